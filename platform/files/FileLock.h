@@ -1,0 +1,33 @@
+#pragma once
+
+// Advisory whole-file locks between processes (flock). A lock belongs to the
+// open file, so two FileLocks on one file conflict even inside one process,
+// as sharing modes do on Windows.
+
+#include <filesystem>
+#include <optional>
+
+namespace platform::files {
+
+class FileLock {
+public:
+    enum class Mode { Shared, Exclusive };
+
+    // Waits for the lock. The file is created when it does not exist.
+    // Returns nullopt when the file cannot be opened.
+    static std::optional<FileLock> acquire(const std::filesystem::path& file, Mode mode);
+    // As acquire, but gives nullopt at once when another holder is in the way.
+    static std::optional<FileLock> tryAcquire(const std::filesystem::path& file, Mode mode);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace platform::files

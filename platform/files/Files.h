@@ -1,0 +1,28 @@
+#pragma once
+
+// Whole-file reads and crash-safe writes.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform::files {
+
+// True when `path` names an existing regular file.
+bool fileExists(const std::filesystem::path& path);
+
+// True when another open file holds a lock on `path` (see FileLock), as a
+// file opened without sharing is "in use" on Windows. False for a missing file.
+bool isFileInUse(const std::filesystem::path& path);
+
+// The file's bytes, or nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// Replaces the file's content atomically: a reader sees the old or the new
+// bytes, never a mixture, and a crash leaves one of them. The file keeps its
+// permissions; a new file gets 0644 less the umask.
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec);
+
+}  // namespace platform::files

@@ -1,0 +1,1 @@
+extern "C" int LoaderProbeAnswer() { return 42; }

@@ -1,0 +1,121 @@
+#include "platform/places/Places.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+namespace platform::places {
+namespace fs = std::filesystem;
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+fs::path userHome() {
+    const std::string h = env("HOME");
+    return h.empty() ? fs::temp_directory_path() : fs::path(h);
+}
+
+fs::path xdg(const char* var, const char* fallback) {
+    const std::string v = env(var);
+    return v.empty() ? userHome() / fallback : fs::path(v);
+}
+
+fs::path ensured(const fs::path& p) {
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    return p;
+}
+
+fs::path underRoot(const char* sub) {
+    const std::string root = env("KIVO_ROOT");
+    return root.empty() ? fs::path() : fs::path(root) / sub;
+}
+
+uint64_t fnv1a(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+fs::path installDir() {
+    // The folder of this library, which is installed beside every program.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&installDir), &info) && info.dli_fname)
+        return fs::absolute(info.dli_fname).parent_path();
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+fs::path homeDir() {
+    if (const std::string h = env("KIVO_HOME"); !h.empty()) return ensured(h);
+    if (auto r = underRoot("home"); !r.empty()) return ensured(r);
+    return ensured(xdg("XDG_DATA_HOME", ".local/share") / "KivoStudio");
+}
+
+fs::path registryDir() {
+    if (const std::string h = env("KIVO_REGISTRY"); !h.empty()) return ensured(h);
+    if (auto r = underRoot("registry"); !r.empty()) return ensured(r);
+    return ensured(xdg("XDG_CONFIG_HOME", ".config") / "KivoStudio" / "registry");
+}
+
+fs::path tempDir() {
+    if (auto r = underRoot("tmp"); !r.empty()) return ensured(r);
+    return ensured(fs::temp_directory_path() / ("kivo-" + std::to_string(getuid())));
+}
+
+fs::path runtimeDir() {
+    if (auto r = underRoot("run"); !r.empty()) return ensured(r);
+    if (const std::string x = env("XDG_RUNTIME_DIR"); !x.empty()) return ensured(fs::path(x) / "kivo");
+    return ensured(fs::temp_directory_path() / ("kivo-" + std::to_string(getuid()) + "-run"));
+}
+
+std::string objectPrefix() {
+    std::string prefix = "/kivo." + std::to_string(getuid());
+    if (const std::string root = env("KIVO_ROOT"); !root.empty()) {
+        char hex[17];
+        snprintf(hex, sizeof hex, "%016llx",
+                 static_cast<unsigned long long>(fnv1a(fs::absolute(root).lexically_normal().string())));
+        prefix += '.';
+        prefix += hex;
+    }
+    return prefix;
+}
+
+bool seedHome(std::span<const fs::path> shipped) {
+    const fs::path from = installDir();
+    const fs::path to = homeDir();
+    bool ok = true;
+    for (const fs::path& item : shipped) {
+        std::error_code ec;
+        const fs::path src = from / item, dst = to / item;
+        if (fs::exists(dst, ec)) continue;
+        if (!fs::exists(src, ec)) {
+            ok = false;
+            continue;
+        }
+        fs::create_directories(dst.parent_path(), ec);
+        fs::copy(src, dst, fs::copy_options::recursive, ec);
+        if (ec) {
+            ok = false;
+            continue;
+        }
+        // Shipped files are installed read-only; the user's copies are not.
+        for (auto it = fs::recursive_directory_iterator(dst, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::permissions(dst, fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    return ok;
+}
+
+}  // namespace platform::places

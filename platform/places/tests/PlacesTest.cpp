@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/places/Places.h"
+#include "testing/TestRoot.h"
+
+namespace fs = std::filesystem;
+using namespace platform::places;
+
+TEST(Places, EverythingLivesUnderTheTestRoot) {
+    const fs::path root = kivo::testing::testRoot();
+    EXPECT_EQ(homeDir(), root / "home");
+    EXPECT_EQ(registryDir(), root / "registry");
+    EXPECT_EQ(tempDir(), root / "tmp");
+    EXPECT_EQ(runtimeDir(), root / "run");
+    EXPECT_TRUE(fs::is_directory(homeDir()));
+    EXPECT_EQ(installDir(), kivo::testing::binDir());
+}
+
+TEST(Places, ExplicitHomeWinsOverRoot) {
+    const fs::path mine = kivo::testing::testRoot() / "elsewhere";
+    setenv("KIVO_HOME", mine.c_str(), 1);
+    EXPECT_EQ(homeDir(), mine);
+    unsetenv("KIVO_HOME");
+}
+
+TEST(Places, ObjectPrefixDependsOnRootAndUser) {
+    const std::string a = objectPrefix();
+    EXPECT_EQ(a.rfind("/kivo.", 0), 0u);
+    const std::string saved = std::getenv("KIVO_ROOT");
+    setenv("KIVO_ROOT", (saved + "/other").c_str(), 1);
+    const std::string b = objectPrefix();
+    setenv("KIVO_ROOT", saved.c_str(), 1);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, objectPrefix());
+    EXPECT_LT(a.size(), 64u);
+}
+
+TEST(Places, SeedHomeCopiesMissingItemsOnlyAndMakesThemWritable) {
+    // installDir() is the bin folder; seed from a scratch item placed there.
+    const fs::path item = fs::path("seedtest-") += std::to_string(getpid());
+    const fs::path shipped = installDir() / item;
+    fs::create_directories(shipped);
+    std::ofstream(shipped / "a.ini") << "[S]\nk=1\n";
+    fs::permissions(shipped / "a.ini", fs::perms::owner_read);
+
+    const fs::path items[] = {item, fs::path("no-such-shipped-file")};
+    EXPECT_FALSE(seedHome(items));  // the missing one is reported
+    const fs::path copy = homeDir() / item / "a.ini";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_write, fs::perms::none);
+
+    std::ofstream(copy) << "changed";
+    EXPECT_FALSE(seedHome(items));
+    std::ifstream in(copy);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "changed");  // a user's copy is never overwritten
+    fs::permissions(shipped / "a.ini", fs::perms::owner_all);
+    fs::remove_all(shipped);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The registry: HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER hives kept as files
+// under places::registryDir(). Key paths use backslashes ("SOFTWARE\Vantrel")
+// and match without regard to case; value names too ("" is the default value).
+//
+// Every call reads the hive afresh when another process changed it (cached by
+// file identity and time) and every change is a locked read-modify-write of
+// the whole hive, so two processes writing at once lose nothing. A hive file
+// that cannot be parsed is reported once on stderr, moved aside as
+// "<hive>.corrupt" and the hive starts empty; values that do parse are kept.
+//
+// Thread-safe.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::registry {
+
+enum class Hive { LocalMachine, CurrentUser };
+
+// Win32-compatible result codes, so callers can pass them on unchanged.
+enum class Status : int32_t {
+    Ok = 0,
+    NotFound = 2,       // ERROR_FILE_NOT_FOUND: key or value missing
+    AccessDenied = 5,   // ERROR_ACCESS_DENIED: hive file not writable
+    BadKey = 1010,      // ERROR_BADKEY: empty or malformed key path
+    MoreData = 234,     // ERROR_MORE_DATA
+    NoMoreItems = 259,  // ERROR_NO_MORE_ITEMS: enumeration index past the end
+    WriteFault = 29,    // ERROR_WRITE_FAULT: the hive could not be saved
+};
+
+using Binary = std::vector<uint8_t>;
+using Value = std::variant<std::string, uint32_t, Binary>;  // REG_SZ, REG_DWORD, REG_BINARY
+
+struct NamedValue {
+    std::string name;
+    Value value;
+};
+
+// Keys.
+Status createKey(Hive hive, std::string_view path);  // creates missing parents; Ok if it exists
+bool keyExists(Hive hive, std::string_view path);
+Status deleteKey(Hive hive, std::string_view path);  // with all its sub-keys
+// Names of the direct sub-keys in the order they were created.
+std::vector<std::string> subKeys(Hive hive, std::string_view path);
+
+// Values. Writing a value creates its key.
+Status setValue(Hive hive, std::string_view path, std::string_view name, const Value& value);
+std::optional<Value> getValue(Hive hive, std::string_view path, std::string_view name);
+Status deleteValue(Hive hive, std::string_view path, std::string_view name);
+// The values of a key in the order they were first written.
+std::vector<NamedValue> values(Hive hive, std::string_view path);
+
+// Typed reads: nullopt when the value is missing or of another type.
+std::optional<std::string> getString(Hive hive, std::string_view path, std::string_view name);
+std::optional<uint32_t> getDword(Hive hive, std::string_view path, std::string_view name);
+std::optional<Binary> getBinary(Hive hive, std::string_view path, std::string_view name);
+
+}  // namespace platform::registry

@@ -1,0 +1,42 @@
+#pragma once
+
+// Text rules of the suite: UTF-8 is the 8-bit code page everywhere; wide text
+// in binary records is UTF-16; stored files that are not valid UTF-8 come from
+// older installations and are read as Windows-1252.
+
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// UTF-8 <-> UTF-16. Invalid input sequences become U+FFFD.
+std::u16string toUtf16(std::string_view utf8);
+std::string toUtf8(std::u16string_view utf16);
+
+bool isValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes to UTF-8 (the five undefined bytes map to their C1 code points).
+std::string cp1252ToUtf8(std::string_view bytes);
+
+// Text read from a stored file: kept when it is valid UTF-8, otherwise read as
+// Windows-1252. A UTF-8 byte-order mark is dropped.
+std::string decodeStored(std::string_view bytes);
+
+// The longest prefix of `utf8` of at most `maxBytes` bytes that ends on a
+// character boundary (for fixed-width fields).
+std::string_view truncateUtf8(std::string_view utf8, std::size_t maxBytes);
+
+// Case-insensitive comparison by simple case folding of the Latin, Greek and
+// Cyrillic letters (what the Windows comparisons do for these scripts).
+int compareNoCase(std::string_view a, std::string_view b);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+std::string foldCase(std::string_view utf8);
+
+std::string toUpperAscii(std::string_view text);
+std::string toLowerAscii(std::string_view text);
+
+// Spaces, tabs, carriage returns and line feeds removed at both ends.
+std::string_view trim(std::string_view text);
+
+}  // namespace platform::text

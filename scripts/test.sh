@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the test configuration (sanitizers on) and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+
+build=${KIVO_TEST_BUILD:-$top/build/test}
+jobs=$(nproc)
+
+cmake -S "$top" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+  -DKIVO_SANITIZE=ON -DKIVO_BUILD_TESTS=ON
+cmake --build "$build" -j "$jobs"
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/kivo-test.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+export KIVO_ROOT="$root"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 "$@"
