@@ -16,15 +16,17 @@ namespace {
 // Latin, Greek and Cyrillic letters, not only ASCII ones. Schemas declare
 // their text columns COLLATE NOCASE; this replaces SQLite's ASCII-only NOCASE.
 int compareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    return text::compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
-                               std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lengthB)));
+    return text::compareNoCase(
+        std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
+        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lengthB)));
 }
 
 }  // namespace
 
 Connection::Connection(const std::filesystem::path& file, bool create) {
     if (!create && !files::fileExists(file))
-        throw DatabaseError(DatabaseError::FileNotFound, "Cannot find the database file '" + file.string() + "'");
+        throw DatabaseError(DatabaseError::FileNotFound,
+                            "Cannot find the database file '" + file.string() + "'");
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc == SQLITE_OK)
@@ -44,12 +46,15 @@ Connection::Connection(const std::filesystem::path& file, bool create) {
     if (rc != SQLITE_OK) {
         const std::string reason = sqlite3_errmsg(db_);
         close();
-        throw DatabaseError(DatabaseError::NotADatabase,
-                            "The file '" + file.string() + "' is not a database or is damaged (" + reason + ")");
+        throw DatabaseError(
+            DatabaseError::NotADatabase,
+            "The file '" + file.string() + "' is not a database or is damaged (" + reason + ")");
     }
 }
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 sqlite3* Connection::handle() const {
     if (!db_) throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open");

@@ -53,8 +53,8 @@ std::string columnDeclaration(sqlite3* db, sqlite3_stmt* stmt, int i) {
     const char* column = sqlite3_column_origin_name(stmt, i);
     const char* collation = nullptr;
     if (table && column &&
-        sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt, i), table, column, nullptr, &collation,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt, i), table, column, nullptr,
+                                      &collation, nullptr, nullptr, nullptr) == SQLITE_OK &&
         collation && std::string_view(collation) != "BINARY")
         decl += std::string(" COLLATE ") + collation;
     return decl;
@@ -75,11 +75,13 @@ std::string expandTemplate(std::string_view templ, const std::map<std::string, s
         const std::size_t open = templ.find('{', pos);
         if (open == std::string_view::npos) break;
         const std::size_t close = templ.find('}', open);
-        const auto found = close == std::string_view::npos ? values.end()
-                                                           : values.find(std::string(templ.substr(open + 1, close - open - 1)));
+        const auto found = close == std::string_view::npos
+                               ? values.end()
+                               : values.find(std::string(templ.substr(open + 1, close - open - 1)));
         if (found == values.end())
             throw DatabaseError(DatabaseError::ObjectNotFound,
-                                "Template placeholder at position " + std::to_string(open + 1) + " names no column of the query",
+                                "Template placeholder at position " + std::to_string(open + 1) +
+                                    " names no column of the query",
                                 std::string(query));
         out.append(templ.substr(pos, open - pos)).append(found->second);
         pos = close + 1;
@@ -90,7 +92,9 @@ std::string expandTemplate(std::string_view templ, const std::map<std::string, s
 }  // namespace
 
 Database::Database() = default;
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::open(const std::filesystem::path& file, OpenMode mode) {
     close();
@@ -103,22 +107,27 @@ void Database::close() {
     connection_.reset();
 }
 
-bool Database::isOpen() const { return connection_ && connection_->isOpen(); }
+bool Database::isOpen() const {
+    return connection_ && connection_->isOpen();
+}
 
 Recordset Database::openRecordset(std::string_view tableOrStatement) {
     const JetStatement st = translateJet(tableOrStatement);
     switch (st.kind) {
         case JetStatement::Kind::Table:
             return load("SELECT *, _rowid_ FROM " + quoteName(st.table), tableOrStatement, st.table);
-        case JetStatement::Kind::Select: return load(st.sql, tableOrStatement, {});
+        case JetStatement::Kind::Select:
+            return load(st.sql, tableOrStatement, {});
         default:
-            throw DatabaseError(DatabaseError::InvalidOperation, "A recordset needs a table or a SELECT statement",
+            throw DatabaseError(DatabaseError::InvalidOperation,
+                                "A recordset needs a table or a SELECT statement",
                                 std::string(tableOrStatement));
     }
 }
 
 Recordset Database::load(const std::string& sql, std::string_view origin, const std::string& table) {
-    if (!connection_) throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open", std::string(origin));
+    if (!connection_)
+        throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open", std::string(origin));
     Statement stmt(connection_->handle(), sql, origin);
     const int count = stmt.columnCount() - (table.empty() ? 0 : 1);
     std::vector<FieldInfo> fields;
@@ -133,7 +142,8 @@ Recordset Database::load(const std::string& sql, std::string_view origin, const 
     while (stmt.step()) {
         std::vector<Value> row;
         row.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) row.push_back(readColumn(stmt.handle(), i, declared[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < count; ++i)
+            row.push_back(readColumn(stmt.handle(), i, declared[static_cast<std::size_t>(i)]));
         if (!table.empty()) rowids.push_back(sqlite3_column_int64(stmt.handle(), count));
         rows.push_back(std::move(row));
     }
@@ -146,23 +156,28 @@ Recordset Database::load(const std::string& sql, std::string_view origin, const 
             break;
         }
     }
-    return Recordset(connection_, std::string(origin), table, std::move(fields), std::move(rows), std::move(rowids));
+    return Recordset(connection_, std::string(origin), table, std::move(fields), std::move(rows),
+                     std::move(rowids));
 }
 
 std::int32_t Database::execute(std::string_view statement) {
     const JetStatement st = translateJet(statement);
     switch (st.kind) {
-        case JetStatement::Kind::SelectInto: return selectInto(st.sql, st.table, statement);
-        case JetStatement::Kind::InsertSelect: return insertSelect(st.sql, st.table, statement);
-        case JetStatement::Kind::Command: return run(st.sql, statement);
+        case JetStatement::Kind::SelectInto:
+            return selectInto(st.sql, st.table, statement);
+        case JetStatement::Kind::InsertSelect:
+            return insertSelect(st.sql, st.table, statement);
+        case JetStatement::Kind::Command:
+            return run(st.sql, statement);
         default:
-            throw DatabaseError(DatabaseError::InvalidOperation, "A query cannot be executed; open a recordset on it",
-                                std::string(statement));
+            throw DatabaseError(DatabaseError::InvalidOperation,
+                                "A query cannot be executed; open a recordset on it", std::string(statement));
     }
 }
 
 std::int32_t Database::run(const std::string& sql, std::string_view origin) {
-    if (!connection_) throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open", std::string(origin));
+    if (!connection_)
+        throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open", std::string(origin));
     sqlite3* db = connection_->handle();
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     Statement stmt(db, sql, origin);
@@ -171,14 +186,17 @@ std::int32_t Database::run(const std::string& sql, std::string_view origin) {
     return static_cast<std::int32_t>(sqlite3_total_changes64(db) - before);
 }
 
-std::int32_t Database::selectInto(const std::string& select, const std::string& table, std::string_view origin) {
+std::int32_t Database::selectInto(const std::string& select, const std::string& table,
+                                  std::string_view origin) {
     if (tableExists(table))
-        throw DatabaseError(DatabaseError::TableExists, "Table '" + table + "' already exists", std::string(origin));
+        throw DatabaseError(DatabaseError::TableExists, "Table '" + table + "' already exists",
+                            std::string(origin));
     sqlite3* db = connection_->handle();
     std::vector<std::string> columns;
     {
         Statement stmt(db, select, origin);
-        for (int i = 0; i < stmt.columnCount(); ++i) columns.push_back(columnDeclaration(db, stmt.handle(), i));
+        for (int i = 0; i < stmt.columnCount(); ++i)
+            columns.push_back(columnDeclaration(db, stmt.handle(), i));
     }
     Savepoint savepoint(db);
     run("CREATE TABLE " + quoteName(table) + " (" + joined(columns) + ")", origin);
@@ -188,8 +206,10 @@ std::int32_t Database::selectInto(const std::string& select, const std::string& 
 }
 
 // The selected columns go to the target's columns of the same names.
-std::int32_t Database::insertSelect(const std::string& select, const std::string& table, std::string_view origin) {
-    if (!connection_) throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open", std::string(origin));
+std::int32_t Database::insertSelect(const std::string& select, const std::string& table,
+                                    std::string_view origin) {
+    if (!connection_)
+        throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open", std::string(origin));
     std::vector<std::string> names;
     {
         Statement stmt(connection_->handle(), select, origin);
@@ -201,8 +221,8 @@ std::int32_t Database::insertSelect(const std::string& select, const std::string
 bool Database::tableExists(std::string_view table) {
     if (!connection_) throw DatabaseError(DatabaseError::InvalidOperation, "The database is not open");
     const std::string name(table);
-    return sqlite3_table_column_metadata(connection_->handle(), "main", name.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_table_column_metadata(connection_->handle(), "main", name.c_str(), nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 std::vector<FieldInfo> Database::tableFields(std::string_view table) {
@@ -211,7 +231,8 @@ std::vector<FieldInfo> Database::tableFields(std::string_view table) {
     std::vector<FieldInfo> fields;
     for (int i = 0; i < stmt.columnCount(); ++i) {
         const char* decl = sqlite3_column_decltype(stmt.handle(), i);
-        fields.push_back({stmt.columnName(i), fieldTypeFromDeclared(decl ? decl : "").value_or(FieldType::Text)});
+        fields.push_back(
+            {stmt.columnName(i), fieldTypeFromDeclared(decl ? decl : "").value_or(FieldType::Text)});
     }
     return fields;
 }
@@ -250,7 +271,8 @@ void Database::runScriptForEach(std::string_view query, std::string_view templat
                 const Value value = readColumn(stmt.handle(), i, FieldType::Text);
                 const std::string text = value.isNull() ? std::string() : value.toText();
                 if (!isPlainValue(text))
-                    throw DatabaseError(DatabaseError::TypeMismatch, "Template value '" + text + "' is not a plain name",
+                    throw DatabaseError(DatabaseError::TypeMismatch,
+                                        "Template value '" + text + "' is not a plain name",
                                         std::string(query));
                 row[stmt.columnName(i)] = text;
             }

@@ -6,14 +6,19 @@
 namespace platform::database {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Bytes of multi-byte UTF-8 characters count as letters: names may hold them.
 bool isWordStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool isWordPart(char c) { return isWordStart(c) || isDigit(c); }
+bool isWordPart(char c) {
+    return isWordStart(c) || isDigit(c);
+}
 
 class Tokenizer {
 public:
@@ -27,14 +32,16 @@ public:
 
 private:
     bool skipBlanks() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
+        while (pos_ < s_.size() &&
+               (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
             ++pos_;
         return pos_ < s_.size();
     }
 
     [[noreturn]] void fail(const std::string& reason) const {
         throw DatabaseError(DatabaseError::SyntaxError,
-                            "Syntax error: " + reason + " at position " + std::to_string(pos_ + 1), std::string(s_));
+                            "Syntax error: " + reason + " at position " + std::to_string(pos_ + 1),
+                            std::string(s_));
     }
 
     JetToken next() {
@@ -106,7 +113,8 @@ private:
             }
         }
         constexpr std::string_view kSingles = "(),.*=<>+-/!;";
-        if (kSingles.find(s_[pos_]) == std::string_view::npos) fail(std::string("unexpected '") + s_[pos_] + "'");
+        if (kSingles.find(s_[pos_]) == std::string_view::npos)
+            fail(std::string("unexpected '") + s_[pos_] + "'");
         return {JetToken::Kind::Symbol, std::string(1, s_[pos_++])};
     }
 
@@ -116,8 +124,12 @@ private:
 
 }  // namespace
 
-bool JetToken::is(Kind k, std::string_view t) const { return kind == k && text::equalsNoCase(text, t); }
+bool JetToken::is(Kind k, std::string_view t) const {
+    return kind == k && text::equalsNoCase(text, t);
+}
 
-std::vector<JetToken> tokenizeJet(std::string_view statement) { return Tokenizer(statement).run(); }
+std::vector<JetToken> tokenizeJet(std::string_view statement) {
+    return Tokenizer(statement).run();
+}
 
 }  // namespace platform::database

@@ -15,9 +15,9 @@ using Tokens = std::vector<JetToken>;
 using Kind = JetToken::Kind;
 
 const std::set<std::string, std::less<>> kKeywords = {
-    "AND",   "AS",     "ASC",   "BETWEEN", "BY",     "COLUMN", "DELETE", "DESC",   "DISTINCT", "DROP",
-    "FROM",  "IN",     "INNER", "INSERT",  "INTO",   "IS",     "JOIN",   "NOT",    "NULL",     "ON",
-    "OR",    "ORDER",  "SELECT", "SET",    "TABLE",  "UPDATE", "VALUES", "WHERE",  "ALTER",
+    "AND",  "AS",    "ASC",    "BETWEEN", "BY",    "COLUMN", "DELETE", "DESC",  "DISTINCT", "DROP",
+    "FROM", "IN",    "INNER",  "INSERT",  "INTO",  "IS",     "JOIN",   "NOT",   "NULL",     "ON",
+    "OR",   "ORDER", "SELECT", "SET",     "TABLE", "UPDATE", "VALUES", "WHERE", "ALTER",
 };
 
 // Aggregates that both dialects read alike.
@@ -27,9 +27,8 @@ const std::set<std::string, std::less<>> kFunctions = {"AVG", "COUNT", "MAX", "M
 // needed. Words that can only begin a statement (TRANSFORM, PARAMETERS ...)
 // are refused with the kind of statement.
 const std::set<std::string, std::less<>> kRefused = {
-    "ALL",  "ANY",   "CROSS",  "DISTINCTROW", "EQV", "EXISTS",  "FULL", "HAVING", "IMP",
-    "LEFT", "LIKE",  "MOD",    "OUTER",       "OWNERACCESS",    "PERCENT", "RIGHT", "SOME",
-    "TOP",  "UNION", "WITH",   "XOR",
+    "ALL", "ANY",   "CROSS",       "DISTINCTROW", "EQV",   "EXISTS", "FULL", "HAVING", "IMP",  "LEFT", "LIKE",
+    "MOD", "OUTER", "OWNERACCESS", "PERCENT",     "RIGHT", "SOME",   "TOP",  "UNION",  "WITH", "XOR",
 };
 
 std::string quoteText(std::string_view value) {
@@ -48,14 +47,15 @@ public:
     enum class Cls { Keyword, Name, Value, Open, Close, Comma, Dot, Op, Unary, Func };
 
     void add(std::string text, Cls cls) {
-        if ((text == "-" || text == "+") && (pieces_.empty() || isOperandStart(pieces_.back().cls))) cls = Cls::Unary;
+        if ((text == "-" || text == "+") && (pieces_.empty() || isOperandStart(pieces_.back().cls)))
+            cls = Cls::Unary;
         pieces_.push_back({std::move(text), cls});
     }
 
     std::string str() const {
         std::string out;
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            if (i > 0 && !noSpaceBefore(pieces_[i].cls) && !noSpaceAfter(pieces_[i - 1].cls)) out += ' ';
+            if (i > 0 && needsSpace(pieces_[i - 1].cls, pieces_[i].cls)) out += ' ';
             out += pieces_[i].text;
         }
         return out;
@@ -69,8 +69,15 @@ private:
     static bool isOperandStart(Cls c) {
         return c == Cls::Open || c == Cls::Comma || c == Cls::Op || c == Cls::Keyword || c == Cls::Unary;
     }
+    // Two signs stay apart: "--" would start a comment in SQLite.
+    static bool needsSpace(Cls before, Cls c) {
+        if (before == Cls::Unary && c == Cls::Unary) return true;
+        return !noSpaceBefore(c) && !noSpaceAfter(before);
+    }
     static bool noSpaceBefore(Cls c) { return c == Cls::Comma || c == Cls::Close || c == Cls::Dot; }
-    static bool noSpaceAfter(Cls c) { return c == Cls::Open || c == Cls::Dot || c == Cls::Func || c == Cls::Unary; }
+    static bool noSpaceAfter(Cls c) {
+        return c == Cls::Open || c == Cls::Dot || c == Cls::Func || c == Cls::Unary;
+    }
 
     std::vector<Piece> pieces_;
 };
@@ -84,7 +91,8 @@ public:
         if (t_.empty()) refuse("empty statement");
         for (const auto& tk : t_)
             if (tk.isSymbol(";")) refuse("more than one statement");
-        if (t_.size() == 1 && t_[0].isName() && !isKeyword(t_[0])) return {JetStatement::Kind::Table, {}, t_[0].text};
+        if (t_.size() == 1 && t_[0].isName() && !isKeyword(t_[0]))
+            return {JetStatement::Kind::Table, {}, t_[0].text};
         rewriteEqualsAny();
         const JetToken& first = t_[0];
         if (first.isWord("SELECT")) return select();
@@ -156,14 +164,16 @@ private:
         const auto into = findTopLevel(1, "INTO");
         if (!into) return {JetStatement::Kind::Select, emit(t_), {}};
         const std::string target = expectName(*into + 1);
-        t_.erase(t_.begin() + static_cast<std::ptrdiff_t>(*into), t_.begin() + static_cast<std::ptrdiff_t>(*into) + 2);
+        t_.erase(t_.begin() + static_cast<std::ptrdiff_t>(*into),
+                 t_.begin() + static_cast<std::ptrdiff_t>(*into) + 2);
         return {JetStatement::Kind::SelectInto, emit(t_), target};
     }
 
     JetStatement insert() {
         expectWord(1, "INTO");
         const std::string target = expectName(2);
-        if (at(3).isWord("SELECT")) return {JetStatement::Kind::InsertSelect, emit(Tokens(t_.begin() + 3, t_.end())), target};
+        if (at(3).isWord("SELECT"))
+            return {JetStatement::Kind::InsertSelect, emit(Tokens(t_.begin() + 3, t_.end())), target};
         if (!at(3).isSymbol("(") && !at(3).isWord("VALUES")) refuse("INSERT INTO needs VALUES or a SELECT");
         return {JetStatement::Kind::Command, emit(t_), {}};
     }
@@ -207,7 +217,8 @@ private:
     void appendGroup(Tokens& out, std::size_t from, std::size_t to) const {
         if (from >= to) refuse("empty condition");
         out.push_back({Kind::Symbol, "("});
-        out.insert(out.end(), t_.begin() + static_cast<std::ptrdiff_t>(from), t_.begin() + static_cast<std::ptrdiff_t>(to));
+        out.insert(out.end(), t_.begin() + static_cast<std::ptrdiff_t>(from),
+                   t_.begin() + static_cast<std::ptrdiff_t>(to));
         out.push_back({Kind::Symbol, ")"});
     }
 
@@ -218,7 +229,8 @@ private:
         int depth = 0;
         for (std::size_t i = from; i < to; ++i) {
             const JetToken& tk = t_[i];
-            if (startOfAssignment && i + 2 < to && tk.isName() && (t_[i + 1].isSymbol(".") || t_[i + 1].isSymbol("!"))) {
+            if (startOfAssignment && i + 2 < to && tk.isName() &&
+                (t_[i + 1].isSymbol(".") || t_[i + 1].isSymbol("!"))) {
                 if (!text::equalsNoCase(tk.text, target)) refuse("SET may change only columns of " + target);
                 i += 1;
                 continue;
@@ -261,11 +273,21 @@ private:
         for (std::size_t i = 0; i < ts.size(); ++i) {
             const JetToken& tk = ts[i];
             switch (tk.kind) {
-                case Kind::Name: out.add(quoteName(tk.text), Output::Cls::Name); break;
-                case Kind::Text: out.add(quoteText(tk.text), Output::Cls::Value); break;
-                case Kind::Number: out.add(tk.text, Output::Cls::Value); break;
-                case Kind::Symbol: emitSymbol(ts, i, out); break;
-                case Kind::Word: emitWord(ts, i, out); break;
+                case Kind::Name:
+                    out.add(quoteName(tk.text), Output::Cls::Name);
+                    break;
+                case Kind::Text:
+                    out.add(quoteText(tk.text), Output::Cls::Value);
+                    break;
+                case Kind::Number:
+                    out.add(tk.text, Output::Cls::Value);
+                    break;
+                case Kind::Symbol:
+                    emitSymbol(ts, i, out);
+                    break;
+                case Kind::Word:
+                    emitWord(ts, i, out);
+                    break;
             }
         }
         return out.str();
@@ -320,6 +342,8 @@ std::string quoteName(std::string_view name) {
     return out + "\"";
 }
 
-JetStatement translateJet(std::string_view statement) { return Translation(statement).run(); }
+JetStatement translateJet(std::string_view statement) {
+    return Translation(statement).run();
+}
 
 }  // namespace platform::database

@@ -28,7 +28,9 @@ Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::~Recordset() = default;
 
-void Recordset::close() { *this = Recordset(); }
+void Recordset::close() {
+    *this = Recordset();
+}
 
 void Recordset::fail(int number, const std::string& description) const {
     throw DatabaseError(number, description, source_);
@@ -155,7 +157,8 @@ std::int64_t Recordset::writeEdit() {
               (columns.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
     } else {
         std::string sets;
-        for (std::size_t i : columns) sets += (sets.empty() ? "" : ", ") + quoteName(fields_[i].name) + " = ?";
+        for (std::size_t i : columns)
+            sets += (sets.empty() ? "" : ", ") + quoteName(fields_[i].name) + " = ?";
         if (sets.empty()) return rowids_[static_cast<std::size_t>(pos_)];
         sql = "UPDATE " + quoteName(table_) + " SET " + sets + " WHERE _rowid_ = ?";
     }
@@ -165,11 +168,13 @@ std::int64_t Recordset::writeEdit() {
     for (std::size_t i : columns) stmt.bind(index++, buffer_[i]);
     if (mode_ == EditMode::Editing) stmt.bind(index, rowids_[static_cast<std::size_t>(pos_)]);
     stmt.step();
-    return mode_ == EditMode::Adding ? sqlite3_last_insert_rowid(db) : rowids_[static_cast<std::size_t>(pos_)];
+    return mode_ == EditMode::Adding ? sqlite3_last_insert_rowid(db)
+                                     : rowids_[static_cast<std::size_t>(pos_)];
 }
 
 Recordset::Row Recordset::readRow(std::int64_t rowid) const {
-    Statement stmt(connection_->handle(), "SELECT * FROM " + quoteName(table_) + " WHERE _rowid_ = ?", source_);
+    Statement stmt(connection_->handle(), "SELECT * FROM " + quoteName(table_) + " WHERE _rowid_ = ?",
+                   source_);
     stmt.bind(1, rowid);
     Row row;
     if (!stmt.step()) fail(DatabaseError::NoCurrentRecord, "The record is no longer in the table");

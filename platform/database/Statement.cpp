@@ -7,20 +7,26 @@
 namespace platform::database {
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 int numberFor(int rc, std::string_view message) {
     switch (rc & 0xFF) {
-        case SQLITE_READONLY: return DatabaseError::ReadOnly;
+        case SQLITE_READONLY:
+            return DatabaseError::ReadOnly;
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return DatabaseError::NotADatabase;
-        default: break;
+        case SQLITE_CORRUPT:
+            return DatabaseError::NotADatabase;
+        default:
+            break;
     }
     if (contains(message, "no such table") || contains(message, "no such column") ||
         contains(message, "has no column named"))
         return DatabaseError::ObjectNotFound;
     if (contains(message, "already exists")) return DatabaseError::TableExists;
-    if (contains(message, "syntax error") || contains(message, "incomplete input")) return DatabaseError::SyntaxError;
+    if (contains(message, "syntax error") || contains(message, "incomplete input"))
+        return DatabaseError::SyntaxError;
     return DatabaseError::EngineError;
 }
 
@@ -34,11 +40,14 @@ DatabaseError Statement::error(sqlite3* db, std::string_view origin) {
 
 Statement::Statement(sqlite3* db, std::string_view sql, std::string_view origin) : db_(db), origin_(origin) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK) throw error(db, origin);
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
+        throw error(db, origin);
     if (!stmt_) throw DatabaseError(DatabaseError::SyntaxError, "Empty statement", std::string(origin));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
@@ -55,7 +64,9 @@ void Statement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) throw error(db_, origin_);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string Statement::columnName(int index) const {
     const char* name = sqlite3_column_name(stmt_, index);

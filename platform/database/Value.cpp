@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/database/DateText.h"
 #include "platform/database/DatabaseError.h"
+#include "platform/database/DateText.h"
 #include "platform/text/Text.h"
 
 namespace platform::database {
@@ -19,7 +19,8 @@ double parseNumber(const std::string& text) {
     const std::string_view t = text::trim(text);
     double value = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) mismatch("'" + text + "' is not a number");
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+        mismatch("'" + text + "' is not a number");
     return value;
 }
 
@@ -34,15 +35,24 @@ std::string shortest(Number value) {
 
 int Value::variantType() const noexcept {
     switch (kind_) {
-        case Kind::Null: return VtNull;
-        case Kind::Boolean: return VtBool;
-        case Kind::Byte: return VtUi1;
-        case Kind::Integer: return VtI2;
-        case Kind::Long: return VtI4;
-        case Kind::Single: return VtR4;
-        case Kind::Double: return VtR8;
-        case Kind::Date: return VtDate;
-        case Kind::Text: return VtBstr;
+        case Kind::Null:
+            return VtNull;
+        case Kind::Boolean:
+            return VtBool;
+        case Kind::Byte:
+            return VtUi1;
+        case Kind::Integer:
+            return VtI2;
+        case Kind::Long:
+            return VtI4;
+        case Kind::Single:
+            return VtR4;
+        case Kind::Double:
+            return VtR8;
+        case Kind::Date:
+            return VtDate;
+        case Kind::Text:
+            return VtBstr;
     }
     return VtNull;
 }
@@ -65,22 +75,32 @@ double Value::toDouble() const {
 
 std::int32_t Value::toLong() const {
     const double rounded = std::nearbyint(toDouble());
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+          rounded <= std::numeric_limits<std::int32_t>::max()))
         mismatch(toText() + " does not fit 32 bits");
     return static_cast<std::int32_t>(rounded);
 }
 
-bool Value::toBool() const { return toDouble() != 0; }
+bool Value::toBool() const {
+    return toDouble() != 0;
+}
 
 std::string Value::toText() const {
     switch (kind_) {
-        case Kind::Null: throw DatabaseError(DatabaseError::InvalidUseOfNull, "Invalid use of Null");
-        case Kind::Boolean: return std::get<bool>(data_) ? "True" : "False";
-        case Kind::Text: return std::get<std::string>(data_);
-        case Kind::Date: return dateToText(std::get<double>(data_));
-        case Kind::Single: return shortest(std::get<float>(data_));
-        case Kind::Double: return shortest(std::get<double>(data_));
-        default: return std::to_string(toLong());
+        case Kind::Null:
+            throw DatabaseError(DatabaseError::InvalidUseOfNull, "Invalid use of Null");
+        case Kind::Boolean:
+            return std::get<bool>(data_) ? "True" : "False";
+        case Kind::Text:
+            return std::get<std::string>(data_);
+        case Kind::Date:
+            return dateToText(std::get<double>(data_));
+        case Kind::Single:
+            return shortest(std::get<float>(data_));
+        case Kind::Double:
+            return shortest(std::get<double>(data_));
+        default:
+            return std::to_string(toLong());
     }
 }
 

@@ -76,9 +76,10 @@ TEST_F(DatabaseTest, FieldsReportTheTypesOfTheirDeclaredColumns) {
         "COUNT (*) AS [Record] FROM Parameters, [Command Arguments] WHERE Parameters.ID = 'Pn000' AND "
         "[Command Arguments].ArgName = 'State'");
     ASSERT_EQ(rs.fieldCount(), 5);
-    const FieldType expected[] = {FieldType::Text, FieldType::Boolean, FieldType::Long, FieldType::Memo, FieldType::Long};
-    const Value::Kind kinds[] = {Value::Kind::Text, Value::Kind::Boolean, Value::Kind::Long, Value::Kind::Text,
-                                 Value::Kind::Long};
+    const FieldType expected[] = {FieldType::Text, FieldType::Boolean, FieldType::Long, FieldType::Memo,
+                                  FieldType::Long};
+    const Value::Kind kinds[] = {Value::Kind::Text, Value::Kind::Boolean, Value::Kind::Long,
+                                 Value::Kind::Text, Value::Kind::Long};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(rs.field(i).type, expected[i]) << rs.field(i).name;
         EXPECT_EQ(rs.value(i).kind(), kinds[i]) << rs.field(i).name;
@@ -99,11 +100,13 @@ TEST_F(DatabaseTest, TextComparesAndSortsWithoutRegardToCase) {
     Recordset umlaut = db.openRecordset("SELECT * FROM [Commands Group] WHERE Name = 'ÄRGER'");
     EXPECT_EQ(umlaut.recordCount(), 1);
     Recordset sorted = db.openRecordset("SELECT Name FROM [Commands Group] ORDER BY Name");
-    EXPECT_EQ(column(sorted, "Name"), (std::vector<std::string>{"alpha", "Drive", "Flow", "Motion", "ärger"}));
+    EXPECT_EQ(column(sorted, "Name"),
+              (std::vector<std::string>{"alpha", "Drive", "Flow", "Motion", "ärger"}));
 }
 
 TEST_F(DatabaseTest, SelectIntoKeepsTheSourceTypesAndCountsItsRecords) {
-    EXPECT_EQ(db.execute("SELECT * INTO [Copy] FROM [Parameters] WHERE AutoTuning = TRUE ORDER BY ID DESC"), 3);
+    EXPECT_EQ(db.execute("SELECT * INTO [Copy] FROM [Parameters] WHERE AutoTuning = TRUE ORDER BY ID DESC"),
+              3);
     const std::vector<FieldInfo> fields = db.tableFields("Copy");
     const std::vector<FieldInfo> source = db.tableFields("Parameters");
     ASSERT_EQ(fields.size(), source.size());
@@ -125,24 +128,30 @@ TEST_F(DatabaseTest, SelectIntoKeepsTheSourceTypesAndCountsItsRecords) {
 TEST_F(DatabaseTest, AFailedSelectIntoLeavesNoTable) {
     // The new table is made before its rows fail to come (the sum overflows).
     db.runScript("CREATE TABLE Big (n LONG); INSERT INTO Big VALUES (9223372036854775807), (1);");
-    EXPECT_EQ(errorOf([&] { db.execute("SELECT SUM(n) AS [Total] INTO [Total] FROM [Big]"); }), DatabaseError::EngineError);
+    EXPECT_EQ(errorOf([&] { db.execute("SELECT SUM(n) AS [Total] INTO [Total] FROM [Big]"); }),
+              DatabaseError::EngineError);
     EXPECT_FALSE(db.tableExists("Total"));
 }
 
 TEST_F(DatabaseTest, InsertSelectMatchesColumnsByName) {
     db.runScript("CREATE TABLE \"Pairs\" (\"Code\" LONG, \"Text\" TEXT(50) COLLATE NOCASE)");
-    EXPECT_EQ(db.execute("INSERT INTO [Pairs] SELECT [ErrMessages] AS [Text], [ErrCode] AS [Code] FROM [ErrorMessages]"), 3);
+    EXPECT_EQ(
+        db.execute(
+            "INSERT INTO [Pairs] SELECT [ErrMessages] AS [Text], [ErrCode] AS [Code] FROM [ErrorMessages]"),
+        3);
     Recordset rs = db.openRecordset("SELECT * FROM Pairs WHERE Code = 1");
     EXPECT_EQ(rs.value("Text").toText(), "Checksum error");
-    EXPECT_EQ(errorOf([&] { db.execute("INSERT INTO [Pairs] SELECT [ErrCode] AS [Number] FROM [ErrorMessages]"); }),
-              DatabaseError::ObjectNotFound);
+    EXPECT_EQ(
+        errorOf([&] { db.execute("INSERT INTO [Pairs] SELECT [ErrCode] AS [Number] FROM [ErrorMessages]"); }),
+        DatabaseError::ObjectNotFound);
 }
 
 TEST_F(DatabaseTest, DropsColumnsAndTables) {
     db.execute("SELECT * INTO [Copy] FROM [Variables]");
     EXPECT_EQ(db.execute("ALTER TABLE [Copy] DROP COLUMN [Index]"), 0);
     EXPECT_EQ(db.tableFields("Copy").size(), 7u);
-    EXPECT_EQ(errorOf([&] { db.execute("ALTER TABLE [Copy] DROP COLUMN [Index]"); }), DatabaseError::ObjectNotFound);
+    EXPECT_EQ(errorOf([&] { db.execute("ALTER TABLE [Copy] DROP COLUMN [Index]"); }),
+              DatabaseError::ObjectNotFound);
     EXPECT_TRUE(db.tableExists("copy"));
     db.deleteTable("Copy");
     EXPECT_FALSE(db.tableExists("Copy"));

@@ -16,7 +16,9 @@ std::string readText(const std::filesystem::path& file) {
     return *text;
 }
 
-std::filesystem::path dataFile(std::string_view relative) { return std::filesystem::path(KIVO_DATA_DIR) / relative; }
+std::filesystem::path dataFile(std::string_view relative) {
+    return std::filesystem::path(KIVO_DATA_DIR) / relative;
+}
 
 std::filesystem::path fixtureFile(std::string_view relative) {
     return std::filesystem::path(KIVO_FIXTURES_DIR) / relative;
@@ -39,7 +41,8 @@ std::filesystem::path makeServoDatabase(const std::string& fileName) {
     db.open(path, Database::OpenMode::Create);
     db.runScript(readText(dataFile("servodb/schema.sql")));
     db.runScript(readText(fixtureFile("servodb-models.sql")));
-    db.runScriptForEach("SELECT DISTINCT model_name FROM model", readText(dataFile("servodb/model-tables.sql")));
+    db.runScriptForEach("SELECT DISTINCT model_name FROM model",
+                        readText(dataFile("servodb/model-tables.sql")));
     db.runScript(readText(fixtureFile("servodb-rows.sql")));
     return path;
 }

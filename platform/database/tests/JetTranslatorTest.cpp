@@ -18,9 +18,12 @@ TEST(JetTranslator, RewritesTheDialectIntoSqlite) {
          R"(SELECT "ErrorMessages"."ErrCode", "ErrorMessages"."ErrMessages" FROM "ErrorMessages")"},
         // Reserved words as names, a bracket touching ORDER, a trailing semicolon.
         {"Select Commands.Name, Commands.[Op-Code], Commands.Group From [Commands]ORDER BY Commands.Name;",
-         R"(SELECT "Commands"."Name", "Commands"."Op-Code", "Commands"."Group" FROM "Commands" ORDER BY "Commands"."Name")"},
-        {"SELECT Name, Index, Group FROM Variables ORDER BY Group", R"(SELECT "Name", "Index", "Group" FROM "Variables" ORDER BY "Group")"},
-        {"SELECT Database,Build,KivoStudio FROM Versions ;", R"(SELECT "Database", "Build", "KivoStudio" FROM "Versions")"},
+         R"(SELECT "Commands"."Name", "Commands"."Op-Code", "Commands"."Group" FROM "Commands" )"
+         R"(ORDER BY "Commands"."Name")"},
+        {"SELECT Name, Index, Group FROM Variables ORDER BY Group",
+         R"(SELECT "Name", "Index", "Group" FROM "Variables" ORDER BY "Group")"},
+        {"SELECT Database,Build,KivoStudio FROM Versions ;",
+         R"(SELECT "Database", "Build", "KivoStudio" FROM "Versions")"},
         {"SELECT [I/O Selection].SettingValue, [I/O Selection].Object FROM [I/O Selection] ",
          R"(SELECT "I/O Selection"."SettingValue", "I/O Selection"."Object" FROM "I/O Selection")"},
         // Text values in either quote, with their quotes inside.
@@ -33,15 +36,19 @@ TEST(JetTranslator, RewritesTheDialectIntoSqlite) {
         {"SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [axis_num] = -1",
          R"(SELECT COUNT(*) AS "Record" FROM "tablemanager" WHERE "axis_num" = -1)"},
         {"SELECT DISTINCT [qmod_id], [model_type] FROM [QmodUPara] WHERE model_id = 1 ORDER BY [qmod_id]",
-         R"(SELECT DISTINCT "qmod_id", "model_type" FROM "QmodUPara" WHERE "model_id" = 1 ORDER BY "qmod_id")"},
+         R"(SELECT DISTINCT "qmod_id", "model_type" FROM "QmodUPara" WHERE "model_id" = 1 )"
+         R"(ORDER BY "qmod_id")"},
+        {"SELECT * FROM t WHERE a = --1 OR a = -(-2)", R"(SELECT * FROM "t" WHERE "a" = - -1 OR "a" = -(-2))"},
         {"DELETE * FROM [x] WHERE [a] = ANY (SELECT [a] FROM [y] WHERE ([y].[t] = 3))",
          R"(DELETE FROM "x" WHERE "a" IN (SELECT "a" FROM "y" WHERE ("y"."t" = 3)))"},
         {"UPDATE [s] INNER JOIN [f] ON [s].[k] = [f].[k] SET [s].[a] = [f].[a],[s].[b] = [f]![b] "
          "WHERE ([f].[c] = 1 AND [f].[d] <= 3)",
-         R"(UPDATE "s" SET "a" = "f"."a", "b" = "f"."b" FROM "f" WHERE ("s"."k" = "f"."k") AND (("f"."c" = 1 AND "f"."d" <= 3)))"},
+         R"(UPDATE "s" SET "a" = "f"."a", "b" = "f"."b" FROM "f" WHERE ("s"."k" = "f"."k") )"
+         R"(AND (("f"."c" = 1 AND "f"."d" <= 3)))"},
         {"UPDATE [s] INNER JOIN [f] ON ([s].[m] = [f].[m]) AND ([s].[e] = [f].[e]) SET [s].[a] = [f].[a]",
          R"(UPDATE "s" SET "a" = "f"."a" FROM "f" WHERE (("s"."m" = "f"."m") AND ("s"."e" = "f"."e")))"},
-        {"UPDATE [tablemanager] SET [tablemanager].[servo_id] = 1,[tablemanager].[prate] = 5 WHERE([tablemanager].[axis_num] = 0)",
+        {"UPDATE [tablemanager] SET [tablemanager].[servo_id] = 1,[tablemanager].[prate] = 5 "
+         "WHERE([tablemanager].[axis_num] = 0)",
          R"(UPDATE "tablemanager" SET "servo_id" = 1, "prate" = 5 WHERE ("tablemanager"."axis_num" = 0))"},
         {R"(INSERT INTO  [tablemanager] ([axis_num],[dispalarm_table]) VALUES (-1,"M1_3_0_5_DispAl"))",
          R"(INSERT INTO "tablemanager" ("axis_num", "dispalarm_table") VALUES (-1, 'M1_3_0_5_DispAl'))"},
@@ -60,7 +67,8 @@ TEST(JetTranslator, SeparatesTablesAndStatementsThatNeedTheSchema) {
     EXPECT_EQ(into.table, "new");
     EXPECT_EQ(into.sql, R"(SELECT * FROM "old" ORDER BY "a")");
 
-    const JetStatement insert = translateJet("INSERT INTO [t] SELECT [f].[a] AS [b] FROM [f] WHERE ([change_type] = 2) ");
+    const JetStatement insert =
+        translateJet("INSERT INTO [t] SELECT [f].[a] AS [b] FROM [f] WHERE ([change_type] = 2) ");
     EXPECT_EQ(insert.kind, JetStatement::Kind::InsertSelect);
     EXPECT_EQ(insert.table, "t");
     EXPECT_EQ(insert.sql, R"(SELECT "f"."a" AS "b" FROM "f" WHERE ("change_type" = 2))");

@@ -93,42 +93,50 @@ protected:
 TEST(CatalogStatements, LoadAndLookUpTheCatalogs) {
     Database db;
     db.open(kivo::database_test::makeCatalog("catalog.mdb"));
+    // clang-format off
     runSteps(db, {
-        {Q, "Select ErrorMessages.ErrCode,ErrorMessages.ErrMessages From [ErrorMessages]", {}, {}, 3, "ErrMessages",
-         "Checksum error"},
-        {Q, "Select Alarms.Code,Alarms.Description From [Alarms]", {}, {}, 2, "Code", "32"},
-        {Q, "SELECT Database,Build,KivoStudio FROM Versions ;", {}, {}, 1, "Build", "326"},
-        {Q,
-         "Select Commands.Name, Commands.[Op-Code], Commands.Group, Commands.Description, Commands.ArgNumber, "
-         "Commands.Immediate, Commands.Program, Commands.Sequential, Commands.Arg1, Commands.Arg2, Commands.Arg3, "
-         "Commands.Arg4, Commands.Arg5,Commands.Arg6,Commands.Color From [Commands]ORDER BY Commands.Name;",
+        {Q, "Select ErrorMessages.ErrCode,ErrorMessages.ErrMessages From [ErrorMessages]",
+         {}, {}, 3, "ErrMessages", "Checksum error"},
+        {Q, "Select Alarms.Code,Alarms.Description From [Alarms]",
+         {}, {}, 2, "Code", "32"},
+        {Q, "SELECT Database,Build,KivoStudio FROM Versions ;",
+         {}, {}, 1, "Build", "326"},
+        {Q, "Select Commands.Name, Commands.[Op-Code], Commands.Group, Commands.Description, "
+            "Commands.ArgNumber, Commands.Immediate, Commands.Program, Commands.Sequential, "
+            "Commands.Arg1, Commands.Arg2, Commands.Arg3, Commands.Arg4, Commands.Arg5,Commands.Arg6,"
+            "Commands.Color From [Commands]ORDER BY Commands.Name;",
          {}, {}, 4, "Name", "home"},
-        {Q, "Select * From [Command Arguments] WHERE ArgName=%c%s%c", {"state"}, {}, 1, "List", "Off=0|On=1"},
-        {Q, "SELECT [Commands Group].Name FROM [Commands Group] ", {}, {}, 3, "Name", "Motion"},
-        {Q,
-         "Select Variables.Name,Variables.Index,Variables.Unit,Variables.Description,Variables.Group,"
-         "Variables.ReadOnly,Variables.Min,Variables.Max From Variables ORDER BY Variables.Group,Variables.Name;",
+        {Q, "Select * From [Command Arguments] WHERE ArgName=%c%s%c",
+         {"state"}, {}, 1, "List", "Off=0|On=1"},
+        {Q, "SELECT [Commands Group].Name FROM [Commands Group] ",
+         {}, {}, 3, "Name", "Motion"},
+        {Q, "Select Variables.Name,Variables.Index,Variables.Unit,Variables.Description,"
+            "Variables.Group,Variables.ReadOnly,Variables.Min,Variables.Max From Variables "
+            "ORDER BY Variables.Group,Variables.Name;",
          {}, {}, 3, "Name", "Acc"},
-        {Q, "Select Parameters.DefaultsValue,Parameters.HexNumber From [Parameters] where Parameters.ID='%s';",
+        {Q, "Select Parameters.DefaultsValue,Parameters.HexNumber From [Parameters] "
+            "where Parameters.ID='%s';",
          {"pn100"}, {}, 1, "DefaultsValue", "40"},
-        {Q, "Select Parameters.Min,Parameters.Max From [Parameters] where Parameters.ID='%s';", {"Pn1A4"}, {}, 1,
-         "Max", "2500"},
-        {Q, "Select * From [Parameters Group]", {}, {}, 3, "Name", "Basic"},
-        {Q,
-         "Select Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, Parameters.Max, "
-         "Parameters.Units,  Parameters.DefaultsValue, Parameters.Description,Parameters.HexNumber,Parameters.Group,"
-         "Parameters.AutoTuning,Parameters.NeedPassword From [Parameters]",
+        {Q, "Select Parameters.Min,Parameters.Max From [Parameters] where Parameters.ID='%s';",
+         {"Pn1A4"}, {}, 1, "Max", "2500"},
+        {Q, "Select * From [Parameters Group]",
+         {}, {}, 3, "Name", "Basic"},
+        {Q, "Select Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, "
+            "Parameters.Max, Parameters.Units,  Parameters.DefaultsValue, Parameters.Description,"
+            "Parameters.HexNumber,Parameters.Group,Parameters.AutoTuning,Parameters.NeedPassword "
+            "From [Parameters]",
          {}, {}, 5, "NeedPassword", "True"},
-        {Q, "SELECT [I/O Selection].SettingValue, [I/O Selection].Object FROM [I/O Selection] ", {}, {}, 4, "Object",
-         "Not used"},
-        {Q,
-         "SELECT Parameters.ID,Parameters.AutoTuning,Parameters.Description FROM [Parameters] "
-         "WHERE Parameters.AutoTuning=YES ;",
+        {Q, "SELECT [I/O Selection].SettingValue, [I/O Selection].Object FROM [I/O Selection] ",
+         {}, {}, 4, "Object", "Not used"},
+        {Q, "SELECT Parameters.ID,Parameters.AutoTuning,Parameters.Description FROM [Parameters] "
+            "WHERE Parameters.AutoTuning=YES ;",
          {}, {}, 3, "ID", "Pn100"},
     });
+    // clang-format on
 }
 
 TEST_F(ServoDatabase, ModelMotorAndVoltageQueries) {
+    // clang-format off
     runSteps(db, {
         {Q, "SELECT * FROM [model]",
          {}, {}, 3},
@@ -176,10 +184,11 @@ TEST_F(ServoDatabase, ModelMotorAndVoltageQueries) {
          {}, {1}, 1, "voltage_symbol_id", "1"},
         {Q, "SELECT * FROM [voltagesymbol] WHERE [voltage_symbol_id] = %ld",
          {}, {1}, 1, "voltage_symbol", "200"},
-        {Q, "SELECT DISTINCT [qmod_id], [model_type] FROM [QmodUPara] WHERE model_id = %ld ORDER BY [qmod_id]",
-         {}, {1}, 2, "model_type", "1"},
-        {Q, "SELECT DISTINCT [qmod_id] FROM [QmodUpara] WHERE (model_id = %ld AND model_type = %d) ORDER BY "
+        {Q, "SELECT DISTINCT [qmod_id], [model_type] FROM [QmodUPara] WHERE model_id = %ld ORDER BY "
         "[qmod_id]",
+         {}, {1}, 2, "model_type", "1"},
+        {Q, "SELECT DISTINCT [qmod_id] FROM [QmodUpara] WHERE (model_id = %ld AND model_type = %d) ORDER "
+        "BY [qmod_id]",
          {}, {1, 1}, 1, "qmod_id", "1"},
         {Q, "SELECT COUNT (*) AS [Record] FROM [motor]",
          {}, {}, 1, "Record", "2"},
@@ -200,16 +209,19 @@ TEST_F(ServoDatabase, ModelMotorAndVoltageQueries) {
         {Q, "SELECT [voltage_symbol] FROM [motorvoltage] WHERE [voltage_symbol_id] = %ld",
          {}, {2}, 1, "voltage_symbol", "4"},
     });
+    // clang-format on
 }
 
 // Encoder firmware 2 of motor 10: encoder 1 changes, 3 comes, 2 goes.
 TEST_F(ServoDatabase, ModelInformationAndEncoderFirmware) {
+    // clang-format off
     runSteps(db, {
         {Q, "SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [axis_num] = %d",
          {}, {0}, 1, "Record", "0"},
         {X, "INSERT INTO "
-        "[tablemanager]([axis_num],[servo_id],[sFirm_version],[sQmod_version],[prate],[option_id],[oFirm_v"
-        "ersion],[oQmod_version],[motor_id],[eFirm_id]) VALUES(%d,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld)",
+        "[tablemanager]([axis_num],[servo_id],[sFirm_version],[sQmod_version],[prate],[option_id],[oFi"
+        "rm_version],[oQmod_version],[motor_id],[eFirm_id]) "
+        "VALUES(%d,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld)",
          {}, {0, 1, 3, 1, 5, 2, 2, 0, 10, 2}, 1},
         {X, "UPDATE [tablemanager] SET [tablemanager].[servo_id] = %ld,[tablemanager].[sFirm_version] = "
         "%ld,[tablemanager].[sQmod_version] = %ld,[tablemanager].[prate] = "
@@ -222,8 +234,8 @@ TEST_F(ServoDatabase, ModelInformationAndEncoderFirmware) {
         {X, "SELECT * INTO [ModelEFencodor] FROM [encodor]",
          {}, {}, 3},
         {X, "UPDATE [ModelEFencodor] INNER JOIN [Firmencodor] ON ([ModelEFencodor].[motor_id] = "
-        "[Firmencodor].[motor_id]) AND ([ModelEFencodor].[encodor_id] = [Firmencodor].[encodor_id]) SET "
-        "[ModelEFencodor].[encodor_ability] = "
+        "[Firmencodor].[motor_id]) AND ([ModelEFencodor].[encodor_id] = [Firmencodor].[encodor_id]) "
+        "SET [ModelEFencodor].[encodor_ability] = "
         "[Firmencodor].[encodor_ability],[ModelEFencodor].[encodor_type] = "
         "[Firmencodor].[encodor_type],[ModelEFencodor].[encodor_help] = [Firmencodor].[encodor_help] "
         "WHERE ([FirmEncodor].[change_type] = 1 AND [FirmEncodor].[firm_id] <= %ld AND "
@@ -246,7 +258,8 @@ TEST_F(ServoDatabase, ModelInformationAndEncoderFirmware) {
          {}, {2, 10}, 0},
         {X, "DROP TABLE [ModelEFencodor]",
          {}, {}, 0},
-        {X, "UPDATE [tablemanager] SET [encodor_ability] = %ld,[encodor_type] = %c%s%c WHERE([axis_num] = %d)",
+        {X, "UPDATE [tablemanager] SET [encodor_ability] = %ld,[encodor_type] = %c%s%c WHERE([axis_num] "
+        "= %d)",
          {"ABS20"}, {20, 0}, 1},
         {Q, "SELECT * FROM [tablemanager] WHERE [axis_num] = %d",
          {}, {0}, 1, "encodor_type", "ABS20"},
@@ -254,9 +267,9 @@ TEST_F(ServoDatabase, ModelInformationAndEncoderFirmware) {
          {}, {}, 3},
         {X, "UPDATE [EFencodor] INNER JOIN [Firmencodor] ON ([EFencodor].[motor_id] = "
         "[Firmencodor].[motor_id]) AND ([EFencodor].[encodor_id] = [Firmencodor].[encodor_id]) SET "
-        "[EFencodor].[encodor_ability] = [Firmencodor].[encodor_ability],[EFencodor].[encodor_type] = "
-        "[Firmencodor].[encodor_type],[EFencodor].[encodor_help] = [Firmencodor].[encodor_help] WHERE "
-        "([FirmEncodor].[change_type] = 1 AND [FirmEncodor].[firm_id] <= %ld AND "
+        "[EFencodor].[encodor_ability] = [Firmencodor].[encodor_ability],[EFencodor].[encodor_type] "
+        "= [Firmencodor].[encodor_type],[EFencodor].[encodor_help] = [Firmencodor].[encodor_help] "
+        "WHERE ([FirmEncodor].[change_type] = 1 AND [FirmEncodor].[firm_id] <= %ld AND "
         "[FirmEncodor].[motor_id] = %ld)",
          {}, {2, 10}, 1},
         {X, "INSERT INTO [EFencodor] SELECT "
@@ -273,10 +286,12 @@ TEST_F(ServoDatabase, ModelInformationAndEncoderFirmware) {
         {X, "DROP TABLE [EFencodor]",
          {}, {}, 0},
     });
+    // clang-format on
     EXPECT_FALSE(db.tableExists("EFencodor"));
 }
 
 TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
+    // clang-format off
     runSteps(db, {
         {Q, "SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld%c",
          {}, {1}, 1, "model_name", "M1"},
@@ -291,8 +306,8 @@ TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
          {}, {2}, 1, "Record", "1"},
         {Q, "SELECT * FROM [FirmDispAlarm] WHERE [model_id] = %ld ORDER BY [firm_id]",
          {}, {2}, 1, "firm_id", "1"},
-        {X, "UPDATE [%s] INNER JOIN [FirmDispAlarm] ON [%s].[alarm_code] = [FirmDispAlarm].[alarm_code] SET "
-        "[%s].[alarm_display] = [FirmDispAlarm].[alarm_display],[%s].[alarm_level] = "
+        {X, "UPDATE [%s] INNER JOIN [FirmDispAlarm] ON [%s].[alarm_code] = [FirmDispAlarm].[alarm_code] "
+        "SET [%s].[alarm_display] = [FirmDispAlarm].[alarm_display],[%s].[alarm_level] = "
         "[FirmDispAlarm].[alarm_level], [%s].[alarm_meaning_id] = "
         "[FirmDispAlarm].[alarm_meaning_id],[%s].[alarm_type] = [FirmDispAlarm].[alarm_type], "
         "[%s].[alarm_category_id] = [FirmDispAlarm].[alarm_category_id],[%s].[alarm_name_id] = "
@@ -301,10 +316,10 @@ TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
         "[FirmDispAlarm].[firm_id] <= %ld AND [FirmDispAlarm].[model_id] = %ld)",
          {kAlarmScratch}, {1, 2}, 1},
         {X, "INSERT INTO [%s] SELECT "
-        "[FirmDispAlarm].[alarm_code],[FirmDispAlarm].[alarm_display],[FirmDispAlarm].[alarm_type],[FirmDi"
-        "spAlarm].[alarm_level],[FirmDispAlarm].[alarm_category_id],[FirmDispAlarm].[alarm_name_id], "
-        "[FirmDispAlarm].[alarm_meaning_id],[FirmDispAlarm].[alo],[FirmDispAlarm].[help_path] FROM "
-        "[FirmDispAlarm] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
+        "[FirmDispAlarm].[alarm_code],[FirmDispAlarm].[alarm_display],[FirmDispAlarm].[alarm_type],[Fi"
+        "rmDispAlarm].[alarm_level],[FirmDispAlarm].[alarm_category_id],[FirmDispAlarm].[alarm_name_id"
+        "], [FirmDispAlarm].[alarm_meaning_id],[FirmDispAlarm].[alo],[FirmDispAlarm].[help_path] "
+        "FROM [FirmDispAlarm] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
          {kAlarmScratch}, {1, 2}, 0},
         {X, "DELETE * FROM [%s] WHERE [alarm_code] = ANY (SELECT [alarm_code] FROM [FirmDispAlarm] WHERE "
         "([FirmDispAlarm].[change_type] = 3 AND [FirmDispAlarm].[firm_id] <= %ld AND "
@@ -315,8 +330,8 @@ TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
          {}, {1}, 1, "Record", "4"},
         {Q, "SELECT * FROM [FirmDispAlarm] WHERE [model_id] = %ld ORDER BY [firm_id]",
          {}, {1}, 4, "firm_id", "1"},
-        {X, "UPDATE [%s] INNER JOIN [FirmDispAlarm] ON [%s].[alarm_code] = [FirmDispAlarm].[alarm_code] SET "
-        "[%s].[alarm_display] = [FirmDispAlarm].[alarm_display],[%s].[alarm_level] = "
+        {X, "UPDATE [%s] INNER JOIN [FirmDispAlarm] ON [%s].[alarm_code] = [FirmDispAlarm].[alarm_code] "
+        "SET [%s].[alarm_display] = [FirmDispAlarm].[alarm_display],[%s].[alarm_level] = "
         "[FirmDispAlarm].[alarm_level], [%s].[alarm_meaning_id] = "
         "[FirmDispAlarm].[alarm_meaning_id],[%s].[alarm_type] = [FirmDispAlarm].[alarm_type], "
         "[%s].[alarm_category_id] = [FirmDispAlarm].[alarm_category_id],[%s].[alarm_name_id] = "
@@ -325,17 +340,17 @@ TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
         "[FirmDispAlarm].[firm_id] <= %ld AND [FirmDispAlarm].[model_id] = %ld)",
          {kAlarmScratch}, {3, 1}, 1},
         {X, "INSERT INTO [%s] SELECT "
-        "[FirmDispAlarm].[alarm_code],[FirmDispAlarm].[alarm_display],[FirmDispAlarm].[alarm_type],[FirmDi"
-        "spAlarm].[alarm_level],[FirmDispAlarm].[alarm_category_id],[FirmDispAlarm].[alarm_name_id], "
-        "[FirmDispAlarm].[alarm_meaning_id],[FirmDispAlarm].[alo],[FirmDispAlarm].[help_path] FROM "
-        "[FirmDispAlarm] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
+        "[FirmDispAlarm].[alarm_code],[FirmDispAlarm].[alarm_display],[FirmDispAlarm].[alarm_type],[Fi"
+        "rmDispAlarm].[alarm_level],[FirmDispAlarm].[alarm_category_id],[FirmDispAlarm].[alarm_name_id"
+        "], [FirmDispAlarm].[alarm_meaning_id],[FirmDispAlarm].[alo],[FirmDispAlarm].[help_path] "
+        "FROM [FirmDispAlarm] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
          {kAlarmScratch}, {3, 1}, 1},
         {X, "DELETE * FROM [%s] WHERE [alarm_code] = ANY (SELECT [alarm_code] FROM [FirmDispAlarm] WHERE "
         "([FirmDispAlarm].[change_type] = 3 AND [FirmDispAlarm].[firm_id] <= %ld AND "
         "[FirmDispAlarm].[model_id] = %ld))",
          {kAlarmScratch}, {3, 1}, 1},
-        {X, "UPDATE [%s] INNER JOIN [QmodDispAlarm] ON [%s].[alarm_code] = [QmodDispAlarm].[alarm_code] SET "
-        "[%s].[alarm_display] = [QmodDispAlarm].[alarm_display],[%s].[alarm_level] = "
+        {X, "UPDATE [%s] INNER JOIN [QmodDispAlarm] ON [%s].[alarm_code] = [QmodDispAlarm].[alarm_code] "
+        "SET [%s].[alarm_display] = [QmodDispAlarm].[alarm_display],[%s].[alarm_level] = "
         "[QmodDispAlarm].[alarm_level], [%s].[alarm_meaning_id] = "
         "[QmodDispAlarm].[alarm_meaning_id],[%s].[alarm_type] = [QmodDispAlarm].[alarm_type], "
         "[%s].[alarm_category_id] = [QmodDispAlarm].[alarm_category_id],[%s].[alarm_name_id] = "
@@ -344,17 +359,17 @@ TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
         "[QmodDispAlarm].[qmod_id] = %ld AND [QmodDispAlarm].[model_id] = %ld)",
          {kAlarmScratch}, {1, 1}, 1},
         {X, "INSERT INTO [%s] SELECT "
-        "[QmodDispAlarm].[alarm_code],[QmodDispAlarm].[alarm_display],[QmodDispAlarm].[alarm_type],[QmodDi"
-        "spAlarm].[alarm_level],[QmodDispAlarm].[alarm_category_id],[QmodDispAlarm].[alarm_name_id], "
-        "[QmodDispAlarm].[alarm_meaning_id],[QmodDispAlarm].[alo],[QmodDispAlarm].[help_path] FROM "
-        "[QmodDispAlarm] WHERE ([change_type] = 2 AND [qmod_id] = %ld AND [model_id] = %ld) ",
+        "[QmodDispAlarm].[alarm_code],[QmodDispAlarm].[alarm_display],[QmodDispAlarm].[alarm_type],[Qm"
+        "odDispAlarm].[alarm_level],[QmodDispAlarm].[alarm_category_id],[QmodDispAlarm].[alarm_name_id"
+        "], [QmodDispAlarm].[alarm_meaning_id],[QmodDispAlarm].[alo],[QmodDispAlarm].[help_path] "
+        "FROM [QmodDispAlarm] WHERE ([change_type] = 2 AND [qmod_id] = %ld AND [model_id] = %ld) ",
          {kAlarmScratch}, {1, 1}, 0},
         {X, "DELETE * FROM [%s] WHERE [alarm_code] = ANY (SELECT [alarm_code] FROM [QmodDispAlarm] WHERE "
         "([QmodDispAlarm].[change_type] = 3 AND [QmodDispAlarm].[qmod_id] = %ld AND "
         "[QmodDispAlarm].[model_id] = %ld))",
          {kAlarmScratch}, {1, 1}, 0},
-        {X, "UPDATE [%s] INNER JOIN [alarmname] ON [%s].[alarm_name_id] = [alarmname].[alarm_name_id] SET "
-        "[%s].[alarm_name] = [alarmname].[alarm_name] WHERE ([alarmname].[country_id] = %d)",
+        {X, "UPDATE [%s] INNER JOIN [alarmname] ON [%s].[alarm_name_id] = [alarmname].[alarm_name_id] "
+        "SET [%s].[alarm_name] = [alarmname].[alarm_name] WHERE ([alarmname].[country_id] = %d)",
          {kAlarmScratch}, {2}, 3},
         {X, "SELECT * INTO [%s] FROM [%s] ORDER BY [alarm_display]",
          {kAlarms, kAlarmScratch}, {}, 3},
@@ -382,9 +397,11 @@ TEST_F(ServoDatabase, AlarmTableBuildAndQueries) {
         {Q, "SELECT * FROM [%s]",
          {kAlarms}, {}, 3, "alarm_display", "A.011"},
     });
+    // clang-format on
 }
 
 TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
+    // clang-format off
     runSteps(db, {
         {Q, "SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld_%ld%c",
          {}, {1, 2}, 1, "model_name", "M1X"},
@@ -411,15 +428,15 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
         "[FirmMon].[size],[%s].[bit_position] = [FirmMon].[bit_position],[%s].[address] = "
         "[FirmMon].[address], [%s].[user_level] = [FirmMon].[user_level],[%s].[control_mode] = "
         "[FirmMon].[control_mode],[%s].[fixed_id] = [FirmMon].[fixed_id], [%s].[parameter_help] = "
-        "[FirmMon].[parameter_help] WHERE ([FirmMon].[change_type] = 1 AND [FirmMon].[firm_id] <= %ld "
-        "AND [FirmMon].[model_id] = %ld)",
+        "[FirmMon].[parameter_help] WHERE ([FirmMon].[change_type] = 1 AND [FirmMon].[firm_id] <= "
+        "%ld AND [FirmMon].[model_id] = %ld)",
          {kMonitors}, {3, 1}, 1},
         {X, "INSERT INTO [%s] SELECT "
-        "[FirmMon].[monitor_id],[FirmMon].[user_constant],[FirmMon].[category_name_id],[FirmMon].[monitor_"
-        "name_id],[FirmMon].[display_type],[FirmMon].[on_content_id],[FirmMon].[off_content_id], "
-        "[FirmMon].[unit_str_id],[FirmMon].[size],[FirmMon].[bit_position],[FirmMon].[address],[FirmMon].["
-        "user_level],[FirmMon].[control_mode],[FirmMon].[fixed_id],[FirmMon].[parameter_help] FROM "
-        "[FirmMon] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
+        "[FirmMon].[monitor_id],[FirmMon].[user_constant],[FirmMon].[category_name_id],[FirmMon].[moni"
+        "tor_name_id],[FirmMon].[display_type],[FirmMon].[on_content_id],[FirmMon].[off_content_id], "
+        "[FirmMon].[unit_str_id],[FirmMon].[size],[FirmMon].[bit_position],[FirmMon].[address],[FirmMo"
+        "n].[user_level],[FirmMon].[control_mode],[FirmMon].[fixed_id],[FirmMon].[parameter_help] "
+        "FROM [FirmMon] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
          {kMonitors}, {3, 1}, 1},
         {X, "DELETE * FROM [%s] WHERE [monitor_id] = ANY (SELECT [monitor_id] FROM [FirmMon] WHERE "
         "([FirmMon].[change_type] = 3 AND [FirmMon].[firm_id] <= %ld AND [FirmMon].[model_id] = %ld))",
@@ -433,22 +450,22 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
         "[QmodMon].[size],[%s].[bit_position] = [QmodMon].[bit_position],[%s].[address] = "
         "[QmodMon].[address], [%s].[user_level] = [QmodMon].[user_level],[%s].[control_mode] = "
         "[QmodMon].[control_mode],[%s].[fixed_id] = [QmodMon].[fixed_id], [%s].[parameter_help] = "
-        "[QmodMon].[parameter_help] WHERE ([QmodMon].[change_type] = 1 AND [QmodMon].[Qmod_id] <= %ld "
-        "AND [QmodMon].[model_id] = %ld)",
+        "[QmodMon].[parameter_help] WHERE ([QmodMon].[change_type] = 1 AND [QmodMon].[Qmod_id] <= "
+        "%ld AND [QmodMon].[model_id] = %ld)",
          {kMonitors}, {1, 1}, 1},
         {X, "INSERT INTO [%s] SELECT "
-        "[QmodMon].[monitor_id],[QmodMon].[user_constant],[QmodMon].[category_name_id],[QmodMon].[monitor_"
-        "name_id],[QmodMon].[display_type],[QmodMon].[on_content_id],[QmodMon].[off_content_id], "
-        "[QmodMon].[unit_str_id],[QmodMon].[size],[QmodMon].[bit_position],[QmodMon].[address],[QmodMon].["
-        "user_level],[QmodMon].[control_mode],[QmodMon].[fixed_id],[QmodMon].[parameter_help] FROM "
-        "[QmodMon] WHERE ([change_type] = 2 AND [Qmod_id] <= %ld AND [model_id] = %ld) ",
+        "[QmodMon].[monitor_id],[QmodMon].[user_constant],[QmodMon].[category_name_id],[QmodMon].[moni"
+        "tor_name_id],[QmodMon].[display_type],[QmodMon].[on_content_id],[QmodMon].[off_content_id], "
+        "[QmodMon].[unit_str_id],[QmodMon].[size],[QmodMon].[bit_position],[QmodMon].[address],[QmodMo"
+        "n].[user_level],[QmodMon].[control_mode],[QmodMon].[fixed_id],[QmodMon].[parameter_help] "
+        "FROM [QmodMon] WHERE ([change_type] = 2 AND [Qmod_id] <= %ld AND [model_id] = %ld) ",
          {kMonitors}, {1, 1}, 0},
         {X, "DELETE * FROM [%s] WHERE [monitor_id] = ANY (SELECT [monitor_id] FROM [QmodMon] WHERE "
         "([QmodMon].[change_type] = 3 AND [QmodMon].[Qmod_id] <= %ld AND [QmodMon].[model_id] = %ld))",
          {kMonitors}, {1, 1}, 0},
         {X, "UPDATE [%s] INNER JOIN [moncategory] ON [%s].[category_name_id] = "
-        "[moncategory].[category_name_id] SET [%s].[category_name] = [moncategory].[category_name] WHERE "
-        "([moncategory].[country_id] = %d)",
+        "[moncategory].[category_name_id] SET [%s].[category_name] = [moncategory].[category_name] "
+        "WHERE ([moncategory].[country_id] = %d)",
          {kMonitors}, {2}, 3},
         {X, "UPDATE [%s] INNER JOIN [monname] ON [%s].[monitor_name_id] = [monname].[mon_name_id] SET "
         "[%s].[monitor_name] = [monname].[monitor_name] WHERE ([monname].[country_id] = %d)",
@@ -459,8 +476,8 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
         {X, "UPDATE [%s] INNER JOIN [monbit] ON [%s].[off_content_id] = [monbit].[onoff_content_id] SET "
         "[%s].[off_content] = [monbit].[onoff_content] WHERE ([monbit].[country_id] = %d)",
          {kMonitors}, {2}, 1},
-        {X, "UPDATE [%s] INNER JOIN [unit] ON [%s].[unit_str_id] = [unit].[unit_str_id] SET [%s].[unit] = "
-        "[unit].[unit], [%s].[unit_multiplier] = [unit].[unit_multiplier],[%s].[unit_name] = "
+        {X, "UPDATE [%s] INNER JOIN [unit] ON [%s].[unit_str_id] = [unit].[unit_str_id] SET [%s].[unit] "
+        "= [unit].[unit], [%s].[unit_multiplier] = [unit].[unit_multiplier],[%s].[unit_name] = "
         "[unit].[unit_name] WHERE ([unit].[country_id] = %d OR [unit].[country_id] = 100)",
          {kMonitors}, {2}, 3},
         {X, "SELECT * INTO [%s] FROM [%s_Io]",
@@ -476,18 +493,18 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
         {X, "UPDATE [%s] INNER JOIN [FirmIo] ON [%s].[Parameter_id] = [FirmIo].[Parameter_id] SET "
         "[%s].[io_code] = [FirmIo].[io_code],[%s].[address] = [FirmIo].[address], [%s].[digit] = "
         "[FirmIo].[digit],[%s].[value] = [FirmIo].[value], [%s].[logical_name] = "
-        "[FirmIo].[logical_name], [%s].[physical_name] = [FirmIo].[physical_name],[%s].[positive_logic] "
-        "= [FirmIo].[positive_logic], [%s].[reverse] = [FirmIo].[reverse],[%s].[mode_select] = "
-        "[FirmIo].[mode_select],[%s].[input_mode_select] = [FirmIo].[input_mode_select], "
-        "[%s].[reverse_address] = [FirmIo].[reverse_address] WHERE ([FirmIo].[change_type] = 1 AND "
-        "[FirmIo].[firm_id] <= %ld AND [FirmIo].[model_id] = %ld)",
+        "[FirmIo].[logical_name], [%s].[physical_name] = "
+        "[FirmIo].[physical_name],[%s].[positive_logic] = [FirmIo].[positive_logic], [%s].[reverse] "
+        "= [FirmIo].[reverse],[%s].[mode_select] = [FirmIo].[mode_select],[%s].[input_mode_select] = "
+        "[FirmIo].[input_mode_select], [%s].[reverse_address] = [FirmIo].[reverse_address] WHERE "
+        "([FirmIo].[change_type] = 1 AND [FirmIo].[firm_id] <= %ld AND [FirmIo].[model_id] = %ld)",
          {kIo}, {3, 1}, 1},
         {X, "INSERT INTO [%s] SELECT "
-        "[FirmIo].[Parameter_id],[FirmIo].[io_code],[FirmIo].[address],[FirmIo].[digit],[FirmIo].[value],["
-        "FirmIo].[logical_name],[FirmIo].[physical_name], "
-        "[FirmIo].[positive_logic],[FirmIo].[reverse],[FirmIo].[mode_select],[FirmIo].[input_mode_select],"
-        "[FirmIo].[reverse_address] FROM [FirmIo] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND "
-        "[model_id] = %ld) ",
+        "[FirmIo].[Parameter_id],[FirmIo].[io_code],[FirmIo].[address],[FirmIo].[digit],[FirmIo].[valu"
+        "e],[FirmIo].[logical_name],[FirmIo].[physical_name], "
+        "[FirmIo].[positive_logic],[FirmIo].[reverse],[FirmIo].[mode_select],[FirmIo].[input_mode_sele"
+        "ct],[FirmIo].[reverse_address] FROM [FirmIo] WHERE ([change_type] = 2 AND [firm_id] <= %ld "
+        "AND [model_id] = %ld) ",
          {kIo}, {3, 1}, 0},
         {X, "DELETE * FROM [%s] WHERE [Parameter_id] = ANY (SELECT [Parameter_id] FROM [FirmIo] WHERE "
         "([FirmIo].[change_type] = 3 AND [FirmIo].[firm_id] <= %ld AND [FirmIo].[model_id] = %ld))",
@@ -495,31 +512,33 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
         {X, "UPDATE [%s] INNER JOIN [QmodIo] ON [%s].[Parameter_id] = [QmodIo].[Parameter_id] SET "
         "[%s].[io_code] = [QmodIo].[io_code],[%s].[address] = [QmodIo].[address], [%s].[digit] = "
         "[QmodIo].[digit],[%s].[value] = [QmodIo].[value], [%s].[logical_name] = "
-        "[QmodIo].[logical_name], [%s].[physical_name] = [QmodIo].[physical_name],[%s].[positive_logic] "
-        "= [QmodIo].[positive_logic], [%s].[reverse] = [QmodIo].[reverse],[%s].[mode_select] = "
-        "[QmodIo].[mode_select],[%s].[input_mode_select] = [QmodIo].[input_mode_select], "
-        "[%s].[reverse_address] = [QmodIo].[reverse_address] WHERE ([QmodIo].[change_type] = 1 AND "
-        "[QmodIo].[qmod_id] <= %ld AND [QmodIo].[model_id] = %ld)",
+        "[QmodIo].[logical_name], [%s].[physical_name] = "
+        "[QmodIo].[physical_name],[%s].[positive_logic] = [QmodIo].[positive_logic], [%s].[reverse] "
+        "= [QmodIo].[reverse],[%s].[mode_select] = [QmodIo].[mode_select],[%s].[input_mode_select] = "
+        "[QmodIo].[input_mode_select], [%s].[reverse_address] = [QmodIo].[reverse_address] WHERE "
+        "([QmodIo].[change_type] = 1 AND [QmodIo].[qmod_id] <= %ld AND [QmodIo].[model_id] = %ld)",
          {kIo}, {1, 1}, 0},
         {X, "INSERT INTO [%s] SELECT "
-        "[QmodIo].[Parameter_id],[QmodIo].[io_code],[QmodIo].[address],[QmodIo].[digit],[QmodIo].[value],["
-        "QmodIo].[logical_name],[QmodIo].[physical_name], "
-        "[QmodIo].[positive_logic],[QmodIo].[reverse],[QmodIo].[mode_select],[QmodIo].[input_mode_select],"
-        "[QmodIo].[reverse_address] FROM [QmodIo] WHERE ([change_type] = 2 AND [qmod_id] <= %ld AND "
-        "[model_id] = %ld) ",
+        "[QmodIo].[Parameter_id],[QmodIo].[io_code],[QmodIo].[address],[QmodIo].[digit],[QmodIo].[valu"
+        "e],[QmodIo].[logical_name],[QmodIo].[physical_name], "
+        "[QmodIo].[positive_logic],[QmodIo].[reverse],[QmodIo].[mode_select],[QmodIo].[input_mode_sele"
+        "ct],[QmodIo].[reverse_address] FROM [QmodIo] WHERE ([change_type] = 2 AND [qmod_id] <= %ld "
+        "AND [model_id] = %ld) ",
          {kIo}, {1, 1}, 1},
         {X, "DELETE * FROM [%s] WHERE [Parameter_id] = ANY (SELECT [Parameter_id] FROM [QmodIo] WHERE "
         "([QmodIo].[change_type] = 3 AND [QmodIo].[qmod_id] <= %ld AND [QmodIo].[model_id] = %ld))",
          {kIo}, {1, 1}, 0},
         {Q, "SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [axis_num] = %d",
          {}, {0}, 1, "Record", "0"},
-        {X, "INSERT INTO  [tablemanager] ([axis_num],[monitor_table],[io_table]) VALUES (%d,%c%s%c,%c%s%c)",
+        {X, "INSERT INTO  [tablemanager] ([axis_num],[monitor_table],[io_table]) VALUES "
+        "(%d,%c%s%c,%c%s%c)",
          {kMonitors, kIo}, {0}, 1},
         {Q, "SELECT * FROM [tablemanager] WHERE [axis_num] = %d",
          {}, {0}, 1, "io_table", "M1X_3_1_5_2_0_Io"},
         {Q, "SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [monitor_table] = %c%s%c",
          {kMonitors}, {}, 1, "Record", "1"},
-        {X, "UPDATE [tablemanager]  SET [monitor_table] = %c%s%c, [io_table] = %c%s%c WHERE [axis_num] = %d",
+        {X, "UPDATE [tablemanager]  SET [monitor_table] = %c%s%c, [io_table] = %c%s%c WHERE [axis_num] = "
+        "%d",
          {kMonitors, kIo}, {0}, 1},
         // monitor queries
         {Q, "SELECT * FROM [tablemanager] WHERE axis_num = %d",
@@ -548,11 +567,11 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
          {kIo}, {2}, 2, "address", "1294"},
         {Q, "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1)",
          {kIo}, {1}, 1, "address", "1291"},
-        {Q, "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1 AND [digit] = %d AND [value] = "
-        "%ld) ",
+        {Q, "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1 AND [digit] = %d AND [value] "
+        "= %ld) ",
          {kIo}, {1, 0, 0}, 1, "input_mode_select", "2"},
-        {Q, "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1 AND [digit] = %d AND [value] = "
-        "%ld) ",
+        {Q, "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1 AND [digit] = %d AND [value] "
+        "= %ld) ",
          {kIo}, {2, 0, 1}, 1, "reverse_address", "7"},
         {Q, "SELECT * FROM [%s] WHERE ([io_code] = %d AND [address] = %ld AND [digit] = %d AND [value] = "
         "%ld) ",
@@ -566,9 +585,11 @@ TEST_F(ServoDatabase, MonitorAndIoTableBuildAndQueries) {
         {Q, "SELECT * FROM [%s] WHERE [zr10value] = %d ",
          {"ZR10_Io"}, {2}, 7, "logical_name", "S-ON"},
     });
+    // clang-format on
 }
 
 TEST_F(ServoDatabase, AuxiliaryFunctionTableBuildAndQueries) {
+    // clang-format off
     runSteps(db, {
         {Q, "SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld_%ld%c",
          {}, {1, 2}, 1, "model_name", "M1X"},
@@ -586,21 +607,21 @@ TEST_F(ServoDatabase, AuxiliaryFunctionTableBuildAndQueries) {
          {}, {1}, 2, "firm_id", "2"},
         {X, "UPDATE [%s] INNER JOIN [Firmsfunc] ON [%s].[sfunction_id] = [Firmsfunc].[sfunction_id] SET "
         "[%s].[sfunction_name_id] = [Firmsfunc].[sfunction_name_id], [%s].[use_flag] = "
-        "[Firmsfunc].[use_flag] WHERE ([Firmsfunc].[change_type] = 1 AND [Firmsfunc].[firm_id] <= %ld "
-        "AND [Firmsfunc].[model_id] = %ld)",
+        "[Firmsfunc].[use_flag] WHERE ([Firmsfunc].[change_type] = 1 AND [Firmsfunc].[firm_id] <= "
+        "%ld AND [Firmsfunc].[model_id] = %ld)",
          {kFunctions}, {3, 1}, 1},
         {X, "INSERT INTO [%s] SELECT "
         "[Firmsfunc].[sfunction_id],[Firmsfunc].[sfunction_name_id],[Firmsfunc].[use_flag] FROM "
         "[Firmsfunc] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
          {kFunctions}, {3, 1}, 1},
         {X, "DELETE * FROM [%s] WHERE [sfunction_id] = ANY (SELECT [sfunction_id] FROM [Firmsfunc] WHERE "
-        "([Firmsfunc].[change_type] = 3 AND [Firmsfunc].[firm_id] <= %ld AND [Firmsfunc].[model_id] = "
-        "%ld))",
+        "([Firmsfunc].[change_type] = 3 AND [Firmsfunc].[firm_id] <= %ld AND [Firmsfunc].[model_id] "
+        "= %ld))",
          {kFunctions}, {3, 1}, 0},
         {X, "UPDATE [%s] INNER JOIN [Qmodsfunc] ON [%s].[sfunction_id] = [Qmodsfunc].[sfunction_id] SET "
         "[%s].[sfunction_name_id] = [Qmodsfunc].[sfunction_name_id], [%s].[use_flag] = "
-        "[Qmodsfunc].[use_flag] WHERE ([Qmodsfunc].[change_type] = 1 AND [Qmodsfunc].[qmod_id] = %ld AND "
-        "[Qmodsfunc].[model_id] = %ld)",
+        "[Qmodsfunc].[use_flag] WHERE ([Qmodsfunc].[change_type] = 1 AND [Qmodsfunc].[qmod_id] = %ld "
+        "AND [Qmodsfunc].[model_id] = %ld)",
          {kFunctions}, {1, 1}, 0},
         {X, "INSERT INTO [%s] SELECT "
         "[Qmodsfunc].[sfunction_id],[Qmodsfunc].[sfunction_name_id],[Qmodsfunc].[use_flag] FROM "
@@ -611,8 +632,8 @@ TEST_F(ServoDatabase, AuxiliaryFunctionTableBuildAndQueries) {
         "%ld))",
          {kFunctions}, {1, 1}, 1},
         {X, "UPDATE [%s] INNER JOIN [sfuncname] ON [%s].[sfunction_name_id] = "
-        "[sfuncname].[sfunction_name_id] SET [%s].[sfunction_name] = [sfuncname].[sfunction_name] WHERE "
-        "([sfuncname].[country_id] = %d)",
+        "[sfuncname].[sfunction_name_id] SET [%s].[sfunction_name] = [sfuncname].[sfunction_name] "
+        "WHERE ([sfuncname].[country_id] = %d)",
          {kFunctions}, {2}, 2},
         {Q, "SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [axis_num] = %d",
          {}, {0}, 1, "Record", "0"},
@@ -631,9 +652,11 @@ TEST_F(ServoDatabase, AuxiliaryFunctionTableBuildAndQueries) {
         {Q, "SELECT * FROM [%s]",
          {kFunctions}, {}, 2, "use_flag", "1"},
     });
+    // clang-format on
 }
 
 TEST_F(ServoDatabase, UserParameterTableBuildAndQueries) {
+    // clang-format off
     runSteps(db, {
         {Q, "SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld_%ld%c",
          {}, {1, 2}, 1, "model_name", "M1X"},
@@ -653,8 +676,8 @@ TEST_F(ServoDatabase, UserParameterTableBuildAndQueries) {
          {}, {1}, 1, "Record", "3"},
         {Q, "SELECT * FROM [FirmUPara] WHERE [model_id] = %ld ORDER BY [firm_id]",
          {}, {1}, 3, "firm_id", "1"},
-        {X, "UPDATE [%s] INNER JOIN [FirmUPara] ON [%s].[user_constant] = [FirmUPara].[user_constant] SET "
-        "[%s].[Parameter_id] = [FirmUPara].[FirmUPara_id],[%s].[category_name_id] = "
+        {X, "UPDATE [%s] INNER JOIN [FirmUPara] ON [%s].[user_constant] = [FirmUPara].[user_constant] "
+        "SET [%s].[Parameter_id] = [FirmUPara].[FirmUPara_id],[%s].[category_name_id] = "
         "[FirmUPara].[category_name_id], [%s].[parameter_name_id] = "
         "[FirmUPara].[parameter_name_id],[%s].[nibble_data_id] = [FirmUPara].[nibble_data_id], "
         "[%s].[dec_data_id] = [FirmUPara].[dec_data_id], [%s].[decdata_num] = "
@@ -662,63 +685,68 @@ TEST_F(ServoDatabase, UserParameterTableBuildAndQueries) {
         "[%s].[volatile_address] = [FirmUPara].[volatile_address],[%s].[size] = "
         "[FirmUPara].[size],[%s].[max] = [FirmUPara].[max], [%s].[min] = [FirmUPara].[min], "
         "[%s].[max_check] = [FirmUPara].[max_check],[%s].[min_check] = "
-        "[FirmUPara].[min_check],[%s].[initial_value] = [FirmUPara].[initial_value], [%s].[unit_str_id] "
-        "= [FirmUPara].[unit_str_id], [%s].[edit_type] = [FirmUPara].[edit_type],[%s].[disp_type] = "
-        "[FirmUPara].[disp_type], [%s].[user_level] = [FirmUPara].[user_level], [%s].[control_mode] = "
+        "[FirmUPara].[min_check],[%s].[initial_value] = [FirmUPara].[initial_value], "
+        "[%s].[unit_str_id] = [FirmUPara].[unit_str_id], [%s].[edit_type] = "
+        "[FirmUPara].[edit_type],[%s].[disp_type] = [FirmUPara].[disp_type], [%s].[user_level] = "
+        "[FirmUPara].[user_level], [%s].[control_mode] = "
         "[FirmUPara].[control_mode],[%s].[effective_timing] = "
-        "[FirmUPara].[effective_timing],[%s].[fixed_id] = [FirmUPara].[fixed_id], [%s].[parameter_help] "
-        "= [FirmUPara].[parameter_help] WHERE ([FirmUPara].[change_type] = 1 AND [FirmUPara].[firm_id] "
-        "<= %ld AND [FirmUPara].[model_id] = %ld)",
+        "[FirmUPara].[effective_timing],[%s].[fixed_id] = [FirmUPara].[fixed_id], "
+        "[%s].[parameter_help] = [FirmUPara].[parameter_help] WHERE ([FirmUPara].[change_type] = 1 "
+        "AND [FirmUPara].[firm_id] <= %ld AND [FirmUPara].[model_id] = %ld)",
          {kParameterScratch}, {3, 1}, 1},
         {X, "INSERT INTO [%s] SELECT [FirmUPara].[FirmUPara_id] AS "
-        "[Parameter_id],[FirmUPara].[user_constant],[FirmUPara].[category_name_id],[FirmUPara].[parameter_"
-        "name_id],[FirmUPara].[nibble_data_id],[FirmUPara].[dec_data_id],[FirmUPara].[decdata_num], "
-        "[FirmUPara].[nonvolatile_address],[FirmUPara].[volatile_address],[FirmUPara].[size],[FirmUPara].["
-        "max],[FirmUPara].[min],[FirmUPara].[max_check],[FirmUPara].[min_check],[FirmUPara].[initial_value"
-        "],[FirmUPara].[unit_str_id],[FirmUPara].[edit_type],[FirmUPara].[disp_type],[FirmUPara].[user_lev"
-        "el],[FirmUPara].[control_mode],[FirmUPara].[effective_timing],[FirmUPara].[fixed_id],[FirmUPara]."
-        "[parameter_help] FROM [FirmUPara] WHERE ([change_type] = 2 AND [firm_id] <= %ld AND [model_id] "
-        "= %ld) ",
+        "[Parameter_id],[FirmUPara].[user_constant],[FirmUPara].[category_name_id],[FirmUPara].[parame"
+        "ter_name_id],[FirmUPara].[nibble_data_id],[FirmUPara].[dec_data_id],[FirmUPara].[decdata_num]"
+        ", "
+        "[FirmUPara].[nonvolatile_address],[FirmUPara].[volatile_address],[FirmUPara].[size],[FirmUPar"
+        "a].[max],[FirmUPara].[min],[FirmUPara].[max_check],[FirmUPara].[min_check],[FirmUPara].[initi"
+        "al_value],[FirmUPara].[unit_str_id],[FirmUPara].[edit_type],[FirmUPara].[disp_type],[FirmUPar"
+        "a].[user_level],[FirmUPara].[control_mode],[FirmUPara].[effective_timing],[FirmUPara].[fixed_"
+        "id],[FirmUPara].[parameter_help] FROM [FirmUPara] WHERE ([change_type] = 2 AND [firm_id] <= "
+        "%ld AND [model_id] = %ld) ",
          {kParameterScratch}, {3, 1}, 1},
-        {X, "DELETE * FROM [%s] WHERE [user_constant] = ANY (SELECT [user_constant] FROM [FirmUPara] WHERE "
-        "([FirmUPara].[change_type] = 3 AND [FirmUPara].[firm_id] <= %ld AND [FirmUPara].[model_id] = "
-        "%ld))",
+        {X, "DELETE * FROM [%s] WHERE [user_constant] = ANY (SELECT [user_constant] FROM [FirmUPara] "
+        "WHERE ([FirmUPara].[change_type] = 3 AND [FirmUPara].[firm_id] <= %ld AND "
+        "[FirmUPara].[model_id] = %ld))",
          {kParameterScratch}, {3, 1}, 1},
-        {X, "UPDATE [%s] INNER JOIN [QmodUPara] ON [%s].[user_constant] = [QmodUPara].[user_constant] SET "
-        "[%s].[Parameter_id] = [QmodUPara].[qmodUPara_id],[%s].[category_name_id] = "
+        {X, "UPDATE [%s] INNER JOIN [QmodUPara] ON [%s].[user_constant] = [QmodUPara].[user_constant] "
+        "SET [%s].[Parameter_id] = [QmodUPara].[qmodUPara_id],[%s].[category_name_id] = "
         "[QmodUPara].[category_name_id], [%s].[parameter_name_id] = "
         "[QmodUPara].[parameter_name_id],[%s].[nibble_data_id] = [QmodUPara].[nibble_data_id], "
-        "[%s].[dec_data_id] = [QmodUPara].[dec_data_id],[%s].[decdata_num] = [QmodUPara].[decdata_num], "
-        "[%s].[nonvolatile_address] = [QmodUPara].[nonvolatile_address], [%s].[volatile_address] = "
-        "[QmodUPara].[volatile_address],[%s].[size] = [QmodUPara].[size],[%s].[max] = [QmodUPara].[max], "
-        "[%s].[min] = [QmodUPara].[min], [%s].[max_check] = [QmodUPara].[max_check], [%s].[min_check] = "
-        "[QmodUPara]![min_check],[%s].[initial_value] = [QmodUPara]![initial_value], [%s].[unit_str_id] "
-        "= [QmodUPara]![unit_str_id], [%s].[edit_type] = [QmodUPara]![edit_type],[%s].[disp_type] = "
-        "[QmodUPara].[disp_type], [%s].[user_level] = [QmodUPara].[user_level], [%s].[control_mode] = "
+        "[%s].[dec_data_id] = [QmodUPara].[dec_data_id],[%s].[decdata_num] = "
+        "[QmodUPara].[decdata_num], [%s].[nonvolatile_address] = [QmodUPara].[nonvolatile_address], "
+        "[%s].[volatile_address] = [QmodUPara].[volatile_address],[%s].[size] = "
+        "[QmodUPara].[size],[%s].[max] = [QmodUPara].[max], [%s].[min] = [QmodUPara].[min], "
+        "[%s].[max_check] = [QmodUPara].[max_check], [%s].[min_check] = "
+        "[QmodUPara]![min_check],[%s].[initial_value] = [QmodUPara]![initial_value], "
+        "[%s].[unit_str_id] = [QmodUPara]![unit_str_id], [%s].[edit_type] = "
+        "[QmodUPara]![edit_type],[%s].[disp_type] = [QmodUPara].[disp_type], [%s].[user_level] = "
+        "[QmodUPara].[user_level], [%s].[control_mode] = "
         "[QmodUPara].[control_mode],[%s].[effective_timing] = "
-        "[QmodUPara].[effective_timing],[%s].[fixed_id] = [QmodUPara].[fixed_id], [%s].[parameter_help] "
-        "= [QmodUPara].[parameter_help] WHERE ([QmodUPara].[change_type] = 1 AND [QmodUPara].[qmod_id] = "
-        "%ld AND [QmodUPara].[model_id] = %ld)",
+        "[QmodUPara].[effective_timing],[%s].[fixed_id] = [QmodUPara].[fixed_id], "
+        "[%s].[parameter_help] = [QmodUPara].[parameter_help] WHERE ([QmodUPara].[change_type] = 1 "
+        "AND [QmodUPara].[qmod_id] = %ld AND [QmodUPara].[model_id] = %ld)",
          {kParameterScratch}, {1, 1}, 1},
         {X, "INSERT INTO [%s] SELECT [QmodUPara].[qmodUPara_id] AS "
-        "[Parameter_id],[QmodUPara].[user_constant],[QmodUPara].[category_name_id],[QmodUPara].[parameter_"
-        "name_id],[QmodUPara].[nibble_data_id],[QmodUPara].[dec_data_id],[QmodUPara].[decdata_num], "
-        "[QmodUPara].[nonvolatile_address],[QmodUPara].[volatile_address],[QmodUPara].[size],[QmodUPara].["
-        "max],[QmodUPara].[min],[QmodUPara].[max_check],[QmodUPara].[min_check],[QmodUPara].[initial_value"
-        "],[QmodUPara].[unit_str_id],[QmodUPara].[edit_type],[QmodUPara].[disp_type],[QmodUPara].[user_lev"
-        "el],[QmodUPara].[control_mode],[QmodUPara].[effective_timing],[QmodUPara].[fixed_id],[QmodUPara]."
-        "[parameter_help] FROM [QmodUPara] WHERE ([change_type] = 2 AND [qmod_id] = %ld AND [model_id] = "
-        "%ld) ",
+        "[Parameter_id],[QmodUPara].[user_constant],[QmodUPara].[category_name_id],[QmodUPara].[parame"
+        "ter_name_id],[QmodUPara].[nibble_data_id],[QmodUPara].[dec_data_id],[QmodUPara].[decdata_num]"
+        ", "
+        "[QmodUPara].[nonvolatile_address],[QmodUPara].[volatile_address],[QmodUPara].[size],[QmodUPar"
+        "a].[max],[QmodUPara].[min],[QmodUPara].[max_check],[QmodUPara].[min_check],[QmodUPara].[initi"
+        "al_value],[QmodUPara].[unit_str_id],[QmodUPara].[edit_type],[QmodUPara].[disp_type],[QmodUPar"
+        "a].[user_level],[QmodUPara].[control_mode],[QmodUPara].[effective_timing],[QmodUPara].[fixed_"
+        "id],[QmodUPara].[parameter_help] FROM [QmodUPara] WHERE ([change_type] = 2 AND [qmod_id] = "
+        "%ld AND [model_id] = %ld) ",
          {kParameterScratch}, {1, 1}, 1},
-        {X, "DELETE * FROM [%s] WHERE [user_constant] = ANY (SELECT [user_constant] FROM [QmodUPara] WHERE "
-        "([QmodUPara].[change_type] = 3 AND [QmodUPara].[qmod_id] = %ld AND [QmodUPara].[model_id] = "
-        "%ld))",
+        {X, "DELETE * FROM [%s] WHERE [user_constant] = ANY (SELECT [user_constant] FROM [QmodUPara] "
+        "WHERE ([QmodUPara].[change_type] = 3 AND [QmodUPara].[qmod_id] = %ld AND "
+        "[QmodUPara].[model_id] = %ld))",
          {kParameterScratch}, {1, 1}, 0},
-        {X, "SELECT * INTO [%s] FROM [nibble] WHERE ([nibble_data_id] = ANY (SELECT [nibble_data_id] FROM "
-        "[%s]) AND [nibble].[country_id] = %d)",
+        {X, "SELECT * INTO [%s] FROM [nibble] WHERE ([nibble_data_id] = ANY (SELECT [nibble_data_id] "
+        "FROM [%s]) AND [nibble].[country_id] = %d)",
          {kNibbles, kParameterScratch}, {2}, 2},
-        {X, "SELECT * INTO [%s] FROM [decdata] WHERE ([dec_data_id] = ANY (SELECT [dec_data_id] FROM [%s]) "
-        "AND [decdata].[country_id] = %d)",
+        {X, "SELECT * INTO [%s] FROM [decdata] WHERE ([dec_data_id] = ANY (SELECT [dec_data_id] FROM "
+        "[%s]) AND [decdata].[country_id] = %d)",
          {kDecs, kParameterScratch}, {2}, 2},
         {X, "UPDATE [%s] INNER JOIN [paracategory] ON [%s].[category_name_id] = "
         "[paracategory].[category_name_id] SET [%s].[category_name] = [paracategory].[category_name] "
@@ -727,15 +755,15 @@ TEST_F(ServoDatabase, UserParameterTableBuildAndQueries) {
         {X, "UPDATE [%s] INNER JOIN [paraname] ON [%s].[parameter_name_id] = [paraname].[name_id] SET "
         "[%s].[parameter_name] = [paraname].[parameter_name] WHERE ([paraname].[country_id] = %d)",
          {kParameterScratch}, {2}, 5},
-        {X, "UPDATE [%s] INNER JOIN [unit] ON [%s].[unit_str_id] = [unit].[unit_str_id] SET [%s].[unit] = "
-        "[unit].[unit], [%s].[unit_multiplier] = [unit].[unit_multiplier],[%s].[unit_name] = "
+        {X, "UPDATE [%s] INNER JOIN [unit] ON [%s].[unit_str_id] = [unit].[unit_str_id] SET [%s].[unit] "
+        "= [unit].[unit], [%s].[unit_multiplier] = [unit].[unit_multiplier],[%s].[unit_name] = "
         "[unit].[unit_name] WHERE ([unit].[country_id] = %d OR [unit].[country_id] = 100)",
          {kParameterScratch}, {2}, 5},
-        {X, "UPDATE [%s] INNER JOIN [powerrating] ON [%s].[user_constant] = [powerrating].[user_constant] "
-        "SET [%s].[max] = [powerrating].[max], [%s].[min] = [powerrating].[min], [%s].[initial_value] = "
-        "[powerrating].[initial_value], [%s].[max_check] = [powerrating].[max_check], [%s].[min_check] = "
-        "[powerrating].[min_check] WHERE ([powerrating].[powerrating_id] = %ld AND "
-        "[powerrating].[model_id] = %ld)",
+        {X, "UPDATE [%s] INNER JOIN [powerrating] ON [%s].[user_constant] = "
+        "[powerrating].[user_constant] SET [%s].[max] = [powerrating].[max], [%s].[min] = "
+        "[powerrating].[min], [%s].[initial_value] = [powerrating].[initial_value], [%s].[max_check] "
+        "= [powerrating].[max_check], [%s].[min_check] = [powerrating].[min_check] WHERE "
+        "([powerrating].[powerrating_id] = %ld AND [powerrating].[model_id] = %ld)",
          {kParameterScratch}, {5, 1}, 1},
         {X, "ALTER TABLE [%s] DROP COLUMN [category_name_id]",
          {kParameterScratch}, {}, 0},
@@ -799,6 +827,7 @@ TEST_F(ServoDatabase, UserParameterTableBuildAndQueries) {
         {Q, "SELECT * FROM [%s] WHERE nibble_data_id = %d",
          {kNibbles}, {1}, 2, "nibble_str", "Direction"},
     });
+    // clang-format on
     // The ids the localisation used are gone from the working table.
     EXPECT_EQ(db.tableFields(kParameters).size(), 25u);
 }

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     try {
         fs::remove(part, ec);
         build(part, steps);
-        if (::chmod(part.c_str(), S_IRUSR | S_IRGRP | S_IROTH) != 0) throw std::runtime_error("cannot make it read-only");
+        if (::chmod(part.c_str(), S_IRUSR | S_IRGRP | S_IROTH) != 0)
+            throw std::runtime_error("cannot make it read-only");
         fs::rename(part, output);
     } catch (const std::exception& e) {
         fs::remove(part, ec);
