@@ -85,6 +85,8 @@ ProfileCache::CachedFile* ProfileCache::touch(CachedFile* file) {
 }
 
 ProfileCache::CachedFile* ProfileCache::remember(CachedFile file) {
+    // A deleted file's inode number may come back for a new file.
+    std::erase_if(files_, [&](const CachedFile& f) { return f.stamp.sameFile(file.stamp); });
     files_.insert(files_.begin(), std::move(file));
     if (files_.size() > kCapacity) files_.pop_back();
     return &files_.front();
