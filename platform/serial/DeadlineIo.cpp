@@ -50,7 +50,9 @@ Status waitFor(int fd, short events, const Deadline& deadline) {
 
 }  // namespace
 
-bool isGoneError(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+bool isGoneError(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
 
 Result readSome(int fd, std::span<char> buffer, std::chrono::milliseconds timeout) {
     if (buffer.empty()) return {};

@@ -29,10 +29,14 @@ unsigned standardCode(uint32_t rate) {
 
 unsigned sizeFlag(int dataBits) {
     switch (dataBits) {
-        case 5: return CS5;
-        case 6: return CS6;
-        case 7: return CS7;
-        default: return CS8;
+        case 5:
+            return CS5;
+        case 6:
+            return CS6;
+        case 7:
+            return CS7;
+        default:
+            return CS8;
     }
 }
 
@@ -50,11 +54,20 @@ void setFraming(termios2& t, const LineSettings& s) {
     // HUPCL drops DTR and RTS on close, as closing a COM port does.
     t.c_cflag |= CLOCAL | CREAD | HUPCL | sizeFlag(s.dataBits);
     switch (s.parity) {
-        case Parity::None: break;
-        case Parity::Odd: t.c_cflag |= PARENB | PARODD; break;
-        case Parity::Even: t.c_cflag |= PARENB; break;
-        case Parity::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-        case Parity::Space: t.c_cflag |= PARENB | CMSPAR; break;
+        case Parity::None:
+            break;
+        case Parity::Odd:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case Parity::Even:
+            t.c_cflag |= PARENB;
+            break;
+        case Parity::Mark:
+            t.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case Parity::Space:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
     }
     // With 5 data bits the UART sends 1.5 stop bits for CSTOPB.
     if (s.stopBits != StopBits::One) t.c_cflag |= CSTOPB;

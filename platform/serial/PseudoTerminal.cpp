@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/serial/DeadlineIo.h"
+#include "platform/serial/PortMap.h"
 
 namespace platform::serial {
 namespace {
@@ -31,10 +32,16 @@ PseudoTerminal::PseudoTerminal() {
     if (!openPair()) {
         error_ = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
         hangUp();
+        return;
     }
+    if (const auto n = PortMap().registerDevice(device_))
+        portName_ = serial::portName(*n);
+    else
+        error_ = "cannot register " + device_.string() + " as a serial port";
 }
 
 PseudoTerminal::~PseudoTerminal() {
+    if (!portName_.empty()) PortMap().unregisterDevice(device_);
     hangUp();
 }
 

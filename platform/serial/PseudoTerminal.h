@@ -28,7 +28,8 @@ public:
 
     bool isOpen() const { return master_ >= 0; }
     const std::string& error() const { return error_; }
-    // The slave's port name ("COM5") and device path ("/dev/pts/3").
+    // The slave's port name ("COM5"; empty when it could not be registered,
+    // error() then says why) and device path ("/dev/pts/3").
     const std::string& portName() const { return portName_; }
     const std::filesystem::path& devicePath() const { return device_; }
 

@@ -14,28 +14,56 @@
 
 #include "platform/serial/DeadlineIo.h"
 #include "platform/serial/LineSetup.h"
+#include "platform/serial/PortMap.h"
 
 namespace platform::serial {
 namespace {
 
 // Requests a terminal without this hardware feature rejects.
-bool notSupported(int error) { return error == ENOTTY || error == EINVAL; }
+bool notSupported(int error) {
+    return error == ENOTTY || error == EINVAL;
+}
 
 Status openErrorStatus(int error) {
     switch (error) {
         case ENOENT:
         case ENODEV:
-        case ENXIO: return Status::NotFound;
+        case ENXIO:
+            return Status::NotFound;
         case EACCES:
         case EPERM:
-        case EBUSY: return Status::AccessDenied;
-        default: return Status::Failed;
+        case EBUSY:
+            return Status::AccessDenied;
+        default:
+            return Status::Failed;
     }
 }
 
 }  // namespace
 
-SerialPort::~SerialPort() { close(); }
+SerialPort::~SerialPort() {
+    close();
+}
+
+Status SerialPort::open(std::string_view name, const LineSettings& settings) {
+    close();
+    name_.clear();
+    device_.clear();
+    const std::optional<int> number = portNumber(name);
+    if (!number) {
+        return fail(Status::NotFound, "\"" + std::string(name) + "\" is no port name");
+    }
+    name_ = portName(*number);
+    const PortMap map;
+    std::optional<std::filesystem::path> device = map.devicePath(name_);
+    if (!device) {
+        // A device plugged in since the last look has no name yet.
+        map.refresh();
+        device = map.devicePath(name_);
+    }
+    if (!device) return fail(Status::NotFound, "there is no such port");
+    return openPath(*device, name_, settings);
+}
 
 Status SerialPort::openDevice(const std::filesystem::path& device, const LineSettings& settings) {
     return openPath(device, device.string(), settings);
@@ -49,12 +77,11 @@ Status SerialPort::openPath(const std::filesystem::path& device, std::string nam
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return fail(openErrorStatus(error), "cannot open " + device.string() + ": " + std::strerror(error));
+        return fail(openErrorStatus(error), "cannot open" + deviceNote() + ": " + std::strerror(error));
     }
-    termios probe{};
-    if (::tcgetattr(fd, &probe) != 0) {
+    if (::isatty(fd) != 1) {
         ::close(fd);
-        return fail(Status::NotFound, device.string() + " is no serial device");
+        return fail(Status::NotFound, "no serial device" + deviceNote());
     }
     // TIOCEXCL keeps other users out but not the superuser; the lock, taken
     // by every SerialPort, keeps out the superuser's programs too.
@@ -100,11 +127,15 @@ Status SerialPort::fail(Status status, const std::string& what) {
     return status;
 }
 
+std::string SerialPort::deviceNote() const {
+    return name_ == device_.string() ? std::string() : " (" + device_.string() + ")";
+}
+
 Status SerialPort::failErrno(const std::string& what) {
     const int error = errno;
     if (isGoneError(error)) {
         gone_ = true;
-        return fail(Status::Disconnected, "the device is gone (" + device_.string() + ")");
+        return fail(Status::Disconnected, "the device is gone" + deviceNote());
     }
     return fail(Status::Failed, what + ": " + std::strerror(error));
 }
@@ -113,10 +144,13 @@ Result SerialPort::ioResult(Result result, const char* what) {
     switch (result.status) {
         case Status::Disconnected:
             gone_ = true;
-            fail(Status::Disconnected, "the device is gone (" + device_.string() + ")");
+            fail(Status::Disconnected, "the device is gone" + deviceNote());
             break;
-        case Status::Failed: failErrno(what); break;
-        default: break;
+        case Status::Failed:
+            failErrno(what);
+            break;
+        default:
+            break;
     }
     return result;
 }
@@ -130,8 +164,8 @@ Status SerialPort::configure(const LineSettings& settings) {
         return fail(Status::BadSetting,
                     "baud rate " + std::to_string(settings.baudRate) + " is not supported by the device");
     if (error == EINVAL || error == ENOTTY)
-        return fail(Status::BadSetting, std::string("the device refuses these line settings: ") +
-                                            std::strerror(error));
+        return fail(Status::BadSetting,
+                    std::string("the device refuses these line settings: ") + std::strerror(error));
     if (error != 0) {
         errno = error;
         return failErrno("cannot set the line settings");
@@ -218,8 +252,8 @@ Status SerialPort::drain(std::chrono::milliseconds timeout) {
         if (left <= Clock::duration::zero()) return fail(Status::Timeout, "the output did not drain in time");
         // Time for the queued characters at about ten bits each.
         const auto sending = std::chrono::microseconds(queued.count * 10'000'000ull / settings_.baudRate);
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(left, std::max<Clock::duration>(sending, std::chrono::milliseconds(1))));
+        std::this_thread::sleep_for(std::min<Clock::duration>(
+            left, std::max<Clock::duration>(sending, std::chrono::milliseconds(1))));
     }
 }
 
@@ -231,7 +265,7 @@ Status SerialPort::readCounters(LineErrors& counts) {
         return failErrno("cannot read the line errors");
     }
     counts.counted = true;
-    counts.overrun = static_cast<uint32_t>(c.overrun + c.buf_overrun);
+    counts.overrun = static_cast<uint32_t>(c.overrun) + static_cast<uint32_t>(c.buf_overrun);
     counts.parity = static_cast<uint32_t>(c.parity);
     counts.framing = static_cast<uint32_t>(c.frame);
     counts.breaks = static_cast<uint32_t>(c.brk);

@@ -106,6 +106,7 @@ private:
     Status usable();
     Status fail(Status status, const std::string& what);
     Status failErrno(const std::string& what);
+    std::string deviceNote() const;  // the device path when the name is not already it
     Result ioResult(Result result, const char* what);
     Status modemControl(unsigned long request, int bits);
     Status readCounters(LineErrors& counts);

@@ -15,7 +15,7 @@ enum class Status {
     Timeout,       // the deadline passed before the call could finish
     Disconnected,  // the device went away or the far side hung up: close the port
     NotOpen,
-    Failed,        // any other system failure; the object's error text says which
+    Failed,  // any other system failure; the object's error text says which
 };
 
 // A status with the number of bytes moved (or counted).
