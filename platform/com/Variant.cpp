@@ -26,7 +26,10 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 HRESULT parseNumber(std::string_view text, int64_t& out) {
     text = trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) return DISP_E_TYPEMISMATCH;
+    }
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) return DISP_E_OVERFLOW;

@@ -35,6 +35,7 @@ TEST(Variant, ConvertsToInt32) {
         {Variant(" 42 "), com::S_OK, 42},
         {Variant("-2147483648"), com::S_OK, std::numeric_limits<int32_t>::min()},
         {Variant("+5"), com::S_OK, 5},
+        {Variant("+-5"), kMismatch, 99},
         {Variant("2147483648"), kOverflow, 99},
         {Variant("99999999999999999999999"), kOverflow, 99},
         {Variant("12abc"), kMismatch, 99},
