@@ -23,7 +23,7 @@ public:
         // Loaded without the lock: a library's start-up code may use this layer.
         loader::Library library(path);
         if (!library.isLoaded()) {
-            std::fprintf(stderr, "%s\n", library.error().c_str());
+            std::fprintf(stderr, "%s\n", library.error().c_str());  // the result code cannot say why
             return CO_E_DLLNOTFOUND;
         }
         auto found = library.function<DllGetClassObjectFunction>("DllGetClassObject");

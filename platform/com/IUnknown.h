@@ -7,9 +7,7 @@
 //
 // Interfaces declare no virtual destructor: on this ABI a virtual destructor
 // takes two table entries and would shift every slot after it. Objects are
-// deleted by their own Release. Each interface names its id as `iid`; an
-// interface that derives from another interface than IUnknown names that one
-// as `Base`, so that an object answers for the whole chain.
+// deleted by their own Release. Each interface names its id as `iid`.
 //
 // Every interface pointer is also an IUnknown pointer (single inheritance
 // from IUnknown at offset 0); QueryInterface hands out the pointer of the

@@ -5,11 +5,11 @@
 //     class Control final : public com::Implements<IDispatch, IConnectionPointContainer> { ... };
 //
 // QueryInterface answers IUnknown (always with the first interface's
-// pointer, so that the object has one identity), each listed interface and
-// the interfaces that a listed one names as its `Base`. A listed class may be
-// a partial implementation of an interface (it then answers for that
-// interface's id). The count is atomic; the object starts with one reference,
-// owned by whoever called new, and deletes itself when the last goes.
+// pointer, so that the object has one identity) and each listed interface,
+// not the interfaces these derive from. A listed class may be a partial
+// implementation of an interface (it then answers for that interface's id).
+// The count is atomic; the object starts with one reference, owned by
+// whoever called new, and deletes itself when the last goes.
 
 #include <atomic>
 #include <cstdint>
@@ -17,19 +17,6 @@
 #include "platform/com/IUnknown.h"
 
 namespace platform::com {
-
-namespace detail {
-
-template <typename I>
-constexpr bool answersFor(const Guid& id) {
-    if (id == I::iid) return true;
-    if constexpr (requires { typename I::Base; })
-        return answersFor<typename I::Base>(id);
-    else
-        return false;
-}
-
-}  // namespace detail
 
 template <typename First, typename... Rest>
 class Implements : public First, public Rest... {
@@ -58,7 +45,7 @@ protected:
 private:
     template <typename I, typename... More>
     void* find(const Guid& id) {
-        if (detail::answersFor<I>(id)) return static_cast<I*>(this);
+        if (id == I::iid) return static_cast<I*>(this);
         if constexpr (sizeof...(More) > 0)
             return find<More...>(id);
         else
