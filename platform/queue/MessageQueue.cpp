@@ -86,7 +86,9 @@ std::shared_ptr<MessageQueue> find(ThreadId thread) {
     return it == table().queues.end() ? nullptr : it->second;
 }
 
-bool readable(short revents) { return revents & (POLLIN | POLLHUP | POLLERR); }
+bool readable(short revents) {
+    return revents & (POLLIN | POLLHUP | POLLERR);
+}
 
 }  // namespace
 
@@ -139,15 +141,21 @@ bool MessageQueue::postTo(ThreadId thread, Message message) {
     return queue && queue->state_->enqueue(std::move(message));
 }
 
-ThreadId MessageQueue::owner() const { return state_->owner; }
+ThreadId MessageQueue::owner() const {
+    return state_->owner;
+}
 
-void MessageQueue::post(Message message) { state_->enqueue(std::move(message)); }
+void MessageQueue::post(Message message) {
+    state_->enqueue(std::move(message));
+}
 
 void MessageQueue::postQuit(int exitCode) {
     post(Message{kQuit, static_cast<uintptr_t>(exitCode), 0, {}});
 }
 
-std::optional<Message> MessageQueue::peek(bool remove) { return state_->front(remove); }
+std::optional<Message> MessageQueue::peek(bool remove) {
+    return state_->front(remove);
+}
 
 Message MessageQueue::get() {
     for (;;) {
@@ -176,7 +184,9 @@ void MessageQueue::setDispatcher(std::function<void(const Message&)> dispatcher)
     state_->dispatcher = std::move(dispatcher);
 }
 
-int MessageQueue::readyFd() const { return state_->readyFd; }
+int MessageQueue::readyFd() const {
+    return state_->readyFd;
+}
 
 WaitResult MessageQueue::waitAny(std::span<const int> fds, std::optional<std::chrono::milliseconds> timeout,
                                  std::size_t* which) {
@@ -227,6 +237,8 @@ bool MessageQueue::waitPumping(int fd) {
     }
 }
 
-void MessageQueue::setWaitHook(WaitHook hook) { state_->waitHook = std::move(hook); }
+void MessageQueue::setWaitHook(WaitHook hook) {
+    state_->waitHook = std::move(hook);
+}
 
 }  // namespace platform::queue

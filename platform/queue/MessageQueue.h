@@ -46,7 +46,7 @@ public:
 
     ThreadId owner() const;
 
-    void post(Message message);  // any thread; dropped once the owner has ended
+    void post(Message message);   // any thread; dropped once the owner has ended
     void postQuit(int exitCode);  // any thread; queues a kQuit message with wParam = exitCode
 
     // Owner thread only.

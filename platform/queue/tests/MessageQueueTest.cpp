@@ -15,7 +15,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Message numbered(uint32_t id, uintptr_t w = 0) { return Message{id, w, 0, {}}; }
+Message numbered(uint32_t id, uintptr_t w = 0) {
+    return Message{id, w, 0, {}};
+}
 
 bool isReadable(int fd) {
     pollfd p{fd, POLLIN, 0};
