@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/text/Text.h"
+
 namespace platform::ipc {
 namespace {
 
@@ -13,15 +15,6 @@ constexpr std::size_t kKeptWhenLong = kMaxLength - 17;
 bool keeps(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.';
-}
-
-uint64_t fnv1a(std::string_view s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 }  // namespace
@@ -41,7 +34,7 @@ std::string safeObjectName(std::string_view name) {
     if (out.size() <= kMaxLength) return out;
     // '~' never survives escaping, so a shortened name cannot equal a plain one.
     char tail[18];
-    std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(fnv1a(name)));
+    std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(text::hash64(name)));
     out.resize(kKeptWhenLong);
     return out + tail;
 }
