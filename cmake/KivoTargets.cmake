@@ -1,8 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 # Warnings for our own targets (third-party headers come in as system headers).
+# GCC 12 reports a false -Wrestrict on `"text" + std::string` when optimising
+# (its bug 105329); the warning is off for that compiler only.
 function(kivo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 # A GoogleTest executable whose cases run as separate CTest tests, each under
