@@ -32,7 +32,7 @@ struct State {
     bool manual = false;
     Ms manualNow{0};
     SteadyClock::time_point origin = SteadyClock::now();
-    Ms realOffset{0};  // keeps now() monotonic after a manual stretch
+    Ms realOffset{0};       // keeps now() monotonic after a manual stretch
     QPointer<QTimer> wake;  // real clock: single-shot, set to the earliest due time
 };
 
@@ -42,8 +42,9 @@ State& state() {
 }
 
 void checkThread() {
-    Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
-               "framework::Clock", "used off the GUI thread");
+    Q_ASSERT_X(
+        !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
+        "framework::Clock", "used off the GUI thread");
 }
 
 Ms realNow() {
@@ -125,8 +126,8 @@ Clock::TimerId Clock::start(Ms interval, bool repeat, std::function<void()> fire
     State& s = state();
     interval = std::max(interval, Ms(1));
     const TimerId id = s.nextId++;
-    s.timers.push_back({id, now() + interval, interval, repeat,
-                        std::make_shared<std::function<void()>>(std::move(fire))});
+    s.timers.push_back(
+        {id, now() + interval, interval, repeat, std::make_shared<std::function<void()>>(std::move(fire))});
     schedule();
     return id;
 }
@@ -162,7 +163,9 @@ void Clock::setManual(bool manual) {
     schedule();
 }
 
-bool Clock::isManual() { return state().manual; }
+bool Clock::isManual() {
+    return state().manual;
+}
 
 void Clock::advance(Ms duration) {
     checkThread();

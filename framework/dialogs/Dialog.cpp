@@ -7,7 +7,9 @@ CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd)
 
 CDialog::~CDialog() = default;
 
-INT_PTR CDialog::DoModal() { return framework::ModalLoop::runDialog(*this); }
+INT_PTR CDialog::DoModal() {
+    return framework::ModalLoop::runDialog(*this);
+}
 
 bool CDialog::Create(QWidget* pParentWnd) {
     CreateHandle();
@@ -29,12 +31,22 @@ void CDialog::EndDialog(int nResult) {
     done(nResult);
 }
 
-bool CDialog::OnInitDialog() { return true; }
+bool CDialog::OnInitDialog() {
+    return true;
+}
 
-void CDialog::OnOK() { EndDialog(IDOK); }
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-void CDialog::accept() { OnOK(); }
+void CDialog::accept() {
+    OnOK();
+}
 
-void CDialog::reject() { OnCancel(); }
+void CDialog::reject() {
+    OnCancel();
+}

@@ -20,8 +20,14 @@ INT_PTR CFileDialog::DoModal() {
     return answer.result;
 }
 
-QString CFileDialog::GetFileName() const { return QFileInfo(m_strPath).fileName(); }
+QString CFileDialog::GetFileName() const {
+    return QFileInfo(m_strPath).fileName();
+}
 
-QString CFileDialog::GetFileExt() const { return QFileInfo(m_strPath).suffix(); }
+QString CFileDialog::GetFileExt() const {
+    return QFileInfo(m_strPath).suffix();
+}
 
-QString CFileDialog::GetFileTitle() const { return QFileInfo(m_strPath).completeBaseName(); }
+QString CFileDialog::GetFileTitle() const {
+    return QFileInfo(m_strPath).completeBaseName();
+}

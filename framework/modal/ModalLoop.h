@@ -32,9 +32,9 @@ struct MessageBoxRequest {
 
 struct FileDialogRequest {
     QWidget* parent = nullptr;
-    bool open = true;  // the open dialog, else the save dialog
-    QString title;     // "Open" or "Save As" when empty
-    QString fileName;  // initial name
+    bool open = true;    // the open dialog, else the save dialog
+    QString title;       // "Open" or "Save As" when empty
+    QString fileName;    // initial name
     QString defaultExt;  // added to a chosen name without extension
     QString filter;      // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"
     DWORD flags = 0;     // OFN_ flags

@@ -19,8 +19,8 @@ struct ModalRecord {
     int dialogId = 0;
     QString filter;  // file dialogs, as the program wrote it ("Text (*.txt)|*.txt||")
     QString defaultExt;
-    int result = 0;     // the answer given
-    QString fileName;   // the file chosen (file dialogs ended with IDOK)
+    int result = 0;           // the answer given
+    QString fileName;         // the file chosen (file dialogs ended with IDOK)
     bool unexpected = false;  // no scripted answer fitted; answered like a cancel
 };
 

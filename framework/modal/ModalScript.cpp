@@ -4,9 +4,13 @@
 
 namespace framework {
 
-ModalScript::ModalScript() { ModalLoop::setScript(this); }
+ModalScript::ModalScript() {
+    ModalLoop::setScript(this);
+}
 
-ModalScript::~ModalScript() { ModalLoop::setScript(nullptr); }
+ModalScript::~ModalScript() {
+    ModalLoop::setScript(nullptr);
+}
 
 ModalScript& ModalScript::answerMessageBox(int result) {
     answers_.push_back({Target::MessageBox, 0, result, {}, {}});

@@ -30,18 +30,24 @@ int resultId(int qtButton) {
 
 QMessageBox::Icon qtIcon(UINT flags) {
     switch (flags & MB_ICONMASK) {
-        case MB_ICONHAND: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-        case MB_ICONASTERISK: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONHAND:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONASTERISK:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
 }  // namespace
 
 int showMessageBox(const MessageBoxRequest& request) {
-    QMessageBox box(qtIcon(request.flags), request.caption, request.text, QMessageBox::NoButton, request.parent);
+    QMessageBox box(qtIcon(request.flags), request.caption, request.text, QMessageBox::NoButton,
+                    request.parent);
     for (int id : messageBoxButtons(request.flags)) box.addButton(qtButton(id));
     box.setDefaultButton(qtButton(messageBoxDefaultButton(request.flags)));
     box.setEscapeButton(box.button(qtButton(messageBoxCancelResult(request.flags))));
@@ -54,7 +60,7 @@ FileDialogAnswer showFileDialog(const FileDialogRequest& request) {
     QFileDialog dialog(request.parent, request.title);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                            : QFileDialog::AnyFile);
+                                                                           : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);

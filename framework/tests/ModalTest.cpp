@@ -154,7 +154,8 @@ private slots:
         QTest::addColumn<int>("answer");  // 0: none scripted
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("unexpected");
-        QTest::newRow("yes/no/cancel answered No") << (MB_YESNOCANCEL | MB_ICONQUESTION) << IDNO << IDNO << false;
+        QTest::newRow("yes/no/cancel answered No")
+            << (MB_YESNOCANCEL | MB_ICONQUESTION) << IDNO << IDNO << false;
         QTest::newRow("retry/cancel answered Retry") << MB_RETRYCANCEL << IDRETRY << IDRETRY << false;
         QTest::newRow("unscripted yes/no") << MB_YESNO << 0 << IDNO << true;
         QTest::newRow("unscripted ok/cancel") << MB_OKCANCEL << 0 << IDCANCEL << true;

@@ -27,7 +27,8 @@ struct Delivered {
 
 class TestWindow : public QWidget, public CWnd {
 public:
-    explicit TestWindow(int number = 0, std::vector<Delivered>* log = nullptr) : CWnd(this), m_number(number), m_log(log) {
+    explicit TestWindow(int number = 0, std::vector<Delivered>* log = nullptr)
+        : CWnd(this), m_number(number), m_log(log) {
         MapMessage(WM_FIRST, &TestWindow::OnFirst);
         MapMessage(WM_SECOND, &TestWindow::OnSecond);
     }
@@ -109,7 +110,8 @@ private slots:
         wnd.SetTimer(2, 10);
         wnd.SetTimer(3, 10);
         Clock::advance(Clock::Ms(50));
-        const Fired expected = {{1, t0 + 10}, {2, t0 + 10}, {2, t0 + 20}, {2, t0 + 30}, {2, t0 + 40}, {2, t0 + 50}};
+        const Fired expected = {{1, t0 + 10}, {2, t0 + 10}, {2, t0 + 20},
+                                {2, t0 + 30}, {2, t0 + 40}, {2, t0 + 50}};
         QCOMPARE(wnd.fired, expected);
     }
 
@@ -151,7 +153,8 @@ private slots:
         QVERIFY(a.PostMessage(WM_SECOND, 3, -3));
         QVERIFY(log.empty());
         QCoreApplication::sendPostedEvents();
-        const std::vector<Delivered> expected = {{1, WM_FIRST, 1, -1}, {2, WM_SECOND, 2, -2}, {1, WM_SECOND, 3, -3}};
+        const std::vector<Delivered> expected = {
+            {1, WM_FIRST, 1, -1}, {2, WM_SECOND, 2, -2}, {1, WM_SECOND, 3, -3}};
         QCOMPARE(log, expected);
     }
 

@@ -72,16 +72,23 @@ bool PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = table.windows.find(hWnd);
     if (it == table.windows.end()) return false;
     QMetaObject::invokeMethod(
-        it->second->GetWidget(), [hWnd, message, wParam, lParam] { CWnd::Deliver(hWnd, message, wParam, lParam); },
+        it->second->GetWidget(),
+        [hWnd, message, wParam, lParam] { CWnd::Deliver(hWnd, message, wParam, lParam); },
         Qt::QueuedConnection);
     return true;
 }
 
-CWnd::CWnd(QWidget* self) : m_pWidget(self), m_p(std::make_unique<Private>()) { CreateHandle(); }
+CWnd::CWnd(QWidget* self) : m_pWidget(self), m_p(std::make_unique<Private>()) {
+    CreateHandle();
+}
 
-CWnd::~CWnd() { ReleaseHandle(); }
+CWnd::~CWnd() {
+    ReleaseHandle();
+}
 
-CWnd* CWnd::FromHandle(HWND hWnd) { return hWnd ? handles().find(hWnd) : nullptr; }
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    return hWnd ? handles().find(hWnd) : nullptr;
+}
 
 void CWnd::CreateHandle() {
     if (!m_hWnd) m_hWnd = handles().add(this);
@@ -104,17 +111,23 @@ bool CWnd::DestroyWindow() {
 
 void CWnd::PostNcDestroy() {}
 
-void CWnd::SetDlgCtrlID(QWidget* control, int nID) { control->setProperty(kCtrlIdProperty, nID); }
+void CWnd::SetDlgCtrlID(QWidget* control, int nID) {
+    control->setProperty(kCtrlIdProperty, nID);
+}
 
-int CWnd::GetDlgCtrlID(const QWidget* control) { return control->property(kCtrlIdProperty).toInt(); }
+int CWnd::GetDlgCtrlID(const QWidget* control) {
+    return control->property(kCtrlIdProperty).toInt();
+}
 
-QWidget* CWnd::GetDlgItem(int nID) const { return findControl(m_pWidget, nID); }
+QWidget* CWnd::GetDlgItem(int nID) const {
+    return findControl(m_pWidget, nID);
+}
 
 bool CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) {
     if (!m_hWnd) return false;
     KillTimer(nIDEvent);
-    m_p->timers[nIDEvent] = framework::Clock::start(framework::Clock::Ms(nElapse), true,
-                                                    [this, nIDEvent] { OnTimer(nIDEvent); });
+    m_p->timers[nIDEvent] =
+        framework::Clock::start(framework::Clock::Ms(nElapse), true, [this, nIDEvent] { OnTimer(nIDEvent); });
     return true;
 }
 
@@ -140,7 +153,9 @@ void CWnd::Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (CWnd* wnd = FromHandle(hWnd)) wnd->WindowProc(message, wParam, lParam);
 }
 
-void CWnd::MapMessage(UINT message, MessageHandler handler) { m_p->messageMap[message] = std::move(handler); }
+void CWnd::MapMessage(UINT message, MessageHandler handler) {
+    m_p->messageMap[message] = std::move(handler);
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = m_p->messageMap.find(message);
@@ -150,7 +165,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return handler(wParam, lParam);
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) {
+    return 0;
+}
 
 int CWnd::MessageBox(const QString& text, const QString& caption, UINT nType) {
     return framework::ModalLoop::messageBox({m_pWidget, text, caption, nType, 0});

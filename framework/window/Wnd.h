@@ -87,7 +87,9 @@ protected:
     template <class T>
     void MapMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM)) {
         T* self = static_cast<T*>(this);
-        MapMessage(message, [self, handler](WPARAM wParam, LPARAM lParam) { return (self->*handler)(wParam, lParam); });
+        MapMessage(message, [self, handler](WPARAM wParam, LPARAM lParam) {
+            return (self->*handler)(wParam, lParam);
+        });
     }
 
     // Runs the mapped handler; messages without one go to DefWindowProc.
