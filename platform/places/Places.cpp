@@ -1,4 +1,5 @@
 #include "platform/places/Places.h"
+#include "platform/text/Text.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -35,15 +36,6 @@ fs::path ensured(const fs::path& p) {
 fs::path underRoot(const char* sub) {
     const std::string root = env("KIVO_ROOT");
     return root.empty() ? fs::path() : fs::path(root) / sub;
-}
-
-uint64_t fnv1a(std::string_view s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ std::string objectPrefix() {
     if (const std::string root = env("KIVO_ROOT"); !root.empty()) {
         char hex[17];
         snprintf(hex, sizeof hex, "%016llx",
-                 static_cast<unsigned long long>(fnv1a(fs::absolute(root).lexically_normal().string())));
+                 static_cast<unsigned long long>(text::hash64(fs::absolute(root).lexically_normal().string())));
         prefix += '.';
         prefix += hex;
     }

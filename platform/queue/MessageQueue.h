@@ -46,7 +46,7 @@ public:
 
     ThreadId owner() const;
 
-    void post(Message message);  // any thread
+    void post(Message message);   // any thread; dropped once the owner has ended
     void postQuit(int exitCode);  // any thread; queues a kQuit message with wParam = exitCode
 
     // Owner thread only.
@@ -65,8 +65,10 @@ public:
     int readyFd() const;
 
     // Waits until one of `fds` is readable (Signalled, index in *which), a
-    // message arrives (Message), or the time-out passes. Messages are not
-    // removed. No time-out waits for ever. Costs no CPU while waiting.
+    // message arrives (Message), or the time-out passes. A readable fd wins
+    // over waiting messages; messages are not removed. No time-out waits for
+    // ever. Failed when poll() fails or an fd is not open. Costs no CPU while
+    // waiting.
     WaitResult waitAny(std::span<const int> fds, std::optional<std::chrono::milliseconds> timeout,
                        std::size_t* which = nullptr);
 
@@ -87,6 +89,7 @@ public:
 private:
     MessageQueue();
     struct State;
+    struct ThreadOwner;
     State* state_;
 };
 

@@ -4,6 +4,7 @@
 // in binary records is UTF-16; stored files that are not valid UTF-8 come from
 // older installations and are read as Windows-1252.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ std::string foldCase(std::string_view utf8);
 
 std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);
+
+// A stable 64-bit hash of the bytes (FNV-1a), for short unique names.
+uint64_t hash64(std::string_view bytes);
 
 // Spaces, tabs, carriage returns and line feeds removed at both ends.
 std::string_view trim(std::string_view text);

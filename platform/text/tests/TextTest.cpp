@@ -61,3 +61,8 @@ TEST(Text, TrimAndAsciiCase) {
     EXPECT_EQ(toUpperAscii("com1\xC3\xA9"), "COM1\xC3\xA9");
     EXPECT_EQ(toLowerAscii("PORTS"), "ports");
 }
+
+TEST(Text, Hash64IsStableFnv1a) {
+    EXPECT_EQ(hash64(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(hash64("a"), 0xaf63dc4c8601ec8cull);
+}

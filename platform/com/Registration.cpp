@@ -1,0 +1,97 @@
+#include "platform/com/Registration.h"
+
+#include <dlfcn.h>
+
+#include <initializer_list>
+#include <system_error>
+
+#include "platform/registry/Registry.h"
+
+namespace platform::com {
+namespace {
+
+using registry::Hive;
+using registry::Status;
+
+constexpr std::string_view kClasses = "SOFTWARE\\Classes\\";
+
+std::string classKey(const Guid& classId) {
+    return std::string(kClasses) + "CLSID\\" + classId.toString();
+}
+
+std::string progIdKey(std::string_view progId) {
+    return std::string(kClasses) + std::string(progId);
+}
+
+// A program id becomes part of a key path: a backslash would lead elsewhere.
+bool plainName(std::string_view progId) {
+    return !progId.empty() && progId.find('\\') == std::string_view::npos;
+}
+
+const char* serverSubKey(ServerKind kind) {
+    return kind == ServerKind::InProcess ? "\\InprocServer32" : "\\LocalServer32";
+}
+
+struct Entry {
+    std::string key;
+    std::string_view name;
+    std::string value;
+};
+
+bool writeAll(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries)
+        if (registry::setValue(Hive::LocalMachine, e.key, e.name, e.value) != Status::Ok) return false;
+    return true;
+}
+
+bool removed(Status status) {
+    return status == Status::Ok || status == Status::NotFound;
+}
+
+}  // namespace
+
+HRESULT registerClass(const ClassRegistration& r) {
+    if (!r.server.is_absolute()) return E_INVALIDARG;
+    if (!r.progId.empty() && !plainName(r.progId)) return E_INVALIDARG;
+    const std::string key = classKey(r.classId);
+    const std::string serverKey = key + serverSubKey(r.kind);
+    bool ok = writeAll({{key, "", r.name}, {serverKey, "", r.server.string()}});
+    if (ok && r.kind == ServerKind::InProcess)
+        ok = writeAll({{serverKey, "ThreadingModel", r.threadingModel}});
+    if (ok && !r.progId.empty())
+        ok = writeAll({{key + "\\ProgID", "", r.progId},
+                       {progIdKey(r.progId), "", r.name},
+                       {progIdKey(r.progId) + "\\CLSID", "", r.classId.toString()}});
+    return ok ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT unregisterClass(const Guid& classId, std::string_view progId) {
+    bool ok = removed(registry::deleteKey(Hive::LocalMachine, classKey(classId)));
+    if (plainName(progId)) ok = removed(registry::deleteKey(Hive::LocalMachine, progIdKey(progId))) && ok;
+    return ok ? S_OK : SELFREG_E_CLASS;
+}
+
+std::filesystem::path modulePathOf(const void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname || !*info.dli_fname) return {};
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::canonical(info.dli_fname, ec);
+    return ec ? std::filesystem::path() : path;
+}
+
+std::optional<std::filesystem::path> registeredServer(const Guid& classId, ServerKind kind) {
+    auto path = registry::getString(Hive::LocalMachine, classKey(classId) + serverSubKey(kind), "");
+    if (!path || path->empty()) return std::nullopt;
+    return std::filesystem::path(*path);
+}
+
+HRESULT classIdFromProgId(std::string_view progId, Guid& classId) {
+    if (!plainName(progId)) return CO_E_CLASSSTRING;
+    const auto text = registry::getString(Hive::LocalMachine, progIdKey(progId) + "\\CLSID", "");
+    const auto id = text ? Guid::parse(*text) : std::nullopt;
+    if (!id) return CO_E_CLASSSTRING;
+    classId = *id;
+    return S_OK;
+}
+
+}  // namespace platform::com

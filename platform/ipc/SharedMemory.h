@@ -1,0 +1,49 @@
+#pragma once
+
+// Named shared memory, the stand-in for a named file mapping backed by the
+// paging file. The object lives while any process has it open; the last one
+// to close it removes it, and an object left behind by processes that all
+// died is replaced by the next creator (an opener finds nothing). Each
+// handle maps the whole object.
+//
+// A handle is used by one thread at a time; distinct handles are independent.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+namespace platform::ipc {
+
+class SharedObject;
+
+class SharedMemory {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    SharedMemory();
+    SharedMemory(SharedMemory&&) noexcept;
+    SharedMemory& operator=(SharedMemory&&) noexcept;
+    ~SharedMemory();
+
+    // Creates `size` zeroed bytes under `name`, or opens the object that
+    // exists (*existed = true, like ERROR_ALREADY_EXISTS). An existing object
+    // of another size is an error (Error::SizeMismatch), never mapped short.
+    // Maps read-write.
+    std::error_code create(std::string_view name, std::size_t size, bool* existed = nullptr);
+    // Opens an existing object; Error::NotFound when there is none. Writes
+    // through a read-only view fault.
+    std::error_code open(std::string_view name, Access access);
+    void close();
+
+    bool isOpen() const;
+    void* data() const;  // null when not open
+    std::size_t size() const;
+
+private:
+    SharedObject& fresh();  // closes what was open
+
+    std::unique_ptr<SharedObject> object_;
+};
+
+}  // namespace platform::ipc

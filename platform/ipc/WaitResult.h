@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform::ipc {
+
+// Outcome of waiting on a mutex or an event (WAIT_OBJECT_0, WAIT_ABANDONED,
+// WAIT_TIMEOUT, WAIT_FAILED). A mutex reports Signalled when the caller now
+// owns it, and Abandoned when it owns it after a holder died with it.
+enum class WaitResult { Signalled, Abandoned, Timeout, Failed };
+
+}  // namespace platform::ipc

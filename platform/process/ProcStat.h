@@ -1,0 +1,21 @@
+#pragma once
+
+// What the kernel says about a process; used by this folder to tell ended and
+// reused process ids apart.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace platform::process {
+
+struct ProcStat {
+    char state = '?';        // 'Z' and 'X': ended, not yet or no longer reaped
+    uint64_t startTime = 0;  // clock ticks after boot; with the pid, names one process
+};
+
+// Nullopt when there is no such process.
+std::optional<ProcStat> readProcStat(pid_t pid);
+
+}  // namespace platform::process

@@ -1,0 +1,193 @@
+#include "platform/process/Process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/places/Places.h"
+#include "platform/process/ProcStat.h"
+
+extern char** environ;
+
+namespace platform::process {
+namespace fs = std::filesystem;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Exit codes of the children we have reaped, kept until their pid is given to
+// a new child of ours.
+struct Reaped {
+    std::mutex mutex;  // guards codes and makes a reap and its record one step
+    std::unordered_map<pid_t, int> codes;
+};
+
+Reaped& reaped() {
+    static Reaped* r = new Reaped;  // children may still be asked about during exit
+    return *r;
+}
+
+enum class Child { Running, Ended, NotOurs };
+
+Child reap(pid_t pid) {
+    std::lock_guard lock(reaped().mutex);
+    int status = 0;
+    pid_t r;
+    do r = ::waitpid(pid, &status, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0) return Child::Running;
+    if (r != pid) return Child::NotOurs;
+    reaped().codes[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return Child::Ended;
+}
+
+void forgetReaped(pid_t pid) {
+    std::lock_guard lock(reaped().mutex);
+    reaped().codes.erase(pid);
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+    for (const auto& [name, value] : extra) {
+        const std::string prefix = name + '=';
+        std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
+        env.push_back(prefix + value);
+    }
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+struct FileActions {
+    posix_spawn_file_actions_t actions;
+    FileActions() { posix_spawn_file_actions_init(&actions); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
+};
+
+struct SpawnAttributes {
+    posix_spawnattr_t attributes;
+    SpawnAttributes() { posix_spawnattr_init(&attributes); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+};
+
+// -1 waits for ever.
+int millisecondsLeft(std::optional<Clock::time_point> deadline) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+bool pollUntilEnded(pid_t pid, std::optional<Clock::time_point> deadline) {
+    // By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd ended{fd, POLLIN, 0};
+        while (::poll(&ended, 1, millisecondsLeft(deadline)) < 0 && errno == EINTR) {
+        }
+        ::close(fd);
+        return !isRunning(pid);
+    }
+    // Without process descriptors (older kernels, strict sandboxes) look again now and then.
+    while (isRunning(pid)) {
+        if (millisecondsLeft(deadline) == 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool sendSignal(pid_t pid, int signal) {
+    // 0 and negative ids name process groups: never ours to close.
+    return pid > 0 && ::kill(pid, signal) == 0;
+}
+
+}  // namespace
+
+pid_t start(const Command& command, std::error_code& ec) {
+    const fs::path program =
+        command.program.is_absolute() ? command.program : places::installDir() / command.program;
+    std::vector<std::string> args{program.string()};
+    args.insert(args.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<std::string> env = environmentWith(command.environment);
+
+    FileActions files;
+    if (!command.workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&files.actions, command.workingDir.c_str());
+    posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
+
+    // A caller's thread may block SIGTERM to take it synchronously; the child
+    // must not inherit that, or it could never be asked to close.
+    SpawnAttributes attributes;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes.attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes.attributes, &defaults);
+    posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attributes,
+                                 pointers(args).data(), pointers(env).data());
+    if (rc != 0) {
+        ec.assign(rc, std::generic_category());
+        return 0;
+    }
+    forgetReaped(pid);
+    ec.clear();
+    return pid;
+}
+
+bool isRunning(pid_t pid) {
+    if (pid <= 0) return false;
+    switch (reap(pid)) {
+        case Child::Running:
+            return true;
+        case Child::Ended:
+            return false;
+        case Child::NotOurs:
+            break;
+    }
+    if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+    const std::optional<ProcStat> stat = readProcStat(pid);
+    return !stat || (stat->state != 'Z' && stat->state != 'X');
+}
+
+bool waitForExit(pid_t pid, std::optional<std::chrono::milliseconds> timeout) {
+    std::optional<Clock::time_point> deadline;
+    if (timeout) deadline = Clock::now() + *timeout;
+    return !isRunning(pid) || pollUntilEnded(pid, deadline);
+}
+
+bool requestClose(pid_t pid) {
+    return sendSignal(pid, SIGTERM);
+}
+
+bool terminate(pid_t pid) {
+    return sendSignal(pid, SIGKILL);
+}
+
+std::optional<int> exitCode(pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    reap(pid);
+    std::lock_guard lock(reaped().mutex);
+    const auto it = reaped().codes.find(pid);
+    if (it == reaped().codes.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace platform::process

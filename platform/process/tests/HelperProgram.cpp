@@ -1,0 +1,52 @@
+#include "platform/process/tests/HelperProgram.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+
+namespace platform::process::testing {
+
+StartedHelper::~StartedHelper() {
+    // Not reaped yet, so the pid is still our child's and cannot name another process.
+    if (pid > 0 && !exitCode(pid)) {
+        terminate(pid);
+        waitForExit(pid, std::chrono::seconds(30));
+    }
+}
+
+StartedHelper startReady(const std::string& mode, const std::vector<std::string>& extra) {
+    static std::atomic<int> serial{0};
+    const std::string fifo = (places::tempDir() / ("ready-" + std::to_string(serial++))).string();
+    if (::mkfifo(fifo.c_str(), 0600) != 0) return StartedHelper(0);
+
+    Command command{kHelper, {mode, fifo}, {}, {}};
+    command.arguments.insert(command.arguments.end(), extra.begin(), extra.end());
+    std::error_code ec;
+    StartedHelper helper(start(command, ec));
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    pollfd ready{reader, POLLIN, 0};
+    char said[7] = {};
+    // The deadline only guards against a helper that never gets there.
+    const bool ok = helper.pid > 0 && reader >= 0 && ::poll(&ready, 1, 30000) == 1 &&
+                    ::read(reader, said, 6) == 6 && std::strcmp(said, "ready\n") == 0;
+    if (reader >= 0) ::close(reader);
+    ::unlink(fifo.c_str());
+    if (!ok) return StartedHelper(0);
+    return helper;
+}
+
+bool awaitZombie(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == 0;
+}
+
+}  // namespace platform::process::testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::process::testing {
+
+constexpr const char* kHelper = "platform_process_helper";
+
+// A helper that a failing test leaves running is killed, so that it does not
+// outlive the test holding its output open.
+struct StartedHelper {
+    pid_t pid = 0;
+    explicit StartedHelper(pid_t started) : pid(started) {}
+    StartedHelper(StartedHelper&& other) noexcept : pid(std::exchange(other.pid, 0)) {}
+    StartedHelper& operator=(StartedHelper&&) = delete;
+    ~StartedHelper();
+};
+
+// Starts the helper in a mode that takes a FIFO ("close", "window") followed by
+// `extra`, and returns once it has said it is ready; pid 0 on failure.
+StartedHelper startReady(const std::string& mode, const std::vector<std::string>& extra = {});
+
+// Blocks until our child `pid` has ended, leaving it unreaped (a zombie).
+bool awaitZombie(pid_t pid);
+
+}  // namespace platform::process::testing

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/files/Files.h"
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+#include "platform/process/tests/HelperProgram.h"
+#include "testing/TestRoot.h"
+
+namespace fs = std::filesystem;
+using namespace platform::process;
+using namespace platform::process::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kGuard = 30s;  // only a failing test waits this long
+
+pid_t startOrFail(const Command& command) {
+    std::error_code ec;
+    const pid_t pid = start(command, ec);
+    EXPECT_GT(pid, 0) << ec.message();
+    return pid;
+}
+
+}  // namespace
+
+TEST(Process, ExitCodesOfProgramsStartedByName) {
+    for (const int code : {0, 3, 255}) {
+        const pid_t pid = startOrFail({kHelper, {"exit", std::to_string(code)}, {}, {}});
+        ASSERT_TRUE(waitForExit(pid, kGuard));
+        EXPECT_FALSE(isRunning(pid));
+        EXPECT_EQ(exitCode(pid), code);
+    }
+}
+
+TEST(Process, ArgumentsFolderAndEnvironmentReachTheProgram) {
+    ::setenv("KIVO_PROBE", "the caller's", 1);
+    const fs::path work = platform::places::tempDir() / "work folder";
+    fs::create_directories(work);
+    const fs::path report = platform::places::tempDir() / "report.txt";
+    // Nothing here may be touched by a shell.
+    const std::vector<std::string> args{"a b", "", "$HOME", "'quoted'", "*", "x;y"};
+
+    // An absolute path is used as it is.
+    Command command{kivo::testing::binDir() / kHelper,
+                    {"report", report.string()},
+                    work,
+                    {{"KIVO_PROBE", "set by start"}}};
+    command.arguments.insert(command.arguments.end(), args.begin(), args.end());
+    const pid_t pid = startOrFail(command);
+    ASSERT_TRUE(waitForExit(pid, kGuard));
+    ASSERT_EQ(exitCode(pid), 0);
+
+    std::string expected =
+        fs::canonical(work).string() + "\nset by start\n" + kivo::testing::testRoot().string() + '\n';
+    for (const std::string& a : args) expected += a + '\n';
+    EXPECT_EQ(platform::files::readFile(report), expected);
+}
+
+TEST(Process, StartFailuresAreReportedToTheCaller) {
+    std::error_code ec;
+    EXPECT_EQ(start({"no-such-program", {}, {}, {}}, ec), 0);
+    EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+
+    EXPECT_EQ(start({kHelper, {"exit", "0"}, platform::places::tempDir() / "missing", {}}, ec), 0);
+    EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
+TEST(Process, ChildInheritsOnlyTheStandardDescriptors) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);  // deliberately inheritable
+    const pid_t pid = startOrFail({kHelper, {"fd", std::to_string(pipeFds[1])}, {}, {}});
+    ASSERT_TRUE(waitForExit(pid, kGuard));
+    EXPECT_EQ(exitCode(pid), 0);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+TEST(Process, CloseRequestReachesTheProgramEvenWhenTheCallerBlocksIt) {
+    sigset_t term, old;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &term, &old), 0);
+    const StartedHelper started = startReady("close");
+    const pid_t pid = started.pid;
+    ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &old, nullptr), 0);
+    ASSERT_GT(pid, 0);
+
+    EXPECT_TRUE(isRunning(pid));
+    EXPECT_FALSE(waitForExit(pid, 20ms));
+    EXPECT_EQ(exitCode(pid), std::nullopt);
+
+    EXPECT_TRUE(requestClose(pid));
+    ASSERT_TRUE(waitForExit(pid, kGuard));
+    EXPECT_EQ(exitCode(pid), 0) << "the program closed itself";
+}
+
+TEST(Process, TerminateEndsTheProgramAtOnce) {
+    const StartedHelper started = startReady("close");
+    const pid_t pid = started.pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(terminate(pid));
+    ASSERT_TRUE(waitForExit(pid, kGuard));
+    EXPECT_EQ(exitCode(pid), 128 + SIGKILL);
+    EXPECT_FALSE(requestClose(pid)) << "the reaped process is gone";
+}
+
+TEST(Process, EndedChildIsNotRunningAndIsReaped) {
+    const pid_t pid = startOrFail({kHelper, {"exit", "5"}, {}, {}});
+    ASSERT_TRUE(awaitZombie(pid));
+    EXPECT_FALSE(isRunning(pid));
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1) << "already reaped";
+    EXPECT_EQ(exitCode(pid), 5);
+    EXPECT_TRUE(waitForExit(pid, 0ms));
+}
+
+TEST(Process, OtherProcessesAreSeenButNotOurs) {
+    EXPECT_TRUE(isRunning(::getpid()));
+    EXPECT_TRUE(isRunning(::getppid()));
+    EXPECT_EQ(exitCode(::getppid()), std::nullopt);
+    EXPECT_FALSE(isRunning(0));
+    EXPECT_FALSE(isRunning(-1));
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "platform/profile/Profile.h"
+#include "platform/profile/tests/ProfileTestFiles.h"
+
+using namespace platform::profile;
+using profile_test::putFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+void setModified(const fs::path& file, timespec when) {
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+timespec secondsFromNow(long seconds, long nanoseconds) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return {now.tv_sec + seconds, nanoseconds};
+}
+
+void runChild(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) _exit(work() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+TEST(ProfileCache, SameSizeRewriteKeepingTheStampIsSeenWhileTheStampIsRecent) {
+    const fs::path file = putFile("racy.ini", "[S]\r\nk=aaaa\r\n");
+    // Two writes within one step of the file system's clock get one time
+    // stamp. A stamp in the future stays "recent" however slowly this runs.
+    const timespec stamp = secondsFromNow(3600, 0);
+    setModified(file, stamp);
+    EXPECT_EQ(readString(file, "S", "k"), "aaaa");
+    putFile("racy.ini", "[S]\r\nk=bbbb\r\n");  // in place: same inode, same size
+    setModified(file, stamp);
+    EXPECT_EQ(readString(file, "S", "k"), "bbbb");
+}
+
+TEST(ProfileCache, OldStampIsTrustedUntilItChangesOrTheFileIsEvicted) {
+    const fs::path file = putFile("old.ini", "[S]\r\nk=aaaa\r\n");
+    const timespec old = secondsFromNow(-3600, 500);
+    setModified(file, old);
+    EXPECT_EQ(readString(file, "S", "k"), "aaaa");
+
+    // Same identity, size and time: the parsed copy serves, the file is not read.
+    putFile("old.ini", "[S]\r\nk=bbbb\r\n");
+    setModified(file, old);
+    EXPECT_EQ(readString(file, "S", "k"), "aaaa");
+    // One nanosecond is a change.
+    setModified(file, {old.tv_sec, old.tv_nsec + 1});
+    EXPECT_EQ(readString(file, "S", "k"), "bbbb");
+
+    // The cache is bounded: reading many other files pushes this one out.
+    putFile("old.ini", "[S]\r\nk=cccc\r\n");
+    setModified(file, {old.tv_sec, old.tv_nsec + 1});
+    EXPECT_EQ(readString(file, "S", "k"), "bbbb");
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "other" + std::to_string(i) + ".ini";
+        EXPECT_EQ(readString(putFile(name, "[S]\r\nk=x\r\n"), "S", "k"), "x");
+    }
+    EXPECT_EQ(readString(file, "S", "k"), "cccc");
+}
+
+TEST(ProfileCache, ChangesByAnotherProcessAreSeen) {
+    const fs::path file = putFile("shared.ini", "[S]\r\nk=first\r\n");
+    EXPECT_EQ(readString(file, "S", "k"), "first");
+    runChild([&] { return writeString(file, "S", "k", "child"); });
+    EXPECT_EQ(readString(file, "S", "k"), "child");
+    runChild([&] { return !putFile("shared.ini", "[S]\r\nk=other\r\n").empty(); });
+    EXPECT_EQ(readString(file, "S", "k"), "other");
+}

@@ -1,0 +1,186 @@
+#include "platform/serial/PortMap.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "platform/files/FileLock.h"
+#include "platform/places/Places.h"
+#include "platform/registry/Registry.h"
+
+namespace platform::serial {
+namespace fs = std::filesystem;
+namespace reg = platform::registry;
+namespace {
+
+constexpr auto kHklm = reg::Hive::LocalMachine;
+
+// Device name prefixes, in the order their devices are numbered.
+constexpr std::string_view kPrefixes[] = {"ttyS", "ttyAMA", "ttyUSB", "ttyACM"};
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// The number after `prefix` when the rest of `text` is nothing but digits.
+std::optional<int> numberAfter(std::string_view text, std::size_t prefix) {
+    const std::string_view digits = text.substr(prefix);
+    if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits[0]))) return std::nullopt;
+    int n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return n;
+}
+
+// Fails only when the runtime folder is unusable; the registry still keeps
+// each single change whole then.
+std::optional<files::FileLock> lockMap() {
+    return files::FileLock::acquire(places::runtimeDir() / "serial-ports.lock",
+                                    files::FileLock::Mode::Exclusive);
+}
+
+std::map<std::string, int> assignedNumbers() {
+    std::map<std::string, int> numbers;
+    for (const reg::NamedValue& v : reg::values(kHklm, kPortNumbersKey))
+        if (const auto* n = std::get_if<uint32_t>(&v.value)) numbers[v.name] = static_cast<int>(*n);
+    return numbers;
+}
+
+int lowestFree(const std::map<std::string, int>& numbers) {
+    std::set<int> used;
+    for (const auto& [device, n] : numbers) used.insert(n);
+    int n = 1;
+    while (used.count(n)) ++n;
+    return n;
+}
+
+// The device's number, assigning the lowest free one to a new device.
+std::optional<int> numberFor(const std::string& device, std::map<std::string, int>& numbers) {
+    if (auto it = numbers.find(device); it != numbers.end()) return it->second;
+    const int n = lowestFree(numbers);
+    if (reg::setValue(kHklm, kPortNumbersKey, device, static_cast<uint32_t>(n)) != reg::Status::Ok)
+        return std::nullopt;
+    numbers[device] = n;
+    return n;
+}
+
+bool list(const std::string& device, int number) {
+    const std::string name = portName(number);
+    if (reg::getString(kHklm, kDeviceMapKey, device) == name) return true;
+    return reg::setValue(kHklm, kDeviceMapKey, device, name) == reg::Status::Ok;
+}
+
+}  // namespace
+
+std::optional<int> portNumber(std::string_view name) {
+    constexpr std::string_view kDevicePrefix = "\\\\.\\";
+    if (name.starts_with(kDevicePrefix)) name.remove_prefix(kDevicePrefix.size());
+    if (!startsWithNoCase(name, "COM")) return std::nullopt;
+    const std::optional<int> n = numberAfter(name, 3);
+    if (!n || *n < 1) return std::nullopt;
+    return n;
+}
+
+std::string portName(int number) {
+    return "COM" + std::to_string(number);
+}
+
+PortMap::PortMap() : PortMap("/dev", "/sys/class/tty") {}
+
+PortMap::PortMap(fs::path devDir, fs::path sysTtyDir)
+    : devDir_(std::move(devDir)), sysTtyDir_(std::move(sysTtyDir)) {}
+
+std::vector<fs::path> PortMap::scan() const {
+    std::vector<fs::path> found;
+    for (std::string_view prefix : kPrefixes) {
+        std::vector<std::pair<int, fs::path>> group;
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(devDir_, ec)) {
+            const std::string name = e.path().filename().string();
+            if (!name.starts_with(prefix)) continue;
+            if (const auto n = numberAfter(name, prefix.size())) group.emplace_back(*n, e.path());
+        }
+        std::sort(group.begin(), group.end());
+        for (auto& [n, device] : group)
+            if (prefix != "ttyS" || hasUart(device)) found.push_back(std::move(device));
+    }
+    return found;
+}
+
+// Every ttyS device node exists whether or not there is a UART behind it.
+bool PortMap::hasUart(const fs::path& device) const {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EBUSY) return true;  // held exclusively: a port in use
+    if (fd >= 0) {
+        serial_struct info{};
+        const int rc = ::ioctl(fd, TIOCGSERIAL, &info);
+        ::close(fd);
+        if (rc == 0) return info.type != PORT_UNKNOWN;
+    } else if (errno != EACCES && errno != EPERM) {
+        return false;  // a ttyS without a UART refuses to open
+    }
+    // Not allowed to ask the driver: a port bound to a driver of its own is
+    // real, one left to the legacy placeholder driver is not.
+    std::error_code ec;
+    const fs::path driver = fs::read_symlink(sysTtyDir_ / device.filename() / "device" / "driver", ec);
+    return !ec && driver.filename() != "serial8250";
+}
+
+void PortMap::refresh() const {
+    [[maybe_unused]] const auto lock = lockMap();
+    std::error_code ec;
+    for (const reg::NamedValue& v : reg::values(kHklm, kDeviceMapKey))
+        if (!fs::exists(v.name, ec)) reg::deleteValue(kHklm, kDeviceMapKey, v.name);
+    std::map<std::string, int> numbers = assignedNumbers();
+    for (const fs::path& device : scan())
+        if (const auto n = numberFor(device.string(), numbers)) list(device.string(), *n);
+}
+
+std::vector<std::string> PortMap::listPorts() const {
+    refresh();
+    std::vector<int> numbers;
+    for (const reg::NamedValue& v : reg::values(kHklm, kDeviceMapKey))
+        if (const auto* data = std::get_if<std::string>(&v.value))
+            if (const auto n = portNumber(*data)) numbers.push_back(*n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::vector<std::string> names;
+    for (int n : numbers) names.push_back(portName(n));
+    return names;
+}
+
+std::optional<fs::path> PortMap::devicePath(std::string_view name) const {
+    const std::optional<int> wanted = portNumber(name);
+    if (!wanted) return std::nullopt;
+    for (const reg::NamedValue& v : reg::values(kHklm, kDeviceMapKey))
+        if (const auto* data = std::get_if<std::string>(&v.value))
+            if (portNumber(*data) == wanted) return fs::path(v.name);
+    return std::nullopt;
+}
+
+std::optional<int> PortMap::registerDevice(const fs::path& device) const {
+    [[maybe_unused]] const auto lock = lockMap();
+    std::map<std::string, int> numbers = assignedNumbers();
+    const std::optional<int> n = numberFor(device.string(), numbers);
+    if (!n || !list(device.string(), *n)) return std::nullopt;
+    return n;
+}
+
+void PortMap::unregisterDevice(const fs::path& device) const {
+    [[maybe_unused]] const auto lock = lockMap();
+    reg::deleteValue(kHklm, kDeviceMapKey, device.string());
+    reg::deleteValue(kHklm, kPortNumbersKey, device.string());
+}
+
+}  // namespace platform::serial

@@ -1,0 +1,29 @@
+#pragma once
+
+// Outcomes of serial-port calls. Callers translate them into their own codes
+// (a Windows-style error, a driver code, a control's error event).
+
+#include <cstddef>
+
+namespace platform::serial {
+
+enum class Status {
+    Ok,
+    NotFound,      // no such port name, or its device does not exist
+    AccessDenied,  // the port is open elsewhere, or the user may not open it
+    BadSetting,    // line settings the port does not take
+    Timeout,       // the deadline passed before the call could finish
+    Disconnected,  // the device went away or the far side hung up: close the port
+    NotOpen,
+    Failed,  // any other system failure; the object's error text says which
+};
+
+// A status with the number of bytes moved (or counted).
+struct Result {
+    Status status = Status::Ok;
+    std::size_t count = 0;
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+}  // namespace platform::serial
