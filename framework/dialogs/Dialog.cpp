@@ -1,0 +1,52 @@
+#include "framework/dialogs/Dialog.h"
+
+#include "framework/modal/ModalLoop.h"
+
+CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd)
+    : QDialog(pParentWnd), CWnd(this), m_nIDTemplate(nIDTemplate) {}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal() {
+    return framework::ModalLoop::runDialog(*this);
+}
+
+bool CDialog::Create(QWidget* pParentWnd) {
+    CreateHandle();
+    if (pParentWnd) setParent(pParentWnd, windowFlags());
+    if (InitDialog()) show();
+    return true;
+}
+
+bool CDialog::InitDialog() {
+    m_bEnded = false;
+    m_nEndResult = 0;
+    OnInitDialog();
+    return !m_bEnded;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_bEnded = true;
+    m_nEndResult = nResult;
+    done(nResult);
+}
+
+bool CDialog::OnInitDialog() {
+    return true;
+}
+
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::accept() {
+    OnOK();
+}
+
+void CDialog::reject() {
+    OnCancel();
+}

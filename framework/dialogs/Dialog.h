@@ -1,0 +1,56 @@
+#pragma once
+
+// The base of the programs' dialogs. The derived class builds its controls in
+// its constructor (giving them their control ids), fills them in
+// OnInitDialog, and ends the dialog with EndDialog.
+//
+// Modal: DoModal runs OnInitDialog, then the dialog through the modal-loop
+// service, and returns the id given to EndDialog. A dialog ended inside
+// OnInitDialog is never shown.
+// Modeless: Create runs OnInitDialog and shows the dialog; DestroyWindow
+// ends it.
+//
+// Escape and the close box go to OnCancel, QDialog::accept() (a button box's
+// OK) to OnOK.
+
+#include <QDialog>
+
+#include "framework/window/Wnd.h"
+
+namespace framework {
+class ModalLoop;
+}
+
+class CDialog : public QDialog, public CWnd {
+    Q_OBJECT
+
+public:
+    explicit CDialog(UINT nIDTemplate, QWidget* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    UINT GetDialogId() const { return m_nIDTemplate; }
+
+    virtual INT_PTR DoModal();
+    bool Create(QWidget* pParentWnd = nullptr);
+    void EndDialog(int nResult);
+
+    // Called once each time the dialog is about to be shown. Returns true to
+    // leave the focus to the framework (the first control in tab order),
+    // false when it has put the focus on a control itself.
+    virtual bool OnInitDialog();
+    virtual void OnOK();      // EndDialog(IDOK)
+    virtual void OnCancel();  // EndDialog(IDCANCEL)
+
+    void accept() override;
+    void reject() override;
+
+private:
+    friend class framework::ModalLoop;
+    // Resets the end state and runs OnInitDialog; false when the dialog was
+    // ended inside it.
+    bool InitDialog();
+
+    UINT m_nIDTemplate;
+    bool m_bEnded = false;
+    int m_nEndResult = 0;
+};

@@ -1,0 +1,114 @@
+#include "framework/modal/ModalLoop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
+#include <algorithm>
+
+#include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/FileDialogRules.h"
+#include "framework/modal/MessageBoxStyle.h"
+#include "framework/modal/ModalScript.h"
+#include "framework/modal/QtModals.h"
+
+namespace framework {
+namespace {
+
+ModalScript* g_script = nullptr;  // GUI thread only
+
+void checkThread() {
+    Q_ASSERT_X(QThread::currentThread() == QCoreApplication::instance()->thread(), "framework::ModalLoop",
+               "a modal shown off the GUI thread");
+}
+
+bool hasButton(UINT flags, int id) {
+    const std::vector<int> buttons = messageBoxButtons(flags);
+    return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
+}
+
+}  // namespace
+
+void ModalLoop::setScript(ModalScript* script) {
+    Q_ASSERT_X(!script || !g_script, "framework::ModalScript", "a second script while one is installed");
+    g_script = script;
+}
+
+int ModalLoop::messageBox(MessageBoxRequest request) {
+    checkThread();
+    if (request.caption.isEmpty()) request.caption = QGuiApplication::applicationDisplayName();
+    if (!g_script) return qtmodals::showMessageBox(request);
+
+    ModalRecord shown;
+    shown.kind = ModalKind::MessageBox;
+    shown.caption = request.caption;
+    shown.text = request.text;
+    shown.flags = request.flags;
+    shown.helpId = request.helpId;
+    const auto answer = g_script->take(ModalScript::Target::MessageBox);
+    shown.unexpected = !answer || !hasButton(request.flags, answer->result);
+    shown.result = shown.unexpected ? messageBoxCancelResult(request.flags) : answer->result;
+    g_script->record(shown);
+    return shown.result;
+}
+
+FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
+    checkThread();
+    if (request.title.isEmpty())
+        request.title = request.open ? QCoreApplication::translate("CFileDialog", "Open")
+                                     : QCoreApplication::translate("CFileDialog", "Save As");
+    if (!g_script) return qtmodals::showFileDialog(request);
+
+    ModalRecord shown;
+    shown.kind = request.open ? ModalKind::FileOpen : ModalKind::FileSave;
+    shown.caption = request.title;
+    shown.text = request.fileName;
+    shown.flags = request.flags;
+    shown.filter = request.filter;
+    shown.defaultExt = request.defaultExt;
+    const auto answer = g_script->take(ModalScript::Target::FileDialog);
+    shown.unexpected = !answer;
+    shown.result = answer ? answer->result : IDCANCEL;
+    if (shown.result == IDOK) shown.fileName = withDefaultExt(answer->path, request.defaultExt);
+    g_script->record(shown);
+    return {shown.result, shown.fileName};
+}
+
+INT_PTR ModalLoop::runDialog(CDialog& dialog) {
+    checkThread();
+    if (!dialog.InitDialog()) return dialog.m_nEndResult;
+    if (!g_script) return dialog.exec();
+
+    ModalRecord shown;
+    shown.kind = ModalKind::Dialog;
+    shown.caption = dialog.windowTitle();
+    shown.dialogId = static_cast<int>(dialog.GetDialogId());
+    // Recorded before the answer runs, so that modals the answer leads to
+    // come after it.
+    const std::size_t index = g_script->record(shown);
+    const auto answer = g_script->take(ModalScript::Target::Dialog, shown.dialogId);
+    dialog.show();
+    if (answer && answer->callback)
+        answer->callback(dialog);
+    else
+        dialog.EndDialog(answer ? answer->result : IDCANCEL);
+    bool unexpected = !answer;
+    if (!dialog.m_bEnded) {
+        unexpected = true;
+        dialog.EndDialog(IDCANCEL);
+    }
+    ModalRecord& record = g_script->recordAt(index);
+    record.unexpected = unexpected;
+    record.result = dialog.m_nEndResult;
+    return dialog.m_nEndResult;
+}
+
+int ModalLoop::askOnGuiThread(const std::function<int()>& ask) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return ask();
+    int answer = IDCANCEL;
+    QMetaObject::invokeMethod(
+        app, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+}  // namespace framework

@@ -1,0 +1,73 @@
+#include "framework/modal/QtModals.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <utility>
+
+#include "framework/dialogs/FileDialogRules.h"
+#include "framework/modal/MessageBoxStyle.h"
+
+namespace framework::qtmodals {
+namespace {
+
+constexpr std::pair<int, QMessageBox::StandardButton> kButtons[] = {
+    {IDOK, QMessageBox::Ok},       {IDCANCEL, QMessageBox::Cancel}, {IDABORT, QMessageBox::Abort},
+    {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
+    {IDNO, QMessageBox::No},
+};
+
+QMessageBox::StandardButton qtButton(int id) {
+    for (const auto& [resultId, button] : kButtons)
+        if (resultId == id) return button;
+    return QMessageBox::NoButton;
+}
+
+int resultId(int qtButton) {
+    for (const auto& [id, button] : kButtons)
+        if (button == qtButton) return id;
+    return 0;
+}
+
+QMessageBox::Icon qtIcon(UINT flags) {
+    switch (flags & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONASTERISK:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int showMessageBox(const MessageBoxRequest& request) {
+    QMessageBox box(qtIcon(request.flags), request.caption, request.text, QMessageBox::NoButton,
+                    request.parent);
+    for (int id : messageBoxButtons(request.flags)) box.addButton(qtButton(id));
+    box.setDefaultButton(qtButton(messageBoxDefaultButton(request.flags)));
+    box.setEscapeButton(box.button(qtButton(messageBoxCancelResult(request.flags))));
+    box.exec();
+    const int clicked = resultId(box.standardButton(box.clickedButton()));
+    return clicked ? clicked : messageBoxCancelResult(request.flags);
+}
+
+FileDialogAnswer showFileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(request.parent, request.title);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                           : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {IDCANCEL, {}};
+    return {IDOK, dialog.selectedFiles().constFirst()};
+}
+
+}  // namespace framework::qtmodals

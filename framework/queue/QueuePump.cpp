@@ -1,0 +1,102 @@
+#include "framework/queue/QueuePump.h"
+
+#include <poll.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include "platform/queue/MessageQueue.h"
+
+namespace framework {
+namespace {
+
+using platform::queue::Message;
+using platform::queue::MessageQueue;
+
+thread_local QPointer<QueuePump> t_pump;
+
+enum class FdState { Readable, Waiting, Invalid };
+
+FdState fdState(int fd) {
+    if (fd < 0) return FdState::Invalid;
+    pollfd polled{fd, POLLIN, 0};
+    if (::poll(&polled, 1, 0) < 0 || (polled.revents & POLLNVAL)) return FdState::Invalid;
+    return polled.revents & (POLLIN | POLLHUP | POLLERR) ? FdState::Readable : FdState::Waiting;
+}
+
+}  // namespace
+
+void QueuePump::install() {
+    if (t_pump) return;
+    auto* pump = new QueuePump(MessageQueue::current());
+    QThread* thread = QThread::currentThread();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && thread == app->thread())
+        pump->setParent(app);
+    else
+        // Emitted on the thread itself while its event dispatcher still exists.
+        QObject::connect(
+            thread, &QThread::finished, pump, [pump] { delete pump; }, Qt::DirectConnection);
+    t_pump = pump;
+}
+
+QueuePump::QueuePump(MessageQueue& queue)
+    : m_queue(queue), m_pReady(new QSocketNotifier(queue.readyFd(), QSocketNotifier::Read, this)) {
+    connect(m_pReady, &QSocketNotifier::activated, this, &QueuePump::pump);
+    m_queue.setWaitHook([this](int fd) { return waitPumping(fd); });
+}
+
+QueuePump::~QueuePump() {
+    m_queue.setWaitHook(nullptr);
+}
+
+// Handles what is pending; the notifier calls again while the queue stays
+// ready, also from the nested loop of a handler that waits.
+void QueuePump::pump() {
+    while (std::optional<Message> message = m_queue.peek(true)) {
+        if (message->id == platform::queue::kQuit) {
+            quit(static_cast<int>(message->wParam));
+            return;
+        }
+        m_queue.dispatch(*message);
+    }
+}
+
+void QueuePump::quit(int exitCode) {
+    if (!m_waits.empty()) {
+        Wait* innermost = m_waits.back();
+        innermost->result = false;
+        innermost->loop->exit();
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::exit(exitCode);
+    else
+        QThread::currentThread()->exit(exitCode);
+}
+
+bool QueuePump::waitPumping(int fd) {
+    // As the plain pump does, an fd that is ready already wins over messages.
+    switch (fdState(fd)) {
+        case FdState::Readable:
+            return true;
+        case FdState::Invalid:
+            return false;
+        case FdState::Waiting:
+            break;
+    }
+    QEventLoop loop;
+    Wait wait{&loop, true};
+    QSocketNotifier readable(fd, QSocketNotifier::Read);
+    connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
+    m_waits.push_back(&wait);
+    loop.exec();
+    m_waits.pop_back();
+    return wait.result;
+}
+
+}  // namespace framework

@@ -1,0 +1,50 @@
+#pragma once
+
+// The Qt side of the per-thread message queues (platform/queue): on a thread
+// that runs a Qt event loop, the loop serves the thread's queue, so that
+// messages posted to the thread are handled as they arrive, and a library
+// without Qt that waits on its queue (waitPumping) runs a nested Qt loop
+// meanwhile, which keeps the thread's windows alive.
+//
+// A quit message ends the innermost wait (waitPumping returns false), or,
+// when nothing waits, the thread's event loop (the application's on the GUI
+// thread) with the message's exit code.
+
+#include <QObject>
+#include <vector>
+
+class QEventLoop;
+class QSocketNotifier;
+
+namespace platform::queue {
+class MessageQueue;
+}
+
+namespace framework {
+
+class QueuePump : public QObject {
+public:
+    // Serves the calling thread's queue from now on; once per thread, later
+    // calls do nothing. The GUI thread's pump lasts as long as the
+    // application, a QThread's until the thread finishes.
+    static void install();
+
+    ~QueuePump() override;
+
+private:
+    struct Wait {
+        QEventLoop* loop;
+        bool result;
+    };
+
+    explicit QueuePump(platform::queue::MessageQueue& queue);
+    void pump();
+    void quit(int exitCode);
+    bool waitPumping(int fd);
+
+    platform::queue::MessageQueue& m_queue;
+    QSocketNotifier* m_pReady;
+    std::vector<Wait*> m_waits;  // innermost last
+};
+
+}  // namespace framework

@@ -1,0 +1,271 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/FileDialog.h"
+#include "framework/dialogs/MessageBox.h"
+#include "framework/modal/ModalLoop.h"
+#include "framework/modal/ModalScript.h"
+
+using framework::ModalKind;
+using framework::ModalRecord;
+using framework::ModalScript;
+
+namespace {
+
+constexpr int IDD_PASSWORD = 185;
+constexpr int IDC_CODE = 1103;
+
+// Ends with OK only for the right code; a wrong one is told in a message box
+// and the dialog stays open.
+class PasswordDlg : public CDialog {
+public:
+    explicit PasswordDlg(QWidget* parent = nullptr) : CDialog(IDD_PASSWORD, parent) {
+        SetDlgCtrlID(new QLineEdit(this), IDC_CODE);
+    }
+
+    bool OnInitDialog() override {
+        ++inits;
+        setWindowTitle("Password");
+        if (endAtInit) EndDialog(endAtInit);
+        return true;
+    }
+
+    void OnOK() override {
+        if (code() == "1234")
+            CDialog::OnOK();
+        else
+            AfxMessageBox("Incorrect password", MB_OK | MB_ICONERROR);
+    }
+
+    QString code() const { return qobject_cast<QLineEdit*>(GetDlgItem(IDC_CODE))->text(); }
+    void type(const QString& text) { qobject_cast<QLineEdit*>(GetDlgItem(IDC_CODE))->setText(text); }
+
+    int inits = 0;
+    int endAtInit = 0;
+};
+
+}  // namespace
+
+class ModalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QGuiApplication::setApplicationDisplayName("KivoStudio"); }
+
+    void dialogAnsweredWithAResult() {
+        ModalScript script;
+        script.answerDialog(IDD_PASSWORD, IDOK);
+        PasswordDlg dlg;
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDOK));
+        QCOMPARE(dlg.inits, 1);
+        QCOMPARE(script.shown().size(), size_t(1));
+        const ModalRecord& shown = script.shown()[0];
+        QCOMPARE(shown.kind, ModalKind::Dialog);
+        QCOMPARE(shown.dialogId, IDD_PASSWORD);
+        QCOMPARE(shown.caption, QString("Password"));
+        QCOMPARE(shown.result, IDOK);
+        QVERIFY(!shown.unexpected);
+        QCOMPARE(script.pendingAnswers(), size_t(0));
+    }
+
+    void callbackWorksTheLiveDialog() {
+        ModalScript script;
+        bool visible = false;
+        QString kept;
+        script.runDialog(IDD_PASSWORD, [&](CDialog& dialog) {
+            auto& dlg = static_cast<PasswordDlg&>(dialog);
+            visible = dlg.isVisible();
+            dlg.type("9999");
+            dlg.OnOK();  // refused: a message box, the dialog stays open
+            kept = dlg.code();
+            dlg.type("1234");
+            dlg.accept();  // a button box's OK goes to OnOK
+        });
+        script.answerMessageBox(IDOK);
+
+        PasswordDlg dlg;
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDOK));
+        QVERIFY(visible);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(kept, QString("9999"));
+        QVERIFY(script.unexpected().empty());
+        // The dialog comes first: it was shown before the box it led to.
+        QCOMPARE(script.shown().size(), size_t(2));
+        QCOMPARE(script.shown()[0].kind, ModalKind::Dialog);
+        QCOMPARE(script.shown()[0].result, IDOK);
+        const ModalRecord& box = script.shown()[1];
+        QCOMPARE(box.kind, ModalKind::MessageBox);
+        QCOMPARE(box.text, QString("Incorrect password"));
+        QCOMPARE(box.caption, QString("KivoStudio"));
+        QCOMPARE(box.flags, MB_OK | MB_ICONERROR);
+    }
+
+    void escapeAndCloseBoxCancel() {
+        ModalScript script;
+        script.runDialog(IDD_PASSWORD, [](CDialog& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); });
+        script.runDialog(IDD_PASSWORD, [](CDialog& dlg) { dlg.close(); });
+        PasswordDlg dlg;
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));
+        QCOMPARE(dlg.inits, 2);  // once per run
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void dialogsWithoutAFittingAnswerDoNotBlock() {
+        PasswordDlg dlg;
+        {
+            ModalScript script;
+            QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));  // nothing scripted
+            script.answerDialog(IDD_PASSWORD + 1, IDOK);
+            QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));  // the answer is for another dialog
+            QCOMPARE(script.pendingAnswers(), size_t(1));
+            QCOMPARE(script.unexpected().size(), size_t(2));
+            QCOMPARE(script.unexpected()[0].dialogId, IDD_PASSWORD);
+        }
+        {
+            ModalScript script;
+            script.runDialog(IDD_PASSWORD, [](CDialog& d) { static_cast<PasswordDlg&>(d).type("1234"); });
+            QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));  // the callback left it open
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(script.unexpected().size(), size_t(1));
+        }
+    }
+
+    void dialogEndedInOnInitDialogIsNeverShown() {
+        ModalScript script;
+        script.answerDialog(0, IDOK);
+        PasswordDlg dlg;
+        dlg.endAtInit = IDABORT;
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDABORT));
+        QVERIFY(script.shown().empty());
+        QCOMPARE(script.pendingAnswers(), size_t(1));
+    }
+
+    void messageBoxesAnsweredOrGuarded_data() {
+        QTest::addColumn<UINT>("flags");
+        QTest::addColumn<int>("answer");  // 0: none scripted
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("unexpected");
+        QTest::newRow("yes/no/cancel answered No")
+            << (MB_YESNOCANCEL | MB_ICONQUESTION) << IDNO << IDNO << false;
+        QTest::newRow("retry/cancel answered Retry") << MB_RETRYCANCEL << IDRETRY << IDRETRY << false;
+        QTest::newRow("unscripted yes/no") << MB_YESNO << 0 << IDNO << true;
+        QTest::newRow("unscripted ok/cancel") << MB_OKCANCEL << 0 << IDCANCEL << true;
+        QTest::newRow("unscripted abort/retry/ignore") << MB_ABORTRETRYIGNORE << 0 << IDABORT << true;
+        QTest::newRow("answer the box does not offer") << UINT(MB_OK) << IDYES << IDOK << true;
+    }
+
+    void messageBoxesAnsweredOrGuarded() {
+        QFETCH(UINT, flags);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(bool, unexpected);
+        ModalScript script;
+        if (answer) script.answerMessageBox(answer);
+        QCOMPARE(AfxMessageBox("Save changes in motor.prj ?", flags, 836), result);
+        QCOMPARE(script.shown().size(), size_t(1));
+        const ModalRecord& shown = script.shown()[0];
+        QCOMPARE(shown.kind, ModalKind::MessageBox);
+        QCOMPARE(shown.text, QString("Save changes in motor.prj ?"));
+        QCOMPARE(shown.caption, QString("KivoStudio"));
+        QCOMPARE(shown.flags, flags);
+        QCOMPARE(shown.helpId, 836u);
+        QCOMPARE(shown.result, result);
+        QCOMPARE(shown.unexpected, unexpected);
+    }
+
+    void windowMessageBoxKeepsItsCaption() {
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        PasswordDlg dlg;
+        QCOMPARE(dlg.MessageBox("Connection Failed", "Error", MB_ICONERROR), IDOK);
+        QCOMPARE(script.shown()[0].caption, QString("Error"));
+    }
+
+    void fileDialogs() {
+        const QString filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+        ModalScript script;
+        script.answerFileDialog("/spool/trace").cancelFileDialog().answerFileDialog("/save/b.log");
+
+        CFileDialog open(true, "TXT", QString(), OFN_HIDEREADONLY, filter);
+        QCOMPARE(open.DoModal(), INT_PTR(IDOK));
+        QCOMPARE(open.GetPathName(), QString("/spool/trace.TXT"));
+        QCOMPARE(open.GetFileName(), QString("trace.TXT"));
+        QCOMPARE(open.GetFileTitle(), QString("trace"));
+        QCOMPARE(open.GetFileExt(), QString("TXT"));
+        QCOMPARE(open.DoModal(), INT_PTR(IDCANCEL));
+        QVERIFY(open.GetPathName().isEmpty());
+
+        CFileDialog save(false, "txt", "a.txt");
+        save.SetTitle("Save Trace");
+        QCOMPARE(save.DoModal(), INT_PTR(IDOK));
+        QCOMPARE(save.GetPathName(), QString("/save/b.log"));
+        QCOMPARE(save.DoModal(), INT_PTR(IDCANCEL));  // unscripted
+
+        QCOMPARE(script.shown().size(), size_t(4));
+        const ModalRecord& first = script.shown()[0];
+        QCOMPARE(first.kind, ModalKind::FileOpen);
+        QCOMPARE(first.caption, QString("Open"));
+        QCOMPARE(first.filter, filter);
+        QCOMPARE(first.defaultExt, QString("TXT"));
+        QCOMPARE(first.flags, OFN_HIDEREADONLY);
+        QCOMPARE(first.fileName, QString("/spool/trace.TXT"));
+        const ModalRecord& third = script.shown()[2];
+        QCOMPARE(third.kind, ModalKind::FileSave);
+        QCOMPARE(third.caption, QString("Save Trace"));
+        QCOMPARE(third.text, QString("a.txt"));
+        QCOMPARE(third.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+        QCOMPARE(script.unexpected().size(), size_t(1));
+        QCOMPARE(script.unexpected()[0].result, IDCANCEL);
+    }
+
+    void workerAskIsAnsweredOnTheGuiThread() {
+        ModalScript script;
+        script.answerMessageBox(IDYES);
+        std::atomic<int> answer{0};
+        std::atomic<bool> askedOnGuiThread{false};
+        QThread* gui = QThread::currentThread();
+        std::thread worker([&] {
+            answer = framework::ModalLoop::askOnGuiThread([&] {
+                askedOnGuiThread = QThread::currentThread() == gui;
+                return AfxMessageBox("Continue?", MB_YESNO);
+            });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answer != 0, 10000);
+        worker.join();
+        QCOMPARE(answer.load(), IDYES);
+        QVERIFY(askedOnGuiThread);
+        QCOMPARE(script.shown().size(), size_t(1));
+    }
+
+    void unscriptedProgramsGetRealDialogs() {
+        // No script: a real box and a real dialog loop, answered from inside
+        // their loops the way a user would.
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->buttons().size(), 3);
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(AfxMessageBox("Save changes?", MB_YESNOCANCEL), IDNO);
+
+        PasswordDlg dlg;
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            dlg.type("1234");
+            dlg.accept();
+        });
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDOK));
+        QCOMPARE(dlg.inits, 1);
+    }
+};
+
+QTEST_MAIN(ModalTest)
+#include "ModalTest.moc"
