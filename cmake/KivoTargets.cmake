@@ -17,7 +17,7 @@ function(kivo_add_gtest)
   kivo_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE kivo_gtest_main kivo_test_root GTest::gtest ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "KIVO_NO_REAL_MODALS=1")
 endfunction()
 
 # A Qt Test executable run offscreen; one CTest test per executable.
@@ -30,5 +30,5 @@ function(kivo_add_qtest)
   target_link_libraries(${T_NAME} PRIVATE kivo_test_root Qt6::Test ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 180
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KIVO_NO_REAL_MODALS=1")
 endfunction()

@@ -21,6 +21,12 @@ void checkThread() {
                "a modal shown off the GUI thread");
 }
 
+// Tests run with KIVO_NO_REAL_MODALS set: there a real modal would wait for a
+// user who never comes, so it ends the test at once instead of hanging it.
+void refuseRealModalInTests(const char* kind) {
+    if (qEnvironmentVariableIsSet("KIVO_NO_REAL_MODALS")) qFatal("%s shown without a ModalScript", kind);
+}
+
 bool hasButton(UINT flags, int id) {
     const std::vector<int> buttons = messageBoxButtons(flags);
     return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
@@ -36,7 +42,10 @@ void ModalLoop::setScript(ModalScript* script) {
 int ModalLoop::messageBox(MessageBoxRequest request) {
     checkThread();
     if (request.caption.isEmpty()) request.caption = QGuiApplication::applicationDisplayName();
-    if (!g_script) return qtmodals::showMessageBox(request);
+    if (!g_script) {
+        refuseRealModalInTests("a message box");
+        return qtmodals::showMessageBox(request);
+    }
 
     ModalRecord shown;
     shown.kind = ModalKind::MessageBox;
@@ -56,7 +65,10 @@ FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
     if (request.title.isEmpty())
         request.title = request.open ? QCoreApplication::translate("CFileDialog", "Open")
                                      : QCoreApplication::translate("CFileDialog", "Save As");
-    if (!g_script) return qtmodals::showFileDialog(request);
+    if (!g_script) {
+        refuseRealModalInTests("a file dialog");
+        return qtmodals::showFileDialog(request);
+    }
 
     ModalRecord shown;
     shown.kind = request.open ? ModalKind::FileOpen : ModalKind::FileSave;
@@ -76,7 +88,10 @@ FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
 INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     checkThread();
     if (!dialog.InitDialog()) return dialog.m_nEndResult;
-    if (!g_script) return dialog.exec();
+    if (!g_script) {
+        refuseRealModalInTests("a modal dialog");
+        return dialog.exec();
+    }
 
     ModalRecord shown;
     shown.kind = ModalKind::Dialog;

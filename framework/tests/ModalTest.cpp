@@ -248,7 +248,8 @@ private slots:
 
     void unscriptedProgramsGetRealDialogs() {
         // No script: a real box and a real dialog loop, answered from inside
-        // their loops the way a user would.
+        // their loops the way a user would. Tests normally refuse real modals.
+        qunsetenv("KIVO_NO_REAL_MODALS");
         QTimer::singleShot(0, [] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
@@ -264,6 +265,7 @@ private slots:
         });
         QCOMPARE(dlg.DoModal(), INT_PTR(IDOK));
         QCOMPARE(dlg.inits, 1);
+        qputenv("KIVO_NO_REAL_MODALS", "1");
     }
 };
 
