@@ -19,7 +19,8 @@ public:
     // Up to `count` next objects into items[0..], each with a reference the
     // caller owns; their number into *fetched (may be null when count is 1).
     // S_OK when all `count` were there, S_FALSE when fewer were.
-    virtual platform::com::HRESULT Next(uint32_t count, platform::com::IUnknown** items, uint32_t* fetched) = 0;
+    virtual platform::com::HRESULT Next(uint32_t count, platform::com::IUnknown** items,
+                                        uint32_t* fetched) = 0;
 
 protected:
     ~IEnumUnknown() = default;

@@ -56,7 +56,8 @@ private:
 
 class ObjectEnumerator final : public com::Implements<IEnumUnknown> {
 public:
-    explicit ObjectEnumerator(std::vector<com::ComPtr<com::IUnknown>> objects) : m_objects(std::move(objects)) {}
+    explicit ObjectEnumerator(std::vector<com::ComPtr<com::IUnknown>> objects)
+        : m_objects(std::move(objects)) {}
 
     com::HRESULT Next(uint32_t count, com::IUnknown** items, uint32_t* fetched) override {
         if (!items || (count > 1 && !fetched)) return com::E_POINTER;
@@ -83,7 +84,8 @@ public:
         std::vector<com::ComPtr<com::IUnknown>> objects;
         if (flags & OLECONTF_OTHERS) {
             for (QObject* child : m_form->children())
-                if (carriesCaption(child)) objects.push_back(com::ComPtr<com::IUnknown>::adopt(new CaptionObject(child)));
+                if (carriesCaption(child))
+                    objects.push_back(com::ComPtr<com::IUnknown>::adopt(new CaptionObject(child)));
         }
         *out = new ObjectEnumerator(std::move(objects));
         return com::S_OK;

@@ -8,7 +8,8 @@
 #include "translator/Resource.h"
 #include "translator/control/KSTranslatorIcon.xpm"
 
-CKSTranslatorAboutDlg::CKSTranslatorAboutDlg(QWidget* pParentWnd) : CDialog(IDD_ABOUTBOX_KSTRANSLATOR, pParentWnd) {
+CKSTranslatorAboutDlg::CKSTranslatorAboutDlg(QWidget* pParentWnd)
+    : CDialog(IDD_ABOUTBOX_KSTRANSLATOR, pParentWnd) {
     setWindowTitle(QStringLiteral("About KSTranslator Control"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QPixmap(kKSTranslatorIcon));

@@ -74,13 +74,25 @@ com::HRESULT Unpack(std::span<const com::Variant> args, T&... out) {
 }
 
 // The object's Caption, "" when it has none or will not tell.
-std::string GetCaption(com::IDispatch* object, com::DispId id) {
+std::string GetCaption(com::IDispatch* object, com::DispId& id) {
+    const std::string_view name = "Caption";
     com::Variant caption;
     std::string text;
-    if (com::failed(object->Invoke(id, com::InvokeKind::PropertyGet, {}, &caption, nullptr)) ||
+    if (com::failed(object->GetIDsOfNames({&name, 1}, &id)) ||
+        com::failed(object->Invoke(id, com::InvokeKind::PropertyGet, {}, &caption, nullptr)) ||
         com::failed(caption.toString(text)))
         return std::string();
     return text;
+}
+
+// An object whose caption does not translate keeps it; whether the new one
+// was taken is the object's affair.
+void TranslateCaption(const CDictionary& dictionary, com::IDispatch* object) {
+    com::DispId id = com::DISPID_UNKNOWN;
+    const std::string translated = dictionary.Translate(GetCaption(object, id));
+    if (translated.empty()) return;
+    const com::Variant value(translated);
+    object->Invoke(id, com::InvokeKind::PropertyPut, {&value, 1}, nullptr, nullptr);
 }
 
 }  // namespace
@@ -109,11 +121,14 @@ com::HRESULT CKSTranslatorCtrl::Invoke(DispId member, com::InvokeKind kind, std:
             return Property(kind, args, result, m_dictionaryFileName,
                             &CKSTranslatorCtrl::OnDictionaryFileNameChanged);
         case dispidActiveLanguage:
-            if (kind == com::InvokeKind::PropertyGet) return Call(args, result, &CKSTranslatorCtrl::GetActiveLanguage);
-            if (kind == com::InvokeKind::PropertyPut) return Call(args, result, &CKSTranslatorCtrl::SetActiveLanguage);
+            if (kind == com::InvokeKind::PropertyGet)
+                return Call(args, result, &CKSTranslatorCtrl::GetActiveLanguage);
+            if (kind == com::InvokeKind::PropertyPut)
+                return Call(args, result, &CKSTranslatorCtrl::SetActiveLanguage);
             return com::DISP_E_MEMBERNOTFOUND;
         default:
-            return kind == com::InvokeKind::Method ? InvokeMethod(member, args, result) : com::DISP_E_MEMBERNOTFOUND;
+            return kind == com::InvokeKind::Method ? InvokeMethod(member, args, result)
+                                                   : com::DISP_E_MEMBERNOTFOUND;
     }
 }
 
@@ -205,10 +220,8 @@ void CKSTranslatorCtrl::SetActiveLanguage(int32_t index) {
         m_dictionary.SetActiveLanguage(languages[static_cast<std::size_t>(index)]);
         SetModifiedFlag();
     } else if (m_bLoaded) {
-        ReportInvalidParameter(QStringLiteral("Active language must be from %1 to %2")
-                                   .arg(0)
-                                   .arg(count - 1)
-                                   .toStdString());
+        ReportInvalidParameter(
+            QStringLiteral("Active language must be from %1 to %2").arg(0).arg(count - 1).toStdString());
     } else {
         ReportInvalidParameter("Dictionary file was not loaded !");
     }
@@ -241,7 +254,8 @@ bool CKSTranslatorCtrl::TranslateObject(const com::ComPtr<com::IUnknown>& object
     com::ComPtr<framework::IOleContainer> container;
     if (com::failed(object.as(container))) return false;
     com::ComPtr<framework::IEnumUnknown> objects;
-    if (com::failed(container->EnumObjects(framework::OLECONTF_OTHERS, objects.put())) || !objects) return false;
+    if (com::failed(container->EnumObjects(framework::OLECONTF_OTHERS, objects.put())) || !objects)
+        return false;
 
     // One request: objects past the first batch are not visited.
     std::array<com::IUnknown*, kObjectsPerRequest> batch{};
@@ -250,15 +264,7 @@ bool CKSTranslatorCtrl::TranslateObject(const com::ComPtr<com::IUnknown>& object
     for (uint32_t i = 0; i < fetched && i < kObjectsPerRequest; ++i) {
         const auto item = com::ComPtr<com::IUnknown>::adopt(batch[i]);
         com::ComPtr<com::IDispatch> dispatch;
-        if (!item || com::failed(item.as(dispatch))) continue;
-        const std::string_view name = "Caption";
-        com::DispId id = com::DISPID_UNKNOWN;
-        const std::string caption =
-            com::succeeded(dispatch->GetIDsOfNames({&name, 1}, &id)) ? GetCaption(dispatch.get(), id) : std::string();
-        const std::string translated = m_dictionary.Translate(caption);
-        if (translated.empty()) continue;
-        const Variant value(translated);
-        dispatch->Invoke(id, com::InvokeKind::PropertyPut, {&value, 1}, nullptr, nullptr);
+        if (item && com::succeeded(item.as(dispatch))) TranslateCaption(m_dictionary, dispatch.get());
     }
     return true;
 }

@@ -33,8 +33,8 @@ public:
     static platform::com::ModuleCount& Module();
 
     HRESULT GetIDsOfNames(std::span<const std::string_view> names, DispId* ids) override;
-    HRESULT Invoke(DispId member, platform::com::InvokeKind kind, std::span<const Variant> args, Variant* result,
-                   platform::com::ErrorInfo* exception) override;
+    HRESULT Invoke(DispId member, platform::com::InvokeKind kind, std::span<const Variant> args,
+                   Variant* result, platform::com::ErrorInfo* exception) override;
 
     // Persistence: the version, then FilterSymbol, CaseSensitive and
     // DictionaryFileName. Loading sets the properties only: the dictionary

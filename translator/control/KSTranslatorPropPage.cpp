@@ -111,6 +111,7 @@ void CKSTranslatorPropPage::OnOK() {
     if (m_filterSymbol != m_initialFilterSymbol)
         PutProperty(m_pControl, kstranslator::dispidFilterSymbol, com::Variant(m_filterSymbol));
     if (m_strShownName != m_initialFileName)
-        PutProperty(m_pControl, kstranslator::dispidDictionaryFileName, com::Variant(m_strShownName.toStdString()));
+        PutProperty(m_pControl, kstranslator::dispidDictionaryFileName,
+                    com::Variant(m_strShownName.toStdString()));
     CDialog::OnOK();
 }

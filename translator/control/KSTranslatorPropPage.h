@@ -32,7 +32,7 @@ private:
     platform::com::IDispatch* m_pControl;
     bool m_caseSensitive = false;
     bool m_filterSymbol = false;
-    QString m_strFileName;  // the path last chosen with the file dialog
+    QString m_strFileName;   // the path last chosen with the file dialog
     QString m_strShownName;  // what the edit box shows
     // The properties as the page found them.
     bool m_initialCaseSensitive = false;

@@ -4,7 +4,8 @@
 
 namespace com = platform::com;
 
-CPropExchange::CPropExchange(bool bLoading, Values values) : m_bLoading(bLoading), m_values(std::move(values)) {}
+CPropExchange::CPropExchange(bool bLoading, Values values)
+    : m_bLoading(bLoading), m_values(std::move(values)) {}
 
 CPropExchange CPropExchange::Loading(Values values) {
     return CPropExchange(true, std::move(values));
@@ -41,7 +42,8 @@ void CPropExchange::ExchangeBool(const std::string& name, bool& value, bool defa
         value = defaultValue;
 }
 
-void CPropExchange::ExchangeString(const std::string& name, std::string& value, const std::string& defaultValue) {
+void CPropExchange::ExchangeString(const std::string& name, std::string& value,
+                                   const std::string& defaultValue) {
     if (!m_bLoading) {
         m_values.emplace_back(name, com::Variant(value));
         return;

@@ -20,7 +20,6 @@ public:
     static CPropExchange Loading(Values values);
     static CPropExchange Saving();
 
-    bool IsLoading() const { return m_bLoading; }
     const Values& GetValues() const { return m_values; }
 
     // The format version, stored as "_Version".

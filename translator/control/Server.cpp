@@ -14,8 +14,11 @@ namespace {
 constexpr const char* kClassName = "KSTranslator Control";
 
 com::ClassRegistration ControlRegistration() {
-    return {kstranslator::CLSID_KSTranslator, kstranslator::kProgId, kClassName,
-            com::modulePathOf(reinterpret_cast<const void*>(&ControlRegistration)), com::ServerKind::InProcess,
+    return {kstranslator::CLSID_KSTranslator,
+            kstranslator::kProgId,
+            kClassName,
+            com::modulePathOf(reinterpret_cast<const void*>(&ControlRegistration)),
+            com::ServerKind::InProcess,
             "Apartment"};
 }
 

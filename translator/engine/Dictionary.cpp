@@ -121,7 +121,8 @@ bool CDictionary::LoadFile(const std::string& path) {
 
 // Both keys are needed, in either order: translation takes the active
 // language as record 0 and the native one as record 1.
-bool CDictionary::ReadHeader(const std::vector<std::string>& lines, std::string& active, std::string& native) {
+bool CDictionary::ReadHeader(const std::vector<std::string>& lines, std::string& active,
+                             std::string& native) {
     if (lines.size() < kHeaderLines || !equalsNoCase(trim(lines[0]), kConfiguration)) return false;
     std::optional<std::string> activeName;
     std::optional<std::string> nativeName;
@@ -213,7 +214,8 @@ int CDictionary::FindText(std::size_t record, const std::string& text) const {
     for (std::size_t i = 0; i < texts.GetCount(); ++i) {
         std::string candidate = texts.GetText(i);
         if (m_bFilterSymbol) ApplyEscapes(candidate);
-        if (m_bCaseSensitive ? candidate == wanted : equalsNoCase(candidate, wanted)) return static_cast<int>(i);
+        if (m_bCaseSensitive ? candidate == wanted : equalsNoCase(candidate, wanted))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -257,7 +259,8 @@ CLanguageTexts* CDictionary::AddRecord(const std::string& name) {
 }
 
 void CDictionary::RemoveRecord(std::size_t index) {
-    if (index < m_arrRecords.size()) m_arrRecords.erase(m_arrRecords.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < m_arrRecords.size())
+        m_arrRecords.erase(m_arrRecords.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void CDictionary::RemoveAllRecords() {

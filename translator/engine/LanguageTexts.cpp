@@ -11,7 +11,3 @@ void CLanguageTexts::AddText(const std::string& text) {
 void CLanguageTexts::Compact() {
     m_arrTexts.shrink_to_fit();
 }
-
-void CLanguageTexts::RemoveAll() {
-    m_arrTexts.clear();
-}

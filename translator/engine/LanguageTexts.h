@@ -20,7 +20,6 @@ public:
 
     // Gives back the storage that loading reserved beyond the texts.
     void Compact();
-    void RemoveAll();
 
 private:
     std::vector<std::string> m_arrTexts;

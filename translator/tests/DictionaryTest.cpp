@@ -20,7 +20,8 @@ namespace {
 
 // The running test's own folder.
 fs::path Folder() {
-    const fs::path folder = kivo::testing::testRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path folder =
+        kivo::testing::testRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder);
     return folder;
 }
@@ -44,13 +45,15 @@ std::string ReadFile(const std::string& path) {
 
 std::vector<std::string> RecordNames(const CDictionary& dictionary) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < dictionary.GetRecordCount(); ++i) names.push_back(dictionary.GetRecord(i).GetName());
+    for (std::size_t i = 0; i < dictionary.GetRecordCount(); ++i)
+        names.push_back(dictionary.GetRecord(i).GetName());
     return names;
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -181,8 +184,9 @@ TEST(Dictionary, AFileThatCannotBeReadLeavesTheEarlierContents) {
 TEST(Dictionary, SectionsAndLanguageNames) {
     CDictionary dictionary;
     ASSERT_TRUE(dictionary.LoadFile(Fixture("sections.dic")));
-    EXPECT_EQ(dictionary.GetLanguages(), (std::vector<std::string>{"English (ENG)", "ENG", "Press {Enter} to go on",
-                                                                   "English (ENG)", "ENG", " German "}));
+    EXPECT_EQ(dictionary.GetLanguages(),
+              (std::vector<std::string>{"English (ENG)", "ENG", "Press {Enter} to go on", "English (ENG)",
+                                        "ENG", " German "}));
     // Repeated sections are numbered straight through.
     EXPECT_EQ(dictionary.Translate("One"), "Eins");
     EXPECT_EQ(dictionary.Translate("Two"), "Zwei");
@@ -200,8 +204,10 @@ TEST(Dictionary, SectionsAndLanguageNames) {
 TEST(Dictionary, ReadsCrLfAndWindows1252Files) {
     CDictionary dictionary;
     const std::string path = WriteFile(
-        "old.dic", "{Configuration}\r\nActive Language=Deutsch\r\nNative Language=English\r\n{English}\r\nOpen\r\n"
-                   "{Deutsch}\r\n\xD6" "ffnen\r\n");
+        "old.dic",
+        "{Configuration}\r\nActive Language=Deutsch\r\nNative Language=English\r\n{English}\r\nOpen\r\n"
+        "{Deutsch}\r\n\xD6"
+        "ffnen\r\n");
     ASSERT_TRUE(dictionary.LoadFile(path));
     EXPECT_EQ(dictionary.Translate("Open"), "Öffnen");
 }
