@@ -94,11 +94,11 @@ CDictionary::~CDictionary() = default;
 
 bool CDictionary::Open(const std::string& path) {
     if (path.empty()) return false;
-    if (platform::files::isAbsolute(path))
-        m_strFileName = path;
-    else
-        m_strFileName = (std::filesystem::current_path() / platform::files::toPath(path)).string();
-    return LoadFile(m_strFileName);
+    if (platform::files::isAbsolute(path)) return LoadFile(path);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) return false;
+    return LoadFile((folder / platform::files::toPath(path)).string());
 }
 
 bool CDictionary::LoadFile(const std::string& path) {
