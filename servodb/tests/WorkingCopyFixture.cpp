@@ -67,3 +67,20 @@ std::string valueOf(const std::string& query) {
 }
 
 }  // namespace tvdb_test
+
+namespace tvdb_test {
+
+std::string rowsOf(const std::string& query) {
+    auto rs = rawWorkingCopy()->openRecordset(query);
+    std::string out;
+    for (; !rs.isEOF(); rs.moveNext()) {
+        if (!out.empty()) out += ' ';
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            if (i > 0) out += ':';
+            out += rs.value(i).isNull() ? "-" : rs.value(i).toText();
+        }
+    }
+    return out;
+}
+
+}  // namespace tvdb_test

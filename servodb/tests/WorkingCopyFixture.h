@@ -32,6 +32,10 @@ std::set<std::string> tables();
 // Null, "<no row>" when there is none).
 std::string valueOf(const std::string& query);
 
+// The rows of a query on the working copy, each row's values joined by ':'
+// ("-" for Null), the rows by ' '.
+std::string rowsOf(const std::string& query);
+
 struct OnMaster : ::testing::Test {
     void SetUp() override { openMaster(); }
     void TearDown() override { closeWorkingCopy(); }
