@@ -110,8 +110,8 @@ TEST_F(AxisQueries, ParametersInIdOrderWithTheirTextsAndLimits) {
     std::vector<TvdbParameterRecord> records(4);
     std::memset(records.data(), 0xAB, records.size() * sizeof records[0]);
     EXPECT_EQ(TvdbGetAllUParaInfo(0, 4, records.data()), 0x2B7C0000 + kNoCurrentRecord);
-    EXPECT_EQ(records[0].parameter_id, 0);
-    EXPECT_EQ(records[2].parameter_id, 384);
+    EXPECT_EQ(+records[0].parameter_id, 0);
+    EXPECT_EQ(+records[2].parameter_id, 384);
     EXPECT_TRUE(isCleared(records[3]));  // one more than there are: cleared
     int32_t id = -1;
     EXPECT_EQ(TvdbGetUParaId(0, 2, &id), 0);
@@ -124,17 +124,17 @@ TEST_F(AxisQueries, ParametersInIdOrderWithTheirTextsAndLimits) {
     EXPECT_STREQ(p.user_constant, "Pn100");
     EXPECT_STREQ(p.category_name, "Gain");
     EXPECT_STREQ(p.parameter_name, "Speed loop gain");
-    EXPECT_EQ(p.dec_data_id, 5);
-    EXPECT_EQ(p.decdata_num, 2);
-    EXPECT_EQ(p.volatile_address, 4352);
-    EXPECT_EQ(p.nonvolatile_address, 256);
+    EXPECT_EQ(+p.dec_data_id, 5);
+    EXPECT_EQ(+p.decdata_num, 2);
+    EXPECT_EQ(+p.volatile_address, 4352);
+    EXPECT_EQ(+p.nonvolatile_address, 256);
     EXPECT_STREQ(p.unit, "min-1");
-    EXPECT_EQ(p.unit_multiplier, 1.0f);
+    EXPECT_EQ(+p.unit_multiplier, 1.0f);
     EXPECT_STREQ(p.unit_name, "r/min");
-    EXPECT_EQ(p.max, 3000);
-    EXPECT_EQ(p.min, 10);
-    EXPECT_EQ(p.initial_value, 50);
-    EXPECT_EQ(p.fixed_id, 0);  // Null in the table
+    EXPECT_EQ(+p.max, 3000);
+    EXPECT_EQ(+p.min, 10);
+    EXPECT_EQ(+p.initial_value, 50);
+    EXPECT_EQ(+p.fixed_id, 0);  // Null in the table
     EXPECT_STREQ(p.parameter_help, "pn100.htm");
 
     std::memset(&p, 0xAB, sizeof p);
@@ -187,9 +187,9 @@ TEST_F(AxisQueries, NibbleDigitsFillTheBlocksOfTheirRows) {
     TvdbNibbleRecord record;
     std::memset(&record, 0xAB, sizeof record);
     EXPECT_EQ(TvdbGetNibbleInfo(0, 1, &record), 0);
-    EXPECT_EQ(record.use_digit, 3);
+    EXPECT_EQ(+record.use_digit, 3);
     EXPECT_STREQ(record.digits[0].nibble_str, "Direction");
-    EXPECT_EQ(record.digits[0].use_bit, 2);
+    EXPECT_EQ(+record.digits[0].use_bit, 2);
     EXPECT_STREQ(record.digits[0].bit_contents[1], "Reverse");
     EXPECT_TRUE(isCleared(record.digits[1]));  // a digit without a row
     EXPECT_STREQ(record.digits[2].bit_contents[15], "F");
@@ -198,7 +198,7 @@ TEST_F(AxisQueries, NibbleDigitsFillTheBlocksOfTheirRows) {
 
     std::memset(&record, 0xAB, sizeof record);
     EXPECT_EQ(TvdbGetNibbleInfo(0, 9, &record), 0x2A000044);
-    EXPECT_EQ(record.use_digit, static_cast<int16_t>(0xABAB));
+    EXPECT_EQ(+record.use_digit, static_cast<int16_t>(0xABAB));
 }
 
 TEST_F(AxisQueries, MonitorsByCategoryAndWithTheirTextsCut) {
@@ -224,22 +224,22 @@ TEST_F(AxisQueries, MonitorsByCategoryAndWithTheirTextsCut) {
     TvdbMonitorRecord m;
     std::memset(&m, 0xAB, sizeof m);
     EXPECT_EQ(TvdbGetMonitorInfo(0, 2, &m), 0);
-    EXPECT_EQ(m.category_name_id, 2);
+    EXPECT_EQ(+m.category_name_id, 2);
     EXPECT_STREQ(m.category_name, "Inputs");
     EXPECT_STREQ(m.monitor_name, "SI0");
-    EXPECT_EQ(m.display_type, 1);
+    EXPECT_EQ(+m.display_type, 1);
     EXPECT_EQ(std::string(m.on_content), std::string(127, 'x'));
     EXPECT_STREQ(m.off_content, "");  // no text in the language
     EXPECT_STREQ(m.unit, "-");
-    EXPECT_EQ(m.unit_multiplier, 0.5f);
-    EXPECT_EQ(m.bit_position, 3);
-    EXPECT_EQ(m.address, 32773);
-    EXPECT_EQ(m.fixed_id, 2);
+    EXPECT_EQ(+m.unit_multiplier, 0.5f);
+    EXPECT_EQ(+m.bit_position, 3);
+    EXPECT_EQ(+m.address, 32773);
+    EXPECT_EQ(+m.fixed_id, 2);
 
     std::vector<TvdbMonitorRecord> all(3);
     EXPECT_EQ(TvdbGetAllMonitorInfo(0, 3, all.data()), 0x2B5B0000 + kNoCurrentRecord);
-    EXPECT_EQ(all[0].monitor_id, 1);
-    EXPECT_EQ(all[1].monitor_id, 2);
+    EXPECT_EQ(+all[0].monitor_id, 1);
+    EXPECT_EQ(+all[1].monitor_id, 2);
     EXPECT_TRUE(isCleared(all[2]));
     EXPECT_EQ(TvdbGetMonitorInfo(0, 99, &m), 0x2A00002B);
     EXPECT_TRUE(isCleared(m));
@@ -248,24 +248,24 @@ TEST_F(AxisQueries, MonitorsByCategoryAndWithTheirTextsCut) {
 TEST_F(AxisQueries, AlarmsAndFunctionsOfTheAxis) {
     TvdbAlarmRecord alarm{};
     EXPECT_EQ(TvdbGetAlarmInfo(0, 32, &alarm), 0);
-    EXPECT_EQ(alarm.alarm_code, 32);
+    EXPECT_EQ(+alarm.alarm_code, 32);
     EXPECT_STREQ(alarm.alarm_name, "Overvoltage");
-    EXPECT_EQ(alarm.alo, 5);
+    EXPECT_EQ(+alarm.alo, 5);
     EXPECT_STREQ(alarm.help_path, "a20-servo.htm");
     EXPECT_EQ(TvdbGetAlarmInfo(0, 0x99, &alarm), 0);
-    EXPECT_EQ(alarm.alarm_code, 0x99);
+    EXPECT_EQ(+alarm.alarm_code, 0x99);
     EXPECT_STREQ(alarm.alarm_name, "UNKOWN");
     EXPECT_STREQ(alarm.help_path, "servocell.chm::/no_info.htm");
-    EXPECT_EQ(alarm.alo, 0);
+    EXPECT_EQ(+alarm.alo, 0);
 
     int16_t count = -1;
     EXPECT_EQ(TvdbGetFuncSupportNum(0, &count), 0);
     EXPECT_EQ(count, 2);
     TvdbFunctionRecord function{};
     EXPECT_EQ(TvdbGetFuncSupport(0, 1, &function), 0);
-    EXPECT_EQ(function.sfunction_id, 2);
+    EXPECT_EQ(+function.sfunction_id, 2);
     EXPECT_STREQ(function.sfunction_name, "Origin search");
-    EXPECT_EQ(function.use_flag, 0);
+    EXPECT_EQ(+function.use_flag, 0);
     EXPECT_EQ(TvdbGetFuncSupport(0, 2, &function), 0x2B500000 + kNoCurrentRecord);
     tvdb_test::rawWorkingCopy()->runScript(R"(DELETE FROM "M1_3_0_5_SFunc")");
     EXPECT_EQ(TvdbGetFuncSupport(0, 0, &function), 0x2A000015);
@@ -279,8 +279,9 @@ TEST_F(AxisQueries, TheAxisDriveItsModelMotorAndVersions) {
     EXPECT_EQ(TvdbGetModelNameInfo(1, 0, &name), 0);
     EXPECT_STREQ(name.name, "SRV-1 online");
     EXPECT_STREQ(name.help, "srv1.htm");
+    ASSERT_EQ(TvdbModelInfoCreate(1, 3, 0, 5, 99, 1, 0, 10, 1, 0xFFFF, 5), 0);
     std::memset(&name, 'k', sizeof name);
-    EXPECT_EQ(TvdbGetModelNameInfo(2, 0, &name), 0);  // no option unit: no model
+    EXPECT_EQ(TvdbGetModelNameInfo(2, 5, &name), 0);  // an option unit without a model
     EXPECT_STREQ(name.name, "UNKNOWN(xxxxH)");
     EXPECT_EQ(name.help[0], 'k');  // not written
     EXPECT_EQ(TvdbGetModelNameInfo(3, 0, &name), 0x2A00001D);
@@ -299,9 +300,9 @@ TEST_F(AxisQueries, TheAxisDriveItsModelMotorAndVersions) {
     EXPECT_EQ(TvdbGetMotorInfo(0, &motor), 0);
     EXPECT_STREQ(motor.motor_name, "MTR-10");
     EXPECT_STREQ(motor.motor_help, "mtr10.htm");
-    EXPECT_EQ(motor.encodor_ability, 17);
+    EXPECT_EQ(+motor.encodor_ability, 17);
     EXPECT_STREQ(motor.encodor_type, "ABS17");
-    EXPECT_EQ(motor.eFirm_id, 0xFFFF);
+    EXPECT_EQ(+motor.eFirm_id, 0xFFFF);
     EXPECT_EQ(TvdbGetMotorInfo(4, &motor), 0x2B650000 + kNoCurrentRecord);
 }
 

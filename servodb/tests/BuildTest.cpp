@@ -329,7 +329,7 @@ TEST_F(OnMaster, TheOptionUnitsChangesComeBeforeTheServos) {
         key.firm = c.servoFirm;
         ASSERT_EQ(build(TvdbAlarmCreate, key), 0);
         EXPECT_EQ(TvdbGetAlarmInfo(0, 0x81, &alarm), 0);
-        EXPECT_EQ(alarm.alo, c.alo) << c.servoFirm;
+        EXPECT_EQ(+alarm.alo, c.alo) << c.servoFirm;
     }
     EXPECT_STREQ(alarm.help_path, "servocell.chm::/zr40/a81b.htm");
 }

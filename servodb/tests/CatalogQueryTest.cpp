@@ -106,7 +106,7 @@ TEST_F(OnMaster, SymbolsFallBackWhereTheirQueriesSaySo) {
     EXPECT_STREQ(motorPower, "**");
     TvdbMotorNameRecord motor{7, "x"};
     EXPECT_EQ(TvdbGetMotorName(99, &motor), 0);
-    EXPECT_EQ(motor.create_type, 0);
+    EXPECT_EQ(+motor.create_type, 0);
     EXPECT_STREQ(motor.motor_name, "UNKNOWN(xxH)");
 }
 
@@ -143,7 +143,7 @@ TEST_F(OnMaster, EncodersFollowTheirFirmwareAndLeaveNoScratchTable) {
         SCOPED_TRACE(std::to_string(c.motor) + " " + std::to_string(c.encoder) + " " + std::to_string(c.firmware));
         TvdbEncoderRecord record{-1, "x"};
         EXPECT_EQ(TvdbGetEncodor(c.motor, c.encoder, c.firmware, &record), 0);
-        EXPECT_EQ(record.encodor_ability, c.ability);
+        EXPECT_EQ(+record.encodor_ability, c.ability);
         EXPECT_STREQ(record.encodor_type, c.type);
     }
     EXPECT_EQ(tvdb_test::tables().count("EFencodor"), 0u);

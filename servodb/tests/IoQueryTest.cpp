@@ -32,8 +32,8 @@ void expectEntries(const TvdbIOEntry* actual, std::initializer_list<TvdbIOEntry>
         SCOPED_TRACE(i);
         EXPECT_STREQ(actual[i].logical_name, e.logical_name);
         EXPECT_STREQ(actual[i].physical_name, e.physical_name);
-        EXPECT_EQ(actual[i].positive_logic, e.positive_logic);
-        EXPECT_EQ(actual[i].reverse, e.reverse);
+        EXPECT_EQ(+actual[i].positive_logic, +e.positive_logic);
+        EXPECT_EQ(+actual[i].reverse, +e.reverse);
         EXPECT_EQ(std::memcmp(&actual[i], &e, sizeof e), 0);  // and nothing else in the entry
         ++i;
     }

@@ -1,6 +1,8 @@
 // The library as its caller meets it: loaded by absolute path, every export
 // bound by name, the working copy made from the shipped master, the five
 // builders run for a servo and for the off-line dummy, and every query answered.
+// Number fields of the packed records are read by value ("+field"): a
+// reference to one may be misaligned.
 
 #include <gtest/gtest.h>
 
@@ -141,7 +143,7 @@ void answersTheCatalogue(Exports& x) {
     TvdbMotorNameRecord motor{};
     EXPECT_EQ(x.TvdbGetMotorName(1, &motor), 0);
     EXPECT_STREQ(motor.motor_name, "KMA-ccvee");
-    EXPECT_EQ(motor.create_type, 1);
+    EXPECT_EQ(+motor.create_type, 1);
     EXPECT_EQ(x.TvdbGetMotorPowerNum(1, &count), 0);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(x.TvdbGetMotorPowerId(1, 2, &id), 0);
@@ -157,7 +159,7 @@ void answersTheCatalogue(Exports& x) {
     EXPECT_STREQ(motorVoltage, "A");
     TvdbEncoderRecord encoder{};
     EXPECT_EQ(x.TvdbGetEncodor(3, 273, 2, &encoder), 0);
-    EXPECT_EQ(encoder.encodor_ability, 17);
+    EXPECT_EQ(+encoder.encodor_ability, 17);
     EXPECT_STREQ(encoder.encodor_type, "W2");
 }
 
@@ -176,17 +178,17 @@ void answersTheAxis(Exports& x, int16_t axis) {
     TvdbMotorInfoRecord motorInfo{};
     EXPECT_EQ(x.TvdbGetMotorInfo(axis, &motorInfo), 0);
     EXPECT_STREQ(motorInfo.encodor_type, "W");
-    EXPECT_EQ(motorInfo.encodor_ability, 17);
+    EXPECT_EQ(+motorInfo.encodor_ability, 17);
 
     TvdbAlarmRecord alarm{};
     EXPECT_EQ(x.TvdbGetAlarmInfo(axis, 0x71, &alarm), 0);
     EXPECT_STREQ(alarm.alarm_name, "Overload: instantaneous maximum load");
-    EXPECT_EQ(alarm.alo, 2);
+    EXPECT_EQ(+alarm.alo, 2);
     EXPECT_EQ(x.TvdbGetFuncSupportNum(axis, &count), 0);
     EXPECT_EQ(count, 21);
     TvdbFunctionRecord function{};
     EXPECT_EQ(x.TvdbGetFuncSupport(axis, 12, &function), 0);
-    EXPECT_EQ(function.sfunction_id, 13);
+    EXPECT_EQ(+function.sfunction_id, 13);
     EXPECT_STREQ(function.sfunction_name, "Mechanical analysis");
 
     EXPECT_EQ(x.TvdbGetUParaNum(axis, &count), 0);

@@ -1,5 +1,8 @@
 #pragma once
 
+// The tests read the number fields of the packed records by value ("+field"):
+// a reference to one may be misaligned.
+//
 // Working copies for the tests: a copy of a shipped master, or one made from
 // the servo model schema and the fixture rows (fixtures/), opened through
 // the library. A second connection looks at the copy, or changes it behind
