@@ -134,7 +134,8 @@ void BM_BuildAxisTablesDirectlyOnSqlite(benchmark::State& state) {
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(tvdb::WorkingCopy::path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;", nullptr, nullptr,
+                     nullptr);
         for (const std::string& sql : statements) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {

@@ -66,7 +66,8 @@ TvdbErrorCode TvdbGetFuncSupport(int16_t axis, int16_t index, TvdbFunctionRecord
             if (rs.isEOF()) fail(ownCode(0x15));
             tvdb::moveToIndex(rs, index);
             if (const auto id = tvdb::shortOf(rs, "sfunction_id")) record->sfunction_id = *id;
-            if (const auto name = tvdb::textOf(rs, "sfunction_name")) tvdb::copyText(record->sfunction_name, *name);
+            if (const auto name = tvdb::textOf(rs, "sfunction_name"))
+                tvdb::copyText(record->sfunction_name, *name);
             if (const auto flag = tvdb::shortOf(rs, "use_flag")) record->use_flag = *flag;
         });
     });

@@ -12,7 +12,8 @@ bool BuildKey::hasOption() const {
 
 std::string BuildKey::modelName(int step) const {
     const std::string sql =
-        hasOption() ? formatSql("SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld_%ld%c", {servoId, optionId})
+        hasOption() ? formatSql("SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld_%ld%c",
+                                {servoId, optionId})
                     : formatSql("SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld%c", {servoId});
     return neededText(step, sql, "model_name");
 }

@@ -40,22 +40,26 @@ EncoderValues EncoderTable::atFirmware(std::string_view scratch, const EncoderSt
         formatSqlWithName(
             "UPDATE [%s] INNER JOIN [Firmencodor] ON ([%s].[motor_id] = [Firmencodor].[motor_id]) AND "
             "([%s].[encodor_id] = [Firmencodor].[encodor_id]) SET [%s].[encodor_ability] = "
-            "[Firmencodor].[encodor_ability],[%s].[encodor_type] = [Firmencodor].[encodor_type],[%s].[encodor_help] "
-            "= [Firmencodor].[encodor_help] WHERE ([FirmEncodor].[change_type] = 1 AND [FirmEncodor].[firm_id] <= "
+            "[Firmencodor].[encodor_ability],[%s].[encodor_type] = "
+            "[Firmencodor].[encodor_type],[%s].[encodor_help] "
+            "= [Firmencodor].[encodor_help] WHERE ([FirmEncodor].[change_type] = 1 AND "
+            "[FirmEncodor].[firm_id] <= "
             "%ld AND [FirmEncodor].[motor_id] = %ld)",
             scratch, {firmware, motorId}));
-    database.execute(steps.insert,
-                     formatSqlWithName("INSERT INTO [%s] SELECT [Firmencodor].[encodor_id],[Firmencodor].[motor_id],"
-                                       "[Firmencodor].[encodor_ability], [Firmencodor].[encodor_type],"
-                                       "[Firmencodor].[encodor_help] FROM [Firmencodor] WHERE ([change_type] = 2 AND "
-                                       "[firm_id] <= %ld AND [motor_id] = %ld) ",
-                                       scratch, {firmware, motorId}));
-    database.execute(steps.remove,
-                     formatSqlWithName("DELETE * FROM [%s] WHERE ([encodor_id] = ANY (SELECT [encodor_id] FROM "
-                                       "[Firmencodor] WHERE ([Firmencodor].[change_type] = 3 AND "
-                                       "[Firmencodor].[firm_id] <= %ld AND [Firmencodor].[motor_id] = %ld))) AND "
-                                       "([motor_id] = %ld)",
-                                       scratch, {firmware, motorId, motorId}));
+    database.execute(
+        steps.insert,
+        formatSqlWithName("INSERT INTO [%s] SELECT [Firmencodor].[encodor_id],[Firmencodor].[motor_id],"
+                          "[Firmencodor].[encodor_ability], [Firmencodor].[encodor_type],"
+                          "[Firmencodor].[encodor_help] FROM [Firmencodor] WHERE ([change_type] = 2 AND "
+                          "[firm_id] <= %ld AND [motor_id] = %ld) ",
+                          scratch, {firmware, motorId}));
+    database.execute(
+        steps.remove,
+        formatSqlWithName("DELETE * FROM [%s] WHERE ([encodor_id] = ANY (SELECT [encodor_id] FROM "
+                          "[Firmencodor] WHERE ([Firmencodor].[change_type] = 3 AND "
+                          "[Firmencodor].[firm_id] <= %ld AND [Firmencodor].[motor_id] = %ld))) AND "
+                          "([motor_id] = %ld)",
+                          scratch, {firmware, motorId, motorId}));
     const EncoderValues values =
         read(steps.read, formatSql("SELECT * FROM [%s] WHERE ([encodor_id] = %ld AND [motor_id] = %ld)",
                                    {scratch, encoderId, motorId}));

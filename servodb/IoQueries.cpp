@@ -33,9 +33,11 @@ std::string ioTable(int step, int32_t noRow, int16_t axis) {
 // The input list counts every register, the output list only its allocation registers.
 std::string addressStatement(const std::string& table, int16_t kind) {
     if (kind == 1)
-        return formatSql("SELECT DISTINCT [address] FROM [%s] WHERE [io_code] = %d ORDER BY [address] ", {table, 1});
+        return formatSql("SELECT DISTINCT [address] FROM [%s] WHERE [io_code] = %d ORDER BY [address] ",
+                         {table, 1});
     return formatSql(
-        "SELECT DISTINCT [address] FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 0) ORDER BY [address] ",
+        "SELECT DISTINCT [address] FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 0) ORDER BY "
+        "[address] ",
         {table, kind});
 }
 
@@ -92,7 +94,8 @@ public:
             pairs[k] = database().step(0xCC, [&](Database& db) {
                 Recordset rs = db.openRecordset(selectStatement(k));
                 if (rs.isEOF()) return Pair{};
-                return Pair{tvdb::shortOf(rs, "reverse_address").value_or(0), tvdb::shortOf(rs, "reverse").value_or(0)};
+                return Pair{tvdb::shortOf(rs, "reverse_address").value_or(0),
+                            tvdb::shortOf(rs, "reverse").value_or(0)};
             });
         }
         for (int k = 0; k < 4; ++k) {
@@ -110,12 +113,14 @@ public:
 private:
     std::string selectStatement(int k) const {
         return formatSql(
-            "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1 AND [digit] = %d AND [value] = %ld) ",
+            "SELECT * FROM [%s] WHERE ([io_code] = %d AND [mode_select] = 1 AND [digit] = %d AND [value] = "
+            "%ld) ",
             {table_, kind_, k, digitOf(select_, k)});
     }
     std::string signalStatement(int k) const {
         return formatSql(
-            "SELECT * FROM [%s] WHERE ([io_code] = %d AND [address] = %ld AND [digit] = %d AND [value] = %ld) ",
+            "SELECT * FROM [%s] WHERE ([io_code] = %d AND [address] = %ld AND [digit] = %d AND [value] = "
+            "%ld) ",
             {table_, kind_, address_, k, digitOf(value_, k)});
     }
 
@@ -138,7 +143,8 @@ TvdbErrorCode TvdbGetIOAddress(int16_t axis, int16_t kind, int16_t index, int32_
     return tvdb::guarded([&] {
         database().requireOpen(0x2C);
         const std::string table = ioTable(0xC1, ownCode(0x2E), axis);
-        *address = tvdb::longAtIndex(0xC5, addressStatement(table, kind), index, "address", 0x2BC30000, 0x2BC40000);
+        *address =
+            tvdb::longAtIndex(0xC5, addressStatement(table, kind), index, "address", 0x2BC30000, 0x2BC40000);
     });
 }
 
@@ -178,7 +184,8 @@ TvdbErrorCode TvdbGetIOInfo(int16_t axis, int16_t kind, int32_t address, int32_t
 TvdbErrorCode TvdbGetZR10IOInfo(int16_t fixed_value, TvdbIOEntry entries[7]) {
     return tvdb::guarded([&] {
         database().requireOpen(0x2C);
-        const std::string sql = formatSql("SELECT * FROM [%s] WHERE [zr10value] = %d ", {"ZR10_Io", fixed_value});
+        const std::string sql =
+            formatSql("SELECT * FROM [%s] WHERE [zr10value] = %d ", {"ZR10_Io", fixed_value});
         database().step(0xCE, [&](Database& db) {
             Recordset rs = db.openRecordset(sql);
             if (rs.isEOF()) fail(ownCode(0x7B));

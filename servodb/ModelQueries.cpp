@@ -57,8 +57,9 @@ int32_t modelName(const char* const texts[2], int16_t kind, int32_t id, char nam
 }
 
 std::string modelNameOfId(int step, int32_t servoId) {
-    return tvdb::neededText(step, formatSql("SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld%c", {servoId}),
-                            "model_name");
+    return tvdb::neededText(
+        step, formatSql("SELECT [model_name] FROM [model] WHERE [model_id] = %c%ld%c", {servoId}),
+        "model_name");
 }
 
 std::string modelNameOfServo(int step, const char* text, int32_t servoId) {
@@ -186,7 +187,8 @@ TvdbErrorCode TvdbGetPRateNum(int32_t servo_id, int16_t* count) {
         database().requireOpen(0x4B);
         const std::string model =
             modelNameOfServo(0x83, "SELECT [model_name] FROM [model] WHERE [servo_id] = %d", servo_id);
-        *count = tvdb::rowCount(0x71, formatSql("SELECT * FROM [%s_prate] WHERE model_id = %ld", {model, servo_id}));
+        *count = tvdb::rowCount(
+            0x71, formatSql("SELECT * FROM [%s_prate] WHERE model_id = %ld", {model, servo_id}));
     });
 }
 
@@ -195,7 +197,8 @@ TvdbErrorCode TvdbGetPRateId(int32_t servo_id, int16_t index, int32_t* id) {
         database().requireOpen(0x47);
         const std::string model =
             modelNameOfServo(0x82, "SELECT [model_name] FROM [model] WHERE [servo_id] = %ld", servo_id);
-        *id = tvdb::longAtIndex(0x70, formatSql("SELECT * FROM [%s_prate] WHERE model_id = %ld", {model, servo_id}),
+        *id = tvdb::longAtIndex(0x70,
+                                formatSql("SELECT * FROM [%s_prate] WHERE model_id = %ld", {model, servo_id}),
                                 index, "powerrating_id", ownCode(0x49), ownCode(0x4A));
     });
 }
@@ -203,9 +206,9 @@ TvdbErrorCode TvdbGetPRateId(int32_t servo_id, int16_t index, int32_t* id) {
 TvdbErrorCode TvdbGetServoPower(int32_t symbol_id, char symbol[20]) {
     return tvdb::guarded([&] {
         database().requireOpen(0x5B);
-        const auto text =
-            tvdb::firstText(0x77, formatSql("SELECT * FROM [PowerRateSymbol] WHERE [symbol_id] = %ld", {symbol_id}),
-                            "prate_symbol", ownCode(0x5C));
+        const auto text = tvdb::firstText(
+            0x77, formatSql("SELECT * FROM [PowerRateSymbol] WHERE [symbol_id] = %ld", {symbol_id}),
+            "prate_symbol", ownCode(0x5C));
         tvdb::copyText(symbol, 20, text.value_or("**"));
     });
 }
@@ -214,14 +217,16 @@ TvdbErrorCode TvdbGetServoVoltageNum(int32_t model_id, int16_t* count) {
     return tvdb::guarded([&] {
         database().requireOpen(0x53);
         *count = static_cast<int16_t>(database().count(
-            0x74, formatSql("SELECT COUNT (*) AS [Record] FROM [servovoltage] WHERE [model_id] = %ld", {model_id})));
+            0x74, formatSql("SELECT COUNT (*) AS [Record] FROM [servovoltage] WHERE [model_id] = %ld",
+                            {model_id})));
     });
 }
 
 TvdbErrorCode TvdbGetServoVoltageId(int32_t model_id, int16_t index, int32_t* id) {
     return tvdb::guarded([&] {
         database().requireOpen(0x54);
-        *id = tvdb::longAtIndex(0x75, formatSql("SELECT * FROM [servovoltage] WHERE [model_id] = %ld", {model_id}),
+        *id = tvdb::longAtIndex(0x75,
+                                formatSql("SELECT * FROM [servovoltage] WHERE [model_id] = %ld", {model_id}),
                                 index, "voltage_symbol_id", ownCode(0x55), ownCode(0x56));
     });
 }
@@ -241,7 +246,8 @@ TvdbErrorCode TvdbGetUserQmodNum(int32_t servo_id, int16_t counts[2]) {
         database().requireOpen(0x6D);
         counts[0] = counts[1] = 0;
         const std::string sql = formatSql(
-            "SELECT DISTINCT [qmod_id], [model_type] FROM [QmodUPara] WHERE model_id = %ld ORDER BY [qmod_id]",
+            "SELECT DISTINCT [qmod_id], [model_type] FROM [QmodUPara] WHERE model_id = %ld ORDER BY "
+            "[qmod_id]",
             {servo_id});
         database().step(0x80, [&](Database& db) {
             tvdb::Recordset rs = db.openRecordset(sql);
@@ -257,9 +263,10 @@ TvdbErrorCode TvdbGetUserQmodId(int32_t servo_id, int16_t model_type, int16_t in
     return tvdb::guarded([&] {
         database().requireOpen(0x6A);
         const std::string sql = formatSql(
-            "SELECT DISTINCT [qmod_id] FROM [QmodUpara] WHERE (model_id = %ld AND model_type = %d) ORDER BY [qmod_id]",
+            "SELECT DISTINCT [qmod_id] FROM [QmodUpara] WHERE (model_id = %ld AND model_type = %d) ORDER BY "
+            "[qmod_id]",
             {servo_id, model_type});
-        *qmod_id = static_cast<int16_t>(
-            static_cast<uint16_t>(tvdb::longAtIndex(0x7F, sql, index, "qmod_id", ownCode(0x6B), ownCode(0x6C))));
+        *qmod_id = static_cast<int16_t>(static_cast<uint16_t>(
+            tvdb::longAtIndex(0x7F, sql, index, "qmod_id", ownCode(0x6B), ownCode(0x6C))));
     });
 }

@@ -21,42 +21,56 @@ using tvdb::formatSqlWithName;
 const tvdb::ChangeStatements kMonitorChanges = {
     {"SELECT COUNT (*) AS [Record] FROM [FirmMon] WHERE [model_id] = %ld", 0x9F},
     {"SELECT * FROM [FirmMon] WHERE [model_id] = %ld ORDER BY [firm_id]", 0xA0},
-    {"UPDATE [%s] INNER JOIN [FirmMon] ON [%s].[monitor_id] = [FirmMon].[monitor_id] SET [%s].[user_constant] = "
-     "[FirmMon].[user_constant],[%s].[category_name_id] = [FirmMon].[category_name_id], [%s].[monitor_name_id] = "
+    {"UPDATE [%s] INNER JOIN [FirmMon] ON [%s].[monitor_id] = [FirmMon].[monitor_id] SET "
+     "[%s].[user_constant] = "
+     "[FirmMon].[user_constant],[%s].[category_name_id] = [FirmMon].[category_name_id], "
+     "[%s].[monitor_name_id] = "
      "[FirmMon].[monitor_name_id],[%s].[display_type] = [FirmMon].[display_type], [%s].[on_content_id] = "
      "[FirmMon].[on_content_id], [%s].[off_content_id] = [FirmMon].[off_content_id],[%s].[unit_str_id] = "
      "[FirmMon].[unit_str_id], [%s].[size] = [FirmMon].[size],[%s].[bit_position] = "
      "[FirmMon].[bit_position],[%s].[address] = [FirmMon].[address], [%s].[user_level] = "
-     "[FirmMon].[user_level],[%s].[control_mode] = [FirmMon].[control_mode],[%s].[fixed_id] = [FirmMon].[fixed_id], "
+     "[FirmMon].[user_level],[%s].[control_mode] = [FirmMon].[control_mode],[%s].[fixed_id] = "
+     "[FirmMon].[fixed_id], "
      "[%s].[parameter_help] = [FirmMon].[parameter_help] WHERE ([FirmMon].[change_type] = 1 AND "
      "[FirmMon].[firm_id] <= %ld AND [FirmMon].[model_id] = %ld)",
      0xA1},
     {"INSERT INTO [%s] SELECT [FirmMon].[monitor_id],[FirmMon].[user_constant],[FirmMon].[category_name_id],"
-     "[FirmMon].[monitor_name_id],[FirmMon].[display_type],[FirmMon].[on_content_id],[FirmMon].[off_content_id], "
-     "[FirmMon].[unit_str_id],[FirmMon].[size],[FirmMon].[bit_position],[FirmMon].[address],[FirmMon].[user_level],"
-     "[FirmMon].[control_mode],[FirmMon].[fixed_id],[FirmMon].[parameter_help] FROM [FirmMon] WHERE ([change_type] = "
+     "[FirmMon].[monitor_name_id],[FirmMon].[display_type],[FirmMon].[on_content_id],[FirmMon].[off_content_"
+     "id], "
+     "[FirmMon].[unit_str_id],[FirmMon].[size],[FirmMon].[bit_position],[FirmMon].[address],[FirmMon].[user_"
+     "level],"
+     "[FirmMon].[control_mode],[FirmMon].[fixed_id],[FirmMon].[parameter_help] FROM [FirmMon] WHERE "
+     "([change_type] = "
      "2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
      0xA2},
-    {"DELETE * FROM [%s] WHERE [monitor_id] = ANY (SELECT [monitor_id] FROM [FirmMon] WHERE ([FirmMon].[change_type] "
+    {"DELETE * FROM [%s] WHERE [monitor_id] = ANY (SELECT [monitor_id] FROM [FirmMon] WHERE "
+     "([FirmMon].[change_type] "
      "= 3 AND [FirmMon].[firm_id] <= %ld AND [FirmMon].[model_id] = %ld))",
      0xA3},
-    {"UPDATE [%s] INNER JOIN [QmodMon] ON [%s].[monitor_id] = [QmodMon].[monitor_id] SET [%s].[user_constant] = "
-     "[QmodMon].[user_constant],[%s].[category_name_id] = [QmodMon].[category_name_id], [%s].[monitor_name_id] = "
+    {"UPDATE [%s] INNER JOIN [QmodMon] ON [%s].[monitor_id] = [QmodMon].[monitor_id] SET "
+     "[%s].[user_constant] = "
+     "[QmodMon].[user_constant],[%s].[category_name_id] = [QmodMon].[category_name_id], "
+     "[%s].[monitor_name_id] = "
      "[QmodMon].[monitor_name_id],[%s].[display_type] = [QmodMon].[display_type], [%s].[on_content_id] = "
      "[QmodMon].[on_content_id], [%s].[off_content_id] = [QmodMon].[off_content_id],[%s].[unit_str_id] = "
      "[QmodMon].[unit_str_id], [%s].[size] = [QmodMon].[size],[%s].[bit_position] = "
      "[QmodMon].[bit_position],[%s].[address] = [QmodMon].[address], [%s].[user_level] = "
-     "[QmodMon].[user_level],[%s].[control_mode] = [QmodMon].[control_mode],[%s].[fixed_id] = [QmodMon].[fixed_id], "
+     "[QmodMon].[user_level],[%s].[control_mode] = [QmodMon].[control_mode],[%s].[fixed_id] = "
+     "[QmodMon].[fixed_id], "
      "[%s].[parameter_help] = [QmodMon].[parameter_help] WHERE ([QmodMon].[change_type] = 1 AND "
      "[QmodMon].[Qmod_id] <= %ld AND [QmodMon].[model_id] = %ld)",
      0xA4},
     {"INSERT INTO [%s] SELECT [QmodMon].[monitor_id],[QmodMon].[user_constant],[QmodMon].[category_name_id],"
-     "[QmodMon].[monitor_name_id],[QmodMon].[display_type],[QmodMon].[on_content_id],[QmodMon].[off_content_id], "
-     "[QmodMon].[unit_str_id],[QmodMon].[size],[QmodMon].[bit_position],[QmodMon].[address],[QmodMon].[user_level],"
-     "[QmodMon].[control_mode],[QmodMon].[fixed_id],[QmodMon].[parameter_help] FROM [QmodMon] WHERE ([change_type] = "
+     "[QmodMon].[monitor_name_id],[QmodMon].[display_type],[QmodMon].[on_content_id],[QmodMon].[off_content_"
+     "id], "
+     "[QmodMon].[unit_str_id],[QmodMon].[size],[QmodMon].[bit_position],[QmodMon].[address],[QmodMon].[user_"
+     "level],"
+     "[QmodMon].[control_mode],[QmodMon].[fixed_id],[QmodMon].[parameter_help] FROM [QmodMon] WHERE "
+     "([change_type] = "
      "2 AND [Qmod_id] <= %ld AND [model_id] = %ld) ",
      0xA5},
-    {"DELETE * FROM [%s] WHERE [monitor_id] = ANY (SELECT [monitor_id] FROM [QmodMon] WHERE ([QmodMon].[change_type] "
+    {"DELETE * FROM [%s] WHERE [monitor_id] = ANY (SELECT [monitor_id] FROM [QmodMon] WHERE "
+     "([QmodMon].[change_type] "
      "= 3 AND [QmodMon].[Qmod_id] <= %ld AND [QmodMon].[model_id] = %ld))",
      0xA6},
 };
@@ -73,7 +87,8 @@ const tvdb::ChangeStatements kIoChanges = {
      "([FirmIo].[change_type] = 1 AND [FirmIo].[firm_id] <= %ld AND [FirmIo].[model_id] = %ld)",
      0xB9},
     {"INSERT INTO [%s] SELECT [FirmIo].[Parameter_id],[FirmIo].[io_code],[FirmIo].[address],[FirmIo].[digit],"
-     "[FirmIo].[value],[FirmIo].[logical_name],[FirmIo].[physical_name], [FirmIo].[positive_logic],[FirmIo].[reverse],"
+     "[FirmIo].[value],[FirmIo].[logical_name],[FirmIo].[physical_name], "
+     "[FirmIo].[positive_logic],[FirmIo].[reverse],"
      "[FirmIo].[mode_select],[FirmIo].[input_mode_select],[FirmIo].[reverse_address] FROM [FirmIo] WHERE "
      "([change_type] = 2 AND [firm_id] <= %ld AND [model_id] = %ld) ",
      0xBA},
@@ -89,7 +104,8 @@ const tvdb::ChangeStatements kIoChanges = {
      "([QmodIo].[change_type] = 1 AND [QmodIo].[qmod_id] <= %ld AND [QmodIo].[model_id] = %ld)",
      0xBC},
     {"INSERT INTO [%s] SELECT [QmodIo].[Parameter_id],[QmodIo].[io_code],[QmodIo].[address],[QmodIo].[digit],"
-     "[QmodIo].[value],[QmodIo].[logical_name],[QmodIo].[physical_name], [QmodIo].[positive_logic],[QmodIo].[reverse],"
+     "[QmodIo].[value],[QmodIo].[logical_name],[QmodIo].[physical_name], "
+     "[QmodIo].[positive_logic],[QmodIo].[reverse],"
      "[QmodIo].[mode_select],[QmodIo].[input_mode_select],[QmodIo].[reverse_address] FROM [QmodIo] WHERE "
      "([change_type] = 2 AND [qmod_id] <= %ld AND [model_id] = %ld) ",
      0xBD},
@@ -104,19 +120,23 @@ constexpr tvdb::SqlStep kCategories = {
     "[%s].[category_name] = [moncategory].[category_name] WHERE ([moncategory].[country_id] = %d)",
     0xA7};
 constexpr tvdb::SqlStep kMonitorNames = {
-    "UPDATE [%s] INNER JOIN [monname] ON [%s].[monitor_name_id] = [monname].[mon_name_id] SET [%s].[monitor_name] = "
+    "UPDATE [%s] INNER JOIN [monname] ON [%s].[monitor_name_id] = [monname].[mon_name_id] SET "
+    "[%s].[monitor_name] = "
     "[monname].[monitor_name] WHERE ([monname].[country_id] = %d)",
     0xA9};
 constexpr tvdb::SqlStep kOnTexts = {
-    "UPDATE [%s] INNER JOIN [monbit] ON [%s].[on_content_id] = [monbit].[onoff_content_id] SET [%s].[on_content] = "
+    "UPDATE [%s] INNER JOIN [monbit] ON [%s].[on_content_id] = [monbit].[onoff_content_id] SET "
+    "[%s].[on_content] = "
     "[monbit].[onoff_content] WHERE ([monbit].[country_id] = %d)",
     0xAB};
 constexpr tvdb::SqlStep kOffTexts = {
-    "UPDATE [%s] INNER JOIN [monbit] ON [%s].[off_content_id] = [monbit].[onoff_content_id] SET [%s].[off_content] "
+    "UPDATE [%s] INNER JOIN [monbit] ON [%s].[off_content_id] = [monbit].[onoff_content_id] SET "
+    "[%s].[off_content] "
     "= [monbit].[onoff_content] WHERE ([monbit].[country_id] = %d)",
     0xAC};
 constexpr tvdb::SqlStep kUnits = {
-    "UPDATE [%s] INNER JOIN [unit] ON [%s].[unit_str_id] = [unit].[unit_str_id] SET [%s].[unit] = [unit].[unit], "
+    "UPDATE [%s] INNER JOIN [unit] ON [%s].[unit_str_id] = [unit].[unit_str_id] SET [%s].[unit] = "
+    "[unit].[unit], "
     "[%s].[unit_multiplier] = [unit].[unit_multiplier],[%s].[unit_name] = [unit].[unit_name] WHERE "
     "([unit].[country_id] = %d OR [unit].[country_id] = 100)",
     0xAE};
@@ -151,16 +171,19 @@ public:
     void registerBoth() {
         const int16_t axis = key_.axis;
         if (!tvdb::TableManager::hasRow(0xB0, axis)) {
-            database_.execute(0xB1, formatSql("INSERT INTO  [tablemanager] ([axis_num],[monitor_table],[io_table]) "
-                                              "VALUES (%d,%c%s%c,%c%s%c)",
-                                              {axis, monitors_, io_}));
+            database_.execute(0xB1,
+                              formatSql("INSERT INTO  [tablemanager] ([axis_num],[monitor_table],[io_table]) "
+                                        "VALUES (%d,%c%s%c,%c%s%c)",
+                                        {axis, monitors_, io_}));
         } else {
             const auto previous = tvdb::TableManager::read(0xB2, axis, {"monitor_table", "io_table"});
             // The I/O table goes with the monitor table: both come from one key.
-            const bool dropPrevious = tvdb::TableManager::lastUserLeaves(0xB3, kMonitorUsers, previous[0], monitors_);
-            database_.execute(0xB4, formatSql("UPDATE [tablemanager]  SET [monitor_table] = %c%s%c, [io_table] = "
-                                              "%c%s%c WHERE [axis_num] = %d",
-                                              {monitors_, io_, axis}));
+            const bool dropPrevious =
+                tvdb::TableManager::lastUserLeaves(0xB3, kMonitorUsers, previous[0], monitors_);
+            database_.execute(0xB4,
+                              formatSql("UPDATE [tablemanager]  SET [monitor_table] = %c%s%c, [io_table] = "
+                                        "%c%s%c WHERE [axis_num] = %d",
+                                        {monitors_, io_, axis}));
             if (dropPrevious) {
                 database_.dropTable(0xB3, previous[0]);
                 if (!previous[1].empty()) database_.dropTable(0xBF, previous[1]);
@@ -196,7 +219,7 @@ TvdbErrorCode TvdbMonCreate(int16_t language, int32_t servo_id, int32_t servo_fi
                             int16_t axis) {
     return tvdb::guarded([&] {
         tvdb::ModelDatabase::instance().requireOpen(0x75);
-        const tvdb::BuildKey key{language, servo_id, servo_firm, servo_qmod, prate_id,
+        const tvdb::BuildKey key{language,  servo_id,    servo_firm,  servo_qmod, prate_id,
                                  option_id, option_firm, option_qmod, axis};
         const std::string model = key.modelName(0x9C);
         const std::string base = key.baseName(model);

@@ -70,7 +70,8 @@ TvdbErrorCode TvdbGetMonitorNumber(int16_t axis, int16_t category, int16_t* coun
         database().requireOpen(0x2C);
         if (!isCategory(category)) fail(ownCode(0x2D));
         const std::string table = monitorTable(0x5C, 0x2E, 0x2F, axis);
-        *count = tvdb::rowCount(0x5D, formatSql("SELECT * FROM [%s] WHERE category_name_id = %d", {table, category}));
+        *count = tvdb::rowCount(
+            0x5D, formatSql("SELECT * FROM [%s] WHERE category_name_id = %d", {table, category}));
     });
 }
 
@@ -81,7 +82,8 @@ TvdbErrorCode TvdbGetMonitorId(int16_t axis, int16_t category, int16_t index, in
         const std::string table = monitorTable(0x58, 0x24, 0x25, axis);
         *monitor_id = tvdb::longAtIndex(
             0x59,
-            formatSql("SELECT * FROM [%s] WHERE category_name_id = %d ORDER BY [monitor_id]", {table, category}),
+            formatSql("SELECT * FROM [%s] WHERE category_name_id = %d ORDER BY [monitor_id]",
+                      {table, category}),
             index, "monitor_id", ownCode(0x26), ownCode(0x27));
     });
 }

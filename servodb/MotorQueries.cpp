@@ -37,7 +37,8 @@ TvdbErrorCode TvdbGetMotorNumber(int16_t* count) {
 TvdbErrorCode TvdbGetMotorId(int16_t index, int32_t* id) {
     return tvdb::guarded([&] {
         database().requireOpen(0x31);
-        *id = tvdb::longAtIndex(0x5F, "SELECT * FROM [motor]", index, "motor_id", ownCode(0x73), ownCode(0x32));
+        *id =
+            tvdb::longAtIndex(0x5F, "SELECT * FROM [motor]", index, "motor_id", ownCode(0x73), ownCode(0x32));
     });
 }
 
@@ -64,12 +65,14 @@ TvdbErrorCode TvdbGetMotorInfo(int16_t axis, TvdbMotorInfoRecord* record) {
             tvdb::Recordset rs =
                 db.openRecordset(formatSql("SELECT * FROM [tablemanager] WHERE [axis_num] = %d", {axis}));
             if (const auto ability = tvdb::longOf(rs, "encodor_ability")) record->encodor_ability = *ability;
-            if (const auto type = tvdb::textOf(rs, "encodor_type")) tvdb::copyText(record->encodor_type, *type);
+            if (const auto type = tvdb::textOf(rs, "encodor_type"))
+                tvdb::copyText(record->encodor_type, *type);
             if (const auto firmware = tvdb::longOf(rs, "eFirm_id")) record->eFirm_id = *firmware;
             return rs.value("motor_id").toLong();
         });
         database().step(0x66, [&](Database& db) {
-            tvdb::Recordset rs = db.openRecordset(formatSql("SELECT * FROM [motor] WHERE [motor_id] = %ld", {motorId}));
+            tvdb::Recordset rs =
+                db.openRecordset(formatSql("SELECT * FROM [motor] WHERE [motor_id] = %ld", {motorId}));
             if (const auto name = tvdb::textOf(rs, "motor_name")) tvdb::copyText(record->motor_name, *name);
             if (const auto help = tvdb::textOf(rs, "motor_help")) tvdb::copyText(record->motor_help, *help);
         });
@@ -80,14 +83,16 @@ TvdbErrorCode TvdbGetMotorPowerNum(int32_t model_id, int16_t* count) {
     return tvdb::guarded([&] {
         database().requireOpen(0x33);
         *count = static_cast<int16_t>(database().count(
-            0x60, formatSql("SELECT COUNT (*) AS [Record] FROM [motorpower] WHERE [model_id] = %ld", {model_id})));
+            0x60,
+            formatSql("SELECT COUNT (*) AS [Record] FROM [motorpower] WHERE [model_id] = %ld", {model_id})));
     });
 }
 
 TvdbErrorCode TvdbGetMotorPowerId(int32_t model_id, int16_t index, int32_t* id) {
     return tvdb::guarded([&] {
         database().requireOpen(0x34);
-        *id = tvdb::longAtIndex(0x61, formatSql("SELECT * FROM [motorpower] WHERE [model_id] = %ld", {model_id}),
+        *id = tvdb::longAtIndex(0x61,
+                                formatSql("SELECT * FROM [motorpower] WHERE [model_id] = %ld", {model_id}),
                                 index, "power_id", ownCode(0x35), ownCode(0x36));
     });
 }
@@ -95,9 +100,11 @@ TvdbErrorCode TvdbGetMotorPowerId(int32_t model_id, int16_t index, int32_t* id) 
 TvdbErrorCode TvdbGetMotorPower(int32_t model_id, int32_t power_id, char name[20]) {
     return tvdb::guarded([&] {
         database().requireOpen(0x40);
-        const auto text = tvdb::firstText(
-            0x69, formatSql("SELECT * FROM [motorpower] WHERE (model_id = %ld AND power_id = %ld)", {model_id, power_id}),
-            "power_name", 0x2B680000);
+        const auto text =
+            tvdb::firstText(0x69,
+                            formatSql("SELECT * FROM [motorpower] WHERE (model_id = %ld AND power_id = %ld)",
+                                      {model_id, power_id}),
+                            "power_name", 0x2B680000);
         tvdb::copyText(name, 20, text.value_or("**"));
     });
 }
@@ -105,15 +112,16 @@ TvdbErrorCode TvdbGetMotorPower(int32_t model_id, int32_t power_id, char name[20
 TvdbErrorCode TvdbGetMotorVoltageNum(int16_t* count) {
     return tvdb::guarded([&] {
         database().requireOpen(0x37);
-        *count = static_cast<int16_t>(database().count(0x62, "SELECT COUNT (*) AS [Record] FROM [motorvoltage]"));
+        *count =
+            static_cast<int16_t>(database().count(0x62, "SELECT COUNT (*) AS [Record] FROM [motorvoltage]"));
     });
 }
 
 TvdbErrorCode TvdbGetMotorVoltageId(int16_t index, int32_t* id) {
     return tvdb::guarded([&] {
         database().requireOpen(0x38);
-        *id = tvdb::longAtIndex(0x63, "SELECT * FROM [motorvoltage]", index, "voltage_symbol_id", ownCode(0x39),
-                                ownCode(0x3A));
+        *id = tvdb::longAtIndex(0x63, "SELECT * FROM [motorvoltage]", index, "voltage_symbol_id",
+                                ownCode(0x39), ownCode(0x3A));
     });
 }
 
@@ -123,7 +131,8 @@ TvdbErrorCode TvdbGetMotorVoltage(int32_t voltage_id, char symbol[3]) {
         database().requireOpen(0x3B);
         const auto text = tvdb::firstText(
             0x64,
-            formatSql("SELECT [voltage_symbol] FROM [motorvoltage] WHERE [voltage_symbol_id] = %ld", {voltage_id}),
+            formatSql("SELECT [voltage_symbol] FROM [motorvoltage] WHERE [voltage_symbol_id] = %ld",
+                      {voltage_id}),
             "voltage_symbol", ownCode(0x3D));
         tvdb::copyText(symbol, 3, text.value_or("*"));
         if (!text) fail(ownCode(0x3C));
@@ -141,8 +150,8 @@ TvdbErrorCode TvdbGetEncodor(int32_t motor_id, int32_t encoder_id, int32_t encod
             values = tvdb::EncoderTable::catalogued(0x90, motor_id, encoder_id);
         } else {
             std::lock_guard lock(scratchInUse);
-            values = tvdb::EncoderTable::atFirmware("EFencodor", {0x91, 0x92, 0x93, 0x94, 0x95, 0x96}, motor_id,
-                                                    encoder_id, encoder_firm);
+            values = tvdb::EncoderTable::atFirmware("EFencodor", {0x91, 0x92, 0x93, 0x94, 0x95, 0x96},
+                                                    motor_id, encoder_id, encoder_firm);
         }
         record->encodor_ability = values.ability;
         tvdb::copyText(record->encodor_type, values.type);

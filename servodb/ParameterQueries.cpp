@@ -70,8 +70,9 @@ void readParameters(const std::string& sql, int16_t count, TvdbParameterRecord* 
 
 void readDigit(const Recordset& rs, TvdbNibbleDigit& d) {
     static const char* const values[16] = {
-        "bit_contents_0", "bit_contents_1", "bit_contents_2", "bit_contents_3", "bit_contents_4", "bit_contents_5",
-        "bit_contents_6", "bit_contents_7", "bit_contents_8", "bit_contents_9", "bit_contents_A", "bit_contents_B",
+        "bit_contents_0", "bit_contents_1", "bit_contents_2", "bit_contents_3",
+        "bit_contents_4", "bit_contents_5", "bit_contents_6", "bit_contents_7",
+        "bit_contents_8", "bit_contents_9", "bit_contents_A", "bit_contents_B",
         "bit_contents_C", "bit_contents_D", "bit_contents_E", "bit_contents_F"};
     tvdb::readText(rs, "nibble_str", d.nibble_str);
     if (const auto v = tvdb::shortOf(rs, "nibble_initial")) d.nibble_initial = *v;
@@ -93,8 +94,8 @@ TvdbErrorCode TvdbGetUParaId(int16_t axis, int16_t index, int32_t* parameter_id)
     return tvdb::guarded([&] {
         database().requireOpen(0x5F);
         const std::string table = parameterTable(0x79, 0x60, 0x61, axis);
-        *parameter_id = tvdb::longAtIndex(0x7A, formatSql("SELECT * FROM [%s]", {table}), index, "parameter_id",
-                                          ownCode(0x62), ownCode(0x63));
+        *parameter_id = tvdb::longAtIndex(0x7A, formatSql("SELECT * FROM [%s]", {table}), index,
+                                          "parameter_id", ownCode(0x62), ownCode(0x63));
     });
 }
 
@@ -102,7 +103,8 @@ TvdbErrorCode TvdbGetUParaInfo(int16_t axis, int32_t parameter_id, TvdbParameter
     return tvdb::guarded([&] {
         database().requireOpen(0x64);
         const std::string table = parameterTable(0x7B, 0x65, 0x66, axis);
-        readParameters(formatSql("SELECT * FROM [%s] WHERE parameter_id = %ld", {table, parameter_id}), 1, record);
+        readParameters(formatSql("SELECT * FROM [%s] WHERE parameter_id = %ld", {table, parameter_id}), 1,
+                       record);
     });
 }
 
@@ -118,7 +120,8 @@ TvdbErrorCode TvdbGetFixedId(int16_t axis, int32_t fixed_id, int32_t* parameter_
     return tvdb::guarded([&] {
         database().requireOpen(0x0D);
         const std::string table = parameterTable(0x4D, 0x0E, 0x0F, axis);
-        const std::string sql = formatSql("SELECT [Parameter_id] FROM [%s] WHERE [fixed_id] = %ld", {table, fixed_id});
+        const std::string sql =
+            formatSql("SELECT [Parameter_id] FROM [%s] WHERE [fixed_id] = %ld", {table, fixed_id});
         *parameter_id = database().step(0x4E, [&](Database& db) {
             Recordset rs = db.openRecordset(sql);
             if (rs.isEOF()) fail(ownCode(0x10));
@@ -133,7 +136,8 @@ TvdbErrorCode TvdbGetNibbleInfo(int16_t axis, int32_t nibble_data_id, TvdbNibble
         database().requireOpen(0x41);
         const std::string table =
             tvdb::axisTableName({0x6A, "nibble_table", ownCode(0x42), ownCode(0x43)}, axis);
-        const std::string sql = formatSql("SELECT * FROM [%s] WHERE nibble_data_id = %d", {table, nibble_data_id});
+        const std::string sql =
+            formatSql("SELECT * FROM [%s] WHERE nibble_data_id = %d", {table, nibble_data_id});
         database().step(0x6F, [&](Database& db) {
             Recordset rs = db.openRecordset(sql);
             if (rs.isEOF()) fail(ownCode(0x44));

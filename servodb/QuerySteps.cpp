@@ -8,9 +8,8 @@ namespace tvdb {
 using platform::database::Database;
 
 std::int16_t rowCount(int step, const std::string& sql) {
-    return ModelDatabase::instance().step(step, [&](Database& db) {
-        return static_cast<std::int16_t>(db.openRecordset(sql).recordCount());
-    });
+    return ModelDatabase::instance().step(
+        step, [&](Database& db) { return static_cast<std::int16_t>(db.openRecordset(sql).recordCount()); });
 }
 
 std::int32_t longAtIndex(int step, const std::string& sql, int index, std::string_view field,
@@ -35,8 +34,8 @@ std::optional<std::string> firstText(int step, const std::string& sql, std::stri
 }
 
 std::string neededText(int step, const std::string& sql, std::string_view field) {
-    return ModelDatabase::instance().step(step,
-                                          [&](Database& db) { return db.openRecordset(sql).value(field).toText(); });
+    return ModelDatabase::instance().step(
+        step, [&](Database& db) { return db.openRecordset(sql).value(field).toText(); });
 }
 
 }  // namespace tvdb

@@ -16,7 +16,8 @@ std::string format(std::string_view text, const std::vector<SqlArg>& args) {
     std::string out;
     std::size_t next = 0;
     auto take = [&]() -> const SqlArg& {
-        if (next >= args.size()) throw std::logic_error("statement text has more placeholders than arguments");
+        if (next >= args.size())
+            throw std::logic_error("statement text has more placeholders than arguments");
         return args[next++];
     };
     for (std::size_t i = 0; i < text.size(); ++i) {

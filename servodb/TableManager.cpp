@@ -8,7 +8,8 @@ namespace tvdb {
 
 bool TableManager::hasRow(int step, std::int16_t axis) {
     return ModelDatabase::instance().count(
-               step, formatSql("SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [axis_num] = %d", {axis})) > 0;
+               step, formatSql("SELECT COUNT (*) AS [Record] FROM [tablemanager] WHERE [axis_num] = %d",
+                               {axis})) > 0;
 }
 
 std::vector<std::string> TableManager::read(int step, std::int16_t axis,

@@ -15,7 +15,8 @@ class TableManager {
 public:
     static bool hasRow(int step, std::int16_t axis);
     // The named columns of the axis's row; a Null column gives an empty name.
-    static std::vector<std::string> read(int step, std::int16_t axis, std::initializer_list<std::string_view> columns);
+    static std::vector<std::string> read(int step, std::int16_t axis,
+                                         std::initializer_list<std::string_view> columns);
     // The number of rows that name `table`, counted by `countText` (a
     // "SELECT COUNT (*) AS [Record] ... = %c%s%c" statement of its column).
     static std::int32_t users(int step, std::string_view countText, std::string_view table);

@@ -93,7 +93,8 @@ std::error_code WorkingCopy::remove() {
 void WorkingCopy::removeStale() {
     std::error_code ec;
     std::vector<fs::path> stale;
-    for (fs::directory_iterator it(platform::places::homeDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(platform::places::homeDir(), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const auto owner = ownerOf(it->path().filename().string());
         if (owner && !isRunning(*owner)) stale.push_back(it->path());
     }

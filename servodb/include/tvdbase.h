@@ -103,8 +103,8 @@ typedef int32_t TvdbErrorCode;
 typedef struct TvdbAlarmRecord {
     int32_t alarm_code;
     char alarm_name[50];
-    int16_t alo;          /* alarm output code */
-    char help_path[128];  /* a help topic such as "servocell.chm::/no_info.htm" */
+    int16_t alo;         /* alarm output code */
+    char help_path[128]; /* a help topic such as "servocell.chm::/no_info.htm" */
 } TvdbAlarmRecord;
 TVDB_STATIC_ASSERT(sizeof(TvdbAlarmRecord) == 184, "TvdbAlarmRecord is 184 bytes");
 
@@ -260,18 +260,19 @@ TVDB_API TvdbErrorCode TvdbRemove(void);
  * scratch table, 0x48-0x4A counting/inserting/reading the axis's row, 0x4B
  * counting the users of the previous table and dropping it, 0x4C updating
  * the axis's row. */
-TVDB_API TvdbErrorCode TvdbAlarmCreate(int16_t language, int32_t servo_id, int32_t servo_firm, int32_t servo_qmod,
-                              int32_t prate_id, int32_t option_id, int32_t option_firm, int32_t option_qmod,
-                              int16_t axis);
+TVDB_API TvdbErrorCode TvdbAlarmCreate(int16_t language, int32_t servo_id, int32_t servo_firm,
+                                       int32_t servo_qmod, int32_t prate_id, int32_t option_id,
+                                       int32_t option_firm, int32_t option_qmod, int16_t axis);
 
 /* Records the drive of an axis (ids, versions, encoder ability and type) in
  * its row. Not open 0x2A000072. Steps 0x86-0x88 counting/inserting/updating
  * the row, 0x89/0x8A reading and storing the encoder without firmware,
  * 0x97 scratch copy, 0x98-0x9A firmware update/insert/delete, 0x8B reading the
  * changed encoder, 0x9B dropping the scratch table, 0x8C storing it. */
-TVDB_API TvdbErrorCode TvdbModelInfoCreate(int32_t servo_id, int32_t servo_firm, int32_t servo_qmod, int32_t prate_id,
-                                  int32_t option_id, int32_t option_firm, int32_t option_qmod, int32_t motor_id,
-                                  int32_t encoder_id, int32_t encoder_firm, int16_t axis);
+TVDB_API TvdbErrorCode TvdbModelInfoCreate(int32_t servo_id, int32_t servo_firm, int32_t servo_qmod,
+                                           int32_t prate_id, int32_t option_id, int32_t option_firm,
+                                           int32_t option_qmod, int32_t motor_id, int32_t encoder_id,
+                                           int32_t encoder_firm, int16_t axis);
 
 /* Monitor and I/O tables. Not open 0x2A000075; no monitor category name
  * 0x2A000076, monitor name 0x2A000077, bit text 0x2A000078, unit text
@@ -283,9 +284,9 @@ TVDB_API TvdbErrorCode TvdbModelInfoCreate(int32_t servo_id, int32_t servo_firm,
  * counting/inserting/reading the axis's row, 0xB3 counting the users of the
  * previous monitor table and dropping it, 0xBF dropping the previous I/O
  * table, 0xB4 updating the axis's row. */
-TVDB_API TvdbErrorCode TvdbMonCreate(int16_t language, int32_t servo_id, int32_t servo_firm, int32_t servo_qmod,
-                            int32_t prate_id, int32_t option_id, int32_t option_firm, int32_t option_qmod,
-                            int16_t axis);
+TVDB_API TvdbErrorCode TvdbMonCreate(int16_t language, int32_t servo_id, int32_t servo_firm,
+                                     int32_t servo_qmod, int32_t prate_id, int32_t option_id,
+                                     int32_t option_firm, int32_t option_qmod, int16_t axis);
 
 /* Auxiliary functions. Not open 0x2A000009; no function name in the language
  * 0x2A00000A. Steps 0x27 model name, 0x28 reuse check, 0x29 copy, 0x2A/0x2B
@@ -293,9 +294,9 @@ TVDB_API TvdbErrorCode TvdbMonCreate(int16_t language, int32_t servo_id, int32_t
  * update/insert/delete, 0x32 names, 0x33 dropping after missing names,
  * 0x34-0x36 counting/inserting/reading the axis's row, 0x37 counting the users
  * of the previous table and dropping it, 0x38 updating the axis's row. */
-TVDB_API TvdbErrorCode TvdbSFuncCreate(int16_t language, int32_t servo_id, int32_t servo_firm, int32_t servo_qmod,
-                              int32_t prate_id, int32_t option_id, int32_t option_firm, int32_t option_qmod,
-                              int16_t axis);
+TVDB_API TvdbErrorCode TvdbSFuncCreate(int16_t language, int32_t servo_id, int32_t servo_firm,
+                                       int32_t servo_qmod, int32_t prate_id, int32_t option_id,
+                                       int32_t option_firm, int32_t option_qmod, int16_t axis);
 
 /* User parameters, with the nibble and decimal tables they point to. Not
  * open 0x2A000002; no parameter category name 0x2A000005, parameter name
@@ -308,9 +309,9 @@ TVDB_API TvdbErrorCode TvdbSFuncCreate(int16_t language, int32_t servo_id, int32
  * 0x1D dropping the scratch table, 0x1E-0x20 counting/inserting/reading the
  * axis's row, 0x21-0x23 counting the users of the previous parameter, nibble
  * and decimal tables and dropping them, 0x24 updating the axis's row. */
-TVDB_API TvdbErrorCode TvdbUparaCreate(int16_t language, int32_t servo_id, int32_t servo_firm, int32_t servo_qmod,
-                              int32_t prate_id, int32_t option_id, int32_t option_firm, int32_t option_qmod,
-                              int16_t axis);
+TVDB_API TvdbErrorCode TvdbUparaCreate(int16_t language, int32_t servo_id, int32_t servo_firm,
+                                       int32_t servo_qmod, int32_t prate_id, int32_t option_id,
+                                       int32_t option_firm, int32_t option_qmod, int16_t axis);
 
 /*
  * Queries. "index" is a 0-based row number; an index below 0 or at or beyond
@@ -364,7 +365,8 @@ TVDB_API TvdbErrorCode TvdbGetServoVoltage(int32_t voltage_id, char symbol[4]);
  * Not open 0x2A00006D; model_type Null 0x2A00006E. Step 0x80. */
 TVDB_API TvdbErrorCode TvdbGetUserQmodNum(int32_t servo_id, int16_t counts[2]);
 /* Not open 0x2A00006A; no rows 0x2A00006B; Null 0x2A00006C. Step 0x7F. */
-TVDB_API TvdbErrorCode TvdbGetUserQmodId(int32_t servo_id, int16_t model_type, int16_t index, int16_t* qmod_id);
+TVDB_API TvdbErrorCode TvdbGetUserQmodId(int32_t servo_id, int16_t model_type, int16_t index,
+                                         int16_t* qmod_id);
 
 /* Motor catalogue. */
 
@@ -396,7 +398,7 @@ TVDB_API TvdbErrorCode TvdbGetMotorVoltage(int32_t voltage_id, char symbol[3]);
  * without firmware; 0x91 scratch copy, 0x92-0x94 firmware update/insert/
  * delete, 0x95 read, 0x96 drop with one. */
 TVDB_API TvdbErrorCode TvdbGetEncodor(int32_t motor_id, int32_t encoder_id, int32_t encoder_firm,
-                             TvdbEncoderRecord* record);
+                                      TvdbEncoderRecord* record);
 
 /* Per-axis alarms and auxiliary functions. */
 
@@ -463,8 +465,8 @@ TVDB_API TvdbErrorCode TvdbGetIOSelectAddress(int16_t axis, int16_t kind, int32_
  * *fixed_flag is cleared first, also before the not-open check. No axis row
  * 0x2BC70000; input_mode_select Null 0x2A00007A. Steps 0xC8 axis row, 0xCA
  * and 0xCB inputs, 0xCC and 0xCD outputs. */
-TVDB_API TvdbErrorCode TvdbGetIOInfo(int16_t axis, int16_t kind, int32_t address, int32_t value, int32_t select_value,
-                            int16_t* fixed_flag, TvdbIOEntry entries[4]);
+TVDB_API TvdbErrorCode TvdbGetIOInfo(int16_t axis, int16_t kind, int32_t address, int32_t value,
+                                     int32_t select_value, int16_t* fixed_flag, TvdbIOEntry entries[4]);
 /* The seven signals of a fixed allocation. No rows 0x2A00007B; fewer than
  * seven: step 0xCE + 3021. Step 0xCE. */
 TVDB_API TvdbErrorCode TvdbGetZR10IOInfo(int16_t fixed_value, TvdbIOEntry entries[7]);

@@ -158,23 +158,28 @@ TEST_F(AxisQueries, AxesWithoutTheirRowOrTableAreRefused) {
         int32_t noRow, noTable;
         std::function<int32_t(int16_t)> call;
     } cases[] = {
-        {"TvdbGetUParaNum", 0x2A000068, 0x2A000069, [&](int16_t axis) { return TvdbGetUParaNum(axis, &count); }},
-        {"TvdbGetUParaId", 0x2A000060, 0x2A000061, [&](int16_t axis) { return TvdbGetUParaId(axis, 0, &id); }},
-        {"TvdbGetUParaInfo", 0x2A000065, 0x2A000066, [&](int16_t axis) { return TvdbGetUParaInfo(axis, 0, &p); }},
-        {"TvdbGetFixedId", 0x2A00000E, 0x2A00000F, [&](int16_t axis) { return TvdbGetFixedId(axis, 1, &id); }},
+        {"TvdbGetUParaNum", 0x2A000068, 0x2A000069,
+         [&](int16_t axis) { return TvdbGetUParaNum(axis, &count); }},
+        {"TvdbGetUParaId", 0x2A000060, 0x2A000061,
+         [&](int16_t axis) { return TvdbGetUParaId(axis, 0, &id); }},
+        {"TvdbGetUParaInfo", 0x2A000065, 0x2A000066,
+         [&](int16_t axis) { return TvdbGetUParaInfo(axis, 0, &p); }},
+        {"TvdbGetFixedId", 0x2A00000E, 0x2A00000F,
+         [&](int16_t axis) { return TvdbGetFixedId(axis, 1, &id); }},
         {"TvdbGetMonitorNumber", 0x2A00002E, 0x2A00002F,
          [&](int16_t axis) { return TvdbGetMonitorNumber(axis, 1, &count); }},
-        {"TvdbGetMonitorId", 0x2A000024, 0x2A000025, [&](int16_t axis) { return TvdbGetMonitorId(axis, 1, 0, &id); }},
+        {"TvdbGetMonitorId", 0x2A000024, 0x2A000025,
+         [&](int16_t axis) { return TvdbGetMonitorId(axis, 1, 0, &id); }},
         {"TvdbGetFuncSupportNum", 0x2A000018, 0x2A000019,
          [&](int16_t axis) { return TvdbGetFuncSupportNum(axis, &count); }},
-        {"TvdbGetFuncSupport", 0x2A000013, 0x2A000014, [&](int16_t axis) { return TvdbGetFuncSupport(axis, 0, &f); }},
+        {"TvdbGetFuncSupport", 0x2A000013, 0x2A000014,
+         [&](int16_t axis) { return TvdbGetFuncSupport(axis, 0, &f); }},
         {"TvdbGetIONum", 0x2A00002E, 0x2A00002F, [&](int16_t axis) { return TvdbGetIONum(axis, 1, &count); }},
         // These need the row itself.
         {"TvdbGetAlarmInfo", 0x2B250000 + kNoCurrentRecord, 0x2B250000 + TVDB_ERR_INVALID_USE_OF_NULL,
          [&](int16_t axis) { return TvdbGetAlarmInfo(axis, 16, &a); }},
-        {"TvdbGetModelNameInfo", 0x2B540000 + kNoCurrentRecord, 0, [&](int16_t axis) {
-             return TvdbGetModelNameInfo(1, axis, &n);
-         }},
+        {"TvdbGetModelNameInfo", 0x2B540000 + kNoCurrentRecord, 0,
+         [&](int16_t axis) { return TvdbGetModelNameInfo(1, axis, &n); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -202,8 +207,8 @@ TEST_F(AxisQueries, NibbleDigitsFillTheBlocksOfTheirRows) {
 }
 
 TEST_F(AxisQueries, MonitorsByCategoryAndWithTheirTextsCut) {
-    tvdb_test::rawWorkingCopy()->runScript(
-        "UPDATE \"M1_3_0_5_Mon\" SET \"on_content\" = '" + std::string(200, 'x') + "' WHERE \"monitor_id\" = 2");
+    tvdb_test::rawWorkingCopy()->runScript("UPDATE \"M1_3_0_5_Mon\" SET \"on_content\" = '" +
+                                           std::string(200, 'x') + "' WHERE \"monitor_id\" = 2");
     const struct {
         int16_t category;
         int32_t code;

@@ -19,7 +19,8 @@ using tvdb_test::rowsOf;
 using tvdb_test::tables;
 using tvdb_test::valueOf;
 
-using Builder = TvdbErrorCode (*)(int16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t);
+using Builder = TvdbErrorCode (*)(int16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                  int16_t);
 
 // The fixture's servo 1 at firmware 3, power rating 5, in English.
 struct Key {
@@ -40,8 +41,8 @@ int32_t buildModelInfo(const Key& k, int32_t motor, int32_t encoder, int32_t enc
 const Builder kBuilders[] = {TvdbUparaCreate, TvdbMonCreate, TvdbAlarmCreate, TvdbSFuncCreate};
 
 std::string registered(const char* column, int16_t axis = 0) {
-    return valueOf(std::string("SELECT [") + column + "] FROM [tablemanager] WHERE [axis_num] = " +
-                   std::to_string(axis));
+    return valueOf(std::string("SELECT [") + column +
+                   "] FROM [tablemanager] WHERE [axis_num] = " + std::to_string(axis));
 }
 
 bool exists(const std::string& table) {
@@ -77,9 +78,9 @@ TEST_F(OnFixture, TablesAreNamedFromTheKeyAndRegisteredForTheAxis) {
     EXPECT_EQ(registered("monitor_table"), "M1_3_0_5_Mon");
     EXPECT_EQ(registered("io_table"), "M1_3_0_5_Io");
     EXPECT_EQ(registered("sfunction_table"), "M1_3_0_5_SFunc");
-    EXPECT_EQ(builtTables(), (std::set<std::string>{"M1_3_0_5_DispAl", "M1_3_0_5_Upara", "M1_3_0_5_Upara_nibble",
-                                                    "M1_3_0_5_Upara_dec", "M1_3_0_5_Mon", "M1_3_0_5_Io",
-                                                    "M1_3_0_5_SFunc"}));
+    EXPECT_EQ(builtTables(),
+              (std::set<std::string>{"M1_3_0_5_DispAl", "M1_3_0_5_Upara", "M1_3_0_5_Upara_nibble",
+                                     "M1_3_0_5_Upara_dec", "M1_3_0_5_Mon", "M1_3_0_5_Io", "M1_3_0_5_SFunc"}));
 
     Key withOption;
     withOption.option = 2;
@@ -119,10 +120,12 @@ TEST_F(OnFixture, AlarmChangePassesFollowFirmwareVariantAndOptionUnit) {
         key.optionFirm = c.optionFirm;
         key.optionQmod = 0;
         ASSERT_EQ(build(TvdbAlarmCreate, key), 0);
-        EXPECT_EQ(rowsOf("SELECT [alarm_display], [alo] FROM [" + registered("dispalarm_table") + "]"), c.rows);
+        EXPECT_EQ(rowsOf("SELECT [alarm_display], [alo] FROM [" + registered("dispalarm_table") + "]"),
+                  c.rows);
     }
-    EXPECT_EQ(rowsOf("SELECT [alarm_name] FROM [" + registered("dispalarm_table") + "] WHERE [alarm_code] = 32"),
-              "Overvoltage");
+    EXPECT_EQ(
+        rowsOf("SELECT [alarm_name] FROM [" + registered("dispalarm_table") + "] WHERE [alarm_code] = 32"),
+        "Overvoltage");
     // The axis moved from key to key: only the last table is left.
     EXPECT_EQ(builtTables(), std::set<std::string>{registered("dispalarm_table")});
 }
@@ -137,7 +140,8 @@ TEST_F(OnFixture, MonitorVariantsTakeEveryVariantUpToTheirs) {
         Key key;
         key.qmod = c.qmod;
         ASSERT_EQ(build(TvdbMonCreate, key), 0);
-        EXPECT_EQ(rowsOf("SELECT [monitor_id], [user_level] FROM [" + registered("monitor_table") + "]"), c.rows);
+        EXPECT_EQ(rowsOf("SELECT [monitor_id], [user_level] FROM [" + registered("monitor_table") + "]"),
+                  c.rows);
     }
     // Bit texts for the on state alone are enough; units of every language count.
     EXPECT_EQ(rowsOf("SELECT [monitor_name], [on_content], [off_content], [unit] FROM [" +
@@ -147,9 +151,10 @@ TEST_F(OnFixture, MonitorVariantsTakeEveryVariantUpToTheirs) {
 
 TEST_F(OnFixture, ParametersAreRenumberedLimitedForThePowerRatingAndSortedById) {
     ASSERT_EQ(build(TvdbUparaCreate, Key{}), 0);
-    EXPECT_EQ(rowsOf("SELECT [Parameter_id], [user_constant], [max], [initial_value], [parameter_name] FROM "
-                     "[M1_3_0_5_Upara]"),
-              "0:Pn000:4369:0:Basic switch 256:Pn100:3000:50:Speed loop gain 384:Pn101:51200:2000:Integral time");
+    EXPECT_EQ(
+        rowsOf("SELECT [Parameter_id], [user_constant], [max], [initial_value], [parameter_name] FROM "
+               "[M1_3_0_5_Upara]"),
+        "0:Pn000:4369:0:Basic switch 256:Pn100:3000:50:Speed loop gain 384:Pn101:51200:2000:Integral time");
     Key noRating;
     noRating.prate = 0;
     noRating.firm = 1;
@@ -346,8 +351,8 @@ TEST_F(OnMaster, FirmwareIsCappedAtTheHighestVersionWithChanges) {
         ASSERT_EQ(build(builder, four, 0), 0);
         ASSERT_EQ(build(builder, nine, 1), 0);
     }
-    for (const char* column : {"dispalarm_table", "userparameter_table", "monitor_table", "io_table",
-                               "sfunction_table"}) {
+    for (const char* column :
+         {"dispalarm_table", "userparameter_table", "monitor_table", "io_table", "sfunction_table"}) {
         SCOPED_TRACE(column);
         const std::string at4 = registered(column, 0), at9 = registered(column, 1);
         EXPECT_NE(at4, at9);
@@ -367,17 +372,21 @@ TEST(Masters, BuildEveryFamilyInBothLanguages) {
             for (int32_t firm : {0, 9}) {
                 for (int32_t qmod : {0, 1, 2}) {
                     SCOPED_TRACE(std::to_string(language) + " " + std::to_string(m.servo) + " " +
-                                 std::to_string(m.option) + " " + std::to_string(firm) + " " + std::to_string(qmod));
+                                 std::to_string(m.option) + " " + std::to_string(firm) + " " +
+                                 std::to_string(qmod));
                     const Key key{language, m.servo, firm, qmod, m.prate, m.option, firm, qmod};
                     for (Builder builder : kBuilders) EXPECT_EQ(build(builder, key), 0);
                     EXPECT_EQ(buildModelInfo(key, 1, 273, firm), 0);
                     const std::string parameters = registered("userparameter_table");
-                    EXPECT_EQ(rowsOf("SELECT [user_constant] FROM [" + parameters +
-                                     "] WHERE [parameter_name] IS NULL OR [unit] IS NULL OR [category_name] IS NULL"),
-                              "");
-                    EXPECT_EQ(rowsOf("SELECT [user_constant] FROM [" + registered("monitor_table") +
-                                     "] WHERE [monitor_name] IS NULL OR [unit] IS NULL OR [category_name] IS NULL"),
-                              "");
+                    EXPECT_EQ(
+                        rowsOf(
+                            "SELECT [user_constant] FROM [" + parameters +
+                            "] WHERE [parameter_name] IS NULL OR [unit] IS NULL OR [category_name] IS NULL"),
+                        "");
+                    EXPECT_EQ(
+                        rowsOf("SELECT [user_constant] FROM [" + registered("monitor_table") +
+                               "] WHERE [monitor_name] IS NULL OR [unit] IS NULL OR [category_name] IS NULL"),
+                        "");
                     EXPECT_EQ(rowsOf("SELECT [alarm_display] FROM [" + registered("dispalarm_table") +
                                      "] WHERE [alarm_name] IS NULL"),
                               "");
@@ -387,7 +396,8 @@ TEST(Masters, BuildEveryFamilyInBothLanguages) {
                 }
             }
         }
-        EXPECT_EQ(rowsOf("SELECT [alarm_name] FROM [" + registered("dispalarm_table") + "] WHERE [alarm_code] = 16"),
+        EXPECT_EQ(rowsOf("SELECT [alarm_name] FROM [" + registered("dispalarm_table") +
+                         "] WHERE [alarm_code] = 16"),
                   language == 1 ? "過電流" : "Overcurrent");
         tvdb_test::closeWorkingCopy();
     }

@@ -26,12 +26,9 @@ TEST_F(OnMaster, ModelNamesFallBackToTheirLiteralsAndRefuseOtherKinds) {
         int32_t code;
         const char* name;
     } cases[] = {
-        {TvdbGetModelOnName, 1, 2, 0, "KD20-ccvE"},
-        {TvdbGetModelOnName, 2, 16, 0, "KDF-FB01"},
-        {TvdbGetModelOnName, 1, 0x99, 0, "UNKNOWN(xxH)"},
-        {TvdbGetModelOnName, 2, 0x99, 0, "UNKNOWN(xxxxH)"},
-        {TvdbGetModelOnName, 3, 2, 0x2A00001B, ""},
-        {TvdbGetModelOffName, 1, 3, 0, "KD40-ccvE"},
+        {TvdbGetModelOnName, 1, 2, 0, "KD20-ccvE"},        {TvdbGetModelOnName, 2, 16, 0, "KDF-FB01"},
+        {TvdbGetModelOnName, 1, 0x99, 0, "UNKNOWN(xxH)"},  {TvdbGetModelOnName, 2, 0x99, 0, "UNKNOWN(xxxxH)"},
+        {TvdbGetModelOnName, 3, 2, 0x2A00001B, ""},        {TvdbGetModelOffName, 1, 3, 0, "KD40-ccvE"},
         {TvdbGetModelOffName, 2, 16, 0, "UNKNOWN(xxxxH)"},  // not shown off line
         {TvdbGetModelOffName, 0, 2, 0x2A00001B, ""},
     };
@@ -135,12 +132,13 @@ TEST_F(OnMaster, EncodersFollowTheirFirmwareAndLeaveNoScratchTable) {
         {3, 280, 2, 0, "*"},
         {3, 280, 3, 24, "T"},  // inserted from firmware 3
         {3, 276, 3, 20, "S"},
-        {3, 276, 4, 0, "*"},  // deleted from firmware 4
+        {3, 276, 4, 0, "*"},   // deleted from firmware 4
         {1, 273, 9, 17, "W"},  // the changes of motor 3 only
         {9, 9, TVDB_NO_ENCODER_FIRMWARE, 0, "*"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.motor) + " " + std::to_string(c.encoder) + " " + std::to_string(c.firmware));
+        SCOPED_TRACE(std::to_string(c.motor) + " " + std::to_string(c.encoder) + " " +
+                     std::to_string(c.firmware));
         TvdbEncoderRecord record{-1, "x"};
         EXPECT_EQ(TvdbGetEncodor(c.motor, c.encoder, c.firmware, &record), 0);
         EXPECT_EQ(+record.encodor_ability, c.ability);
@@ -172,7 +170,8 @@ TEST_F(OnFixture, VariantsAreCountedByTheirModelType) {
     EXPECT_EQ(qmod, 3);
     EXPECT_EQ(TvdbGetUserQmodId(1, 2, 1, &qmod), 0x2B7F0000 + kNoCurrentRecord);
     EXPECT_EQ(TvdbGetUserQmodId(1, 9, 0, &qmod), 0x2A00006B);
-    tvdb_test::rawWorkingCopy()->runScript(R"(UPDATE "QmodUPara" SET "model_type" = NULL WHERE "qmod_id" = 2)");
+    tvdb_test::rawWorkingCopy()->runScript(
+        R"(UPDATE "QmodUPara" SET "model_type" = NULL WHERE "qmod_id" = 2)");
     EXPECT_EQ(TvdbGetUserQmodNum(1, counts), 0x2A00006E);
     EXPECT_EQ(counts[0], 1);  // the rows before the Null one are counted
 }

@@ -45,7 +45,10 @@ TEST_F(Frame, CopyTakesTheJapaneseMasterForLanguage1AndTheOtherForAnyOtherValue)
     const struct {
         int16_t language;
         const char* name;
-    } cases[] = {{1, "KD20 サーボドライブ"}, {2, "KD20 Servo Drive"}, {0, "KD20 Servo Drive"}, {-1, "KD20 Servo Drive"}};
+    } cases[] = {{1, "KD20 サーボドライブ"},
+                 {2, "KD20 Servo Drive"},
+                 {0, "KD20 Servo Drive"},
+                 {-1, "KD20 Servo Drive"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         ASSERT_EQ(TvdbCopy(c.language), 0);
@@ -131,12 +134,16 @@ TEST_F(Frame, EveryExportAnswersItsNotOpenCodeBeforeOpen) {
         std::function<int32_t()> call;
         int32_t code;
     } cases[] = {
-        {"TvdbUparaCreate", [] { return TvdbUparaCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); }, 0x2A000002},
+        {"TvdbUparaCreate", [] { return TvdbUparaCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); },
+         0x2A000002},
         {"TvdbMonCreate", [] { return TvdbMonCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); }, 0x2A000075},
-        {"TvdbAlarmCreate", [] { return TvdbAlarmCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); }, 0x2A00000B},
+        {"TvdbAlarmCreate", [] { return TvdbAlarmCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); },
+         0x2A00000B},
         {"TvdbModelInfoCreate",
-         [] { return TvdbModelInfoCreate(2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 1, 273, 0xFFFF, 0); }, 0x2A000072},
-        {"TvdbSFuncCreate", [] { return TvdbSFuncCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); }, 0x2A000009},
+         [] { return TvdbModelInfoCreate(2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 1, 273, 0xFFFF, 0); },
+         0x2A000072},
+        {"TvdbSFuncCreate", [] { return TvdbSFuncCreate(2, 2, 3, 0, 4, 0xFFFD, 0xFFFF, 0xFFFF, 0); },
+         0x2A000009},
         {"TvdbGetModelNumber", [&] { return TvdbGetModelNumber(1, 1, &s); }, 0x2A00001E},
         {"TvdbGetServocellId", [&] { return TvdbGetServocellId(1, 1, 0, &l); }, 0x2A000057},
         {"TvdbGetModelOnName", [&] { return TvdbGetModelOnName(3, 1, text); }, 0x2A00001A},

@@ -101,8 +101,8 @@ TEST_F(IoQueries, OutputSignalsTakeTheReverseOfTheirSelectDigits) {
     int16_t fixed = -1;
     EXPECT_EQ(TvdbGetIOInfo(0, 2, 200, 0x0211, 0x0111, &fixed, entries), 0);
     EXPECT_EQ(fixed, 0);
-    expectEntries(entries, {entry("/COIN", "SO1", 1, 0), entry("/TGON", "SO1", 1, 77), entry("/BK", "SO2", 0, 1),
-                            TvdbIOEntry{}});
+    expectEntries(entries, {entry("/COIN", "SO1", 1, 0), entry("/TGON", "SO1", 1, 77),
+                            entry("/BK", "SO2", 0, 1), TvdbIOEntry{}});
     std::memset(entries, 0xAB, sizeof entries);
     EXPECT_EQ(TvdbGetIOInfo(0, 5, 200, 0x0211, 0x0111, &fixed, entries), 0);  // no such list
     EXPECT_EQ(static_cast<unsigned char>(entries[0].logical_name[0]), 0xAB);

@@ -16,11 +16,12 @@ TEST(SqlText, FillsThePlaceholdersInOrder) {
     EXPECT_EQ(formatSql("INSERT INTO  [tablemanager] ([axis_num],[%s]) VALUES (%d,%c%s%c)",
                         {"sfunction_table", -1, "ZR20_3_0_4_SFunc"}),
               R"(INSERT INTO  [tablemanager] ([axis_num],[sfunction_table]) VALUES (-1,"ZR20_3_0_4_SFunc"))");
-    EXPECT_EQ(formatSqlWithName("DELETE * FROM [%s] WHERE [a] = ANY (SELECT [a] FROM [f] WHERE ([f].[v] <= %ld AND "
-                                "[f].[m] = %ld)) AND [%s].[x] = 1",
-                                "T", {4, 2}),
-              "DELETE * FROM [T] WHERE [a] = ANY (SELECT [a] FROM [f] WHERE ([f].[v] <= 4 AND [f].[m] = 2)) AND "
-              "[T].[x] = 1");
+    EXPECT_EQ(
+        formatSqlWithName("DELETE * FROM [%s] WHERE [a] = ANY (SELECT [a] FROM [f] WHERE ([f].[v] <= %ld AND "
+                          "[f].[m] = %ld)) AND [%s].[x] = 1",
+                          "T", {4, 2}),
+        "DELETE * FROM [T] WHERE [a] = ANY (SELECT [a] FROM [f] WHERE ([f].[v] <= 4 AND [f].[m] = 2)) AND "
+        "[T].[x] = 1");
 }
 
 // A name or a text from the database stays one name or one text, whatever it holds.
