@@ -101,7 +101,10 @@ public:
         for (int k = 0; k < 4; ++k) {
             database().step(0xCD, [&](Database& db) {
                 Recordset rs = db.openRecordset(signalStatement(k));
-                if (rs.isEOF()) return static_cast<void>(std::memset(&entries[k], 0, sizeof entries[k]));
+                if (rs.isEOF()) {
+                    std::memset(&entries[k], 0, sizeof entries[k]);
+                    return;
+                }
                 readSignal(rs, entries[k]);
                 const int16_t key = tvdb::shortOf(rs, "reverse_address").value_or(0);
                 for (const Pair& pair : pairs)

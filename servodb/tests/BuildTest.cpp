@@ -339,6 +339,39 @@ TEST_F(OnMaster, TheOptionUnitsChangesComeBeforeTheServos) {
     EXPECT_STREQ(alarm.help_path, "servocell.chm::/zr40/a81b.htm");
 }
 
+// The masters' records of family 2 as their comments tell them: firmware 4
+// with variant 1 and variant 2.
+TEST_F(OnMaster, Family2ParametersFollowFirmwareAndVariant) {
+    Key key;
+    key.servo = 2;
+    key.firm = 4;
+    key.prate = 4;
+    const struct {
+        int32_t qmod, parameter, code, max;
+    } cases[] = {
+        {1, 0x111, 0, 1000},        // firmware 2 update
+        {1, 0x324, 0, 20000},       // firmware 3 insert
+        {1, 0x305, 0x2A000071, 0},  // firmware 4 delete
+        {1, 0x402, 0, 350},         // variant 1 update
+        {1, 0x580, 0, 10000},       // variant 1 insert
+        {1, 0x170, 0x2A000071, 0},  // variant 1 delete
+        {2, 0x402, 0, 800},         // variant 2 has its own records only
+        {2, 0x600, 0, 10000},       // variant 2 insert
+        {2, 0x100, 0, 2000},        // power rating 4 over variant 2's update
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.qmod) + " " + std::to_string(c.parameter));
+        key.qmod = c.qmod;
+        ASSERT_EQ(build(TvdbUparaCreate, key), 0);
+        TvdbParameterRecord p{};
+        EXPECT_EQ(TvdbGetUParaInfo(0, c.parameter, &p), c.code);
+        EXPECT_EQ(+p.max, c.max);
+    }
+    TvdbParameterRecord p{};
+    ASSERT_EQ(TvdbGetUParaInfo(0, 0x100, &p), 0);
+    EXPECT_EQ(+p.min, 1);  // the variant sets 10; the power rating's limits come last
+}
+
 // A firmware above the highest version with changes builds what that version builds.
 TEST_F(OnMaster, FirmwareIsCappedAtTheHighestVersionWithChanges) {
     Key four;
