@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QThread>
 #include <algorithm>
 
@@ -83,6 +84,46 @@ FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
     if (shown.result == IDOK) shown.fileName = withDefaultExt(answer->path, request.defaultExt);
     g_script->record(shown);
     return {shown.result, shown.fileName};
+}
+
+FontDialogAnswer ModalLoop::fontDialog(const FontDialogRequest& request) {
+    checkThread();
+    if (!g_script) {
+        refuseRealModalInTests("a font dialog");
+        return qtmodals::showFontDialog(request);
+    }
+
+    ModalRecord shown;
+    shown.kind = ModalKind::Font;
+    shown.text = QString::fromUtf8(request.initial.lfFaceName);
+    shown.flags = request.flags;
+    const auto answer = g_script->take(ModalScript::Target::FontDialog);
+    shown.unexpected = !answer;
+    shown.result = answer ? answer->result : IDCANCEL;
+    g_script->record(shown);
+    if (shown.result != IDOK) return {IDCANCEL, {}};
+    return {IDOK, answer->font};
+}
+
+int ModalLoop::printDialog(const PrintDialogRequest& request) {
+    checkThread();
+    if (!g_script) {
+        refuseRealModalInTests("a print dialog");
+        return qtmodals::showPrintDialog(request);
+    }
+
+    ModalRecord shown;
+    shown.kind = request.setup ? ModalKind::PrintSetup : ModalKind::Print;
+    const auto answer = g_script->take(ModalScript::Target::PrintDialog);
+    shown.unexpected = !answer;
+    shown.result = answer ? answer->result : IDCANCEL;
+    if (shown.result == IDOK && !request.setup && request.printer) {
+        shown.fileName = answer->path;
+        request.printer->setOutputFormat(QPrinter::PdfFormat);
+        request.printer->setOutputFileName(answer->path);
+    }
+    g_script->record(shown);
+    return shown.result;
 }
 
 INT_PTR ModalLoop::runDialog(CDialog& dialog) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every modal loop of the programs runs through this service: message boxes,
-// file dialogs and modal dialogs (progress dialogs among them). In programs
+// file dialogs, font and print dialogs and modal dialogs (progress dialogs
+// among them). In programs
 // they are real Qt dialogs. While a test holds a ModalScript, nothing is
 // shown and nothing blocks: each modal is recorded and answered from the
 // script, and a modal the script has no answer for is answered like a cancel
@@ -14,7 +15,9 @@
 #include <functional>
 
 #include "framework/core/FrameworkDefs.h"
+#include "framework/gdi/Font.h"
 
+class QPrinter;
 class QWidget;
 class CDialog;
 
@@ -45,11 +48,31 @@ struct FileDialogAnswer {
     QString path;  // set when result is IDOK
 };
 
+struct FontDialogRequest {
+    QWidget* parent = nullptr;
+    LOGFONT initial;  // all zero: the default font
+    DWORD flags = 0;  // CF_ flags
+};
+
+struct FontDialogAnswer {
+    int result = IDCANCEL;
+    LOGFONT font;  // set when result is IDOK
+};
+
+struct PrintDialogRequest {
+    QWidget* parent = nullptr;
+    QPrinter* printer = nullptr;  // set up by the dialog
+    bool setup = false;           // the page set-up dialog instead of the print dialog
+};
+
 class ModalLoop {
 public:
     // The pressed button's result id (IDOK, IDYES ...).
     static int messageBox(MessageBoxRequest request);
     static FileDialogAnswer fileDialog(FileDialogRequest request);
+    static FontDialogAnswer fontDialog(const FontDialogRequest& request);
+    // IDOK when the printer is set up and printing (or the set-up) goes on.
+    static int printDialog(const PrintDialogRequest& request);
     // CDialog::DoModal: runs OnInitDialog, then the dialog's loop; the result
     // id of EndDialog.
     static INT_PTR runDialog(CDialog& dialog);

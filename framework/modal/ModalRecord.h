@@ -8,12 +8,12 @@
 
 namespace framework {
 
-enum class ModalKind { MessageBox, FileOpen, FileSave, Dialog };
+enum class ModalKind { MessageBox, FileOpen, FileSave, Dialog, Font, Print, PrintSetup };
 
 struct ModalRecord {
     ModalKind kind = ModalKind::MessageBox;
     QString caption;
-    QString text;    // a message box's text; a file dialog's initial file name
+    QString text;    // a message box's text; a file dialog's initial file name; a font dialog's face
     UINT flags = 0;  // MB_ flags of a message box, OFN_ flags of a file dialog
     UINT helpId = 0;
     int dialogId = 0;

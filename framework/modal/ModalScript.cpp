@@ -13,27 +13,42 @@ ModalScript::~ModalScript() {
 }
 
 ModalScript& ModalScript::answerMessageBox(int result) {
-    answers_.push_back({Target::MessageBox, 0, result, {}, {}});
+    answers_.push_back({Target::MessageBox, 0, result, {}, {}, {}});
     return *this;
 }
 
 ModalScript& ModalScript::answerFileDialog(const QString& path) {
-    answers_.push_back({Target::FileDialog, 0, IDOK, path, {}});
+    answers_.push_back({Target::FileDialog, 0, IDOK, path, {}, {}});
     return *this;
 }
 
 ModalScript& ModalScript::cancelFileDialog() {
-    answers_.push_back({Target::FileDialog, 0, IDCANCEL, {}, {}});
+    answers_.push_back({Target::FileDialog, 0, IDCANCEL, {}, {}, {}});
+    return *this;
+}
+
+ModalScript& ModalScript::answerFontDialog(const LOGFONT& font) {
+    answers_.push_back({Target::FontDialog, 0, IDOK, {}, {}, font});
+    return *this;
+}
+
+ModalScript& ModalScript::cancelFontDialog() {
+    answers_.push_back({Target::FontDialog, 0, IDCANCEL, {}, {}, {}});
+    return *this;
+}
+
+ModalScript& ModalScript::answerPrintDialog(int result, const QString& outputFile) {
+    answers_.push_back({Target::PrintDialog, 0, result, outputFile, {}, {}});
     return *this;
 }
 
 ModalScript& ModalScript::answerDialog(int dialogId, int result) {
-    answers_.push_back({Target::Dialog, dialogId, result, {}, {}});
+    answers_.push_back({Target::Dialog, dialogId, result, {}, {}, {}});
     return *this;
 }
 
 ModalScript& ModalScript::runDialog(int dialogId, DialogCallback callback) {
-    answers_.push_back({Target::Dialog, dialogId, IDCANCEL, {}, std::move(callback)});
+    answers_.push_back({Target::Dialog, dialogId, IDCANCEL, {}, std::move(callback), {}});
     return *this;
 }
 

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/gdi/Font.h"
 #include "framework/modal/ModalRecord.h"
 
 class CDialog;
@@ -44,6 +45,13 @@ public:
     // Cancel.
     ModalScript& answerFileDialog(const QString& path);
     ModalScript& cancelFileDialog();
+    // The next font dialog ends with OK and this font, or with Cancel.
+    ModalScript& answerFontDialog(const LOGFONT& font);
+    ModalScript& cancelFontDialog();
+    // The next print or print set-up dialog ends with `result`; a print
+    // dialog ended with IDOK prints into the PDF file `outputFile`.
+    ModalScript& answerPrintDialog(int result, const QString& outputFile = QString());
+
     // The next modal dialog, which must have this dialog id (0: any), is
     // initialised, shown and ended with `result`.
     ModalScript& answerDialog(int dialogId, int result);
@@ -61,13 +69,14 @@ public:
 
 private:
     friend class ModalLoop;
-    enum class Target { MessageBox, FileDialog, Dialog };
+    enum class Target { MessageBox, FileDialog, Dialog, FontDialog, PrintDialog };
     struct Answer {
         Target target = Target::MessageBox;
         int dialogId = 0;
         int result = IDCANCEL;
         QString path;
         DialogCallback callback;
+        LOGFONT font;
     };
 
     // The next answer when it is for this kind of modal (and dialog id).

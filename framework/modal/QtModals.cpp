@@ -1,7 +1,10 @@
 #include "framework/modal/QtModals.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <utility>
 
 #include "framework/dialogs/FileDialogRules.h"
@@ -68,6 +71,22 @@ FileDialogAnswer showFileDialog(const FileDialogRequest& request) {
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {IDCANCEL, {}};
     return {IDOK, dialog.selectedFiles().constFirst()};
+}
+
+FontDialogAnswer showFontDialog(const FontDialogRequest& request) {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, FontFromLogFont(request.initial), request.parent);
+    if (!ok) return {IDCANCEL, {}};
+    return {IDOK, LogFontFromFont(font)};
+}
+
+int showPrintDialog(const PrintDialogRequest& request) {
+    if (request.setup) {
+        QPageSetupDialog dialog(request.printer, request.parent);
+        return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    }
+    QPrintDialog dialog(request.printer, request.parent);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 }  // namespace framework::qtmodals

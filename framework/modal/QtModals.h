@@ -8,5 +8,7 @@ namespace framework::qtmodals {
 
 int showMessageBox(const MessageBoxRequest& request);
 FileDialogAnswer showFileDialog(const FileDialogRequest& request);
+FontDialogAnswer showFontDialog(const FontDialogRequest& request);
+int showPrintDialog(const PrintDialogRequest& request);
 
 }  // namespace framework::qtmodals

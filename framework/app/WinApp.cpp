@@ -1,0 +1,219 @@
+#include "framework/app/WinApp.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <QSocketNotifier>
+
+#include "framework/command/CommandIds.h"
+#include "framework/dialogs/FileDialog.h"
+#include "framework/doc/DocTemplate.h"
+#include "framework/frame/FrameWnd.h"
+#include "framework/modal/ModalLoop.h"
+#include "framework/queue/QueuePump.h"
+#include "platform/process/MainWindow.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+using platform::registry::Hive;
+
+CWinApp* g_app = nullptr;
+
+// SIGTERM wakes the GUI thread through this pair; the handler only writes.
+int g_closeSignal[2] = {-1, -1};
+
+void onCloseSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_closeSignal[1], &byte, 1);
+}
+
+}  // namespace
+
+CWinApp::CWinApp(const QString& appName) : m_strAppName(appName), m_strProfileName(appName) {
+    Q_ASSERT_X(!g_app, "CWinApp", "a second application object");
+    g_app = this;
+    MapCommand(ID_FILE_NEW, &CWinApp::OnFileNew);
+    MapCommand(ID_FILE_OPEN, &CWinApp::OnFileOpen);
+    MapCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
+    MapCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
+}
+
+CWinApp::~CWinApp() {
+    m_templates.clear();
+    if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() {
+    return g_app;
+}
+
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+bool CWinApp::InitInstance() {
+    return true;
+}
+
+int CWinApp::ExitInstance() {
+    platform::process::withdrawMainWindow();
+    for (const auto& docTemplate : m_templates) docTemplate->CloseAllDocuments();
+    m_pMainWnd = nullptr;
+    m_pPrinter.reset();
+    return 0;
+}
+
+int CWinApp::Run() {
+    if (!m_pMainWnd) return ExitInstance();
+    InstallCloseSignal();
+    m_bRunning = true;
+    Announce();
+    const int code = QCoreApplication::exec();
+    m_bRunning = false;
+    const int exitCode = ExitInstance();
+    return code ? code : exitCode;
+}
+
+void CWinApp::InstallCloseSignal() {
+    if (m_pCloseSignal) return;
+    if (g_closeSignal[0] < 0 &&
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_closeSignal))
+        return;
+    struct sigaction action = {};
+    action.sa_handler = onCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    m_pCloseSignal =
+        new QSocketNotifier(g_closeSignal[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(m_pCloseSignal, &QSocketNotifier::activated, [this] {
+        char bytes[16];
+        while (::read(g_closeSignal[0], bytes, sizeof bytes) > 0) {
+        }
+        // The same path as the close box, with the program's questions.
+        if (m_pMainWnd) m_pMainWnd->GetWidget()->close();
+    });
+}
+
+void CWinApp::Announce() {
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (m_bRunning && frame && frame->isVisible())
+        platform::process::announceMainWindow(frame->windowTitle().toStdString());
+}
+
+void CWinApp::OnFrameDestroyed(CFrameWnd* pFrame) {
+    if (pFrame != m_pMainWnd) return;
+    m_pMainWnd = nullptr;
+    platform::process::withdrawMainWindow();
+    if (m_bRunning) QCoreApplication::exit(0);
+}
+
+void CWinApp::OnMainWindowTitleChanged(CFrameWnd* pFrame) {
+    if (pFrame == m_pMainWnd) Announce();
+}
+
+// --- Profile ---------------------------------------------------------------------
+
+void CWinApp::SetRegistryKey(const QString& key) {
+    m_strRegistryKey = key;
+}
+
+QString CWinApp::ProfileKey(const QString& section) const {
+    return "Software\\" + m_strRegistryKey + "\\" + m_strProfileName + "\\" + section;
+}
+
+QString CWinApp::GetProfileString(const QString& section, const QString& entry,
+                                  const QString& defaultValue) const {
+    if (m_strRegistryKey.isEmpty()) return defaultValue;
+    const auto value = platform::registry::getString(Hive::CurrentUser, ProfileKey(section).toStdString(),
+                                                     entry.toStdString());
+    return value ? QString::fromStdString(*value) : defaultValue;
+}
+
+int CWinApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const {
+    if (m_strRegistryKey.isEmpty()) return defaultValue;
+    const auto value = platform::registry::getDword(Hive::CurrentUser, ProfileKey(section).toStdString(),
+                                                    entry.toStdString());
+    return value ? static_cast<int>(*value) : defaultValue;
+}
+
+bool CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value) {
+    if (m_strRegistryKey.isEmpty()) return false;
+    return platform::registry::setValue(Hive::CurrentUser, ProfileKey(section).toStdString(),
+                                        entry.toStdString(),
+                                        value.toStdString()) == platform::registry::Status::Ok;
+}
+
+bool CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value) {
+    if (m_strRegistryKey.isEmpty()) return false;
+    return platform::registry::setValue(Hive::CurrentUser, ProfileKey(section).toStdString(),
+                                        entry.toStdString(),
+                                        static_cast<uint32_t>(value)) == platform::registry::Status::Ok;
+}
+
+// --- Documents -------------------------------------------------------------------
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
+    m_templates.push_back(std::move(pTemplate));
+}
+
+CDocTemplate* CWinApp::GetFirstDocTemplate() const {
+    return m_templates.empty() ? nullptr : m_templates.front().get();
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+    info.ParseArguments(QCoreApplication::arguments().mid(1));
+}
+
+bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info) {
+    CDocTemplate* docTemplate = GetFirstDocTemplate();
+    switch (info.m_nShellCommand) {
+        case CCommandLineInfo::FileNew:
+            return docTemplate && docTemplate->OpenDocumentFile(QString());
+        case CCommandLineInfo::FileOpen:
+            return docTemplate && docTemplate->OpenDocumentFile(info.m_strFileName);
+        case CCommandLineInfo::FileNothing:
+            return true;
+    }
+    return false;
+}
+
+QPrinter& CWinApp::GetPrinter() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>();
+    return *m_pPrinter;
+}
+
+void CWinApp::OnFileNew() {
+    if (CDocTemplate* docTemplate = GetFirstDocTemplate()) docTemplate->OpenDocumentFile(QString());
+}
+
+void CWinApp::OnFileOpen() {
+    CDocTemplate* docTemplate = GetFirstDocTemplate();
+    if (!docTemplate) return;
+    CFileDialog dialog(true, docTemplate->GetDefaultExt(), QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       docTemplate->GetFileFilter(), m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
+    if (dialog.DoModal() == IDOK) docTemplate->OpenDocumentFile(dialog.GetPathName());
+}
+
+void CWinApp::OnFilePrintSetup() {
+    framework::ModalLoop::printDialog({m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr, &GetPrinter(), true});
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd) m_pMainWnd->GetWidget()->close();
+}
+
+int AfxWinMain(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app) return 1;
+    QGuiApplication::setApplicationDisplayName(app->m_strAppName);
+    framework::QueuePump::install();
+    if (!app->InitInstance()) return app->ExitInstance();
+    return app->Run();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// A document template joins a document class, its frame class and its view
+// class, with the document string that names them: "window title\ndocument
+// name\nnew-file name\nfilter name\nfilter extension\nfile type id\nfile
+// type name".
+//
+//     app.AddDocTemplate(CSingleDocTemplate::Make<CTraceMonDoc, CMainFrame, CTraceMonView>(
+//         IDR_MAINFRAME, "QF-Server 2.0 tracemon\n\nDebug\nDebug Files (*.txt)\n.txt\n..."));
+//
+// The single-document template keeps one document, one frame and one view:
+// File New and File Open reuse them.
+//
+// GUI thread only.
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "framework/command/CmdTarget.h"
+
+class CDocument;
+class CFrameWnd;
+class CView;
+
+class CDocTemplate : public CCmdTarget {
+public:
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
+
+    using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
+    using FrameFactory = std::function<CFrameWnd*()>;
+    using ViewFactory = std::function<CView*()>;
+
+    CDocTemplate(UINT nIDResource, const QString& docStrings, DocumentFactory makeDocument,
+                 FrameFactory makeFrame, ViewFactory makeView);
+    ~CDocTemplate() override;
+
+    UINT GetResourceId() const { return m_nIDResource; }
+    QString GetDocString(DocStringIndex index) const;
+    // "Filter name|*.ext|All Files (*.*)|*.*||" and the extension without its dot.
+    QString GetFileFilter() const;
+    QString GetDefaultExt() const;
+
+    // A new document (empty path) or the file; null when that failed.
+    virtual CDocument* OpenDocumentFile(const QString& path, bool bMakeVisible = true) = 0;
+    virtual void CloseAllDocuments() = 0;
+
+protected:
+    std::unique_ptr<CDocument> CreateNewDocument();
+    // The frame with its view on `pDoc`; null when the frame's creation failed.
+    CFrameWnd* CreateNewFrame(CDocument* pDoc);
+
+private:
+    UINT m_nIDResource;
+    QStringList m_docStrings;
+    DocumentFactory m_makeDocument;
+    FrameFactory m_makeFrame;
+    ViewFactory m_makeView;
+};
+
+class CSingleDocTemplate : public CDocTemplate {
+public:
+    using CDocTemplate::CDocTemplate;
+    ~CSingleDocTemplate() override;
+
+    template <class Doc, class Frame, class View>
+    static std::unique_ptr<CSingleDocTemplate> Make(UINT nIDResource, const QString& docStrings) {
+        return std::make_unique<CSingleDocTemplate>(
+            nIDResource, docStrings, [] { return std::make_unique<Doc>(); }, [] { return new Frame; },
+            [] { return new View; });
+    }
+
+    CDocument* OpenDocumentFile(const QString& path, bool bMakeVisible = true) override;
+    void CloseAllDocuments() override;
+    CDocument* GetDocument() const { return m_pDocument.get(); }
+
+private:
+    std::unique_ptr<CDocument> m_pDocument;
+    QPointer<CFrameWnd> m_pFrame;
+};

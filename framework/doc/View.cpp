@@ -1,0 +1,43 @@
+#include "framework/doc/View.h"
+
+#include <QPrinter>
+
+#include "framework/app/WinApp.h"
+#include "framework/command/CommandIds.h"
+#include "framework/doc/Document.h"
+#include "framework/frame/FrameWnd.h"
+#include "framework/modal/ModalLoop.h"
+
+CView::CView() : QWidget(nullptr), CWnd(this) {
+    MapCommand(ID_FILE_PRINT, &CView::OnFilePrint);
+}
+
+CView::~CView() {
+    if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+CFrameWnd* CView::GetParentFrame() const {
+    return dynamic_cast<CFrameWnd*>(window());
+}
+
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, void*) {
+    update();
+}
+
+bool CView::OnCmdMsg(UINT nID, CmdCode nCode, CCmdUI* pCmdUI) {
+    if (HandleOwnCommand(nID, nCode, pCmdUI)) return true;
+    return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pCmdUI);
+}
+
+void CView::OnFilePrint() {
+    CWinApp* app = AfxGetApp();
+    QPrinter fallback;
+    QPrinter& printer = app ? app->GetPrinter() : fallback;
+    if (framework::ModalLoop::printDialog({this, &printer, false}) == IDOK) OnPrint(printer);
+}
+
+void CView::OnPrint(QPrinter&) {}

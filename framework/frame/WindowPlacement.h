@@ -1,0 +1,49 @@
+#pragma once
+
+// Showing a top-level window and saving and restoring where it is, as the
+// programs keep it in their settings.
+
+#include <cstdint>
+
+#include "framework/core/FrameworkDefs.h"
+
+class QWidget;
+
+// Show commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+constexpr int SW_SHOWDEFAULT = 10;
+
+struct POINT {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+struct RECT {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = SW_SHOWNORMAL;
+    POINT ptMinPosition;  // kept as given; the window system places minimised windows
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;  // the window's rectangle when neither minimised nor maximised
+};
+
+void ShowWindow(QWidget* pWnd, int nCmdShow);
+bool GetWindowPlacement(const QWidget* pWnd, WINDOWPLACEMENT* lpwndpl);
+// Moves the window to its normal rectangle and shows it with showCmd.
+bool SetWindowPlacement(QWidget* pWnd, const WINDOWPLACEMENT* lpwndpl);

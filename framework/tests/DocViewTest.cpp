@@ -1,0 +1,226 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+
+#include "framework/app/WinApp.h"
+#include "framework/command/CommandIds.h"
+#include "framework/dialogs/FontDialog.h"
+#include "framework/doc/Archive.h"
+#include "framework/doc/DocTemplate.h"
+#include "framework/doc/Document.h"
+#include "framework/doc/EditView.h"
+#include "framework/frame/FrameWnd.h"
+#include "framework/frame/WindowPlacement.h"
+#include "framework/modal/ModalScript.h"
+#include "platform/process/MainWindow.h"
+#include "platform/registry/Registry.h"
+#include "testing/TestRoot.h"
+
+using framework::ModalKind;
+using framework::ModalScript;
+
+namespace {
+
+constexpr UINT ID_VIEW_ONLY = 40001;  // handled by the view, enabled by the frame
+constexpr UINT ID_FRAME_FLAG = 40002;
+constexpr UINT ID_NOBODY = 40003;
+
+class TestDoc : public CDocument {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) ar.WriteString(text);
+    }
+    std::string text;
+};
+
+class TestView : public CEditView {
+public:
+    TestView() {
+        MapCommand(ID_VIEW_ONLY, [this] { ++runs; });
+    }
+    int runs = 0;
+};
+
+class TestFrame : public CFrameWnd {
+public:
+    bool OnCreate() override {
+        QMenu* menu = AddMenu("&Test");
+        AddCommand(menu, ID_VIEW_ONLY, "View only");
+        AddCommand(menu, ID_FRAME_FLAG, "Flag");
+        AddCommand(menu, ID_NOBODY, "Nobody");
+        AddAccelerator(QKeySequence("Ctrl+N"), ID_FILE_NEW);
+        MapCommand(ID_FRAME_FLAG, [this] { flag = !flag; });
+        MapCommandUpdate(ID_FRAME_FLAG, [this](CCmdUI* pCmdUI) { pCmdUI->SetCheck(flag); });
+        MapCommandUpdate(ID_VIEW_ONLY, [this](CCmdUI* pCmdUI) { pCmdUI->Enable(flag); });
+        return true;
+    }
+    void OnClose() override {
+        ++closes;
+        CFrameWnd::OnClose();
+    }
+    bool flag = false;
+    int closes = 0;
+};
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("DocViewTest") {}
+    bool InitInstance() override {
+        SetRegistryKey("Vantrel");
+        m_strProfileName = "RLY20";
+        AddDocTemplate(CSingleDocTemplate::Make<TestDoc, TestFrame, TestView>(
+            128, "Doc View Test\n\nDebug\nDebug Files (*.txt)\n.txt\nTest.Document\nTest Document"));
+        CCommandLineInfo info;
+        return ProcessShellCommand(info);
+    }
+    TestFrame& Frame() { return *dynamic_cast<TestFrame*>(m_pMainWnd); }
+    TestView& View() { return *dynamic_cast<TestView*>(Frame().GetActiveView()); }
+    TestDoc& Doc() { return *dynamic_cast<TestDoc*>(Frame().GetActiveDocument()); }
+};
+
+}  // namespace
+
+class DocViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandsRouteThroughViewDocumentFrameAndApplication() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        TestFrame& frame = app.Frame();
+        QVERIFY(frame.isVisible());
+
+        // The view has the handler; the frame's update handler decides.
+        frame.UpdateCmdUI();
+        QVERIFY(!frame.GetCommandAction(ID_VIEW_ONLY)->isEnabled());
+        QVERIFY(!frame.OnCommand(ID_VIEW_ONLY));
+        QVERIFY(frame.OnCommand(ID_FRAME_FLAG));
+        QVERIFY(frame.GetCommandAction(ID_FRAME_FLAG)->isChecked());
+        QVERIFY(frame.GetCommandAction(ID_VIEW_ONLY)->isEnabled());
+        QVERIFY(frame.OnCommand(ID_VIEW_ONLY));
+        QCOMPARE(app.View().runs, 1);
+        // No handler anywhere: disabled.
+        QVERIFY(!frame.GetCommandAction(ID_NOBODY)->isEnabled());
+        QVERIFY(!frame.OnCommand(ID_NOBODY));
+        // The application's File New reuses the one document.
+        TestDoc* doc = &app.Doc();
+        QVERIFY(frame.OnCommand(ID_FILE_NEW));
+        QCOMPARE(&app.Doc(), doc);
+        QCOMPARE(doc->GetTitle(), QString("Untitled"));
+        app.ExitInstance();
+    }
+
+    void profileLivesUnderTheRegistryKey() {
+        TestApp app;
+        app.SetRegistryKey("Vantrel");
+        app.m_strProfileName = "RLY20";
+        QCOMPARE(app.GetProfileInt("TraceMon", "OnTop", 7), 7);
+        QCOMPARE(app.GetProfileString("TraceMon", "Position", "none"), QString("none"));
+        QVERIFY(app.WriteProfileInt("TraceMon", "OnTop", 1));
+        QVERIFY(app.WriteProfileString("TraceMon", "Position", "1,2"));
+        using platform::registry::Hive;
+        QCOMPARE(
+            platform::registry::getDword(Hive::CurrentUser, "Software\\Vantrel\\RLY20\\TraceMon", "OnTop"),
+            std::optional<uint32_t>(1));
+        QCOMPARE(app.GetProfileString("TraceMon", "Position"), QString("1,2"));
+    }
+
+    void closeSignalTakesTheCloseBoxPath() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        app.Frame().setWindowTitle("Doc View Test");
+        pid_t announced = 0;
+        QTimer::singleShot(0, [&] {
+            announced = platform::process::findMainWindow(getpid(), "Doc View Test");
+            ::raise(SIGTERM);
+        });
+        QPointer<TestFrame> frame = &app.Frame();
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(announced, getpid());
+        QVERIFY(!frame);
+        QCOMPARE(platform::process::findMainWindow(getpid(), ""), 0);
+    }
+
+    void modifiedDocumentAsksBeforeClosingAndSavesWhole() {
+        ModalScript script;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const QString path = QString::fromStdString((kivo::testing::testRoot() / "saved").string());
+        app.Doc().text = "one\ntwo\n";
+        app.Doc().SetModifiedFlag();
+        TestFrame* frame = &app.Frame();
+        script.answerMessageBox(IDCANCEL);
+        frame->close();
+        QVERIFY2(frame->isVisible(), "Cancel keeps the window");
+
+        script.answerMessageBox(IDYES).answerFileDialog(path);
+        frame->close();
+        QVERIFY(!app.m_pMainWnd);
+        QFile saved(path + ".txt");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("one\ntwo\n"));
+        QVERIFY(script.unexpected().empty());
+        app.ExitInstance();
+    }
+
+    void editViewTextFindPrintAndFont() {
+        ModalScript script;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        TestView& view = app.View();
+        view.ReplaceSel("alpha\r\nbeta\ngamma");
+        QCOMPARE(view.GetLineCount(), 3);
+        QCOMPARE(view.GetLine(1), QString("beta"));
+        QCOMPARE(view.LineIndex(2), 11);
+        QCOMPARE(view.LineFromChar(7), 1);
+        QCOMPARE(view.LineIndex(3), -1);
+        QCOMPARE(view.GetWindowTextLength(), 16);
+
+        view.SetSel(0, 0);
+        QVERIFY(view.FindText("GAMMA", true, false));
+        QVERIFY(!view.FindText("GAMMA", true, true));
+        QCOMPARE(view.GetEditCtrl().textCursor().selectedText(), QString("gamma"));
+
+        const QString pdf = QString::fromStdString((kivo::testing::testRoot() / "print.pdf").string());
+        script.answerPrintDialog(IDOK, pdf);
+        QVERIFY(app.Frame().OnCommand(ID_FILE_PRINT));
+        QVERIFY(QFile(pdf).size() > 0);
+
+        LOGFONT chosen;
+        chosen.lfHeight = -13;
+        chosen.lfWeight = FW_BOLD;
+        std::strcpy(chosen.lfFaceName, "DejaVu Sans Mono");
+        script.answerFontDialog(chosen);
+        CFontDialog dialog(nullptr, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+        QCOMPARE(dialog.DoModal(), IDOK);
+        LOGFONT got;
+        dialog.GetCurrentFont(&got);
+        QVERIFY(got == chosen);
+        QCOMPARE(script.shown().back().kind, ModalKind::Font);
+        QVERIFY(script.unexpected().empty());
+        app.ExitInstance();
+    }
+
+    void placementRoundTrips() {
+        QWidget window;
+        WINDOWPLACEMENT placement;
+        placement.rcNormalPosition = {40, 50, 440, 350};
+        QVERIFY(SetWindowPlacement(&window, &placement));
+        QVERIFY(window.isVisible());
+        WINDOWPLACEMENT read;
+        QVERIFY(GetWindowPlacement(&window, &read));
+        QCOMPARE(read.showCmd, UINT(SW_SHOWNORMAL));
+        QCOMPARE(read.rcNormalPosition.left, 40);
+        QCOMPARE(read.rcNormalPosition.bottom, 350);
+    }
+};
+
+QTEST_MAIN(DocViewTest)
+#include "DocViewTest.moc"

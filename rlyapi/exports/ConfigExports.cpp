@@ -1,0 +1,41 @@
+// Configuration-entry exports. They write no trace lines: configuration
+// strings pass through them in bulk and would drown the trace.
+
+#include "common/config/ConfigString.h"
+#include "rlyapi.h"
+
+namespace {
+
+constexpr RLYRESULT kDone = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
+constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_BUFFER_OVERFLOW);
+constexpr RLYRESULT kInvalid = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
+
+bool empty(const char* text) {
+    return !text || !*text;
+}
+
+}  // namespace
+
+extern "C" RLYRESULT RLYGetConfigEntry(const char* lpszConfig, const char* lpszSection, const char* lpszKey,
+                                       char* lpszValue, uint16_t wBufLen) {
+    if (empty(lpszConfig) || empty(lpszSection) || !lpszValue || wBufLen == 0 || (lpszKey && !*lpszKey))
+        return kInvalid;
+    try {
+        return rly::GetConfigEntry(lpszConfig, lpszSection, lpszKey, lpszValue, wBufLen) ? kDone : kOverflow;
+    } catch (...) {
+        lpszValue[0] = '\0';
+        return kOverflow;
+    }
+}
+
+extern "C" RLYRESULT RLYSetConfigEntry(char* lpszConfig, const char* lpszSection, const char* lpszKey,
+                                       const char* lpszValue) {
+    if (!lpszConfig || empty(lpszSection)) return kInvalid;
+    try {
+        if (rly::WouldExceedConfigLimit(lpszConfig, lpszSection, lpszKey, lpszValue)) return kOverflow;
+        rly::SetConfigEntry(lpszConfig, lpszSection, lpszKey, lpszValue);
+        return kDone;
+    } catch (...) {
+        return kOverflow;
+    }
+}
