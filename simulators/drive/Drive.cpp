@@ -37,8 +37,8 @@ std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
 std::optional<std::string> Drive::answer(std::string_view line) {
     const std::size_t start = line.find_last_of("WN");
     if (start == std::string_view::npos) {
-        // The words of a block write come on a line of their own.
-        // A silenced block stays awaited, so that the host can send it again.
+        // The words of a block write come on a line of their own; a silenced
+        // block stays awaited, so that the host can send it again.
         if (!registers_.awaitsBlock() || faults_.silence.take()) return std::nullopt;
         return registerReply(*registers_.answerBlock(line));
     }
@@ -51,8 +51,8 @@ std::optional<std::string> Drive::answerRegister(std::string_view frame) {
     const auto request = WFrame::parse(frame);
     if (!request || request->node != model_.node() || !hasValidChecksum(frame)) return std::nullopt;
     if (faults_.silence.take()) return std::nullopt;
-    const bool refuse = (!faults_.refusalRegister || *faults_.refusalRegister == request->address) &&
-                        faults_.refusal.active() && faults_.refusal.take();
+    const bool refuse =
+        (!faults_.refusalRegister || *faults_.refusalRegister == request->address) && faults_.refusal.take();
     return registerReply(refuse ? RegisterCommands::refusal(*request, faults_.refusalOffset)
                                 : registers_.answer(*request));
 }
@@ -68,7 +68,7 @@ std::optional<std::string> Drive::answerCoded(std::string_view frame) {
     }
     if (!hasValidChecksum(frame)) return seal(coded_.report(request->entry, CodedCommands::kErrorChecksum));
     const bool fail = (!faults_.driveErrorCommand || *faults_.driveErrorCommand == request->opCode) &&
-                      faults_.driveError.active() && faults_.driveError.take();
+                      faults_.driveError.take();
     return seal(fail ? coded_.report(request->entry, faults_.driveErrorCode) : coded_.answer(*request));
 }
 

@@ -38,6 +38,7 @@ DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std:
     for (const ParameterDefinition& p : catalog.parameters())
         registers_.define(p.number, p.defaultValue, {false, true, p.needPassword, p.needRestart});
     if (!registers_.exists(kReplyChecksum)) registers_.define(kReplyChecksum, 1);
+    node_ = configuredNode();
     registers_.defineArea(kFunction, kFunctionRegisterCount);
     registers_.define(kWriteProtect, kLockedValue);
     for (const std::uint16_t area : kTraceAreas) registers_.defineArea(area, kTraceAreaWords);
@@ -76,10 +77,6 @@ DriveModel::Access DriveModel::write(std::uint16_t address, std::uint16_t value)
     return Access::Done;
 }
 
-int DriveModel::node() const {
-    return (registers_.value(kControl).value_or(0) >> 8) & 0xF;
-}
-
 void DriveModel::setNode(int node) {
     const std::uint16_t control = registers_.value(kControl).value_or(0);
     const auto value = static_cast<std::uint16_t>((control & ~0x0F00) | (node & 0xF) << 8);
@@ -87,6 +84,11 @@ void DriveModel::setNode(int node) {
         registers_.set(kControl, value);
     else
         registers_.define(kControl, value, {.parameter = true});
+    node_ = node & 0xF;
+}
+
+int DriveModel::configuredNode() const {
+    return (registers_.value(kControl).value_or(0) >> 8) & 0xF;
 }
 
 bool DriveModel::repliesWithChecksum() const {
@@ -100,7 +102,6 @@ std::uint16_t DriveModel::statusWord() const {
     if (!emergency_ && !alarmed) word |= 1 << 1;
     if (servoOn_) word |= 1 << 2;
     if (alarmed) word |= 1 << 3;
-    word |= static_cast<std::uint16_t>(tuningPhase_ << 12);
     if (programRunning_) word |= 1 << 14;
     if (needReset_) word |= 1 << 15;
     return word;
@@ -173,6 +174,7 @@ void DriveModel::runFunction(std::uint16_t function) {
 }
 
 void DriveModel::resetDrive() {
+    node_ = configuredNode();
     needReset_ = false;
     servoOn_ = false;
     programRunning_ = false;

@@ -7,15 +7,17 @@
 //
 // Registers:
 //   0XXX        parameter PnXXX of the catalog (default, unlock and restart
-//               needs from the catalog); Pn000 digit 2 is the drive's node
-//   02C6        reply checksums: 0 the drive's replies carry none (also a
-//               parameter, Pn2C6; 1 unless the catalog says otherwise)
+//               needs from the catalog); digit 2 of Pn000 is the drive's
+//               node, taken at a drive reset
+//   02C6        reply checksums, at once: 0 the drive's replies carry none
+//               (also parameter Pn2C6; 1 unless the catalog says otherwise)
 //   2000        drive function selected; 2001 := 1 runs it (the one-shot
 //               functions then end and 2000 reads 0 again), 2001 := 4
 //               switches the servo on or off
 //   2001-2003, 2005, 2006   plain registers of the function family
 //   2004        write protection: reads 1 while protected, 0 while not;
-//               writing the access code or 0 lifts it, anything else sets it
+//               writing the access code or 0 lifts it, anything else sets it;
+//               never written in a block
 //   3000, 3800, 3C00        trace areas of 1000 words (plain memory for now)
 //   5000-5008   trace and excitation settings (plain)
 //   8100        status: bit 2 servo on (read only)
@@ -70,24 +72,22 @@ public:
     const DriveIdentity& identity() const { return identity_; }
     bool knowsCommand(int opCode) const { return catalog_.hasCommand(opCode); }
 
-    // The node digit the drive answers to: digit 2 of Pn000.
-    int node() const;
+    // The node digit the drive answers to: digit 2 of Pn000 as it was at
+    // the last drive reset (Pn000 takes effect after a restart).
+    int node() const { return node_; }
+    // Sets digit 2 of Pn000 and takes it at once.
     void setNode(int node);
     bool repliesWithChecksum() const;
     bool unlocked() const { return unlocked_; }
 
     // The status word of status replies: bit 0 emergency, 1 servo ready,
-    // 2 servo on, 3 alarm, 12-13 autotuning phase, 14 program running,
-    // 15 reset needed.
+    // 2 servo on, 3 alarm, 14 program running, 15 reset needed.
     std::uint16_t statusWord() const;
     bool servoOn() const { return servoOn_; }
     // Switching on fails (false) while an alarm is raised.
     bool setServo(bool on);
     void setEmergency(bool on) { emergency_ = on; }
-    bool programRunning() const { return programRunning_; }
     void setProgramRunning(bool running) { programRunning_ = running; }
-    bool needReset() const { return needReset_; }
-    void setTuningPhase(int phase) { tuningPhase_ = phase & 3; }
 
     // Raises an alarm: it becomes the current alarm and the newest traceback
     // entry; the servo goes off.
@@ -109,17 +109,18 @@ private:
     void runCommand(std::uint16_t command);
     void runFunction(std::uint16_t function);
     void resetDrive();
+    int configuredNode() const;
 
     DriveIdentity identity_;
     DriveCatalog catalog_;
     std::uint16_t accessCode_;
     RegisterMap registers_;
+    int node_ = 0;
     bool unlocked_ = false;
     bool servoOn_ = false;
     bool emergency_ = false;
     bool programRunning_ = false;
     bool needReset_ = false;
-    int tuningPhase_ = 0;
     std::optional<std::uint8_t> pendingReport_;
     std::map<int, NFrame> program_;
     std::map<int, std::int32_t> variables_;

@@ -11,7 +11,6 @@ public:
     void once() { remaining_ = 1; }
     void times(int n) { remaining_ = n > 0 ? n : 0; }
     void always() { remaining_ = kAlways; }
-    bool active() const { return remaining_ != 0; }
 
     // True when the fault touches this reply; counts it.
     bool take();

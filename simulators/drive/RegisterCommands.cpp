@@ -69,7 +69,7 @@ RegisterReply RegisterCommands::blockWriteHeader(const WFrame& request) {
 std::optional<RegisterReply> RegisterCommands::answerBlock(std::string_view line) {
     if (!pendingBlock_) return std::nullopt;
     const WFrame header = *pendingBlock_;
-    pendingBlock_.reset();
+    // A block that does not fit is refused and still awaited: the host sends it again.
     const std::size_t digits = static_cast<std::size_t>(header.data) * 4;
     if (line.size() != digits + 1 || line.back() != '\r') return refusal(header, WFrame::kRefused);
     std::vector<std::uint16_t> words;
@@ -78,6 +78,7 @@ std::optional<RegisterReply> RegisterCommands::answerBlock(std::string_view line
         if (!word) return refusal(header, WFrame::kRefused);
         words.push_back(static_cast<std::uint16_t>(*word));
     }
+    pendingBlock_.reset();
     for (std::size_t i = 0; i < words.size(); ++i)
         model_.write(static_cast<std::uint16_t>(header.address + i), words[i]);
     return RegisterReply{header, {}};
@@ -87,6 +88,10 @@ std::optional<int> RegisterCommands::rangeRefusal(std::uint16_t first, int count
     if (count <= 0) return WFrame::kRefused;
     if (!model_.registers().allExist(first, count)) return WFrame::kNotAvailable;
     if (!writing) return std::nullopt;
+    // The access code goes to the write-protect register in a write of its
+    // own, never inside a block.
+    if (first <= DriveModel::kWriteProtect && first + count > DriveModel::kWriteProtect)
+        return WFrame::kRefused;
     for (int i = 0; i < count; ++i) {
         const DriveModel::Access access = model_.writable(static_cast<std::uint16_t>(first + i));
         if (access != DriveModel::Access::Done) return refusalOffset(access);

@@ -25,6 +25,12 @@ TEST_F(CodedCommandTest, AnswersToItsOwnNodeOnly) {
         {"W0002C6000038\r", ""},
         {"W1002C6000028\r", "W1002C6000127\r"},
         {"N1100EF\r", "N1000000002EE\r"},
+        {"W11000000D01F\r", "W11000000D01F\r"},  // node 0 in Pn000 takes effect
+        {"N1100EF\r", "N10000080026E\r"},        // after a drive reset:
+        {"W1120002005AA\r", "W1120002005AA\r"},
+        {"W1120010001CD\r", "W1120010001CD\r"},
+        {"N1100EF\r", ""},
+        {"W0002C6000038\r", "W0002C6000137\r"},
     });
 }
 

@@ -36,12 +36,14 @@ TEST_F(RegisterTest, ProtectedParametersWaitForTheAccessCode) {
 TEST_F(RegisterTest, MovesBlocksOfWords) {
     expectExchanges({
         {"W0330000002CB\r", "W0330000002CB\r"},  // block write: the frame is acknowledged,
-        {"00010002\r", "W0330000002CB\r"},       // then its words
+        {"000100\r", "W0730000002C7\r"},         // a short block is refused
+        {"00010002\r", "W0330000002CB\r"},       // and the block sent again taken
         {"W0230000002CC\r", "W0230000002CC\r00010002\r"},
         {"W0230000000CE\r", "W0630000000CA\r"},  // no words: refused
         {"W0233E70002E2\r", "W0A33E70002DA\r"},  // past the end of the trace area: not available
         {"W03810000017B\r", "W078100000177\r"},  // read only: refused, and no words awaited
         {"0001\r", ""},
+        {"W0320030002D8\r", "W0720030002D4\r"},  // the write protection takes no blocks
     });
     EXPECT_EQ(drive.model().registers().value(0x3001), 2);
 }
@@ -79,6 +81,8 @@ TEST_F(RegisterTest, KeepsTheAlarmAndItsTraceback) {
         {"W0120010001DD\r", "W0120010001DD\r"},
         {"W00850000007B\r", "W00850000007B\r"},
     });
+    drive.model().setEmergency(true);
+    EXPECT_EQ(exchange("N0100FF\r"), "N0000000001FF\r");
 }
 
 }  // namespace
