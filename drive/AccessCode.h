@@ -1,20 +1,25 @@
 #pragma once
 
-// The drive's access code: the one value that lifts the write protection of
-// the drive's protected parameters when it is written to the write-protect
-// register (2004). KivoStudio's password dialog asks the user for it and its
-// parameter download sends it, the drive library sends it on request, and the
-// drive simulator accepts it, so all of them must agree on it: it is defined
-// here once. On the line and in the password dialog it is the four upper-case
-// hexadecimal digits of the value.
+// The drive's access code: the four hexadecimal digits that unlock writes of
+// protected parameters. The user types it into KivoStudio's password dialog;
+// the program writes it to the drive's write-protect register (2004), and
+// the drive answers with the same value when it accepts it. KivoStudio, the
+// drive library and the drive simulator must agree on it, so each keeps it
+// as a setting whose default is this one value.
 //
-// It is a secret of the drive: never write it to a log, a trace line or the
-// screen in clear.
+// The code is a secret of the drive: it is never written to a log, a trace
+// line or the screen in clear, and no settings file is written with it
+// unless the user has put it there.
+//
+// Header only; include it as "drive/AccessCode.h".
 
-#include <cstdint>
+#include <string_view>
 
 namespace drive {
 
-inline constexpr std::uint16_t kDefaultAccessCode = 0x2A5C;
+inline constexpr std::string_view kDefaultAccessCode = "3A7C";
+inline constexpr int kAccessCodeLength = 4;
+
+static_assert(kDefaultAccessCode.size() == kAccessCodeLength);
 
 }  // namespace drive

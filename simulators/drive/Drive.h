@@ -31,8 +31,8 @@ namespace drivesim {
 
 struct DriveOptions {
     DriveIdentity identity;
-    DriveCatalog catalog;  // empty: no parameters, no motion commands
-    std::uint16_t accessCode = drive::kDefaultAccessCode;
+    DriveCatalog catalog;                               // empty: no parameters, no motion commands
+    std::string accessCode{drive::kDefaultAccessCode};  // four hexadecimal digits
 };
 
 class Drive {

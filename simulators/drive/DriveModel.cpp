@@ -1,5 +1,7 @@
 #include "simulators/drive/DriveModel.h"
 
+#include "simulators/drive/HexText.h"
+
 namespace drivesim {
 namespace {
 
@@ -33,8 +35,10 @@ bool isOneShot(std::uint16_t function) {
 
 }  // namespace
 
-DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std::uint16_t accessCode)
-    : identity_(std::move(identity)), catalog_(catalog), accessCode_(accessCode) {
+DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std::string_view accessCode)
+    : identity_(std::move(identity)), catalog_(catalog) {
+    if (const auto code = accessCode.size() == 4 ? parseHex(accessCode) : std::nullopt)
+        accessCode_ = static_cast<std::uint16_t>(*code);
     for (const ParameterDefinition& p : catalog.parameters())
         registers_.define(p.number, p.defaultValue, {false, true, p.needPassword, p.needRestart});
     if (!registers_.exists(kReplyChecksum)) registers_.define(kReplyChecksum, 1);

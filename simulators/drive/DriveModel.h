@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "simulators/drive/DriveCatalog.h"
 #include "simulators/drive/DriveIdentity.h"
@@ -57,7 +58,8 @@ public:
 
     enum class Access { Done, Refused, NotAvailable };
 
-    DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std::uint16_t accessCode);
+    // `accessCode`: four hexadecimal digits.
+    DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std::string_view accessCode);
 
     // A register as the line reads it; nullopt when it does not exist.
     std::optional<std::uint16_t> read(std::uint16_t address) const;
@@ -113,7 +115,7 @@ private:
 
     DriveIdentity identity_;
     DriveCatalog catalog_;
-    std::uint16_t accessCode_;
+    std::optional<std::uint16_t> accessCode_;
     RegisterMap registers_;
     int node_ = 0;
     bool unlocked_ = false;

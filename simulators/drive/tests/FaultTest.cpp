@@ -77,7 +77,7 @@ TEST_F(FaultTest, TakesFramesAsTheyComeOffTheLine) {
 TEST_F(FaultTest, LogsEveryFrameAndMasksAccessCodes) {
     drive.faults().stray.once();
     exchange("xyW0002C6000038\r");
-    exchange("W0120042A5C55\r");
+    exchange("W0120043A7C25\r");
     exchange("W0120040001DA\r");
     using E = FrameLog::Entry;
     constexpr auto in = FrameLog::Direction::Received;

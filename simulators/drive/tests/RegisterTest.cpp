@@ -20,7 +20,7 @@ TEST_F(RegisterTest, ProtectedParametersWaitForTheAccessCode) {
     expectExchanges({
         {"W010193000467\r", "W050193000463\r"},  // locked: refused
         {"W0020040000DC\r", "W0020040001DB\r"},  // write protection reads 1
-        {"W0120042A5C55\r", "W0120042A5C55\r"},  // the access code
+        {"W0120043A7C25\r", "W0120043A7C25\r"},  // the access code
         {"W0020040000DC\r", "W0020040000DC\r"},
         {"W010193000467\r", "W010193000467\r"},
         {"W0120040001DA\r", "W0120040001DA\r"},  // relocked
