@@ -1,5 +1,6 @@
 #include "framework/mdi/MDIChildWnd.h"
 
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <algorithm>
 
@@ -24,6 +25,7 @@ bool CMDIChildWnd::LoadFrame(UINT nIDResource, CWnd* pParentWnd, CCreateContext*
     m_pMDIFrame->GetMDIClient()->addSubWindow(m_pSubWindow);
     m_pSubWindow->hide();
     TrackNormalGeometry(m_pSubWindow);
+    m_pSubWindow->installEventFilter(this);
     return CFrameWnd::LoadFrame(nIDResource, pParentWnd, pContext);
 }
 
@@ -90,6 +92,20 @@ bool CMDIChildWnd::OnCmdMsg(UINT nID, CmdCode nCode, CCmdUI* pCmdUI) {
 
 void CMDIChildWnd::OnUpdateFrameTitle(bool) {
     if (CDocument* doc = GetActiveDocument()) setWindowTitle(doc->GetTitle());
+}
+
+bool CMDIChildWnd::eventFilter(QObject* watched, QEvent* event) {
+    // Qt leaves a hidden child current; the next one in line takes over.
+    if (watched == m_pSubWindow && event->type() == QEvent::Hide && m_pSubWindow->isHidden()) {
+        QMdiArea* client = m_pMDIFrame->GetMDIClient();
+        if (client->currentSubWindow() == m_pSubWindow) {
+            const QList<QMdiSubWindow*> history = client->subWindowList(QMdiArea::ActivationHistoryOrder);
+            auto next = std::find_if(history.rbegin(), history.rend(),
+                                     [](QMdiSubWindow* window) { return !window->isHidden(); });
+            client->setActiveSubWindow(next == history.rend() ? nullptr : *next);
+        }
+    }
+    return CFrameWnd::eventFilter(watched, event);
 }
 
 void CMDIChildWnd::PostNcDestroy() {

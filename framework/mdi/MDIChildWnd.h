@@ -9,7 +9,8 @@
 // Its title is its document's title. Closing it closes the document when it
 // is the document's last frame (after asking to save changes), else only
 // the frame. Show commands (ActivateFrame, ShowWindow, window placement)
-// act on the child's window in the client area.
+// act on the child's window in the client area; hiding the active child
+// activates the child shown on top of the others.
 //
 // GUI thread only.
 
@@ -46,6 +47,7 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class CMDIFrameWnd;
