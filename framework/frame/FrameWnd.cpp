@@ -118,7 +118,7 @@ void CFrameWnd::FillMenu(QMenu* pMenu, const std::vector<MenuItemDef>& items) {
             AddCommand(pMenu, item.nID, AfxTranslate(item.text));
             if (item.nID == ID_FILE_MRU_FILE1) {
                 m_pRecentFileMenu = pMenu;
-                m_strRecentFileText = AfxTranslate(item.text);
+                m_strRecentFileText = item.text;
             }
         }
     }
@@ -157,8 +157,8 @@ void CFrameWnd::UpdateRecentFileMenu() {
         if (QAction* entry = GetCommandAction(nID)) m_pRecentFileMenu->removeAction(entry);
     CWinApp* app = AfxGetApp();
     const CRecentFileList* list = app ? app->m_pRecentFileList.get() : nullptr;
-    if (!list || (*list)[0].isEmpty()) {
-        first->setText(m_strRecentFileText);
+    if (!list || list->GetSize() == 0 || (*list)[0].isEmpty()) {
+        first->setText(AfxTranslate(m_strRecentFileText));
         return;
     }
     const QList<QAction*> items = m_pRecentFileMenu->actions();

@@ -177,5 +177,5 @@ private:
     DWORD m_dwDockStyle = 0;
     UINT m_nIDLastMessage = 0;
     QMenu* m_pRecentFileMenu = nullptr;  // holds the recent-file entries
-    QString m_strRecentFileText;         // its text while the list is empty
+    QString m_strRecentFileText;         // its text while the list is empty, untranslated
 };
