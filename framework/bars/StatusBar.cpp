@@ -173,14 +173,19 @@ void CStatusBar::LayOutPanes() {
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, bool) {
     // Panes without an update handler stay as they are, whatever is asked.
-    for (std::size_t i = 0; i < m_panes.size(); ++i) {
-        Pane& pane = m_panes[i];
+    // A pane is redrawn only when it changed: this runs whenever the
+    // program falls idle.
+    for (Pane& pane : m_panes) {
         if (pane.nID == ID_SEPARATOR) continue;
         CCmdUI state(pane.nID);
         if (!pTarget->OnCmdMsg(pane.nID, CCmdTarget::CmdCode::Update, &state)) continue;
+        UINT nStyle = pane.nStyle;
         if (state.m_bEnableChanged)
-            pane.nStyle = state.m_bEnabled ? pane.nStyle & ~SBPS_DISABLED : pane.nStyle | SBPS_DISABLED;
-        if (state.m_bTextChanged) pane.text = state.m_strText;
+            nStyle = state.m_bEnabled ? nStyle & ~SBPS_DISABLED : nStyle | SBPS_DISABLED;
+        const QString text = state.m_bTextChanged ? state.m_strText : pane.text;
+        if (nStyle == pane.nStyle && text == pane.text) continue;
+        pane.nStyle = nStyle;
+        pane.text = text;
         ShowPane(pane);
     }
 }

@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "framework/mdi/MDIChildWnd.h"
-
 CMDIClient::CMDIClient() : QMdiArea(nullptr), CWnd(this) {}
 
 CMDIClient::~CMDIClient() = default;
@@ -16,12 +14,12 @@ void CMDIClient::OnEraseBkgnd(QPainter& dc, const QRect& rcClient) {
 
 void CMDIClient::OnSize(UINT, int, int) {}
 
-std::vector<CMDIChildWnd*> CMDIClient::GetChildFrames() const {
-    std::vector<CMDIChildWnd*> frames;
+std::vector<CWnd*> CMDIClient::GetChildWindows() const {
+    std::vector<CWnd*> children;
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* frame = dynamic_cast<CMDIChildWnd*>((*it)->widget())) frames.push_back(frame);
-    return frames;
+        if (auto* child = dynamic_cast<CWnd*>((*it)->widget())) children.push_back(child);
+    return children;
 }
 
 void CMDIClient::paintEvent(QPaintEvent*) {

@@ -19,8 +19,6 @@
 
 #include "framework/window/Wnd.h"
 
-class CMDIChildWnd;
-
 class CMDIClient : public QMdiArea, public CWnd {
 public:
     CMDIClient();
@@ -32,8 +30,9 @@ public:
     // After the client area changed size; the default does nothing.
     virtual void OnSize(UINT nType, int cx, int cy);
 
-    // The child frames, the one on top first.
-    std::vector<CMDIChildWnd*> GetChildFrames() const;
+    // The windows in the client area (child frames, and other windows a
+    // program put there with addSubWindow), the one on top first.
+    std::vector<CWnd*> GetChildWindows() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -126,7 +126,8 @@ bool CMDIFrameWnd::RouteCmdMsg(UINT nID, CmdCode nCode, CCmdUI* pCmdUI) {
 void CMDIFrameWnd::UpdateCmdUI() {
     CFrameWnd::UpdateCmdUI();
     if (m_pClient)
-        for (CMDIChildWnd* child : m_pClient->GetChildFrames()) child->UpdateCmdUI();
+        for (CWnd* window : m_pClient->GetChildWindows())
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(window)) child->UpdateCmdUI();
 }
 
 void CMDIFrameWnd::OnClose() {

@@ -6,10 +6,9 @@
 // view's document, the child frame itself), then to this frame, then to the
 // application.
 //
-// The frame serves the Window menu's commands (cascade, tile, arrange, and
-// new window is not served) and keeps the list of its visible child frames
-// at the end of the menu that carries one of them, "&1 title" and so on,
-// the active one checked.
+// The frame serves the Window menu's cascade, tile and arrange commands and
+// keeps the list of its visible child frames at the end of the menu that
+// carries one of them: "&1 title" and so on, the active one checked.
 //
 // Closing asks every document whether to save its changes.
 //

@@ -297,8 +297,8 @@ private slots:
         // Tiling puts the frames one above the other across the client.
         QVERIFY(frame.OnCommand(ID_WINDOW_TILE_HORZ));
         const int width = frame.GetMDIClient()->viewport()->width();
-        for (CMDIChildWnd* child : frame.GetMDIClient()->GetChildFrames())
-            QCOMPARE(child->parentWidget()->width(), width);
+        for (CWnd* child : frame.GetMDIClient()->GetChildWindows())
+            QCOMPARE(child->GetWidget()->parentWidget()->width(), width);
         app.Close();
     }
 
@@ -573,7 +573,7 @@ private slots:
 
         // The client's children by tag, the one on top first.
         QStringList tags;
-        for (CMDIChildWnd* child : frame.GetMDIClient()->GetChildFrames()) tags << child->GetWindowTag();
+        for (CWnd* child : frame.GetMDIClient()->GetChildWindows()) tags << child->GetWindowTag();
         QCOMPARE(tags, QStringList({"beta", "alpha"}));
 
         // The subclassed client paints the background and takes size messages.
