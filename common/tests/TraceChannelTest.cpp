@@ -98,7 +98,7 @@ TEST(TraceChannel, RingWraps) {
     viewer.SetCounters(0, 998, 998);
     for (int i = 0; i < 3; ++i) WriteLine(writer, "f", "n%d", i);
     EXPECT_EQ(viewer.Output().writeIndex, 1);
-    EXPECT_STREQ(viewer.Output().slots[999], "n1");
+    EXPECT_STREQ(viewer.Output().lines[999], "n1");
     EXPECT_EQ(viewer.Drain(), (std::vector<std::string>{"n0", "n1", "n2"}));
     EXPECT_EQ(viewer.Output().readIndex, 1);
     EXPECT_EQ(viewer.Output().pending, 0);
@@ -162,7 +162,7 @@ TEST(TraceChannel, DamagedCountersAreRepaired) {
     // An unterminated slot reads as at most one line's length.
     viewer.SetCounters(0, 5, 5);
     writer.AppendTraceLine("x");
-    std::memset(viewer.Output().slots[5], 'z', kTraceSlotSize);
+    std::memset(viewer.Output().lines[5], 'z', kTraceSlotSize);
     const std::vector<std::string> lines = viewer.Drain();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::string(kTraceMaxLine, 'z'));
