@@ -53,13 +53,23 @@ private:
         return symbol();
     }
 
+    // A doubled ']' inside stands for one, so that any name can be written
+    // in brackets (names read from a database are quoted that way).
     JetToken bracketed() {
-        const std::size_t close = s_.find(']', pos_);
-        if (close == std::string_view::npos) fail("unclosed '['");
-        std::string name(s_.substr(pos_ + 1, close - pos_ - 1));
-        if (text::trim(name).empty()) fail("empty name '[]'");
-        pos_ = close + 1;
-        return {JetToken::Kind::Name, std::move(name)};
+        std::string name;
+        for (std::size_t i = pos_ + 1; i < s_.size(); ++i) {
+            if (s_[i] != ']') {
+                name += s_[i];
+            } else if (i + 1 < s_.size() && s_[i + 1] == ']') {
+                name += ']';
+                ++i;
+            } else {
+                if (text::trim(name).empty()) fail("empty name '[]'");
+                pos_ = i + 1;
+                return {JetToken::Kind::Name, std::move(name)};
+            }
+        }
+        fail("unclosed '['");
     }
 
     // A doubled quote inside stands for one quote character.

@@ -13,7 +13,7 @@ namespace platform::database {
 struct JetToken {
     enum class Kind {
         Word,  // a bare word: keyword or name
-        Name,  // a name in square brackets; text is what stands between them
+        Name,  // a name in square brackets; text is what stands between them ("]]" is one ']')
         Text,  // a text value in single or double quotes; text is the value
         Number,
         Symbol,  // ( ) , . * = < > <= >= <> + - / ! ;

@@ -54,6 +54,8 @@ TEST(JetTranslator, RewritesTheDialectIntoSqlite) {
          R"(INSERT INTO "tablemanager" ("axis_num", "dispalarm_table") VALUES (-1, 'M1_3_0_5_DispAl'))"},
         {"ALTER TABLE [t] DROP COLUMN [unit_str_id]", R"(ALTER TABLE "t" DROP COLUMN "unit_str_id")"},
         {"DROP TABLE [EFencodor]", R"(DROP TABLE "EFencodor")"},
+        // A name holding ']' and '"' stays one name.
+        {R"(SELECT * FROM [a]]) OR "x"] WHERE [b]]] = 1)", R"(SELECT * FROM "a]) OR ""x""" WHERE "b]" = 1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.jet);

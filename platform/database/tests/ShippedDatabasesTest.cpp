@@ -90,7 +90,7 @@ TEST(ShippedDatabases, CatalogsHoldTheTenTables) {
     expectKnownTypes(kivo::testing::binDir() / kCatalogs[0]);
 }
 
-// The masters have no models yet; the fixture's models show the tables each model adds.
+// Every table of the masters, their models' own included, and of the fixture.
 TEST(ShippedDatabases, ServoModelSchemaDeclaresOnlyKnownTypes) {
     expectKnownTypes(kivo::testing::binDir() / kServoMasters[0]);
     const fs::path fixture = kivo::database_test::makeServoDatabase("servo.mdb");
