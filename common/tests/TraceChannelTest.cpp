@@ -7,6 +7,7 @@
 
 #include "TraceFixture.h"
 #include "common/trace/Trace.h"
+#include "platform/places/Places.h"
 
 using namespace rly;
 using rly::testing::TestViewer;
@@ -198,4 +199,25 @@ TEST(TraceChannel, HexDumpRows) {
         (std::vector<std::string>{
             "RESPONSE\n", "0000: 41 07 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50   : A.CDEFGHIJKLMNOP\n",
             "0010: 51 52 53 54                                       : QRST\n", "REQUEST\n"}));
+}
+
+TEST(TraceChannel, ObjectsArePrivateToTheUser) {
+    TestViewer viewer;
+    // Named objects live in /dev/shm under the user's prefix, events' FIFOs
+    // in the runtime folder: nobody else may read or write any of them.
+    const std::string prefix = platform::places::objectPrefix().substr(1);
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+        ++found;
+        const auto perms = entry.status().permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << entry.path();
+    }
+    EXPECT_GE(found, 4) << "memory, trace mutex, event and viewer mutex";
+    for (const auto& entry : std::filesystem::directory_iterator(platform::places::runtimeDir()))
+        EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::others_all,
+                  std::filesystem::perms::none)
+            << entry.path();
 }
