@@ -198,6 +198,16 @@ private slots:
         QCOMPARE(tm.Text(), QString());
     }
 
+    void aboutBoxAndTitle() {
+        Running tm;
+        QCOMPARE(tm.frame.windowTitle(), QString("QF-Server 2.0 tracemon"));
+        ModalScript script;
+        script.answerDialog(IDD_ABOUTBOX, IDOK);
+        QVERIFY(tm.frame.OnCommand(ID_APP_ABOUT));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t(1));
+    }
+
     void trimsWholeLinesFromTheTop() {
         tracemon::testing::SetSwitches(true, "");
         Running tm;
