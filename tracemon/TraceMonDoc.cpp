@@ -26,7 +26,10 @@ void CTraceMonDoc::StartTraceReader() {
     const HWND hWnd = mainWnd ? mainWnd->GetSafeHwnd() : nullptr;
     // The reader holds the viewer's liveness mutex before the channel
     // exists, so that no writer that opens it takes the viewer for dead.
-    if (!m_reader.Start(m_channel, [hWnd] { PostMessage(hWnd, WM_TRACE_LINES); })) return;
+    const auto notify = [this, hWnd] {
+        if (!m_bPosted.exchange(true)) PostMessage(hWnd, WM_TRACE_LINES);
+    };
+    if (!m_reader.Start(m_channel, notify)) return;
     if (m_channel.CreateMemory()) {
         m_reader.Stop();
         return;

@@ -8,6 +8,7 @@
 // GUI thread only, but for the reader thread, which only posts messages.
 
 #include <QString>
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
     bool HasChannel() const { return m_channel.IsMapped(); }
     // The view drains it under its Lock.
     rly::CTraceChannel& GetChannel() { return m_channel; }
+    // The view calls this before it drains: lines that come after it are
+    // announced by a new message.
+    void AcknowledgeLines() { m_bPosted = false; }
 
     // "" without a channel.
     QString GetLetters();
@@ -54,6 +58,9 @@ private:
 
     rly::CTraceChannel m_channel;
     rly::CTraceReader m_reader;
+    // One message at a time is on its way to the frame, however fast the
+    // writers are: the view takes everything pending when it comes.
+    std::atomic<bool> m_bPosted{false};
     std::FILE* m_pSpool = nullptr;
     bool m_bManualUpdate = false;
 };

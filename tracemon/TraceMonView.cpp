@@ -47,6 +47,7 @@ CTraceMonDoc* CTraceMonView::GetDocument() const {
 void CTraceMonView::AppendPendingLines() {
     CTraceMonDoc* doc = GetDocument();
     if (!doc || !doc->HasChannel()) return;
+    doc->AcknowledgeLines();
     std::size_t used = 0;
     {
         // Writers wait while the lines are taken, spooled included.
