@@ -1,5 +1,6 @@
 #include "common/result/ResultNames.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rly {

@@ -7,6 +7,7 @@
 
 #include "TraceFixture.h"
 #include "common/trace/Trace.h"
+#include "platform/places/Places.h"
 
 using namespace rly;
 using rly::testing::TestViewer;
@@ -98,7 +99,7 @@ TEST(TraceChannel, RingWraps) {
     viewer.SetCounters(0, 998, 998);
     for (int i = 0; i < 3; ++i) WriteLine(writer, "f", "n%d", i);
     EXPECT_EQ(viewer.Output().writeIndex, 1);
-    EXPECT_STREQ(viewer.Output().slots[999], "n1");
+    EXPECT_STREQ(viewer.Output().lines[999], "n1");
     EXPECT_EQ(viewer.Drain(), (std::vector<std::string>{"n0", "n1", "n2"}));
     EXPECT_EQ(viewer.Output().readIndex, 1);
     EXPECT_EQ(viewer.Output().pending, 0);
@@ -162,7 +163,7 @@ TEST(TraceChannel, DamagedCountersAreRepaired) {
     // An unterminated slot reads as at most one line's length.
     viewer.SetCounters(0, 5, 5);
     writer.AppendTraceLine("x");
-    std::memset(viewer.Output().slots[5], 'z', kTraceSlotSize);
+    std::memset(viewer.Output().lines[5], 'z', kTraceSlotSize);
     const std::vector<std::string> lines = viewer.Drain();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::string(kTraceMaxLine, 'z'));
@@ -198,4 +199,25 @@ TEST(TraceChannel, HexDumpRows) {
         (std::vector<std::string>{
             "RESPONSE\n", "0000: 41 07 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50   : A.CDEFGHIJKLMNOP\n",
             "0010: 51 52 53 54                                       : QRST\n", "REQUEST\n"}));
+}
+
+TEST(TraceChannel, ObjectsArePrivateToTheUser) {
+    TestViewer viewer;
+    // Named objects live in /dev/shm under the user's prefix, events' FIFOs
+    // in the runtime folder: nobody else may read or write any of them.
+    const std::string prefix = platform::places::objectPrefix().substr(1);
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+        ++found;
+        const auto perms = entry.status().permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << entry.path();
+    }
+    EXPECT_GE(found, 4) << "memory, trace mutex, event and viewer mutex";
+    for (const auto& entry : std::filesystem::directory_iterator(platform::places::runtimeDir()))
+        EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::others_all,
+                  std::filesystem::perms::none)
+            << entry.path();
 }

@@ -105,7 +105,7 @@ int CTraceChannel::CheckedIndex(int32_t index) {
 }
 
 std::string_view CTraceChannel::SlotText(int slot) const {
-    const char* text = Output()->slots[slot];
+    const char* text = Output()->lines[slot];
     return {text, strnlen(text, kTraceMaxLine)};
 }
 
@@ -119,8 +119,8 @@ CTraceChannel::Store CTraceChannel::StoreLine(std::string_view line) {
     if (pending >= kTraceSlotCount) return Store::Full;
     const int write = CheckedIndex(out.writeIndex);
     const std::size_t length = std::min<std::size_t>(line.size(), kTraceMaxLine);
-    std::memcpy(out.slots[write], line.data(), length);
-    out.slots[write][length] = '\0';
+    std::memcpy(out.lines[write], line.data(), length);
+    out.lines[write][length] = '\0';
     out.writeIndex = (write + 1) % kTraceSlotCount;
     out.pending = pending + 1;
     m_event.set();

@@ -37,7 +37,7 @@ struct TraceOutput {
     int32_t pending;     // lines stored and not read yet, 0..1000
     int32_t writeIndex;  // slot of the next line, 0..999
     int32_t readIndex;   // slot of the oldest unread line, 0..999
-    char slots[kTraceSlotCount][kTraceSlotSize];
+    char lines[kTraceSlotCount][kTraceSlotSize];
 
     std::atomic_ref<uint8_t> atomicSwitch() { return std::atomic_ref<uint8_t>(on); }
 };
@@ -47,7 +47,7 @@ static_assert(offsetof(TraceOutput, letters) == 1);
 static_assert(offsetof(TraceOutput, pending) == 36);
 static_assert(offsetof(TraceOutput, writeIndex) == 40);
 static_assert(offsetof(TraceOutput, readIndex) == 44);
-static_assert(offsetof(TraceOutput, slots) == 48);
+static_assert(offsetof(TraceOutput, lines) == 48);
 static_assert(sizeof(TraceOutput) == 513048);
 
 }  // namespace rly

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <future>
+#include <memory>
 
 namespace rly {
 namespace {
@@ -25,12 +26,13 @@ CTraceReader::~CTraceReader() {
 
 bool CTraceReader::Start(CTraceChannel& channel, Notify notify) {
     if (IsRunning() || m_stop.create(platform::ipc::Event::Reset::Auto, false)) return false;
-    std::promise<bool> holding;
-    std::future<bool> started = holding.get_future();
-    m_thread = std::thread([this, &channel, &holding, notify = std::move(notify)] {
+    // Shared with the thread, which may still be leaving set_value when Start returns.
+    auto holding = std::make_shared<std::promise<bool>>();
+    std::future<bool> started = holding->get_future();
+    m_thread = std::thread([this, &channel, holding, notify = std::move(notify)] {
         const WaitResult taken = channel.GetViewerMutex().lock();
         const bool ok = taken == WaitResult::Signalled || taken == WaitResult::Abandoned;
-        holding.set_value(ok);
+        holding->set_value(ok);
         if (!ok) return;
         lowerPriority();
         Run(channel, notify);

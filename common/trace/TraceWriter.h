@@ -12,7 +12,9 @@
 // A writer never blocks its caller for long: when the channel's mutex or
 // room in the ring does not come within maxWait, the line is dropped, and
 // while the ring stays full after such a drop further lines are dropped at
-// once. A writer that finds the viewer gone stops writing for good.
+// once. A writer that finds the ring full and the viewer gone (nobody holds
+// the viewer's liveness mutex) stops writing for good, and so does one that
+// finds the viewer gone when it opens the channel.
 //
 // Thread-safe: one writer lock serialises whole trace calls of the process;
 // it is taken before the channel's mutex, never the other way round.

@@ -5,13 +5,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPrinter>
 #include <QSocketNotifier>
 
+#include "framework/app/RecentFileList.h"
 #include "framework/command/CommandIds.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/doc/DocTemplate.h"
+#include "framework/doc/Document.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/modal/ModalLoop.h"
 #include "framework/queue/QueuePump.h"
@@ -41,6 +44,10 @@ CWinApp::CWinApp(const QString& appName) : m_strAppName(appName), m_strProfileNa
     MapCommand(ID_FILE_OPEN, &CWinApp::OnFileOpen);
     MapCommand(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup);
     MapCommand(ID_APP_EXIT, &CWinApp::OnAppExit);
+    for (UINT nID = ID_FILE_MRU_FIRST; nID <= ID_FILE_MRU_LAST; ++nID) {
+        MapCommand(nID, [this, nID] { OnOpenRecentFile(nID); });
+        MapCommandUpdate(nID, &CWinApp::OnUpdateRecentFileMenu);
+    }
 }
 
 CWinApp::~CWinApp() {
@@ -62,9 +69,13 @@ bool CWinApp::InitInstance() {
 
 int CWinApp::ExitInstance() {
     platform::process::withdrawMainWindow();
+    SaveStdProfileSettings();
     for (const auto& docTemplate : m_templates) docTemplate->CloseAllDocuments();
     m_pMainWnd = nullptr;
     m_pPrinter.reset();
+    // Windows destroyed on the way are deleted now: no event loop runs to
+    // delete them later.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
 
@@ -73,10 +84,30 @@ int CWinApp::Run() {
     InstallCloseSignal();
     m_bRunning = true;
     Announce();
+    // Idle: the loop is about to wait after it has handled something.
+    QObject idleHooks;
+    bool idlePending = true;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &idleHooks,
+                         [&idlePending] { idlePending = true; });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &idleHooks,
+                         [this, &idlePending] {
+                             if (!idlePending) return;
+                             idlePending = false;
+                             for (long lCount = 0; OnIdle(lCount); ++lCount) {
+                             }
+                         });
+    }
     const int code = QCoreApplication::exec();
     m_bRunning = false;
     const int exitCode = ExitInstance();
     return code ? code : exitCode;
+}
+
+bool CWinApp::OnIdle(long lCount) {
+    if (lCount == 0)
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->UpdateCmdUI();
+    return false;
 }
 
 void CWinApp::InstallCloseSignal() {
@@ -156,6 +187,40 @@ bool CWinApp::WriteProfileInt(const QString& section, const QString& entry, int 
                                         static_cast<uint32_t>(value)) == platform::registry::Status::Ok;
 }
 
+bool CWinApp::WriteProfileString(const QString& section, const QString& entry, std::nullptr_t) {
+    if (m_strRegistryKey.isEmpty()) return false;
+    const platform::registry::Status status = platform::registry::deleteValue(
+        Hive::CurrentUser, ProfileKey(section).toStdString(), entry.toStdString());
+    return status == platform::registry::Status::Ok || status == platform::registry::Status::NotFound;
+}
+
+QByteArray CWinApp::GetProfileBinary(const QString& section, const QString& entry) const {
+    if (m_strRegistryKey.isEmpty()) return {};
+    const auto value = platform::registry::getBinary(Hive::CurrentUser, ProfileKey(section).toStdString(),
+                                                     entry.toStdString());
+    if (!value) return {};
+    return QByteArray(reinterpret_cast<const char*>(value->data()), static_cast<qsizetype>(value->size()));
+}
+
+bool CWinApp::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value) {
+    if (m_strRegistryKey.isEmpty()) return false;
+    const platform::registry::Binary bytes(value.begin(), value.end());
+    return platform::registry::setValue(Hive::CurrentUser, ProfileKey(section).toStdString(),
+                                        entry.toStdString(), bytes) == platform::registry::Status::Ok;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+    m_pRecentFileList.reset();
+    if (nMaxMRU == 0) return;
+    m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FIRST, "Recent File List", "File%1",
+                                                          static_cast<int>(nMaxMRU));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::SaveStdProfileSettings() {
+    if (m_pRecentFileList) m_pRecentFileList->WriteList();
+}
+
 // --- Documents -------------------------------------------------------------------
 
 void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
@@ -164,6 +229,31 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate) {
 
 CDocTemplate* CWinApp::GetFirstDocTemplate() const {
     return m_templates.empty() ? nullptr : m_templates.front().get();
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
+    return m_templates.empty() ? 0 : 1;
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& rPos) const {
+    CDocTemplate* docTemplate = m_templates[rPos - 1].get();
+    rPos = rPos < m_templates.size() ? rPos + 1 : 0;
+    return docTemplate;
+}
+
+CDocument* CWinApp::OpenDocumentFile(const QString& path) {
+    CDocTemplate* docTemplate = GetFirstDocTemplate();
+    return docTemplate ? docTemplate->OpenDocumentFile(path) : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(const QString& path) {
+    if (m_pRecentFileList) m_pRecentFileList->Add(path);
+}
+
+bool CWinApp::SaveAllModified() {
+    for (const auto& docTemplate : m_templates)
+        if (!docTemplate->SaveAllModified()) return false;
+    return true;
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
@@ -207,6 +297,22 @@ void CWinApp::OnFilePrintSetup() {
 void CWinApp::OnAppExit() {
     if (m_pMainWnd) m_pMainWnd->GetWidget()->close();
 }
+
+void CWinApp::OnOpenRecentFile(UINT nID) {
+    if (!m_pRecentFileList) return;
+    const int nIndex = static_cast<int>(nID - ID_FILE_MRU_FIRST);
+    if (nIndex >= m_pRecentFileList->GetSize()) return;
+    const QString path = (*m_pRecentFileList)[nIndex];
+    if (!path.isEmpty() && !OpenDocumentFile(path)) m_pRecentFileList->Remove(nIndex);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
+    const int nIndex = static_cast<int>(pCmdUI->m_nID - ID_FILE_MRU_FIRST);
+    pCmdUI->Enable(m_pRecentFileList && nIndex < m_pRecentFileList->GetSize() &&
+                   !(*m_pRecentFileList)[nIndex].isEmpty());
+}
+
+void CWinApp::WinHelp(uintptr_t, UINT) {}
 
 int AfxWinMain(int argc, char** argv) {
     QApplication application(argc, argv);

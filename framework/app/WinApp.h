@@ -9,16 +9,20 @@
 //     CTraceMonApp theApp;
 //     int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
 //
-// It keeps the program's document templates, its main window, its printer
-// and its per-user settings in the registry profile under HKEY_CURRENT_USER
-// "Software\<registry key>\<profile name>\<section>". It serves the
-// framework's File New, File Open, Print Setup and Exit commands. While
-// Run() runs, SIGTERM closes the main window exactly as its close box does,
-// and the main window is announced to the suite's other programs.
+// It keeps the program's document templates, its main window, its printer,
+// its recent-file list and its per-user settings in the registry profile
+// under HKEY_CURRENT_USER "Software\<registry key>\<profile name>\<section>".
+// It serves the framework's File New, File Open, recent-file, Print Setup
+// and Exit commands. While Run() runs, SIGTERM closes the main window
+// exactly as its close box does, the main window is announced to the
+// suite's other programs, and whenever the event loop falls idle OnIdle()
+// brings the main window's menus and bars up to date.
 //
 // GUI thread only.
 
+#include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -26,7 +30,9 @@
 #include "framework/command/CmdTarget.h"
 
 class CDocTemplate;
+class CDocument;
 class CFrameWnd;
+class CRecentFileList;
 class CWnd;
 class QPrinter;
 class QSocketNotifier;
@@ -41,6 +47,9 @@ public:
     virtual int ExitInstance();
     // The event loop, while the main window lives; then ExitInstance().
     int Run();
+    // The event loop has nothing more to do; the default updates the main
+    // window's commands. True asks for another call before the loop waits.
+    virtual bool OnIdle(long lCount);
 
     // --- Profile -------------------------------------------------------------------
     void SetRegistryKey(const QString& key);
@@ -49,10 +58,27 @@ public:
     int GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
+    // Deletes the entry.
+    bool WriteProfileString(const QString& section, const QString& entry, std::nullptr_t);
+    QByteArray GetProfileBinary(const QString& section, const QString& entry) const;
+    bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
+    // Reads the recent-file list of nMaxMRU entries (none for 0).
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Writes it; ExitInstance() does.
+    void SaveStdProfileSettings();
 
     // --- Documents -------------------------------------------------------------
     void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
     CDocTemplate* GetFirstDocTemplate() const;
+    // The templates in the order they were added.
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& rPos) const;
+    // The file in a new document of the first template; null when that failed.
+    virtual CDocument* OpenDocumentFile(const QString& path);
+    virtual void AddToRecentFileList(const QString& path);
+    // Asks every modified document whether to save it; false when the user
+    // cancelled.
+    bool SaveAllModified();
     void ParseCommandLine(CCommandLineInfo& info) const;
     bool ProcessShellCommand(const CCommandLineInfo& info);
     QPrinter& GetPrinter();
@@ -61,6 +87,14 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppExit();
+    // Opens recent-file entry nID - ID_FILE_MRU_FILE1; an entry that fails
+    // to open leaves the list.
+    void OnOpenRecentFile(UINT nID);
+    // Enabled while the entry holds a file.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    // Help: Windows help files are not opened here; a program overrides it.
+    virtual void WinHelp(uintptr_t dwData, UINT nCmd = HELP_CONTEXT);
 
     // Frames report here.
     void OnFrameDestroyed(CFrameWnd* pFrame);
@@ -69,7 +103,9 @@ public:
     QString m_strAppName;
     QString m_strRegistryKey;
     QString m_strProfileName;  // the application's name unless set
+    QString m_strHelpFilePath;
     CWnd* m_pMainWnd = nullptr;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
 private:
     void InstallCloseSignal();

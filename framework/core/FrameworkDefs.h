@@ -4,6 +4,7 @@
 // programs' windows and dialogs are written against. Values are the
 // well-known ones, so numbers quoted by the programs mean the same here.
 
+#include <cstddef>
 #include <cstdint>
 
 using UINT = uint32_t;
@@ -14,14 +15,34 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 
+// A place in a list walked with GetFirst...Position / GetNext...: 0 past the
+// end.
+using POSITION = std::size_t;
+
+// The two 16-bit halves of a message parameter.
+constexpr LPARAM MAKELPARAM(int low, int high) {
+    return static_cast<LPARAM>((static_cast<uint32_t>(low) & 0xFFFF) |
+                               ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
+}
+constexpr int LOWORD(intptr_t value) {
+    return static_cast<int>(value & 0xFFFF);
+}
+constexpr int HIWORD(intptr_t value) {
+    return static_cast<int>((value >> 16) & 0xFFFF);
+}
+
 // Window messages.
 constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_SIZE = 0x0005;  // wParam: SIZE_*, lParam: MAKELPARAM(width, height)
+constexpr WPARAM SIZE_RESTORED = 0;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
-constexpr UINT WM_USER = 0x0400;  // private messages of one window class
-constexpr UINT WM_APP = 0x8000;   // private messages of one program
+constexpr UINT WM_SIZEPARENT = 0x0361;        // a frame lays out its bars
+constexpr UINT WM_SETMESSAGESTRING = 0x0362;  // wParam: string id, or 0 and lParam: const QString*
+constexpr UINT WM_USER = 0x0400;              // private messages of one window class
+constexpr UINT WM_APP = 0x8000;               // private messages of one program
 
 // Results of DoModal and of message boxes.
 constexpr int IDOK = 1;
@@ -75,3 +96,11 @@ constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+// Window styles.
+constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+
+// Help requests.
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_CONTENTS = 0x0003;

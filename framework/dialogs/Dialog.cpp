@@ -1,6 +1,7 @@
 #include "framework/dialogs/Dialog.h"
 
 #include "framework/modal/ModalLoop.h"
+#include "framework/resource/Translation.h"
 
 CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd)
     : QDialog(pParentWnd), CWnd(this), m_nIDTemplate(nIDTemplate) {}
@@ -22,6 +23,7 @@ bool CDialog::InitDialog() {
     m_bEnded = false;
     m_nEndResult = 0;
     OnInitDialog();
+    AfxTranslateWindow(this);
     return !m_bEnded;
 }
 

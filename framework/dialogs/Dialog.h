@@ -10,6 +10,8 @@
 // Modeless: Create runs OnInitDialog and shows the dialog; DestroyWindow
 // ends it.
 //
+// After OnInitDialog the dialog goes through the translation hook.
+//
 // Escape and the close box go to OnCancel, QDialog::accept() (a button box's
 // OK) to OnOK.
 

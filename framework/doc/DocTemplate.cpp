@@ -1,16 +1,17 @@
 #include "framework/doc/DocTemplate.h"
 
-#include <QObject>
-
 #include "framework/app/WinApp.h"
+#include "framework/doc/CreateContext.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/View.h"
 #include "framework/frame/FrameWnd.h"
+#include "framework/resource/StringTable.h"
+#include "framework/resource/Translation.h"
 
 CDocTemplate::CDocTemplate(UINT nIDResource, const QString& docStrings, DocumentFactory makeDocument,
                            FrameFactory makeFrame, ViewFactory makeView)
     : m_nIDResource(nIDResource),
-      m_docStrings(docStrings.split('\n')),
+      m_docStrings((docStrings.isNull() ? AfxLoadString(nIDResource) : docStrings).split('\n')),
       m_makeDocument(std::move(makeDocument)),
       m_makeFrame(std::move(makeFrame)),
       m_makeView(std::move(makeView)) {}
@@ -26,7 +27,7 @@ QString CDocTemplate::GetFileFilter() const {
     const QString ext = GetDocString(filterExt);
     if (!GetDocString(filterName).isEmpty() && !ext.isEmpty())
         filter = GetDocString(filterName) + "|*" + ext + "|";
-    return filter + QObject::tr("All Files (*.*)") + "|*.*||";
+    return filter + AfxTranslate("All Files (*.*)") + "|*.*||";
 }
 
 QString CDocTemplate::GetDefaultExt() const {
@@ -42,15 +43,22 @@ std::unique_ptr<CDocument> CDocTemplate::CreateNewDocument() {
 }
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
+    CCreateContext context;
+    context.m_pCurrentDoc = pDoc;
+    context.m_pNewDocTemplate = this;
+    context.m_pNewViewClass = m_makeView;
     CFrameWnd* frame = m_makeFrame();
-    CView* view = m_makeView();
-    pDoc->AddView(view);
-    frame->SetActiveView(view);
-    if (!frame->LoadFrame()) {
+    if (!frame->LoadFrame(m_nIDResource, nullptr, &context)) {
         delete frame;
         return nullptr;
     }
     return frame;
+}
+
+bool CDocTemplate::SaveAllModified() {
+    for (POSITION pos = GetFirstDocPosition(); pos;)
+        if (!GetNextDoc(pos)->SaveModified()) return false;
+    return true;
 }
 
 CSingleDocTemplate::~CSingleDocTemplate() {
@@ -73,7 +81,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool bMakeV
 
     if (path.isEmpty()) {
         if (!m_pDocument->OnNewDocument()) return nullptr;
-        m_pDocument->SetTitle(GetDocString(docName).isEmpty() ? QObject::tr("Untitled")
+        m_pDocument->SetTitle(GetDocString(docName).isEmpty() ? AfxTranslate("Untitled")
                                                               : GetDocString(docName));
     } else {
         if (!m_pDocument->OnOpenDocument(path)) return nullptr;
@@ -86,8 +94,21 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool bMakeV
     return m_pDocument.get();
 }
 
-void CSingleDocTemplate::CloseAllDocuments() {
+void CSingleDocTemplate::CloseAllDocuments(bool) {
     // The frame goes first: its view leaves the document on the way.
     delete m_pFrame.data();
     m_pDocument.reset();
+}
+
+POSITION CSingleDocTemplate::GetFirstDocPosition() const {
+    return m_pDocument ? 1 : 0;
+}
+
+CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const {
+    rPos = 0;
+    return m_pDocument.get();
+}
+
+void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
+    if (pDoc == m_pDocument.get()) m_pDocument.reset();
 }

@@ -8,8 +8,12 @@
 //     app.AddDocTemplate(CSingleDocTemplate::Make<CTraceMonDoc, CMainFrame, CTraceMonView>(
 //         IDR_MAINFRAME, "QF-Server 2.0 tracemon\n\nDebug\nDebug Files (*.txt)\n.txt\n..."));
 //
+// Without a document string (Make with the resource id alone) the template
+// takes the string resource of its id.
+//
 // The single-document template keeps one document, one frame and one view:
-// File New and File Open reuse them.
+// File New and File Open reuse them. The multiple-document template
+// (MultiDocTemplate.h) makes a document with a child frame for each.
 //
 // GUI thread only.
 
@@ -53,11 +57,21 @@ public:
 
     // A new document (empty path) or the file; null when that failed.
     virtual CDocument* OpenDocumentFile(const QString& path, bool bMakeVisible = true) = 0;
-    virtual void CloseAllDocuments() = 0;
+    // Closes every document with its frames, without asking.
+    virtual void CloseAllDocuments(bool bEndSession = false) = 0;
+    // The open documents.
+    virtual POSITION GetFirstDocPosition() const = 0;
+    virtual CDocument* GetNextDoc(POSITION& rPos) const = 0;
+    // Forgets and deletes a closed document.
+    virtual void RemoveDocument(CDocument* pDoc) = 0;
+    // Asks every modified document whether to save it; false when the user
+    // cancelled.
+    bool SaveAllModified();
 
 protected:
     std::unique_ptr<CDocument> CreateNewDocument();
-    // The frame with its view on `pDoc`; null when the frame's creation failed.
+    // The frame with its view on `pDoc`; null when the frame's creation
+    // failed. An MDI child frame goes into the main window.
     CFrameWnd* CreateNewFrame(CDocument* pDoc);
 
 private:
@@ -74,14 +88,17 @@ public:
     ~CSingleDocTemplate() override;
 
     template <class Doc, class Frame, class View>
-    static std::unique_ptr<CSingleDocTemplate> Make(UINT nIDResource, const QString& docStrings) {
+    static std::unique_ptr<CSingleDocTemplate> Make(UINT nIDResource, const QString& docStrings = QString()) {
         return std::make_unique<CSingleDocTemplate>(
             nIDResource, docStrings, [] { return std::make_unique<Doc>(); }, [] { return new Frame; },
             [] { return new View; });
     }
 
     CDocument* OpenDocumentFile(const QString& path, bool bMakeVisible = true) override;
-    void CloseAllDocuments() override;
+    void CloseAllDocuments(bool bEndSession = false) override;
+    POSITION GetFirstDocPosition() const override;
+    CDocument* GetNextDoc(POSITION& rPos) const override;
+    void RemoveDocument(CDocument* pDoc) override;
     CDocument* GetDocument() const { return m_pDocument.get(); }
 
 private:

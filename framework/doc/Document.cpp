@@ -1,16 +1,18 @@
 #include "framework/doc/Document.h"
 
 #include <QFileInfo>
-#include <QObject>
 #include <algorithm>
 #include <system_error>
 
+#include "framework/app/WinApp.h"
 #include "framework/command/CommandIds.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Archive.h"
 #include "framework/doc/DocTemplate.h"
 #include "framework/doc/View.h"
+#include "framework/frame/FrameWnd.h"
+#include "framework/resource/Translation.h"
 #include "platform/files/Files.h"
 
 CDocument::CDocument() {
@@ -22,9 +24,17 @@ CDocument::~CDocument() {
     for (CView* view : m_views) view->m_pDocument = nullptr;
 }
 
-void CDocument::SetPathName(const QString& path) {
+void CDocument::SetTitle(const QString& title) {
+    m_strTitle = title;
+    for (CView* view : m_views)
+        if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle(true);
+}
+
+void CDocument::SetPathName(const QString& path, bool bAddToMRU) {
     m_strPathName = path;
-    m_strTitle = QFileInfo(path).fileName();
+    SetTitle(QFileInfo(path).fileName());
+    if (bAddToMRU)
+        if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(path);
 }
 
 void CDocument::AddView(CView* pView) {
@@ -52,7 +62,7 @@ bool CDocument::OnNewDocument() {
 bool CDocument::OnOpenDocument(const QString& path) {
     const auto bytes = platform::files::readFile(path.toStdString());
     if (!bytes) {
-        AfxMessageBox(QObject::tr("Cannot open %1.").arg(path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxTranslate("Cannot open %1.").arg(path), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     DeleteContents();
@@ -67,7 +77,7 @@ bool CDocument::OnSaveDocument(const QString& path) {
     Serialize(ar);
     std::error_code ec;
     if (!platform::files::writeFileAtomic(path.toStdString(), ar.GetBytes(), ec)) {
-        AfxMessageBox(QObject::tr("Failed to save document %1.").arg(path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxTranslate("Failed to save document %1.").arg(path), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     SetModifiedFlag(false);
@@ -76,13 +86,24 @@ bool CDocument::OnSaveDocument(const QString& path) {
 
 void CDocument::DeleteContents() {}
 
+void CDocument::OnCloseDocument() {
+    std::vector<CFrameWnd*> frames;
+    for (CView* view : m_views) {
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
+    }
+    for (CFrameWnd* frame : frames) frame->DestroyWindow();
+    DeleteContents();
+    if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+}
+
 void CDocument::Serialize(CArchive&) {}
 
 bool CDocument::SaveModified() {
     if (!IsModified()) return true;
-    const QString name = m_strTitle.isEmpty() ? QObject::tr("Untitled") : m_strTitle;
+    const QString name = m_strTitle.isEmpty() ? AfxTranslate("Untitled") : m_strTitle;
     switch (
-        AfxMessageBox(QObject::tr("Save changes to %1?").arg(name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+        AfxMessageBox(AfxTranslate("Save changes to %1?").arg(name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case IDYES:
             return DoSave(m_strPathName);
         case IDNO:

@@ -2,7 +2,8 @@
 
 // A program's document: the data behind its views, with a file name, a
 // title and a modified flag. It serves File Save and File Save As; a save
-// serialises into memory and replaces the file at once.
+// serialises into memory and replaces the file at once. A document that
+// gets a path goes to the application's recent-file list.
 //
 // GUI thread only.
 
@@ -21,10 +22,11 @@ public:
     ~CDocument() override;
 
     const QString& GetTitle() const { return m_strTitle; }
-    void SetTitle(const QString& title) { m_strTitle = title; }
+    // Also the title of its frames where they show it.
+    void SetTitle(const QString& title);
     const QString& GetPathName() const { return m_strPathName; }
     // Also sets the title to the file's name.
-    void SetPathName(const QString& path);
+    void SetPathName(const QString& path, bool bAddToMRU = true);
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     bool IsModified() const { return m_bModified; }
@@ -40,6 +42,9 @@ public:
     virtual bool OnSaveDocument(const QString& path);
     virtual void DeleteContents();
     virtual void Serialize(CArchive& ar);
+    // Destroys the document's frames and deletes the document through its
+    // template.
+    virtual void OnCloseDocument();
 
     // Asks whether to save changes (Yes, No, Cancel); false when the user
     // cancelled or the save failed.

@@ -88,7 +88,7 @@ void CEditView::SetSel(int nStartChar, int nEndChar, bool bNoScroll) {
 }
 
 void CEditView::ReplaceSel(const QString& text) {
-    m_pEdit->textCursor().insertText(withLineFeeds(text));
+    m_pEdit->insertPlainText(withLineFeeds(text));
 }
 
 void CEditView::ScrollCaret() {

@@ -17,7 +17,10 @@ CView::~CView() {
 }
 
 CFrameWnd* CView::GetParentFrame() const {
-    return dynamic_cast<CFrameWnd*>(window());
+    // The nearest frame: a view in an MDI child belongs to the child.
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(parent)) return frame;
+    return nullptr;
 }
 
 void CView::OnInitialUpdate() {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Showing a top-level window and saving and restoring where it is, as the
-// programs keep it in their settings.
+// programs keep it in their settings. For the frame of an MDI child window
+// the placement is that of its window in the client area, in client
+// coordinates.
 
 #include <cstdint>
 
@@ -47,3 +49,6 @@ void ShowWindow(QWidget* pWnd, int nCmdShow);
 bool GetWindowPlacement(const QWidget* pWnd, WINDOWPLACEMENT* lpwndpl);
 // Moves the window to its normal rectangle and shows it with showCmd.
 bool SetWindowPlacement(QWidget* pWnd, const WINDOWPLACEMENT* lpwndpl);
+// Keeps the normal rectangle of a window that is not top-level (an MDI
+// child window), which Qt does not keep for it.
+void TrackNormalGeometry(QWidget* pWnd);

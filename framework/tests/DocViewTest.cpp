@@ -1,8 +1,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include "framework/app/WinApp.h"
 #include "framework/command/CommandIds.h"
+#include "framework/dialogs/FindReplaceDialog.h"
 #include "framework/dialogs/FontDialog.h"
 #include "framework/doc/Archive.h"
 #include "framework/doc/DocTemplate.h"
@@ -206,6 +209,64 @@ private slots:
         QCOMPARE(script.shown().back().kind, ModalKind::Font);
         QVERIFY(script.unexpected().empty());
         app.ExitInstance();
+    }
+
+    void findDialogSearchesTheView() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        TestView& view = app.View();
+        view.SetWindowText("one two one two");
+        view.SetSel(0, 0);
+        QVERIFY(app.Frame().OnCommand(ID_EDIT_FIND));
+        auto* dialog = view.findChild<CFindReplaceDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(CFindReplaceDialog::IDC_FIND_WHAT))->setText("two");
+        qobject_cast<QAbstractButton*>(dialog->GetDlgItem(IDOK))->click();
+        QCOMPARE(view.GetEditCtrl().textCursor().selectionStart(), 4);
+        QVERIFY(app.Frame().OnCommand(ID_EDIT_REPEAT));
+        QCOMPARE(view.GetEditCtrl().textCursor().selectionStart(), 12);
+        app.ExitInstance();
+    }
+
+    void openAndPrintSetupGoThroughTheModalService() {
+        ModalScript script;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const QString path = QString::fromStdString((kivo::testing::testRoot() / "opened.txt").string());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a\r\nb\nc");
+        file.close();
+        script.answerFileDialog(path).answerPrintDialog(IDOK);
+        QVERIFY(app.Frame().OnCommand(ID_FILE_OPEN));
+        QCOMPARE(app.Doc().GetPathName(), path);
+        QCOMPARE(app.Doc().GetTitle(), QString("opened.txt"));
+        QVERIFY(app.Frame().OnCommand(ID_FILE_PRINT_SETUP));
+        QCOMPARE(script.shown().back().kind, ModalKind::PrintSetup);
+        QCOMPARE(script.shown().front().filter, QString("Debug Files (*.txt)|*.txt|All Files (*.*)|*.*||"));
+        QVERIFY(script.unexpected().empty());
+        app.ExitInstance();
+
+        CArchive ar(CArchive::load, "a\r\nb\nc");
+        std::string line;
+        QStringList lines;
+        while (ar.ReadString(line)) lines << QString::fromStdString(line);
+        QCOMPARE(lines, QStringList({"a", "b", "c"}));
+    }
+
+    void commandLineSwitches() {
+        CCommandLineInfo automation;
+        automation.ParseArguments({"-Automation"});
+        QVERIFY(automation.m_bRunAutomated);
+        QCOMPARE(automation.m_nShellCommand, CCommandLineInfo::FileNothing);
+        CCommandLineInfo open;
+        open.ParseArguments({"/embedding", "trace.txt"});
+        QVERIFY(open.m_bRunEmbedded);
+        QCOMPARE(open.m_nShellCommand, CCommandLineInfo::FileOpen);
+        QCOMPARE(open.m_strFileName, QString("trace.txt"));
+        CCommandLineInfo none;
+        none.ParseArguments({});
+        QCOMPARE(none.m_nShellCommand, CCommandLineInfo::FileNew);
     }
 
     void placementRoundTrips() {

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kCtrlIdProperty = "kivoCtrlId";
+constexpr const char* kWindowTagProperty = "kivoWindowTag";
 
 // Handles of live windows. The GUI thread adds and removes them; posting
 // threads look them up.
@@ -121,6 +122,14 @@ int CWnd::GetDlgCtrlID(const QWidget* control) {
 
 QWidget* CWnd::GetDlgItem(int nID) const {
     return findControl(m_pWidget, nID);
+}
+
+void CWnd::SetWindowTag(const QString& tag) {
+    m_pWidget->setProperty(kWindowTagProperty, tag);
+}
+
+QString CWnd::GetWindowTag() const {
+    return m_pWidget->property(kWindowTagProperty).toString();
 }
 
 bool CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) {

@@ -64,6 +64,11 @@ public:
     // CWnds, top-level windows) belong to those and are not searched.
     QWidget* GetDlgItem(int nID) const;
 
+    // A short text naming the window's role ("PROG", "Chart"), which saved
+    // screen layouts use to recognise the window; empty when it has none.
+    void SetWindowTag(const QString& tag);
+    QString GetWindowTag() const;
+
     // Timers by id on the framework clock. Setting an id that runs restarts
     // it with the new period. Killing an unknown id returns false.
     bool SetTimer(UINT_PTR nIDEvent, UINT nElapse);

@@ -1,0 +1,121 @@
+// tracemon stays responsive while lines arrive at 10,000 a second: taking
+// 10 ms of lines (100) out of the channel and showing them must cost far
+// less than those 10 ms, also once the window is full and every batch trims
+// lines from the top; and with a writer at that rate, whatever else the GUI
+// thread has to do waits only a fraction of a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <string>
+#include <thread>
+
+#include "MainFrame.h"
+#include "TraceMonApp.h"
+#include "TraceMonDoc.h"
+#include "TraceMonView.h"
+#include "common/trace/TraceChannel.h"
+#include "common/trace/TraceWriter.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+constexpr int kLinesPer10Ms = 100;
+
+void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
+    CTraceMonApp app;
+    if (!app.InitInstance()) {
+        state.SkipWithError("tracemon did not start");
+        return;
+    }
+    auto& frame = *dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    auto& view = *dynamic_cast<CTraceMonView*>(frame.GetActiveView());
+    rly::CTraceChannel writer;
+    if (writer.OpenSync() || writer.OpenMemory()) {
+        state.SkipWithError("no channel");
+        return;
+    }
+    if (state.range(0)) {
+        // A full window: every batch trims.
+        QString full;
+        while (full.size() < view.GetTextLimit()) full += QString(99, 'x') + '\n';
+        view.SetWindowText(full);
+    }
+    const std::string line = "RLYPLCCommand(0001) wCommand = 0501 lpParameters = 00A3F2C8 wLength = 1030\n";
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            rly::CTraceChannel::Lock lock(writer);
+            for (int i = 0; i < kLinesPer10Ms; ++i) writer.StoreLine(line);
+        }
+        state.ResumeTiming();
+        view.AppendPendingLines();
+    }
+    // Time per iteration is the cost of 10 ms of lines.
+    state.SetItemsProcessed(state.iterations() * kLinesPer10Ms);
+    app.ExitInstance();
+}
+BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void writeLine(rly::CTraceWriter& writer, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writer.WriteTraceLine("f", format, args);
+    va_end(args);
+}
+
+// Time from posting a call to the GUI thread until it runs, while a writer
+// in another thread traces 100 lines every 10 ms.
+void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
+    using platform::registry::Hive;
+    const char* debugKey = "SOFTWARE\\Vantrel\\RLY20\\DEBUG";
+    platform::registry::setValue(Hive::LocalMachine, debugKey, "TraceFlags", std::string("F"));
+    platform::registry::setValue(Hive::LocalMachine, debugKey, "TraceEnabled", uint32_t{1});
+    CTraceMonApp app;
+    if (!app.InitInstance()) {
+        state.SkipWithError("tracemon did not start");
+        return;
+    }
+    auto& view = *dynamic_cast<CTraceMonView*>(dynamic_cast<CMainFrame*>(app.m_pMainWnd)->GetActiveView());
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> written{0};
+    std::thread writerThread([&] {
+        rly::CTraceWriter writer;
+        writer.MapTraceOutput();
+        auto next = std::chrono::steady_clock::now();
+        while (!stop) {
+            for (int i = 0; i < kLinesPer10Ms; ++i) writeLine(writer, "   lpszPLCName = {PLC%05d}\n", i);
+            written += kLinesPer10Ms;
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    double longest = 0;
+    for (auto _ : state) {
+        bool ran = false;
+        const auto start = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+        while (!ran) QCoreApplication::processEvents();
+        const double latency =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        longest = std::max(longest, latency);
+        state.SetIterationTime(latency);
+    }
+    stop = true;
+    writerThread.join();
+    QCoreApplication::processEvents();
+    view.AppendPendingLines();
+    state.counters["lines_written"] = static_cast<double>(written);
+    state.counters["lines_shown"] = static_cast<double>(view.GetLineCount() - 1);
+    state.counters["longest_wait_ms"] = longest * 1000;
+    app.ExitInstance();
+}
+BENCHMARK(BM_GuiLatencyWhileLinesArrive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "simulators/drive/Drive.h"
+
+#include "simulators/drive/Checksum.h"
+#include "simulators/drive/HexText.h"
+
+namespace drivesim {
+namespace {
+
+// Longer input without a carriage return is noise; the longest frame the
+// drive takes is a block of 1000 words.
+constexpr std::size_t kMaxLine = 1 << 16;
+
+}  // namespace
+
+Drive::Drive(const DriveOptions& options)
+    : model_(options.identity, options.catalog, options.accessCode), registers_(model_), coded_(model_) {}
+
+std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
+    std::vector<Output> outputs;
+    pending_ += bytes;
+    for (std::size_t end; (end = pending_.find('\r')) != std::string::npos;) {
+        const std::string line = pending_.substr(0, end + 1);
+        pending_.erase(0, end + 1);
+        log_.add(FrameLog::Direction::Received, line);
+        auto reply = answer(line);
+        if (!reply) continue;
+        Output output{std::move(*reply)};
+        if (faults_.stray.take()) output.bytes.insert(0, faults_.strayText);
+        if (faults_.late.take()) output.delay = faults_.lateBy;
+        log_.add(FrameLog::Direction::Sent, output.bytes);
+        outputs.push_back(std::move(output));
+    }
+    if (pending_.size() > kMaxLine) pending_.clear();
+    return outputs;
+}
+
+std::optional<std::string> Drive::answer(std::string_view line) {
+    const std::size_t start = line.find_last_of("WN");
+    if (start == std::string_view::npos) {
+        // The words of a block write come on a line of their own; a silenced
+        // block stays awaited, so that the host can send it again.
+        if (!registers_.awaitsBlock() || faults_.silence.take()) return std::nullopt;
+        return registerReply(*registers_.answerBlock(line));
+    }
+    registers_.cancelBlock();
+    const std::string_view frame = line.substr(start);
+    return frame[0] == 'W' ? answerRegister(frame) : answerCoded(frame);
+}
+
+std::optional<std::string> Drive::answerRegister(std::string_view frame) {
+    const auto request = WFrame::parse(frame);
+    if (!request || request->node != model_.node() || !hasValidChecksum(frame)) return std::nullopt;
+    if (faults_.silence.take()) return std::nullopt;
+    const bool refuse =
+        (!faults_.refusalRegister || *faults_.refusalRegister == request->address) && faults_.refusal.take();
+    return registerReply(refuse ? RegisterCommands::refusal(*request, faults_.refusalOffset)
+                                : registers_.answer(*request));
+}
+
+std::optional<std::string> Drive::answerCoded(std::string_view frame) {
+    const auto request = NFrame::parse(frame);
+    const auto node = frame.size() > 1 ? parseHex(frame.substr(1, 1)) : std::nullopt;
+    if (!node || static_cast<int>(*node) != model_.node()) return std::nullopt;
+    if (faults_.silence.take()) return std::nullopt;
+    if (!request) {
+        const auto entry = frame.size() > 4 ? parseHex(frame.substr(3, 2)) : std::nullopt;
+        return seal(coded_.report(static_cast<std::uint8_t>(entry.value_or(0)), CodedCommands::kErrorFormat));
+    }
+    if (!hasValidChecksum(frame)) return seal(coded_.report(request->entry, CodedCommands::kErrorChecksum));
+    const bool fail = (!faults_.driveErrorCommand || *faults_.driveErrorCommand == request->opCode) &&
+                      faults_.driveError.take();
+    return seal(fail ? coded_.report(request->entry, faults_.driveErrorCode) : coded_.answer(*request));
+}
+
+std::string Drive::registerReply(const RegisterReply& reply) {
+    std::string bytes = seal(reply.frame.text());
+    if (!reply.words.empty()) bytes += reply.words + '\r';
+    return bytes;
+}
+
+std::string Drive::seal(const std::string& frame) {
+    if (!model_.repliesWithChecksum()) return frame + '\r';
+    std::uint8_t checksum = frameChecksum(frame);
+    if (faults_.badChecksum.take()) ++checksum;
+    return frame + toHex(checksum, 2) + '\r';
+}
+
+}  // namespace drivesim

@@ -1,0 +1,188 @@
+#include "simulators/drive/DriveModel.h"
+
+#include "simulators/drive/HexText.h"
+
+namespace drivesim {
+namespace {
+
+constexpr std::uint16_t kControl = 0x0000;  // Pn000
+constexpr int kTraceAreaWords = 1000;
+constexpr std::uint16_t kTraceAreas[] = {0x3000, 0x3800, 0x3C00};
+constexpr std::uint16_t kTraceSettings = 0x5000;
+constexpr int kTraceSettingCount = 9;
+// 2000 to 2006: function, command, release, rigidity, write protection,
+// origin search done, vibration status.
+constexpr int kFunctionRegisterCount = 7;
+constexpr std::uint16_t kLockedValue = 1;
+
+constexpr std::uint16_t kStatusServoOn = 1 << 2;
+
+bool isOneShot(std::uint16_t function) {
+    switch (function) {
+        case DriveModel::kFunctionResetDefaults:
+        case DriveModel::kFunctionClearTraceback:
+        case DriveModel::kFunctionAbsoluteEncoder:
+        case DriveModel::kFunctionResetAlarm204:
+        case DriveModel::kFunctionResetAlarm231:
+        case DriveModel::kFunctionTrace:
+        case DriveModel::kFunctionResetAlarm:
+        case DriveModel::kFunctionDriveReset:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std::string_view accessCode)
+    : identity_(std::move(identity)), catalog_(catalog) {
+    if (const auto code = accessCode.size() == 4 ? parseHex(accessCode) : std::nullopt)
+        accessCode_ = static_cast<std::uint16_t>(*code);
+    for (const ParameterDefinition& p : catalog.parameters())
+        registers_.define(p.number, p.defaultValue, {false, true, p.needPassword, p.needRestart});
+    if (!registers_.exists(kReplyChecksum)) registers_.define(kReplyChecksum, 1);
+    node_ = configuredNode();
+    registers_.defineArea(kFunction, kFunctionRegisterCount);
+    registers_.define(kWriteProtect, kLockedValue);
+    for (const std::uint16_t area : kTraceAreas) registers_.defineArea(area, kTraceAreaWords);
+    registers_.defineArea(kTraceSettings, kTraceSettingCount);
+    registers_.define(kStatus, 0, {.readOnly = true});
+    for (int i = 0; i <= kTracebackLength; ++i)
+        registers_.define(static_cast<std::uint16_t>(kTraceback + i), 0, {.readOnly = true});
+}
+
+std::optional<std::uint16_t> DriveModel::read(std::uint16_t address) const {
+    if (!registers_.exists(address)) return std::nullopt;
+    if (address == kWriteProtect) return unlocked_ ? 0 : kLockedValue;
+    if (address == kStatus) return servoOn_ ? kStatusServoOn : 0;
+    return registers_.value(address);
+}
+
+DriveModel::Access DriveModel::writable(std::uint16_t address) const {
+    const RegisterMap::Traits* traits = registers_.traits(address);
+    if (!traits) return Access::NotAvailable;
+    if (traits->readOnly || (traits->needPassword && !unlocked_)) return Access::Refused;
+    return Access::Done;
+}
+
+DriveModel::Access DriveModel::write(std::uint16_t address, std::uint16_t value) {
+    const Access access = writable(address);
+    if (access != Access::Done) return access;
+    if (address == kWriteProtect) {
+        // The plain unlock value lifts the protection as the access code
+        // does: the drive library's unlock relies on it.
+        unlocked_ = value == 0 || value == accessCode_;
+        return Access::Done;
+    }
+    if (registers_.traits(address)->needRestart && registers_.value(address) != value) needReset_ = true;
+    registers_.set(address, value);
+    if (address == kCommand) runCommand(value);
+    return Access::Done;
+}
+
+void DriveModel::setNode(int node) {
+    const std::uint16_t control = registers_.value(kControl).value_or(0);
+    const auto value = static_cast<std::uint16_t>((control & ~0x0F00) | (node & 0xF) << 8);
+    if (registers_.exists(kControl))
+        registers_.set(kControl, value);
+    else
+        registers_.define(kControl, value, {.parameter = true});
+    node_ = node & 0xF;
+}
+
+int DriveModel::configuredNode() const {
+    return (registers_.value(kControl).value_or(0) >> 8) & 0xF;
+}
+
+bool DriveModel::repliesWithChecksum() const {
+    return registers_.value(kReplyChecksum).value_or(1) != 0;
+}
+
+std::uint16_t DriveModel::statusWord() const {
+    const bool alarmed = alarm() != 0;
+    std::uint16_t word = 0;
+    if (emergency_) word |= 1 << 0;
+    if (!emergency_ && !alarmed) word |= 1 << 1;
+    if (servoOn_) word |= 1 << 2;
+    if (alarmed) word |= 1 << 3;
+    if (programRunning_) word |= 1 << 14;
+    if (needReset_) word |= 1 << 15;
+    return word;
+}
+
+bool DriveModel::setServo(bool on) {
+    if (on && alarm() != 0) return false;
+    servoOn_ = on;
+    return true;
+}
+
+void DriveModel::raiseAlarm(std::uint16_t code) {
+    for (int i = kTracebackLength - 1; i > 0; --i)
+        registers_.set(static_cast<std::uint16_t>(kTraceback + i),
+                       registers_.value(static_cast<std::uint16_t>(kTraceback + i - 1)).value_or(0));
+    registers_.set(kTraceback, code);
+    registers_.set(kCurrentAlarm, code);
+    servoOn_ = false;
+    programRunning_ = false;
+}
+
+std::uint16_t DriveModel::alarm() const {
+    return registers_.value(kCurrentAlarm).value_or(0);
+}
+
+void DriveModel::resetAlarm() {
+    registers_.set(kCurrentAlarm, 0);
+}
+
+std::optional<std::uint8_t> DriveModel::takePendingReport() {
+    const auto report = pendingReport_;
+    pendingReport_.reset();
+    return report;
+}
+
+void DriveModel::runCommand(std::uint16_t command) {
+    if (command == 4) {
+        setServo(!servoOn_);
+        return;
+    }
+    if (command != 1) return;
+    const std::uint16_t function = registers_.value(kFunction).value_or(0);
+    runFunction(function);
+    if (isOneShot(function)) registers_.set(kFunction, 0);
+}
+
+void DriveModel::runFunction(std::uint16_t function) {
+    switch (function) {
+        case kFunctionResetDefaults:
+            registers_.restoreParameterDefaults();
+            needReset_ = true;
+            break;
+        case kFunctionClearTraceback:
+            for (int i = 0; i < kTracebackLength; ++i)
+                registers_.set(static_cast<std::uint16_t>(kTraceback + i), 0);
+            break;
+        case kFunctionResetAlarm:
+        case kFunctionResetAlarm204:
+        case kFunctionResetAlarm231:
+            resetAlarm();
+            break;
+        case kFunctionDriveReset:
+            resetDrive();
+            break;
+        default:
+            // The trace and the absolute encoder reset end at once; the
+            // trace areas keep what they hold.
+            break;
+    }
+}
+
+void DriveModel::resetDrive() {
+    node_ = configuredNode();
+    needReset_ = false;
+    servoOn_ = false;
+    programRunning_ = false;
+    unlocked_ = false;
+}
+
+}  // namespace drivesim

@@ -1,0 +1,131 @@
+#pragma once
+
+// The drive's inside: its registers with their meanings, its state flags,
+// its alarm, its stored program and its program variables. Requests from the
+// line reach it through RegisterCommands and CodedCommands; tests and the
+// simulator program change it directly to set up a situation.
+//
+// Registers:
+//   0XXX        parameter PnXXX of the catalog (default, unlock and restart
+//               needs from the catalog); digit 2 of Pn000 is the drive's
+//               node, taken at a drive reset
+//   02C6        reply checksums, at once: 0 the drive's replies carry none
+//               (also parameter Pn2C6; 1 unless the catalog says otherwise)
+//   2000        drive function selected; 2001 := 1 runs it (the one-shot
+//               functions then end and 2000 reads 0 again), 2001 := 4
+//               switches the servo on or off
+//   2001-2003, 2005, 2006   plain registers of the function family
+//   2004        write protection: reads 1 while protected, 0 while not;
+//               writing the access code or 0 lifts it, anything else sets it;
+//               never written in a block
+//   3000, 3800, 3C00        trace areas of 1000 words (plain memory for now)
+//   5000-5008   trace and excitation settings (plain)
+//   8100        status: bit 2 servo on (read only)
+//   8500-8509   alarm traceback, newest first; 850A current alarm (read only)
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "simulators/drive/DriveCatalog.h"
+#include "simulators/drive/DriveIdentity.h"
+#include "simulators/drive/NFrame.h"
+#include "simulators/drive/RegisterMap.h"
+
+namespace drivesim {
+
+class DriveModel {
+public:
+    static constexpr std::uint16_t kReplyChecksum = 0x02C6;
+    static constexpr std::uint16_t kFunction = 0x2000;
+    static constexpr std::uint16_t kCommand = 0x2001;
+    static constexpr std::uint16_t kWriteProtect = 0x2004;
+    static constexpr std::uint16_t kStatus = 0x8100;
+    static constexpr std::uint16_t kTraceback = 0x8500;
+    static constexpr int kTracebackLength = 10;
+    static constexpr std::uint16_t kCurrentAlarm = 0x850A;
+
+    // Drive function codes of register 2000 that the model carries out.
+    static constexpr std::uint16_t kFunctionResetDefaults = 0x1005;
+    static constexpr std::uint16_t kFunctionClearTraceback = 0x1006;
+    static constexpr std::uint16_t kFunctionAbsoluteEncoder = 0x1008;
+    static constexpr std::uint16_t kFunctionResetAlarm204 = 0x1013;
+    static constexpr std::uint16_t kFunctionResetAlarm231 = 0x1014;
+    static constexpr std::uint16_t kFunctionTrace = 0x2000;
+    static constexpr std::uint16_t kFunctionResetAlarm = 0x2001;
+    static constexpr std::uint16_t kFunctionDriveReset = 0x2005;
+
+    enum class Access { Done, Refused, NotAvailable };
+
+    // `accessCode`: four hexadecimal digits.
+    DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std::string_view accessCode);
+
+    // A register as the line reads it; nullopt when it does not exist.
+    std::optional<std::uint16_t> read(std::uint16_t address) const;
+    // A write from the line, with its effects.
+    Access write(std::uint16_t address, std::uint16_t value);
+    // Whether a write from the line would be taken, without writing.
+    Access writable(std::uint16_t address) const;
+
+    RegisterMap& registers() { return registers_; }
+    const RegisterMap& registers() const { return registers_; }
+    DriveIdentity& identity() { return identity_; }
+    const DriveIdentity& identity() const { return identity_; }
+    bool knowsCommand(int opCode) const { return catalog_.hasCommand(opCode); }
+
+    // The node digit the drive answers to: digit 2 of Pn000 as it was at
+    // the last drive reset (Pn000 takes effect after a restart).
+    int node() const { return node_; }
+    // Sets digit 2 of Pn000 and takes it at once.
+    void setNode(int node);
+    bool repliesWithChecksum() const;
+    bool unlocked() const { return unlocked_; }
+
+    // The status word of status replies: bit 0 emergency, 1 servo ready,
+    // 2 servo on, 3 alarm, 14 program running, 15 reset needed.
+    std::uint16_t statusWord() const;
+    bool servoOn() const { return servoOn_; }
+    // Switching on fails (false) while an alarm is raised.
+    bool setServo(bool on);
+    void setEmergency(bool on) { emergency_ = on; }
+    void setProgramRunning(bool running) { programRunning_ = running; }
+
+    // Raises an alarm: it becomes the current alarm and the newest traceback
+    // entry; the servo goes off.
+    void raiseAlarm(std::uint16_t code);
+    std::uint16_t alarm() const;
+    void resetAlarm();
+
+    // A store report (0xB0 to 0xBF) that the next status request gets in
+    // place of its plain status reply.
+    void reportAtNextStatus(std::uint8_t code) { pendingReport_ = code; }
+    std::optional<std::uint8_t> takePendingReport();
+
+    // Program lines by entry index, as the program download sent them.
+    std::map<int, NFrame>& program() { return program_; }
+    // Program variables by index; 0 until written.
+    std::map<int, std::int32_t>& variables() { return variables_; }
+
+private:
+    void runCommand(std::uint16_t command);
+    void runFunction(std::uint16_t function);
+    void resetDrive();
+    int configuredNode() const;
+
+    DriveIdentity identity_;
+    DriveCatalog catalog_;
+    std::optional<std::uint16_t> accessCode_;
+    RegisterMap registers_;
+    int node_ = 0;
+    bool unlocked_ = false;
+    bool servoOn_ = false;
+    bool emergency_ = false;
+    bool programRunning_ = false;
+    bool needReset_ = false;
+    std::optional<std::uint8_t> pendingReport_;
+    std::map<int, NFrame> program_;
+    std::map<int, std::int32_t> variables_;
+};
+
+}  // namespace drivesim

@@ -1,0 +1,11 @@
+#include "simulators/drive/FaultCount.h"
+
+namespace drivesim {
+
+bool FaultCount::take() {
+    if (remaining_ == 0) return false;
+    if (remaining_ > 0) --remaining_;
+    return true;
+}
+
+}  // namespace drivesim

@@ -1,0 +1,23 @@
+#pragma once
+
+// How many of the coming replies a fault switch touches: none, the next n,
+// or every one.
+
+namespace drivesim {
+
+class FaultCount {
+public:
+    void off() { remaining_ = 0; }
+    void once() { remaining_ = 1; }
+    void times(int n) { remaining_ = n > 0 ? n : 0; }
+    void always() { remaining_ = kAlways; }
+
+    // True when the fault touches this reply; counts it.
+    bool take();
+
+private:
+    static constexpr int kAlways = -1;
+    int remaining_ = 0;
+};
+
+}  // namespace drivesim

@@ -1,0 +1,39 @@
+#pragma once
+
+// The faults the simulated drive can be told to make. Each switch has its
+// count (FaultCount) and, where it needs one, its setting. A reply that
+// silence takes is not sent, and no other switch sees it.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "simulators/drive/FaultCount.h"
+
+namespace drivesim {
+
+struct FaultSwitches {
+    // No reply at all.
+    FaultCount silence;
+    // A refused or unavailable answer (op + 4 or op + 8) to register frames,
+    // for one register or any; the request is not carried out.
+    FaultCount refusal;
+    int refusalOffset = 4;  // 4 refused, 8 not available
+    std::optional<std::uint16_t> refusalRegister;
+    // An error reply (op 1) with the given code to coded commands, for one
+    // op-code or any; the command is not carried out.
+    FaultCount driveError;
+    std::uint8_t driveErrorCode = 2;
+    std::optional<std::uint8_t> driveErrorCommand;
+    // A reply whose checksum is one more than it should be.
+    FaultCount badChecksum;
+    // Characters sent just before the reply, as line noise would put them.
+    FaultCount stray;
+    std::string strayText = "?#";
+    // The reply sent only after a delay.
+    FaultCount late;
+    std::chrono::milliseconds lateBy{1500};
+};
+
+}  // namespace drivesim

@@ -1,0 +1,12 @@
+#include "simulators/drive/NReply.h"
+
+#include "simulators/drive/HexText.h"
+
+namespace drivesim {
+
+std::string NReply::text() const {
+    return "N" + toHex(static_cast<std::uint32_t>(node), 1) + toHex(static_cast<std::uint32_t>(op), 1) +
+           toHex(id, 2) + toHex(code, 2) + data;
+}
+
+}  // namespace drivesim

@@ -1,0 +1,89 @@
+#include "simulators/drive/tests/DriveFixture.h"
+
+namespace drivesim::test {
+namespace {
+
+using RegisterTest = DriveFixture;
+
+TEST_F(RegisterTest, ReadsAndWritesParametersAndRefusesWhatItCannotTake) {
+    expectExchanges({
+        {"W0001030000FC\r", "W000103006498\r"},  // Pn103 at its catalog default 100
+        {"W01010300C833\r", "W01010300C833\r"},  // a write is echoed
+        {"W0001030000FC\r", "W00010300C834\r"},
+        {"W0012340000BA\r", "W0812340000B2\r"},  // no such register: op + 8
+        {"W01810000017D\r", "W058100000179\r"},  // the status register is read only: op + 4
+        {"W0102C6000037\r", "W0102C60000\r"},    // reply checksums off: from now on none
+    });
+}
+
+TEST_F(RegisterTest, ProtectedParametersWaitForTheAccessCode) {
+    expectExchanges({
+        {"W010193000467\r", "W050193000463\r"},  // locked: refused
+        {"W0020040000DC\r", "W0020040001DB\r"},  // write protection reads 1
+        {"W0120043A7C25\r", "W0120043A7C25\r"},  // the access code
+        {"W0020040000DC\r", "W0020040000DC\r"},
+        {"W010193000467\r", "W010193000467\r"},
+        {"W0120040001DA\r", "W0120040001DA\r"},  // relocked
+        {"W010193000467\r", "W050193000463\r"},
+        {"W012004123495\r", "W012004123495\r"},  // a wrong code is taken but unlocks nothing
+        {"W010193000467\r", "W050193000463\r"},
+        {"W0120040000DB\r", "W0120040000DB\r"},  // the plain unlock value
+        {"W010193000467\r", "W010193000467\r"},
+    });
+    EXPECT_EQ(drive.model().registers().value(0x0193), 4);
+}
+
+TEST_F(RegisterTest, MovesBlocksOfWords) {
+    expectExchanges({
+        {"W0330000002CB\r", "W0330000002CB\r"},  // block write: the frame is acknowledged,
+        {"000100\r", "W0730000002C7\r"},         // a short block is refused
+        {"00010002\r", "W0330000002CB\r"},       // and the block sent again taken
+        {"W0230000002CC\r", "W0230000002CC\r00010002\r"},
+        {"W0230000000CE\r", "W0630000000CA\r"},  // no words: refused
+        {"W0233E70002E2\r", "W0A33E70002DA\r"},  // past the end of the trace area: not available
+        {"W03810000017B\r", "W078100000177\r"},  // read only: refused, and no words awaited
+        {"0001\r", ""},
+        {"W0320030002D8\r", "W0720030002D4\r"},  // the write protection takes no blocks
+    });
+    EXPECT_EQ(drive.model().registers().value(0x3001), 2);
+}
+
+TEST_F(RegisterTest, RunsDriveFunctionsThroughTheFunctionRegisters) {
+    // Reset to defaults: the select is echoed, the execute runs it, and the
+    // one-shot function ends by itself.
+    expectExchanges({
+        {"W01010300C833\r", "W01010300C833\r"},
+        {"W0120001005CA\r", "W0120001005CA\r"},
+        {"W0120010001DD\r", "W0120010001DD\r"},
+        {"W0020000000E0\r", "W0020000000E0\r"},
+        {"W0001030000FC\r", "W000103006498\r"},
+        {"N0100FF\r", "N00000080027E\r"},  // new parameters wait for a reset
+        {"W0120002005BA\r", "W0120002005BA\r"},
+        {"W0120010001DD\r", "W0120010001DD\r"},
+        {"N0100FF\r", "N0000000002FE\r"},
+        {"W0100010001FD\r", "W0100010001FD\r"},  // Pn001 takes effect after a restart
+        {"N0100FF\r", "N00000080027E\r"},
+    });
+}
+
+TEST_F(RegisterTest, KeepsTheAlarmAndItsTraceback) {
+    drive.model().raiseAlarm(0x51);
+    expectExchanges({
+        {"W00850A000071\r", "W00850A005120\r"},
+        {"W00850000007B\r", "W00850000512A\r"},
+        {"N0100FF\r", "N0000000008F8\r"},        // alarm, not ready
+        {"N026B45014D\r", "N016B0A000882\r"},    // servo on refused: error 10
+        {"W0120002001BE\r", "W0120002001BE\r"},  // alarm reset
+        {"W0120010001DD\r", "W0120010001DD\r"},
+        {"W00850A000071\r", "W00850A000071\r"},
+        {"W00850000007B\r", "W00850000512A\r"},  // the traceback keeps it
+        {"W0120001006C9\r", "W0120001006C9\r"},  // until it is cleared
+        {"W0120010001DD\r", "W0120010001DD\r"},
+        {"W00850000007B\r", "W00850000007B\r"},
+    });
+    drive.model().setEmergency(true);
+    EXPECT_EQ(exchange("N0100FF\r"), "N0000000001FF\r");
+}
+
+}  // namespace
+}  // namespace drivesim::test
