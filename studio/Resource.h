@@ -17,12 +17,8 @@ constexpr UINT IDR_CHART_TEMPLATE = 140;
 constexpr UINT IDR_CAM_TEMPLATE = 151;
 
 // --- Framework commands the program carries -----------------------------------------
-constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;  // 57616; the list has four entries
-constexpr UINT ID_FILE_MRU_FILE4 = 0xE113;  // 57619
-constexpr UINT ID_WINDOW_NEXT_PANE = ID_NEXT_PANE;  // 57680, F6
-constexpr UINT ID_WINDOW_PREV_PANE = ID_PREV_PANE;  // 57681, Shift+F6
-constexpr UINT ID_VIEW_TOOLBAR = 0xE800;     // 59392
-constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;  // 59393, also the status bar's control id
+// The recent-file list has four entries, ID_FILE_MRU_FILE1 (57616) on.
+constexpr UINT ID_FILE_MRU_FILE4 = ID_FILE_MRU_FILE1 + 3;  // 57619
 
 // --- KivoStudio's commands ---------------------------------------------------------
 // File
