@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "framework/resource/StringTable.h"
 #include "studio/Resource.h"
 #include "studio/core/DialogButtons.h"
 #include "studio/core/PVLApp.h"
 #include "studio/core/ProgramImages.h"
-#include "framework/resource/StringTable.h"
 #include "studio/core/Translate.h"
 
 CAboutDlg::CAboutDlg(QWidget* pParentWnd)

@@ -5,8 +5,8 @@
 
 namespace database = platform::database;
 
-int LoadErrorTextTable(database::Database& db, const QString& query, const char* codeField, const char* textField,
-                       ErrorTextTable& table) {
+int LoadErrorTextTable(database::Database& db, const QString& query, const char* codeField,
+                       const char* textField, ErrorTextTable& table) {
     database::Recordset rs = db.openRecordset(query.toStdString());
     const int code = rs.fieldIndex(codeField);
     const int text = rs.fieldIndex(textField);

@@ -41,7 +41,8 @@ std::optional<CommandUIState> MainFrameCommandRule(UINT nID, const FrameState& s
         case ID_DOWNLOAD_PARAMETERS:
             return Enabled(!s.transferring && s.parametersWindow && s.online);
         case ID_DOWNLOAD_CAM:
-            return Enabled(s.camTableSize != 0 && !s.transferring && s.camWindow && s.online && !s.programRunning);
+            return Enabled(s.camTableSize != 0 && !s.transferring && s.camWindow && s.online &&
+                           !s.programRunning);
         case ID_UPLOAD_PROJECT:
             return Enabled(!s.transferring && s.online);
         // View

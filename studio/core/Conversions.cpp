@@ -77,7 +77,8 @@ int HexToInt(const QString& text) {
 int HexToSignedInt(const QString& text) {
     const int value = HexToInt(text);
     if (text.isEmpty() || text.size() >= 8 || text[0].unicode() <= '7') return value;
-    return static_cast<int>(static_cast<int64_t>(static_cast<uint32_t>(value)) - (int64_t{1} << (4 * text.size())));
+    return static_cast<int>(static_cast<int64_t>(static_cast<uint32_t>(value)) -
+                            (int64_t{1} << (4 * text.size())));
 }
 
 QString DecToHex4(const QString& decimal) {
@@ -105,9 +106,9 @@ void SplitQuotient(const QString& value, int divisor, QString& quotient, QString
 }
 
 QString JoinQuotient(int multiplier, const QString& high, const QString& low) {
-    const uint32_t sum = static_cast<uint32_t>(multiplier) *
-                             static_cast<uint32_t>(ReadLeadingInteger<int32_t>(high, 10)) +
-                         static_cast<uint32_t>(ReadLeadingInteger<int32_t>(low, 10));
+    const uint32_t sum =
+        static_cast<uint32_t>(multiplier) * static_cast<uint32_t>(ReadLeadingInteger<int32_t>(high, 10)) +
+        static_cast<uint32_t>(ReadLeadingInteger<int32_t>(low, 10));
     return QString::number(static_cast<int32_t>(sum));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <map>
 
 #include "platform/database/Value.h"
 #include "studio/core/Conversions.h"
@@ -20,6 +21,11 @@ QString ExponentText(double value) {
 QString DateText(double days) {
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(days)));
     return date.toString(QStringLiteral("MM dd yy"));
+}
+
+QString NameOf(const std::map<int, const char*>& names, int type) {
+    const auto it = names.find(type);
+    return QString::fromLatin1(it == names.end() ? "Unknown" : it->second);
 }
 
 }  // namespace
@@ -47,36 +53,18 @@ QString VariantToText(const Value& value) {
 }
 
 QString DaoFieldTypeName(int type) {
-    switch (type) {
-        case 1: return QStringLiteral("Bool");
-        case 2: return QStringLiteral("Byte");
-        case 3: return QStringLiteral("Integer");
-        case 4: return QStringLiteral("Long");
-        case 5: return QStringLiteral("Currency");
-        case 6: return QStringLiteral("Single");
-        case 7: return QStringLiteral("Double");
-        case 8: return QStringLiteral("Date");
-        case 10: return QStringLiteral("Text");
-        case 11: return QStringLiteral("Long Binary");
-        case 12: return QStringLiteral("Memo");
-        case 15: return QStringLiteral("GUID");
-        default: return QStringLiteral("Unknown");
-    }
+    static const std::map<int, const char*> names = {
+        {1, "Bool"},   {2, "Byte"}, {3, "Integer"}, {4, "Long"},         {5, "Currency"}, {6, "Single"},
+        {7, "Double"}, {8, "Date"}, {10, "Text"},   {11, "Long Binary"}, {12, "Memo"},    {15, "GUID"},
+    };
+    return NameOf(names, type);
 }
 
 QString DaoQueryTypeName(int type) {
-    switch (type) {
-        case 0: return QStringLiteral("Select");
-        case 16: return QStringLiteral("Crosstab");
-        case 32: return QStringLiteral("Delete");
-        case 48: return QStringLiteral("Update");
-        case 64: return QStringLiteral("Append");
-        case 80: return QStringLiteral("MakeTable");
-        case 96: return QStringLiteral("DDL");
-        case 112: return QStringLiteral("SQLPassThrough");
-        case 128: return QStringLiteral("Set Operation");
-        case 144: return QStringLiteral("SPTBulk");
-        case 240: return QStringLiteral("Action");
-        default: return QStringLiteral("Unknown");
-    }
+    static const std::map<int, const char*> names = {
+        {0, "Select"},          {16, "Crosstab"},  {32, "Delete"},  {48, "Update"},
+        {64, "Append"},         {80, "MakeTable"}, {96, "DDL"},     {112, "SQLPassThrough"},
+        {128, "Set Operation"}, {144, "SPTBulk"},  {240, "Action"},
+    };
+    return NameOf(names, type);
 }

@@ -53,7 +53,8 @@ bool CDriveVersionDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_stNote->setText(TranslateString(kNote));
     m_cbVersion->clear();
-    for (const VersionEntry& entry : kVersions) m_cbVersion->addItem(TranslateString(entry.text), entry.version);
+    for (const VersionEntry& entry : kVersions)
+        m_cbVersion->addItem(TranslateString(entry.text), entry.version);
 
     const int chosen = CSettingsFile::Program().ReadInt(settings::OpenBuildVer);
     m_cbVersion->setCurrentIndex(chosen == -1 ? m_cbVersion->count() - 1 : m_cbVersion->findData(chosen));

@@ -38,8 +38,10 @@ bool IsFileInUse(const QString& path, bool report) {
     if (report) {
         const QString text =
             cause == kSharingViolation
-                ? FormatText(TranslateString("Can't open file %s.\nIt is already open by another program"), {path})
-                : FormatText(TranslateString("Can't open file %s.(Error = %u)"), {path, QString::number(cause)});
+                ? FormatText(TranslateString("Can't open file %s.\nIt is already open by another program"),
+                             {path})
+                : FormatText(TranslateString("Can't open file %s.(Error = %u)"),
+                             {path, QString::number(cause)});
         AfxMessageBox(text, MB_ICONERROR | MB_OK);
     }
     return true;

@@ -60,7 +60,8 @@ private:
     // The result of a member; empty when there is no control or the call failed.
     Variant Invoke(platform::com::DispId id, platform::com::InvokeKind kind, std::vector<Variant> args = {});
     bool InvokeBool(platform::com::DispId id, platform::com::InvokeKind kind, std::vector<Variant> args = {});
-    int32_t InvokeInt(platform::com::DispId id, platform::com::InvokeKind kind, std::vector<Variant> args = {});
+    int32_t InvokeInt(platform::com::DispId id, platform::com::InvokeKind kind,
+                      std::vector<Variant> args = {});
     QString InvokeString(platform::com::DispId id, platform::com::InvokeKind kind,
                          std::vector<Variant> args = {});
 

@@ -38,8 +38,8 @@ namespace {
 CMainFrame* g_pMainFrame = nullptr;
 
 const UINT kIndicators[] = {
-    ID_SEPARATOR,       ID_INDICATOR_AXIS,  ID_INDICATOR_RUN,   ID_INDICATOR_RESET, ID_INDICATOR_ONLINE,
-    ID_INDICATOR_SERVO, ID_INDICATOR_CAPS,  ID_INDICATOR_NUM,   ID_INDICATOR_SCRL,
+    ID_SEPARATOR,       ID_INDICATOR_AXIS, ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_ONLINE,
+    ID_INDICATOR_SERVO, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
 };
 
 struct PaneWidth {
@@ -48,7 +48,7 @@ struct PaneWidth {
 };
 
 const PaneWidth kPaneWidths[] = {
-    {ID_INDICATOR_AXIS, 85}, {ID_INDICATOR_RUN, 60},    {ID_INDICATOR_RESET, 100},
+    {ID_INDICATOR_AXIS, 85},   {ID_INDICATOR_RUN, 60},   {ID_INDICATOR_RESET, 100},
     {ID_INDICATOR_ONLINE, 80}, {ID_INDICATOR_SERVO, 90},
 };
 
@@ -146,7 +146,7 @@ FrameState CMainFrame::GetFrameState() const {
     s.compoWayF = m_bCompoWayF;
     s.debug = m_bDebug;
     s.logOpen = !m_strLogPath.isEmpty();
-    s.terminalVisible = (m_bCompoWayF ? static_cast<const QWidget&>(m_qfServer) : m_dlgTerminal).isVisible();
+    s.terminalVisible = TerminalWindow()->isVisible();
     s.programWindow = m_pProgramFrame != nullptr;
     s.programVisible = IsShown(m_pProgramFrame);
     s.parametersWindow = m_pParametersFrame != nullptr;
@@ -166,7 +166,8 @@ bool CMainFrame::OnCreate() {
     CPVLApp* app = GetPVLApp();
     app->LoadLanguage();
     app->m_translator.Create("tt", this, IDC_TRANSLATOR);
-    const QString dictionary = app->m_szAppDir + AfxLoadString(IDS_DICTIONARY_PREFIX) + app->m_szLanguage + ".dic";
+    const QString dictionary =
+        app->m_szAppDir + AfxLoadString(IDS_DICTIONARY_PREFIX) + app->m_szLanguage + ".dic";
     if (app->m_translator.LoadDictionary(dictionary)) {
         app->m_translator.SetActiveLanguage(app->m_translator.LanguageByName(app->m_szLanguage));
         app->m_translator.TranslateWindow(*this);
@@ -186,9 +187,8 @@ bool CMainFrame::OnCreate() {
     m_dlgTerminal.Create(GetMDIClient());
     m_dlgTerminal.hide();
     ToggleInsertMode();
-    // There are no system-wide hot keys here; the setting is kept for other
-    // installations, and F9 works while the program has the keyboard.
-    ReadHotKeySetting();
+    // F9 stops the motor wherever the program has the keyboard. There are no
+    // system-wide hot keys here, so [GENERAL] HOTKEY_F9 asks for nothing more.
     m_pStopKeyFilter = new StopKeyFilter([this] { OnStopKey(); });
     qApp->installEventFilter(m_pStopKeyFilter);
 
@@ -211,7 +211,8 @@ bool CMainFrame::CreateStatusBar() {
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return false;
     for (const PaneWidth& pane : kPaneWidths)
-        m_wndStatusBar.SetPaneInfo(m_wndStatusBar.CommandToIndex(pane.nID), pane.nID, SBPS_NORMAL, pane.width);
+        m_wndStatusBar.SetPaneInfo(m_wndStatusBar.CommandToIndex(pane.nID), pane.nID, SBPS_NORMAL,
+                                   pane.width);
     m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE), ProgramIcon(IDI_OFFLINE));
     for (const UINT nID : {ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_SERVO})
         m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(nID), QIcon());
@@ -233,9 +234,8 @@ bool CMainFrame::CreateDialogBars() {
 void CMainFrame::RecalcLayout(bool bNotify) {
     CMDIFrameWnd::RecalcLayout(bNotify);
     const CStatusDialogBar* bars[] = {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar};
-    if (std::all_of(std::begin(bars), std::end(bars), [](const CStatusDialogBar* bar) {
-            return bar->GetSafeHwnd() && bar->GetDockingFrame();
-        }))
+    if (std::all_of(std::begin(bars), std::end(bars),
+                    [](const CStatusDialogBar* bar) { return bar->GetSafeHwnd() && bar->GetDockingFrame(); }))
         for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
             bar->SendMessage(WM_SIZEPARENT, 0, 0);
 }
@@ -268,18 +268,19 @@ void CMainFrame::ToggleInsertMode() {
     m_bInsertMode = !m_bInsertMode;
 }
 
-CWnd& CMainFrame::TerminalInUse() {
-    return m_bCompoWayF ? static_cast<CWnd&>(m_qfServer) : m_dlgTerminal;
+QWidget* CMainFrame::TerminalWindow() const {
+    return m_bCompoWayF ? m_qfServer.GetWidget() : m_dlgTerminal.GetWidget();
 }
 
 void CMainFrame::OnSendCommand() {
-    QWidget* terminal = TerminalInUse().GetWidget();
+    QWidget* terminal = TerminalWindow();
     terminal->setVisible(!terminal->isVisible());
 }
 
 void CMainFrame::OnCompoWayF() {
+    // The terminal window of the link no longer in use goes.
+    TerminalWindow()->hide();
     m_bCompoWayF = !m_bCompoWayF;
-    (m_bCompoWayF ? static_cast<QWidget&>(m_dlgTerminal) : m_qfServer).hide();
 }
 
 void CMainFrame::OnHelpContents() {
@@ -311,8 +312,8 @@ void CMainFrame::OnUpdateAxisPane(CCmdUI* pCmdUI) {
         pCmdUI->SetText(TranslateString("Axis-") + QString::number(m_nAxisAddress));
         return;
     }
-    const QString node = m_bRemote ? m_qfServer.m_strRemoteNode + TranslateString(" (Remote)")
-                                   : m_qfServer.m_strDirectNode;
+    const QString node =
+        m_bRemote ? m_qfServer.m_strRemoteNode + TranslateString(" (Remote)") : m_qfServer.m_strDirectNode;
     pCmdUI->SetText(TranslateString("Node-") + node);
 }
 
@@ -346,13 +347,10 @@ void CMainFrame::ExchangeNetworkIni(bool bWriteOnly) {
     file.WriteInt(settings::Remote, m_bRemote ? 1 : 0);
 }
 
-int CMainFrame::ReadHotKeySetting() const {
-    return CSettingsFile::Program().ReadInt(settings::HotKeyF9);
-}
-
 void CMainFrame::GetSerialPorts(QStringList& ports) const {
     ports.clear();
-    for (const std::string& port : platform::serial::PortMap().listPorts()) ports.append(QString::fromStdString(port));
+    for (const std::string& port : platform::serial::PortMap().listPorts())
+        ports.append(QString::fromStdString(port));
 }
 
 // --- The network configuration tool -------------------------------------------------
@@ -386,8 +384,8 @@ void CMainFrame::CloseNetworkTool(pid_t* pid) {
 // --- Motor import -------------------------------------------------------------------
 
 void CMainFrame::ImportMotor() {
-    CFileDialog dialog(true, "KSM", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Motors files (*.KSM)|*.KSM||",
-                       this);
+    CFileDialog dialog(true, "KSM", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Motors files (*.KSM)|*.KSM||", this);
     dialog.SetTitle(TranslateString("Motor Import ..."));
     if (dialog.DoModal() != IDOK) return;
     const QString source = dialog.GetPathName();
@@ -400,14 +398,16 @@ void CMainFrame::ImportMotor() {
     const fs::path target = folder / dialog.GetFileName().toStdString();
     const QString targetText = QString::fromStdString(target.string());
     if (FileExists(targetText)) {
-        const QString question = targetText + TranslateString(" already exists.\nDo you want to replace it ?");
+        const QString question =
+            targetText + TranslateString(" already exists.\nDo you want to replace it ?");
         if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING) != IDYES) return;
         if (IsFileInUse(targetText, true)) return;
     }
     // Failures of the copy are not reported, as the import never did.
     std::error_code ec;
     fs::create_directory(folder, ec);
-    fs::copy_file(platform::files::toPath(source.toStdString()), target, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(platform::files::toPath(source.toStdString()), target, fs::copy_options::overwrite_existing,
+                  ec);
 }
 
 // --- Terminal -----------------------------------------------------------------------

@@ -8,11 +8,11 @@
 //
 // GUI thread only.
 
+#include <sys/types.h>
 #include <QFile>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <sys/types.h>
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
@@ -56,9 +56,6 @@ public:
     // --- Services ---------------------------------------------------------------------
     // Reads (unless bWriteOnly) and writes back [NETWORK] COMPOWAYF and REMOTE.
     void ExchangeNetworkIni(bool bWriteOnly);
-    // [GENERAL] HOTKEY_F9. There are no system-wide hot keys here: F9 stops
-    // while a KivoStudio window has the focus, whatever the setting says.
-    int ReadHotKeySetting() const;
     void GetSerialPorts(QStringList& ports) const;
     // Starts the network configuration tool: `program` with `arguments`,
     // each passed as it is (no shell), in `folder`. Its process id, 0 when
@@ -156,7 +153,6 @@ public:
     // another program's window is known here by its process.
     pid_t m_hNetTool = 0;
     bool m_bBusy = false;
-    int m_nHotKeyAtom = 0;  // no system-wide hot key is ever registered
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
@@ -166,7 +162,8 @@ private:
     void OnUpdateOnlinePane(CCmdUI* pCmdUI);
     void OnUpdateServoPane(CCmdUI* pCmdUI);
     void OnUpdateAxisPane(CCmdUI* pCmdUI);
-    CWnd& TerminalInUse();
+    // The terminal window of the link in use.
+    QWidget* TerminalWindow() const;
 
     // F9 stops while any window of the program has the focus.
     void OnStopKey();

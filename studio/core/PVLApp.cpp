@@ -134,7 +134,8 @@ bool CPVLApp::FindProgramFolders() {
 
 void CPVLApp::RegisterDocTemplates() {
     AddDocTemplate(CMultiDocTemplate::Make<CProgramDoc, CProgramFrame, CProgramView>(IDR_PROGRAM_TEMPLATE));
-    AddDocTemplate(CMultiDocTemplate::Make<CParametersDoc, CParametersFrame, CParametersView>(IDR_PAR_TEMPLATE));
+    AddDocTemplate(
+        CMultiDocTemplate::Make<CParametersDoc, CParametersFrame, CParametersView>(IDR_PAR_TEMPLATE));
     AddDocTemplate(CMultiDocTemplate::Make<CChartsDoc, CChartsFrame, CChartsView>(IDR_CHART_TEMPLATE));
     AddDocTemplate(CMultiDocTemplate::Make<CCamDoc, CCamFrame, CCamView>(IDR_CAM_TEMPLATE));
 }
@@ -205,18 +206,19 @@ CDocTemplate* CPVLApp::GetCamTemplate() const {
     return FindTemplate("Cam");
 }
 
-void CPVLApp::LoadTextTable(const QString& fields, const char* table, const char* codeField, const char* textField,
-                            ErrorTextTable& target) {
+void CPVLApp::LoadTextTable(const QString& fields, const char* table, const char* codeField,
+                            const char* textField, ErrorTextTable& target) {
     int stored = 0;
     try {
-        stored = LoadErrorTextTable(*m_pDatabase, "Select " + fields + " From [" + table + "]", codeField, textField,
-                                    target);
+        stored = LoadErrorTextTable(*m_pDatabase, "Select " + fields + " From [" + table + "]", codeField,
+                                    textField, target);
     } catch (const database::DatabaseError& e) {
         ReportDaoException(e);
         // The rows read before the error stay, each followed by the terminator.
-        stored = static_cast<int>(std::find_if(target.begin(), target.end(),
-                                               [](const ErrorTextEntry& entry) { return entry.code == kEndOfTable; }) -
-                                  target.begin());
+        stored = static_cast<int>(
+            std::find_if(target.begin(), target.end(),
+                         [](const ErrorTextEntry& entry) { return entry.code == kEndOfTable; }) -
+            target.begin());
     }
     if (stored == kMaxCatalogTextRows) {
         const QString count = QString::number(stored);
@@ -225,7 +227,8 @@ void CPVLApp::LoadTextTable(const QString& fields, const char* table, const char
 }
 
 void CPVLApp::LoadErrorMessages() {
-    LoadTextTable(AfxLoadString(IDS_ERROR_FIELDS), "ErrorMessages", "ErrCode", "ErrMessages", m_errorMessages);
+    LoadTextTable(AfxLoadString(IDS_ERROR_FIELDS), "ErrorMessages", "ErrCode", "ErrMessages",
+                  m_errorMessages);
 }
 
 void CPVLApp::LoadAlarms() {

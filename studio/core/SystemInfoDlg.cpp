@@ -22,7 +22,8 @@ CSystemInfoDlg::CSystemInfoDlg(QWidget* pParentWnd)
     setWindowTitle("System Information");
     auto* drive = new QGroupBox("Drive Information", this);
     auto* driveFields = new QVBoxLayout(drive);
-    for (auto [text, nID] : {std::pair{&m_strOptionBoard, IDC_SYSINFO_OPTION_BOARD}, {&m_strDrive, IDC_SYSINFO_DRIVE},
+    for (auto [text, nID] : {std::pair{&m_strOptionBoard, IDC_SYSINFO_OPTION_BOARD},
+                             {&m_strDrive, IDC_SYSINFO_DRIVE},
                              {&m_strDriveVersion, IDC_SYSINFO_DRIVE_VERSION},
                              {&m_strEncoderResolution, IDC_SYSINFO_ENCODER_RESOLUTION},
                              {&m_strEncoderVersion, IDC_SYSINFO_ENCODER_VERSION},

@@ -19,7 +19,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 bool EnsureTranslatorRegistered(const std::filesystem::path& library) {
-    const auto registered = com::registeredServer(kstranslator::CLSID_KSTranslator, com::ServerKind::InProcess);
+    const auto registered =
+        com::registeredServer(kstranslator::CLSID_KSTranslator, com::ServerKind::InProcess);
     if (registered && SameFile(*registered, library)) return true;
 
     platform::loader::Library control(library);

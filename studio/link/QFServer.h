@@ -22,8 +22,8 @@ public:
     // program folder and the default middleware project files.
     uint8_t Initialise(const QString& folder, const QString& directProject, const QString& remoteProject);
 
-    bool m_bDirect = true;            // the direct link (not through a gateway PLC)
-    int m_nRetry = 0;                 // retries on the direct link so far
-    QString m_strDirectNode = "1";    // node of the drive on the direct link
-    QString m_strRemoteNode = "1";    // node of the drive behind the gateway PLC
+    bool m_bDirect = true;          // the direct link (not through a gateway PLC)
+    int m_nRetry = 0;               // retries on the direct link so far
+    QString m_strDirectNode = "1";  // node of the drive on the direct link
+    QString m_strRemoteNode = "1";  // node of the drive behind the gateway PLC
 };

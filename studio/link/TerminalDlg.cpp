@@ -39,7 +39,8 @@ int CTerminalDlg::FrameChecksum(const QString& frame) {
 void CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, int op) {
     const CMainFrame* frame = GetMainFrame();
     const QString node = QString::number(frame->m_nAxisAddress, 16).toUpper().left(1);
-    const QString text = "W" + node + QString::number(op) + address + (op == 0 ? QStringLiteral("0000") : data);
+    const QString text =
+        "W" + node + QString::number(op) + address + (op == 0 ? QStringLiteral("0000") : data);
     if (text.size() != kRegisterFrameLength) {
         AfxMessageBox("Data must be 8 byte");
         return;

@@ -106,10 +106,14 @@ TEST(CatalogChoice, FileByDriveVersionLanguageAndExistingFiles) {
         const char* language;
         const char* expected;  // null: the file does not change
     } cases[] = {
-        {326, "ENG", "KivoStudioENG.mdb"},      {326, "DEU", "KivoStudio.mdb"},
-        {326, "", "KivoStudio.mdb"},            {291, "DEU", "KivoStudio_291DEU.mdb"},
-        {291, "ENG", "KivoStudio_291.mdb"},     {300, "ENG", "KivoStudio_300.mdb"},
-        {320, "ENG", "KivoStudio_320.mdb"},     {-1, "ENG", nullptr},
+        {326, "ENG", "KivoStudioENG.mdb"},
+        {326, "DEU", "KivoStudio.mdb"},
+        {326, "", "KivoStudio.mdb"},
+        {291, "DEU", "KivoStudio_291DEU.mdb"},
+        {291, "ENG", "KivoStudio_291.mdb"},
+        {300, "ENG", "KivoStudio_300.mdb"},
+        {320, "ENG", "KivoStudio_320.mdb"},
+        {-1, "ENG", nullptr},
         {325, "ENG", nullptr},
     };
     for (const Case& c : cases) {

@@ -24,9 +24,16 @@ struct Case {
 
 TEST(Conversions, HexToInt) {
     const Case<int> cases[] = {
-        {"", 0},           {"FFFF", 65535},   {"ffff", 65535},          {"FFFFFFFF", -1},
-        {"FFFFFFFE", -2},  {"0x1A", 26},      {"12G4", 4612},           {"123456789", 0x23456789},
-        {"7FFFFFFF", INT_MAX}, {"80000000", INT_MIN},
+        {"", 0},
+        {"FFFF", 65535},
+        {"ffff", 65535},
+        {"FFFFFFFF", -1},
+        {"FFFFFFFE", -2},
+        {"0x1A", 26},
+        {"12G4", 4612},
+        {"123456789", 0x23456789},
+        {"7FFFFFFF", INT_MAX},
+        {"80000000", INT_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(HexToInt(c.input), c.expected) << c.input;
     EXPECT_EQ(HexDigitValue('0'), 0);
@@ -36,16 +43,16 @@ TEST(Conversions, HexToInt) {
 
 TEST(Conversions, HexToSignedInt) {
     const Case<int> cases[] = {
-        {"", 0},          {"FF", -1},         {"7F", 127},     {"0FFF", 4095},     {"F", -1},
-        {"FFFF", -1},     {"8000", -32768},   {"7FFF", 32767}, {"FFFFFFFE", -2},   {"x1", 1 - 256},
+        {"", 0},      {"FF", -1},       {"7F", 127},     {"0FFF", 4095},   {"F", -1},
+        {"FFFF", -1}, {"8000", -32768}, {"7FFF", 32767}, {"FFFFFFFE", -2}, {"x1", 1 - 256},
     };
     for (const auto& c : cases) EXPECT_EQ(HexToSignedInt(c.input), c.expected) << c.input;
 }
 
 TEST(Conversions, DecToHex4AndBinToHex4) {
     const Case<const char*> dec[] = {
-        {"10", "000A"},   {"65535", "FFFF"}, {"65536", "10000"}, {"-100", "FFFFFF9C"},
-        {"abc", "0000"},  {"  +7x", "0007"}, {"-1", "FFFFFFFF"}, {"99999999999", "7FFFFFFF"},
+        {"10", "000A"},  {"65535", "FFFF"}, {"65536", "10000"}, {"-100", "FFFFFF9C"},
+        {"abc", "0000"}, {"  +7x", "0007"}, {"-1", "FFFFFFFF"}, {"99999999999", "7FFFFFFF"},
     };
     for (const auto& c : dec) EXPECT_EQ(DecToHex4(c.input), c.expected) << c.input;
 
@@ -80,15 +87,15 @@ TEST(Conversions, QuotientSplitAndJoin) {
 
 TEST(Conversions, TypedNumberChecks) {
     const Case<bool> integers[] = {
-        {"  -2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"+12", true},
-        {"12 ", false},          {"- 5", true},        {"", false},           {"-", false},
-        {"000000000001", false}, {"00000000001", true}, {"1.5", false},       {"\t7", true},
+        {"  -2147483648", true}, {"2147483647", true},  {"2147483648", false}, {"+12", true},
+        {"12 ", false},          {"- 5", true},         {"", false},           {"-", false},
+        {"000000000001", false}, {"00000000001", true}, {"1.5", false},        {"\t7", true},
     };
     for (const auto& c : integers) EXPECT_EQ(IsValidInteger(c.input), c.expected) << c.input;
 
     const Case<bool> decimals[] = {
-        {"3.14", true}, {"-.5", true}, {".", true},    {"1.2.3", false}, {"1e5", false},
-        {"", false},    {"  ", false}, {" +2", true},  {"12", true},     {"1,5", false},
+        {"3.14", true}, {"-.5", true}, {".", true},   {"1.2.3", false}, {"1e5", false},
+        {"", false},    {"  ", false}, {" +2", true}, {"12", true},     {"1,5", false},
     };
     for (const auto& c : decimals) EXPECT_EQ(IsDecimalNumber(c.input), c.expected) << c.input;
 

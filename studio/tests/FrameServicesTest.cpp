@@ -19,9 +19,9 @@ TEST(TrafficBox, TextIsAppendedWithItsLineEndsAndBackspaces) {
     } cases[] = {
         {"", "W0100000000F0\r", "W0100000000F0\r\n"},
         {"ab", "c\r\nd\n", "abc\r\nd"},
-        {"abc", "\b\bX", "aX"},    // backspaces at the start eat the box
+        {"abc", "\b\bX", "aX"},     // backspaces at the start eat the box
         {"abc", "xy\bz", "abcxz"},  // a backspace eats the character before it
-        {"a", "\b\b\b", ""},       // never more than the box holds
+        {"a", "\b\b\b", ""},        // never more than the box holds
         {"ab", "x\b\b", "a"},
         {"ab", "x\r\b", "abx"},  // a backspace takes back a carriage return
     };
@@ -52,9 +52,10 @@ TEST(MotorFiles, TheSeriesNeverLeadsOutOfTheMotorsFolder) {
         const char* series;
         const char* folder;
     } cases[] = {
-        {"KM Series", "KM Series"}, {"", "Unknown"},         {".", "Unknown"},        {"..", "Unknown"},
-        {"../../etc", "Unknown"},   {"/tmp", "Unknown"},     {"..\\x", "Unknown"},    {"a/b", "Unknown"},
-        {"..a", "..a"},             {"tab\there", "Unknown"},
+        {"KM Series", "KM Series"}, {"", "Unknown"},          {".", "Unknown"},
+        {"..", "Unknown"},          {"../../etc", "Unknown"}, {"/tmp", "Unknown"},
+        {"..\\x", "Unknown"},       {"a/b", "Unknown"},       {"..a", "..a"},
+        {"tab\there", "Unknown"},
     };
     for (const auto& c : cases) EXPECT_EQ(MotorSeriesFolder(c.series), c.folder) << c.series;
 }

@@ -88,8 +88,8 @@ private slots:
     void menusToolBarAndPanes() {
         QStringList titles;
         for (QAction* popup : frame->menuBar()->actions()) titles << popup->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Run", "&Communication", "&Tools", "&Maintenance",
-                                      "&Window", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Run", "&Communication", "&Tools",
+                                      "&Maintenance", "&Window", "&Help"}));
         QCOMPARE(frame->windowTitle(), QString("KivoStudio"));
         QVERIFY(frame->isMaximized());
 
@@ -97,9 +97,10 @@ private slots:
         QCOMPARE(frame->m_wndToolBar.GetItemID(0), ID_STOP);
         QCOMPARE(frame->m_wndToolBar.GetItemID(36), ID_RESET_DRIVE);
 
-        const UINT panes[] = {ID_SEPARATOR, ID_INDICATOR_AXIS, ID_INDICATOR_RUN, ID_INDICATOR_RESET,
-                              ID_INDICATOR_ONLINE, ID_INDICATOR_SERVO};
-        for (int i = 0; i < int(std::size(panes)); ++i) QCOMPARE(frame->m_wndStatusBar.GetItemID(i), panes[i]);
+        const UINT panes[] = {ID_SEPARATOR,       ID_INDICATOR_AXIS,   ID_INDICATOR_RUN,
+                              ID_INDICATOR_RESET, ID_INDICATOR_ONLINE, ID_INDICATOR_SERVO};
+        for (int i = 0; i < int(std::size(panes)); ++i)
+            QCOMPARE(frame->m_wndStatusBar.GetItemID(i), panes[i]);
         UINT nID = 0, style = 0;
         int width = 0;
         frame->m_wndStatusBar.GetPaneInfo(1, nID, style, width);
@@ -108,12 +109,15 @@ private slots:
         QCOMPARE(PaneText(*frame, ID_INDICATOR_AXIS), QString("Axis-0"));
         QCOMPARE(PaneText(*frame, ID_INDICATOR_ONLINE), QString("Off-line"));
         QCOMPARE(frame->m_strOnlineText, QString("Off-line"));
-        QVERIFY(!frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE)).isNull());
-        QVERIFY(frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO)).isNull());
+        QVERIFY(!frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE))
+                     .isNull());
+        QVERIFY(frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO))
+                    .isNull());
 
         // The three status bars exist, docked at the top and hidden; the
         // terminal windows and the chart window exist hidden.
-        for (CStatusDialogBar* bar : {&frame->m_wndEmergencyBar, &frame->m_wndStoreBar, &frame->m_wndAlarmBar}) {
+        for (CStatusDialogBar* bar :
+             {&frame->m_wndEmergencyBar, &frame->m_wndStoreBar, &frame->m_wndAlarmBar}) {
             QCOMPARE(bar->GetDockingFrame(), frame);
             QVERIFY(!bar->IsVisible());
             QVERIFY(bar->GetDlgItem(IDC_STATUS_BAR_TEXT));
@@ -136,7 +140,8 @@ private slots:
         frame->RecalcLayout();
         QCOMPARE(bar.width(), frame->centralWidget()->width());
         QCOMPARE(bar.GetDlgItem(IDC_STATUS_BAR_TEXT)->width(), frame->centralWidget()->width());
-        QCOMPARE(bar.GetDlgItem(IDC_STATUS_BAR_TEXT)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(bar.GetDlgItem(IDC_STATUS_BAR_TEXT)->palette().color(QPalette::WindowText),
+                 QColor(255, 0, 0));
         frame->ShowControlBar(&bar, false);
 
         QCOMPARE(frame->m_wndMDIClient.m_bmpBack.size(), QSize(594, 338));
@@ -164,7 +169,8 @@ private slots:
         frame->m_bDebug = false;
         // Commands of parts still to come, and the framework's document New
         // and Open, stay disabled.
-        for (const UINT nID : {ID_FILE_NEW, ID_FILE_OPEN, ID_ONLINE, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
+        for (const UINT nID :
+             {ID_FILE_NEW, ID_FILE_OPEN, ID_ONLINE, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
             QVERIFY2(!Enabled(*frame, nID), qPrintable(QString::number(nID)));
     }
 
@@ -188,7 +194,8 @@ private slots:
             QCOMPARE(about.windowTitle(), QString("About KivoStudio"));
             QCOMPARE(about.m_strProductLine, QString("KivoStudio Version"));
             QCOMPARE(about.m_strVersionLine, QString("3.0.2 ( Build 326 )"));
-            QCOMPARE(qobject_cast<QLabel*>(about.GetDlgItem(IDC_ABOUT_VERSION))->text(), about.m_strVersionLine);
+            QCOMPARE(qobject_cast<QLabel*>(about.GetDlgItem(IDC_ABOUT_VERSION))->text(),
+                     about.m_strVersionLine);
             about.OnOK();
         });
         frame->OnCommand(ID_HELP_CONTENTS);
@@ -295,8 +302,8 @@ private slots:
 
     void infoBoxesLeaveTheListWhenClosed() {
         for (int i = 0; i < 3; ++i) {
-            auto* box = new CInfoDlg(frame, QString("Error %1").arg(i), "KivoStudio",
-                                     int(frame->m_infoBoxes.size()));
+            auto* box =
+                new CInfoDlg(frame, QString("Error %1").arg(i), "KivoStudio", int(frame->m_infoBoxes.size()));
             frame->m_infoBoxes.push_back(box);
             box->Create(frame);
             QCOMPARE(box->windowTitle(), QString("KivoStudio"));
@@ -321,7 +328,8 @@ private slots:
             auto& info = static_cast<CSystemInfoDlg&>(dlg);
             info.m_strDrive = "Drive :  KD-100";
             info.UpdateData();
-            QCOMPARE(qobject_cast<QLabel*>(dlg.GetDlgItem(IDC_SYSINFO_DRIVE))->text(), QString("Drive :  KD-100"));
+            QCOMPARE(qobject_cast<QLabel*>(dlg.GetDlgItem(IDC_SYSINFO_DRIVE))->text(),
+                     QString("Drive :  KD-100"));
             dlg.OnOK();
         });
         QCOMPARE(dialog.DoModal(), INT_PTR(IDOK));

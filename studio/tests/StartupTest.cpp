@@ -139,7 +139,8 @@ TEST_F(Startup, ACatalogThatCannotBeOpenedEndsTheProgramAfterOneReport) {
 
 TEST_F(Startup, TheRowLimitOfACatalogTableIsReportedOnce) {
     app.m_pDatabase = std::make_unique<platform::database::Database>();
-    app.m_pDatabase->open(kivo::testing::testRoot() / "catalog.mdb", platform::database::Database::OpenMode::Create);
+    app.m_pDatabase->open(kivo::testing::testRoot() / "catalog.mdb",
+                          platform::database::Database::OpenMode::Create);
     app.m_pDatabase->runScript(
         "CREATE TABLE ErrorMessages (ErrCode LONG, ErrMessages TEXT(255));"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
@@ -168,8 +169,8 @@ TEST_F(Startup, GermanReachesTheMenusPanesAndDialogs) {
     ASSERT_NE(frame, nullptr);
     QStringList titles;
     for (QAction* popup : frame->menuBar()->actions()) titles << popup->text();
-    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Ausführen", "&Kommunikation", "E&xtras",
-                                   "&Wartung", "&Fenster", "&Hilfe"}));
+    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Ausführen", "&Kommunikation",
+                                   "E&xtras", "&Wartung", "&Fenster", "&Hilfe"}));
     EXPECT_EQ(frame->GetCommandAction(ID_FILE_NEW)->text(), "&Neues Projekt\tStrg+N");
     EXPECT_EQ(frame->GetCommandAction(ID_IMPORT_MOTOR)->text(), "Motor &importieren");
 
