@@ -81,6 +81,10 @@ int HexToSignedInt(const QString& text) {
                             (int64_t{1} << (4 * text.size())));
 }
 
+int DecimalValue(const QString& text) {
+    return ReadLeadingInteger<int32_t>(text, 10);
+}
+
 QString DecToHex4(const QString& decimal) {
     const int32_t value = ReadLeadingInteger<int32_t>(decimal, 10);
     const QString hex = LongToHex(value);

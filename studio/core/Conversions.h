@@ -17,6 +17,10 @@ int HexToInt(const QString& text);
 // A text whose first character is above '7' is a two's-complement number of
 // four bits per character: "FFFF" gives -1, "7F" 127.
 int HexToSignedInt(const QString& text);
+// The leading integer of a decimal text as the C library reads it (white
+// space and a sign allowed; 0 when there are no digits), saturating at the
+// 32-bit limits: "0001" gives 1, "000A" gives 0, "326 " gives 326.
+int DecimalValue(const QString& text);
 // The leading integer of a decimal text (blanks and a sign allowed) in
 // upper-case hexadecimal, at least four digits; negative numbers as eight
 // digits of their 32-bit two's complement.

@@ -1,12 +1,14 @@
 #include "studio/core/MainFrame.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QKeyEvent>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <system_error>
 
+#include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/resource/StringTable.h"
@@ -18,17 +20,21 @@
 #include "studio/Resource.h"
 #include "studio/charts/ChartsFrame.h"
 #include "studio/core/CommandPrompts.h"
+#include "studio/core/Conversions.h"
 #include "studio/core/FileChecks.h"
 #include "studio/core/InfoDlg.h"
 #include "studio/core/MotorFiles.h"
 #include "studio/core/PVLApp.h"
 #include "studio/core/ProgramImages.h"
 #include "studio/core/SettingsFile.h"
+#include "studio/core/SystemInfoDlg.h"
 #include "studio/core/TerminalText.h"
+#include "studio/core/TextFormat.h"
 #include "studio/core/Translate.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
+#include "studio/link/DriveRequests.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +86,28 @@ private:
     std::function<void()> m_onStop;
 };
 
+// The main frame's timers: the status poll, and the pause while a reset
+// drive restarts.
+constexpr UINT_PTR IDT_STATUS_POLL = 100;
+constexpr UINT_PTR IDT_DRIVE_RESTART = 101;
+constexpr UINT kDriveRestartMs = 3000;
+
+// How long the gateway PLC of the middleware link may take to answer.
+constexpr framework::Clock::Ms kConnectWait{6000};
+
+const QString kNoDriveName = QStringLiteral("Not available");
+constexpr qsizetype kLongestDriveName = 1023;
+
+// The drive versions the program works with: 2.91 on (read as hexadecimal
+// digits, as the drive has always been checked), 2.92 on with the extended
+// encoding of catalog commands, up to build 3.26.
+constexpr int kOldestDriveVersion = 0x291;
+constexpr int kExtendedEncodingVersion = 292;
+constexpr int kNewestDriveBuild = 326;
+
+// Cam table sizes by bits 24-26 of the drive's configuration word.
+constexpr int kCamTableSizes[] = {0, 256, 4096};
+
 bool IsShown(const QWidget* window) {
     return window && window->isVisible();
 }
@@ -96,6 +124,11 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_SEND_COMMAND, &CMainFrame::OnSendCommand);
     MapRuledCommand(ID_COMPOWAYF, &CMainFrame::OnCompoWayF);
     MapRuledCommand(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents);
+    MapRuledCommand(ID_ONLINE, &CMainFrame::OnOnline);
+    MapRuledCommand(ID_OFFLINE, &CMainFrame::OnOffline);
+    MapRuledCommand(ID_COMM_SETTING, &CMainFrame::OnCommSetting);
+    MapRuledCommand(ID_SYSTEM_INFORMATION, &CMainFrame::OnSystemInformation);
+    MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapCommandUpdate(ID_INDICATOR_ONLINE, &CMainFrame::OnUpdateOnlinePane);
     MapCommandUpdate(ID_INDICATOR_SERVO, &CMainFrame::OnUpdateServoPane);
     MapCommandUpdate(ID_INDICATOR_AXIS, &CMainFrame::OnUpdateAxisPane);
@@ -186,6 +219,7 @@ bool CMainFrame::OnCreate() {
 
     m_dlgTerminal.Create(GetMDIClient());
     m_dlgTerminal.hide();
+    m_pComm = &m_dlgTerminal.m_comm;
     ToggleInsertMode();
     // F9 stops the motor wherever the program has the keyboard. There are no
     // system-wide hot keys here, so [GENERAL] HOTKEY_F9 asks for nothing more.
@@ -414,4 +448,297 @@ void CMainFrame::ImportMotor() {
 
 void CMainFrame::AppendTerminalText(const QString& text) {
     m_dlgTerminal.SetTrafficText(AppendTrafficText(m_dlgTerminal.GetTrafficText(), text));
+}
+
+// --- Drive connection ---------------------------------------------------------------
+
+void CMainFrame::SetMode(int nMode) {
+    m_nMode = nMode;
+    if (nMode >= MODE_IMMEDIATE && nMode <= MODE_PROGRAM) m_nCommandMode = static_cast<short>(nMode);
+    m_wndToolBar.OnUpdateCmdUI(this, false);
+}
+
+bool CMainFrame::IsLinkOpen() const {
+    return m_bCompoWayF ? m_qfServer.IsPLCOpen() : m_pComm->GetPortOpen();
+}
+
+void CMainFrame::BeginWaitCursor() {
+    ++m_nWaitCursors;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CMainFrame::EndWaitCursor() {
+    if (m_nWaitCursors == 0) return;
+    --m_nWaitCursors;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnOnline() {
+    BeginWaitCursor();
+    m_bBusy = true;
+    GoOnline();
+}
+
+void CMainFrame::OnOffline() {
+    BeginWaitCursor();
+    m_bBusy = true;
+    GoOffline();
+}
+
+void CMainFrame::GoOnline() {
+    m_dlgTerminal.m_queue.clear();
+    m_dlgTerminal.m_nResends = 0;
+    m_dlgTerminal.m_bLineFree = true;
+    m_qfServer.m_nRetry = 0;
+    m_qfServer.ClosePLC();
+    if (m_pComm->GetPortOpen()) m_pComm->SetPortOpen(false);
+    const bool opened = m_bCompoWayF ? m_qfServer.OpenPLC() : m_pComm->SetPortOpen(true);
+    if (!opened) {
+        // The drive cannot be reached: nothing is queued and no timer runs.
+        const QString reason = m_bCompoWayF ? QString() : m_pComm->GetErrorText();
+        GoOffline();
+        AfxMessageBox(FormatText(TranslateString("The serial port %s cannot be opened.\n%s"),
+                                 {m_dlgCommSettings.m_strPort, reason}),
+                      MB_ICONERROR | MB_OK);
+        return;
+    }
+    if (!m_strLogPath.isEmpty())
+        m_fileLog.write(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'").toUtf8());
+    m_bUploadProgress = false;
+    m_nRequest = REQ_IDLE;
+    m_bNoMotionCommands = false;
+    m_dlgTerminal.m_strReply.clear();
+    QueueIdentification();
+    m_dlgTerminal.StartTicks();
+    m_timeConnectDeadline = framework::Clock::now() + kConnectWait;
+    m_bConnectPending = true;
+    SetTimer(IDT_STATUS_POLL, static_cast<UINT>(m_nPollInterval));
+}
+
+void CMainFrame::QueueIdentification() {
+    const QString noMask = QStringLiteral("00000000");
+    m_dlgTerminal.SendWriteFrame("02C6", QString(), REG_READ);
+    m_strDriveName = kNoDriveName;
+    SetMode(MODE_SERVICE);
+    m_dlgTerminal.SendCodedRequest(CMD_QUERY_NAME, QString(), 0, false, noMask);
+    m_strDriveVersion.clear();
+    SetMode(MODE_SERVICE);
+    m_dlgTerminal.SendCodedRequest(CMD_QUERY_SUPPORT, QString(), 0, false, noMask);
+    m_strDriveBuild.clear();
+    SetMode(MODE_SERVICE);
+    m_dlgTerminal.SendCodedRequest(CMD_QUERY_VERSION, QString(), 0, false, noMask);
+    m_dlgTerminal.SendWriteFrame("0000", QString(), REG_READ);
+    SetMode(MODE_SERVICE);
+    m_dlgTerminal.SendCodedRequest(CMD_QUERY_CONFIG, "3B", 1, false, noMask);
+}
+
+void CMainFrame::GoOffline() {
+    m_dlgTerminal.m_queue.clear();
+    m_bUnlocked = false;
+    m_bTransferring = false;
+    m_bTraceSetup = false;
+    m_strDriveName = kNoDriveName;
+    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar}) ShowControlBar(bar, false);
+    SetMode(MODE_PROGRAM);
+    m_bOnline = false;
+    if (m_pComm->GetPortOpen()) m_pComm->SetPortOpen(false);
+    m_qfServer.ClosePLC();
+    m_strServoText.clear();
+    for (const UINT nID : {ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_SERVO}) ClearPane(nID);
+    KillTimer(IDT_STATUS_POLL);
+    m_dlgTerminal.StopTicks();
+    m_bConnectPending = false;
+    m_bBusy = false;
+    EndWaitCursor();
+    UpdateCmdUI();
+}
+
+void CMainFrame::OnLinkLost() {
+    const QString port = m_dlgCommSettings.m_strPort;
+    GoOffline();
+    AfxMessageBox(FormatText(TranslateString("The connection to the drive on %s has been lost."), {port}),
+                  MB_ICONERROR | MB_OK);
+}
+
+void CMainFrame::RestartLink() {
+    GoOffline();
+    BeginWaitCursor();
+    m_bResetPending = true;
+    SetTimer(IDT_DRIVE_RESTART, kDriveRestartMs);
+}
+
+// --- Identification -----------------------------------------------------------------
+
+void CMainFrame::RefuseDrive(const QString& message) {
+    // Off line before the message: replies that come while it is shown
+    // must not take the program on line.
+    GoOffline();
+    AfxMessageBox(message, MB_OK);
+}
+
+void CMainFrame::CheckDriveVersion(const QString& data) {
+    m_strDriveVersion = data.left(3);
+    if (data.size() > 3 && data[3] == 'F') {
+        RefuseDrive(TranslateString("This drive is not supported by the software"));
+        return;
+    }
+    if (m_dlgTerminal.m_bReplyError || HexToInt(m_strDriveVersion) < kOldestDriveVersion)
+        RefuseDrive(TranslateString("The drive is: ") + m_strDriveName +
+                    TranslateString("\nThis drive's version is older than the one supported by the software."));
+    m_bNewFirmware = DecimalValue(m_strDriveVersion) >= kExtendedEncodingVersion;
+}
+
+void CMainFrame::CheckDriveBuild(const QString& data) {
+    m_strDriveBuild = data.left(3);
+    const QString catalogBuild = GetPVLApp()->m_strDbBuild;
+    if (!m_dlgTerminal.m_bReplyError && m_strDriveBuild.compare(catalogBuild, Qt::CaseInsensitive) == 0) return;
+    if (DecimalValue(m_strDriveBuild) > kNewestDriveBuild) {
+        RefuseDrive(TranslateString("The drive is: ") + m_strDriveName + " ( build " + m_strDriveBuild + " )" +
+                    TranslateString("\nThis drive's is newer than the one supported by the software.\nThere is a "
+                                    "need to install a newer software version."));
+        return;
+    }
+    const QString format =
+        "The drive version is %0.2f and software has been set for the drive version %0.2f"
+        "\nClose and open the software again and select the suitable drive version.";
+    RefuseDrive(FormatText(TranslateString(format),
+                           {QString::asprintf("%0.2f", DecimalValue(m_strDriveVersion) / 100.0),
+                            QString::asprintf("%0.2f", DecimalValue(catalogBuild) / 100.0)}));
+}
+
+void CMainFrame::DecodeDriveConfig(const QString& hex8) {
+    const auto value = static_cast<uint32_t>(HexToInt(hex8));
+    m_bLinearMotor = (value & 1) != 0;
+    const uint32_t cam = (value >> 24) & 7;
+    if (cam < std::size(kCamTableSizes)) m_nCamTableSize = kCamTableSizes[cam];
+}
+
+void CMainFrame::QueryDriveName(bool bReply) {
+    if (!bReply) {
+        m_nRequest = REQ_DRIVE_INFO;
+        SetMode(MODE_SERVICE);
+        m_dlgTerminal.SendCodedRequest(CMD_QUERY_NAME, QString(), 0, false, "00000000");
+        m_nRequest = REQ_IDLE;
+        return;
+    }
+    QString& reply = m_dlgTerminal.m_strReply;
+    if (reply.isEmpty()) return;
+    const QString digits = reply.mid(7);
+    QString name;
+    for (qsizetype i = 0; i < (digits.size() - 3) / 2 && i < kLongestDriveName; ++i)
+        name += QChar(HexToInt(digits.mid(2 * i, 2)));
+    m_strDriveName = name;
+    if (m_pSysInfoDlg) {
+        m_pSysInfoDlg->m_strDrive = name;
+        m_pSysInfoDlg->UpdateData();
+    }
+    m_nRequest = REQ_IDLE;
+    reply.clear();
+}
+
+LRESULT CMainFrame::OnDriveInfoReply(WPARAM, LPARAM) {
+    QueryDriveName(true);
+    return 0;
+}
+
+void CMainFrame::OnSystemInformation() {
+    CSystemInfoDlg dialog(this);
+    m_pSysInfoDlg = &dialog;
+    QueryDriveName(false);
+    dialog.DoModal();
+    m_pSysInfoDlg = nullptr;
+}
+
+// --- Status ---------------------------------------------------------------------------
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_DRIVE_RESTART) {
+        KillTimer(IDT_DRIVE_RESTART);
+        GoOnline();
+        m_bResetPending = false;
+        EndWaitCursor();
+        return;
+    }
+    if (nIDEvent != IDT_STATUS_POLL) return CMDIFrameWnd::OnTimer(nIDEvent);
+    // Transfers poll nothing: a status reply must not be taken for theirs.
+    if (m_nRequest == REQ_IDLE || (m_nRequest == REQ_AUTOTUNING && m_bPollReady)) PollStatus();
+}
+
+void CMainFrame::PollStatus() {
+    if (!m_dlgTerminal.m_queue.empty()) return;
+    SetMode(MODE_STATUS);
+    m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, "00000000");
+    if (m_bTraceSetup) m_dlgTerminal.SendWriteFrame("2000", QString(), REG_READ);
+}
+
+void CMainFrame::DecodeStatusWord() {
+    const auto word = static_cast<uint32_t>(HexToInt(m_strStatusWord));
+    const auto bit = [word](int n) { return ((word >> n) & 1) != 0; };
+    m_bServoReady = bit(1) && !bit(3);
+    m_bServoOn = bit(2) && !bit(3);
+    m_strServoText = TranslateString(m_bServoOn ? "Servo on" : "Servo off");
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO),
+                               ProgramIcon(m_bServoOn ? IDI_SERVO_ON : IDI_SERVO_OFF));
+    m_bAlarm = bit(3);
+    if (m_bAlarm)
+        RaiseBar(m_wndAlarmBar, "Alarm");
+    else
+        LowerBar(m_wndAlarmBar);
+    if (bit(0) && !bit(1))
+        RaiseBar(m_wndEmergencyBar, "Emergency");
+    else
+        LowerBar(m_wndEmergencyBar);
+    m_bProgramRunning = bit(14);
+    SetPane(ID_INDICATOR_RUN, m_bProgramRunning ? IDI_RUN : IDI_STOP,
+            TranslateString(m_bProgramRunning ? "Run" : "Stop"));
+    m_bNeedReset = bit(15);
+    if (m_bNeedReset) {
+        SetPane(ID_INDICATOR_RESET, IDI_NEED_RESET, TranslateString("Need Reset"));
+    } else {
+        m_nControlMode = m_nPendingControlMode;
+        SetPane(ID_INDICATOR_RESET, IDI_NO_RESET, QString());
+    }
+    UpdateCmdUI();
+    m_bPollReady = true;
+    if (m_nRequest == REQ_AUTOTUNING) {
+        // Bits 13 and 12: finished, tuning, vibration, tuning goes on.
+        const uint32_t phase = (word >> 12) & 3;
+        m_bTuningActive = phase == 1 || phase == 3;
+    }
+}
+
+void CMainFrame::RaiseBar(CStatusDialogBar& bar, const QString& text) {
+    if (bar.IsVisible()) return;
+    QApplication::beep();
+    bar.SetBarText(text);
+    ShowControlBar(&bar, true);
+}
+
+void CMainFrame::LowerBar(CStatusDialogBar& bar) {
+    if (bar.IsVisible()) ShowControlBar(&bar, false);
+}
+
+void CMainFrame::ShowStoreBar(uint32_t colour, const QString& text) {
+    m_wndStoreBar.m_clrBarText = QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    m_wndStoreBar.SetBarText(text);
+    ShowControlBar(&m_wndStoreBar, true);
+}
+
+void CMainFrame::SetPane(UINT nID, UINT nIconID, const QString& text) {
+    const int index = m_wndStatusBar.CommandToIndex(nID);
+    m_wndStatusBar.SetPaneIcon(index, ProgramIcon(nIconID));
+    m_wndStatusBar.SetPaneText(index, text);
+}
+
+void CMainFrame::ClearPane(UINT nID) {
+    const int index = m_wndStatusBar.CommandToIndex(nID);
+    m_wndStatusBar.SetPaneIcon(index, QIcon());
+    m_wndStatusBar.SetPaneText(index, QString());
+}
+
+// --- Settings ---------------------------------------------------------------------------
+
+void CMainFrame::OnCommSetting() {
+    // The network selection of the middleware link comes with the middleware.
+    if (!m_bCompoWayF) m_dlgCommSettings.DoModal();
 }

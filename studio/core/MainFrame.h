@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
+#include "framework/clock/Clock.h"
 #include "framework/bars/ToolBar.h"
 #include "framework/mdi/MDIFrameWnd.h"
 #include "studio/core/CommandRules.h"
@@ -39,6 +40,7 @@ class CParamDigitDlg;
 class CParametersFrame;
 class CProgramFrame;
 class CResetDefaultsDlg;
+class CSerialCommCtrl;
 class CSystemInfoDlg;
 class QObject;
 
@@ -70,6 +72,45 @@ public:
     void ToggleInsertMode();
     // The state the command rules look at, as it is now.
     FrameState GetFrameState() const;
+
+    // --- Drive connection ---------------------------------------------------------------
+    // The mode digit of coded requests; the user's modes (2 to 4) are also
+    // the command mode.
+    void SetMode(int nMode);
+    // Opens the port and queues the drive's identification; the dispatcher
+    // takes the program on line once the drive's version and build are
+    // accepted. A port that cannot be opened is reported and the program
+    // stays off line.
+    void GoOnline();
+    // Closes the link and forgets the drive's state; harmless when off line.
+    void GoOffline();
+    // The port went away while the link was in use: off line, with a message.
+    void OnLinkLost();
+    // The serial port (or the middleware PLC) is open.
+    bool IsLinkOpen() const;
+    // The version reply's text from its data on: refuses a drive the
+    // program does not support or that is older than 2.91.
+    void CheckDriveVersion(const QString& data);
+    // The build reply's text from its data on: refuses a drive whose build
+    // is not the catalog's.
+    void CheckDriveBuild(const QString& data);
+    // The drive's configuration word: linear motor, history and cam sizes.
+    void DecodeDriveConfig(const QString& hex8);
+    // m_strStatusWord into the servo, alarm, emergency, run and reset states,
+    // their panes and bars.
+    void DecodeStatusWord();
+    // false: asks the drive for its name; true: takes the name from the
+    // reply held by the message layer.
+    void QueryDriveName(bool bReply);
+    // A drive reset: off line now, on line again once the drive has restarted.
+    void RestartLink();
+    // The store-status bar with its text in `colour` (0x00BBGGRR).
+    void ShowStoreBar(uint32_t colour, const QString& text);
+    // The wait cursor while the drive is busy; ending more often than
+    // beginning is harmless.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void OnTimer(UINT_PTR nIDEvent) override;
 
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
@@ -153,6 +194,10 @@ public:
     // another program's window is known here by its process.
     pid_t m_hNetTool = 0;
     bool m_bBusy = false;
+    CSerialCommCtrl* m_pComm = nullptr;  // the message layer's serial port
+    bool m_bConnectPending = false;
+    framework::Clock::Ms m_timeConnectDeadline{0};
+    bool m_bResetPending = false;  // a drive reset waits for the drive to restart
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
@@ -162,6 +207,15 @@ private:
     void OnUpdateOnlinePane(CCmdUI* pCmdUI);
     void OnUpdateServoPane(CCmdUI* pCmdUI);
     void OnUpdateAxisPane(CCmdUI* pCmdUI);
+    void SetPane(UINT nID, UINT nIconID, const QString& text);
+    void ClearPane(UINT nID);
+    // Shows the bar with `text`, with a beep, unless it is shown already.
+    void RaiseBar(CStatusDialogBar& bar, const QString& text);
+    void LowerBar(CStatusDialogBar& bar);
+    void QueueIdentification();
+    void PollStatus();
+    // Refuses the drive: off line first, then the message.
+    void RefuseDrive(const QString& message);
     // The terminal window of the link in use.
     QWidget* TerminalWindow() const;
 
@@ -170,9 +224,15 @@ private:
 
     void OnCompoWayF();
     void OnSendCommand();
+    void OnOnline();
+    void OnOffline();
+    void OnCommSetting();
+    void OnSystemInformation();
+    LRESULT OnDriveInfoReply(WPARAM, LPARAM);
     void OnHelpContents();
 
     QObject* m_pStopKeyFilter = nullptr;
+    int m_nWaitCursors = 0;
 
 protected:
     // When the program loses the activation the frame takes the keyboard

@@ -1,8 +1,17 @@
 #include "studio/link/CommSettingsDlg.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "framework/comm/SerialCommCtrl.h"
 #include "studio/Resource.h"
+#include "studio/core/DialogButtons.h"
 #include "studio/core/MainFrame.h"
 #include "studio/core/SettingsFile.h"
+#include "studio/core/Translate.h"
 
 namespace {
 
@@ -14,10 +23,112 @@ QString YesNo(bool value) {
     return value ? QStringLiteral("YES") : QStringLiteral("NO");
 }
 
+QStringList Sorted(QStringList items) {
+    items.sort(Qt::CaseInsensitive);
+    return items;
+}
+
+// A list shows the first item that begins with the text, in any case.
+void SelectByPrefix(QComboBox* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (!text.isEmpty() && list->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    }
+    list->setCurrentIndex(-1);
+}
+
+// The chosen item's text; a list without a choice keeps the setting.
+void TakeChoice(const QComboBox* list, QString& setting) {
+    if (list->currentIndex() >= 0) setting = list->currentText();
+}
+
+// Handshaking of the serial control by flow-control name.
+int HandshakingOf(const QString& flowControl) {
+    const char* const names[] = {"NONE", "XON/XOFF", "RTS/CTS", "RTSXON/XOFF"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        if (flowControl == QLatin1String(names[i])) return i;
+    return -1;
+}
+
+constexpr int kAxisAddresses = 16;
+
 }  // namespace
 
-CCommSettingsDlg::CCommSettingsDlg() : CDialog(IDD_COMM_SETTINGS) {
+CCommSettingsDlg::CCommSettingsDlg() : CDialog(IDD_COMM_SETTINGS), m_pFields(new QFormLayout) {
     setWindowTitle("Communication Settings");
+    m_cbPort = AddList(IDC_COMM_PORT, "Port", {}, true);
+    m_cbBaudRate = AddList(IDC_COMM_BAUD_RATE, "Baud Rate",
+                           {"2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200"}, false);
+    m_cbParity = AddList(IDC_COMM_PARITY, "Parity", Sorted({"None", "Even", "Odd"}), false);
+    m_cbDataBits = AddList(IDC_COMM_DATA_BITS, "Data Bits", {"7", "8"}, false);
+    m_cbStopBits = AddList(IDC_COMM_STOP_BITS, "Stop Bits", {"1", "2"}, false);
+    m_cbFlowControl =
+        AddList(IDC_COMM_FLOW_CONTROL, "Flow Control", {"None", "XON/XOFF", "RTS/CTS", "RTSXON/XOFF"}, false);
+    QStringList addresses;
+    for (int i = 0; i < kAxisAddresses; ++i) addresses << QString::number(i);
+    m_cbAxisAddress = AddList(IDC_COMM_AXIS_ADDRESS, "Axis Address", addresses, true);
+    m_chkLocalEcho = AddSwitch(IDC_COMM_LOCAL_ECHO, "Local Echo");
+    m_chkSendLF = AddSwitch(IDC_COMM_SEND_LF, "Send LF after CR");
+    m_chkProtocol = AddSwitch(IDC_COMM_PROTOCOL, "Protocol");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_pFields);
+    layout->addLayout(MakeButtonRow(*this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}));
+}
+
+QComboBox* CCommSettingsDlg::AddList(int nID, const char* label, const QStringList& items, bool enabled) {
+    auto* list = new QComboBox(this);
+    SetDlgCtrlID(list, nID);
+    list->addItems(items);
+    list->setEnabled(enabled);
+    m_pFields->addRow(new QLabel(label, this), list);
+    return list;
+}
+
+QCheckBox* CCommSettingsDlg::AddSwitch(int nID, const char* label) {
+    auto* box = new QCheckBox(label, this);
+    SetDlgCtrlID(box, nID);
+    // Kept in the settings file only.
+    box->setVisible(false);
+    return box;
+}
+
+bool CCommSettingsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SelectByPrefix(m_cbBaudRate, m_strBaudRate);
+    SelectByPrefix(m_cbParity, m_strParity);
+    SelectByPrefix(m_cbDataBits, m_strDataBits);
+    SelectByPrefix(m_cbStopBits, m_strStopBits);
+    SelectByPrefix(m_cbFlowControl, m_strFlowControl);
+    m_cbAxisAddress->setCurrentIndex(m_nAxisAddress >= 0 && m_nAxisAddress < m_cbAxisAddress->count() ? m_nAxisAddress : -1);
+    m_chkLocalEcho->setChecked(m_bLocalEcho);
+    m_chkSendLF->setChecked(m_bSendLF);
+    m_chkProtocol->setChecked(m_bProtocol);
+    TranslateWindow(*this);
+
+    QStringList ports;
+    GetMainFrame()->GetSerialPorts(ports);
+    m_cbPort->clear();
+    m_cbPort->addItems(Sorted(ports));
+    SelectByPrefix(m_cbPort, m_strPort);
+    return true;
+}
+
+void CCommSettingsDlg::OnOK() {
+    TakeChoice(m_cbBaudRate, m_strBaudRate);
+    TakeChoice(m_cbDataBits, m_strDataBits);
+    TakeChoice(m_cbFlowControl, m_strFlowControl);
+    TakeChoice(m_cbParity, m_strParity);
+    TakeChoice(m_cbPort, m_strPort);
+    TakeChoice(m_cbStopBits, m_strStopBits);
+    m_bLocalEcho = m_chkLocalEcho->isChecked();
+    m_bSendLF = m_chkSendLF->isChecked();
+    m_bProtocol = m_chkProtocol->isChecked();
+    if (m_cbAxisAddress->currentIndex() >= 0) m_nAxisAddress = m_cbAxisAddress->currentIndex();
+    ApplyToPort();
+    CDialog::OnOK();
 }
 
 void CCommSettingsDlg::LoadSettings() {
@@ -39,8 +150,15 @@ void CCommSettingsDlg::LoadSettings() {
 }
 
 void CCommSettingsDlg::ApplyToPort() {
+    CMainFrame* frame = GetMainFrame();
+    CSerialCommCtrl* comm = frame->m_pComm;
+    const QString parity = m_strParity.left(1).toUpper();
+    comm->SetSettings(m_strBaudRate + "," + parity + "," + m_strDataBits + "," + m_strStopBits);
     m_strFlowControl = m_strFlowControl.toUpper();
-    GetMainFrame()->m_nAxisAddress = static_cast<short>(m_nAxisAddress);
+    if (const int handshaking = HandshakingOf(m_strFlowControl); handshaking >= 0)
+        comm->SetHandshaking(handshaking);
+    if (m_strPort.size() > 3) comm->SetCommPort(static_cast<short>(m_strPort.mid(3).toInt()));
+    frame->m_nAxisAddress = static_cast<short>(m_nAxisAddress);
 }
 
 void CCommSettingsDlg::SaveSettings() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/FrameworkDefs.h"
+
 // What a request to the drive is for. The sender sets the main frame's
 // request kind before it queues a frame; the frame carries a copy, and the
 // reply is dispatched by it.
@@ -9,7 +11,9 @@ enum DriveRequestKind : int {
     REQ_PARAM_TRANSFER = 1,
     REQ_PROGRAM_HISTORY = 2,
     REQ_MOTION_COMMAND = 3,
+    REQ_TERMINAL_READ = 4,  // the terminal window's own register tool
     REQ_SINGLE_PARAM = 5,
+    REQ_TRACE = 6,
     REQ_DRIVE_INFO = 7,
     REQ_AUTOTUNING = 8,
     REQ_WRITE_UNLOCK = 9,
@@ -17,6 +21,7 @@ enum DriveRequestKind : int {
     REQ_JOG = 11,
     REQ_RESET_DRIVE = 12,
     REQ_CAM_DOWNLOAD = 13,
+    REQ_ALARMS = 14,
     REQ_ABS_ENCODER = 15,
 };
 
@@ -45,3 +50,26 @@ enum RegisterOperation : int { REG_READ = 0, REG_WRITE = 1, REG_BLOCK_READ = 2 }
 
 // Drive registers the core writes itself.
 inline constexpr const char* kWriteProtectRegister = "2004";
+
+// The continuation messages of the main frame: the reply dispatcher posts
+// them (WM_UPLOAD_PARAM_NEXT after a read of a parameter transfer is sent),
+// and the handler takes the reply from the message layer and empties it.
+enum MainFrameContinuation : UINT {
+    WM_DOWNLOAD_PARAM_NEXT = WM_APP + 1,
+    WM_UPLOAD_PARAM_NEXT = WM_APP + 2,
+    WM_DOWNLOAD_PROGRAM_NEXT = WM_APP + 3,
+    WM_HISTORY_NEXT = WM_APP + 4,
+    WM_DRIVE_INFO_REPLY = WM_APP + 5,
+    WM_AUTOTUNE_READ_REPLY = WM_APP + 6,
+    WM_AUTOTUNE_WRITE_REPLY = WM_APP + 7,
+    WM_AUTOTUNE_STATUS_REPLY = WM_APP + 8,
+    WM_RESET_DEFAULTS_DONE = WM_APP + 9,
+    WM_CAM_DOWNLOAD_NEXT = WM_APP + 10,
+};
+
+// The continuation messages of the chart view.
+enum ChartViewContinuation : UINT {
+    WM_TRACE_READ_NEXT = WM_APP + 1,
+    WM_TRACE_SETUP_NEXT = WM_APP + 2,
+    WM_TRACE_STATUS_REPLY = WM_APP + 3,
+};

@@ -22,6 +22,12 @@ public:
     // program folder and the default middleware project files.
     uint8_t Initialise(const QString& folder, const QString& directProject, const QString& remoteProject);
 
+    // The PLC of the side in use. No PLC opens while the middleware cannot
+    // be used; closing one that is not open is harmless.
+    bool OpenPLC() { return false; }
+    void ClosePLC() {}
+    bool IsPLCOpen() const { return false; }
+
     bool m_bDirect = true;          // the direct link (not through a gateway PLC)
     int m_nRetry = 0;               // retries on the direct link so far
     QString m_strDirectNode = "1";  // node of the drive on the direct link

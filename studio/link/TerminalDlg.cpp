@@ -1,26 +1,131 @@
 #include "studio/link/TerminalDlg.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTime>
 #include <QVBoxLayout>
 
-#include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
 #include "studio/core/Conversions.h"
+#include "studio/core/ErrorTextEntry.h"
+#include "studio/core/InfoDlg.h"
 #include "studio/core/MainFrame.h"
+#include "studio/core/PVLApp.h"
+#include "studio/core/Translate.h"
+#include "studio/link/DriveFrames.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/link/ReplyDispatcher.h"
 
 namespace {
 
-// "W", node, operation, register and data.
-constexpr qsizetype kRegisterFrameLength = 11;
+// A status poll or an identification request is sent again after a second
+// without a reply, anything else after four; the line is given up on the
+// tick after the third resend.
+constexpr int kIdleReplyTicks = 100;
+constexpr int kReplyTicks = 400;
+constexpr int kMaxResends = 2;
+
+// The manual tool's address list: the parameters 0802 to 081E and 3000.
+constexpr int kFirstListedAddress = 0x802;
+constexpr int kLastListedAddress = 0x81E;
+const char* const kTraceAreaAddress = "3000";
+
+// Store reports of coded replies.
+constexpr int kStoreFinished = 0xB4;
+constexpr int kStoring = 0xB2;
+constexpr int kStoreError = 0xB1;
+constexpr int kStored = 0xB0;
 
 }  // namespace
 
-CTerminalDlg::CTerminalDlg() : CDialog(IDD_TERMINAL), m_edTraffic(new QPlainTextEdit(this)) {
+CTerminalDlg::CTerminalDlg()
+    : CDialog(IDD_TERMINAL),
+      m_comm(this),
+      m_cbAddress(new QComboBox(this)),
+      m_edSent(new QLineEdit(this)),
+      m_edTraffic(new QPlainTextEdit(this)),
+      m_grpOp(new QButtonGroup(this)),
+      m_edDecimal(new QLineEdit(this)),
+      m_edParValue(new QLineEdit(this)) {
     setWindowTitle("Terminal");
+    SetDlgCtrlID(&m_comm, IDC_TERMINAL_COMM);
+    SetDlgCtrlID(m_cbAddress, IDC_TERMINAL_ADDRESS);
+    SetDlgCtrlID(m_edSent, IDC_TERMINAL_SENT);
     SetDlgCtrlID(m_edTraffic, IDC_TERMINAL_TRAFFIC);
+    SetDlgCtrlID(m_edDecimal, IDC_TERMINAL_DECIMAL);
+    SetDlgCtrlID(m_edParValue, IDC_TERMINAL_PAR_VALUE);
+    m_cbAddress->setEditable(true);
+    m_edSent->setReadOnly(true);
     m_edTraffic->setReadOnly(true);
+    m_comm.SetRThreshold(1);
+    connect(&m_comm, &CSerialCommCtrl::OnComm, this, [this] { OnCommEvent(); });
+
+    auto* ops = new QGroupBox(this);
+    auto* opRow = new QHBoxLayout(ops);
+    const std::pair<int, const char*> opButtons[] = {
+        {IDC_TERMINAL_READ, "Read"}, {IDC_TERMINAL_WRITE, "Write"}, {IDC_TERMINAL_BLOCK_READ, "Block Read"}};
+    for (int op = 0; op < 3; ++op) {
+        auto* radio = new QRadioButton(opButtons[op].second, ops);
+        SetDlgCtrlID(radio, opButtons[op].first);
+        m_grpOp->addButton(radio, op);
+        opRow->addWidget(radio);
+    }
+
+    auto* fields = new QFormLayout;
+    fields->addRow(new QLabel("Address/Par Number", this), m_cbAddress);
+    fields->addRow(new QLabel("Par Value (Hex)", this), m_edParValue);
+    fields->addRow(new QLabel("Decimal Value", this), m_edDecimal);
+
+    auto* buttons = new QHBoxLayout;
+    const std::pair<int, const char*> pushButtons[] = {
+        {IDC_TERMINAL_SEND, "Send"}, {IDC_TERMINAL_CALC_HEX, "Calc Hex ^"}, {IDC_TERMINAL_CALC_DEC, "Calc Dec "}};
+    void (CTerminalDlg::*handlers[])() = {&CTerminalDlg::OnSend, &CTerminalDlg::OnCalcHex, &CTerminalDlg::OnCalcDec};
+    for (int i = 0; i < 3; ++i) {
+        auto* push = new QPushButton(pushButtons[i].second, this);
+        SetDlgCtrlID(push, pushButtons[i].first);
+        connect(push, &QPushButton::clicked, this, [this, handler = handlers[i]] { (this->*handler)(); });
+        buttons->addWidget(push);
+    }
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_edTraffic);
+    layout->addWidget(m_edSent);
+    layout->addWidget(m_edTraffic, 1);
+    layout->addWidget(ops);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+}
+
+bool CTerminalDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_cbAddress->clear();
+    for (int address = kFirstListedAddress; address <= kLastListedAddress; ++address)
+        m_cbAddress->addItem("0" + QString::number(address, 16));
+    m_cbAddress->addItem(kTraceAreaAddress);
+    m_queue.clear();
+    m_nOp = 0;
+    UpdateData(false);
+    TranslateWindow(*this);
+    return true;
+}
+
+void CTerminalDlg::UpdateData(bool bSaveAndValidate) {
+    if (bSaveAndValidate) {
+        m_nOp = m_grpOp->checkedId();
+        m_strDecimal = m_edDecimal->text();
+        m_strParValue = m_edParValue->text();
+        return;
+    }
+    if (QAbstractButton* op = m_grpOp->button(m_nOp)) op->setChecked(true);
+    m_edDecimal->setText(m_strDecimal);
+    m_edParValue->setText(m_strParValue);
 }
 
 void CTerminalDlg::SetTrafficText(const QString& text) {
@@ -30,21 +135,255 @@ void CTerminalDlg::SetTrafficText(const QString& text) {
     m_edTraffic->moveCursor(QTextCursor::End);
 }
 
+// --- Queueing ------------------------------------------------------------------------
+
 int CTerminalDlg::FrameChecksum(const QString& frame) {
-    int sum = 0;
-    for (qsizetype i = 1; i + 1 < frame.size(); i += 2) sum += HexToInt(frame.mid(i, 2));
-    return 256 - sum;
+    return ::FrameChecksum(frame);
+}
+
+void CTerminalDlg::Queue(const QString& frame) {
+    m_queue.push_back({frame, GetMainFrame()->m_nRequest});
 }
 
 void CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, int op) {
-    const CMainFrame* frame = GetMainFrame();
-    const QString node = QString::number(frame->m_nAxisAddress, 16).toUpper().left(1);
-    const QString text =
-        "W" + node + QString::number(op) + address + (op == 0 ? QStringLiteral("0000") : data);
-    if (text.size() != kRegisterFrameLength) {
-        AfxMessageBox("Data must be 8 byte");
+    const auto frame = RegisterFrame(NodeDigit(GetMainFrame()->m_nAxisAddress), op, address, data);
+    if (!frame) {
+        MessageBox("Data must be 8 byte");
         return;
     }
-    const QString checksum = LongToHex(FrameChecksum(text)).right(2).rightJustified(2, '0');
-    m_queue.push_back({text + checksum + "\r", frame->m_nRequest});
+    Queue(*frame);
+}
+
+void CTerminalDlg::SendCodedRequest(int opCode, const QString& hexData, int /*nDigits*/, bool extended,
+                                    const QString& mask8) {
+    const CMainFrame* frame = GetMainFrame();
+    CodedRequest request;
+    request.node = NodeDigit(frame->m_nAxisAddress);
+    request.mode = frame->m_nMode;
+    request.extended = extended;
+    request.identity = 0;
+    request.opCode = opCode;
+    request.mask8 = mask8;
+    request.data = hexData;
+    Queue(CodedFrame(request));
+}
+
+// --- The tick ------------------------------------------------------------------------
+
+void CTerminalDlg::StartTicks() {
+    m_bTicking = true;
+    SetTimer(IDT_TERMINAL_TICK, kTerminalTickMs);
+}
+
+void CTerminalDlg::StopTicks() {
+    m_bTicking = false;
+    KillTimer(IDT_TERMINAL_TICK);
+}
+
+void CTerminalDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_TERMINAL_TICK) return CDialog::OnTimer(nIDEvent);
+    CMainFrame& frame = *GetMainFrame();
+    if (!frame.m_bCompoWayF)
+        CountTick(frame);
+    else
+        WatchConnectDeadline(frame);
+    SendNextFrame();
+}
+
+void CTerminalDlg::CountTick(CMainFrame& frame) {
+    // Going off line stops the tick; the rest of this one still runs.
+    if (m_nResends > kMaxResends) frame.GoOffline();
+    if (!m_bLineFree) ++m_nTicks;
+    if ((m_nFrameKind == REQ_IDLE && m_nTicks > kIdleReplyTicks) || m_nTicks > kReplyTicks) {
+        ++m_nResends;
+        m_strReply.clear();
+        SendCurrentFrame();
+        m_nTicks = 0;
+    }
+}
+
+void CTerminalDlg::WatchConnectDeadline(CMainFrame& frame) {
+    if (frame.m_bConnectPending && !frame.m_qfServer.m_bDirect &&
+        framework::Clock::now() > frame.m_timeConnectDeadline) {
+        frame.m_bBusy = false;
+        frame.m_bConnectPending = false;
+    }
+}
+
+void CTerminalDlg::PauseSending(int ms) {
+    if (!m_bPaused) GetMainFrame()->BeginWaitCursor();
+    m_bPaused = true;
+    m_resumeAt = framework::Clock::now() + framework::Clock::Ms(ms);
+}
+
+void CTerminalDlg::SendNextFrame() {
+    if (m_bPaused) {
+        if (framework::Clock::now() < m_resumeAt) return;
+        m_bPaused = false;
+        GetMainFrame()->EndWaitCursor();
+    }
+    if (!m_strReply.isEmpty() || !m_bLineFree || m_queue.empty()) return;
+    const TerminalQueueEntry& head = m_queue.front();
+    m_nFrameKind = head.kind;
+    m_strFrame = head.frame;
+    m_bReplyError = false;
+    m_bLineFree = false;
+    m_nResends = 0;
+    SendCurrentFrame();
+    m_nTicks = 0;
+}
+
+// --- Sending -------------------------------------------------------------------------
+
+void CTerminalDlg::ShowSentFrame(const QString& frame) {
+    m_edSent->setText(QString(frame).remove('\r'));
+}
+
+QString CTerminalDlg::TimeStamp() {
+    const QTime now = QTime::currentTime();
+    return QString::asprintf(" %d:%d:%d:%02d ", now.hour(), now.minute(), now.second(), now.msec() / 10);
+}
+
+void CTerminalDlg::WriteLog(const QString& text) {
+    CMainFrame* frame = GetMainFrame();
+    if (!frame->m_strLogPath.isEmpty()) frame->m_fileLog.write(text.toUtf8());
+}
+
+void CTerminalDlg::SendCurrentFrame() {
+    const QString shown = HideAccessCode(m_strFrame);
+    if (m_nFrameKind != REQ_IDLE) ShowSentFrame(shown);
+    if (!m_comm.GetPortOpen()) return;
+    // A line that does not take the frame is a frame without a reply: the
+    // time-out sends it again; a port that has gone reports that itself.
+    m_comm.SetOutput(m_strFrame);
+    WriteLog(TimeStamp() + shown);
+    const QString resend = m_nResends > 0 ? QStringLiteral("\r%1) ").arg(m_nResends) : QString();
+    GetMainFrame()->AppendTerminalText(resend + shown + "->");
+}
+
+// --- Receiving -----------------------------------------------------------------------
+
+void CTerminalDlg::OnCommEvent() {
+    if (m_comm.GetCommEvent() == CSerialCommCtrl::comEventDisconnect) {
+        if (m_bTicking) GetMainFrame()->OnLinkLost();
+        return;
+    }
+    const QString received = m_comm.GetInput();
+    if (received.isEmpty()) return;
+    CMainFrame* frame = GetMainFrame();
+    if (m_bLineFree) {
+        // Nothing is awaited: no reply, and the buffer may hold one for its handler.
+        frame->AppendTerminalText(HideAccessCode(received));
+        return;
+    }
+    const qsizetype before = m_strReply.size();
+    m_strReply += received;
+    frame->AppendTerminalText(HideAccessCode(m_strReply).mid(before));
+    // While a reply is still coming in, its time-out counts from its last
+    // character; a line that never stops talking gets no more than the
+    // longest reply's worth of patience.
+    if (before < LongestReply(m_strFrame)) m_nTicks = 0;
+    if (m_strReply.endsWith('\r')) TakeReply();
+}
+
+void CTerminalDlg::TakeReply() {
+    qsizetype start = m_strReply.lastIndexOf('W');
+    if (start < 0) start = m_strReply.lastIndexOf('N');
+    if (start < 0) {
+        m_strReply.clear();
+        return;
+    }
+    m_strReply = m_strReply.mid(start);
+    if (ChecksumRefused()) {
+        GetMainFrame()->AppendTerminalText("\rError in message checksum\r");
+        m_strReply.clear();
+        return;
+    }
+    m_bLineFree = true;
+    if (!m_queue.empty()) m_queue.pop_front();
+    DispatchReply();
+}
+
+bool CTerminalDlg::ChecksumRefused() const {
+    const CMainFrame* frame = GetMainFrame();
+    return frame->m_nReplyChecksum == 1 && !frame->m_bCompoWayF && !ReplyChecksumMatches(m_strReply);
+}
+
+void CTerminalDlg::DispatchReply() {
+    CReplyDispatcher(*this, *GetMainFrame()).Dispatch();
+}
+
+// --- Checking ------------------------------------------------------------------------
+
+int CTerminalDlg::CheckReply() {
+    const ReplyReport report = ReadReplyReport(m_strReply, m_strFrame);
+    if (report.kind == ReplyReport::StoreStatus) CarryOutStoreStatus(report.code);
+    if (report.kind != ReplyReport::DriveError) return 1;
+    ReportDriveError(report.id, report.code);
+    return 0;
+}
+
+void CTerminalDlg::CarryOutStoreStatus(int code) {
+    CMainFrame& frame = *GetMainFrame();
+    switch (code) {
+        case kStoreFinished:
+            frame.m_nRequest = REQ_IDLE;
+            break;
+        case kStoring:
+            frame.ShowStoreBar(0xFF0000,
+                               "Program or ECam storing is in progress. Don't turn off the drive until the "
+                               "storing is finished.");
+            break;
+        case kStoreError:
+            frame.ShowStoreBar(0x0000FF, "Error in Program or ECam store ");
+            frame.m_bTransferring = false;
+            frame.m_wndToolBar.OnUpdateCmdUI(&frame, false);
+            break;
+        case kStored:
+            frame.ShowControlBar(&frame.m_wndStoreBar, false);
+            frame.m_bTransferring = false;
+            frame.m_wndToolBar.OnUpdateCmdUI(&frame, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void CTerminalDlg::ReportDriveError(int id, int code) {
+    m_nLastError = code;
+    CMainFrame& frame = *GetMainFrame();
+    m_strError = QString::asprintf("ID [%d]  Error %d - Unknown error message", id, code);
+    if (const QString* text = FindErrorText(GetPVLApp()->m_errorMessages, code)) {
+        if (id != 0) {
+            m_strError = QString::asprintf("ID [%d]  Error %d - ", id, code) + *text;
+        } else {
+            m_strError = QString::asprintf("Error %d - ", code) + *text;
+        }
+    }
+    auto* box = new CInfoDlg(this, m_strError, "KivoStudio", static_cast<int>(frame.m_infoBoxes.size()));
+    frame.m_infoBoxes.push_back(box);
+    box->Create(&frame);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->show();
+}
+
+// --- The manual register tool ----------------------------------------------------------
+
+void CTerminalDlg::OnSend() {
+    GetMainFrame()->m_nRequest = REQ_TERMINAL_READ;
+    m_strReply.clear();
+    UpdateData(true);
+    SendWriteFrame(m_cbAddress->currentText(), m_strParValue, m_nOp);
+}
+
+void CTerminalDlg::OnCalcDec() {
+    UpdateData(true);
+    m_strDecimal = QString::number(HexToInt(m_strParValue.toUpper()));
+    UpdateData(false);
+}
+
+void CTerminalDlg::OnCalcHex() {
+    UpdateData(true);
+    m_strParValue = ("0000" + LongToHex(DecimalValue(m_strDecimal))).right(4).toUpper();
+    UpdateData(false);
 }

@@ -1,16 +1,41 @@
 #pragma once
 
-// The drive's serial message layer as the rest of the program sees it: a
-// modeless window (template 155, "Terminal") that the main frame makes
-// hidden at start-up, with the drive traffic box and the queue of frames to
-// send. The frame sending, the serial port and the reply handling come with
-// the drive link; until then frames stay queued.
+// KivoStudio's message layer to the drive, and the terminal window that
+// shows its traffic (template 155, "Terminal", created hidden by the main
+// frame; the Send Command command shows it in debug mode).
+//
+// A sender sets the main frame's request kind (and, for coded requests, its
+// mode) and queues a frame; nothing is sent at once. Every 10 ms tick sends
+// the queue head when the line is free and no reply waits for its handler,
+// times out and resends the frame in flight, and takes the main frame off
+// line after the third resend without a reply. A reply ending in CR frees
+// the line, leaves the queue and goes to the reply dispatcher, which hands
+// it on by the request kind of the frame in flight. The reply buffer
+// m_strReply is the hand-over: a handler that takes a reply empties it,
+// and no frame is sent while it holds one.
+//
+// What the line brings that is no reply to the frame in flight is shown and
+// dropped: characters while no frame is in flight, a line without a "W" or
+// "N", a reply whose checksum fails while the drive sends checksums. The
+// frame then stays in flight and its time-out resends it; the time-out
+// counts from the last character of a reply still arriving, so that a long
+// block at a low baud rate is not cut off. The drive's access code never
+// reaches the traffic window, the sent-frame box or the traffic log.
+//
+// GUI thread only: the tick is a timer of this window and the serial
+// control raises its events from the Qt event loop.
 
 #include <QString>
 #include <deque>
 
+#include "framework/clock/Clock.h"
+#include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/Dialog.h"
 
+class CMainFrame;
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 
 struct TerminalQueueEntry {
@@ -18,27 +43,99 @@ struct TerminalQueueEntry {
     int kind;       // the DriveRequestKind the frame was queued with
 };
 
+// The message layer's tick.
+inline constexpr UINT_PTR IDT_TERMINAL_TICK = 21;
+inline constexpr UINT kTerminalTickMs = 10;
+
 class CTerminalDlg : public CDialog {
 public:
     CTerminalDlg();
 
-    // Queues a register frame: "W", the node digit, the operation (0 read,
-    // 1 write, 2 block read), the four-digit register, the data ("0000" for
-    // a read), the checksum and a carriage return, stamped with the main
-    // frame's request kind. Data of any length but four digits is refused
-    // with a message and nothing is queued.
+    bool OnInitDialog() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+
+    // Queues a register frame (op 0 read, 1 write, 2 block read) with the
+    // main frame's request kind. An address and data that do not make an
+    // 11-character frame are refused with "Data must be 8 byte".
     void SendWriteFrame(const QString& address, const QString& data, int op);
-    // 256 minus the sum of the two-digit hexadecimal pairs from the second
-    // character on; a frame carries the last two hexadecimal digits.
+    // Queues a coded frame with the main frame's request kind and mode; the
+    // request identity is the History window's current row. `extended` with
+    // the eight-digit argument mask for catalog commands to a drive of
+    // version 292 or later. `nDigits`, the argument digits, is not sent.
+    void SendCodedRequest(int opCode, const QString& hexData, int nDigits, bool extended,
+                          const QString& mask8);
     static int FrameChecksum(const QString& frame);
 
-    // The traffic box's text (carriage returns and line feeds as appended).
+    // The tick runs from going on line to going off line.
+    void StartTicks();
+    void StopTicks();
+    bool IsTicking() const { return m_bTicking; }
+
+    // 1 when the reply reports no drive error; store reports are carried
+    // out here. A drive error is shown in an information box (and marks its
+    // History row) and gives 0.
+    int CheckReply();
+    // Sends the frame in flight on the port and shows and logs it.
+    void SendCurrentFrame();
+    // The serial control's event: characters received, or the port gone.
+    void OnCommEvent();
+    void DispatchReply();
+    // Appends to the traffic log while one is open.
+    void WriteLog(const QString& text);
+    // A time stamp of the log: " hour:minute:second:hundredths ".
+    static QString TimeStamp();
+    // Holds the next frame back for `ms` (the drive runs a function), with
+    // the wait cursor on meanwhile.
+    void PauseSending(int ms);
+
+    // Between the controls and the manual tool's members.
+    void UpdateData(bool bSaveAndValidate = true);
+
+    // The traffic window's text (carriage returns and line feeds as appended).
     QString GetTrafficText() const { return m_strTraffic; }
     void SetTrafficText(const QString& text);
 
+    QString m_strFrame;          // the frame in flight, exactly as sent
+    QString m_strReply;          // the reply buffer
+    bool m_bReplyError = false;  // the last reply reported a drive error
+    int m_nLastError = 0;        // its code
+    bool m_bLineFree = true;     // no frame in flight
+    int m_nResends = 0;          // of the frame in flight
+    int m_nFrameKind = 0;        // DriveRequestKind of the frame in flight
+    int m_nTicks = 0;            // since the frame in flight went out or last heard of
+    QString m_strError;          // the last drive error report
     std::deque<TerminalQueueEntry> m_queue;
+    int m_nOp = -1;  // the manual tool: 0 read, 1 write, 2 block read
+    QString m_strDecimal;
+    QString m_strParValue;
+    CSerialCommCtrl m_comm;
 
 private:
+    // The serial link's side of the tick: time-outs, resends, giving up.
+    void CountTick(CMainFrame& frame);
+    // The middleware link through a gateway PLC ends the wait after a while.
+    void WatchConnectDeadline(CMainFrame& frame);
+    void SendNextFrame();
+    // A complete line has arrived while a frame is in flight.
+    void TakeReply();
+    bool ChecksumRefused() const;
+    void ReportDriveError(int id, int code);
+    void CarryOutStoreStatus(int code);
+    void Queue(const QString& frame);
+    void ShowSentFrame(const QString& frame);
+
+    void OnSend();
+    void OnCalcDec();
+    void OnCalcHex();
+
+    bool m_bTicking = false;
+    bool m_bPaused = false;
+    framework::Clock::Ms m_resumeAt{0};
     QString m_strTraffic;
+    QComboBox* m_cbAddress;
+    QLineEdit* m_edSent;
     QPlainTextEdit* m_edTraffic;
+    QButtonGroup* m_grpOp;
+    QLineEdit* m_edDecimal;
+    QLineEdit* m_edParValue;
 };

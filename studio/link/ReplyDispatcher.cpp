@@ -1,0 +1,302 @@
+#include "studio/link/ReplyDispatcher.h"
+
+#include "drive/AccessCode.h"
+#include "studio/charts/ChartsView.h"
+#include "studio/core/Conversions.h"
+#include "studio/core/MainFrame.h"
+#include "studio/core/SettingsFile.h"
+#include "studio/link/DriveFrames.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/link/TerminalDlg.h"
+
+namespace {
+
+// Pauses of the drive functions before the next frame goes out.
+constexpr int kAlarmClearPauseMs = 2000;
+constexpr int kEncoderSetupPauseMs = 3000;
+
+constexpr int kFirstAlarmRegister = 0x8500;
+constexpr int kCurrentAlarmRegister = 0x850A;
+
+constexpr int kProgrammingControlMode = 13;
+
+}  // namespace
+
+CReplyDispatcher::CReplyDispatcher(CTerminalDlg& link, CMainFrame& frame)
+    : m_link(link), m_frame(frame), m_reply(link.m_strReply) {}
+
+// --- Reading the texts -------------------------------------------------------------------
+
+QString CReplyDispatcher::Reply(qsizetype position, qsizetype length) const {
+    return m_reply.mid(position, length);
+}
+
+QString CReplyDispatcher::Frame(qsizetype position, qsizetype length) const {
+    return m_link.m_strFrame.mid(position, length);
+}
+
+QChar CReplyDispatcher::ReplyOp() const {
+    return m_reply.size() > 2 ? m_reply[2] : QChar();
+}
+
+QChar CReplyDispatcher::FrameOp() const {
+    return m_link.m_strFrame.size() > 2 ? m_link.m_strFrame[2] : QChar();
+}
+
+bool CReplyDispatcher::RegisterReply() const {
+    return m_reply.startsWith('W');
+}
+
+bool CReplyDispatcher::DataReply(const char* code) const {
+    return m_reply.startsWith('N') && ReplyOp() == '2' && Reply(5, 2) == QLatin1String(code);
+}
+
+bool CReplyDispatcher::RegisterFrame() const {
+    return m_link.m_strFrame.startsWith('W');
+}
+
+bool CReplyDispatcher::ExecuteEchoed() const {
+    return Frame(2, 9) == QLatin1String("120010001");
+}
+
+// --- Every reply ---------------------------------------------------------------------------
+
+void CReplyDispatcher::Dispatch() {
+    if (CommonPart()) ByKind(m_link.m_nFrameKind);
+}
+
+bool CReplyDispatcher::CommonPart() {
+    m_frame.m_bBusy = false;
+    m_frame.EndWaitCursor();
+    if (!m_frame.m_bCompoWayF)
+        m_link.WriteLog(" >>" + CTerminalDlg::TimeStamp() + HideAccessCode(m_reply) + "\n");
+    if (!m_reply.startsWith('W') && !m_reply.startsWith('N')) {
+        m_reply.clear();
+        return false;
+    }
+    if (m_link.CheckReply() == 0) m_link.m_bReplyError = true;
+    if (ReplyOp() == '2') {
+        m_link.m_strParValue = Reply(11, 8);
+        m_link.UpdateData(false);
+    }
+    if (m_reply.startsWith('N') && (ReplyOp() == '0' || ReplyOp() == '1' || ReplyOp() == '3')) TakeStatusReply();
+    return true;
+}
+
+void CReplyDispatcher::TakeStatusReply() {
+    m_frame.m_strStatusWord = Reply(7, 4);
+    m_frame.DecodeStatusWord();
+    m_reply.clear();
+}
+
+void CReplyDispatcher::ByKind(int kind) {
+    switch (kind) {
+        case REQ_IDLE:
+            return Idle();
+        case REQ_PARAM_TRANSFER:
+            return ParamTransfer();
+        case REQ_PROGRAM_HISTORY:
+            return ProgramHistory();
+        case REQ_MOTION_COMMAND:
+            return EndRequest();
+        case REQ_TERMINAL_READ:
+            return TerminalRead();
+        case REQ_SINGLE_PARAM:
+            return SingleParam();
+        case REQ_TRACE:
+            return Trace();
+        case REQ_DRIVE_INFO:
+            m_frame.PostMessage(WM_DRIVE_INFO_REPLY);
+            return;
+        case REQ_AUTOTUNING:
+            return Autotuning();
+        case REQ_WRITE_UNLOCK:
+            return WriteUnlock();
+        case REQ_RESET_DEFAULTS:
+            return ResetDefaults();
+        case REQ_JOG:
+            return Jog();
+        case REQ_RESET_DRIVE:
+            return ResetDrive();
+        case REQ_CAM_DOWNLOAD:
+            m_frame.PostMessage(WM_CAM_DOWNLOAD_NEXT);
+            return;
+        case REQ_ALARMS:
+            return Alarms();
+        case REQ_ABS_ENCODER:
+            return AbsoluteEncoder();
+        default:
+            return;
+    }
+}
+
+// --- Identification and going on line ------------------------------------------------------
+
+void CReplyDispatcher::Idle() {
+    if (m_reply.isEmpty()) return;
+    if (RegisterReply() && Reply(3, 4) == QLatin1String("02C6")) {
+        m_frame.m_nReplyChecksum = DecimalValue(Reply(7, 4));
+        m_reply.clear();
+        return;
+    }
+    if (!m_frame.m_bNoMotionCommands && RegisterReply() && Reply(3, 4) == QLatin1String("0000")) {
+        // The drive works in this mode until a parameter download changes it
+        // and the drive is reset; the status word puts the pending mode in
+        // force whenever no reset is needed.
+        m_frame.m_nControlMode = HexDigitValue(m_reply.size() > 9 ? m_reply[9] : QChar());
+        m_frame.m_nPendingControlMode = m_frame.m_nControlMode;
+        if (m_frame.m_nControlMode != kProgrammingControlMode) {
+            m_frame.SetMode(MODE_PROGRAM);
+            m_frame.m_bNoMotionCommands = true;
+        }
+    }
+    if (m_frame.m_bTraceSetup && RegisterReply() && Reply(3, 8) == QLatin1String("20000000"))
+        m_frame.m_bTraceSetup = false;
+    if (DataReply("6A")) m_frame.QueryDriveName(true);
+    if (m_reply.isEmpty()) return;
+    if (DataReply("3F")) {
+        m_frame.CheckDriveVersion(Reply(7));
+        m_frame.m_bExtendedVersionReply = m_reply.size() > 14;
+    }
+    if (m_reply.startsWith('N') && ReplyOp() == '2' && Reply(5, 4) == QLatin1String("483B"))
+        m_frame.DecodeDriveConfig(Reply(9, 8));
+    if (DataReply("78")) m_frame.CheckDriveBuild(Reply(7));
+    if (!m_frame.m_bOnline && !m_frame.m_strDriveVersion.isEmpty() && !m_frame.m_strDriveBuild.isEmpty()) {
+        m_frame.m_bOnline = m_frame.IsLinkOpen();
+    }
+    m_reply.clear();
+}
+
+// --- Continuations -----------------------------------------------------------------------
+
+void CReplyDispatcher::ParamTransfer() {
+    if (FrameOp() == '0')
+        m_frame.SendMessage(WM_UPLOAD_PARAM_NEXT);
+    else if (FrameOp() == '1')
+        m_frame.PostMessage(WM_DOWNLOAD_PARAM_NEXT);
+}
+
+void CReplyDispatcher::ProgramHistory() {
+    // Modes 1 and 5 read the history, in the extended encoding 9 and D; mode
+    // 4 (C) downloads the program.
+    const QChar mode = FrameOp();
+    if (mode == '5' || mode == '1' || mode == 'D' || mode == '9') m_frame.PostMessage(WM_HISTORY_NEXT);
+    if (mode == '4' || mode == 'C') m_frame.PostMessage(WM_DOWNLOAD_PROGRAM_NEXT);
+}
+
+void CReplyDispatcher::EndRequest() {
+    m_frame.m_nRequest = REQ_IDLE;
+    m_reply.clear();
+}
+
+void CReplyDispatcher::TerminalRead() {
+    m_link.m_strParValue = Reply(7, 4);
+    m_link.UpdateData(false);
+    EndRequest();
+}
+
+void CReplyDispatcher::SingleParam() {
+    m_frame.PostMessage(WM_UPLOAD_PARAM_NEXT);
+}
+
+void CReplyDispatcher::Trace() {
+    const QString written = Frame(3, 8);
+    // The trace start (2000 := 2000) goes on in the chart view, which queues
+    // the execute itself.
+    if (written == QLatin1String("20002000")) return;
+    if (written == QLatin1String("20010001")) {
+        m_reply.clear();
+        m_frame.m_bTraceSetup = true;
+        m_frame.m_nRequest = REQ_IDLE;
+        return;
+    }
+    if (m_link.m_strFrame.startsWith('N')) {
+        if (m_frame.m_pChartsView) m_frame.m_pChartsView->PostMessage(WM_TRACE_SETUP_NEXT);
+        return;
+    }
+    if (FrameOp() == '2') {
+        // No upload dialog waits for the block: the read-out was cancelled.
+        m_frame.m_nRequest = REQ_IDLE;
+        m_reply.clear();
+        return;
+    }
+    if (FrameOp() == '1') {
+        m_reply.clear();
+        if (m_frame.m_pChartsView) m_frame.m_pChartsView->PostMessage(WM_TRACE_SETUP_NEXT);
+        return;
+    }
+    if (FrameOp() == '0' && RegisterReply() && m_frame.m_pChartsView)
+        m_frame.m_pChartsView->PostMessage(WM_TRACE_STATUS_REPLY);
+}
+
+void CReplyDispatcher::Autotuning() {
+    if (RegisterFrame()) {
+        m_frame.PostMessage(FrameOp() == '0' ? WM_AUTOTUNE_READ_REPLY : WM_AUTOTUNE_WRITE_REPLY);
+        return;
+    }
+    if (m_reply.startsWith('N') && ReplyOp() == '6' && Reply(5, 2) == QLatin1String("5C")) {
+        m_frame.PostMessage(WM_AUTOTUNE_STATUS_REPLY);
+        return;
+    }
+    Idle();
+}
+
+// --- Drive functions -------------------------------------------------------------------------
+
+void CReplyDispatcher::WriteUnlock() {
+    const QString accessCode = CSettingsFile::Program().ReadText(settings::AccessCode).toUpper();
+    if (RegisterReply() && Reply(3, 4) == QLatin1String("2004") && Reply(7, 4) == accessCode) {
+        m_frame.m_bUnlocked = true;
+    } else {
+        m_frame.m_bUnlocked = false;
+        m_frame.m_bUnlockBeforeDownload = false;
+    }
+    EndRequest();
+}
+
+void CReplyDispatcher::ResetDefaults() {
+    const QString written = Frame(3, 8);
+    if (written == QLatin1String("20001005")) {
+        m_reply.clear();
+        m_frame.m_nRequest = REQ_RESET_DEFAULTS;
+        m_link.SendWriteFrame("2001", "0001", REG_WRITE);
+    } else if (written == QLatin1String("20010001")) {
+        m_reply.clear();
+        m_frame.PostMessage(WM_RESET_DEFAULTS_DONE);
+    }
+}
+
+void CReplyDispatcher::Jog() {
+    EndRequest();
+}
+
+void CReplyDispatcher::ResetDrive() {
+    m_reply.clear();
+    if (ExecuteEchoed()) m_frame.RestartLink();
+}
+
+void CReplyDispatcher::Alarms() {
+    const int address = HexToInt(Reply(3, 4));
+    if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister)
+        m_frame.m_strAlarm[address - kFirstAlarmRegister] = Reply(7, 4);
+    if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kAlarmClearPauseMs);
+    m_reply.clear();
+}
+
+void CReplyDispatcher::AbsoluteEncoder() {
+    if (RegisterReply() && Reply(2, 5) == QLatin1String("00002")) {
+        QString value = Reply(7, 4);
+        if (value.size() > 1) value[1] = '0';
+        const std::pair<const char*, QString> writes[] = {{"0002", value}, {"2000", "2005"}, {"2001", "0001"},
+                                                          {"2000", "1008"}, {"2001", "0002"}, {"2001", "0001"}};
+        m_frame.m_nRequest = REQ_ABS_ENCODER;
+        for (const auto& [address, data] : writes) m_link.SendWriteFrame(address, data, REG_WRITE);
+        // The last two reset the drive, as Reset Drive does.
+        m_frame.m_nRequest = REQ_RESET_DRIVE;
+        m_link.SendWriteFrame("2000", "2005", REG_WRITE);
+        m_link.SendWriteFrame("2001", "0001", REG_WRITE);
+        m_frame.m_nRequest = REQ_IDLE;
+    }
+    if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kEncoderSetupPauseMs);
+    m_reply.clear();
+}
