@@ -26,6 +26,7 @@ std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
         if (!reply) continue;
         Output output{std::move(*reply)};
         if (faults_.stray.take()) output.bytes.insert(0, faults_.strayText);
+        if (faults_.unfinished.take()) output.bytes.pop_back();
         if (faults_.late.take()) output.delay = faults_.lateBy;
         log_.add(FrameLog::Direction::Sent, output.bytes);
         outputs.push_back(std::move(output));
@@ -74,7 +75,7 @@ std::optional<std::string> Drive::answerCoded(std::string_view frame) {
 
 std::string Drive::registerReply(const RegisterReply& reply) {
     std::string bytes = seal(reply.frame.text());
-    if (!reply.words.empty()) bytes += reply.words + '\r';
+    if (!reply.words.empty()) bytes.insert(bytes.size() - 1, reply.words);
     return bytes;
 }
 

@@ -31,6 +31,9 @@ struct FaultSwitches {
     // Characters sent just before the reply, as line noise would put them.
     FaultCount stray;
     std::string strayText = "?#";
+    // A reply without its closing carriage return, as a line cut off would
+    // leave it.
+    FaultCount unfinished;
     // The reply sent only after a delay.
     FaultCount late;
     std::chrono::milliseconds lateBy{1500};

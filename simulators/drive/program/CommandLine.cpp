@@ -22,6 +22,7 @@ const char* const kOptions[] = {"catalog",
                                 "late-count",
                                 "stray",
                                 "stray-count",
+                                "unfinished",
                                 "refuse",
                                 "refuse-register",
                                 "refuse-count",
@@ -109,6 +110,7 @@ bool readFaults(Reader& r, FaultSwitches& f) {
     if (const auto* v = r.get("bad-checksum"); v && !setCount(f.badChecksum, *v))
         return r.fail("bad-checksum");
     if (const auto* v = r.get("silence"); v && !setCount(f.silence, *v)) return r.fail("silence");
+    if (const auto* v = r.get("unfinished"); v && !setCount(f.unfinished, *v)) return r.fail("unfinished");
     if (const auto* v = r.get("late")) {
         const auto ms = decimal(*v, 0, 600000);
         if (!ms) return r.fail("late");
@@ -194,6 +196,7 @@ const char* CommandLine::usage() {
            "  --bad-checksum COUNT      a wrong reply checksum\n"
            "  --late MS                 replies held back MS milliseconds (--late-count COUNT)\n"
            "  --stray TEXT              TEXT sent before replies (--stray-count COUNT)\n"
+           "  --unfinished COUNT        replies without their closing carriage return\n"
            "  --refuse refused|unavailable  register frames answered with op+4 or op+8\n"
            "                            (--refuse-register HHHH, --refuse-count COUNT)\n"
            "  --drive-error HH          coded commands answered with error code HH\n"

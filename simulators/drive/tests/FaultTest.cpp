@@ -56,6 +56,12 @@ TEST_F(FaultTest, BendsTheRepliesBytes) {
         {kRead02C6, kAnswer02C6},
     });
 
+    f.unfinished.once();
+    expectExchanges({
+        {kRead02C6, "W0002C6000137"},
+        {kRead02C6, kAnswer02C6},
+    });
+
     f.late.once();
     f.lateBy = 700ms;
     EXPECT_EQ(drive.receive(kRead02C6), (std::vector<Drive::Output>{{kAnswer02C6, 700ms}}));

@@ -38,7 +38,7 @@ TEST_F(RegisterTest, MovesBlocksOfWords) {
         {"W0330000002CB\r", "W0330000002CB\r"},  // block write: the frame is acknowledged,
         {"000100\r", "W0730000002C7\r"},         // a short block is refused
         {"00010002\r", "W0330000002CB\r"},       // and the block sent again taken
-        {"W0230000002CC\r", "W0230000002CC\r00010002\r"},
+        {"W0230000002CC\r", "W0230000002CC00010002\r"},
         {"W0230000000CE\r", "W0630000000CA\r"},  // no words: refused
         {"W0233E70002E2\r", "W0A33E70002DA\r"},  // past the end of the trace area: not available
         {"W03810000017B\r", "W078100000177\r"},  // read only: refused, and no words awaited

@@ -1,0 +1,140 @@
+// The drive's frames as the program sends them, byte for byte, and the
+// checks of the replies it gets back. Expected frames are written out.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "studio/core/DriveModes.h"
+#include "studio/link/DriveFrames.h"
+#include "studio/link/DriveRequests.h"
+
+namespace {
+
+TEST(DriveFrames, RegisterFrames) {
+    struct Case {
+        const char* node;
+        int op;
+        const char* address;
+        const char* data;
+        const char* frame;
+    };
+    const Case cases[] = {
+        // 256 - (0x10 + 0x02 + 0xC6 + 0x00 + 0x00) = 0x28
+        {"1", REG_READ, "02C6", "", "W1002C6000028\r"},
+        {"0", REG_READ, "02C6", "1234", "W0002C6000038\r"},  // a read sends no data
+        {"0", REG_WRITE, "2004", "3A7C", "W0120043A7C25\r"},
+        {"0", REG_WRITE, "0103", "00c8", "W01010300C833\r"},  // upper case on the line
+        {"0", REG_WRITE, "081e", "0001", "W01081E0001D8\r"},
+        {"0", REG_BLOCK_READ, "3000", "03E8", "W02300003E8E3\r"},
+        {"0", REG_WRITE, "1000", "00EF", "W01100000EF00\r"},  // a sum of 256 gives 00
+        {"F", REG_READ, "0000", "", "WF00000000010\r"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RegisterFrame(c.node, c.op, c.address, c.data), QString(c.frame)) << c.frame;
+
+    // Anything that does not make eleven characters is refused.
+    EXPECT_FALSE(RegisterFrame("0", REG_READ, "02C", ""));
+    EXPECT_FALSE(RegisterFrame("0", REG_WRITE, "2004", "3A7"));
+    EXPECT_FALSE(RegisterFrame("0", REG_WRITE, "2004", "3A7C0"));
+    EXPECT_FALSE(RegisterFrame("0", 3, "2004", "3A7C"));
+    EXPECT_FALSE(RegisterFrame("", REG_READ, "02C6", ""));
+
+    EXPECT_EQ(NodeDigit(0), "0");
+    EXPECT_EQ(NodeDigit(10), "A");
+    EXPECT_EQ(NodeDigit(15), "F");
+}
+
+TEST(DriveFrames, CodedFrames) {
+    struct Case {
+        int mode;
+        bool extended;
+        int identity;
+        int opCode;
+        const char* mask;
+        const char* data;
+        const char* frame;
+    };
+    const Case cases[] = {
+        // The status poll: no op-code, no identity.
+        {MODE_STATUS, false, 101, CMD_STATUS, "00000000", "", "N0100FF\r"},
+        // Service requests carry no identity either.
+        {MODE_SERVICE, false, 101, CMD_QUERY_NAME, "00000000", "", "N06006A90\r"},
+        {MODE_SERVICE, false, 0, CMD_QUERY_SUPPORT, "00000000", "", "N06003FBB\r"},
+        {MODE_SERVICE, false, 0, CMD_QUERY_VERSION, "00000000", "", "N06007882\r"},
+        // An even-length text ends in a single digit: 06 00 48 3B.
+        {MODE_SERVICE, false, 0, CMD_QUERY_CONFIG, "00000000", "3B", "N0600483B77\r"},
+        {MODE_SERVICE, false, 0, CMD_QUERY_CONFIG, "00000000", "03b", "N06004803BA4\r"},
+        // A catalog command to a new drive: mode 2 + 8, identity 101, op-code
+        // 69, mask of argument 1, data.
+        {MODE_IMMEDIATE, true, 101, CMD_SERVO, "00000001", "01", "N0A65450101" "4A\r"},
+        // Only the identity's low byte travels (row 357 is 0x165).
+        {MODE_IMMEDIATE, true, 357, CMD_SERVO, "00000001", "01", "N0A65450101" "4A\r"},
+        // No mask without an op-code, even extended.
+        {MODE_IMMEDIATE, true, 101, CMD_STATUS, "11111111", "", "N0A6591\r"},
+        // The old encoding: the mode itself and no mask.
+        {MODE_IMMEDIATE, false, 101, CMD_SERVO, "00000001", "01", "N0265450153\r"},
+        {MODE_STATUS, false, 101, CMD_HOME, "00000000", "", "N01658218\r"},
+    };
+    for (const Case& c : cases) {
+        CodedRequest request{"0", c.mode, c.extended, c.identity, c.opCode, c.mask, c.data};
+        EXPECT_EQ(CodedFrame(request), QString(c.frame)) << c.frame;
+    }
+}
+
+TEST(DriveFrames, ReplyChecksums) {
+    EXPECT_TRUE(ReplyChecksumMatches("W0002C6000137\r"));
+    EXPECT_FALSE(ReplyChecksumMatches("W0002C6000138\r"));
+    EXPECT_TRUE(ReplyChecksumMatches("N0003650000" "98\r"));
+    EXPECT_FALSE(ReplyChecksumMatches("N0003650000" "98"));  // no CR: the digits are not the last ones
+    // A block's checksum covers its header only.
+    EXPECT_TRUE(ReplyChecksumMatches("W0230000002CC00010002\r"));
+    EXPECT_FALSE(ReplyChecksumMatches("W0230000002CD00010002\r"));
+    EXPECT_FALSE(ReplyChecksumMatches("\r"));
+}
+
+TEST(DriveFrames, ReplyReports) {
+    struct Case {
+        const char* reply;
+        const char* frame;
+        ReplyReport::Kind kind;
+        int id;
+        int code;
+    };
+    const Case cases[] = {
+        {"W0002C6000137\r", "W0002C6000038\r", ReplyReport::None, 0, 0},
+        // A refused read: "1", the frame's op 0 and the reply's op 4.
+        {"W0401030000F8\r", "W0001030000FC\r", ReplyReport::DriveError, 0, 0x104},
+        // A write to a register the drive does not have: op 1 + 8.
+        {"W098100000076\r", "W01810000007E\r", ReplyReport::DriveError, 0, 0x119},
+        {"N016502000A8E\r", "N0265450153\r", ReplyReport::DriveError, 0x65, 2},
+        {"N0100B200004D\r", "N0600609A\r", ReplyReport::StoreStatus, 0, 0xB2},
+        {"N0000000000" "00\r", "N0100FF\r", ReplyReport::None, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ReplyReport report = ReadReplyReport(c.reply, c.frame);
+        EXPECT_EQ(report.kind, c.kind) << c.reply;
+        EXPECT_EQ(report.id, c.id) << c.reply;
+        EXPECT_EQ(report.code, c.code) << c.reply;
+    }
+}
+
+TEST(DriveFrames, AccessCodeIsHidden) {
+    EXPECT_EQ(HideAccessCode("W0120043A7C25\r"), "W012004******\r");
+    // Among other traffic, and in the drive's echo of it.
+    EXPECT_EQ(HideAccessCode("W0002C6000038\r->W0120043A7C25\r"), "W0002C6000038\r->W012004******\r");
+    EXPECT_EQ(HideAccessCode("?#W0520043A7C21\r"), "?#W052004******\r");
+    // Text that arrives piece by piece is hidden piece by piece.
+    const QString whole = "W0120043A7C25\r";
+    for (int cut = 0; cut <= whole.size(); ++cut)
+        EXPECT_EQ(HideAccessCode(whole.left(cut)) + HideAccessCode(whole).mid(cut), "W012004******\r") << cut;
+    EXPECT_EQ(HideAccessCode("W0020040000DA\r").mid(0, 7), "W002004");
+    EXPECT_EQ(HideAccessCode("W01010300C833\r"), "W01010300C833\r");
+}
+
+TEST(DriveFrames, LongestReplies) {
+    EXPECT_EQ(LongestReply("W02300003E8E3\r"), 13 + 4 * 1000 + 1);
+    EXPECT_EQ(LongestReply("W0002C6000038\r"), LongestReply("N0100FF\r"));
+    EXPECT_GE(LongestReply("N06006A90\r"), 1024);
+}
+
+}  // namespace
