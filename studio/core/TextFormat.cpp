@@ -6,8 +6,9 @@ bool IsConversion(QChar c) {
     return c == 's' || c == 'd' || c == 'u' || c == 'x' || c == 'X' || c == 'e' || c == 'f';
 }
 
+// Flags, width, precision and size: the argument is already written out.
 bool IsModifier(QChar c) {
-    return c == 'h' || c == 'l';
+    return c == 'h' || c == 'l' || c.isDigit() || c == '.' || c == '-' || c == '+' || c == ' ' || c == '#';
 }
 
 }  // namespace

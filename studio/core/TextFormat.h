@@ -7,7 +7,7 @@
 #include <QString>
 #include <initializer_list>
 
-// Each conversion (%s, %d, %u, %hd, %ld ...) takes the next argument as it
-// stands; "%%" is a percent sign. Conversions without an argument stay as
+// Each conversion (%s, %d, %u, %hd, %ld, %0.2f ...) takes the next argument
+// as it stands; "%%" is a percent sign. Conversions without an argument stay as
 // they are.
 QString FormatText(const QString& format, std::initializer_list<QString> args);

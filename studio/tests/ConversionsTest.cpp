@@ -148,6 +148,7 @@ TEST(Conversions, TranslatedFormatsTakeTheirArgumentsInOrder) {
     EXPECT_EQ(FormatText("Can't open file %s.(Error = %u)", {"/a %d b", "2"}),
               "Can't open file /a %d b.(Error = 2)");
     EXPECT_EQ(FormatText("100%% %hd %s", {"7"}), "100% 7 %s");
+    EXPECT_EQ(FormatText("version %0.2f, not %0.2f", {"3.00", "3.26"}), "version 3.00, not 3.26");
 }
 
 }  // namespace
