@@ -1,0 +1,10 @@
+// KivoStudio: commissioning of servo drives.
+
+#include "framework/app/WinApp.h"
+#include "studio/core/PVLApp.h"
+
+CPVLApp theApp;
+
+int main(int argc, char** argv) {
+    return AfxWinMain(argc, argv);
+}

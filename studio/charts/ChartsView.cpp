@@ -1,0 +1,12 @@
+#include "studio/charts/ChartsView.h"
+
+#include "studio/core/MainFrame.h"
+
+CChartsView::CChartsView() {
+    if (CMainFrame* frame = GetMainFrame()) frame->m_pChartsView = this;
+}
+
+CChartsView::~CChartsView() {
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->m_pChartsView == this) frame->m_pChartsView = nullptr;
+}

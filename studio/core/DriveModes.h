@@ -1,0 +1,20 @@
+#pragma once
+
+// The mode digit of coded requests (CMainFrame::m_nMode). The user's modes
+// are 2, 3 and 4 (CMainFrame::m_nCommandMode).
+
+enum DriveMode : int {
+    MODE_STATUS = 1,
+    MODE_IMMEDIATE = 2,
+    MODE_SEQUENTIAL = 3,
+    MODE_PROGRAM = 4,
+    MODE_PROGRAM_READ = 5,
+    MODE_SERVICE = 6,
+};
+
+// The project state of the application object (CPVLApp::m_nProjectState).
+enum ProjectState : int {
+    PROJECT_NONE = 0,
+    PROJECT_NEW = 1,
+    PROJECT_OPENED = 2,
+};

@@ -1,0 +1,417 @@
+#include "studio/core/MainFrame.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "framework/dialogs/FileDialog.h"
+#include "framework/dialogs/MessageBox.h"
+#include "framework/resource/StringTable.h"
+#include "platform/files/Paths.h"
+#include "platform/process/MainWindow.h"
+#include "platform/process/Process.h"
+#include "platform/profile/Profile.h"
+#include "platform/serial/PortMap.h"
+#include "studio/Resource.h"
+#include "studio/charts/ChartsFrame.h"
+#include "studio/core/CommandPrompts.h"
+#include "studio/core/FileChecks.h"
+#include "studio/core/InfoDlg.h"
+#include "studio/core/MotorFiles.h"
+#include "studio/core/PVLApp.h"
+#include "studio/core/ProgramImages.h"
+#include "studio/core/SettingsFile.h"
+#include "studio/core/TerminalText.h"
+#include "studio/core/Translate.h"
+#include "studio/documents/CamFrame.h"
+#include "studio/documents/ParametersFrame.h"
+#include "studio/documents/ProgramFrame.h"
+#include "studio/tuning/MechanicalAnalysisDlg.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CMainFrame* g_pMainFrame = nullptr;
+
+const UINT kIndicators[] = {
+    ID_SEPARATOR,       ID_INDICATOR_AXIS, ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_ONLINE,
+    ID_INDICATOR_SERVO, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+};
+
+struct PaneWidth {
+    UINT nID;
+    int width;
+};
+
+const PaneWidth kPaneWidths[] = {
+    {ID_INDICATOR_AXIS, 85},   {ID_INDICATOR_RUN, 60},   {ID_INDICATOR_RESET, 100},
+    {ID_INDICATOR_ONLINE, 80}, {ID_INDICATOR_SERVO, 90},
+};
+
+// The network configuration tool's main window has this in its title.
+constexpr const char* kNetworkToolTitle = "QF-NET";
+
+// Sees F9 wherever the program has the keyboard: key presses reach the
+// focus widget first (the window itself when nothing has the focus), so
+// taking only that first receiver sees each press once. The press goes on
+// to its receiver in every case.
+class StopKeyFilter : public QObject {
+public:
+    explicit StopKeyFilter(std::function<void()> onStop) : m_onStop(std::move(onStop)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9 &&
+            IsFirstReceiver(watched))
+            m_onStop();
+        return false;
+    }
+
+private:
+    static bool IsFirstReceiver(QObject* watched) {
+        if (QWidget* focus = QApplication::focusWidget()) return watched == focus;
+        return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+    }
+
+    std::function<void()> m_onStop;
+};
+
+bool IsShown(const QWidget* window) {
+    return window && window->isVisible();
+}
+
+}  // namespace
+
+CMainFrame* GetMainFrame() {
+    return g_pMainFrame;
+}
+
+CMainFrame::CMainFrame() {
+    g_pMainFrame = this;
+    MapRuledCommand(ID_IMPORT_MOTOR, &CMainFrame::ImportMotor);
+    MapRuledCommand(ID_SEND_COMMAND, &CMainFrame::OnSendCommand);
+    MapRuledCommand(ID_COMPOWAYF, &CMainFrame::OnCompoWayF);
+    MapRuledCommand(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents);
+    MapCommandUpdate(ID_INDICATOR_ONLINE, &CMainFrame::OnUpdateOnlinePane);
+    MapCommandUpdate(ID_INDICATOR_SERVO, &CMainFrame::OnUpdateServoPane);
+    MapCommandUpdate(ID_INDICATOR_AXIS, &CMainFrame::OnUpdateAxisPane);
+    // A posted command runs as its menu item would.
+    MapMessage(WM_COMMAND, [this](WPARAM wParam, LPARAM) {
+        OnCommand(static_cast<UINT>(LOWORD(static_cast<intptr_t>(wParam))));
+        return LRESULT{0};
+    });
+}
+
+CMainFrame::~CMainFrame() {
+    // The terminal windows live in the client area but belong to this frame:
+    // they must not go with the client area, which goes first.
+    m_dlgTerminal.setParent(nullptr);
+    m_qfServer.setParent(nullptr);
+    delete m_pStopKeyFilter;
+    if (g_pMainFrame == this) g_pMainFrame = nullptr;
+}
+
+void CMainFrame::MapRuledCommand(UINT nID, void (CMainFrame::*handler)()) {
+    MapCommand(nID, handler);
+    MapCommandUpdate(nID, &CMainFrame::OnUpdateRuled);
+}
+
+void CMainFrame::OnUpdateRuled(CCmdUI* pCmdUI) {
+    const auto rule = MainFrameCommandRule(pCmdUI->m_nID, GetFrameState());
+    if (!rule) return;
+    pCmdUI->Enable(rule->enabled);
+    if (rule->checked) pCmdUI->SetCheck(*rule->checked ? 1 : 0);
+}
+
+FrameState CMainFrame::GetFrameState() const {
+    FrameState s;
+    const CPVLApp* app = GetPVLApp();
+    s.projectState = app ? app->m_nProjectState : PROJECT_NONE;
+    s.online = m_bOnline;
+    s.busy = m_bBusy;
+    s.motionAllowed = !m_bNoMotionCommands;
+    s.transferring = m_bTransferring;
+    s.programRunning = m_bProgramRunning;
+    s.servoReady = m_bServoReady;
+    s.servoOn = m_bServoOn;
+    s.alarm = m_bAlarm;
+    s.commandMode = m_nCommandMode;
+    s.controlMode = m_nControlMode;
+    s.camTableSize = m_nCamTableSize;
+    s.middlewareAvailable = m_nNetInitResult == 0;
+    s.compoWayF = m_bCompoWayF;
+    s.debug = m_bDebug;
+    s.logOpen = !m_strLogPath.isEmpty();
+    s.terminalVisible = TerminalWindow()->isVisible();
+    s.programWindow = m_pProgramFrame != nullptr;
+    s.programVisible = IsShown(m_pProgramFrame);
+    s.parametersWindow = m_pParametersFrame != nullptr;
+    s.parametersVisible = IsShown(m_pParametersFrame);
+    s.camWindow = m_pCamFrame != nullptr;
+    s.camVisible = IsShown(m_pCamFrame);
+    s.chartView = m_pChartsView != nullptr;
+    s.chartVisible = IsShown(m_pChartsFrame) && !m_pChartsFrame->isMinimized();
+    return s;
+}
+
+// --- Creation -----------------------------------------------------------------------
+
+bool CMainFrame::OnCreate() {
+    if (!CMDIFrameWnd::OnCreate()) return false;
+
+    CPVLApp* app = GetPVLApp();
+    app->LoadLanguage();
+    app->m_translator.Create("tt", this, IDC_TRANSLATOR);
+    const QString dictionary =
+        app->m_szAppDir + AfxLoadString(IDS_DICTIONARY_PREFIX) + app->m_szLanguage + ".dic";
+    if (app->m_translator.LoadDictionary(dictionary)) {
+        app->m_translator.SetActiveLanguage(app->m_translator.LanguageByName(app->m_szLanguage));
+        app->m_translator.TranslateWindow(*this);
+    }
+
+    if (!SubclassMDIClient(m_wndMDIClient)) return false;
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                   CBRS_SIZE_DYNAMIC) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return false;
+    if (!CreateStatusBar()) return false;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+
+    m_dlgTerminal.Create(GetMDIClient());
+    m_dlgTerminal.hide();
+    ToggleInsertMode();
+    // F9 stops the motor wherever the program has the keyboard. There are no
+    // system-wide hot keys here, so [GENERAL] HOTKEY_F9 asks for nothing more.
+    m_pStopKeyFilter = new StopKeyFilter([this] { OnStopKey(); });
+    qApp->installEventFilter(m_pStopKeyFilter);
+
+    if (!CreateDialogBars()) return false;
+    m_dlgCommSettings.LoadSettings();
+    m_dlgCommSettings.ApplyToPort();
+    setWindowTitle("KivoStudio");
+    ExchangeNetworkIni(false);
+
+    m_qfServer.Create(GetMDIClient());
+    m_qfServer.hide();
+    m_nNetInitResult = m_qfServer.Initialise(QString(), QString(), QString());
+    m_qfServer.m_bDirect = !m_bRemote;
+    if (m_nNetInitResult != 0) m_bCompoWayF = false;
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar() {
+    if (!m_wndStatusBar.Create(this) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return false;
+    for (const PaneWidth& pane : kPaneWidths)
+        m_wndStatusBar.SetPaneInfo(m_wndStatusBar.CommandToIndex(pane.nID), pane.nID, SBPS_NORMAL,
+                                   pane.width);
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE), ProgramIcon(IDI_OFFLINE));
+    for (const UINT nID : {ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_SERVO})
+        m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(nID), QIcon());
+    return true;
+}
+
+bool CMainFrame::CreateDialogBars() {
+    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar}) {
+        if (!bar->Create(this, IDD_STATUS_BAR, CBRS_TOP, IDD_STATUS_BAR)) return false;
+        bar->EnableDocking(CBRS_ALIGN_TOP);
+    }
+    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar}) {
+        DockControlBar(bar);
+        ShowControlBar(bar, false);
+    }
+    return true;
+}
+
+void CMainFrame::RecalcLayout(bool bNotify) {
+    CMDIFrameWnd::RecalcLayout(bNotify);
+    const CStatusDialogBar* bars[] = {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar};
+    if (std::all_of(std::begin(bars), std::end(bars),
+                    [](const CStatusDialogBar* bar) { return bar->GetSafeHwnd() && bar->GetDockingFrame(); }))
+        for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
+            bar->SendMessage(WM_SIZEPARENT, 0, 0);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    CMDIFrameWnd::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) setFocus();
+}
+
+// --- Closing ------------------------------------------------------------------------
+
+void CMainFrame::OnClose() {
+    if (!m_strLogPath.isEmpty()) {
+        m_fileLog.flush();
+        m_fileLog.close();
+        m_strLogPath.clear();
+    }
+    m_dlgCommSettings.SaveSettings();
+    // Each box takes itself out of the list as it goes.
+    for (CInfoDlg* box : std::vector<CInfoDlg*>(m_infoBoxes)) box->DestroyWindow();
+    m_infoBoxes.clear();
+    ExchangeNetworkIni(true);
+    if (m_dwNetToolPid != 0) CloseNetworkTool(&m_dwNetToolPid);
+    CMDIFrameWnd::OnClose();
+}
+
+// --- Commands -----------------------------------------------------------------------
+
+void CMainFrame::ToggleInsertMode() {
+    m_bInsertMode = !m_bInsertMode;
+}
+
+QWidget* CMainFrame::TerminalWindow() const {
+    return m_bCompoWayF ? m_qfServer.GetWidget() : m_dlgTerminal.GetWidget();
+}
+
+void CMainFrame::OnSendCommand() {
+    QWidget* terminal = TerminalWindow();
+    terminal->setVisible(!terminal->isVisible());
+}
+
+void CMainFrame::OnCompoWayF() {
+    // The terminal window of the link no longer in use goes.
+    TerminalWindow()->hide();
+    m_bCompoWayF = !m_bCompoWayF;
+}
+
+void CMainFrame::OnHelpContents() {
+    GetPVLApp()->WinHelp(0, HELP_CONTENTS);
+}
+
+void CMainFrame::OnStopKey() {
+    PostMessage(WM_COMMAND, ID_STOP);
+    if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
+}
+
+// --- Status panes -------------------------------------------------------------------
+
+void CMainFrame::OnUpdateOnlinePane(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    m_strOnlineText = TranslateString(m_bOnline ? "On-line" : "Off-line");
+    pCmdUI->SetText(m_strOnlineText);
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE),
+                               ProgramIcon(m_bOnline ? IDI_ONLINE : IDI_OFFLINE));
+}
+
+void CMainFrame::OnUpdateServoPane(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bOnline);
+    pCmdUI->SetText(m_strServoText);
+}
+
+void CMainFrame::OnUpdateAxisPane(CCmdUI* pCmdUI) {
+    if (!m_bCompoWayF) {
+        pCmdUI->SetText(TranslateString("Axis-") + QString::number(m_nAxisAddress));
+        return;
+    }
+    const QString node =
+        m_bRemote ? m_qfServer.m_strRemoteNode + TranslateString(" (Remote)") : m_qfServer.m_strDirectNode;
+    pCmdUI->SetText(TranslateString("Node-") + node);
+}
+
+// --- Prompts and tool tips ----------------------------------------------------------
+
+LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+    QString prompt;
+    if (lParam || (wParam && AfxLoadString(static_cast<UINT>(wParam), prompt)))
+        return CMDIFrameWnd::OnSetMessageString(wParam, lParam);
+    // A command without a prompt leaves the prompt pane as it is.
+    const QString kept = m_wndStatusBar.GetPaneText(0);
+    return CMDIFrameWnd::OnSetMessageString(wParam, reinterpret_cast<LPARAM>(&kept));
+}
+
+bool CMainFrame::OnToolTipText(UINT nID, QString& text) {
+    QString prompt;
+    if (!nID || !AfxLoadString(nID, prompt)) return false;
+    text = ToolTipLine(TranslateString(prompt));
+    return true;
+}
+
+// --- Settings ---------------------------------------------------------------------
+
+void CMainFrame::ExchangeNetworkIni(bool bWriteOnly) {
+    const CSettingsFile file = CSettingsFile::Program();
+    if (!bWriteOnly) {
+        m_bCompoWayF = file.ReadInt(settings::CompoWayF) != 0;
+        m_bRemote = file.ReadInt(settings::Remote) != 0;
+    }
+    file.WriteInt(settings::CompoWayF, m_bCompoWayF ? 1 : 0);
+    file.WriteInt(settings::Remote, m_bRemote ? 1 : 0);
+}
+
+void CMainFrame::GetSerialPorts(QStringList& ports) const {
+    ports.clear();
+    for (const std::string& port : platform::serial::PortMap().listPorts())
+        ports.append(QString::fromStdString(port));
+}
+
+// --- The network configuration tool -------------------------------------------------
+
+pid_t CMainFrame::LaunchProcess(const QString& program, const QStringList& arguments, const QString& folder) {
+    platform::process::Command command;
+    command.program = platform::files::toPath(program.toStdString());
+    for (const QString& argument : arguments) command.arguments.push_back(argument.toStdString());
+    command.workingDir = platform::files::toPath(folder.toStdString());
+    std::error_code ec;
+    pid_t pid = platform::process::start(command, ec);
+    if (pid == 0) return 0;
+    FindNetworkToolWindow(&pid);
+    return pid;
+}
+
+bool CMainFrame::FindNetworkToolWindow(pid_t* pid) {
+    if (!platform::process::isRunning(*pid)) return false;
+    if (const pid_t window = platform::process::findMainWindow(*pid, kNetworkToolTitle)) m_hNetTool = window;
+    return true;
+}
+
+void CMainFrame::CloseNetworkTool(pid_t* pid) {
+    // A process that has gone may have left its id to another program, which
+    // must not be asked to close: only a running tool with its window is.
+    if (FindNetworkToolWindow(pid) && m_hNetTool == *pid) platform::process::requestClose(m_hNetTool);
+    m_hNetTool = 0;
+    *pid = 0;
+}
+
+// --- Motor import -------------------------------------------------------------------
+
+void CMainFrame::ImportMotor() {
+    CFileDialog dialog(true, "KSM", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Motors files (*.KSM)|*.KSM||", this);
+    dialog.SetTitle(TranslateString("Motor Import ..."));
+    if (dialog.DoModal() != IDOK) return;
+    const QString source = dialog.GetPathName();
+    if (IsFileInUse(source, true)) return;
+
+    const std::string series = platform::profile::readString(platform::files::toPath(source.toStdString()),
+                                                             "GENERAL", "MOTOR_SERIES", kUnknownMotorSeries);
+    const fs::path folder = fs::path(GetPVLApp()->m_szAppDir.toStdString()) / kMotorsFolder /
+                            MotorSeriesFolder(QString::fromStdString(series)).toStdString();
+    const fs::path target = folder / dialog.GetFileName().toStdString();
+    const QString targetText = QString::fromStdString(target.string());
+    if (FileExists(targetText)) {
+        const QString question =
+            targetText + TranslateString(" already exists.\nDo you want to replace it ?");
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+        if (IsFileInUse(targetText, true)) return;
+    }
+    // Failures of the copy are not reported, as the import never did.
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    fs::copy_file(platform::files::toPath(source.toStdString()), target, fs::copy_options::overwrite_existing,
+                  ec);
+}
+
+// --- Terminal -----------------------------------------------------------------------
+
+void CMainFrame::AppendTerminalText(const QString& text) {
+    m_dlgTerminal.SetTrafficText(AppendTrafficText(m_dlgTerminal.GetTrafficText(), text));
+}

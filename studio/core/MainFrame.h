@@ -1,0 +1,184 @@
+#pragma once
+
+// KivoStudio's main window and the holder of the state that more than one
+// window needs: the drive connection's flags, the open document windows and
+// drive dialogs, the terminal windows of the drive link, the tool bar, the
+// status panes and the three one-line status bars. Every part of the program
+// reaches it through GetMainFrame() and reads or writes its members directly.
+//
+// GUI thread only.
+
+#include <sys/types.h>
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "framework/bars/StatusBar.h"
+#include "framework/bars/ToolBar.h"
+#include "framework/mdi/MDIFrameWnd.h"
+#include "studio/core/CommandRules.h"
+#include "studio/core/DriveModes.h"
+#include "studio/core/MDIClientWnd.h"
+#include "studio/core/StatusDialogBar.h"
+#include "studio/link/CommSettingsDlg.h"
+#include "studio/link/QFServer.h"
+#include "studio/link/TerminalDlg.h"
+
+class CAlarmsDlg;
+class CAutotuningDlg;
+class CAutotuningSetupDlg;
+class CCamFrame;
+class CChartsFrame;
+class CChartsView;
+class CInfoDlg;
+class CJogDlg;
+class CMechanicalAnalysisDlg;
+class CParamDigitDlg;
+class CParametersFrame;
+class CProgramFrame;
+class CResetDefaultsDlg;
+class CSystemInfoDlg;
+class QObject;
+
+class CMainFrame : public CMDIFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool OnCreate() override;
+    void OnClose() override;
+    void RecalcLayout(bool bNotify = true) override;
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam) override;
+    bool OnToolTipText(UINT nID, QString& text) override;
+
+    // --- Services ---------------------------------------------------------------------
+    // Reads (unless bWriteOnly) and writes back [NETWORK] COMPOWAYF and REMOTE.
+    void ExchangeNetworkIni(bool bWriteOnly);
+    void GetSerialPorts(QStringList& ports) const;
+    // Starts the network configuration tool: `program` with `arguments`,
+    // each passed as it is (no shell), in `folder`. Its process id, 0 when
+    // it could not be started.
+    pid_t LaunchProcess(const QString& program, const QStringList& arguments, const QString& folder);
+    // Refreshes m_hNetTool for the process; true while the process runs.
+    bool FindNetworkToolWindow(pid_t* pid);
+    // Asks the tool to close as its user would; clears m_hNetTool and *pid.
+    void CloseNetworkTool(pid_t* pid);
+    void ImportMotor();
+    void AppendTerminalText(const QString& text);
+    void ToggleInsertMode();
+    // The state the command rules look at, as it is now.
+    FrameState GetFrameState() const;
+
+    // --- Members ------------------------------------------------------------------------
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CTerminalDlg m_dlgTerminal;
+    QFile m_fileLog;
+    QString m_strLogPath;
+    bool m_bAbort = false;
+    int m_nRequest = 0;  // DriveRequestKind
+    bool m_bUploadProgress = false;
+    bool m_bParamUploadDone = false;
+    int m_nUploadRow = 0;
+    int m_nPollInterval = 1000;
+    short m_nCommandMode = MODE_PROGRAM;
+    CParamDigitDlg* m_pParamDigitDlg = nullptr;
+    QString m_strStatusWord;
+    CSystemInfoDlg* m_pSysInfoDlg = nullptr;
+    CAutotuningSetupDlg* m_pAutotuneSetupDlg = nullptr;
+    CAutotuningDlg* m_pAutotuneDlg = nullptr;
+    CResetDefaultsDlg* m_pResetDefaultsDlg = nullptr;
+    CJogDlg* m_pJogDlg = nullptr;
+    CAlarmsDlg* m_pAlarmsDlg = nullptr;
+    QString m_strAlarm[11];
+    bool m_bNoMotionCommands = false;
+    int m_nControlMode = 13;
+    int m_nPendingControlMode = 13;
+    QString m_strOnlineText = "Off-Line";
+    QString m_strServoText;
+    CParametersFrame* m_pParametersFrame = nullptr;
+    CProgramFrame* m_pProgramFrame = nullptr;
+    CChartsFrame* m_pChartsFrame = nullptr;
+    CCamFrame* m_pCamFrame = nullptr;
+    CChartsView* m_pChartsView = nullptr;
+    bool m_bTraceSetup = false;
+    CMDIClientWnd m_wndMDIClient;
+    bool m_bServoOn = false;
+    bool m_bServoReady = false;
+    bool m_bOnline = false;
+    bool m_bModified = false;
+    bool m_bAlarm = false;
+    int m_nMode = MODE_PROGRAM;
+    bool m_bAutotuneFast = false;
+    bool m_bAutotuneUserParams = false;
+    bool m_bTuningActive = false;
+    bool m_bAutotuneFirstPass = false;
+    bool m_bPollReady = true;
+    bool m_bTransferring = false;
+    bool m_bUnlocked = false;
+    CStatusDialogBar m_wndEmergencyBar;
+    CStatusDialogBar m_wndStoreBar;
+    CStatusDialogBar m_wndAlarmBar;
+    bool m_bInsertMode = false;
+    bool m_bDebug = false;
+    bool m_bProgramRunning = false;
+    short m_nAxisAddress = 0;
+    bool m_bNeedReset = false;
+    QString m_strDriveName = "Not available";
+    QString m_strDriveVersion;
+    QString m_strDriveBuild;
+    CMechanicalAnalysisDlg* m_pMechAnalysisDlg = nullptr;
+    short m_nInertiaRatio = 0;
+    short m_bOCA = 0;
+    bool m_bUnlockBeforeDownload = false;
+    int m_nReplyChecksum = 0;
+    bool m_bLinearMotor = false;
+    QString m_strParamGroup = "ALL";
+    QString m_strPn190 = "0000";
+    QMap<QString, QString> m_mapParams;
+    std::vector<CInfoDlg*> m_infoBoxes;
+    CCommSettingsDlg m_dlgCommSettings;
+    bool m_bExtendedVersionReply = false;
+    int m_nCamTableSize = 0;
+    int m_nScreenPos = 0;
+    bool m_bNewFirmware = false;
+    CQFServer m_qfServer;
+    bool m_bCompoWayF = false;
+    bool m_bRemote = false;
+    uint8_t m_nNetInitResult = 0;
+    pid_t m_dwNetToolPid = 0;
+    // The tool's process once its main window has been seen (0: not seen):
+    // another program's window is known here by its process.
+    pid_t m_hNetTool = 0;
+    bool m_bBusy = false;
+
+private:
+    void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
+    void OnUpdateRuled(CCmdUI* pCmdUI);
+    bool CreateStatusBar();
+    bool CreateDialogBars();
+    void OnUpdateOnlinePane(CCmdUI* pCmdUI);
+    void OnUpdateServoPane(CCmdUI* pCmdUI);
+    void OnUpdateAxisPane(CCmdUI* pCmdUI);
+    // The terminal window of the link in use.
+    QWidget* TerminalWindow() const;
+
+    // F9 stops while any window of the program has the focus.
+    void OnStopKey();
+
+    void OnCompoWayF();
+    void OnSendCommand();
+    void OnHelpContents();
+
+    QObject* m_pStopKeyFilter = nullptr;
+
+protected:
+    // When the program loses the activation the frame takes the keyboard
+    // focus, so it has it when the program comes back.
+    void changeEvent(QEvent* event) override;
+};
+
+// The program's main frame, or null before it exists.
+CMainFrame* GetMainFrame();

@@ -1,0 +1,13 @@
+#pragma once
+
+// The cam list window; the main frame keeps it as m_pCamFrame.
+
+#include "studio/core/KeptChildFrame.h"
+
+class CCamFrame : public CKeptChildFrame {
+public:
+    CCamFrame();
+    ~CCamFrame() override;
+
+    bool OnCreate() override;
+};

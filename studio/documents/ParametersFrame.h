@@ -1,0 +1,13 @@
+#pragma once
+
+// The parameters window; the main frame keeps it as m_pParametersFrame.
+
+#include "studio/core/KeptChildFrame.h"
+
+class CParametersFrame : public CKeptChildFrame {
+public:
+    CParametersFrame();
+    ~CParametersFrame() override;
+
+    bool OnCreate() override;
+};

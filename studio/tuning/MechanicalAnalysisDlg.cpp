@@ -1,0 +1,5 @@
+#include "studio/tuning/MechanicalAnalysisDlg.h"
+
+#include "studio/Resource.h"
+
+CMechanicalAnalysisDlg::CMechanicalAnalysisDlg() : CDialog(IDD_MECHANICAL_ANALYSIS) {}
