@@ -31,7 +31,8 @@ void BM_GridWriteEveryCell(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         for (int row = 1; row < kRows; ++row)
-            for (int col = 0; col < kCols; ++col) grid->SetTextMatrix(row, col, QString::number(row * col + round));
+            for (int col = 0; col < kCols; ++col)
+                grid->SetTextMatrix(row, col, QString::number(row * col + round));
         QApplication::processEvents();  // the repaint the writes asked for
     }
     state.SetItemsProcessed(state.iterations() * (kRows - 1) * kCols);

@@ -89,8 +89,10 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
         return handleKey(key->key(), key->modifiers());
     }
     if (event->type() == QEvent::FocusOut && watched == m_widget) {
-        // The combo box's own list takes the focus while it is dropped down.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) emit focusLost();
+        // The combo box's own list takes the focus while it is dropped down,
+        // and another window for a while: the editor keeps it in its own.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) emit focusLost();
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 
 #include "framework/app/WinApp.h"
 #include "framework/grid/GridCellEditor.h"
@@ -30,6 +31,10 @@ using framework::kGridColorUnset;
 namespace {
 
 constexpr int kDefaultColWidthTwips = 960;
+// Settings programs make by dispatch id that decide nothing in this grid's
+// look: of the grid, and of a row or a column.
+constexpr std::array<DISPID, 8> kLookOnlyIds = {12, 30, 31, 41, 61, 66, 103, 178};
+constexpr std::array<DISPID, 3> kLookOnlyIndexedIds = {119, 145, 157};
 constexpr int kRowPadding = 4;  // pixels above and below the text of a default row
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
@@ -51,7 +56,8 @@ double LeadingNumber(const QString& text) {
 }
 
 Qt::Alignment AlignmentOf(int alignment) {
-    if (alignment < GRID_ALIGN_LEFTTOP || alignment > GRID_ALIGN_RIGHTBOTTOM) return Qt::AlignLeft | Qt::AlignVCenter;
+    if (alignment < GRID_ALIGN_LEFTTOP || alignment > GRID_ALIGN_RIGHTBOTTOM)
+        return Qt::AlignLeft | Qt::AlignVCenter;
     static constexpr Qt::AlignmentFlag kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static constexpr Qt::AlignmentFlag kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return kHorizontal[alignment / 3] | kVertical[alignment % 3];
@@ -106,10 +112,12 @@ struct CGridCtrl::Private {
     int defaultRowPixels = 0;
 };
 
-CGridCtrl::CGridCtrl(QWidget* pParent, int nID) : QFrame(pParent), CWnd(this), m_p(std::make_unique<Private>()) {
+CGridCtrl::CGridCtrl(QWidget* pParent, int nID)
+    : QFrame(pParent), CWnd(this), m_p(std::make_unique<Private>()) {
     if (nID) SetDlgCtrlID(this, nID);
-    m_p->delegate = new framework::GridDelegate(
-        [this](QPainter& painter, const QRect& rect, int row, int col) { PaintCell(painter, rect, row, col); }, this);
+    m_p->delegate = new framework::GridDelegate([this](QPainter& painter, const QRect& rect, int row,
+                                                       int col) { PaintCell(painter, rect, row, col); },
+                                                this);
     m_p->panes = new framework::GridPanes(this, m_p->model, m_p->delegate);
     QTableView* body = m_p->panes->body();
     setFocusProxy(body);
@@ -118,29 +126,7 @@ CGridCtrl::CGridCtrl(QWidget* pParent, int nID) : QFrame(pParent), CWnd(this), m
     for (QObject* child : children())
         if (auto* view = qobject_cast<QTableView*>(child)) view->viewport()->installEventFilter(this);
 
-    connect(&m_p->editor, &GridCellEditor::changed, this, &CGridCtrl::ChangeEdit);
-    connect(&m_p->editor, &GridCellEditor::commitRequested, this,
-            [this](GridCellEditor::Exit exit) { OnEditorCommit(static_cast<int>(exit)); });
-    connect(&m_p->editor, &GridCellEditor::cancelRequested, this, [this] { CancelEdit(); });
-    connect(&m_p->editor, &GridCellEditor::focusLost, this, [this] {
-        // Kept once the focus has settled, so that the owner sees where it went.
-        if (m_p->commitQueued) return;
-        m_p->commitQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_p->commitQueued = false;
-                QWidget* editor = m_p->editor.widget();
-                QWidget* focus = QApplication::focusWidget();
-                if (editor && !m_p->validating && focus != editor && !editor->isAncestorOf(focus))
-                    EndEdit(EditEnd::KeepOpenIfRefused);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(m_p->panes, &framework::GridPanes::bodyMoved, this, [this] {
-        if (IsEditing())
-            m_p->editor.move(m_p->panes->body()->visualRect(m_p->model.index(m_p->editRow, m_p->editCol)));
-    });
+    ConnectEditor();
 
     SetBorderStyle(GRID_BORDER_SINGLE);
     SetBackColor(m_p->backColor);
@@ -164,6 +150,33 @@ CGridCtrl::~CGridCtrl() {
     }
     delete m_p->panes;
     qDeleteAll(views);
+}
+
+void CGridCtrl::ConnectEditor() {
+    GridCellEditor* editor = &m_p->editor;
+    connect(editor, &GridCellEditor::changed, this, &CGridCtrl::ChangeEdit);
+    connect(editor, &GridCellEditor::commitRequested, this,
+            [this](GridCellEditor::Exit exit) { OnEditorCommit(static_cast<int>(exit)); });
+    connect(editor, &GridCellEditor::cancelRequested, this, [this] { CancelEdit(); });
+    connect(editor, &GridCellEditor::focusLost, this, [this] {
+        // Kept once the focus has settled, so that the owner sees where it went.
+        if (m_p->commitQueued) return;
+        m_p->commitQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { OnEditorFocusLost(); }, Qt::QueuedConnection);
+    });
+    connect(m_p->panes, &framework::GridPanes::bodyMoved, this, [this] {
+        if (IsEditing())
+            m_p->editor.move(m_p->panes->body()->visualRect(m_p->model.index(m_p->editRow, m_p->editCol)));
+    });
+}
+
+void CGridCtrl::OnEditorFocusLost() {
+    m_p->commitQueued = false;
+    QWidget* editor = m_p->editor.widget();
+    QWidget* focus = QApplication::focusWidget();
+    if (editor && !m_p->validating && focus != editor && !editor->isAncestorOf(focus))
+        EndEdit(EditEnd::KeepOpenIfRefused);
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +238,8 @@ void CGridCtrl::AddItem(const QString& item, int nIndex) {
     m_p->model.insertRow(nIndex);
     AfterStructureChange();
     const QStringList texts = item.split('\t');
-    for (int col = 0; col < std::min<int>(texts.size(), GetCols()); ++col) SetTextMatrix(nIndex, col, texts[col]);
+    for (int col = 0; col < std::min<int>(texts.size(), GetCols()); ++col)
+        SetTextMatrix(nIndex, col, texts[col]);
 }
 
 void CGridCtrl::RemoveItem(int nIndex) {
@@ -424,12 +438,24 @@ bool CGridCtrl::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
     // A move past the last row or column that can be seen stays put.
     const auto keep = [](int next, int current) { return next >= 0 ? next : current; };
     switch (key) {
-        case Qt::Key_Up: stepRows(1, -1); break;
-        case Qt::Key_Down: stepRows(1, 1); break;
-        case Qt::Key_PageUp: stepRows(pageRows(), -1); break;
-        case Qt::Key_PageDown: stepRows(pageRows(), 1); break;
-        case Qt::Key_Left: col = keep(NextCol(col - 1, -1), col); break;
-        case Qt::Key_Right: col = keep(NextCol(col + 1, 1), col); break;
+        case Qt::Key_Up:
+            stepRows(1, -1);
+            break;
+        case Qt::Key_Down:
+            stepRows(1, 1);
+            break;
+        case Qt::Key_PageUp:
+            stepRows(pageRows(), -1);
+            break;
+        case Qt::Key_PageDown:
+            stepRows(pageRows(), 1);
+            break;
+        case Qt::Key_Left:
+            col = keep(NextCol(col - 1, -1), col);
+            break;
+        case Qt::Key_Right:
+            col = keep(NextCol(col + 1, 1), col);
+            break;
         case Qt::Key_Home:
             col = keep(NextCol(0, 1), col);
             if (whole) row = keep(NextRow(0, 1), row);
@@ -438,7 +464,8 @@ bool CGridCtrl::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
             col = keep(NextCol(GetCols() - 1, -1), col);
             if (whole) row = keep(NextRow(GetRows() - 1, -1), row);
             break;
-        default: return false;
+        default:
+            return false;
     }
     if (row < 0 || col < 0 || (row == fromRow && col == fromCol)) return true;
     if (extend) {
@@ -532,28 +559,16 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
     nCol1 = std::max(nCol1, 0);
     nCol2 = std::min(nCol2, GetCols() - 1);
     if (nCol1 > nCol2) return;
-    if (m_p->mergeQueued) ApplyMerge();
 
-    // Cells that share their text with a neighbouring column do not count.
-    std::vector<bool> spanned;
-    if (m_p->mergeCells != GRID_MERGE_NEVER) {
-        spanned.assign(static_cast<size_t>(GetRows()) * GetCols(), false);
-        const framework::GridMergeLayout layout = [this] {
-            framework::GridMergeLayout merge{GetRows(), GetCols(), m_p->fixedRows, m_p->fixedCols, {}, {}};
-            for (int row = 0; row < GetRows(); ++row) merge.mergeRow.push_back(m_p->model.row(row).merge);
-            merge.mergeCol.assign(GetCols(), false);
-            return merge;
-        }();
-        for (const framework::GridSpan& span : framework::ComputeMergedSpans(
-                 layout, [this](int row, int col) -> const QString& { return m_p->model.text(row, col); }))
-            for (int col = span.col; col < span.col + span.colCount; ++col)
-                spanned[static_cast<size_t>(span.row) * GetCols() + col] = true;
-    }
+    // Cells merged with a neighbouring column do not count.
+    std::vector<bool> spanned(static_cast<size_t>(GetRows()) * GetCols(), false);
+    for (const framework::GridSpan& span : MergedSpans())
+        for (int col = span.col; span.colCount > 1 && col < span.col + span.colCount; ++col)
+            spanned[static_cast<size_t>(span.row) * GetCols() + col] = true;
     for (int col = nCol1; col <= nCol2; ++col) {
         int widest = 0;
         for (int row = 0; row < GetRows(); ++row) {
-            if (m_p->model.row(row).hidden) continue;
-            if (!spanned.empty() && spanned[static_cast<size_t>(row) * GetCols() + col]) continue;
+            if (m_p->model.row(row).hidden || spanned[static_cast<size_t>(row) * GetCols() + col]) continue;
             widest = std::max(widest, framework::GridDelegate::textWidth(CellLook(row, col, true)));
         }
         m_p->model.col(col).widthTwips = PixelsToTwipsX(widest);
@@ -713,7 +728,8 @@ bool CGridCtrl::EndEdit(EditEnd end) {
 
 void CGridCtrl::CancelEdit() {
     QWidget* editor = m_p->editor.widget();
-    const bool hadFocus = editor && (editor == QApplication::focusWidget() || editor->isAncestorOf(QApplication::focusWidget()));
+    const bool hadFocus = editor && (editor == QApplication::focusWidget() ||
+                                     editor->isAncestorOf(QApplication::focusWidget()));
     m_p->editor.close();
     m_p->editRow = m_p->editCol = -1;
     m_p->comboList.clear();
@@ -726,11 +742,20 @@ void CGridCtrl::OnEditorCommit(int exit) {
     // The key that left the editor acts on the grid as if pressed there.
     int key = 0;
     switch (static_cast<GridCellEditor::Exit>(exit)) {
-        case GridCellEditor::Exit::Stay: return;
-        case GridCellEditor::Exit::Up: key = Qt::Key_Up; break;
-        case GridCellEditor::Exit::Down: key = Qt::Key_Down; break;
-        case GridCellEditor::Exit::Tab: key = Qt::Key_Tab; break;
-        case GridCellEditor::Exit::Backtab: key = Qt::Key_Backtab; break;
+        case GridCellEditor::Exit::Stay:
+            return;
+        case GridCellEditor::Exit::Up:
+            key = Qt::Key_Up;
+            break;
+        case GridCellEditor::Exit::Down:
+            key = Qt::Key_Down;
+            break;
+        case GridCellEditor::Exit::Tab:
+            key = Qt::Key_Tab;
+            break;
+        case GridCellEditor::Exit::Backtab:
+            key = Qt::Key_Backtab;
+            break;
     }
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(m_p->panes->body(), &press);
@@ -840,11 +865,13 @@ void CGridCtrl::SetCellForeColor(int nRow1, int nCol1, int nRow2, int nCol2, OLE
 }
 
 void CGridCtrl::SetCellFontBold(int nRow1, int nCol1, int nRow2, int nCol2, bool bBold) {
-    m_p->model.changeFormats(nRow1, nCol1, nRow2, nCol2, [bBold](auto& format) { format.fontBold = bBold ? 1 : 0; });
+    m_p->model.changeFormats(nRow1, nCol1, nRow2, nCol2,
+                             [bBold](auto& format) { format.fontBold = bBold ? 1 : 0; });
 }
 
 void CGridCtrl::SetCellFontSize(int nRow1, int nCol1, int nRow2, int nCol2, float points) {
-    m_p->model.changeFormats(nRow1, nCol1, nRow2, nCol2, [points](auto& format) { format.fontSize = points; });
+    m_p->model.changeFormats(nRow1, nCol1, nRow2, nCol2,
+                             [points](auto& format) { format.fontSize = points; });
 }
 
 OLE_COLOR CGridCtrl::GetCellBackColor(int nRow, int nCol) const {
@@ -920,7 +947,8 @@ int CGridCtrl::GetBorderStyle() const {
 
 void CGridCtrl::SetBorderStyle(int nStyle) {
     m_p->borderStyle = nStyle == GRID_BORDER_NONE ? GRID_BORDER_NONE : GRID_BORDER_SINGLE;
-    setFrameStyle(m_p->borderStyle == GRID_BORDER_NONE ? QFrame::NoFrame : (QFrame::StyledPanel | QFrame::Sunken));
+    setFrameStyle(m_p->borderStyle == GRID_BORDER_NONE ? QFrame::NoFrame
+                                                       : (QFrame::StyledPanel | QFrame::Sunken));
     m_p->panes->layout(contentsRect());
 }
 
@@ -969,20 +997,22 @@ void CGridCtrl::ScheduleMerge() {
     // have, from the event loop.
     if (m_p->mergeQueued) return;
     m_p->mergeQueued = true;
-    QMetaObject::invokeMethod(this, [this] { ApplyMerge(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ApplyMerge(); }, Qt::QueuedConnection);
 }
 
 void CGridCtrl::ApplyMerge() {
     m_p->mergeQueued = false;
-    if (m_p->mergeCells == GRID_MERGE_NEVER) {
-        m_p->panes->setSpans({});
-        return;
-    }
+    m_p->panes->setSpans(MergedSpans());
+}
+
+std::vector<framework::GridSpan> CGridCtrl::MergedSpans() const {
+    if (m_p->mergeCells == GRID_MERGE_NEVER) return {};
     framework::GridMergeLayout layout{GetRows(), GetCols(), m_p->fixedRows, m_p->fixedCols, {}, {}};
     for (int row = 0; row < GetRows(); ++row) layout.mergeRow.push_back(m_p->model.row(row).merge);
     for (int col = 0; col < GetCols(); ++col) layout.mergeCol.push_back(m_p->model.col(col).merge);
-    m_p->panes->setSpans(framework::ComputeMergedSpans(
-        layout, [this](int row, int col) -> const QString& { return m_p->model.text(row, col); }));
+    return framework::ComputeMergedSpans(
+        layout, [this](int row, int col) -> const QString& { return m_p->model.text(row, col); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1009,7 +1039,8 @@ GridCellLook CGridCtrl::CellLook(int nRow, int nCol, bool bForPrint) const {
     OLE_COLOR back = GetCellBackColor(nRow, nCol);
     OLE_COLOR fore = GetCellForeColor(nRow, nCol);
     if (!fixed && model.col(nCol).boolean)
-        look.check = LeadingNumber(look.text) != 0 ? GridCellLook::Check::Checked : GridCellLook::Check::Unchecked;
+        look.check =
+            LeadingNumber(look.text) != 0 ? GridCellLook::Check::Checked : GridCellLook::Check::Unchecked;
     if (!bForPrint && !fixed) {
         const bool highlight = m_p->highLight == GRID_HIGHLIGHT_ALWAYS ||
                                (m_p->highLight == GRID_HIGHLIGHT_WITHFOCUS && focused);
@@ -1019,7 +1050,8 @@ GridCellLook CGridCtrl::CellLook(int nRow, int nCol, bool bForPrint) const {
         }
         const bool current = nRow == m_p->row && nCol == m_p->col;
         look.focusFrame = current && focused && !IsEditing();
-        if (current && m_p->editable != GRID_EDIT_NONE && !IsEditing() && look.check == GridCellLook::Check::None) {
+        if (current && m_p->editable != GRID_EDIT_NONE && !IsEditing() &&
+            look.check == GridCellLook::Check::None) {
             const GridComboList list(GetColComboList(nCol));
             if (list.hasButton())
                 look.button = GridCellLook::Button::Ellipsis;
@@ -1056,7 +1088,8 @@ void CGridCtrl::SetOwnerDraw(bool bOwnerDraw) {
     m_p->panes->repaint();
 }
 
-bool CGridCtrl::PrintGrid(const QString& docName, bool bShowDialog, int nOrientation, int nMarginLR, int nMarginTB) {
+bool CGridCtrl::PrintGrid(const QString& docName, bool bShowDialog, int nOrientation, int nMarginLR,
+                          int nMarginTB) {
     EndEdit(EditEnd::DropIfRefused);
     CWinApp* app = AfxGetApp();
     QPrinter fallback;
@@ -1064,7 +1097,8 @@ bool CGridCtrl::PrintGrid(const QString& docName, bool bShowDialog, int nOrienta
     if (bShowDialog && framework::ModalLoop::printDialog({this, &printer, false}) != IDOK) return false;
     printer.setDocName(docName);
     if (nOrientation == GRID_PRINT_PORTRAIT || nOrientation == GRID_PRINT_LANDSCAPE)
-        printer.setPageOrientation(nOrientation == GRID_PRINT_PORTRAIT ? QPageLayout::Portrait : QPageLayout::Landscape);
+        printer.setPageOrientation(nOrientation == GRID_PRINT_PORTRAIT ? QPageLayout::Portrait
+                                                                       : QPageLayout::Landscape);
     const double lr = nMarginLR / 1440.0;
     const double tb = nMarginTB / 1440.0;
     printer.setPageMargins(QMarginsF(lr, tb, lr, tb), QPageLayout::Inch);
@@ -1081,7 +1115,8 @@ bool CGridCtrl::PrintGrid(const QString& docName, bool bShowDialog, int nOrienta
         layout.cols.push_back(col);
         layout.colWidthTwips.push_back(GetColWidth(col));
     }
-    return framework::PrintGridPages(printer, layout, [this](int row, int col) { return CellLook(row, col, true); });
+    return framework::PrintGridPages(printer, layout,
+                                     [this](int row, int col) { return CellLook(row, col, true); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1089,22 +1124,36 @@ bool CGridCtrl::PrintGrid(const QString& docName, bool bShowDialog, int nOrienta
 
 bool CGridCtrl::SetProperty(DISPID dispid, long value) {
     switch (dispid) {
-        case GRID_DISPID_MERGECELLS: SetMergeCells(static_cast<int>(value)); return true;
-        case GRID_DISPID_HIGHLIGHT: SetHighLight(static_cast<int>(value)); return true;
-        case GRID_DISPID_SELECTIONMODE: SetSelectionMode(static_cast<int>(value)); return true;
-        case GRID_DISPID_TABMOVESCELLS: SetTabMovesCells(value != 0); return true;
-        case 12: case 30: case 31: case 41: case 61: case 66: case 103: case 178: return true;
-        default: return false;
+        case GRID_DISPID_MERGECELLS:
+            SetMergeCells(static_cast<int>(value));
+            return true;
+        case GRID_DISPID_HIGHLIGHT:
+            SetHighLight(static_cast<int>(value));
+            return true;
+        case GRID_DISPID_SELECTIONMODE:
+            SetSelectionMode(static_cast<int>(value));
+            return true;
+        case GRID_DISPID_TABMOVESCELLS:
+            SetTabMovesCells(value != 0);
+            return true;
+        default:
+            return std::ranges::find(kLookOnlyIds, dispid) != kLookOnlyIds.end();
     }
 }
 
 bool CGridCtrl::SetIndexedProperty(DISPID dispid, int nIndex, long value) {
     switch (dispid) {
-        case GRID_DISPID_MERGEROW: SetMergeRow(nIndex, value != 0); return true;
-        case GRID_DISPID_ISSUBTOTAL: SetIsSubtotal(nIndex, value != 0); return true;
-        case GRID_DISPID_COLALIGNMENT: SetColAlignment(nIndex, static_cast<int>(value)); return true;
-        case 119: case 145: case 157: return true;
-        default: return false;
+        case GRID_DISPID_MERGEROW:
+            SetMergeRow(nIndex, value != 0);
+            return true;
+        case GRID_DISPID_ISSUBTOTAL:
+            SetIsSubtotal(nIndex, value != 0);
+            return true;
+        case GRID_DISPID_COLALIGNMENT:
+            SetColAlignment(nIndex, static_cast<int>(value));
+            return true;
+        default:
+            return std::ranges::find(kLookOnlyIndexedIds, dispid) != kLookOnlyIndexedIds.end();
     }
 }
 
@@ -1146,11 +1195,14 @@ bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
             if (!panes.isOverlayViewport(watched)) return false;
             QApplication::sendEvent(panes.body()->viewport(), event);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool CGridCtrl::HandleKey(QKeyEvent* event) {
+    // Keys the editor leaves pass by on their way to the dialog.
+    if (IsEditing()) return false;
     int key = event->key();
     emit KeyDown(&key, event->modifiers());
     if (key == 0) return true;
@@ -1162,10 +1214,12 @@ bool CGridCtrl::HandleKey(QKeyEvent* event) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             // Not taken: the focus moves on to the next control.
-            return m_p->tabMovesCells && MoveByTab(key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier));
+            return m_p->tabMovesCells &&
+                   MoveByTab(key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier));
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape: return false;  // for the dialog's buttons
+        case Qt::Key_Escape:
+            return false;  // for the dialog's buttons
         case Qt::Key_F2:
             if (editable && !boolean)
                 BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::SelectAll), GetText());
@@ -1184,7 +1238,8 @@ bool CGridCtrl::HandleKey(QKeyEvent* event) {
     if (text.isEmpty() || !text.at(0).isPrint()) return false;
     // Printable keys never reach the table view, whose type-ahead search
     // would move its own cursor.
-    if (editable && !boolean) BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::Typed), text);
+    if (editable && !boolean)
+        BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::Typed), text);
     return true;
 }
 
@@ -1196,7 +1251,9 @@ void CGridCtrl::HandleMouse(QObject* viewport, QMouseEvent* event) {
     m_p->mouseCol = col;
     const QPoint pos = static_cast<QWidget*>(viewport)->mapTo(this, local);
     switch (event->type()) {
-        case QEvent::MouseButtonPress: HandleMousePress(viewport, event, row, col); break;
+        case QEvent::MouseButtonPress:
+            HandleMousePress(viewport, event, row, col);
+            break;
         case QEvent::MouseButtonRelease:
             emit MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
             if (event->button() == Qt::LeftButton && m_p->leftDown) {
@@ -1213,16 +1270,20 @@ void CGridCtrl::HandleMouse(QObject* viewport, QMouseEvent* event) {
                 BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::SelectAll), GetText());
             break;
         case QEvent::MouseMove:
-            if ((event->buttons() & Qt::LeftButton) && m_p->leftDown && IsScrollingCell(row, col)) ExtendTo(row, col);
+            if ((event->buttons() & Qt::LeftButton) && m_p->leftDown && IsScrollingCell(row, col))
+                ExtendTo(row, col);
             emit MouseMove(event->buttons(), event->modifiers(), pos.x(), pos.y());
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void CGridCtrl::HandleMousePress(QObject* viewport, QMouseEvent* event, int nRow, int nCol) {
     const QPoint pos = static_cast<QWidget*>(viewport)->mapTo(this, event->position().toPoint());
-    const auto raiseMouseDown = [&] { emit MouseDown(event->button(), event->modifiers(), pos.x(), pos.y()); };
+    const auto raiseMouseDown = [&] {
+        emit MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+    };
     bool cancel = false;
     emit BeforeMouseDown(event->button(), event->modifiers(), pos.x(), pos.y(), &cancel);
     if (cancel || event->button() != Qt::LeftButton) {

@@ -42,10 +42,11 @@
 //                                      a mouse button went down; refused: the grid does
 //                                      nothing of its own with the press (MouseDown is still
 //                                      raised).
-//   MouseDown / MouseUp / MouseMove(button, modifiers, x, y)
+//   MouseDown / MouseUp (button, ...), MouseMove(buttons, modifiers, x, y)
 //                                      x, y in pixels of the grid; GetMouseRow/GetMouseCol
 //                                      tell the cell under the mouse.
-//   Click()                            the left button was released over the grid.
+//   Click()                            the left button, pressed in the grid, was released
+//                                      (not the release that ends a double click).
 //   DblClick()                         a double click.
 //   KeyDown(key, modifiers)            a key was pressed while the grid (not its editor) has
 //                                      the focus; a handler that sets `*key` to 0 takes the
@@ -56,7 +57,15 @@
 //                                      painter's background() holds the cell's back colour.
 //                                      Setting `*done` means the handler drew the cell;
 //                                      otherwise the grid draws it with the background the
-//                                      handler left on the painter.
+//                                      handler left on the painter. (Connecting to it needs
+//                                      <QPainter>.)
+//
+// Mouse: a left click moves the current cell (with Shift, or dragging, it
+// extends the selection); in an editable grid it also ticks a check box
+// (an edit: ValidateEdit sees "TRUE" or "FALSE"), and on the current cell a
+// list's button drops the list down and a "..." button raises
+// CellButtonClick. A double click edits the current cell of a grid editable
+// by mouse.
 //
 // Keyboard: arrows, Home/End (row), Ctrl+Home/End (grid), Page Up/Down move
 // the current cell, Shift extends the selection; Tab moves to the next cell
@@ -78,7 +87,7 @@
 
 #include <QFrame>
 #include <memory>
-#include <utility>
+#include <vector>
 
 #include "framework/grid/GridColor.h"
 #include "framework/window/Wnd.h"
@@ -92,6 +101,7 @@ class GridDelegate;
 class GridCellEditor;
 class GridComboList;
 struct GridCellLook;
+struct GridSpan;
 }  // namespace framework
 
 // Editable.
@@ -140,14 +150,14 @@ constexpr int GRID_PRINT_LANDSCAPE = 2;
 // Dispatch ids of settings, for SetProperty (grid), SetIndexedProperty (a
 // row or a column) and SetCellProperty (a range of cells).
 using DISPID = int32_t;
-constexpr DISPID GRID_DISPID_MERGECELLS = 62;        // grid: SetMergeCells
-constexpr DISPID GRID_DISPID_HIGHLIGHT = 71;         // grid: SetHighLight
-constexpr DISPID GRID_DISPID_SELECTIONMODE = 88;     // grid: SetSelectionMode
-constexpr DISPID GRID_DISPID_TABMOVESCELLS = 101;    // grid: SetTabMovesCells
-constexpr DISPID GRID_DISPID_MERGEROW = 122;         // row: SetMergeRow
-constexpr DISPID GRID_DISPID_ISSUBTOTAL = 134;       // row: SetIsSubtotal
-constexpr DISPID GRID_DISPID_COLALIGNMENT = 138;     // column: SetColAlignment
-constexpr long GRID_CELLPROP_FONTBOLD = 13;          // cells: SetCellFontBold
+constexpr DISPID GRID_DISPID_MERGECELLS = 62;      // grid: SetMergeCells
+constexpr DISPID GRID_DISPID_HIGHLIGHT = 71;       // grid: SetHighLight
+constexpr DISPID GRID_DISPID_SELECTIONMODE = 88;   // grid: SetSelectionMode
+constexpr DISPID GRID_DISPID_TABMOVESCELLS = 101;  // grid: SetTabMovesCells
+constexpr DISPID GRID_DISPID_MERGEROW = 122;       // row: SetMergeRow
+constexpr DISPID GRID_DISPID_ISSUBTOTAL = 134;     // row: SetIsSubtotal
+constexpr DISPID GRID_DISPID_COLALIGNMENT = 138;   // column: SetColAlignment
+constexpr long GRID_CELLPROP_FONTBOLD = 13;        // cells: SetCellFontBold
 // Accepted and without effect on this grid's look: grid 12, 30, 31, 41, 61,
 // 66, 103, 178; column 119, 157; row 145.
 
@@ -261,7 +271,7 @@ public:
     // --- Check boxes --------------------------------------------------------
     int GetColDataType(int nCol) const;
     void SetColDataType(int nCol, int nType);
-    bool GetCellChecked(int nRow, int nCol) const;  // the value is not 0
+    bool GetCellChecked(int nRow, int nCol) const;           // the value is not 0
     void SetCellChecked(int nRow, int nCol, bool bChecked);  // "TRUE" or "FALSE"
 
     // --- Colours, fonts, alignment ------------------------------------------
@@ -379,7 +389,9 @@ private:
     bool BeginEdit(EditOrigin origin, int start, const QString& text);
     bool EndEdit(EditEnd end);
     void CancelEdit();
+    void ConnectEditor();
     void OnEditorCommit(int exit);
+    void OnEditorFocusLost();
     void ToggleCheck(int nRow, int nCol);
     framework::GridComboList ListOfCell(int nCol) const;
 
@@ -395,6 +407,7 @@ private:
     void ApplyFont();
     void ScheduleMerge();
     void ApplyMerge();
+    std::vector<framework::GridSpan> MergedSpans() const;
 
     std::unique_ptr<Private> m_p;
 };

@@ -45,7 +45,8 @@ void PaintButton(QPainter& painter, const QRect& cell, GridCellLook::Button butt
 GridDelegate::GridDelegate(PaintFn paint, QObject* parent)
     : QAbstractItemDelegate(parent), m_paint(std::move(paint)) {}
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     m_paint(*painter, option.rect, index.row(), index.column());
 }
 
@@ -53,7 +54,8 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     return option.rect.size();
 }
 
-void GridDelegate::paintCell(QPainter& painter, const QRect& rect, const GridCellLook& look, bool fillBackground) {
+void GridDelegate::paintCell(QPainter& painter, const QRect& rect, const GridCellLook& look,
+                             bool fillBackground) {
     painter.save();
     if (fillBackground) painter.fillRect(rect, look.backColor);
     painter.setPen(look.foreColor);
@@ -82,7 +84,8 @@ int GridDelegate::textWidth(const GridCellLook& look) {
     if (look.check != GridCellLook::Check::None) return kCheckSize + 2 * kTextMargin;
     const QFontMetrics metrics(look.font);
     int widest = 0;
-    for (const QString& line : look.text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString& line : look.text.split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest + 2 * kTextMargin;
 }
 

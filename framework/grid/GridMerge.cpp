@@ -40,7 +40,8 @@ std::vector<GridSpan> ComputeMergedSpans(const GridMergeLayout& layout, const Gr
             }
             const int end = RegionEnd(row, layout.fixedRows, layout.rows);
             int last = row;
-            while (last + 1 < end && !joined[at(last + 1, col)] && text(last + 1, col) == text(row, col)) ++last;
+            while (last + 1 < end && !joined[at(last + 1, col)] && text(last + 1, col) == text(row, col))
+                ++last;
             if (last > row) spans.push_back({row, col, last - row + 1, 1});
             row = last + 1;
         }

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 #include "framework/grid/GridModel.h"
 
@@ -23,6 +24,11 @@ GridPanes::GridPanes(QWidget* host, GridModel& model, QAbstractItemDelegate* del
     syncScrollBar(body->verticalScrollBar(), m_views[kLeft]->verticalScrollBar());
     connect(body->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridPanes::bodyMoved);
     connect(body->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridPanes::bodyMoved);
+    connect(body->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_pendingTopRow < 0 || !m_views[kBody]->isVisible()) return;
+        const int row = std::exchange(m_pendingTopRow, -1);
+        if (row < m_model.rows()) setTopRow(row);
+    });
     body->viewport()->installEventFilter(this);
 }
 
@@ -80,7 +86,8 @@ GridPanes::Pane GridPanes::paneOfCell(int row, int col) const {
 bool GridPanes::rowHiddenIn(Pane pane, int row) const {
     const bool fixedPane = pane == kCorner || pane == kTop;
     const bool fixedRow = row < m_fixedRows;
-    if (fixedPane != fixedRow) return !fixedPane;  // scrolling panes hide fixed rows; fixed panes clip the rest
+    if (fixedPane != fixedRow)
+        return !fixedPane;  // scrolling panes hide fixed rows; fixed panes clip the rest
     return m_model.row(row).hidden;
 }
 
@@ -187,12 +194,15 @@ std::pair<int, int> GridPanes::cellAt(const QTableView* pane, const QPoint& view
 }
 
 int GridPanes::topRow() const {
-    return m_views[kBody]->rowAt(0);
+    return m_pendingTopRow >= 0 ? m_pendingTopRow : m_views[kBody]->rowAt(0);
 }
 
 void GridPanes::setTopRow(int row) {
     if (row < m_fixedRows || row >= m_model.rows()) return;
     QTableView* body = m_views[kBody];
+    // A grid that was never shown has no scrolling range yet; it scrolls
+    // once it is laid out.
+    m_pendingTopRow = body->isVisible() ? -1 : row;
     body->verticalScrollBar()->setValue(body->verticalHeader()->sectionPosition(row));
 }
 

@@ -101,6 +101,7 @@ private:
     int m_fixedCols = 0;
     QRect m_area;
     std::vector<GridSpan> m_spans;
+    int m_pendingTopRow = -1;  // asked for before the body had its size
 };
 
 }  // namespace framework

@@ -46,9 +46,11 @@ bool PrintGridPages(QPrinter& printer, const GridPrintLayout& layout, const Grid
     painter.scale(scale, scale);
     const int pageHeight = static_cast<int>(page.height() / scale);
 
-    const auto header = static_cast<size_t>(std::min<int>(layout.headerRows, static_cast<int>(layout.rows.size())));
+    const auto header =
+        static_cast<size_t>(std::min<int>(layout.headerRows, static_cast<int>(layout.rows.size())));
     int y = 0;
-    for (size_t entry = 0; entry < header; ++entry) y += PrintRow(painter, layout, look, entry, y, resolution);
+    for (size_t entry = 0; entry < header; ++entry)
+        y += PrintRow(painter, layout, look, entry, y, resolution);
     int rowsOnPage = 0;  // a row taller than a page still gets a page of its own
     for (size_t entry = header; entry < layout.rows.size(); ++entry) {
         const int height = ToDevice(layout.rowHeightTwips[entry], resolution);

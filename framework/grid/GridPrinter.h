@@ -14,8 +14,8 @@ class QPrinter;
 namespace framework {
 
 struct GridPrintLayout {
-    std::vector<int> rows;  // grid rows to print, top to bottom
-    std::vector<int> cols;  // grid columns to print, left to right
+    std::vector<int> rows;            // grid rows to print, top to bottom
+    std::vector<int> cols;            // grid columns to print, left to right
     std::vector<int> rowHeightTwips;  // one per entry of rows
     std::vector<int> colWidthTwips;   // one per entry of cols
     int headerRows = 0;               // how many leading entries of rows repeat on each page

@@ -19,12 +19,12 @@ TEST(GridTwips, MulDivRoundsHalvesAwayFromZeroAndRefusesZeroDenominator) {
         int number, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {96, 2000, 1440, 133},   // 133.33
-        {96, 15, 1440, 1},       // exactly 1
-        {96, 7, 1440, 0},        // 0.47
-        {96, 8, 1440, 1},        // 0.53
-        {3, 1, 2, 2},            // 1.5 up
-        {-3, 1, 2, -2},          // -1.5 away from zero
+        {96, 2000, 1440, 133},  // 133.33
+        {96, 15, 1440, 1},      // exactly 1
+        {96, 7, 1440, 0},       // 0.47
+        {96, 8, 1440, 1},       // 0.53
+        {3, 1, 2, 2},           // 1.5 up
+        {-3, 1, 2, -2},         // -1.5 away from zero
         {3, 1, -2, -2},
         {1, 1, 0, -1},
         {0x7FFFFFFF, 4, 2, -1},  // does not fit
@@ -41,12 +41,13 @@ TEST(GridTwips, TwipsAndPixelsAtAResolution) {
         int dpi, pixels;
     };
     const Case cases[] = {
-        {1440, 96, 96}, {2000, 96, 133}, {2100, 96, 140}, {660, 96, 44}, {300, 96, 20},
-        {300.9, 96, 20},  // the twips are truncated first
-        {1440, 120, 120}, {2000, 120, 167}, {0, 96, 0}, {-1440, 96, -96},
-        {1e12, 96, 143165576},  // saturates at the largest int number of twips
+        {1440, 96, 96},   {2000, 96, 133},       {2100, 96, 140},
+        {660, 96, 44},    {300, 96, 20},         {300.9, 96, 20},  // the twips are truncated first
+        {1440, 120, 120}, {2000, 120, 167},      {0, 96, 0},
+        {-1440, 96, -96}, {1e12, 96, 143165576},  // saturates at the largest int number of twips
     };
-    for (const Case& c : cases) EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " @ " << c.dpi;
+    for (const Case& c : cases)
+        EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " @ " << c.dpi;
     EXPECT_EQ(PixelsToTwips(133, 96), 1995);
     EXPECT_EQ(PixelsToTwips(96, 96), 1440);
     EXPECT_EQ(PixelsToTwips(10, 0), -1);
@@ -68,7 +69,11 @@ TEST(GridComboList, ParsesEntriesCodesAndTypedValues) {
     const Case cases[] = {
         {"", true, false, false, {}},
         {"0|1", false, false, false, {{"", "0"}, {"", "1"}}},
-        {"#01;Rising edge|#10;Falling edge", false, false, false, {{"01", "Rising edge"}, {"10", "Falling edge"}}},
+        {"#01;Rising edge|#10;Falling edge",
+         false,
+         false,
+         false,
+         {{"01", "Rising edge"}, {"10", "Falling edge"}}},
         {"|1|2|5", false, true, false, {{"", "1"}, {"", "2"}, {"", "5"}}},
         {"|250|375|", false, true, false, {{"", "250"}, {"", "375"}}},  // no empty last entry
         {"1|2|3|", false, false, false, {{"", "1"}, {"", "2"}, {"", "3"}}},
@@ -97,8 +102,12 @@ std::vector<GridSpan> Spans(const QStringList& rows, int fixedRows, int fixedCol
                             std::vector<bool> mergeCol) {
     std::vector<QStringList> cells;
     for (const QString& row : rows) cells.push_back(row.split(','));
-    GridMergeLayout layout{static_cast<int>(rows.size()), static_cast<int>(cells[0].size()), fixedRows, fixedCols,
-                           std::move(mergeRow), std::move(mergeCol)};
+    GridMergeLayout layout{static_cast<int>(rows.size()),
+                           static_cast<int>(cells[0].size()),
+                           fixedRows,
+                           fixedCols,
+                           std::move(mergeRow),
+                           std::move(mergeCol)};
     return ComputeMergedSpans(layout, [&](int row, int col) -> const QString& { return cells[row][col]; });
 }
 
@@ -106,9 +115,12 @@ std::vector<GridSpan> Spans(const QStringList& rows, int fixedRows, int fixedCol
 
 TEST(GridMerge, EqualNeighboursJoinInChosenRowsAndColumns) {
     // The trace graph settings: the header row and the first two columns merge.
-    const QStringList graph = {"Axis,Axis,Variables,Scale,Color,Color", "X,X,Time,25,White,",
-                               "Y,1,Speed,100,Green,",                    "Y,2,Error,100,Yellow,",
-                               "Y,I/O-1,In1,100,Purple,",                 "Y,I/O-2,In2,100,Aqua,"};
+    const QStringList graph = {"Axis,Axis,Variables,Scale,Color,Color",
+                               "X,X,Time,25,White,",
+                               "Y,1,Speed,100,Green,",
+                               "Y,2,Error,100,Yellow,",
+                               "Y,I/O-1,In1,100,Purple,",
+                               "Y,I/O-2,In2,100,Aqua,"};
     const std::vector<GridSpan> expected = {{0, 0, 1, 2}, {0, 4, 1, 2}, {2, 0, 4, 1}};
     EXPECT_EQ(Spans(graph, 1, 2, {true, false, false, false, false, false},
                     {true, true, false, false, false, false}),
@@ -118,8 +130,9 @@ TEST(GridMerge, EqualNeighboursJoinInChosenRowsAndColumns) {
 TEST(GridMerge, RunsStopAtTheFixedBordersAndSkipJoinedCells) {
     // Column 0 leaves out row 1's cell, which joined across the row.
     const std::vector<GridSpan> skipped = {{1, 0, 1, 2}, {2, 0, 2, 1}};
-    EXPECT_EQ(Spans({"a,b,c", "g,g,x", "g,y,z", "g,w,w"}, 1, 0, {false, true, false, false}, {true, false, false}),
-              skipped);
+    EXPECT_EQ(
+        Spans({"a,b,c", "g,g,x", "g,y,z", "g,w,w"}, 1, 0, {false, true, false, false}, {true, false, false}),
+        skipped);
     const std::vector<GridSpan> pastFixedCol = {{0, 1, 1, 2}};
     EXPECT_EQ(Spans({"q,q,q"}, 0, 1, {true}, {false, false, false}), pastFixedCol);
     const std::vector<GridSpan> pastFixedRow = {{1, 0, 2, 1}};

@@ -60,7 +60,9 @@ struct Fixture {
     }
     QLineEdit* lineEditor() const { return editor<QLineEdit>(); }
     QComboBox* comboEditor() const { return editor<QComboBox>(); }
-    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(body(), Qt::Key(k), modifiers); }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(body(), Qt::Key(k), modifiers);
+    }
     void type(const QString& text) { QTest::keyClicks(body(), text); }
     // A click in the middle of the cell, on whichever pane shows it.
     void click(int row, int col, Qt::MouseButton button = Qt::LeftButton) {
@@ -68,7 +70,9 @@ struct Fixture {
         QWidget* target = grid->childAt(centre);
         QTest::mouseClick(target, button, Qt::NoModifier, target->mapFrom(grid, centre));
     }
-    QColor pixel(int row, int col) const { return grid->grab().toImage().pixelColor(grid->GetCellRect(row, col).center()); }
+    QColor pixel(int row, int col) const {
+        return grid->grab().toImage().pixelColor(grid->GetCellRect(row, col).center());
+    }
 
     std::unique_ptr<QWidget> window;
     CGridCtrl* grid = nullptr;
@@ -178,8 +182,8 @@ void GridTest::valuesAndCheckBoxes() {
     grid.SetRows(2);
     grid.SetCols(2);
     const std::pair<QString, double> values[] = {
-        {"12.5 mm", 12.5}, {"-3", -3}, {"+7", 7}, {"TRUE", -1}, {"true", -1}, {"FALSE", 0},
-        {"abc", 0},        {"", 0},    {".5", 0.5}, {"0x10", 0}, {"-", 0},    {" 42 ", 42},
+        {"12.5 mm", 12.5}, {"-3", -3}, {"+7", 7},   {"TRUE", -1}, {"true", -1}, {"FALSE", 0},
+        {"abc", 0},        {"", 0},    {".5", 0.5}, {"0x10", 0},  {"-", 0},     {" 42 ", 42},
     };
     for (const auto& [text, value] : values) {
         grid.SetTextMatrix(1, 1, text);
@@ -330,6 +334,8 @@ void GridTest::typedEditAcceptedRaisesTheEventsInOrder() {
     QVERIFY(f.lineEditor());
     QTest::keyClicks(f.lineEditor(), "2");
     QCOMPARE(f.grid->GetEditText(), QString("42"));
+    QTest::keyClick(f.lineEditor(), Qt::Key_PageDown);  // the editor leaves it; the grid must too
+    QVERIFY(f.grid->IsEditing());
     QTest::keyClick(f.lineEditor(), Qt::Key_Return);
     QVERIFY(!f.grid->IsEditing());
     QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("42"));
@@ -341,7 +347,8 @@ void GridTest::typedEditAcceptedRaisesTheEventsInOrder() {
     f.log.clear();
     f.key(Qt::Key_F2);
     QTest::keyClick(f.lineEditor(), Qt::Key_Down);
-    QCOMPARE(f.log, QStringList({"BeforeEdit 1,1", "ValidateEdit 1,1 42", "AfterEdit 1,1", "RowColChange 1,1>2,1"}));
+    QCOMPARE(f.log,
+             QStringList({"BeforeEdit 1,1", "ValidateEdit 1,1 42", "AfterEdit 1,1", "RowColChange 1,1>2,1"}));
     QCOMPARE(f.grid->GetRow(), 2);
 
     // A grid that is not editable takes no typing.
@@ -477,8 +484,8 @@ void GridTest::checkBoxClickIsAnEdit() {
     f.grid->SetEditable(GRID_EDIT_KBDMOUSE);
     f.log.clear();
     f.click(1, 2);
-    QCOMPARE(f.log, QStringList({"BeforeEdit 1,2", "ValidateEdit 1,2 TRUE", "CellChanged 1,2", "AfterEdit 1,2",
-                                 "Click"}));
+    QCOMPARE(f.log, QStringList({"BeforeEdit 1,2", "ValidateEdit 1,2 TRUE", "CellChanged 1,2",
+                                 "AfterEdit 1,2", "Click"}));
     QVERIFY(f.grid->GetCellChecked(1, 2));
 
     f.validateEdit = [](int, int, bool* cancel) { *cancel = true; };
@@ -617,6 +624,16 @@ void GridTest::fixedRowsStayWhileTheBodyScrolls() {
     f.grid->ShowCell(150, 1);
     QVERIFY(!f.grid->GetCellRect(150, 1).isEmpty());
     QCOMPARE(f.grid->GetRightCol(), 3);
+
+    // A grid scrolled before it is first shown shows that row on top.
+    CGridCtrl hidden;
+    hidden.SetRows(200);
+    hidden.SetTopRow(50);
+    QCOMPARE(hidden.GetTopRow(), 50);
+    hidden.resize(300, 200);
+    hidden.show();
+    QTRY_VERIFY(!hidden.GetCellRect(50, 1).isEmpty());
+    QCOMPARE(hidden.GetTopRow(), 50);
 }
 
 void GridTest::equalHeaderCellsMerge() {
@@ -654,14 +671,15 @@ void GridTest::ownerDrawingColoursCells() {
     Fixture f(4, 4);
     QVERIFY(f.ready());
     f.grid->SetCellBackColor(2, 2, 2, 2, 0x00FF00);
-    connect(f.grid, &CGridCtrl::DrawCell, [](QPainter* painter, int row, int col, const QRect& rect, bool* done) {
-        if (row == 2 && col == 2 && painter->background().color() == QColor(Qt::green))
-            painter->setBackground(QColor(Qt::red));
-        if (row == 3 && col == 3) {
-            painter->fillRect(rect, Qt::blue);
-            *done = true;
-        }
-    });
+    connect(f.grid, &CGridCtrl::DrawCell,
+            [](QPainter* painter, int row, int col, const QRect& rect, bool* done) {
+                if (row == 2 && col == 2 && painter->background().color() == QColor(Qt::green))
+                    painter->setBackground(QColor(Qt::red));
+                if (row == 3 && col == 3) {
+                    painter->fillRect(rect, Qt::blue);
+                    *done = true;
+                }
+            });
     QCOMPARE(f.pixel(2, 2), QColor(Qt::green));
     f.grid->SetOwnerDraw(true);
     QCOMPARE(f.pixel(2, 2), QColor(Qt::red));
