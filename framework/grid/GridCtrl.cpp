@@ -1292,6 +1292,8 @@ void CGridCtrl::HandleMousePress(QObject* viewport, QMouseEvent* event, int nRow
     }
     m_p->leftDown = true;
     if (!EndEdit(EditEnd::KeepOpenIfRefused)) {
+        // The press gave the focus to the grid; the refused text keeps it.
+        m_p->editor.setFocus();
         raiseMouseDown();
         return;
     }

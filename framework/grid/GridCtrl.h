@@ -20,7 +20,9 @@
 // Events are Qt signals, raised on the GUI thread in the order the list
 // below gives; a handler that sets `*cancel` refuses what the event
 // announces. Handlers may change the grid, the current cell and the editable
-// switch from inside an event.
+// switch from inside an event. Programs that know the edit events by their
+// dispatch ids find BeforeEdit under 21, ValidateEdit 23, AfterEdit 24 and
+// ChangeEdit 28.
 //
 //   BeforeEdit(row, col, cancel)       an edit of the cell is about to begin (typing, F2, a
 //                                      double click, a click on a check box or list button,

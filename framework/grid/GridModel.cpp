@@ -92,18 +92,9 @@ bool GridModel::setText(int row, int col, const QString& text) {
     return true;
 }
 
-void GridModel::clearTexts() {
-    for (Cell& cell : m_cells) cell.text.clear();
-    repaintAll();
-}
-
 void GridModel::repaint(int row1, int col1, int row2, int col2) {
     if (!clip(row1, col1, row2, col2)) return;
     emit dataChanged(index(row1, col1), index(row2, col2));
-}
-
-void GridModel::repaintAll() {
-    if (m_rows > 0 && m_cols > 0) emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
 }
 
 bool GridModel::clip(int& row1, int& col1, int& row2, int& col2) const {

@@ -64,7 +64,6 @@ public:
     const QString& text(int row, int col) const { return m_cells[at(row, col)].text; }
     // False when the text was already that.
     bool setText(int row, int col, const QString& text);
-    void clearTexts();
 
     const GridCellFormat& format(int row, int col) const { return m_cells[at(row, col)].format; }
     // Changes the format of every cell of the range (inclusive, in any
@@ -79,7 +78,6 @@ public:
 
     // Asks the views to draw these cells again.
     void repaint(int row1, int col1, int row2, int col2);
-    void repaintAll();
 
 private:
     struct Cell {

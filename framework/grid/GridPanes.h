@@ -39,8 +39,6 @@ public:
     QTableView* paneOfViewport(const QObject* viewport) const;
     bool isOverlayViewport(const QObject* viewport) const;
 
-    int fixedRows() const { return m_fixedRows; }
-    int fixedCols() const { return m_fixedCols; }
     void setFixed(int fixedRows, int fixedCols);
 
     // Shows the row's (column's) hidden flag, as the model has it, in the

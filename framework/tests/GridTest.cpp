@@ -375,8 +375,10 @@ void GridTest::editRefusedByValidationStaysOpen() {
 
     // Clicking another cell is refused the same way; Escape drops the text.
     f.click(2, 2);
+    QCoreApplication::processEvents();
     QVERIFY(f.grid->IsEditing());
     QCOMPARE(f.grid->GetRow(), 1);
+    QCOMPARE(f.log.count("ValidateEdit 1,1 x"), 2);  // once for Enter, once for the click
     QTest::keyClick(f.lineEditor(), Qt::Key_Escape);
     QVERIFY(!f.grid->IsEditing());
     QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("10"));
