@@ -126,7 +126,8 @@ bool CPVLApp::FindProgramFolders() {
     m_strShippedDir = WithSeparator(shipped);
     const fs::path home = platform::places::homeDir();
     m_szAppDir = WithSeparator(home);
-    platform::places::seedHome(kSeededFiles);
+    // Dictionaries are program data: a new installation brings its texts.
+    platform::places::seedHome(kSeededFiles, platform::places::SeedPolicy::FollowInstall);
     std::error_code ec;
     fs::create_directories(home / kMotorsFolder, ec);
     return true;
