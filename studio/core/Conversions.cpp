@@ -81,6 +81,10 @@ int HexToSignedInt(const QString& text) {
                             (int64_t{1} << (4 * text.size())));
 }
 
+int LeadingInteger(const QString& text) {
+    return ReadLeadingInteger<int32_t>(text, 10);
+}
+
 QString DecToHex4(const QString& decimal) {
     const int32_t value = ReadLeadingInteger<int32_t>(decimal, 10);
     const QString hex = LongToHex(value);
@@ -125,6 +129,11 @@ bool IsValidInteger(const QString& text) {
     if (!IsIntegerSyntax(trimmed) || trimmed.size() > 11) return false;
     const int64_t value = ReadLeadingInteger<int64_t>(trimmed, 10);
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+int ValidIntegerValue(const QString& text) {
+    QString packed = text;
+    return LeadingInteger(packed.remove(' ').remove('\t'));
 }
 
 bool IsDecimalNumber(const QString& text) {

@@ -23,9 +23,12 @@
 #include "studio/core/MotorFiles.h"
 #include "studio/core/PVLApp.h"
 #include "studio/core/ProgramImages.h"
+#include "studio/core/PropPageCmnd.h"
+#include "studio/core/PropSheet.h"
 #include "studio/core/SettingsFile.h"
 #include "studio/core/TerminalText.h"
 #include "studio/core/Translate.h"
+#include "studio/core/WorkspaceFrame.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
@@ -96,6 +99,10 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_SEND_COMMAND, &CMainFrame::OnSendCommand);
     MapRuledCommand(ID_COMPOWAYF, &CMainFrame::OnCompoWayF);
     MapRuledCommand(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents);
+    MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
+    MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
+    MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
+    MapCommandUpdate(ID_VIEW_VARIABLES, &CMainFrame::OnUpdateViewVariables);
     MapCommandUpdate(ID_INDICATOR_ONLINE, &CMainFrame::OnUpdateOnlinePane);
     MapCommandUpdate(ID_INDICATOR_SERVO, &CMainFrame::OnUpdateServoPane);
     MapCommandUpdate(ID_INDICATOR_AXIS, &CMainFrame::OnUpdateAxisPane);
@@ -111,6 +118,8 @@ CMainFrame::~CMainFrame() {
     // they must not go with the client area, which goes first.
     m_dlgTerminal.setParent(nullptr);
     m_qfServer.setParent(nullptr);
+    m_dlgHistory.setParent(nullptr);
+    m_dlgVariables.setParent(nullptr);
     delete m_pStopKeyFilter;
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
@@ -153,6 +162,9 @@ FrameState CMainFrame::GetFrameState() const {
     s.parametersVisible = IsShown(m_pParametersFrame);
     s.camWindow = m_pCamFrame != nullptr;
     s.camVisible = IsShown(m_pCamFrame);
+    s.workspaceVisible = IsShown(m_pWorkspace);
+    s.historyVisible = IsShown(&m_dlgHistory);
+    s.variablesVisible = IsShown(&m_dlgVariables);
     s.chartView = m_pChartsView != nullptr;
     s.chartVisible = IsShown(m_pChartsFrame) && !m_pChartsFrame->isMinimized();
     return s;
@@ -184,8 +196,14 @@ bool CMainFrame::OnCreate() {
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
 
+    m_pWorkspace = new CWorkspaceFrame;
+    if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
     m_dlgTerminal.Create(GetMDIClient());
     m_dlgTerminal.hide();
+    for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
+        if (!window->Create(GetMDIClient())) return false;
+        window->hide();
+    }
     ToggleInsertMode();
     // F9 stops the motor wherever the program has the keyboard. There are no
     // system-wide hot keys here, so [GENERAL] HOTKEY_F9 asks for nothing more.
@@ -290,6 +308,40 @@ void CMainFrame::OnHelpContents() {
 void CMainFrame::OnStopKey() {
     PostMessage(WM_COMMAND, ID_STOP);
     if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
+}
+
+void CMainFrame::OnViewWorkspace() {
+    m_pWorkspace->setVisible(!m_pWorkspace->isVisible());
+}
+
+void CMainFrame::OnViewHistory() {
+    m_dlgHistory.setVisible(!m_dlgHistory.isVisible());
+}
+
+void CMainFrame::OnViewVariables() {
+    m_dlgVariables.setVisible(!m_dlgVariables.isVisible());
+}
+
+void CMainFrame::OnUpdateViewVariables(CCmdUI* pCmdUI) {
+    const FrameState state = GetFrameState();
+    // A drive in a control mode without program variables takes the window away.
+    if (state.variablesVisible && !VariablesAllowed(state)) m_dlgVariables.hide();
+    OnUpdateRuled(pCmdUI);
+}
+
+// --- Work modes ---------------------------------------------------------------------
+
+void CMainFrame::SetMode(int nMode) {
+    if (nMode == MODE_IMMEDIATE || nMode == MODE_SEQUENTIAL || nMode == MODE_PROGRAM) {
+        m_nCommandMode = static_cast<short>(nMode);
+        if (m_pWorkspace) m_pWorkspace->GetSheet()->m_pPageCmnd->UpdateCommandImages();
+    }
+    m_nMode = nMode;
+    m_wndToolBar.OnUpdateCmdUI(this, true);
+}
+
+CView* CMainFrame::GetProgramView() const {
+    return m_pProgramFrame ? m_pProgramFrame->GetActiveView() : nullptr;
 }
 
 // --- Status panes -------------------------------------------------------------------

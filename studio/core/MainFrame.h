@@ -20,8 +20,10 @@
 #include "framework/mdi/MDIFrameWnd.h"
 #include "studio/core/CommandRules.h"
 #include "studio/core/DriveModes.h"
+#include "studio/core/HistoryDlg.h"
 #include "studio/core/MDIClientWnd.h"
 #include "studio/core/StatusDialogBar.h"
+#include "studio/core/VariablesDlg.h"
 #include "studio/link/CommSettingsDlg.h"
 #include "studio/link/QFServer.h"
 #include "studio/link/TerminalDlg.h"
@@ -40,6 +42,8 @@ class CParametersFrame;
 class CProgramFrame;
 class CResetDefaultsDlg;
 class CSystemInfoDlg;
+class CView;
+class CWorkspaceFrame;
 class QObject;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -71,6 +75,14 @@ public:
     // The state the command rules look at, as it is now.
     FrameState GetFrameState() const;
 
+    // --- Work modes ---------------------------------------------------------------------
+    // The mode digit of coded requests; a user mode (2, 3, 4) also becomes
+    // the command mode, which the workspace's command icons follow.
+    void SetMode(int nMode);
+    int GetMode() const { return m_nMode; }
+    // The active view of the program window; null without one.
+    CView* GetProgramView() const;
+
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -82,6 +94,8 @@ public:
     bool m_bUploadProgress = false;
     bool m_bParamUploadDone = false;
     int m_nUploadRow = 0;
+    CHistoryDlg m_dlgHistory;
+    CVariablesDlg m_dlgVariables;
     int m_nPollInterval = 1000;
     short m_nCommandMode = MODE_PROGRAM;
     CParamDigitDlg* m_pParamDigitDlg = nullptr;
@@ -98,6 +112,7 @@ public:
     int m_nPendingControlMode = 13;
     QString m_strOnlineText = "Off-Line";
     QString m_strServoText;
+    CWorkspaceFrame* m_pWorkspace = nullptr;  // owned by its parent window
     CParametersFrame* m_pParametersFrame = nullptr;
     CProgramFrame* m_pProgramFrame = nullptr;
     CChartsFrame* m_pChartsFrame = nullptr;
@@ -170,6 +185,10 @@ private:
 
     void OnCompoWayF();
     void OnSendCommand();
+    void OnViewWorkspace();
+    void OnViewHistory();
+    void OnViewVariables();
+    void OnUpdateViewVariables(CCmdUI* pCmdUI);
     void OnHelpContents();
 
     QObject* m_pStopKeyFilter = nullptr;

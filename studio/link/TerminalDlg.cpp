@@ -7,6 +7,7 @@
 #include "studio/Resource.h"
 #include "studio/core/Conversions.h"
 #include "studio/core/MainFrame.h"
+#include "studio/link/CodedFrame.h"
 
 namespace {
 
@@ -47,4 +48,12 @@ void CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, i
     }
     const QString checksum = LongToHex(FrameChecksum(text)).right(2).rightJustified(2, '0');
     m_queue.push_back({text + checksum + "\r", frame->m_nRequest});
+}
+
+void CTerminalDlg::SendCodedRequest(int nOpCode, const QString& data, int, bool bExtended,
+                                    const QString& mask) {
+    CMainFrame* frame = GetMainFrame();
+    const CodedRequest request{frame->m_nAxisAddress, frame->m_nMode, nOpCode, data, bExtended, mask};
+    const int identity = CarriesRequestIdentity(request) ? frame->m_dlgHistory.StampRequestIdentity() : 0;
+    m_queue.push_back({BuildCodedFrame(request, identity), frame->m_nRequest});
 }

@@ -28,6 +28,11 @@ public:
     // frame's request kind. Data of any length but four digits is refused
     // with a message and nothing is queued.
     void SendWriteFrame(const QString& address, const QString& data, int op);
+    // Queues a coded request (CodedFrame.h) for op-code nOpCode with the
+    // main frame's node and mode digit, stamped with its request kind. Its
+    // identity is the History window's current row, which an error reply
+    // hands back to CHistoryDlg::MarkRowError. The digit count is not used.
+    void SendCodedRequest(int nOpCode, const QString& data, int nDigits, bool bExtended, const QString& mask);
     // 256 minus the sum of the two-digit hexadecimal pairs from the second
     // character on; a frame carries the last two hexadecimal digits.
     static int FrameChecksum(const QString& frame);
