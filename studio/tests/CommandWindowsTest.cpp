@@ -412,6 +412,15 @@ private slots:
             QVERIFY(grid->GetColComboList(1).startsWith('|'));
             QVERIFY(grid->GetColComboList(1).contains("Actual_position"));
 
+            // Tab moves from cell to cell, and from the last column out of the grid.
+            grid->SetCol(0);
+            QTest::keyClick(grid->focusProxy(), Qt::Key_Tab);
+            QVERIFY(grid->GetTabMovesCells());
+            QCOMPARE(grid->GetCol(), 1);
+            QTest::keyClick(grid->focusProxy(), Qt::Key_Tab);
+            QVERIFY(!grid->GetTabMovesCells());
+            QCOMPARE(grid->GetCol(), 1);
+
             // Required arguments left empty: a beep, and the dialog stays.
             grid->SetTextMatrix(1, 0, "V1");
             grid->SetTextMatrix(1, 1, QString());
