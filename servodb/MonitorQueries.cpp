@@ -12,7 +12,6 @@
 
 namespace {
 
-using platform::database::Database;
 using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
@@ -53,14 +52,7 @@ void readMonitor(const Recordset& rs, TvdbMonitorRecord& r) {
 // Clears `count` records, then fills them from the rows of `sql` in order.
 void readMonitors(const std::string& sql, int16_t count, TvdbMonitorRecord* records) {
     if (count > 0) std::memset(records, 0, sizeof(TvdbMonitorRecord) * static_cast<size_t>(count));
-    database().step(0x5B, [&](Database& db) {
-        Recordset rs = db.openRecordset(sql);
-        if (rs.isEOF()) fail(ownCode(0x2B));
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) rs.moveNext();
-            readMonitor(rs, records[i]);
-        }
-    });
+    tvdb::readRows(0x5B, sql, ownCode(0x2B), count, [&](const Recordset& rs, int i) { readMonitor(rs, records[i]); });
 }
 
 }  // namespace

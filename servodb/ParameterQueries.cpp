@@ -58,14 +58,7 @@ void readParameter(const Recordset& rs, TvdbParameterRecord& r) {
 // Clears `count` records, then fills them from the rows of `sql` in order.
 void readParameters(const std::string& sql, int16_t count, TvdbParameterRecord* records) {
     if (count > 0) std::memset(records, 0, sizeof(TvdbParameterRecord) * static_cast<size_t>(count));
-    database().step(0x7C, [&](Database& db) {
-        Recordset rs = db.openRecordset(sql);
-        if (rs.isEOF()) fail(ownCode(0x71));
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) rs.moveNext();
-            readParameter(rs, records[i]);
-        }
-    });
+    tvdb::readRows(0x7C, sql, ownCode(0x71), count, [&](const Recordset& rs, int i) { readParameter(rs, records[i]); });
 }
 
 void readDigit(const Recordset& rs, TvdbNibbleDigit& d) {

@@ -38,4 +38,16 @@ std::string neededText(int step, const std::string& sql, std::string_view field)
         step, [&](Database& db) { return db.openRecordset(sql).value(field).toText(); });
 }
 
+void readRows(int step, const std::string& sql, std::int32_t noRows, int count,
+              const std::function<void(const Recordset&, int)>& read) {
+    ModelDatabase::instance().step(step, [&](Database& db) {
+        Recordset rs = db.openRecordset(sql);
+        if (rs.isEOF()) fail(noRows);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) rs.moveNext();
+            read(rs, i);
+        }
+    });
+}
+
 }  // namespace tvdb

@@ -4,9 +4,14 @@
 // value from the row at an index, taking a text from the first row.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace platform::database {
+class Recordset;
+}
 
 namespace tvdb {
 
@@ -26,5 +31,11 @@ std::optional<std::string> firstText(int step, const std::string& sql, std::stri
 // The text column `field` of the current row of `sql`; no row, or a Null
 // value, fails the step (the row and the value are needed).
 std::string neededText(int step, const std::string& sql, std::string_view field);
+
+// Hands the first `count` rows of `sql` in order to `read` with their index;
+// `noRows` fails the step when there is no row at all, and reading past the
+// last row fails it as the recordset does.
+void readRows(int step, const std::string& sql, std::int32_t noRows, int count,
+              const std::function<void(const platform::database::Recordset&, int)>& read);
 
 }  // namespace tvdb

@@ -100,6 +100,9 @@ constexpr UINT IDI_STOP = 241;
 constexpr UINT IDI_NEED_RESET = 242;
 constexpr UINT IDI_NO_RESET = 243;
 constexpr UINT IDB_MDI_BACKGROUND = 154;
+constexpr UINT IDB_PROJECT_IMAGES = 104;  // the Project page's tree, 16 pixels each
+constexpr UINT IDB_COMMAND_IMAGES = 144;  // the Command page's tree, 16 pixels each
+constexpr UINT IDI_HISTORY = 163;
 
 // --- Dialogs and their controls ----------------------------------------------------------
 constexpr UINT IDD_ABOUTBOX = 100;
@@ -138,6 +141,15 @@ constexpr int IDC_TERMINAL_CALC_DEC = 1013;
 constexpr int IDC_TERMINAL_DECIMAL = 1014;
 constexpr int IDC_TERMINAL_COMM = 1017;  // the serial communications control
 constexpr UINT IDD_HISTORY = 159;
+constexpr int IDC_HISTORY_GRID = 1002;
+
+constexpr UINT IDD_PROPPAGE_PROJ = 136;  // the workspace's Project page
+constexpr int IDC_PROJECT_TREE = 1001;
+constexpr UINT IDD_PROPPAGE_CMND = 135;  // the workspace's Command page
+constexpr int IDC_COMMAND_TREE = 1000;
+
+constexpr UINT IDD_COMMAND_ARG = 145;
+constexpr int IDC_COMMAND_ARG_GRID = 1002;
 
 constexpr UINT IDD_SYSTEM_INFO = 172;
 constexpr int IDC_SYSINFO_DRIVE = 1064;
@@ -163,6 +175,17 @@ constexpr int IDC_PASSWORD_NOTICE = 1135;
 
 constexpr UINT IDD_RESET_DEFAULTS = 192;
 constexpr UINT IDD_VARIABLES = 205;
+constexpr int IDC_VARIABLE_LIST = 1109;
+constexpr int IDC_WATCH_LIST = 1115;
+constexpr int IDC_SHOW_VARIABLE_LIST = 32862;  // the "Variable list" check box
+constexpr int IDC_DISPLAY_DEC = 1272;
+constexpr int IDC_DISPLAY_HEX = 1273;
+constexpr int IDC_DISPLAY_BIN = 1274;
+constexpr UINT IDR_VARIABLES_MENU = 208;
+constexpr UINT ID_SET_VARIABLE = 32860;  // also the "Set Variable" button
+constexpr UINT ID_ADD_TO_WATCH = 32861;  // also the "Add To Watch" button
+constexpr UINT ID_VARIABLES_LIST = 32863;
+constexpr UINT ID_REMOVE_FROM_WATCH = 32907;
 constexpr UINT IDD_MECHANICAL_ANALYSIS = 218;
 constexpr UINT IDD_ANALYSIS_START = 245;
 constexpr UINT IDD_ELECTRONIC_CAM = 265;
@@ -178,9 +201,11 @@ constexpr int IDC_DRIVE_VERSION_LIST = 1302;
 constexpr int IDC_DRIVE_VERSION_NOTE = 1304;
 
 // --- Strings -------------------------------------------------------------------------------
+constexpr UINT IDS_COMMAND_FIELDS = 107;     // the Commands columns the catalog reads
 constexpr UINT IDS_SETTINGS_FILE = 109;      // "\KDR.INI"
 constexpr UINT IDS_DATA_NOT_SENT = 122;      // "Data could not be sent!"
 constexpr UINT IDS_ERROR_FIELDS = 124;       // the ErrorMessages columns the program reads
+constexpr UINT IDS_VARIABLES_QUERY = 132;    // the statement of the variable list
 constexpr UINT IDS_PROGRAM_VERSION = 149;    // "3.0.2"
 constexpr UINT IDS_DICTIONARY_PREFIX = 154;  // "KSDic"
 

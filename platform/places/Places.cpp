@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 namespace platform::places {
@@ -36,6 +37,26 @@ fs::path ensured(const fs::path& p) {
 fs::path underRoot(const char* sub) {
     const std::string root = env("KIVO_ROOT");
     return root.empty() ? fs::path() : fs::path(root) / sub;
+}
+
+std::string installStamp(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
+    return std::to_string(size) + ' ' + std::to_string(time);
+}
+
+std::string readStamp(const fs::path& stampFile) {
+    std::ifstream in(stampFile);
+    std::string stamp;
+    std::getline(in, stamp);
+    return stamp;
+}
+
+void writeStamp(const fs::path& stampFile, const std::string& stamp) {
+    std::error_code ec;
+    fs::create_directories(stampFile.parent_path(), ec);
+    std::ofstream(stampFile) << stamp << '\n';
 }
 
 }  // namespace
@@ -83,24 +104,29 @@ std::string objectPrefix() {
     return prefix;
 }
 
-bool seedHome(std::span<const fs::path> shipped) {
+bool seedHome(std::span<const fs::path> shipped, SeedPolicy policy) {
     const fs::path from = installDir();
     const fs::path to = homeDir();
     bool ok = true;
     for (const fs::path& item : shipped) {
         std::error_code ec;
         const fs::path src = from / item, dst = to / item;
-        if (fs::exists(dst, ec)) continue;
         if (!fs::exists(src, ec)) {
             ok = false;
             continue;
         }
+        // The installed file's size and time when it was last copied; a new
+        // installation changes them.
+        const fs::path stampFile = to / ".seeded" / item;
+        const std::string stamp = installStamp(src);
+        if (fs::exists(dst, ec) && (policy == SeedPolicy::KeepCopy || readStamp(stampFile) == stamp)) continue;
         fs::create_directories(dst.parent_path(), ec);
-        fs::copy(src, dst, fs::copy_options::recursive, ec);
+        fs::copy(src, dst, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         if (ec) {
             ok = false;
             continue;
         }
+        if (policy == SeedPolicy::FollowInstall) writeStamp(stampFile, stamp);
         // Shipped files are installed read-only; the user's copies are not.
         for (auto it = fs::recursive_directory_iterator(dst, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec))

@@ -36,9 +36,17 @@ std::filesystem::path runtimeDir();
 // id and, under KIVO_ROOT, a hash of that folder. Starts with '/'.
 std::string objectPrefix();
 
+// What seedHome does with a copy that is already there.
+enum class SeedPolicy {
+    KeepCopy,       // the user's copy is theirs (settings, motor files)
+    FollowInstall,  // replaced when the installed file changed since it was copied
+                    // (program data such as dictionaries; single files only)
+};
+
 // Copies each shipped file or folder (relative to installDir()) into homeDir()
-// unless it is already there; copies are writable by the user. Returns false
-// when a shipped item is missing or cannot be copied; the others are still copied.
-bool seedHome(std::span<const std::filesystem::path> shipped);
+// unless it is already there (see SeedPolicy); copies are writable by the
+// user. Returns false when a shipped item is missing or cannot be copied; the
+// others are still copied.
+bool seedHome(std::span<const std::filesystem::path> shipped, SeedPolicy policy = SeedPolicy::KeepCopy);
 
 }  // namespace platform::places

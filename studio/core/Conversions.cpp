@@ -81,7 +81,7 @@ int HexToSignedInt(const QString& text) {
                             (int64_t{1} << (4 * text.size())));
 }
 
-int DecimalValue(const QString& text) {
+int LeadingInteger(const QString& text) {
     return ReadLeadingInteger<int32_t>(text, 10);
 }
 
@@ -129,6 +129,11 @@ bool IsValidInteger(const QString& text) {
     if (!IsIntegerSyntax(trimmed) || trimmed.size() > 11) return false;
     const int64_t value = ReadLeadingInteger<int64_t>(trimmed, 10);
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+int ValidIntegerValue(const QString& text) {
+    QString packed = text;
+    return LeadingInteger(packed.remove(' ').remove('\t'));
 }
 
 bool IsDecimalNumber(const QString& text) {

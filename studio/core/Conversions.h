@@ -17,10 +17,10 @@ int HexToInt(const QString& text);
 // A text whose first character is above '7' is a two's-complement number of
 // four bits per character: "FFFF" gives -1, "7F" 127.
 int HexToSignedInt(const QString& text);
-// The leading integer of a decimal text as the C library reads it (white
-// space and a sign allowed; 0 when there are no digits), saturating at the
-// 32-bit limits: "0001" gives 1, "000A" gives 0, "326 " gives 326.
-int DecimalValue(const QString& text);
+// The C library's reading of a leading decimal integer: white space, a
+// sign, digits up to the first other character; no digits give 0. Values
+// beyond 32 bits saturate.
+int LeadingInteger(const QString& text);
 // The leading integer of a decimal text (blanks and a sign allowed) in
 // upper-case hexadecimal, at least four digits; negative numbers as eight
 // digits of their 32-bit two's complement.
@@ -45,6 +45,9 @@ bool IsIntegerSyntax(const QString& text);
 // IsIntegerSyntax after leading white space, at most 11 characters, and a
 // value within 32 bits.
 bool IsValidInteger(const QString& text);
+// The value of a text that IsValidInteger accepts (blanks may stand between
+// its sign and its digits).
+int ValidIntegerValue(const QString& text);
 // Like IsIntegerSyntax, but the digits may hold one '.' (a lone '.' passes).
 bool IsDecimalNumber(const QString& text);
 // Every character 0-9, A-F or a-f; an empty text passes.

@@ -18,3 +18,18 @@ enum ProjectState : int {
     PROJECT_NEW = 1,
     PROJECT_OPENED = 2,
 };
+
+// The name of a user mode as the History window and the argument dialog
+// show it (before translation); null for the other modes.
+inline const char* UserModeName(int nMode) {
+    switch (nMode) {
+        case MODE_IMMEDIATE:
+            return "IMMEDIATE";
+        case MODE_SEQUENTIAL:
+            return "SEQUENTIAL";
+        case MODE_PROGRAM:
+            return "PROGRAM";
+        default:
+            return nullptr;
+    }
+}

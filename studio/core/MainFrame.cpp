@@ -26,11 +26,14 @@
 #include "studio/core/MotorFiles.h"
 #include "studio/core/PVLApp.h"
 #include "studio/core/ProgramImages.h"
+#include "studio/core/PropPageCmnd.h"
+#include "studio/core/PropSheet.h"
 #include "studio/core/SettingsFile.h"
 #include "studio/core/SystemInfoDlg.h"
 #include "studio/core/TerminalText.h"
 #include "studio/core/TextFormat.h"
 #include "studio/core/Translate.h"
+#include "studio/core/WorkspaceFrame.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
@@ -129,6 +132,10 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_COMM_SETTING, &CMainFrame::OnCommSetting);
     MapRuledCommand(ID_SYSTEM_INFORMATION, &CMainFrame::OnSystemInformation);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
+    MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
+    MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
+    MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
+    MapCommandUpdate(ID_VIEW_VARIABLES, &CMainFrame::OnUpdateViewVariables);
     MapCommandUpdate(ID_INDICATOR_ONLINE, &CMainFrame::OnUpdateOnlinePane);
     MapCommandUpdate(ID_INDICATOR_SERVO, &CMainFrame::OnUpdateServoPane);
     MapCommandUpdate(ID_INDICATOR_AXIS, &CMainFrame::OnUpdateAxisPane);
@@ -144,6 +151,8 @@ CMainFrame::~CMainFrame() {
     // they must not go with the client area, which goes first.
     m_dlgTerminal.setParent(nullptr);
     m_qfServer.setParent(nullptr);
+    m_dlgHistory.setParent(nullptr);
+    m_dlgVariables.setParent(nullptr);
     delete m_pStopKeyFilter;
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
@@ -186,6 +195,9 @@ FrameState CMainFrame::GetFrameState() const {
     s.parametersVisible = IsShown(m_pParametersFrame);
     s.camWindow = m_pCamFrame != nullptr;
     s.camVisible = IsShown(m_pCamFrame);
+    s.workspaceVisible = IsShown(m_pWorkspace);
+    s.historyVisible = IsShown(&m_dlgHistory);
+    s.variablesVisible = IsShown(&m_dlgVariables);
     s.chartView = m_pChartsView != nullptr;
     s.chartVisible = IsShown(m_pChartsFrame) && !m_pChartsFrame->isMinimized();
     return s;
@@ -217,9 +229,15 @@ bool CMainFrame::OnCreate() {
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
 
+    m_pWorkspace = new CWorkspaceFrame;
+    if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
     m_dlgTerminal.Create(GetMDIClient());
     m_dlgTerminal.hide();
     m_pComm = &m_dlgTerminal.m_comm;
+    for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
+        if (!window->Create(GetMDIClient())) return false;
+        window->hide();
+    }
     ToggleInsertMode();
     // F9 stops the motor wherever the program has the keyboard. There are no
     // system-wide hot keys here, so [GENERAL] HOTKEY_F9 asks for nothing more.
@@ -324,6 +342,40 @@ void CMainFrame::OnHelpContents() {
 void CMainFrame::OnStopKey() {
     PostMessage(WM_COMMAND, ID_STOP);
     if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
+}
+
+void CMainFrame::OnViewWorkspace() {
+    m_pWorkspace->setVisible(!m_pWorkspace->isVisible());
+}
+
+void CMainFrame::OnViewHistory() {
+    m_dlgHistory.setVisible(!m_dlgHistory.isVisible());
+}
+
+void CMainFrame::OnViewVariables() {
+    m_dlgVariables.setVisible(!m_dlgVariables.isVisible());
+}
+
+void CMainFrame::OnUpdateViewVariables(CCmdUI* pCmdUI) {
+    const FrameState state = GetFrameState();
+    // A drive in a control mode without program variables takes the window away.
+    if (state.variablesVisible && !VariablesAllowed(state)) m_dlgVariables.hide();
+    OnUpdateRuled(pCmdUI);
+}
+
+// --- Work modes ---------------------------------------------------------------------
+
+void CMainFrame::SetMode(int nMode) {
+    if (nMode == MODE_IMMEDIATE || nMode == MODE_SEQUENTIAL || nMode == MODE_PROGRAM) {
+        m_nCommandMode = static_cast<short>(nMode);
+        if (m_pWorkspace) m_pWorkspace->GetSheet()->m_pPageCmnd->UpdateCommandImages();
+    }
+    m_nMode = nMode;
+    m_wndToolBar.OnUpdateCmdUI(this, true);
+}
+
+CView* CMainFrame::GetProgramView() const {
+    return m_pProgramFrame ? m_pProgramFrame->GetActiveView() : nullptr;
 }
 
 // --- Status panes -------------------------------------------------------------------
@@ -452,12 +504,6 @@ void CMainFrame::AppendTerminalText(const QString& text) {
 
 // --- Drive connection ---------------------------------------------------------------
 
-void CMainFrame::SetMode(int nMode) {
-    m_nMode = nMode;
-    if (nMode >= MODE_IMMEDIATE && nMode <= MODE_PROGRAM) m_nCommandMode = static_cast<short>(nMode);
-    m_wndToolBar.OnUpdateCmdUI(this, false);
-}
-
 bool CMainFrame::IsLinkOpen() const {
     return m_bCompoWayF ? m_qfServer.IsPLCOpen() : m_pComm->GetPortOpen();
 }
@@ -585,14 +631,14 @@ void CMainFrame::CheckDriveVersion(const QString& data) {
     if (m_dlgTerminal.m_bReplyError || HexToInt(m_strDriveVersion) < kOldestDriveVersion)
         RefuseDrive(TranslateString("The drive is: ") + m_strDriveName +
                     TranslateString("\nThis drive's version is older than the one supported by the software."));
-    m_bNewFirmware = DecimalValue(m_strDriveVersion) >= kExtendedEncodingVersion;
+    m_bNewFirmware = LeadingInteger(m_strDriveVersion) >= kExtendedEncodingVersion;
 }
 
 void CMainFrame::CheckDriveBuild(const QString& data) {
     m_strDriveBuild = data.left(3);
     const QString catalogBuild = GetPVLApp()->m_strDbBuild;
     if (!m_dlgTerminal.m_bReplyError && m_strDriveBuild.compare(catalogBuild, Qt::CaseInsensitive) == 0) return;
-    if (DecimalValue(m_strDriveBuild) > kNewestDriveBuild) {
+    if (LeadingInteger(m_strDriveBuild) > kNewestDriveBuild) {
         RefuseDrive(TranslateString("The drive is: ") + m_strDriveName + " ( build " + m_strDriveBuild + " )" +
                     TranslateString("\nThis drive's is newer than the one supported by the software.\nThere is a "
                                     "need to install a newer software version."));
@@ -602,8 +648,8 @@ void CMainFrame::CheckDriveBuild(const QString& data) {
         "The drive version is %0.2f and software has been set for the drive version %0.2f"
         "\nClose and open the software again and select the suitable drive version.";
     RefuseDrive(FormatText(TranslateString(format),
-                           {QString::asprintf("%0.2f", DecimalValue(m_strDriveVersion) / 100.0),
-                            QString::asprintf("%0.2f", DecimalValue(catalogBuild) / 100.0)}));
+                           {QString::asprintf("%0.2f", LeadingInteger(m_strDriveVersion) / 100.0),
+                            QString::asprintf("%0.2f", LeadingInteger(catalogBuild) / 100.0)}));
 }
 
 void CMainFrame::DecodeDriveConfig(const QString& hex8) {

@@ -21,8 +21,10 @@
 #include "framework/mdi/MDIFrameWnd.h"
 #include "studio/core/CommandRules.h"
 #include "studio/core/DriveModes.h"
+#include "studio/core/HistoryDlg.h"
 #include "studio/core/MDIClientWnd.h"
 #include "studio/core/StatusDialogBar.h"
+#include "studio/core/VariablesDlg.h"
 #include "studio/link/CommSettingsDlg.h"
 #include "studio/link/QFServer.h"
 #include "studio/link/TerminalDlg.h"
@@ -42,6 +44,8 @@ class CProgramFrame;
 class CResetDefaultsDlg;
 class CSerialCommCtrl;
 class CSystemInfoDlg;
+class CView;
+class CWorkspaceFrame;
 class QObject;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -74,9 +78,6 @@ public:
     FrameState GetFrameState() const;
 
     // --- Drive connection ---------------------------------------------------------------
-    // The mode digit of coded requests; the user's modes (2 to 4) are also
-    // the command mode.
-    void SetMode(int nMode);
     // Opens the port and queues the drive's identification; the dispatcher
     // takes the program on line once the drive's version and build are
     // accepted. A port that cannot be opened is reported and the program
@@ -111,6 +112,13 @@ public:
     void BeginWaitCursor();
     void EndWaitCursor();
     void OnTimer(UINT_PTR nIDEvent) override;
+    // --- Work modes ---------------------------------------------------------------------
+    // The mode digit of coded requests; a user mode (2, 3, 4) also becomes
+    // the command mode, which the workspace's command icons follow.
+    void SetMode(int nMode);
+    int GetMode() const { return m_nMode; }
+    // The active view of the program window; null without one.
+    CView* GetProgramView() const;
 
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
@@ -123,6 +131,8 @@ public:
     bool m_bUploadProgress = false;
     bool m_bParamUploadDone = false;
     int m_nUploadRow = 0;
+    CHistoryDlg m_dlgHistory;
+    CVariablesDlg m_dlgVariables;
     int m_nPollInterval = 1000;
     short m_nCommandMode = MODE_PROGRAM;
     CParamDigitDlg* m_pParamDigitDlg = nullptr;
@@ -139,6 +149,7 @@ public:
     int m_nPendingControlMode = 13;
     QString m_strOnlineText = "Off-Line";
     QString m_strServoText;
+    CWorkspaceFrame* m_pWorkspace = nullptr;  // owned by its parent window
     CParametersFrame* m_pParametersFrame = nullptr;
     CProgramFrame* m_pProgramFrame = nullptr;
     CChartsFrame* m_pChartsFrame = nullptr;
@@ -229,6 +240,10 @@ private:
     void OnCommSetting();
     void OnSystemInformation();
     LRESULT OnDriveInfoReply(WPARAM, LPARAM);
+    void OnViewWorkspace();
+    void OnViewHistory();
+    void OnViewVariables();
+    void OnUpdateViewVariables(CCmdUI* pCmdUI);
     void OnHelpContents();
 
     QObject* m_pStopKeyFilter = nullptr;

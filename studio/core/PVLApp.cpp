@@ -8,6 +8,7 @@
 #include "framework/doc/Document.h"
 #include "framework/doc/MultiDocTemplate.h"
 #include "framework/frame/WindowPlacement.h"
+#include "framework/grid/GridCtrl.h"
 #include "framework/resource/StringTable.h"
 #include "framework/resource/Translation.h"
 #include "platform/database/Database.h"
@@ -20,16 +21,21 @@
 #include "studio/core/AboutDlg.h"
 #include "studio/core/CatalogChoice.h"
 #include "studio/core/CatalogTables.h"
+#include "studio/core/CommandArgDlg.h"
+#include "studio/core/CommandEncoder.h"
 #include "studio/core/DaoReport.h"
 #include "studio/core/DriveVersionDlg.h"
 #include "studio/core/HelpFiles.h"
+#include "studio/core/HistoryDlg.h"
 #include "studio/core/MainFrame.h"
+#include "studio/core/MessageBeep.h"
 #include "studio/core/MotorFiles.h"
 #include "studio/core/ProgramResources.h"
 #include "studio/core/SettingsFile.h"
 #include "studio/core/TextFormat.h"
 #include "studio/core/Translate.h"
 #include "studio/core/TranslatorRegistration.h"
+#include "studio/core/VariablesDlg.h"
 #include "studio/documents/CamDoc.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/CamView.h"
@@ -39,6 +45,7 @@
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/documents/ProgramView.h"
+#include "studio/link/DriveRequests.h"
 
 namespace fs = std::filesystem;
 namespace database = platform::database;
@@ -114,9 +121,11 @@ bool CPVLApp::InitInstance() {
         return false;
     }
     OpenChartWindow();
+    LoadCommandCatalog();
     LoadErrorMessages();
     LoadAlarms();
     LoadVersions();
+    frame->m_dlgVariables.LoadVariableList();
     return true;
 }
 
@@ -126,7 +135,8 @@ bool CPVLApp::FindProgramFolders() {
     m_strShippedDir = WithSeparator(shipped);
     const fs::path home = platform::places::homeDir();
     m_szAppDir = WithSeparator(home);
-    platform::places::seedHome(kSeededFiles);
+    // Dictionaries are program data: a new installation brings its texts.
+    platform::places::seedHome(kSeededFiles, platform::places::SeedPolicy::FollowInstall);
     std::error_code ec;
     fs::create_directories(home / kMotorsFolder, ec);
     return true;
@@ -163,6 +173,8 @@ void CPVLApp::OpenChartWindow() {
 }
 
 int CPVLApp::ExitInstance() {
+    m_pCommandList->clear();
+    m_pClipboardLines->clear();
     m_pDatabase.reset();
     const int result = CWinApp::ExitInstance();
     AfxSetTranslator(nullptr);
@@ -254,4 +266,114 @@ void CPVLApp::OnAppAbout() {
 void CPVLApp::OnUpdateAppAbout(CCmdUI* pCmdUI) {
     pCmdUI->Enable(true);
     pCmdUI->SetText(TranslateString("&About KivoStudio..."));
+}
+
+// --- The command catalog ------------------------------------------------------------
+
+int CPVLApp::LoadCommandCatalog() {
+    if (!m_pDatabase) return 0;
+    return ::LoadCommandCatalog(*m_pDatabase, AfxLoadString(IDS_COMMAND_FIELDS), m_nMaxCatalogRecords,
+                                *m_pCommandList);
+}
+
+bool CPVLApp::LoadCommandArgument(QString name, CCommandArg& arg) {
+    return m_pDatabase && ::LoadCommandArgument(*m_pDatabase, name, m_nMaxCatalogRecords, arg);
+}
+
+void CPVLApp::ParseArgumentList(CCommandArg& arg) {
+    ::ParseArgumentList(arg);
+}
+
+bool CPVLApp::FindCommandByOpCode(CCommandDef& def, int nOpCode) const {
+    return ::FindCommandByOpCode(*m_pCommandList, def, nOpCode);
+}
+
+void CPVLApp::EditCommand(int nOpCode, const CProgramLine* pLine) {
+    CMainFrame* frame = GetMainFrame();
+    CHistoryDlg& history = frame->m_dlgHistory;
+    CVariablesDlg& variables = frame->m_dlgVariables;
+    CProgramLine line;
+    if (pLine)
+        line = *pLine;
+    else
+        line.m_wOpCode = static_cast<uint16_t>(nOpCode);
+    CCommandDef def;
+    if (!FindCommandByOpCode(def, nOpCode)) {
+        history.m_bEditFromHistory = false;
+        variables.m_bCommandFromVariable = false;
+        return;
+    }
+    line.m_def = def;
+    line.m_strText = def.m_strName;
+    line.m_nArgCount = static_cast<uint8_t>(def.m_nArgNumber);
+
+    if (history.m_bEditFromHistory) {
+        history.m_bEditFromHistory = false;
+        if (!def.AllowedInMode(frame->m_nCommandMode)) {
+            MessageBeep(0xFFFFFFFF);
+            return;
+        }
+        ParseLoggedArguments(history.m_grid->GetTextMatrix(history.m_grid->GetRow(), CHistoryDlg::COL_PARSE),
+                             line);
+    }
+    if (variables.m_bCommandFromVariable) variables.FillAssignment(line);
+
+    frame->SetMode(frame->m_nCommandMode);
+    CCommandArgDlg dialog(&line.m_def, frame->m_nMode, &line, frame);
+    if (dialog.DoModal() != IDOK) return;
+    if (frame->m_nMode == MODE_PROGRAM) {
+        InsertProgramLine(&line);
+        return;
+    }
+    frame->m_nRequest = REQ_MOTION_COMMAND;
+    SendCommand(&line);
+}
+
+bool CPVLApp::SendCommand(const CProgramLine* pLine) {
+    CMainFrame* frame = GetMainFrame();
+    const CCommandDef& def = pLine->m_def;
+    const CommandEncoding encoding = EncodeCommand(*pLine, frame->m_dlgVariables.GetVariables());
+    if (encoding.unresolvedArg != 0) {
+        const auto slot = static_cast<size_t>(encoding.unresolvedArg);
+        AfxMessageBox(
+            FormatText(TranslateString("The command %s is not sent: its argument %s does not take \"%s\"."),
+                       {def.m_strName, def.m_args[slot].m_strDescription, pLine->m_szArgs[slot - 1]}),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+
+    CHistoryDlg& history = frame->m_dlgHistory;
+    const int row = history.NextRow();
+    history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_COMMANDS, encoding.displayText);
+    history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_PARSE, encoding.parseText);
+    if (const char* mode = UserModeName(frame->m_nMode))
+        history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_MODE, TranslateString(mode));
+    history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_OPCODE, QString::number(def.m_nOpCode));
+    history.ResetRowColours();
+    history.ShowCurrentRow();
+
+    frame->m_dlgTerminal.SendCodedRequest(def.m_nOpCode, encoding.data, encoding.digitCount,
+                                          frame->m_bNewFirmware, encoding.mask);
+    return true;
+}
+
+void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
+    CMainFrame* frame = GetMainFrame();
+    auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+    CProgramDoc* document = view ? view->GetProgramDoc() : nullptr;
+    if (!document) return;
+    std::vector<CProgramLine>& lines = document->m_lines;
+    const int current = view->GetCurrentLine();
+    const int count = static_cast<int>(lines.size());
+    if (frame->m_bInsertMode || current >= count) {
+        const int at = std::clamp(current, 0, count);
+        lines.insert(lines.begin() + at, *pLine);
+        document->UpdateAllViews(nullptr);
+        view->SelectLine(at + 1, 0);
+    } else {
+        lines[static_cast<size_t>(current)] = *pLine;
+        document->UpdateAllViews(nullptr);
+        view->SelectLine(current, 0);
+    }
+    frame->m_bModified = true;
 }

@@ -10,11 +10,14 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "framework/app/WinApp.h"
+#include "studio/core/CommandCatalog.h"
 #include "studio/core/DriveModes.h"
 #include "studio/core/ErrorTextEntry.h"
 #include "studio/core/KSTranslator.h"
+#include "studio/core/ProgramLine.h"
 
 class CDocTemplate;
 
@@ -46,6 +49,24 @@ public:
     void LoadAlarms();
     void LoadVersions();
 
+    // --- The command catalog ------------------------------------------------------
+    // (Re)loads the catalog; the number of commands.
+    int LoadCommandCatalog();
+    bool LoadCommandArgument(QString name, CCommandArg& arg);
+    void ParseArgumentList(CCommandArg& arg);
+    bool FindCommandByOpCode(CCommandDef& def, int nOpCode) const;
+    // Lets the user fill in the command with this op-code, starting from
+    // pLine's texts (or from none), then sends it, or in Program mode puts
+    // it into the program. pLine itself does not change.
+    void EditCommand(int nOpCode, const CProgramLine* pLine);
+    // Encodes the line, logs it in the History window and queues it for the
+    // drive with the main frame's request kind. An argument that cannot be
+    // encoded is reported and nothing is logged or sent: false.
+    bool SendCommand(const CProgramLine* pLine);
+    // Puts a copy of the line into the open program at the program view's
+    // current line.
+    void InsertProgramLine(const CProgramLine* pLine);
+
     void OnAppAbout();
 
     CKSTranslator m_translator;
@@ -53,6 +74,10 @@ public:
     int m_nProjectState = PROJECT_NONE;
     std::unique_ptr<platform::database::Database> m_pDatabase;
     int m_nMaxCatalogRecords = 200;
+    std::unique_ptr<CommandList> m_pCommandList = std::make_unique<CommandList>();
+    // The program editor's own clipboard.
+    std::unique_ptr<std::vector<CProgramLine>> m_pClipboardLines =
+        std::make_unique<std::vector<CProgramLine>>();
     ErrorTextTable m_errorMessages;
     ErrorTextTable m_alarmMessages;
     // The writable program folder, with a trailing separator.

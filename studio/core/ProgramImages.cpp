@@ -1,5 +1,7 @@
 #include "studio/core/ProgramImages.h"
 
+#include <QBitmap>
+
 // Resources of a static library are registered by hand, once; the macro
 // must be used outside any namespace.
 static void InitProgramResources() {
@@ -23,4 +25,24 @@ QPixmap ProgramBitmap(UINT nID) {
 QString ToolBarStripPath(UINT nID) {
     InitProgramResources();
     return QStringLiteral(":/studio/toolbar%1.png").arg(nID);
+}
+
+std::vector<QPixmap> ProgramImageList(UINT nID, int width) {
+    QPixmap strip = ProgramBitmap(nID);
+    strip.setMask(strip.createMaskFromColor(QColor(0xFF, 0x00, 0xFF)));
+    std::vector<QPixmap> images;
+    for (int x = 0; x + width <= strip.width(); x += width)
+        images.push_back(strip.copy(x, 0, width, strip.height()));
+    return images;
+}
+
+QIcon ImagePair(const std::vector<QPixmap>& images, int nNormal, int nSelected) {
+    QIcon icon;
+    const auto add = [&](int index, QIcon::Mode mode) {
+        if (index >= 0 && index < static_cast<int>(images.size()))
+            icon.addPixmap(images[size_t(index)], mode);
+    };
+    add(nNormal, QIcon::Normal);
+    add(nSelected, QIcon::Selected);
+    return icon;
 }

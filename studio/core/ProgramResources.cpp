@@ -12,6 +12,15 @@
 namespace {
 
 constexpr CStringTable::Entry kStrings[] = {
+    {IDS_COMMAND_FIELDS,
+     "Commands.Name, Commands.[Op-Code], Commands.Group, Commands.Description, Commands.ArgNumber, "
+     "Commands.Immediate, Commands.Program, Commands.Sequential, Commands.Arg1, Commands.Arg2, "
+     "Commands.Arg3, "
+     "Commands.Arg4, Commands.Arg5,Commands.Arg6,Commands.Color"},
+    {IDS_VARIABLES_QUERY,
+     "Select Variables.Name,Variables.Index,Variables.Unit,Variables.Description,Variables.Group,"
+     "Variables.ReadOnly,Variables.Min,Variables.Max From Variables ORDER BY "
+     "Variables.Group,Variables.Name;"},
     {IDS_SETTINGS_FILE, "\\KDR.INI"},
     {IDS_DATA_NOT_SENT, "Data could not be sent!"},
     {IDS_ERROR_FIELDS, "ErrorMessages.ErrCode,ErrorMessages.ErrMessages"},
@@ -195,6 +204,19 @@ std::vector<MenuItemDef> MainMenu() {
     };
 }
 
+// The Variables window's popup menu.
+std::vector<MenuItemDef> VariablesMenu() {
+    return {
+        MenuPopup("Variables",
+                  {
+                      MenuItem("Add To Watch", ID_ADD_TO_WATCH),
+                      MenuItem("Variables list", ID_VARIABLES_LIST),
+                      MenuItem("Set Variable", ID_SET_VARIABLE),
+                      MenuItem("Remove From Watch", ID_REMOVE_FROM_WATCH),
+                  }),
+    };
+}
+
 // F9 is no accelerator: the main frame sees it wherever the program has the
 // keyboard. A shortcut shown in a menu text is a key only when it is here.
 const AccelDef kAccelerators[] = {
@@ -261,6 +283,7 @@ void BuildStatusBarTemplate(QWidget* dialog) {
 void RegisterProgramResources() {
     CStringTable::Register(kStrings);
     CResourceTable::RegisterMenu(IDR_MAINFRAME, MainMenu());
+    CResourceTable::RegisterMenu(IDR_VARIABLES_MENU, VariablesMenu());
     CResourceTable::RegisterAccelerators(IDR_MAINFRAME, {std::begin(kAccelerators), std::end(kAccelerators)});
     CResourceTable::RegisterToolBar(IDR_MAINFRAME, {{19, 19},
                                                     {std::begin(kToolBarButtons), std::end(kToolBarButtons)},

@@ -1,8 +1,14 @@
 #pragma once
 
-// The motion program of the project (its [Program] section). The program
-// editor comes with the document editors.
+// The motion program of the project (its [Program] section): a list of
+// program lines. The program editor comes with the document editors.
+
+#include <vector>
 
 #include "framework/doc/Document.h"
+#include "studio/core/ProgramLine.h"
 
-class CProgramDoc : public CDocument {};
+class CProgramDoc : public CDocument {
+public:
+    std::vector<CProgramLine> m_lines;
+};

@@ -1,7 +1,6 @@
 #include "studio/link/DriveFrames.h"
 
 #include "studio/core/Conversions.h"
-#include "studio/core/DriveModes.h"
 
 namespace {
 
@@ -19,10 +18,6 @@ const QString kWriteProtectRegister = QStringLiteral("2004");
 // The data and the checksum of a register frame.
 constexpr qsizetype kDataPosition = 7;
 constexpr qsizetype kDataAndChecksum = 6;
-
-QString TwoHexDigits(int value) {
-    return QString::number(value & 0xFF, 16).toUpper().rightJustified(2, '0');
-}
 
 QString Seal(const QString& body) {
     return (body + ChecksumDigits(body)).toUpper() + '\r';
@@ -56,19 +51,6 @@ std::optional<QString> RegisterFrame(const QString& node, int op, const QString&
         body += QString::number(op) + address + data;
     if (body.size() != kRegisterFrameBody) return std::nullopt;
     return Seal(body);
-}
-
-QString CodedFrame(const CodedRequest& request) {
-    QString body = "N" + request.node;
-    body += request.extended ? QString::number(request.mode + 8, 16).toUpper() : QString::number(request.mode);
-    const bool anonymous =
-        request.mode == MODE_SERVICE || (request.opCode == 0 && request.mode == MODE_STATUS);
-    body += anonymous ? QStringLiteral("00") : TwoHexDigits(request.identity);
-    if (request.opCode != 0) {
-        body += TwoHexDigits(request.opCode);
-        if (request.extended) body += BinToHex4(request.mask8).right(2);
-    }
-    return Seal(body + request.data);
 }
 
 bool ReplyChecksumMatches(const QString& reply) {

@@ -1,15 +1,12 @@
 #pragma once
 
 // The drive's serial frames as text, without any window or port: building
-// the register ("W") and coded ("N") frames the program sends, checking the
-// replies, and hiding the access code wherever traffic is shown or logged.
+// the register ("W") frames the program sends (coded frames: CodedFrame.h),
+// the checksum of both, checking the replies, and hiding the access code
+// wherever traffic is shown or logged.
 //
 // Register frame: "W", node digit, op (0 read, 1 write, 2 block read),
 // four-digit register, four-digit data, two checksum digits, CR.
-// Coded frame: "N", node digit, mode digit, two digits of request identity,
-// the op-code's two digits (none for op-code 0), the argument mask's two
-// digits (extended encoding only, never with op-code 0), the argument data,
-// two checksum digits, CR.
 // The checksum is 256 minus the sum of the two-digit hexadecimal pairs from
 // the second character on (an even-length text ends in a single digit), in
 // two upper-case digits.
@@ -33,19 +30,6 @@ QString NodeDigit(int axisAddress);
 // carries "0000" whatever data is given; an op other than 0, 1 or 2 adds
 // neither address nor data.
 std::optional<QString> RegisterFrame(const QString& node, int op, const QString& address, const QString& data);
-
-struct CodedRequest {
-    QString node;
-    int mode = 0;
-    bool extended = false;
-    int identity = 0;  // its low byte is sent, unless the request carries none
-    int opCode = 0;
-    QString mask8;  // eight binary digits, argument 1 last
-    QString data;   // hexadecimal, as given
-};
-
-// A sealed coded frame.
-QString CodedFrame(const CodedRequest& request);
 
 // Whether the reply's own checksum digits match its text: for a block-read
 // reply (W, op 2) those after the 11-character header, for every other reply

@@ -135,7 +135,7 @@ void CReplyDispatcher::ByKind(int kind) {
 void CReplyDispatcher::Idle() {
     if (m_reply.isEmpty()) return;
     if (RegisterReply() && Reply(3, 4) == QLatin1String("02C6")) {
-        m_frame.m_nReplyChecksum = DecimalValue(Reply(7, 4));
+        m_frame.m_nReplyChecksum = LeadingInteger(Reply(7, 4));
         m_reply.clear();
         return;
     }

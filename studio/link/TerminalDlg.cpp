@@ -23,6 +23,7 @@
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/ReplyDispatcher.h"
+#include "studio/link/CodedFrame.h"
 
 namespace {
 
@@ -156,16 +157,10 @@ void CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, i
 
 void CTerminalDlg::SendCodedRequest(int opCode, const QString& hexData, int /*nDigits*/, bool extended,
                                     const QString& mask8) {
-    const CMainFrame* frame = GetMainFrame();
-    CodedRequest request;
-    request.node = NodeDigit(frame->m_nAxisAddress);
-    request.mode = frame->m_nMode;
-    request.extended = extended;
-    request.identity = 0;
-    request.opCode = opCode;
-    request.mask8 = mask8;
-    request.data = hexData;
-    Queue(CodedFrame(request));
+    CMainFrame* frame = GetMainFrame();
+    const CodedRequest request{frame->m_nAxisAddress, frame->m_nMode, opCode, hexData, extended, mask8};
+    const int identity = CarriesRequestIdentity(request) ? frame->m_dlgHistory.StampRequestIdentity() : 0;
+    Queue(BuildCodedFrame(request, identity));
 }
 
 // --- The tick ------------------------------------------------------------------------
@@ -384,6 +379,6 @@ void CTerminalDlg::OnCalcDec() {
 
 void CTerminalDlg::OnCalcHex() {
     UpdateData(true);
-    m_strParValue = ("0000" + LongToHex(DecimalValue(m_strDecimal))).right(4).toUpper();
+    m_strParValue = ("0000" + LongToHex(LeadingInteger(m_strDecimal))).right(4).toUpper();
     UpdateData(false);
 }

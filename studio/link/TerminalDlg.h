@@ -58,10 +58,11 @@ public:
     // main frame's request kind. An address and data that do not make an
     // 11-character frame are refused with "Data must be 8 byte".
     void SendWriteFrame(const QString& address, const QString& data, int op);
-    // Queues a coded frame with the main frame's request kind and mode; the
-    // request identity is the History window's current row. `extended` with
-    // the eight-digit argument mask for catalog commands to a drive of
-    // version 292 or later. `nDigits`, the argument digits, is not sent.
+    // Queues a coded frame (CodedFrame.h) with the main frame's request
+    // kind, node and mode digit. Its identity is the History window's current
+    // row, which an error reply hands back to CHistoryDlg::MarkRowError.
+    // `extended` with the eight-digit argument mask for catalog commands to
+    // a drive of version 292 or later. `nDigits` is not sent.
     void SendCodedRequest(int opCode, const QString& hexData, int nDigits, bool extended,
                           const QString& mask8);
     static int FrameChecksum(const QString& frame);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "studio/core/DriveModes.h"
+#include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 
@@ -44,40 +45,32 @@ TEST(DriveFrames, RegisterFrames) {
     EXPECT_EQ(NodeDigit(15), "F");
 }
 
-TEST(DriveFrames, CodedFrames) {
+// The frames of going on line and of polling; the catalog's commands are in
+// CommandEncodingTest.
+TEST(DriveFrames, CodedFramesOfTheLink) {
     struct Case {
         int mode;
         bool extended;
-        int identity;
         int opCode;
-        const char* mask;
         const char* data;
         const char* frame;
     };
     const Case cases[] = {
-        // The status poll: no op-code, no identity.
-        {MODE_STATUS, false, 101, CMD_STATUS, "00000000", "", "N0100FF\r"},
-        // Service requests carry no identity either.
-        {MODE_SERVICE, false, 101, CMD_QUERY_NAME, "00000000", "", "N06006A90\r"},
-        {MODE_SERVICE, false, 0, CMD_QUERY_SUPPORT, "00000000", "", "N06003FBB\r"},
-        {MODE_SERVICE, false, 0, CMD_QUERY_VERSION, "00000000", "", "N06007882\r"},
+        {MODE_STATUS, false, CMD_STATUS, "", "N0100FF\r"},
+        {MODE_SERVICE, false, CMD_QUERY_NAME, "", "N06006A90\r"},
+        {MODE_SERVICE, false, CMD_QUERY_SUPPORT, "", "N06003FBB\r"},
+        {MODE_SERVICE, false, CMD_QUERY_VERSION, "", "N06007882\r"},
         // An even-length text ends in a single digit: 06 00 48 3B.
-        {MODE_SERVICE, false, 0, CMD_QUERY_CONFIG, "00000000", "3B", "N0600483B77\r"},
-        {MODE_SERVICE, false, 0, CMD_QUERY_CONFIG, "00000000", "03b", "N06004803BA4\r"},
-        // A catalog command to a new drive: mode 2 + 8, identity 101, op-code
-        // 69, mask of argument 1, data.
-        {MODE_IMMEDIATE, true, 101, CMD_SERVO, "00000001", "01", "N0A65450101" "4A\r"},
-        // Only the identity's low byte travels (row 357 is 0x165).
-        {MODE_IMMEDIATE, true, 357, CMD_SERVO, "00000001", "01", "N0A65450101" "4A\r"},
+        {MODE_SERVICE, false, CMD_QUERY_CONFIG, "3B", "N0600483B77\r"},
+        {MODE_SERVICE, false, CMD_QUERY_CONFIG, "03b", "N06004803BA4\r"},
         // No mask without an op-code, even extended.
-        {MODE_IMMEDIATE, true, 101, CMD_STATUS, "11111111", "", "N0A6591\r"},
-        // The old encoding: the mode itself and no mask.
-        {MODE_IMMEDIATE, false, 101, CMD_SERVO, "00000001", "01", "N0265450153\r"},
-        {MODE_STATUS, false, 101, CMD_HOME, "00000000", "", "N01658218\r"},
+        {MODE_IMMEDIATE, true, CMD_STATUS, "", "N0A6591\r"},
+        // Mode 1 with an op-code carries the identity.
+        {MODE_STATUS, false, CMD_HOME, "", "N01658218\r"},
     };
     for (const Case& c : cases) {
-        CodedRequest request{"0", c.mode, c.extended, c.identity, c.opCode, c.mask, c.data};
-        EXPECT_EQ(CodedFrame(request), QString(c.frame)) << c.frame;
+        const CodedRequest request{0, c.mode, c.opCode, c.data, c.extended, "11111111"};
+        EXPECT_EQ(BuildCodedFrame(request, 101), QString(c.frame)) << c.frame;
     }
 }
 

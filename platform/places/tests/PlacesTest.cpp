@@ -60,3 +60,26 @@ TEST(Places, SeedHomeCopiesMissingItemsOnlyAndMakesThemWritable) {
     fs::permissions(shipped / "a.ini", fs::perms::owner_all);
     fs::remove_all(shipped);
 }
+
+TEST(Places, FollowInstallReplacesACopyOnlyWhenTheInstalledFileChanged) {
+    const fs::path item = fs::path("follow-") += std::to_string(getpid());
+    const fs::path shipped = installDir() / item;
+    const auto readAll = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    std::ofstream(shipped) << "v1";
+    const fs::path items[] = {item};
+    ASSERT_TRUE(seedHome(items, SeedPolicy::FollowInstall));
+    const fs::path copy = homeDir() / item;
+    EXPECT_EQ(readAll(copy), "v1");
+
+    std::ofstream(copy) << "changed by the program";
+    EXPECT_TRUE(seedHome(items, SeedPolicy::FollowInstall));
+    EXPECT_EQ(readAll(copy), "changed by the program");  // same installation: kept
+
+    std::ofstream(shipped) << "v2, a newer installation";
+    EXPECT_TRUE(seedHome(items, SeedPolicy::FollowInstall));
+    EXPECT_EQ(readAll(copy), "v2, a newer installation");
+    fs::remove(shipped);
+}

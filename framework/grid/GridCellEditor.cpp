@@ -1,0 +1,126 @@
+#include "framework/grid/GridCellEditor.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace framework {
+
+GridCellEditor::GridCellEditor(QObject* parent) : QObject(parent) {}
+
+GridCellEditor::~GridCellEditor() {
+    close();
+}
+
+void GridCellEditor::open(QWidget* parent, const QRect& rect, const QFont& font, const QString& text,
+                          const GridComboList& list, Start start) {
+    close();
+    m_list = list;
+    if (list.isPlainText() || list.hasButton()) {
+        m_lineEdit = new QLineEdit(parent);
+        m_widget = m_lineEdit;
+        connect(m_lineEdit, &QLineEdit::textEdited, this, &GridCellEditor::changed);
+    } else {
+        m_combo = new QComboBox(parent);
+        m_widget = m_combo;
+        m_combo->setEditable(list.isEditable());
+        m_combo->setInsertPolicy(QComboBox::NoInsert);
+        for (const GridComboEntry& entry : list.entries()) m_combo->addItem(entry.text);
+        m_combo->setCurrentIndex(list.indexOfText(text));
+        m_lineEdit = m_combo->lineEdit();
+        if (m_lineEdit) connect(m_lineEdit, &QLineEdit::textEdited, this, &GridCellEditor::changed);
+        connect(m_combo, &QComboBox::activated, this, &GridCellEditor::changed);
+    }
+    m_widget->setFont(font);
+    m_widget->setGeometry(rect);
+    if (m_lineEdit) {
+        m_lineEdit->setFrame(false);
+        m_lineEdit->setText(text);
+        if (start == Start::SelectAll) m_lineEdit->selectAll();
+        m_lineEdit->installEventFilter(this);
+    }
+    m_widget->installEventFilter(this);
+    m_widget->show();
+    m_widget->setFocus(Qt::OtherFocusReason);
+    if (start == Start::Typed) emit changed();
+    if (m_combo && start == Start::DropDown) m_combo->showPopup();
+}
+
+void GridCellEditor::close() {
+    if (!m_widget) return;
+    QWidget* widget = m_widget;
+    m_widget = nullptr;
+    m_lineEdit = nullptr;
+    m_combo = nullptr;
+    widget->removeEventFilter(this);
+    widget->hide();
+    widget->deleteLater();
+}
+
+void GridCellEditor::move(const QRect& rect) {
+    if (m_widget) m_widget->setGeometry(rect);
+}
+
+void GridCellEditor::setFocus() {
+    if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+QString GridCellEditor::text() const {
+    if (m_lineEdit) return m_lineEdit->text();
+    return m_combo ? m_combo->currentText() : QString();
+}
+
+void GridCellEditor::setText(const QString& text) {
+    if (m_lineEdit)
+        m_lineEdit->setText(text);
+    else if (m_combo)
+        m_combo->setCurrentIndex(m_list.indexOfText(text));
+}
+
+int GridCellEditor::comboIndex() const {
+    if (m_combo && !m_combo->isEditable()) return m_combo->currentIndex();
+    return m_list.indexOfText(text());
+}
+
+bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return handleKey(key->key(), key->modifiers());
+    }
+    if (event->type() == QEvent::FocusOut && watched == m_widget) {
+        // The combo box's own list takes the focus while it is dropped down,
+        // and another window for a while: the editor keeps it in its own.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) emit focusLost();
+    }
+    return false;
+}
+
+bool GridCellEditor::handleKey(int key, Qt::KeyboardModifiers modifiers) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit commitRequested(Exit::Stay);
+            return true;
+        case Qt::Key_Escape:
+            emit cancelRequested();
+            return true;
+        case Qt::Key_Tab:
+            emit commitRequested(modifiers & Qt::ShiftModifier ? Exit::Backtab : Exit::Tab);
+            return true;
+        case Qt::Key_Backtab:
+            emit commitRequested(Exit::Backtab);
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // Up and Down choose in a list; in a text they leave the cell.
+            if (m_combo) return false;
+            emit commitRequested(key == Qt::Key_Up ? Exit::Up : Exit::Down);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,70 @@
+#pragma once
+
+// The editor of the grid cell being edited: a line edit, or a combo box when
+// the cell has a choice list (editable when the list takes typed values). It
+// lies over the cell in the grid's scrolling pane and tells the grid what the
+// user asks for: the text changed, keep the text and move on, throw it away,
+// or the focus went elsewhere. The grid decides what happens then.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "framework/grid/GridComboList.h"
+
+class QComboBox;
+class QFont;
+class QLineEdit;
+class QRect;
+class QWidget;
+
+namespace framework {
+
+class GridCellEditor : public QObject {
+    Q_OBJECT
+
+public:
+    // How the user left the editor when asking to keep the text.
+    enum class Exit { Stay, Up, Down, Tab, Backtab };
+    // How the edit began: the whole text selected, the text typed so far
+    // (the caret after it), or the list dropped down.
+    enum class Start { SelectAll, Typed, DropDown };
+
+    explicit GridCellEditor(QObject* parent = nullptr);
+    ~GridCellEditor() override;
+
+    // `text` is what the editor starts with; a fixed list chooses its entry
+    // showing that text.
+    void open(QWidget* parent, const QRect& rect, const QFont& font, const QString& text,
+              const GridComboList& list, Start start);
+    void close();
+    bool isOpen() const { return m_widget != nullptr; }
+    QWidget* widget() const { return m_widget; }
+    void move(const QRect& rect);
+    void setFocus();
+
+    QString text() const;
+    void setText(const QString& text);
+    // The list entry showing the editor's text: the one chosen in a fixed
+    // list, the first with exactly that text in an editable one; -1 for none.
+    int comboIndex() const;
+
+signals:
+    void changed();
+    void commitRequested(framework::GridCellEditor::Exit exit);
+    void cancelRequested();
+    void focusLost();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+
+    QPointer<QWidget> m_widget;
+    QLineEdit* m_lineEdit = nullptr;  // the line edit, or the editable combo box's
+    QComboBox* m_combo = nullptr;
+    GridComboList m_list;
+};
+
+}  // namespace framework

@@ -1,0 +1,26 @@
+#pragma once
+
+// Everything that decides how one grid cell is drawn, on the screen and on
+// paper.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace framework {
+
+struct GridCellLook {
+    enum class Check { None, Unchecked, Checked };
+    enum class Button { None, DropDown, Ellipsis };
+
+    QString text;
+    QColor backColor;
+    QColor foreColor;
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Check check = Check::None;
+    Button button = Button::None;
+    bool focusFrame = false;  // the current cell while the grid has the focus
+};
+
+}  // namespace framework

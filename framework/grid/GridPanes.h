@@ -1,0 +1,105 @@
+#pragma once
+
+// The four panes a grid control is drawn in, all views of one model: the
+// fixed corner, the fixed rows above the scrolling cells, the fixed columns
+// beside them, and the scrolling body. Each pane shows every row and column
+// of the model but hides or clips away what belongs to the others, so that
+// row and column numbers are the grid's own in every pane; the fixed rows
+// follow the body's horizontal scrolling and the fixed columns its vertical
+// scrolling.
+//
+// GUI thread only.
+
+#include <QObject>
+#include <QRect>
+#include <array>
+#include <vector>
+
+#include "framework/grid/GridMerge.h"
+
+class QAbstractItemDelegate;
+class QScrollBar;
+class QHeaderView;
+class QTableView;
+class QWidget;
+
+namespace framework {
+
+class GridModel;
+
+class GridPanes : public QObject {
+    Q_OBJECT
+
+public:
+    GridPanes(QWidget* host, GridModel& model, QAbstractItemDelegate* delegate);
+
+    // The scrolling pane, which takes the focus and holds the cell editor.
+    QTableView* body() const { return m_views[kBody]; }
+    // The pane whose viewport this is; null for any other object.
+    QTableView* paneOfViewport(const QObject* viewport) const;
+    bool isOverlayViewport(const QObject* viewport) const;
+
+    void setFixed(int fixedRows, int fixedCols);
+
+    // Shows the row's (column's) hidden flag, as the model has it, in the
+    // panes; sets its height (width).
+    void applyRowHidden(int row);
+    void applyColHidden(int col);
+    void applyRowHeight(int row, int pixels);
+    void applyColWidth(int col, int pixels);
+    // The size of rows and columns that have none of their own; every row
+    // and column must be applied again afterwards.
+    void setDefaultSizes(int rowHeightPixels, int colWidthPixels);
+    void setSpans(const std::vector<GridSpan>& spans);
+
+    // Places the panes in this rectangle of the host.
+    void layout(const QRect& area);
+    void relayout() { layout(m_area); }
+
+    // The cell's rectangle with its grid lines (a merged cell's whole
+    // rectangle) in the host, cut to what its pane shows; empty when the
+    // cell is not in view.
+    QRect cellRect(int row, int col) const;
+    // The cell of the pane at this point of its viewport: {-1, -1} for none.
+    std::pair<int, int> cellAt(const QTableView* pane, const QPoint& viewportPos) const;
+
+    // The first scrolling row at the top of the body; -1 when none shows.
+    int topRow() const;
+    void setTopRow(int row);
+    // The last column (of those that can be seen) with a part in view.
+    int rightCol() const;
+    // Scrolls the body so that the cell can be seen.
+    void showCell(int row, int col);
+
+    void repaint();
+
+signals:
+    // The body was scrolled or resized: what lies over its cells must move.
+    void bodyMoved();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum Pane { kCorner, kTop, kLeft, kBody, kPaneCount };
+
+    QTableView* makeView(QWidget* host, QAbstractItemDelegate* delegate, bool body);
+    void syncScrollBar(QScrollBar* from, QScrollBar* to);
+    Pane paneOfCell(int row, int col) const;
+    // Whether the row (column) is hidden in a pane that shows fixed rows
+    // (columns) or one that shows scrolling rows (columns).
+    bool rowHiddenIn(Pane pane, int row) const;
+    bool colHiddenIn(Pane pane, int col) const;
+    int fixedWidth() const;
+    int fixedHeight() const;
+
+    GridModel& m_model;
+    std::array<QTableView*, kPaneCount> m_views{};
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    QRect m_area;
+    std::vector<GridSpan> m_spans;
+    int m_pendingTopRow = -1;  // asked for before the body had its size
+};
+
+}  // namespace framework

@@ -1,0 +1,43 @@
+#pragma once
+
+// The workspace: a small floating tool window with the Project and Command
+// trees in a sheet above and the description of the selected item below.
+// The main frame makes it at start-up (m_pWorkspace) and only shows and
+// hides it; closing it hides it.
+//
+// GUI thread only.
+
+#include <QString>
+#include <QWidget>
+
+#include "framework/window/Wnd.h"
+
+class CPropSheet;
+class CWorkSpaceText;
+class QSplitter;
+
+class CWorkspaceFrame : public QWidget, public CWnd {
+public:
+    CWorkspaceFrame();
+    ~CWorkspaceFrame() override;
+
+    // Makes the window, owned by pParentWnd, hidden, at (0, 0) and 200 by
+    // 300 pixels, and builds its client area.
+    bool Create(QWidget* pParentWnd, const QString& caption);
+    bool OnCreateClient();
+
+    CPropSheet* GetSheet() const { return m_pSheet; }
+    const QString& GetDescription() const { return m_strDescription; }
+    // Shows the text in the lower pane.
+    void SetDescription(const QString& text);
+
+    CPropSheet* m_pSheet = nullptr;
+    QSplitter* m_wndSplitter = nullptr;
+    QString m_strDescription;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CWorkSpaceText* m_pDescriptionPane = nullptr;
+};
