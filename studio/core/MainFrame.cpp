@@ -26,6 +26,7 @@
 #include "studio/core/MotorFiles.h"
 #include "studio/core/PVLApp.h"
 #include "studio/core/ProgramImages.h"
+#include "studio/core/ProgramLine.h"
 #include "studio/core/PropPageCmnd.h"
 #include "studio/core/PropSheet.h"
 #include "studio/core/SettingsFile.h"
@@ -108,7 +109,9 @@ constexpr int kOldestDriveVersion = 0x291;
 constexpr int kExtendedEncodingVersion = 292;
 constexpr int kNewestDriveBuild = 326;
 
-// Cam table sizes by bits 24-26 of the drive's configuration word.
+// History and cam table sizes by bits 21-23 and 24-26 of the drive's
+// configuration word.
+constexpr int kHistoryCapacities[] = {100, 180, 1024};
 constexpr int kCamTableSizes[] = {0, 256, 4096};
 
 bool IsShown(const QWidget* window) {
@@ -131,6 +134,8 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_OFFLINE, &CMainFrame::OnOffline);
     MapRuledCommand(ID_COMM_SETTING, &CMainFrame::OnCommSetting);
     MapRuledCommand(ID_SYSTEM_INFORMATION, &CMainFrame::OnSystemInformation);
+    MapRuledCommand(ID_SERVO_ON, &CMainFrame::ServoOn);
+    MapRuledCommand(ID_SERVO_OFF, &CMainFrame::ServoOff);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
@@ -535,6 +540,7 @@ void CMainFrame::GoOnline() {
     m_dlgTerminal.m_queue.clear();
     m_dlgTerminal.m_nResends = 0;
     m_dlgTerminal.m_bLineFree = true;
+    m_dlgHistory.Clear();
     m_qfServer.m_nRetry = 0;
     m_qfServer.ClosePLC();
     if (m_pComm->GetPortOpen()) m_pComm->SetPortOpen(false);
@@ -584,7 +590,8 @@ void CMainFrame::GoOffline() {
     m_bTransferring = false;
     m_bTraceSetup = false;
     m_strDriveName = kNoDriveName;
-    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar}) ShowControlBar(bar, false);
+    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
+        ShowControlBar(bar, false);
     SetMode(MODE_PROGRAM);
     m_bOnline = false;
     if (m_pComm->GetPortOpen()) m_pComm->SetPortOpen(false);
@@ -629,19 +636,22 @@ void CMainFrame::CheckDriveVersion(const QString& data) {
         return;
     }
     if (m_dlgTerminal.m_bReplyError || HexToInt(m_strDriveVersion) < kOldestDriveVersion)
-        RefuseDrive(TranslateString("The drive is: ") + m_strDriveName +
-                    TranslateString("\nThis drive's version is older than the one supported by the software."));
+        RefuseDrive(
+            TranslateString("The drive is: ") + m_strDriveName +
+            TranslateString("\nThis drive's version is older than the one supported by the software."));
     m_bNewFirmware = LeadingInteger(m_strDriveVersion) >= kExtendedEncodingVersion;
 }
 
 void CMainFrame::CheckDriveBuild(const QString& data) {
     m_strDriveBuild = data.left(3);
     const QString catalogBuild = GetPVLApp()->m_strDbBuild;
-    if (!m_dlgTerminal.m_bReplyError && m_strDriveBuild.compare(catalogBuild, Qt::CaseInsensitive) == 0) return;
+    if (!m_dlgTerminal.m_bReplyError && m_strDriveBuild.compare(catalogBuild, Qt::CaseInsensitive) == 0)
+        return;
     if (LeadingInteger(m_strDriveBuild) > kNewestDriveBuild) {
-        RefuseDrive(TranslateString("The drive is: ") + m_strDriveName + " ( build " + m_strDriveBuild + " )" +
-                    TranslateString("\nThis drive's is newer than the one supported by the software.\nThere is a "
-                                    "need to install a newer software version."));
+        RefuseDrive(
+            TranslateString("The drive is: ") + m_strDriveName + " ( build " + m_strDriveBuild + " )" +
+            TranslateString("\nThis drive's is newer than the one supported by the software.\nThere is a "
+                            "need to install a newer software version."));
         return;
     }
     const QString format =
@@ -655,6 +665,11 @@ void CMainFrame::CheckDriveBuild(const QString& data) {
 void CMainFrame::DecodeDriveConfig(const QString& hex8) {
     const auto value = static_cast<uint32_t>(HexToInt(hex8));
     m_bLinearMotor = (value & 1) != 0;
+    const uint32_t history = (value >> 21) & 7;
+    if (history < std::size(kHistoryCapacities)) {
+        m_dlgHistory.m_nCapacity = kHistoryCapacities[history];
+        m_dlgHistory.m_nCurrentRow = m_dlgHistory.m_nCapacity;
+    }
     const uint32_t cam = (value >> 24) & 7;
     if (cam < std::size(kCamTableSizes)) m_nCamTableSize = kCamTableSizes[cam];
 }
@@ -693,6 +708,30 @@ void CMainFrame::OnSystemInformation() {
     QueryDriveName(false);
     dialog.DoModal();
     m_pSysInfoDlg = nullptr;
+}
+
+// --- Servo ----------------------------------------------------------------------------
+
+void CMainFrame::ServoOn() {
+    SwitchServo(true);
+}
+
+void CMainFrame::ServoOff() {
+    SwitchServo(false);
+}
+
+void CMainFrame::SwitchServo(bool bOn) {
+    CProgramLine line;
+    CPVLApp* app = GetPVLApp();
+    if (!app->FindCommandByOpCode(line.m_def, CMD_SERVO)) return;
+    line.m_wOpCode = CMD_SERVO;
+    line.m_strText = line.m_def.m_strName;
+    line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
+    line.SetArg(0, bOn ? "On" : "Off");
+    m_nRequest = REQ_MOTION_COMMAND;
+    m_bServoOn = bOn;
+    m_nMode = MODE_IMMEDIATE;
+    app->SendCommand(&line);
 }
 
 // --- Status ---------------------------------------------------------------------------

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
-#include "framework/clock/Clock.h"
 #include "framework/bars/ToolBar.h"
+#include "framework/clock/Clock.h"
 #include "framework/mdi/MDIFrameWnd.h"
 #include "studio/core/CommandRules.h"
 #include "studio/core/DriveModes.h"
@@ -103,6 +103,11 @@ public:
     // false: asks the drive for its name; true: takes the name from the
     // reply held by the message layer.
     void QueryDriveName(bool bReply);
+    // The catalog's servo command in immediate mode; the flag is taken at
+    // once and the next status word confirms it. Without the command in the
+    // catalog nothing is sent.
+    void ServoOn();
+    void ServoOff();
     // A drive reset: off line now, on line again once the drive has restarted.
     void RestartLink();
     // The store-status bar with its text in `colour` (0x00BBGGRR).
@@ -225,6 +230,7 @@ private:
     void LowerBar(CStatusDialogBar& bar);
     void QueueIdentification();
     void PollStatus();
+    void SwitchServo(bool bOn);
     // Refuses the drive: off line first, then the message.
     void RefuseDrive(const QString& message);
     // The terminal window of the link in use.

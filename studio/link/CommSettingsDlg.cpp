@@ -59,8 +59,9 @@ constexpr int kAxisAddresses = 16;
 CCommSettingsDlg::CCommSettingsDlg() : CDialog(IDD_COMM_SETTINGS), m_pFields(new QFormLayout) {
     setWindowTitle("Communication Settings");
     m_cbPort = AddList(IDC_COMM_PORT, "Port", {}, true);
-    m_cbBaudRate = AddList(IDC_COMM_BAUD_RATE, "Baud Rate",
-                           {"2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200"}, false);
+    m_cbBaudRate =
+        AddList(IDC_COMM_BAUD_RATE, "Baud Rate",
+                {"2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600", "115200"}, false);
     m_cbParity = AddList(IDC_COMM_PARITY, "Parity", Sorted({"None", "Even", "Odd"}), false);
     m_cbDataBits = AddList(IDC_COMM_DATA_BITS, "Data Bits", {"7", "8"}, false);
     m_cbStopBits = AddList(IDC_COMM_STOP_BITS, "Stop Bits", {"1", "2"}, false);
@@ -102,7 +103,8 @@ bool CCommSettingsDlg::OnInitDialog() {
     SelectByPrefix(m_cbDataBits, m_strDataBits);
     SelectByPrefix(m_cbStopBits, m_strStopBits);
     SelectByPrefix(m_cbFlowControl, m_strFlowControl);
-    m_cbAxisAddress->setCurrentIndex(m_nAxisAddress >= 0 && m_nAxisAddress < m_cbAxisAddress->count() ? m_nAxisAddress : -1);
+    m_cbAxisAddress->setCurrentIndex(
+        m_nAxisAddress >= 0 && m_nAxisAddress < m_cbAxisAddress->count() ? m_nAxisAddress : -1);
     m_chkLocalEcho->setChecked(m_bLocalEcho);
     m_chkSendLF->setChecked(m_bSendLF);
     m_chkProtocol->setChecked(m_bProtocol);

@@ -43,7 +43,8 @@ QString NodeDigit(int axisAddress) {
     return QString::number(axisAddress, 16).toUpper().left(1);
 }
 
-std::optional<QString> RegisterFrame(const QString& node, int op, const QString& address, const QString& data) {
+std::optional<QString> RegisterFrame(const QString& node, int op, const QString& address,
+                                     const QString& data) {
     QString body = "W" + node;
     if (op == 0)
         body += "0" + address + "0000";

@@ -29,7 +29,8 @@ QString NodeDigit(int axisAddress);
 // address and data do not make the 11 characters a frame needs. A read
 // carries "0000" whatever data is given; an op other than 0, 1 or 2 adds
 // neither address nor data.
-std::optional<QString> RegisterFrame(const QString& node, int op, const QString& address, const QString& data);
+std::optional<QString> RegisterFrame(const QString& node, int op, const QString& address,
+                                     const QString& data);
 
 // Whether the reply's own checksum digits match its text: for a block-read
 // reply (W, op 2) those after the 11-character header, for every other reply

@@ -18,6 +18,7 @@ constexpr int kEncoderSetupPauseMs = 3000;
 constexpr int kFirstAlarmRegister = 0x8500;
 constexpr int kCurrentAlarmRegister = 0x850A;
 
+constexpr int kPulseTrainControlMode = 12;
 constexpr int kProgrammingControlMode = 13;
 
 }  // namespace
@@ -79,13 +80,19 @@ bool CReplyDispatcher::CommonPart() {
         m_link.m_strParValue = Reply(11, 8);
         m_link.UpdateData(false);
     }
-    if (m_reply.startsWith('N') && (ReplyOp() == '0' || ReplyOp() == '1' || ReplyOp() == '3')) TakeStatusReply();
+    if (m_reply.startsWith('N') && (ReplyOp() == '0' || ReplyOp() == '1' || ReplyOp() == '3'))
+        TakeStatusReply();
     return true;
 }
 
 void CReplyDispatcher::TakeStatusReply() {
+    const QChar op = ReplyOp();
+    if (op == '3') m_frame.m_dlgVariables.OnWatchReply(Reply(11));
     m_frame.m_strStatusWord = Reply(7, 4);
     m_frame.DecodeStatusWord();
+    // The watched values are read again after every status poll.
+    if (op == '0' && m_frame.m_dlgVariables.HasWatchedVariables())
+        m_frame.m_dlgVariables.RequestWatchValues();
     m_reply.clear();
 }
 
@@ -161,8 +168,13 @@ void CReplyDispatcher::Idle() {
     if (m_reply.startsWith('N') && ReplyOp() == '2' && Reply(5, 4) == QLatin1String("483B"))
         m_frame.DecodeDriveConfig(Reply(9, 8));
     if (DataReply("78")) m_frame.CheckDriveBuild(Reply(7));
-    if (!m_frame.m_bOnline && !m_frame.m_strDriveVersion.isEmpty() && !m_frame.m_strDriveBuild.isEmpty()) {
-        m_frame.m_bOnline = m_frame.IsLinkOpen();
+    // A refused drive has closed the link by now, and nothing more is asked of it.
+    if (!m_frame.m_bOnline && !m_frame.m_strDriveVersion.isEmpty() && !m_frame.m_strDriveBuild.isEmpty() &&
+        m_frame.IsLinkOpen()) {
+        // A drive in pulse-train mode still runs its program variables.
+        if (!m_frame.m_bNoMotionCommands || m_frame.m_nControlMode == kPulseTrainControlMode)
+            m_frame.m_dlgVariables.RequestWatchValues();
+        m_frame.m_bOnline = true;
     }
     m_reply.clear();
 }
@@ -287,8 +299,9 @@ void CReplyDispatcher::AbsoluteEncoder() {
     if (RegisterReply() && Reply(2, 5) == QLatin1String("00002")) {
         QString value = Reply(7, 4);
         if (value.size() > 1) value[1] = '0';
-        const std::pair<const char*, QString> writes[] = {{"0002", value}, {"2000", "2005"}, {"2001", "0001"},
-                                                          {"2000", "1008"}, {"2001", "0002"}, {"2001", "0001"}};
+        const std::pair<const char*, QString> writes[] = {{"0002", value},  {"2000", "2005"},
+                                                          {"2001", "0001"}, {"2000", "1008"},
+                                                          {"2001", "0002"}, {"2001", "0001"}};
         m_frame.m_nRequest = REQ_ABS_ENCODER;
         for (const auto& [address, data] : writes) m_link.SendWriteFrame(address, data, REG_WRITE);
         // The last two reset the drive, as Reset Drive does.
@@ -297,6 +310,7 @@ void CReplyDispatcher::AbsoluteEncoder() {
         m_link.SendWriteFrame("2001", "0001", REG_WRITE);
         m_frame.m_nRequest = REQ_IDLE;
     }
-    if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kEncoderSetupPauseMs);
+    if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001"))
+        m_link.PauseSending(kEncoderSetupPauseMs);
     m_reply.clear();
 }

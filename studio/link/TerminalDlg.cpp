@@ -20,10 +20,10 @@
 #include "studio/core/MainFrame.h"
 #include "studio/core/PVLApp.h"
 #include "studio/core/Translate.h"
+#include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/ReplyDispatcher.h"
-#include "studio/link/CodedFrame.h"
 
 namespace {
 
@@ -86,9 +86,11 @@ CTerminalDlg::CTerminalDlg()
     fields->addRow(new QLabel("Decimal Value", this), m_edDecimal);
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<int, const char*> pushButtons[] = {
-        {IDC_TERMINAL_SEND, "Send"}, {IDC_TERMINAL_CALC_HEX, "Calc Hex ^"}, {IDC_TERMINAL_CALC_DEC, "Calc Dec "}};
-    void (CTerminalDlg::*handlers[])() = {&CTerminalDlg::OnSend, &CTerminalDlg::OnCalcHex, &CTerminalDlg::OnCalcDec};
+    const std::pair<int, const char*> pushButtons[] = {{IDC_TERMINAL_SEND, "Send"},
+                                                       {IDC_TERMINAL_CALC_HEX, "Calc Hex ^"},
+                                                       {IDC_TERMINAL_CALC_DEC, "Calc Dec "}};
+    void (CTerminalDlg::*handlers[])() = {&CTerminalDlg::OnSend, &CTerminalDlg::OnCalcHex,
+                                          &CTerminalDlg::OnCalcDec};
     for (int i = 0; i < 3; ++i) {
         auto* push = new QPushButton(pushButtons[i].second, this);
         SetDlgCtrlID(push, pushButtons[i].first);
@@ -245,6 +247,7 @@ void CTerminalDlg::WriteLog(const QString& text) {
 }
 
 void CTerminalDlg::SendCurrentFrame() {
+    m_nHeard = 0;
     const QString shown = HideAccessCode(m_strFrame);
     if (m_nFrameKind != REQ_IDLE) ShowSentFrame(shown);
     if (!m_comm.GetPortOpen()) return;
@@ -254,6 +257,7 @@ void CTerminalDlg::SendCurrentFrame() {
     WriteLog(TimeStamp() + shown);
     const QString resend = m_nResends > 0 ? QStringLiteral("\r%1) ").arg(m_nResends) : QString();
     GetMainFrame()->AppendTerminalText(resend + shown + "->");
+    emit FrameSent();
 }
 
 // --- Receiving -----------------------------------------------------------------------
@@ -276,27 +280,42 @@ void CTerminalDlg::OnCommEvent() {
     frame->AppendTerminalText(HideAccessCode(m_strReply).mid(before));
     // While a reply is still coming in, its time-out counts from its last
     // character; a line that never stops talking gets no more than the
-    // longest reply's worth of patience.
-    if (before < LongestReply(m_strFrame)) m_nTicks = 0;
-    if (m_strReply.endsWith('\r')) TakeReply();
+    // longest reply's worth of patience per sending.
+    if (m_nHeard < LongestReply(m_strFrame)) m_nTicks = 0;
+    m_nHeard += received.size();
+    TakeLines();
 }
 
-void CTerminalDlg::TakeReply() {
+void CTerminalDlg::TakeLines() {
+    for (qsizetype end = m_strReply.indexOf('\r'); end >= 0; end = m_strReply.indexOf('\r')) {
+        // What follows the reply in the same read is stray and is dropped
+        // with it; what follows a dropped line may still be the reply.
+        const QString rest = m_strReply.mid(end + 1);
+        m_strReply.truncate(end + 1);
+        const bool taken = TakeReply();
+        emit LineReceived(taken);
+        if (taken) return;
+        m_strReply = rest;
+    }
+}
+
+bool CTerminalDlg::TakeReply() {
     qsizetype start = m_strReply.lastIndexOf('W');
     if (start < 0) start = m_strReply.lastIndexOf('N');
     if (start < 0) {
         m_strReply.clear();
-        return;
+        return false;
     }
     m_strReply = m_strReply.mid(start);
     if (ChecksumRefused()) {
         GetMainFrame()->AppendTerminalText("\rError in message checksum\r");
         m_strReply.clear();
-        return;
+        return false;
     }
     m_bLineFree = true;
     if (!m_queue.empty()) m_queue.pop_front();
     DispatchReply();
+    return true;
 }
 
 bool CTerminalDlg::ChecksumRefused() const {
@@ -350,6 +369,7 @@ void CTerminalDlg::ReportDriveError(int id, int code) {
     m_strError = QString::asprintf("ID [%d]  Error %d - Unknown error message", id, code);
     if (const QString* text = FindErrorText(GetPVLApp()->m_errorMessages, code)) {
         if (id != 0) {
+            frame.m_dlgHistory.MarkRowError(id);
             m_strError = QString::asprintf("ID [%d]  Error %d - ", id, code) + *text;
         } else {
             m_strError = QString::asprintf("Error %d - ", code) + *text;

@@ -16,7 +16,8 @@
 //
 // What the line brings that is no reply to the frame in flight is shown and
 // dropped: characters while no frame is in flight, a line without a "W" or
-// "N", a reply whose checksum fails while the drive sends checksums. The
+// "N", a reply whose checksum fails while the drive sends checksums, and
+// whatever follows the reply in the same read. The
 // frame then stays in flight and its time-out resends it; the time-out
 // counts from the last character of a reply still arriving, so that a long
 // block at a low baud rate is not cut off. The drive's access code never
@@ -48,6 +49,8 @@ inline constexpr UINT_PTR IDT_TERMINAL_TICK = 21;
 inline constexpr UINT kTerminalTickMs = 10;
 
 class CTerminalDlg : public CDialog {
+    Q_OBJECT
+
 public:
     CTerminalDlg();
 
@@ -92,6 +95,15 @@ public:
     // Between the controls and the manual tool's members.
     void UpdateData(bool bSaveAndValidate = true);
 
+signals:
+    // A frame went out on the serial line (resends included).
+    void FrameSent();
+    // A line ending in CR came in while a frame was in flight: `bTaken`
+    // when it was the reply (the line is free again and the reply has been
+    // dispatched), false when it was dropped and the frame stays in flight.
+    void LineReceived(bool bTaken);
+
+public:
     // The traffic window's text (carriage returns and line feeds as appended).
     QString GetTrafficText() const { return m_strTraffic; }
     void SetTrafficText(const QString& text);
@@ -117,8 +129,12 @@ private:
     // The middleware link through a gateway PLC ends the wait after a while.
     void WatchConnectDeadline(CMainFrame& frame);
     void SendNextFrame();
-    // A complete line has arrived while a frame is in flight.
-    void TakeReply();
+    // Takes the complete lines of the reply buffer, one by one, until one
+    // is the reply.
+    void TakeLines();
+    // One complete line while a frame is in flight: true when it was the
+    // reply and has been dispatched.
+    bool TakeReply();
     bool ChecksumRefused() const;
     void ReportDriveError(int id, int code);
     void CarryOutStoreStatus(int code);
@@ -130,6 +146,7 @@ private:
     void OnCalcHex();
 
     bool m_bTicking = false;
+    qsizetype m_nHeard = 0;  // characters received since the frame in flight was sent
     bool m_bPaused = false;
     framework::Clock::Ms m_resumeAt{0};
     QString m_strTraffic;

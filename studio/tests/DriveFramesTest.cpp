@@ -31,7 +31,8 @@ TEST(DriveFrames, RegisterFrames) {
         {"0", REG_WRITE, "1000", "00EF", "W01100000EF00\r"},  // a sum of 256 gives 00
         {"F", REG_READ, "0000", "", "WF00000000010\r"},
     };
-    for (const Case& c : cases) EXPECT_EQ(RegisterFrame(c.node, c.op, c.address, c.data), QString(c.frame)) << c.frame;
+    for (const Case& c : cases)
+        EXPECT_EQ(RegisterFrame(c.node, c.op, c.address, c.data), QString(c.frame)) << c.frame;
 
     // Anything that does not make eleven characters is refused.
     EXPECT_FALSE(RegisterFrame("0", REG_READ, "02C", ""));
@@ -77,8 +78,12 @@ TEST(DriveFrames, CodedFramesOfTheLink) {
 TEST(DriveFrames, ReplyChecksums) {
     EXPECT_TRUE(ReplyChecksumMatches("W0002C6000137\r"));
     EXPECT_FALSE(ReplyChecksumMatches("W0002C6000138\r"));
-    EXPECT_TRUE(ReplyChecksumMatches("N0003650000" "98\r"));
-    EXPECT_FALSE(ReplyChecksumMatches("N0003650000" "98"));  // no CR: the digits are not the last ones
+    EXPECT_TRUE(
+        ReplyChecksumMatches("N0003650000"
+                             "98\r"));
+    EXPECT_FALSE(
+        ReplyChecksumMatches("N0003650000"
+                             "98"));  // no CR: the digits are not the last ones
     // A block's checksum covers its header only.
     EXPECT_TRUE(ReplyChecksumMatches("W0230000002CC00010002\r"));
     EXPECT_FALSE(ReplyChecksumMatches("W0230000002CD00010002\r"));
@@ -101,7 +106,9 @@ TEST(DriveFrames, ReplyReports) {
         {"W098100000076\r", "W01810000007E\r", ReplyReport::DriveError, 0, 0x119},
         {"N016502000A8E\r", "N0265450153\r", ReplyReport::DriveError, 0x65, 2},
         {"N0100B200004D\r", "N0600609A\r", ReplyReport::StoreStatus, 0, 0xB2},
-        {"N0000000000" "00\r", "N0100FF\r", ReplyReport::None, 0, 0},
+        {"N0000000000"
+         "00\r",
+         "N0100FF\r", ReplyReport::None, 0, 0},
     };
     for (const Case& c : cases) {
         const ReplyReport report = ReadReplyReport(c.reply, c.frame);

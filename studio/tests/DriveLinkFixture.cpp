@@ -1,0 +1,157 @@
+#include "studio/tests/DriveLinkFixture.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "framework/clock/Clock.h"
+#include "framework/modal/ModalScript.h"
+#include "studio/Resource.h"
+#include "studio/core/DriveModes.h"
+#include "studio/core/MainFrame.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/link/TerminalDlg.h"
+#include "studio/tests/StudioTestApp.h"
+
+using framework::Clock;
+
+namespace linktest {
+
+const std::vector<std::string> kIdentification = {
+    "W0002C6000038\r",  // reply checksums
+    "N06006A90\r",      // name
+    "N06003FBB\r",      // version
+    "N06007882\r",      // build
+    "W000000000000\r",  // Pn000: control mode
+    "N0600483B77\r",    // configuration
+    "N0600620098\r",    // the watch values, none watched yet
+};
+const char* const kStatusPoll = "N0100FF\r";
+
+std::string ScriptedLine::ReadFrame(std::chrono::milliseconds wait) {
+    while (m_pending.find('\r') == std::string::npos) {
+        char buffer[256];
+        const auto result = m_line.read(buffer, wait);
+        if (result.count == 0) return {};
+        m_pending.append(buffer, result.count);
+    }
+    const std::size_t end = m_pending.find('\r') + 1;
+    std::string frame = m_pending.substr(0, end);
+    m_pending.erase(0, end);
+    return frame;
+}
+
+std::vector<std::string> ReceivedAfter(drivesim::DriveServer& drive, std::size_t first) {
+    const auto received = drive.log().received();
+    return {received.begin() + static_cast<std::ptrdiff_t>(std::min(first, received.size())), received.end()};
+}
+
+bool DriveLinkFixture::Start() {
+    Clock::setManual(true);
+    framework::ModalScript script;
+    if (!studiotest::StartStudio(app, script, studiotest::ChooseVersion(326))) return false;
+    frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    return script.unexpected().empty() && frame && frame->m_pComm;
+}
+
+void DriveLinkFixture::Finish() {
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.ExitInstance();
+    Clock::setManual(false);
+}
+
+CTerminalDlg& DriveLinkFixture::Link() {
+    return frame->m_dlgTerminal;
+}
+
+QString DriveLinkFixture::PaneText(unsigned nID) {
+    return frame->m_wndStatusBar.GetPaneText(frame->m_wndStatusBar.CommandToIndex(nID));
+}
+
+bool DriveLinkFixture::PaneHasIcon(unsigned nID) {
+    return !frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(nID)).isNull();
+}
+
+void DriveLinkFixture::UsePort(const QString& port) {
+    frame->m_dlgCommSettings.m_strPort = port;
+    frame->m_dlgCommSettings.ApplyToPort();
+}
+
+std::unique_ptr<drivesim::DriveServer> DriveLinkFixture::StartDrive(const drivesim::DriveIdentity& identity) {
+    std::string error;
+    auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
+    if (!catalog) return nullptr;
+    auto drive =
+        std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{identity, std::move(*catalog)});
+    if (!drive->isOpen()) return nullptr;
+    UsePort(QString::fromStdString(drive->portName()));
+    return drive;
+}
+
+void DriveLinkFixture::Tick() {
+    QSignalSpy sent(&Link(), &CTerminalDlg::FrameSent);
+    QSignalSpy received(&Link(), &CTerminalDlg::LineReceived);
+    Clock::advance(std::chrono::milliseconds(kTerminalTickMs));
+    if (!sent.isEmpty())
+        (void)QTest::qWaitFor([&] { return !received.isEmpty() || !Link().IsTicking(); }, kGuardMs);
+    QCoreApplication::processEvents();
+}
+
+bool DriveLinkFixture::RunUntil(const std::function<bool()>& done, int ticks) {
+    for (int i = 0; i < ticks && !done(); ++i) Tick();
+    return done();
+}
+
+bool DriveLinkFixture::TickUntilSent(int ticks) {
+    for (int i = 0; i < ticks && Link().m_bLineFree; ++i)
+        Clock::advance(std::chrono::milliseconds(kTerminalTickMs));
+    return !Link().m_bLineFree;
+}
+
+void DriveLinkFixture::Advance(int ms) {
+    for (int elapsed = 0; elapsed < ms; elapsed += static_cast<int>(kTerminalTickMs))
+        Clock::advance(std::chrono::milliseconds(kTerminalTickMs));
+}
+
+bool DriveLinkFixture::Identified() {
+    return frame->m_bOnline && Link().m_queue.empty() && Link().m_bLineFree;
+}
+
+bool DriveLinkFixture::GoOnline(drivesim::DriveServer& drive) {
+    drive.log().clear();
+    frame->OnCommand(ID_ONLINE);
+    return RunUntil([this] { return Identified(); });
+}
+
+bool DriveLinkFixture::Poll() {
+    frame->m_strStatusWord.clear();
+    return RunUntil([this] { return !frame->m_strStatusWord.isEmpty(); }, 200);
+}
+
+bool DriveLinkFixture::OpenScriptedLine(ScriptedLine& line) {
+    if (!line.IsOpen()) return false;
+    UsePort(line.Port());
+    if (!frame->m_pComm->SetPortOpen(true)) return false;
+    frame->m_nReplyChecksum = 1;
+    Link().m_queue.clear();
+    Link().m_strReply.clear();
+    Link().m_bLineFree = true;
+    Link().StartTicks();
+    return true;
+}
+
+void DriveLinkFixture::CloseScriptedLine() {
+    frame->GoOffline();
+    frame->m_nRequest = REQ_IDLE;
+}
+
+bool DriveLinkFixture::SendPoll(ScriptedLine& line) {
+    frame->m_nRequest = REQ_IDLE;
+    frame->SetMode(MODE_STATUS);
+    Link().SendCodedRequest(CMD_STATUS, QString(), 0, false, "00000000");
+    Clock::advance(std::chrono::milliseconds(kTerminalTickMs));
+    return line.ReadFrame() == kStatusPoll;
+}
+
+}  // namespace linktest
