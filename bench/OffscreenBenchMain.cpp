@@ -1,5 +1,6 @@
-// The trace benchmarks run offscreen, under a folder of their own, so that
-// they touch neither the user's settings nor a running viewer's channel.
+// The benchmarks of windows run offscreen, under a folder of their own, so
+// that they touch neither the user's settings and registry nor a running
+// program's channels and ports.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -9,7 +10,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    std::string root = (std::filesystem::temp_directory_path() / "kivo-trace-bench-XXXXXX").string();
+    std::string root = (std::filesystem::temp_directory_path() / "kivo-bench-XXXXXX").string();
     if (!mkdtemp(root.data())) return 1;
     setenv("KIVO_ROOT", root.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
