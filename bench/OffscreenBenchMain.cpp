@@ -1,5 +1,6 @@
-// Benchmarks of windows run offscreen, under a folder of their own, so that
-// they touch neither the user's settings nor a running viewer's channel.
+// The benchmarks of windows run offscreen, under a folder of their own, so
+// that they touch neither the user's settings and registry nor a running
+// program's channels and ports.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release configuration and starts KivoStudio. KivoStudio registers
-# the translation control beside it by itself when it starts.
+# Builds the release configuration, starts the drive simulator on a
+# pseudo-terminal registered as a COM port, sets KivoStudio to that port and
+# starts KivoStudio; the simulator ends with it. KivoStudio registers the
+# translation control beside it by itself when it starts.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -8,4 +10,52 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KIVO_RUN_BUILD:-$top/build/release}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
-exec "$build/bin/kivostudio" "$@"
+
+# KivoStudio's writable program folder, found the way the program finds it.
+if [[ -n ${KIVO_HOME:-} ]]; then home=$KIVO_HOME
+elif [[ -n ${KIVO_ROOT:-} ]]; then home=$KIVO_ROOT/home
+else home=${XDG_DATA_HOME:-$HOME/.local/share}/KivoStudio
+fi
+
+# Sets [LineSetting] Port=$1 in KDR.INI as the program's own settings code
+# writes it: names match without regard to case, the first match wins, a new
+# key goes after the section's last line that is not blank, every other line
+# stays, lines end in CR LF, and the file is replaced in one rename.
+set_port() {
+    local ini=$home/KDR.INI
+    mkdir -p "$home" && touch "$ini"
+    awk -v port="$1" '
+        function name(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return tolower(s) }
+        function put() { print "Port=" port; done = 1 }
+        BEGIN { ORS = "\r\n" }
+        { sub(/\r$/, "") }
+        inside && !done && /^[ \t]*$/ { blanks++; next }
+        /^[ \t]*\[.*\]/ {
+            if (inside && !done) put()
+            header = $0; sub(/^[ \t]*\[/, "", header); sub(/\].*/, "", header)
+            inside = !seen && name(header) == "linesetting"; seen = seen || inside
+        }
+        { for (; blanks > 0; blanks--) print "" }
+        inside && !done && index($0, "=") && name(substr($0, 1, index($0, "=") - 1)) == "port" { put(); next }
+        { print }
+        END {
+            if (!seen) print "[LineSetting]"
+            if (!done) put()
+            for (; blanks > 0; blanks--) print ""
+        }' "$ini" >"$ini.new" && mv "$ini.new" "$ini"
+}
+
+# The simulator prints "COMn /dev/pts/N" once it answers; reading that line
+# is the wait.
+exec {drive}< <(exec "$build/bin/kivo-drivesim")
+simulator=$!
+trap 'kill "$simulator" 2>/dev/null && wait "$simulator"' EXIT
+trap 'exit 130' INT TERM
+if ! read -r port device <&"$drive"; then
+    echo "run.sh: the drive simulator did not start; KivoStudio keeps its port setting" >&2
+elif set_port "${port#COM}"; then
+    echo "run.sh: the simulated drive is on $port ($device); KivoStudio is set to it" >&2
+else
+    echo "run.sh: cannot write $home/KDR.INI; KivoStudio keeps its port setting" >&2
+fi
+"$build/bin/kivostudio" "$@"

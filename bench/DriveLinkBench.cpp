@@ -1,0 +1,199 @@
+// KivoStudio's drive link at its pace. While frames wait in the queue and the
+// line is free, one goes out on every 10 ms tick, so a queue drains at close
+// to the 100 frames a second the tick allows; the line itself, at the port's
+// baud rate, may allow fewer (a pseudo-terminal does not hold bytes back, a
+// real line does). On line with nothing to do but the status poll, the
+// program uses next to no CPU.
+//
+// KivoStudio runs offscreen and goes on line by its On-line command against
+// the simulated drive on a pseudo-terminal, on the real clock and the real
+// event loop. Frames are counted in the drive's frame log.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "framework/dialogs/Dialog.h"
+#include "framework/modal/ModalScript.h"
+#include "simulators/drive/DriveServer.h"
+#include "studio/Resource.h"
+#include "studio/core/DriveModes.h"
+#include "studio/core/MainFrame.h"
+#include "studio/core/PVLApp.h"
+#include "studio/core/SettingsFile.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/link/TerminalDlg.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+using drivesim::FrameLog;
+
+constexpr int kFramesPerRun = 100;
+constexpr double kTickLimitPerSecond = 1000.0 / kTerminalTickMs;
+// Only a failure guard: a run that needs it has failed.
+constexpr auto kGuard = std::chrono::seconds(20);
+
+std::unique_ptr<drivesim::DriveServer> StartDrive(std::string& error) {
+    auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
+    if (!catalog) return nullptr;
+    auto server = std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{{}, std::move(*catalog)});
+    if (server->isOpen()) return server;
+    error = server->error();
+    return nullptr;
+}
+
+// The drive on a pseudo-terminal and KivoStudio on line with it, set to
+// its port as scripts/run.sh sets it.
+class OnLineStudio {
+public:
+    // Empty when on line; else why not.
+    std::string Start() {
+        std::string error;
+        m_server = StartDrive(error);
+        if (!m_server) return "no simulated drive: " + error;
+        CSettingsFile::Program().Write(settings::Port,
+                                       QString::fromStdString(m_server->portName().substr(3)));
+        // The dialog's default is the version the simulated drive reports.
+        m_script.runDialog(IDD_DRIVE_VERSION, [](CDialog& dialog) { dialog.OnOK(); });
+        if (!m_app.InitInstance()) return "KivoStudio did not start";
+        m_frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        m_frame->OnCommand(ID_ONLINE);
+        if (!RunUntil([this] { return m_frame->m_bOnline && LinkIdle(); }, kGuard))
+            return "KivoStudio did not go on line";
+        return m_script.unexpected().empty() ? std::string() : "KivoStudio showed a message";
+    }
+
+    ~OnLineStudio() {
+        if (!m_frame) return;
+        m_frame->GoOffline();
+        m_app.ExitInstance();
+    }
+
+    CMainFrame& Frame() { return *m_frame; }
+    CTerminalDlg& Link() { return m_frame->m_dlgTerminal; }
+    FrameLog& DriveLog() { return m_server->log(); }
+
+    bool LinkIdle() { return Link().m_queue.empty() && Link().m_bLineFree && Link().m_strReply.isEmpty(); }
+
+    // Runs the event loop until `done` or `guard` has passed; whether done.
+    template <typename Done>
+    static bool RunUntil(Done done, Clock::duration guard) {
+        const auto end = Clock::now() + guard;
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            // The link's tick wakes the loop at least every 10 ms.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<drivesim::DriveServer> m_server;
+    framework::ModalScript m_script;
+    CPVLApp m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+// The line's own limit: frame exchanges a second at the port's settings
+// ("19200,E,7,1": a start bit, the data bits, the parity bit, the stop bits).
+double LineLimitPerSecond(const QString& settings, double charactersPerExchange) {
+    const QStringList fields = settings.split(',');
+    if (fields.size() != 4 || charactersPerExchange <= 0) return 0;
+    const double bitsPerCharacter =
+        1 + fields[2].toDouble() + (fields[1].toUpper() == "N" ? 0 : 1) + fields[3].toDouble();
+    return fields[0].toDouble() / (bitsPerCharacter * charactersPerExchange);
+}
+
+// A status poll (0) or a read of register 02C6 (1), as the program queues them.
+void QueueFrame(CMainFrame& frame, int kind) {
+    if (kind == 0) {
+        frame.SetMode(MODE_STATUS);
+        frame.m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, "00000000");
+    } else {
+        frame.m_dlgTerminal.SendWriteFrame("02C6", QString(), REG_READ);
+    }
+}
+
+void BM_QueuedFramesPerSecond(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto idle = [&studio] { return studio.LinkIdle(); };
+    double seconds = 0, frames = 0, characters = 0;
+    for (auto _ : state) {
+        // The status poll may have come in between runs.
+        if (!OnLineStudio::RunUntil(idle, kGuard)) return state.SkipWithError("the link did not go idle");
+        const std::size_t logged = studio.DriveLog().entries().size();
+        const auto start = Clock::now();
+        for (int i = 0; i < kFramesPerRun; ++i) QueueFrame(studio.Frame(), static_cast<int>(state.range(0)));
+        if (!OnLineStudio::RunUntil(idle, kGuard)) return state.SkipWithError("the queue did not drain");
+        const double run = Seconds(Clock::now() - start).count();
+        state.SetIterationTime(run);
+        seconds += run;
+        const std::vector<FrameLog::Entry> entries = studio.DriveLog().entries();
+        for (std::size_t i = logged; i < entries.size(); ++i) {
+            frames += entries[i].direction == FrameLog::Direction::Received;
+            characters += static_cast<double>(entries[i].bytes.size());
+        }
+    }
+    const double perSecond = frames / seconds;
+    const double lineLimit = LineLimitPerSecond(studio.Frame().m_pComm->GetSettings(), characters / frames);
+    state.counters["frames_per_s"] = perSecond;
+    state.counters["of_tick_limit"] = perSecond / kTickLimitPerSecond;
+    state.counters["line_limit_per_s"] = lineLimit;
+    state.counters["of_line_limit"] = lineLimit > 0 ? perSecond / lineLimit : 0;
+    state.counters["chars_per_exchange"] = characters / frames;
+    state.SetLabel(state.range(0) == 0 ? "status polls" : "register reads");
+}
+BENCHMARK(BM_QueuedFramesPerSecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+Seconds CpuTime(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The process's CPU time also holds the simulated drive's thread, which
+// answers the polls; the GUI thread's is KivoStudio's own.
+void BM_IdleOnLineCpu(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double wall = 0, process = 0, gui = 0, frames = 0;
+    for (auto _ : state) {
+        const std::size_t polled = studio.DriveLog().received().size();
+        const Seconds process0 = CpuTime(CLOCK_PROCESS_CPUTIME_ID), gui0 = CpuTime(CLOCK_THREAD_CPUTIME_ID);
+        const auto start = Clock::now();
+        OnLineStudio::RunUntil([] { return false; }, std::chrono::seconds(1));  // a second on line
+        const double run = Seconds(Clock::now() - start).count();
+        state.SetIterationTime(run);
+        wall += run;
+        process += (CpuTime(CLOCK_PROCESS_CPUTIME_ID) - process0).count();
+        gui += (CpuTime(CLOCK_THREAD_CPUTIME_ID) - gui0).count();
+        frames += static_cast<double>(studio.DriveLog().received().size() - polled);
+    }
+    if (!studio.Frame().m_bOnline) return state.SkipWithError("KivoStudio went off line");
+    state.counters["process_cpu_ms_per_s"] = 1000 * process / wall;
+    state.counters["gui_thread_cpu_ms_per_s"] = 1000 * gui / wall;
+    state.counters["frames_per_s"] = frames / wall;
+}
+BENCHMARK(BM_IdleOnLineCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
