@@ -133,9 +133,19 @@ void CTerminalDlg::UpdateData(bool bSaveAndValidate) {
 
 void CTerminalDlg::SetTrafficText(const QString& text) {
     m_strTraffic = text;
-    QString shown = text;
-    m_edTraffic->setPlainText(shown.remove('\r'));
+    // Laying the whole text out again costs more than the frame itself; a
+    // hidden terminal window (no Debug setting) gets it when it is shown.
+    if (isVisible()) ShowTrafficText();
+}
+
+void CTerminalDlg::ShowTrafficText() {
+    m_edTraffic->setPlainText(QString(m_strTraffic).remove('\r'));
     m_edTraffic->moveCursor(QTextCursor::End);
+}
+
+void CTerminalDlg::showEvent(QShowEvent* event) {
+    ShowTrafficText();
+    CDialog::showEvent(event);
 }
 
 // --- Queueing ------------------------------------------------------------------------

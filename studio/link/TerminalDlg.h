@@ -123,7 +123,12 @@ public:
     QString m_strParValue;
     CSerialCommCtrl m_comm;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Puts the traffic text into its window.
+    void ShowTrafficText();
     // The serial link's side of the tick: time-outs, resends, giving up.
     void CountTick(CMainFrame& frame);
     // The middleware link through a gateway PLC ends the wait after a while.
