@@ -243,6 +243,18 @@ QString ToolTipOf(QWidget* button) {
     return QToolTip::text();
 }
 
+// Counts the paint events of a widget and of everything inside it.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget& widget) : root(widget) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == &root || root.isAncestorOf(widget))) ++count;
+        return false;
+    }
+    QWidget& root;
+    int count = 0;
+};
+
 QString Path(const char* name) {
     return QString::fromStdString((kivo::testing::testRoot() / name).string());
 }
@@ -390,6 +402,43 @@ private slots:
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(toolBar.widgetForAction(frame.GetCommandAction(ID_TEST_VIEW)), &enter);
         QCOMPARE(status.GetPaneText(0), QString("Run in the view"));
+        app.Close();
+    }
+
+    // The frame asks for its panes on every idle turn. Asking again with
+    // nothing changed must not repaint them, or each repaint makes another
+    // idle turn and the program never rests.
+    void unchangedPanesDoNotRepaint() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        TestMainFrame& frame = app.Frame();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CStatusBar& status = frame.statusBar;
+        const auto redIcon = [] {
+            QPixmap picture(16, 16);
+            picture.fill(Qt::red);
+            return QIcon(picture);  // a new icon each time, as icons from files are
+        };
+        PaintCounter paints(status);
+        const auto paintsOfATurn = [&] {
+            const int before = paints.count;
+            status.SetPaneIcon(1, redIcon());
+            frame.UpdateCmdUI();
+            QCoreApplication::processEvents();
+            return paints.count - before;
+        };
+        // After its first showing, laid out and painted over a few turns,
+        // the bar comes to rest.
+        int quietTurns = 0;
+        for (int turn = 0; quietTurns < 3; ++turn) {
+            QVERIFY2(turn < 20, "the status bar repaints on every turn");
+            quietTurns = paintsOfATurn() == 0 ? quietTurns + 1 : 0;
+        }
+        // A change still shows.
+        const int before = paints.count;
+        status.SetPaneIcon(1, QIcon());
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count > before);
         app.Close();
     }
 

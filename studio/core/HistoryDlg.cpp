@@ -23,6 +23,9 @@ const char* const kTitles[] = {"ID", "COMMANDS", "OPERATION MODE", "OpCODE", "CO
 CHistoryDlg::CHistoryDlg(QWidget* pParentWnd)
     : CDialog(IDD_HISTORY, pParentWnd), m_grid(new CGridCtrl(this, IDC_HISTORY_GRID)) {
     setWindowTitle("History");
+    // A window of its own size: the grid asks for none, and a window of no
+    // size is never shown.
+    resize(520, 320);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);

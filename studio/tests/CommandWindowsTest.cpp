@@ -147,6 +147,8 @@ private slots:
         frame->OnCommand(ID_VIEW_HISTORY);
         frame->UpdateCmdUI();
         QVERIFY(History().isVisible());
+        // A window of no size would never reach the screen.
+        QVERIFY(History().width() > 100 && History().height() > 100);
         QVERIFY(frame->GetCommandAction(ID_VIEW_HISTORY)->isChecked());
         frame->OnCommand(ID_VIEW_HISTORY);
         QVERIFY(!History().isVisible());
