@@ -141,7 +141,7 @@ QString CStatusBar::GetPaneText(int nIndex) const {
 
 void CStatusBar::SetPaneIcon(int nIndex, const QIcon& icon) {
     Pane* pane = PaneAt(nIndex);
-    if (!pane) return;
+    if (!pane || pane->icon.cacheKey() == icon.cacheKey()) return;
     pane->icon = icon;
     ShowPane(*pane);
 }

@@ -1,6 +1,7 @@
 #include "studio/core/ProgramImages.h"
 
 #include <QBitmap>
+#include <map>
 
 // Resources of a static library are registered by hand, once; the macro
 // must be used outside any namespace.
@@ -14,7 +15,13 @@ static void InitProgramResources() {
 
 QIcon ProgramIcon(UINT nID) {
     InitProgramResources();
-    return QIcon(QStringLiteral(":/studio/icon%1.png").arg(nID));
+    // One icon per resource: the panes ask for theirs on every idle turn, and
+    // the same icon is known to be unchanged without decoding it again. Kept
+    // to the end of the process, past the application object.
+    static auto& icons = *new std::map<UINT, QIcon>;
+    auto [it, added] = icons.try_emplace(nID);
+    if (added) it->second = QIcon(QStringLiteral(":/studio/icon%1.png").arg(nID));
+    return it->second;
 }
 
 QPixmap ProgramBitmap(UINT nID) {
