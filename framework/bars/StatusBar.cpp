@@ -129,6 +129,7 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
 bool CStatusBar::SetPaneText(int nIndex, const QString& text, bool) {
     Pane* pane = PaneAt(nIndex);
     if (!pane) return false;
+    if (pane->text == text) return true;
     pane->text = text;
     ShowPane(*pane);
     return true;
