@@ -14,14 +14,6 @@ namespace {
 constexpr int kIconSize = 16;
 constexpr int kPaneMargin = 4;
 
-// The frame asks for its panes on every idle turn of the event loop; a label
-// given its picture again repaints, and the repaint is another turn. So only
-// a picture that differs is set.
-void ShowPicture(QLabel& label, const QIcon& icon) {
-    const QPixmap picture = icon.isNull() ? QPixmap() : icon.pixmap(kIconSize, kIconSize);
-    if (label.pixmap().toImage() != picture.toImage()) label.setPixmap(picture);
-}
-
 }  // namespace
 
 struct CStatusBar::Pane {
@@ -156,12 +148,12 @@ void CStatusBar::ShowPane(Pane& pane) {
     // A disabled pane keeps its text but shows none.
     const bool enabled = !(pane.nStyle & SBPS_DISABLED);
     pane.textLabel->setText(enabled ? pane.text : QString());
-    ShowPicture(*pane.iconLabel, pane.icon);
+    pane.iconLabel->setPixmap(pane.icon.isNull() ? QPixmap() : pane.icon.pixmap(kIconSize, kIconSize));
     pane.iconLabel->setVisible(!pane.icon.isNull());
-    const int frameStyle = pane.nStyle & SBPS_NOBORDERS
-                               ? QFrame::NoFrame
-                               : QFrame::Panel | (pane.nStyle & SBPS_POPOUT ? QFrame::Raised : QFrame::Sunken);
-    if (pane.frame->frameStyle() != frameStyle) pane.frame->setFrameStyle(frameStyle);
+    pane.frame->setFrameStyle(pane.nStyle & SBPS_NOBORDERS
+                                  ? QFrame::NoFrame
+                                  : QFrame::Panel |
+                                        (pane.nStyle & SBPS_POPOUT ? QFrame::Raised : QFrame::Sunken));
     if (pane.nStyle & SBPS_STRETCH) {
         pane.frame->setMinimumWidth(0);
         pane.frame->setMaximumWidth(QWIDGETSIZE_MAX);

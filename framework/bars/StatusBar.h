@@ -51,7 +51,9 @@ public:
     // False for an index that is not a pane.
     bool SetPaneText(int nIndex, const QString& text, bool bUpdate = true);
     QString GetPaneText(int nIndex) const;
-    // A null icon takes the pane's icon away.
+    // A null icon takes the pane's icon away. The same icon again (the same
+    // QIcon, not a new one with the same picture) leaves the pane as it is,
+    // as does the same text: update handlers set both on every idle turn.
     void SetPaneIcon(int nIndex, const QIcon& icon);
     QIcon GetPaneIcon(int nIndex) const;
 

@@ -414,15 +414,13 @@ private slots:
         TestMainFrame& frame = app.Frame();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         CStatusBar& status = frame.statusBar;
-        const auto redIcon = [] {
-            QPixmap picture(16, 16);
-            picture.fill(Qt::red);
-            return QIcon(picture);  // a new icon each time, as icons from files are
-        };
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        const QIcon redIcon(picture);
         PaintCounter paints(status);
         const auto paintsOfATurn = [&] {
             const int before = paints.count;
-            status.SetPaneIcon(1, redIcon());
+            status.SetPaneIcon(1, redIcon);
             frame.UpdateCmdUI();
             QCoreApplication::processEvents();
             return paints.count - before;

@@ -113,6 +113,13 @@ private slots:
                      .isNull());
         QVERIFY(frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO))
                     .isNull());
+        // Asked again on the next idle turn, the pane keeps the very same
+        // icon, so it is not drawn again.
+        const qint64 onlineIcon =
+            frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE)).cacheKey();
+        frame->UpdateCmdUI();
+        QCOMPARE(frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE)).cacheKey(),
+                 onlineIcon);
 
         // The three status bars exist, docked at the top and hidden; the
         // terminal windows and the chart window exist hidden.
