@@ -134,6 +134,8 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_OFFLINE, &CMainFrame::OnOffline);
     MapRuledCommand(ID_COMM_SETTING, &CMainFrame::OnCommSetting);
     MapRuledCommand(ID_SYSTEM_INFORMATION, &CMainFrame::OnSystemInformation);
+    MapRuledCommand(ID_LOG_OPEN, &CMainFrame::OnOpenLogFile);
+    MapRuledCommand(ID_LOG_CLOSE, &CMainFrame::OnCloseLogFile);
     MapRuledCommand(ID_SERVO_ON, &CMainFrame::ServoOn);
     MapRuledCommand(ID_SERVO_OFF, &CMainFrame::ServoOff);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
@@ -305,11 +307,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 // --- Closing ------------------------------------------------------------------------
 
 void CMainFrame::OnClose() {
-    if (!m_strLogPath.isEmpty()) {
-        m_fileLog.flush();
-        m_fileLog.close();
-        m_strLogPath.clear();
-    }
+    OnCloseLogFile();
     m_dlgCommSettings.SaveSettings();
     // Each box takes itself out of the list as it goes.
     for (CInfoDlg* box : std::vector<CInfoDlg*>(m_infoBoxes)) box->DestroyWindow();
@@ -470,6 +468,30 @@ void CMainFrame::CloseNetworkTool(pid_t* pid) {
     if (FindNetworkToolWindow(pid) && m_hNetTool == *pid) platform::process::requestClose(m_hNetTool);
     m_hNetTool = 0;
     *pid = 0;
+}
+
+// --- Traffic log --------------------------------------------------------------------
+
+// The link writes every frame sent and received into the open log.
+void CMainFrame::OnOpenLogFile() {
+    CFileDialog dialog(true, "log", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       "Log Files (*.log) | *.log | All Files (*.*) | *.* ||", this);
+    if (dialog.DoModal() != IDOK) return;
+    m_strLogPath = dialog.GetPathName();
+    m_fileLog.setFileName(m_strLogPath);
+    if (!m_fileLog.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        AfxMessageBox(TranslateString("Failed to open file!"));
+        m_strLogPath.clear();
+        return;
+    }
+    m_fileLog.write(QDate::currentDate().toString("'Open Log file 'dd-MM-yyyy'\r\n'").toUtf8());
+}
+
+void CMainFrame::OnCloseLogFile() {
+    if (m_strLogPath.isEmpty()) return;
+    m_fileLog.flush();
+    m_fileLog.close();
+    m_strLogPath.clear();
 }
 
 // --- Motor import -------------------------------------------------------------------

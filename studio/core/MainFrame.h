@@ -245,6 +245,8 @@ private:
     void OnOffline();
     void OnCommSetting();
     void OnSystemInformation();
+    void OnOpenLogFile();
+    void OnCloseLogFile();
     LRESULT OnDriveInfoReply(WPARAM, LPARAM);
     void OnViewWorkspace();
     void OnViewHistory();

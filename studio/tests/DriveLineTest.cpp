@@ -38,6 +38,11 @@ int VariableRow(CVariablesDlg& variables, const QString& name) {
     return -1;
 }
 
+// The date as the traffic log writes it.
+std::string Today() {
+    return QDate::currentDate().toString("dd-MM-yyyy").toStdString();
+}
+
 }  // namespace
 
 class DriveLineTest : public QObject {
@@ -181,12 +186,32 @@ private slots:
         f.CloseScriptedLine();
     }
 
+    // The traffic log is opened and closed by its commands; one that cannot
+    // be created says so and leaves logging off.
+    void logFileCommands() {
+        ModalScript script;
+        script.answerFileDialog(QString::fromStdString((platform::places::homeDir() / "none" / "x.log").string()));
+        script.answerMessageBox(IDOK);
+        frame->OnCommand(ID_LOG_OPEN);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().at(1).text, QString("Failed to open file!"));
+        QVERIFY(frame->m_strLogPath.isEmpty());
+
+        const fs::path logFile = platform::places::homeDir() / "closed.log";
+        script.answerFileDialog(QString::fromStdString(logFile.string()));
+        frame->OnCommand(ID_LOG_OPEN);
+        QVERIFY(frame->m_fileLog.isOpen());
+        frame->OnCommand(ID_LOG_CLOSE);
+        QVERIFY(frame->m_strLogPath.isEmpty() && !frame->m_fileLog.isOpen());
+        QCOMPARE(*platform::files::readFile(logFile), "Open Log file " + Today() + "\r\n");
+    }
+
     // The access code is shown and logged as stars, wherever it travels.
     void accessCodeIsNeverShown() {
         const fs::path logFile = platform::places::homeDir() / "traffic.log";
-        frame->m_strLogPath = QString::fromStdString(logFile.string());
-        frame->m_fileLog.setFileName(frame->m_strLogPath);
-        QVERIFY(frame->m_fileLog.open(QIODevice::WriteOnly));
+        ModalScript script;
+        script.answerFileDialog(QString::fromStdString(logFile.string()));
+        frame->OnCommand(ID_LOG_OPEN);
 
         auto drive = f.StartDrive();
         QVERIFY(f.GoOnline(*drive));
@@ -196,16 +221,14 @@ private slots:
         QVERIFY(f.RunUntil([this] { return frame->m_bUnlocked; }, 100));
         QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
         frame->GoOffline();
-        frame->m_fileLog.close();
-        frame->m_strLogPath.clear();
+        frame->OnCommand(ID_LOG_CLOSE);
 
         const QString sent = qobject_cast<QLineEdit*>(Link().GetDlgItem(IDC_TERMINAL_SENT))->text();
         QCOMPARE(sent, QString("W012004******"));
         QVERIFY(Link().GetTrafficText().contains("W012004******\r\n->W012004******\r\n"));
         QVERIFY(!Link().GetTrafficText().contains("3A7C"));
         const std::string log = *platform::files::readFile(logFile);
-        QVERIFY(
-            log.starts_with("On-line " + QDate::currentDate().toString("dd-MM-yyyy").toStdString() + "\r\n"));
+        QVERIFY(log.starts_with("Open Log file " + Today() + "\r\nOn-line " + Today() + "\r\n"));
         QVERIFY(log.find("W012004******\r") != std::string::npos);
         QVERIFY(log.find(" >>") != std::string::npos);
         QVERIFY(log.find("3A7C") == std::string::npos);
