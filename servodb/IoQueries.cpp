@@ -15,6 +15,7 @@
 namespace {
 
 using platform::database::Database;
+using tvdb::database;
 using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
@@ -22,9 +23,6 @@ using tvdb::Recordset;
 
 constexpr int32_t kNoAxisRow = 0x2BC70000;
 
-tvdb::ModelDatabase& database() {
-    return tvdb::ModelDatabase::instance();
-}
 
 std::string ioTable(int step, int32_t noRow, int16_t axis) {
     return tvdb::axisTableName({step, "io_table", noRow, ownCode(0x2F)}, axis);

@@ -62,4 +62,9 @@ private:
     std::atomic<bool> open_{false};
 };
 
+// The process's model database, as every query reaches it.
+inline ModelDatabase& database() {
+    return ModelDatabase::instance();
+}
+
 }  // namespace tvdb

@@ -16,13 +16,11 @@ namespace {
 
 using platform::database::Database;
 using platform::database::DatabaseError;
+using tvdb::database;
 using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
 
-tvdb::ModelDatabase& database() {
-    return tvdb::ModelDatabase::instance();
-}
 
 bool isKind(int16_t kind) {
     return kind == 1 || kind == 2;

@@ -12,14 +12,12 @@
 
 namespace {
 
+using tvdb::database;
 using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
 using tvdb::Recordset;
 
-tvdb::ModelDatabase& database() {
-    return tvdb::ModelDatabase::instance();
-}
 
 std::string monitorTable(int step, int noRow, int nullName, int16_t axis) {
     return tvdb::axisTableName({step, "monitor_table", ownCode(noRow), ownCode(nullName)}, axis);

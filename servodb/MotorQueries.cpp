@@ -14,13 +14,10 @@
 namespace {
 
 using platform::database::Database;
+using tvdb::database;
 using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
-
-tvdb::ModelDatabase& database() {
-    return tvdb::ModelDatabase::instance();
-}
 
 }  // namespace
 

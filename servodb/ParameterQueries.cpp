@@ -14,14 +14,12 @@ namespace {
 
 using platform::database::Database;
 using platform::database::DatabaseError;
+using tvdb::database;
 using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
 using tvdb::Recordset;
 
-tvdb::ModelDatabase& database() {
-    return tvdb::ModelDatabase::instance();
-}
 
 std::string parameterTable(int step, int noRow, int nullName, int16_t axis) {
     return tvdb::axisTableName({step, "userparameter_table", ownCode(noRow), ownCode(nullName)}, axis);
