@@ -69,6 +69,15 @@ public:
     bool SaveAllModified();
 
 protected:
+    // A template of kind `Template` whose documents are `Doc`, shown in a
+    // `Frame` with a `View`.
+    template <class Template, class Doc, class Frame, class View>
+    static std::unique_ptr<Template> MakeTemplate(UINT nIDResource, const QString& docStrings) {
+        return std::make_unique<Template>(
+            nIDResource, docStrings, [] { return std::make_unique<Doc>(); }, [] { return new Frame; },
+            [] { return new View; });
+    }
+
     std::unique_ptr<CDocument> CreateNewDocument();
     // The frame with its view on `pDoc`; null when the frame's creation
     // failed. An MDI child frame goes into the main window.
@@ -89,9 +98,7 @@ public:
 
     template <class Doc, class Frame, class View>
     static std::unique_ptr<CSingleDocTemplate> Make(UINT nIDResource, const QString& docStrings = QString()) {
-        return std::make_unique<CSingleDocTemplate>(
-            nIDResource, docStrings, [] { return std::make_unique<Doc>(); }, [] { return new Frame; },
-            [] { return new View; });
+        return MakeTemplate<CSingleDocTemplate, Doc, Frame, View>(nIDResource, docStrings);
     }
 
     CDocument* OpenDocumentFile(const QString& path, bool bMakeVisible = true) override;

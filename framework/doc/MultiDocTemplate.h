@@ -23,9 +23,7 @@ public:
 
     template <class Doc, class Frame, class View>
     static std::unique_ptr<CMultiDocTemplate> Make(UINT nIDResource, const QString& docStrings = QString()) {
-        return std::make_unique<CMultiDocTemplate>(
-            nIDResource, docStrings, [] { return std::make_unique<Doc>(); }, [] { return new Frame; },
-            [] { return new View; });
+        return MakeTemplate<CMultiDocTemplate, Doc, Frame, View>(nIDResource, docStrings);
     }
 
     // Order: the document, its frame with the view, then the document's new
