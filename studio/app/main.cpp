@@ -1,7 +1,7 @@
 // KivoStudio: commissioning of servo drives.
 
 #include "framework/app/WinApp.h"
-#include "studio/core/PVLApp.h"
+#include "studio/app/PVLApp.h"
 
 CPVLApp theApp;
 

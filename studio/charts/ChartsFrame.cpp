@@ -1,6 +1,6 @@
 #include "studio/charts/ChartsFrame.h"
 
-#include "studio/core/MainFrame.h"
+#include "studio/app/MainFrame.h"
 
 CChartsFrame::CChartsFrame() : CKeptChildFrame("Chart") {}
 

@@ -2,7 +2,7 @@
 
 // The chart window; the main frame keeps it as m_pChartsFrame.
 
-#include "studio/core/KeptChildFrame.h"
+#include "studio/app/KeptChildFrame.h"
 
 class CChartsFrame : public CKeptChildFrame {
 public:

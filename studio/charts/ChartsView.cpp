@@ -1,6 +1,6 @@
 #include "studio/charts/ChartsView.h"
 
-#include "studio/core/MainFrame.h"
+#include "studio/app/MainFrame.h"
 
 CChartsView::CChartsView() {
     if (CMainFrame* frame = GetMainFrame()) frame->m_pChartsView = this;

@@ -1,6 +1,6 @@
 #include "studio/documents/CamFrame.h"
 
-#include "studio/core/MainFrame.h"
+#include "studio/app/MainFrame.h"
 
 CCamFrame::CCamFrame() : CKeptChildFrame("Cam") {}
 

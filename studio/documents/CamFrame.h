@@ -2,7 +2,7 @@
 
 // The cam list window; the main frame keeps it as m_pCamFrame.
 
-#include "studio/core/KeptChildFrame.h"
+#include "studio/app/KeptChildFrame.h"
 
 class CCamFrame : public CKeptChildFrame {
 public:

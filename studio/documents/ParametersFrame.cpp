@@ -1,6 +1,6 @@
 #include "studio/documents/ParametersFrame.h"
 
-#include "studio/core/MainFrame.h"
+#include "studio/app/MainFrame.h"
 
 CParametersFrame::CParametersFrame() : CKeptChildFrame("PAR") {}
 

@@ -2,7 +2,7 @@
 
 // The parameters window; the main frame keeps it as m_pParametersFrame.
 
-#include "studio/core/KeptChildFrame.h"
+#include "studio/app/KeptChildFrame.h"
 
 class CParametersFrame : public CKeptChildFrame {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/doc/Document.h"
-#include "studio/core/ProgramLine.h"
+#include "studio/catalog/ProgramLine.h"
 
 class CProgramDoc : public CDocument {
 public:

@@ -1,6 +1,6 @@
 #include "studio/documents/ProgramFrame.h"
 
-#include "studio/core/MainFrame.h"
+#include "studio/app/MainFrame.h"
 
 CProgramFrame::CProgramFrame() : CKeptChildFrame("PROG") {}
 

@@ -2,7 +2,7 @@
 
 // The program window; the main frame keeps it as m_pProgramFrame.
 
-#include "studio/core/KeptChildFrame.h"
+#include "studio/app/KeptChildFrame.h"
 
 class CProgramFrame : public CKeptChildFrame {
 public:

@@ -1,6 +1,6 @@
 #include "studio/link/CodedFrame.h"
 
-#include "studio/core/Conversions.h"
+#include "studio/support/Conversions.h"
 #include "studio/link/DriveFrames.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "framework/comm/SerialCommCtrl.h"
 #include "studio/Resource.h"
-#include "studio/core/DialogButtons.h"
-#include "studio/core/MainFrame.h"
-#include "studio/core/SettingsFile.h"
-#include "studio/core/Translate.h"
+#include "studio/support/DialogButtons.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/SettingsFile.h"
+#include "studio/support/Translate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "studio/link/DriveFrames.h"
 
-#include "studio/core/Conversions.h"
+#include "studio/support/Conversions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "studio/link/QFServer.h"
 
 #include "studio/Resource.h"
-#include "studio/core/SettingsFile.h"
+#include "studio/app/SettingsFile.h"
 
 CQFServer::CQFServer() : CDialog(IDD_QFSERVER) {
     setWindowTitle("Network");

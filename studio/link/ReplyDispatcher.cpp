@@ -2,9 +2,9 @@
 
 #include "drive/AccessCode.h"
 #include "studio/charts/ChartsView.h"
-#include "studio/core/Conversions.h"
-#include "studio/core/MainFrame.h"
-#include "studio/core/SettingsFile.h"
+#include "studio/support/Conversions.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"

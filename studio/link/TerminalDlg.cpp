@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 
 #include "studio/Resource.h"
-#include "studio/core/Conversions.h"
-#include "studio/core/ErrorTextEntry.h"
-#include "studio/core/InfoDlg.h"
-#include "studio/core/MainFrame.h"
-#include "studio/core/PVLApp.h"
-#include "studio/core/Translate.h"
+#include "studio/support/Conversions.h"
+#include "studio/catalog/ErrorTextEntry.h"
+#include "studio/app/InfoDlg.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/PVLApp.h"
+#include "studio/support/Translate.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"

@@ -10,8 +10,8 @@
 
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
-#include "studio/core/CatalogChoice.h"
-#include "studio/core/CatalogTables.h"
+#include "studio/app/CatalogChoice.h"
+#include "studio/catalog/CatalogTables.h"
 #include "testing/TestRoot.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "framework/modal/ModalScript.h"
 #include "platform/database/Database.h"
-#include "studio/core/CommandCatalog.h"
+#include "studio/catalog/CommandCatalog.h"
 #include "testing/TestRoot.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "studio/core/ArgumentRules.h"
-#include "studio/core/CommandEncoder.h"
-#include "studio/core/ProgramLine.h"
-#include "studio/core/WatchValueText.h"
+#include "studio/catalog/ArgumentRules.h"
+#include "studio/catalog/CommandEncoder.h"
+#include "studio/catalog/ProgramLine.h"
+#include "studio/toolwindows/WatchValueText.h"
 #include "studio/link/CodedFrame.h"
 
 namespace {

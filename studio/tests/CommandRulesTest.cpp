@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "studio/Resource.h"
-#include "studio/core/CommandRules.h"
+#include "studio/app/CommandRules.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <climits>
 
 #include "platform/database/Value.h"
-#include "studio/core/Conversions.h"
-#include "studio/core/DatabaseText.h"
-#include "studio/core/NumberTokenizer.h"
-#include "studio/core/TextFormat.h"
+#include "studio/support/Conversions.h"
+#include "studio/catalog/DatabaseText.h"
+#include "studio/support/NumberTokenizer.h"
+#include "studio/support/TextFormat.h"
 
 namespace {
 

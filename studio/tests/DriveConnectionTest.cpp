@@ -12,9 +12,9 @@
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
-#include "studio/core/InfoDlg.h"
-#include "studio/core/MainFrame.h"
-#include "studio/core/SystemInfoDlg.h"
+#include "studio/app/InfoDlg.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/SystemInfoDlg.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "studio/core/DriveModes.h"
+#include "studio/app/DriveModes.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"

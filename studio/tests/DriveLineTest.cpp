@@ -19,7 +19,7 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
-#include "studio/core/MainFrame.h"
+#include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 

@@ -17,7 +17,7 @@
 
 #include "platform/serial/PseudoTerminal.h"
 #include "simulators/drive/DriveServer.h"
-#include "studio/core/PVLApp.h"
+#include "studio/app/PVLApp.h"
 
 class CMainFrame;
 class CTerminalDlg;

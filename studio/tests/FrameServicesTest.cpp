@@ -5,9 +5,9 @@
 
 #include <QString>
 
-#include "studio/core/CommandPrompts.h"
-#include "studio/core/MotorFiles.h"
-#include "studio/core/TerminalText.h"
+#include "studio/app/CommandPrompts.h"
+#include "studio/wizards/MotorFiles.h"
+#include "studio/link/TerminalText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
-#include "studio/core/SettingsFile.h"
+#include "studio/app/SettingsFile.h"
 #include "testing/TestRoot.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"
-#include "studio/core/MainFrame.h"
-#include "studio/core/PVLApp.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/PVLApp.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/TestRoot.h"
 

@@ -7,7 +7,7 @@
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"
-#include "studio/core/PVLApp.h"
+#include "studio/app/PVLApp.h"
 
 namespace studiotest {
 

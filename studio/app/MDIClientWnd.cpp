@@ -1,0 +1,28 @@
+#include "studio/app/MDIClientWnd.h"
+
+#include <QPainter>
+
+#include "studio/Resource.h"
+#include "studio/app/ProgramImages.h"
+
+QPoint CenteredOrigin(const QSize& client, const QSize& picture) {
+    return {(client.width() - picture.width()) / 2, (client.height() - picture.height()) / 2};
+}
+
+CMDIClientWnd::CMDIClientWnd() : m_bmpBack(ProgramBitmap(IDB_MDI_BACKGROUND)) {}
+
+void CMDIClientWnd::ReloadBackground() {
+    m_bmpBack = ProgramBitmap(IDB_MDI_BACKGROUND);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
+}
+
+void CMDIClientWnd::OnEraseBkgnd(QPainter& dc, const QRect& rcClient) {
+    CMDIClient::OnEraseBkgnd(dc, rcClient);
+    dc.drawPixmap(CenteredOrigin(rcClient.size(), m_bmpBack.size()), m_bmpBack);
+}
+
+void CMDIClientWnd::OnSize(UINT nType, int cx, int cy) {
+    CMDIClient::OnSize(nType, cx, cy);
+    // The picture moves with the centre: everything is painted again.
+    viewport()->update();
+}

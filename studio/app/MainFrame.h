@@ -1,0 +1,267 @@
+#pragma once
+
+// KivoStudio's main window and the holder of the state that more than one
+// window needs: the drive connection's flags, the open document windows and
+// drive dialogs, the terminal windows of the drive link, the tool bar, the
+// status panes and the three one-line status bars. Every part of the program
+// reaches it through GetMainFrame() and reads or writes its members directly.
+//
+// GUI thread only.
+
+#include <sys/types.h>
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "framework/bars/StatusBar.h"
+#include "framework/bars/ToolBar.h"
+#include "framework/clock/Clock.h"
+#include "framework/mdi/MDIFrameWnd.h"
+#include "studio/app/CommandRules.h"
+#include "studio/app/DriveModes.h"
+#include "studio/toolwindows/HistoryDlg.h"
+#include "studio/app/MDIClientWnd.h"
+#include "studio/app/StatusDialogBar.h"
+#include "studio/toolwindows/VariablesDlg.h"
+#include "studio/link/CommSettingsDlg.h"
+#include "studio/link/QFServer.h"
+#include "studio/link/TerminalDlg.h"
+
+class CAlarmsDlg;
+class CAutotuningDlg;
+class CAutotuningSetupDlg;
+class CCamFrame;
+class CChartsFrame;
+class CChartsView;
+class CInfoDlg;
+class CJogDlg;
+class CMechanicalAnalysisDlg;
+class CParamDigitDlg;
+class CParametersFrame;
+class CProgramFrame;
+class CResetDefaultsDlg;
+class CSerialCommCtrl;
+class CSystemInfoDlg;
+class CView;
+class CWorkspaceFrame;
+class QObject;
+
+class CMainFrame : public CMDIFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool OnCreate() override;
+    void OnClose() override;
+    void RecalcLayout(bool bNotify = true) override;
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam) override;
+    bool OnToolTipText(UINT nID, QString& text) override;
+
+    // --- Services ---------------------------------------------------------------------
+    // Reads (unless bWriteOnly) and writes back [NETWORK] COMPOWAYF and REMOTE.
+    void ExchangeNetworkIni(bool bWriteOnly);
+    void GetSerialPorts(QStringList& ports) const;
+    // Starts the network configuration tool: `program` with `arguments`,
+    // each passed as it is (no shell), in `folder`. Its process id, 0 when
+    // it could not be started.
+    pid_t LaunchProcess(const QString& program, const QStringList& arguments, const QString& folder);
+    // Refreshes m_hNetTool for the process; true while the process runs.
+    bool FindNetworkToolWindow(pid_t* pid);
+    // Asks the tool to close as its user would; clears m_hNetTool and *pid.
+    void CloseNetworkTool(pid_t* pid);
+    void ImportMotor();
+    void AppendTerminalText(const QString& text);
+    void ToggleInsertMode();
+    // The state the command rules look at, as it is now.
+    FrameState GetFrameState() const;
+
+    // --- Drive connection ---------------------------------------------------------------
+    // Opens the port and queues the drive's identification; the dispatcher
+    // takes the program on line once the drive's version and build are
+    // accepted. A port that cannot be opened is reported and the program
+    // stays off line.
+    void GoOnline();
+    // Closes the link and forgets the drive's state; harmless when off line.
+    void GoOffline();
+    // The port went away while the link was in use: off line, with a message.
+    void OnLinkLost();
+    // The serial port (or the middleware PLC) is open.
+    bool IsLinkOpen() const;
+    // The version reply's text from its data on: refuses a drive the
+    // program does not support or that is older than 2.91.
+    void CheckDriveVersion(const QString& data);
+    // The build reply's text from its data on: refuses a drive whose build
+    // is not the catalog's.
+    void CheckDriveBuild(const QString& data);
+    // The drive's configuration word: linear motor, history and cam sizes.
+    void DecodeDriveConfig(const QString& hex8);
+    // m_strStatusWord into the servo, alarm, emergency, run and reset states,
+    // their panes and bars.
+    void DecodeStatusWord();
+    // false: asks the drive for its name; true: takes the name from the
+    // reply held by the message layer.
+    void QueryDriveName(bool bReply);
+    // The catalog's servo command in immediate mode; the flag is taken at
+    // once and the next status word confirms it. Without the command in the
+    // catalog nothing is sent.
+    void ServoOn();
+    void ServoOff();
+    // A drive reset: off line now, on line again once the drive has restarted.
+    void RestartLink();
+    // The store-status bar with its text in `colour` (0x00BBGGRR).
+    void ShowStoreBar(uint32_t colour, const QString& text);
+    // The wait cursor while the drive is busy; ending more often than
+    // beginning is harmless.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void OnTimer(UINT_PTR nIDEvent) override;
+    // --- Work modes ---------------------------------------------------------------------
+    // The mode digit of coded requests; a user mode (2, 3, 4) also becomes
+    // the command mode, which the workspace's command icons follow.
+    void SetMode(int nMode);
+    int GetMode() const { return m_nMode; }
+    // The active view of the program window; null without one.
+    CView* GetProgramView() const;
+
+    // --- Members ------------------------------------------------------------------------
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CTerminalDlg m_dlgTerminal;
+    QFile m_fileLog;
+    QString m_strLogPath;
+    bool m_bAbort = false;
+    int m_nRequest = 0;  // DriveRequestKind
+    bool m_bUploadProgress = false;
+    bool m_bParamUploadDone = false;
+    int m_nUploadRow = 0;
+    CHistoryDlg m_dlgHistory;
+    CVariablesDlg m_dlgVariables;
+    int m_nPollInterval = 1000;
+    short m_nCommandMode = MODE_PROGRAM;
+    CParamDigitDlg* m_pParamDigitDlg = nullptr;
+    QString m_strStatusWord;
+    CSystemInfoDlg* m_pSysInfoDlg = nullptr;
+    CAutotuningSetupDlg* m_pAutotuneSetupDlg = nullptr;
+    CAutotuningDlg* m_pAutotuneDlg = nullptr;
+    CResetDefaultsDlg* m_pResetDefaultsDlg = nullptr;
+    CJogDlg* m_pJogDlg = nullptr;
+    CAlarmsDlg* m_pAlarmsDlg = nullptr;
+    QString m_strAlarm[11];
+    bool m_bNoMotionCommands = false;
+    int m_nControlMode = 13;
+    int m_nPendingControlMode = 13;
+    QString m_strOnlineText = "Off-Line";
+    QString m_strServoText;
+    CWorkspaceFrame* m_pWorkspace = nullptr;  // owned by its parent window
+    CParametersFrame* m_pParametersFrame = nullptr;
+    CProgramFrame* m_pProgramFrame = nullptr;
+    CChartsFrame* m_pChartsFrame = nullptr;
+    CCamFrame* m_pCamFrame = nullptr;
+    CChartsView* m_pChartsView = nullptr;
+    bool m_bTraceSetup = false;
+    CMDIClientWnd m_wndMDIClient;
+    bool m_bServoOn = false;
+    bool m_bServoReady = false;
+    bool m_bOnline = false;
+    bool m_bModified = false;
+    bool m_bAlarm = false;
+    int m_nMode = MODE_PROGRAM;
+    bool m_bAutotuneFast = false;
+    bool m_bAutotuneUserParams = false;
+    bool m_bTuningActive = false;
+    bool m_bAutotuneFirstPass = false;
+    bool m_bPollReady = true;
+    bool m_bTransferring = false;
+    bool m_bUnlocked = false;
+    CStatusDialogBar m_wndEmergencyBar;
+    CStatusDialogBar m_wndStoreBar;
+    CStatusDialogBar m_wndAlarmBar;
+    bool m_bInsertMode = false;
+    bool m_bDebug = false;
+    bool m_bProgramRunning = false;
+    short m_nAxisAddress = 0;
+    bool m_bNeedReset = false;
+    QString m_strDriveName = "Not available";
+    QString m_strDriveVersion;
+    QString m_strDriveBuild;
+    CMechanicalAnalysisDlg* m_pMechAnalysisDlg = nullptr;
+    short m_nInertiaRatio = 0;
+    short m_bOCA = 0;
+    bool m_bUnlockBeforeDownload = false;
+    int m_nReplyChecksum = 0;
+    bool m_bLinearMotor = false;
+    QString m_strParamGroup = "ALL";
+    QString m_strPn190 = "0000";
+    QMap<QString, QString> m_mapParams;
+    std::vector<CInfoDlg*> m_infoBoxes;
+    CCommSettingsDlg m_dlgCommSettings;
+    bool m_bExtendedVersionReply = false;
+    int m_nCamTableSize = 0;
+    int m_nScreenPos = 0;
+    bool m_bNewFirmware = false;
+    CQFServer m_qfServer;
+    bool m_bCompoWayF = false;
+    bool m_bRemote = false;
+    uint8_t m_nNetInitResult = 0;
+    pid_t m_dwNetToolPid = 0;
+    // The tool's process once its main window has been seen (0: not seen):
+    // another program's window is known here by its process.
+    pid_t m_hNetTool = 0;
+    bool m_bBusy = false;
+    CSerialCommCtrl* m_pComm = nullptr;  // the message layer's serial port
+    bool m_bConnectPending = false;
+    framework::Clock::Ms m_timeConnectDeadline{0};
+    bool m_bResetPending = false;  // a drive reset waits for the drive to restart
+
+private:
+    void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
+    void OnUpdateRuled(CCmdUI* pCmdUI);
+    bool CreateStatusBar();
+    bool CreateDialogBars();
+    void OnUpdateOnlinePane(CCmdUI* pCmdUI);
+    void OnUpdateServoPane(CCmdUI* pCmdUI);
+    void OnUpdateAxisPane(CCmdUI* pCmdUI);
+    void SetPane(UINT nID, UINT nIconID, const QString& text);
+    void ClearPane(UINT nID);
+    // Shows the bar with `text`, with a beep, unless it is shown already.
+    void RaiseBar(CStatusDialogBar& bar, const QString& text);
+    void LowerBar(CStatusDialogBar& bar);
+    void QueueIdentification();
+    void PollStatus();
+    void SwitchServo(bool bOn);
+    // Refuses the drive: off line first, then the message.
+    void RefuseDrive(const QString& message);
+    // The terminal window of the link in use.
+    QWidget* TerminalWindow() const;
+
+    // F9 stops while any window of the program has the focus.
+    void OnStopKey();
+
+    void OnCompoWayF();
+    void OnSendCommand();
+    void OnOnline();
+    void OnOffline();
+    void OnCommSetting();
+    void OnSystemInformation();
+    void OnOpenLogFile();
+    void OnCloseLogFile();
+    LRESULT OnDriveInfoReply(WPARAM, LPARAM);
+    void OnViewWorkspace();
+    void OnViewHistory();
+    void OnViewVariables();
+    void OnUpdateViewVariables(CCmdUI* pCmdUI);
+    void OnHelpContents();
+
+    QObject* m_pStopKeyFilter = nullptr;
+    int m_nWaitCursors = 0;
+
+protected:
+    // When the program loses the activation the frame takes the keyboard
+    // focus, so it has it when the program comes back.
+    void changeEvent(QEvent* event) override;
+};
+
+// The program's main frame, or null before it exists.
+CMainFrame* GetMainFrame();

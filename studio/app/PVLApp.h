@@ -1,0 +1,107 @@
+#pragma once
+
+// KivoStudio's application object: what lives as long as the program and is
+// not a window. It owns the translation control's wrapper, the catalog
+// database and the catalog tables read from it, and knows the program's
+// folders: the shipped files beside the program (read-only: catalogs, help)
+// and the writable program folder (settings, dictionaries, motor files).
+//
+// GUI thread only.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "framework/app/WinApp.h"
+#include "studio/catalog/CommandCatalog.h"
+#include "studio/app/DriveModes.h"
+#include "studio/catalog/ErrorTextEntry.h"
+#include "studio/app/KSTranslator.h"
+#include "studio/catalog/ProgramLine.h"
+
+class CDocTemplate;
+
+namespace platform::database {
+class Database;
+}
+
+class CPVLApp : public CWinApp {
+public:
+    CPVLApp();
+    ~CPVLApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    // Whatever topic is asked for, the help's contents; this system opens
+    // no Windows help file and says so.
+    void WinHelp(uintptr_t dwData, UINT nCmd = HELP_CONTEXT) override;
+
+    // [General] Language (at most three characters), written back at once.
+    void LoadLanguage();
+
+    CDocTemplate* GetProgramTemplate() const;
+    CDocTemplate* GetParametersTemplate() const;
+    CDocTemplate* GetChartTemplate() const;
+    CDocTemplate* GetCamTemplate() const;
+
+    // The catalog tables; a database error is reported and start-up goes on.
+    void LoadErrorMessages();
+    void LoadAlarms();
+    void LoadVersions();
+
+    // --- The command catalog ------------------------------------------------------
+    // (Re)loads the catalog; the number of commands.
+    int LoadCommandCatalog();
+    bool LoadCommandArgument(QString name, CCommandArg& arg);
+    void ParseArgumentList(CCommandArg& arg);
+    bool FindCommandByOpCode(CCommandDef& def, int nOpCode) const;
+    // Lets the user fill in the command with this op-code, starting from
+    // pLine's texts (or from none), then sends it, or in Program mode puts
+    // it into the program. pLine itself does not change.
+    void EditCommand(int nOpCode, const CProgramLine* pLine);
+    // Encodes the line, logs it in the History window and queues it for the
+    // drive with the main frame's request kind. An argument that cannot be
+    // encoded is reported and nothing is logged or sent: false.
+    bool SendCommand(const CProgramLine* pLine);
+    // Puts a copy of the line into the open program at the program view's
+    // current line.
+    void InsertProgramLine(const CProgramLine* pLine);
+
+    void OnAppAbout();
+
+    CKSTranslator m_translator;
+    QString m_szLanguage;
+    int m_nProjectState = PROJECT_NONE;
+    std::unique_ptr<platform::database::Database> m_pDatabase;
+    int m_nMaxCatalogRecords = 200;
+    std::unique_ptr<CommandList> m_pCommandList = std::make_unique<CommandList>();
+    // The program editor's own clipboard.
+    std::unique_ptr<std::vector<CProgramLine>> m_pClipboardLines =
+        std::make_unique<std::vector<CProgramLine>>();
+    ErrorTextTable m_errorMessages;
+    ErrorTextTable m_alarmMessages;
+    // The writable program folder, with a trailing separator.
+    QString m_szAppDir;
+    // The folder of the shipped files, with a trailing separator.
+    QString m_strShippedDir;
+    QString m_szProductName;
+    QString m_strDbVersion;
+    QString m_strDbBuild;
+    bool m_bWizardFilePending = false;
+    QString m_strDbFileName;
+
+private:
+    bool FindProgramFolders();
+    void RegisterDocTemplates();
+    // The catalog database the user chose; false (after the report) when it
+    // cannot be opened.
+    bool OpenCatalog();
+    void OpenChartWindow();
+    void LoadTextTable(const QString& fields, const char* table, const char* codeField, const char* textField,
+                       ErrorTextTable& target);
+    CDocTemplate* FindTemplate(const QString& docName) const;
+    void OnUpdateAppAbout(CCmdUI* pCmdUI);
+};
+
+// The application object, or null when the program's is not made.
+CPVLApp* GetPVLApp();
