@@ -5,7 +5,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 
 build=${KIVO_TEST_BUILD:-$top/build/test}
-jobs=$(nproc)
+jobs=${KIVO_JOBS:-$(nproc)}
 
 cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
