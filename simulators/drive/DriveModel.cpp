@@ -50,6 +50,27 @@ DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std:
     registers_.define(kStatus, 0, {.readOnly = true});
     for (int i = 0; i <= kTracebackLength; ++i)
         registers_.define(static_cast<std::uint16_t>(kTraceback + i), 0, {.readOnly = true});
+    defineIdentification();
+}
+
+void DriveModel::defineIdentification() {
+    const RegisterTraits readOnly{.readOnly = true};
+    // Monitors: motor speed, speed and torque references and more.
+    for (std::uint16_t address = 0x8001; address <= 0x8010; ++address) registers_.define(address, 0, readOnly);
+    // Online inertia, reference offsets, monitor zero and gain, current offsets.
+    for (std::uint16_t address = 0x850B; address <= 0x8513; ++address) registers_.define(address, 0, readOnly);
+    registers_.define(0x0F07, 300, readOnly);
+    registers_.define(0x0F0C, 100, readOnly);
+    registers_.define(0x0E11, identity_.voltageCode, readOnly);
+    registers_.define(0x0E12, identity_.capacityCode, readOnly);
+    registers_.define(0x8514, identity_.motor, readOnly);
+    registers_.define(0x8515, identity_.motorCapacity, readOnly);
+    registers_.define(0x8516, identity_.encoder, readOnly);
+    registers_.define(0x8517, identity_.servoQmod, readOnly);
+    registers_.define(0x8518, identity_.servoFirmware, readOnly);
+    registers_.define(0x8519, identity_.encoderFirmware, readOnly);
+    registers_.define(0x8800, identity_.servoId, readOnly);
+    registers_.define(0x8801, identity_.optionId, readOnly);
 }
 
 std::optional<std::uint16_t> DriveModel::read(std::uint16_t address) const {
