@@ -202,7 +202,10 @@ void commThread(Link& link) {
 int32_t request(bool async, LinkRequest r) {
     const std::shared_ptr<Link> link = currentLink();
     if (!link || link->ended) return TV_ERR_INTERNAL;
-    CPipeQueue reply(1);
+    // One reply queue per requesting thread, kept for its next requests: a
+    // request is answered before its thread can ask again, so nothing
+    // stale is ever left in it.
+    thread_local CPipeQueue reply(1);
     if (!reply.IsValid() || !(async ? link->async : link->sync).Post(&r, sizeof r, &reply)) return TV_ERR_INTERNAL;
     int32_t result = TV_ERR_INTERNAL;
     uint16_t length = 0;

@@ -244,6 +244,33 @@ TEST_F(Connection, AlarmMonitorAndMonitorGroups) {
     EXPECT_TRUE(TvConnectReleaseServo());
 }
 
+TEST_F(Connection, IoMonitorTablesNameTheTerminals) {
+    selectServo();
+    int16_t count = -1;
+    EXPECT_FALSE(TvGetMonitorLogicalNameNumber(0, 3, 20, &count));
+    EXPECT_EQ(lastError(), TV_ERR_STATE) << "no table yet";
+    EXPECT_FALSE(TvMakeIOMonitorTable(0, 5));
+    EXPECT_EQ(lastError(), TV_ERR_ARG2);
+    // Pn50A and Pn50B as shipped: /S-ON on SI0, /P-CON on SI1, P-OT on SI2,
+    // N-OT on SI3, /ALRST on SI4.
+    ASSERT_TRUE(TvMakeIOMonitorTable(0, 3)) << std::hex << lastError();
+    ASSERT_TRUE(TvGetMonitorLogicalNameNumber(0, 3, 20, &count));
+    EXPECT_EQ(count, 1);
+    TvIOEntry entry{};
+    ASSERT_TRUE(TvGetMonitorLogicalName(0, 3, 20, 0, &entry));
+    EXPECT_STREQ(entry.logical_name, "/S-ON");
+    EXPECT_STREQ(entry.physical_name, "SI0");
+    TvIOEntry untouched{};
+    std::strcpy(untouched.logical_name, "kept");
+    ASSERT_TRUE(TvGetMonitorLogicalName(0, 3, 20, 5, &untouched));
+    EXPECT_STREQ(untouched.logical_name, "kept");
+    EXPECT_FALSE(TvGetMonitorLogicalName(0, 3, 20, 0, nullptr));
+    EXPECT_EQ(lastError(), TV_ERR_ARG5);
+    ASSERT_TRUE(TvClearIOMonitorTable(0, 3));
+    EXPECT_FALSE(TvClearIOMonitorTable(0, 3));
+    EXPECT_EQ(lastError(), TV_ERR_STATE);
+}
+
 TEST_F(Connection, TheDummyServoNeedsNoPort) {
     ASSERT_TRUE(TvDLLInitialAPI(TV_LANGUAGE_ENGLISH));
     TvServoRecord record{};
