@@ -131,10 +131,6 @@ void StopGroupPoller(int g) {
     threads().groupPollers[static_cast<std::size_t>(g)].Join();
 }
 
-bool GroupPollerRunning(int g) {
-    return threads().groupPollers[static_cast<std::size_t>(g)].Running();
-}
-
 void StopAllPollers() {
     StopKeepAlive();
     StopAlarmMonitor();

@@ -20,7 +20,6 @@ void StopAlarmMonitor();
 // Group g (0-based): one item read per 10 ms into the monitor data table.
 bool StartGroupPoller(int g);
 void StopGroupPoller(int g);
-bool GroupPollerRunning(int g);
 
 // Stops every poller and clears the flags that said they run.
 void StopAllPollers();

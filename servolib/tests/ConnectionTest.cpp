@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/serial/PortMap.h"
+#include "servolib/DriveRegisters.h"
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
 
@@ -181,6 +182,40 @@ TEST_F(Connection, ProductInformation) {
     int32_t code = 0;
     ASSERT_TRUE(TvGetAlarmNormalID(0, &code));
     EXPECT_EQ(code, 0x99);
+}
+
+TEST_F(Connection, RegisterCommands) {
+    selectServo();
+    const auto reg = [&](uint16_t address) {
+        return withDrive([&](drivesim::Drive& d) { return *d.model().read(address); });
+    };
+    EXPECT_EQ(WriteModeRegister(0, 7), TV_ERR_INTERNAL);
+    ASSERT_EQ(WriteCommandRegister(0, 7), TV_OK);
+    EXPECT_EQ(server->log().received().back().substr(0, 11), "W0120010002") << "command type 7 is written as 2";
+    withDrive([](drivesim::Drive& d) { d.model().registers().set(0x2000, 0x1004); });
+    int32_t type = -1;
+    EXPECT_EQ(ReadModeRegister(0, &type), TV_ERR_INTERNAL);
+    withDrive([](drivesim::Drive& d) { d.model().registers().set(0x2000, 0x2006); });
+    ASSERT_EQ(ReadModeRegister(0, &type), TV_OK);
+    EXPECT_EQ(type, 100);
+    int32_t option = 0;
+    withDrive([](drivesim::Drive& d) { d.model().registers().set(0x8801, 0x0010); });
+    ASSERT_EQ(ReadOptionId(0, &option), TV_OK);
+    EXPECT_EQ(option, TV_NO_OPTION) << "whatever the register holds";
+    // Gain kind 0 of a KD20 is Pn119 (10 ... 20000, both limits checked).
+    double value = 12.9;
+    ASSERT_EQ(WriteParameterClamped(0, 0, &value), TV_OK);
+    EXPECT_EQ(value, 12.0);
+    EXPECT_EQ(reg(0x0119), 12);
+    value = 30000.7;
+    ASSERT_EQ(WriteParameterClamped(0, 0, &value), TV_OK);
+    EXPECT_EQ(value, 20000.0);
+    ASSERT_EQ(WriteFixedParameter(0, 604, 7), TV_OK);
+    EXPECT_EQ(reg(0x5006), 7) << "604 lies at 5006, out of order";
+    EXPECT_EQ(WriteFixedParameter(0, 607, 7), TV_ERR_INTERNAL);
+    double quotient = 0;
+    ASSERT_EQ(ReadInertiaQuotient(0, &quotient), TV_OK);
+    EXPECT_DOUBLE_EQ(quotient, 3.0);
 }
 
 TEST_F(Connection, ServoOnAndOff) {
