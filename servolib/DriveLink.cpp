@@ -35,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint16_t kRequestQueueCapacity = 32;
 constexpr int kCycleWaitMs = 10;
+constexpr auto kBriefWait = std::chrono::microseconds(200);
 
 struct Link {
     CPipeQueue sync{kRequestQueueCapacity};
@@ -199,6 +200,18 @@ void commThread(Link& link) {
 
 // ---- the requester's side ----
 
+// An exchange on a quiet line is over within a few context switches: yield
+// for a moment before sleeping on the pipe, so the answer is taken without
+// another wake-up. True when a message came meanwhile.
+bool awaitBriefly(const CPipeQueue& queue) {
+    const auto until = Clock::now() + kBriefWait;
+    while (Clock::now() < until) {
+        if (queue.WaitReadable(0)) return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
 int32_t request(bool async, LinkRequest r) {
     const std::shared_ptr<Link> link = currentLink();
     if (!link || link->ended) return TV_ERR_INTERNAL;
@@ -213,7 +226,7 @@ int32_t request(bool async, LinkRequest r) {
         if (reply.Receive(false, &result, sizeof result, &length, nullptr)) return result;
         // The comm thread answers whatever it took before it ends: one more look.
         if (link->ended) return reply.Receive(false, &result, sizeof result, &length, nullptr) ? result : TV_ERR_INTERNAL;
-        reply.WaitReadable(kCycleWaitMs);
+        if (!awaitBriefly(reply)) reply.WaitReadable(kCycleWaitMs);
     }
 }
 
