@@ -151,30 +151,29 @@ TEST_F(Link, HostThreadsCallingWhileTheCommThreadStops) {
 }
 
 TEST_F(Link, RequestsOfExportsOvertakePollers) {
-    // A slow line: the poller's read and an export's read wait together;
-    // the export's is served first.
-    withDrive([](drivesim::Drive& d) {
-        d.faults().late.times(1);
-        d.faults().lateBy = 300ms;
-    });
+    // The first read gets no answer, so the comm thread is held for a
+    // time-out (750 ms) and a pause; meanwhile a poller's read and then an
+    // export's read wait in their queues, and the export's is served first.
+    withDrive([](drivesim::Drive& d) { d.faults().silence.once(); });
     std::thread blocker([] {
         int32_t v = 0;
         LinkReadRegister(0, 0x5000, &v);
     });
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(server->log().waitForReceived(1, 5s));
     std::thread poller([] {
         int32_t v = 0;
         LinkReadRegisterAsync(0, 0x8801, &v);
     });
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(100ms);
     int32_t value = 0;
     EXPECT_EQ(LinkReadRegister(0, 0x8800, &value), TV_OK);
     blocker.join();
     poller.join();
     const auto lines = server->log().received();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[1].substr(3, 4), "8800");
-    EXPECT_EQ(lines[2].substr(3, 4), "8801");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].substr(3, 4), "5000") << "the second try of the held read";
+    EXPECT_EQ(lines[2].substr(3, 4), "8800");
+    EXPECT_EQ(lines[3].substr(3, 4), "8801");
 }
 
 }  // namespace
