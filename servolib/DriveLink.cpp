@@ -77,7 +77,7 @@ int32_t readReply(std::string& reply, int expected) {
     reply.assign(static_cast<std::size_t>(expected), '\0');
     int have = 0;
     const auto readUpTo = [&](int until) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         int got = 0;
         if (left <= 0 || PortReadTimed(reply.data() + have, until - have, &got, static_cast<int>(left)) != kPortOk)
             return false;

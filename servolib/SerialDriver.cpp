@@ -293,7 +293,7 @@ int SerialPortReadExact(PortObject& port, char* buffer, int n, int limitMs) {
     while (total < n) {
         int left = -1;
         if (limitMs >= 0) {
-            left = limitMs - static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+            left = limitMs - static_cast<int>(std::chrono::floor<milliseconds>(steady_clock::now() - start).count());
             if (left <= 0) {
                 port.count = total;
                 return setStatus(port, kDriverNoData);
