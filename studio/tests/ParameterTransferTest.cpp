@@ -322,6 +322,22 @@ private slots:
         QCOMPARE(frame->m_nPendingControlMode, 13);
     }
 
+    // The drive reports that it stored values of its own (store status B4):
+    // the grid reads every parameter again, under a progress window that
+    // leaves the main frame usable.
+    void storedValuesAreReadAgain() {
+        Connect();
+        drive->withDrive([](drivesim::Drive& d) { d.model().write(0x0100, 99); });
+        Link().m_strReply = "N0100B4000000\r";
+        Link().CheckReply();
+        Link().m_strReply.clear();
+        QVERIFY(frame->m_pProgressDlg);
+        QVERIFY(frame->isEnabled());
+        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 2000));
+        QCOMPARE(Cell("Pn100", PARAM_COL_VALUE), QString("99"));
+        QCOMPARE(Only(ReceivedAfter(*drive, 0), "W00").size(), std::size_t(Grid().GetRows() - 1));
+    }
+
     // A right click reads one parameter into the digit editor; a step is
     // written at the next tick and its echo reaches the grid.
     void singleParameterAndDigitEditor() {

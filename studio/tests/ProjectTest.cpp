@@ -637,6 +637,24 @@ private slots:
         fs::remove(wizard);
     }
 
+    // In German the grid's titles are translated; the project file is
+    // still read and written by them.
+    void germanTitlesFindTheirColumns() {
+        CKSTranslator& translator = app.m_translator;
+        translator.SetActiveLanguage(translator.LanguageByName("DEU"));
+        NewProject();
+        QCOMPARE(Grid()->GetTextMatrix(0, PARAM_COL_VALUE), QString("Wert"));
+        QCOMPARE(Grid()->GetTextMatrix(0, PARAM_COL_DEFAULT), QString("Standard"));
+        QCOMPARE(View()->FindColumn("Value"), int(PARAM_COL_VALUE));
+        QVERIFY(Type("Pn100", "45"));
+        const fs::path file = Folder() / "german.KDR";
+        SaveAsByMenu(file);
+        CloseAll();
+        OpenByMenu(file);
+        QCOMPARE(Value("Pn100"), QString("45"));
+        translator.SetActiveLanguage(translator.LanguageByName("ENG"));
+    }
+
     void catalogLookUps() {
         QCOMPARE(frame->GetParameterDefault("Pn000"), QString("00D0"));
         QCOMPARE(frame->GetParameterDefault("Pn100"), QString("40"));
