@@ -18,16 +18,17 @@
 #include <system_error>
 
 #include "bench/OnLineStudio.h"
-#include "framework/clock/Clock.h"
+#include "framework/doc/Document.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/ProgressDlg.h"
+#include "studio/app/ProjectInfoDlg.h"
+#include "studio/documents/CamFrame.h"
+#include "studio/documents/ParametersFrame.h"
+#include "studio/documents/ProgramFrame.h"
 #include "studio/link/TerminalDlg.h"
-#include "studio/toolwindows/PropPageProj.h"
-#include "studio/toolwindows/PropSheet.h"
-#include "studio/toolwindows/WorkspaceFrame.h"
 
 namespace {
 
@@ -107,11 +108,20 @@ void BM_OpenAndSaveProject(benchmark::State& state) {
     const QString project = QString::fromStdString((folder / "bench.KDR").string());
     const fs::path copy = folder / "bench-copy.KDR";
     if (!app.NewProject() || !frame.WriteProjectFile(project)) return state.SkipWithError("no project file");
-    double open = 0, read = 0, save = 0, write = 0;
+    double open = 0, sections = 0, read = 0, save = 0, write = 0;
     for (auto _ : state) {
         auto begin = Clock::now();
         const bool opened = app.OpenProject(project);
         open += Seconds(Clock::now() - begin).count();
+        // The file's part of opening: the documents and the project
+        // information read their sections into the windows just made.
+        begin = Clock::now();
+        for (CFrameWnd* window : {static_cast<CFrameWnd*>(frame.m_pProgramFrame),
+                                  static_cast<CFrameWnd*>(frame.m_pParametersFrame),
+                                  static_cast<CFrameWnd*>(frame.m_pCamFrame)})
+            window->GetActiveDocument()->OnOpenDocument(project);
+        frame.m_pProjectInfo->ReadProjectInfo(project);
+        sections += Seconds(Clock::now() - begin).count();
         begin = Clock::now();
         const auto bytes = platform::files::readFile(project.toStdString());
         read += Seconds(Clock::now() - begin).count();
@@ -128,6 +138,8 @@ void BM_OpenAndSaveProject(benchmark::State& state) {
     state.counters["open_ms"] = 1000 * open / n;
     state.counters["read_bytes_ms"] = 1000 * read / n;
     state.counters["open_of_read"] = open / read;
+    state.counters["read_sections_ms"] = 1000 * sections / n;
+    state.counters["sections_of_read"] = sections / read;
     state.counters["save_ms"] = 1000 * save / n;
     state.counters["write_bytes_ms"] = 1000 * write / n;
     state.counters["save_of_write"] = save / write;
