@@ -2,12 +2,10 @@
 // save-changes prompt, the whole-file writer with the main frame's own
 // sections, and the user screen kept in the file.
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
 
-#include "framework/dialogs/MessageBox.h"
 #include "framework/mdi/MDIClient.h"
 #include "framework/resource/StringTable.h"
 #include "platform/files/Paths.h"

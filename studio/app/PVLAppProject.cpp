@@ -3,13 +3,10 @@
 // Project. A project is one file whose sections the main frame and the open
 // documents write; the workspace's Project page keeps its path and name.
 
-#include <QApplication>
-
 #include "framework/app/RecentFileList.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/DocTemplate.h"
-#include "framework/doc/Document.h"
 #include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"

@@ -55,7 +55,9 @@ CParamDigitDlg::CParamDigitDlg(QWidget* pParentWnd)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pDigits);
     layout->addLayout(spins);
+    // The arrow keys step and move the digits wherever the dialog has the focus.
     m_pDigits->installEventFilter(this);
+    installEventFilter(this);
     resize(166, 94);
 }
 
@@ -136,7 +138,7 @@ void CParamDigitDlg::SetUpSpins() {
     const QString digits = GetDigits();
     for (int col = 0; col < kDigits; ++col) {
         QScrollBar* spin = m_pSpins[col];
-        spin->setVisible(col >= FirstDigitColumn() && !(col == 0 && IsSignedRow()));
+        spin->setVisible(col >= FirstDigitColumn());
         spin->setRange(0, base - 1);
         spin->setValue(HexDigitValue(digits.mid(col, 1).isEmpty() ? QChar() : digits[col]));
     }
@@ -193,7 +195,7 @@ bool CParamDigitDlg::eventFilter(QObject* watched, QEvent* event) {
         return CDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const int col = GetCurrentDigit();
-    const int first = IsSignedRow() ? 1 : FirstDigitColumn();
+    const int first = FirstDigitColumn();
     if (event->type() == QEvent::KeyRelease && (key == Qt::Key_Up || key == Qt::Key_Down)) {
         const int step = key == Qt::Key_Up ? +1 : -1;
         if (m_bHex)

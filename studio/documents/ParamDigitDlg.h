@@ -63,8 +63,10 @@ protected:
 private:
     void ShowDigits(const QString& digits);
     void SetUpSpins();
-    int FirstDigitColumn() const { return m_bHex ? 1 : 0; }
     bool IsSignedRow() const;
+    // The leftmost column that holds a digit: "H" or a signed row's sign
+    // stands before it.
+    int FirstDigitColumn() const { return m_bHex || IsSignedRow() ? 1 : 0; }
     // The row's limit or default cell as a number.
     long long RowNumber(int nCol) const;
     bool AcceptStep(long long value);

@@ -31,6 +31,7 @@
 #include "studio/charts/ChartsFrame.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParDescription.h"
+#include "studio/documents/ParamDigitDlg.h"
 #include "studio/documents/ParGroup.h"
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersFrame.h"
@@ -541,6 +542,50 @@ private slots:
         cancel.runDialog(IDD_PROJECT_INFO, [](CDialog& dialog) { dialog.OnCancel(); });
         Page().OpenItem();
         QVERIFY(!frame->IsProjectModified());
+    }
+
+    // The digit editor's steps on the grid's current row, without a drive.
+    void digitEditorSteps() {
+        NewProject();
+        CParamDigitDlg& digits = View()->m_dlgDigit;
+        // A hexadecimal row (Pn50A, 0x0000 to 0xFFF1): no carry between digits.
+        Grid()->SetRow(Row("Pn50A"));
+        digits.m_bHex = true;
+        digits.m_strAddress = "050A";
+        digits.UpdateFromReply("050A2F01");
+        QCOMPARE(digits.GetDigits(), QString("H2F01"));
+        const int beeps = MessageBeepCount();
+        QVERIFY(!digits.StepHex(2, +1));
+        QCOMPARE(MessageBeepCount(), beeps + 1);
+        QVERIFY(digits.StepHex(1, +1));
+        QCOMPARE(digits.m_strValue, QString::number(0x3F01));
+        QVERIFY(digits.m_bWritePending);
+        // The digits show what the drive reports, for their register only.
+        digits.UpdateFromReply("01000040");
+        QCOMPARE(digits.GetDigits(), QString("H2F01"));
+        // The arrows move between the digit columns, wrapping past "H".
+        digits.SelectDigit(1);
+        QTest::keyClick(&digits, Qt::Key_Left);
+        QCOMPARE(digits.GetCurrentDigit(), 4);
+        QTest::keyClick(&digits, Qt::Key_Right);
+        QCOMPARE(digits.GetCurrentDigit(), 1);
+
+        // A decimal row (Pn100, 1 to 2000).
+        Grid()->SetRow(Row("Pn100"));
+        digits.m_bHex = false;
+        digits.m_strAddress = "0100";
+        digits.UpdateFromReply("01000040");
+        QCOMPARE(digits.GetDigits(), QString("00064"));
+        QVERIFY(digits.StepDecimal(2, +1));
+        QCOMPARE(digits.m_strValue, QString("164"));
+        QVERIFY(!digits.StepDecimal(0, +1));
+        // A signed row shows its sign first.
+        Grid()->SetTextMatrix(Row("Pn100"), PARAM_COL_MIN, "-2000");
+        digits.UpdateFromReply("0100FFFB");
+        QCOMPARE(digits.GetDigits(), QString("-0005"));
+        QVERIFY(digits.StepDecimal(4, +1));
+        QCOMPARE(digits.m_strValue, QString("-4"));
+        digits.m_bWritePending = false;
     }
 
     // The work modes and the layouts, through the menus.
