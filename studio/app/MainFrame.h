@@ -6,6 +6,10 @@
 // status panes and the three one-line status bars. Every part of the program
 // reaches it through GetMainFrame() and reads or writes its members directly.
 //
+// Its sources: MainFrame.cpp (creation, services, the drive connection),
+// MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
+// window layouts), MainFrameParameters.cpp (the parameter transfers).
+//
 // GUI thread only.
 
 #include <sys/types.h>
@@ -189,7 +193,8 @@ public:
     void UploadNextParameter(bool bContinuing);
     // Reads every parameter into the grid again (the drive stored new values).
     void StartParameterUpload();
-    // Ends the parameter writes (coded request 86), unless a reset is pending.
+    // Ends the parameter writes (coded request 86); nothing off line or while
+    // the drive needs a reset.
     void SendCommand86();
     // The catalog's default of a parameter ("Pn" and three hexadecimal
     // digits), four hexadecimal digits for a bit-field one; empty when the

@@ -184,7 +184,10 @@ void CMainFrame::UploadNextParameter(bool bContinuing) {
     const int rows = grid->GetRows();
     if (row >= rows || grid->GetTextMatrix(row, PARAM_COL_ID).isEmpty()) return EndUpload();
     const QString address = ParameterRegister(grid->GetTextMatrix(row, PARAM_COL_ID));
-    if (!bContinuing) return m_dlgTerminal.SendWriteFrame(address, QString(), REG_READ);
+    if (!bContinuing) {
+        m_dlgTerminal.SendWriteFrame(address, QString(), REG_READ);
+        return;
+    }
     if (reply.mid(3, 4) != address) {
         // Not this row's value: nothing is taken and nothing more is asked,
         // but the link goes on.

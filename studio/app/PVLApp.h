@@ -5,6 +5,7 @@
 // database and the catalog tables read from it, and knows the program's
 // folders: the shipped files beside the program (read-only: catalogs, help)
 // and the writable program folder (settings, dictionaries, motor files).
+// The project commands live in PVLAppProject.cpp.
 //
 // GUI thread only.
 

@@ -116,9 +116,9 @@ void CParametersView::SetUpLook() {
 
 // --- The catalog ----------------------------------------------------------------------------
 
-bool CParametersView::LoadCatalog() {
+void CParametersView::LoadCatalog() {
     CPVLApp* app = GetPVLApp();
-    if (!app || !app->m_pDatabase) return false;
+    if (!app || !app->m_pDatabase) return;
     const QString statement = "Select " + AfxLoadString(IDS_PARAMETER_FIELDS) + " From [Parameters]";
     const int limit = app->m_nMaxCatalogRecords;
     int loaded = 0;
@@ -145,14 +145,13 @@ bool CParametersView::LoadCatalog() {
         }
     } catch (const database::DatabaseError& e) {
         ReportDaoException(e);
-        return false;
+        return;
     }
     const QString notice = FormatText(TranslateString("Loaded %d of %d total records"),
                                       {QString::number(loaded), QString::number(total)});
     if (total >= limit) AfxMessageBox(notice);
     if (CMainFrame* frame = GetMainFrame()) frame->SetMessageText(notice);
     m_grid->AutoSize(0, m_grid->GetCols() - 1);
-    return true;
 }
 
 void CParametersView::SetUpColumns(int nCatalogColumns) {

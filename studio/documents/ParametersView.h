@@ -61,7 +61,8 @@ public:
     CParamDigitDlg m_dlgDigit;
 
 private:
-    bool LoadCatalog();
+    // The catalog's rows; a database error is reported and ends the load.
+    void LoadCatalog();
     void SetUpColumns(int nCatalogColumns);
     void SetUpLook();
     void ColourProtectedRows();
