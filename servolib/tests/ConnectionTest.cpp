@@ -213,6 +213,10 @@ TEST_F(Connection, RegisterCommands) {
     ASSERT_EQ(WriteFixedParameter(0, 604, 7), TV_OK);
     EXPECT_EQ(reg(0x5006), 7) << "604 lies at 5006, out of order";
     EXPECT_EQ(WriteFixedParameter(0, 607, 7), TV_ERR_INTERNAL);
+    withDrive([](drivesim::Drive& d) {
+        d.model().registers().set(0x0F07, 300);
+        d.model().registers().set(0x0F0C, 100);
+    });
     double quotient = 0;
     ASSERT_EQ(ReadInertiaQuotient(0, &quotient), TV_OK);
     EXPECT_DOUBLE_EQ(quotient, 3.0);

@@ -24,8 +24,9 @@
 //   8500-8509   alarm traceback, newest first; 850A current alarm (read only)
 //   850B-8513   online inertia, offsets and gains of the adjustments (read only)
 //   0E11, 0E12, 8514-8519, 8800, 8801   identification (read only, from
-//               the identity)
-//   0F07, 0F0C  inputs of the inertia quotient (read only)
+//               the identity); none of these replaces a catalog parameter
+//   0F07, 0F0C  inputs of the inertia quotient (read only, unless the
+//               catalog has them as parameters PnF07 and PnF0C)
 //   8001-8010   monitors (read only; tests set them)
 
 #include <cstdint>
