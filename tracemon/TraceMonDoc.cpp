@@ -29,7 +29,26 @@ void CTraceMonDoc::StartTraceReader() {
     const auto notify = [this, hWnd] {
         if (!m_bPosted.exchange(true)) PostMessage(hWnd, WM_TRACE_LINES);
     };
-    if (!m_reader.Start(m_channel, notify)) return;
+    const auto takenOver = [hWnd] { PostMessage(hWnd, WM_TRACE_TAKEN_OVER); };
+    switch (m_reader.Start(m_channel, notify, takenOver)) {
+        case rly::CTraceReader::Started::Reading:
+            OpenChannel();
+            break;
+        case rly::CTraceReader::Started::Waiting:
+            m_bWaiting = true;
+            break;
+        case rly::CTraceReader::Started::Failed:
+            break;
+    }
+}
+
+void CTraceMonDoc::TakeOverChannel() {
+    if (!m_bWaiting) return;
+    m_bWaiting = false;
+    OpenChannel();
+}
+
+void CTraceMonDoc::OpenChannel() {
     if (m_channel.CreateMemory()) {
         m_reader.Stop();
         return;

@@ -5,6 +5,10 @@
 // thread that tells the main frame about new lines, reads and changes the
 // switches, spools lines to a text file and saves the window's text.
 //
+// While another tracemon reads the channel, this one waits without a
+// channel; its reader thread tells the main frame when that viewer has
+// ended, and the document then takes the channel over.
+//
 // GUI thread only, but for the reader thread, which only posts messages.
 
 #include <QString>
@@ -25,6 +29,10 @@ public:
     // window is shown. Without a channel the program runs without lines.
     void StartTraceReader();
     bool HasChannel() const { return m_channel.IsMapped(); }
+    // Another viewer reads the channel; this one takes it over when that one ends.
+    bool IsWaitingForChannel() const { return m_bWaiting; }
+    // The reader thread holds the viewer's part now: the channel becomes ours.
+    void TakeOverChannel();
     // The view drains it under its Lock.
     rly::CTraceChannel& GetChannel() { return m_channel; }
     // The view calls this before it drains: lines that come after it are
@@ -54,6 +62,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    void OpenChannel();
     void InitialiseChannel();
 
     rly::CTraceChannel m_channel;
@@ -63,4 +72,5 @@ private:
     std::atomic<bool> m_bPosted{false};
     std::FILE* m_pSpool = nullptr;
     bool m_bManualUpdate = false;
+    bool m_bWaiting = false;
 };

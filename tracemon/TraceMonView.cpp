@@ -46,8 +46,9 @@ CTraceMonDoc* CTraceMonView::GetDocument() const {
 
 void CTraceMonView::AppendPendingLines() {
     CTraceMonDoc* doc = GetDocument();
-    if (!doc || !doc->HasChannel()) return;
+    if (!doc) return;
     doc->AcknowledgeLines();
+    if (!doc->HasChannel()) return;
     std::size_t used = 0;
     {
         // Writers wait while the lines are taken, spooled included.
