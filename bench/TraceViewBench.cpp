@@ -2,7 +2,8 @@
 // 10 ms of lines (100) out of the channel and showing them must cost far
 // less than those 10 ms, also once the window is full and every batch trims
 // lines from the top; and with a writer at that rate, whatever else the GUI
-// thread has to do waits only a fraction of a frame.
+// thread has to do waits less than a frame (16 ms): x_frame is the longest
+// wait over one frame.
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +71,9 @@ void writeLine(rly::CTraceWriter& writer, const char* format, ...) {
 }
 
 // Time from posting a call to the GUI thread until it runs, while a writer
-// in another thread traces 100 lines every 10 ms.
+// in another thread traces 100 lines every 10 ms. Long enough for the window
+// to fill and then to trim for most of the run, where a cost that grows with
+// what the window has seen would show.
 void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
     using platform::registry::Hive;
     const char* debugKey = "SOFTWARE\\Vantrel\\RLY20\\DEBUG";
@@ -114,8 +117,9 @@ void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
     state.counters["lines_written"] = static_cast<double>(written);
     state.counters["lines_shown"] = static_cast<double>(view.GetLineCount() - 1);
     state.counters["longest_wait_ms"] = longest * 1000;
+    state.counters["x_frame"] = longest / 0.016;
     app.ExitInstance();
 }
-BENCHMARK(BM_GuiLatencyWhileLinesArrive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GuiLatencyWhileLinesArrive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(10.0);
 
 }  // namespace
