@@ -127,8 +127,10 @@ bool change(const fs::path& file, const std::function<bool(IniDocument&)>& edit)
     return ProfileCache::instance().update(file, edit);
 }
 
-void inspect(const fs::path& file, const std::function<void(const IniDocument&)>& use) {
-    ProfileCache::instance().read(file, use);
+template <class Use>
+void inspect(const fs::path& file, Use&& use) {
+    const ProfileCache::Reading reading = ProfileCache::instance().read(file);
+    use(reading.document());
 }
 
 }  // namespace

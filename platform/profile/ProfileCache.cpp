@@ -191,13 +191,13 @@ ProfileCache::CachedFile* ProfileCache::reload(const fs::path& path, const std::
     return touch(cached);
 }
 
-void ProfileCache::read(const fs::path& file, const std::function<void(const IniDocument&)>& use) {
+ProfileCache::Reading ProfileCache::read(const fs::path& file) {
     static const IniDocument kEmpty;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     poll();
     State state;
     const CachedFile* cached = current(file, state);
-    use(cached ? cached->document : kEmpty);
+    return Reading(std::move(lock), cached ? cached->document : kEmpty);
 }
 
 bool ProfileCache::update(const fs::path& file, const std::function<bool(IniDocument&)>& change) {

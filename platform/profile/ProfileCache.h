@@ -26,6 +26,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -39,9 +40,23 @@ class ProfileCache {
 public:
     static ProfileCache& instance();
 
-    // Runs `use` on the file's content; a missing or unreadable file reads as
-    // empty. `file` may use '\' as separator.
-    void read(const std::filesystem::path& file, const std::function<void(const IniDocument&)>& use);
+    // The file's content, kept as it is while the Reading lives (it holds the
+    // cache's mutex).
+    class Reading {
+    public:
+        const IniDocument& document() const { return *document_; }
+
+    private:
+        friend class ProfileCache;
+        Reading(std::unique_lock<std::mutex> lock, const IniDocument& document)
+            : lock_(std::move(lock)), document_(&document) {}
+        std::unique_lock<std::mutex> lock_;
+        const IniDocument* document_;
+    };
+
+    // A missing or unreadable file reads as empty. `file` may use '\' as
+    // separator.
+    Reading read(const std::filesystem::path& file);
 
     // Runs `change` on the file's content (empty when the file is missing) and
     // writes the file atomically when `change` returns true. False when an
