@@ -170,7 +170,9 @@ ProfileCache::CachedFile* ProfileCache::current(const fs::path& file, State& sta
 ProfileCache::CachedFile* ProfileCache::reload(const fs::path& path, const std::string& given,
                                                CachedFile* cached, State& state) {
     // Watched before it is read: a change while we read shows as a change.
+    // A file that got a second name since is known by its stamp from now on.
     int folder = cached ? std::exchange(cached->folder, -1) : -1;
+    if (folder >= 0 && !watchable(path)) watch_.unwatch(std::exchange(folder, -1));
     if (folder < 0) folder = watchFolderOf(path);
     Snapshot snap = snapshot(path);
     state = snap.state;
