@@ -30,7 +30,8 @@ std::vector<std::string> lookUps() {
     dictionary.LoadFile(dictionaryFile());
     const CLanguageTexts& english = dictionary.GetRecord(1);
     std::vector<std::string> texts;
-    for (int i = 0; i < kLookUps; ++i) texts.push_back(english.GetText(static_cast<std::size_t>(i) % english.GetCount()));
+    for (int i = 0; i < kLookUps; ++i)
+        texts.push_back(english.GetText(static_cast<std::size_t>(i) % english.GetCount()));
     return texts;
 }
 
@@ -77,7 +78,8 @@ void BM_DictionaryStartLookUps(benchmark::State& state) {
         scanCopies = 0;
         for (const std::string& text : texts) {
             const int at = scan(dictionary.GetRecord(1), text, scanCopies);
-            benchmark::DoNotOptimize(at < 0 ? text : dictionary.GetRecord(0).GetText(static_cast<std::size_t>(at)));
+            benchmark::DoNotOptimize(at < 0 ? text
+                                            : dictionary.GetRecord(0).GetText(static_cast<std::size_t>(at)));
         }
         scanned += secondsSince(start);
     }

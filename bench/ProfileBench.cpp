@@ -54,7 +54,8 @@ double secondsSince(Clock::time_point start) {
 // What reading the keys is measured against: the file read and parsed once.
 double parseOnce(const fs::path& file) {
     const auto start = Clock::now();
-    const platform::profile::IniDocument document(platform::text::decodeStored(*platform::files::readFile(file)));
+    const platform::profile::IniDocument document(
+        platform::text::decodeStored(*platform::files::readFile(file)));
     benchmark::DoNotOptimize(document.value("Parameters", "Pn0"));
     return secondsSince(start);
 }

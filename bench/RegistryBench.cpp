@@ -42,8 +42,8 @@ void BM_RegistryRegisterClass(benchmark::State& state) {
     const BenchRoot root;
     namespace com = platform::com;
     constexpr com::Guid classId = com::Guid::literal("{9440FFAA-3ECA-4B76-94EB-E7D629654F78}");
-    const com::ClassRegistration registration{classId, "KSTRANSLATOR.KSTranslatorCtrl.1", "KSTranslator Control",
-                                              "/opt/kivo/bin/libkstranslator.so"};
+    const com::ClassRegistration registration{classId, "KSTRANSLATOR.KSTranslatorCtrl.1",
+                                              "KSTranslator Control", "/opt/kivo/bin/libkstranslator.so"};
     double registering = 0, oneValue = 0;
     int round = 0;
     for (auto _ : state) {

@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         Write{"[A]K:1", "A", "K", "2", "[A]K:2;"}));
 
 // What the reader finds of each (section, key) pair of a string.
-std::map<std::pair<std::string, std::string>, std::string> readAll(const std::string& config, const char* sections,
-                                                                   const char* keys) {
+std::map<std::pair<std::string, std::string>, std::string> readAll(const std::string& config,
+                                                                   const char* sections, const char* keys) {
     std::map<std::pair<std::string, std::string>, std::string> found;
     for (const char* s = sections; *s; ++s) {
         for (const char* k = keys; *k; ++k) {

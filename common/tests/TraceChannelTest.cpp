@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "TraceFixture.h"
@@ -62,9 +62,13 @@ TEST(TraceChannel, ASecondReaderWaitsForTheFirstAndTakesOver) {
     std::atomic<int> takenOver{0};
     CTraceReader reader;
     // Both come back at once while another viewer reads the channel.
-    EXPECT_EQ(reader.Start(second, [] {}, [&] { ++takenOver; }), CTraceReader::Started::Waiting);
+    EXPECT_EQ(reader.Start(
+                  second, [] {}, [&] { ++takenOver; }),
+              CTraceReader::Started::Waiting);
     reader.Stop();
-    EXPECT_EQ(reader.Start(second, [] {}, [&] { ++takenOver; }), CTraceReader::Started::Waiting);
+    EXPECT_EQ(reader.Start(
+                  second, [] {}, [&] { ++takenOver; }),
+              CTraceReader::Started::Waiting);
     EXPECT_EQ(takenOver, 0);
 
     first.reset();

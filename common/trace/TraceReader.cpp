@@ -37,24 +37,28 @@ CTraceReader::Started CTraceReader::Start(CTraceChannel& channel, Notify notify,
     // Shared with the thread, which may still be leaving set_value when Start returns.
     auto answer = std::make_shared<std::promise<Started>>();
     std::future<Started> started = answer->get_future();
-    m_thread = std::thread([this, &channel, answer, notify = std::move(notify), takenOver = std::move(takenOver)] {
-        const WaitResult first = channel.GetViewerMutex().tryLock();
-        if (first == WaitResult::Timeout) {
-            answer->set_value(Started::Waiting);
-            if (!WaitForViewerMutex(channel)) return;
-            if (takenOver) takenOver();
-        } else {
-            answer->set_value(owned(first) ? Started::Reading : Started::Failed);
-            if (!owned(first)) return;
-        }
-        lowerPriority();
-        Run(channel, notify);
-        channel.GetViewerMutex().unlock();
-    });
+    m_thread = std::thread(&CTraceReader::Serve, this, std::ref(channel), std::move(answer),
+                           std::move(notify), std::move(takenOver));
     const Started result =
         started.wait_for(kStartLimit) == std::future_status::ready ? started.get() : Started::Failed;
     if (result == Started::Failed) Stop();
     return result;
+}
+
+void CTraceReader::Serve(CTraceChannel& channel, std::shared_ptr<std::promise<Started>> answer, Notify notify,
+                         Notify takenOver) {
+    const WaitResult first = channel.GetViewerMutex().tryLock();
+    if (first == WaitResult::Timeout) {
+        answer->set_value(Started::Waiting);
+        if (!WaitForViewerMutex(channel)) return;
+        if (takenOver) takenOver();
+    } else {
+        answer->set_value(owned(first) ? Started::Reading : Started::Failed);
+        if (!owned(first)) return;
+    }
+    lowerPriority();
+    Run(channel, notify);
+    channel.GetViewerMutex().unlock();
 }
 
 void CTraceReader::Stop() {

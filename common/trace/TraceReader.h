@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "common/trace/TraceChannel.h"
@@ -42,6 +44,9 @@ public:
     bool IsRunning() const { return m_thread.joinable(); }
 
 private:
+    // The thread: answers Start, then waits for the liveness mutex when it must, and reads.
+    void Serve(CTraceChannel& channel, std::shared_ptr<std::promise<Started>> answer, Notify notify,
+               Notify takenOver);
     bool WaitForViewerMutex(CTraceChannel& channel);
     void Run(CTraceChannel& channel, const Notify& notify);
 

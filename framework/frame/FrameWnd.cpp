@@ -69,7 +69,8 @@ CFrameWnd::CFrameWnd() : QMainWindow(nullptr), CWnd(this) {
         MapCommandUpdate(nID, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
     for (UINT nID : {ID_NEXT_PANE, ID_PREV_PANE}) {
         MapCommand(nID, [this, nID] { OnNextPane(nID == ID_NEXT_PANE); });
-        MapCommandUpdate(nID, [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!GetActiveFrame()->GetPanes().empty()); });
+        MapCommandUpdate(nID,
+                         [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!GetActiveFrame()->GetPanes().empty()); });
     }
 }
 
@@ -458,8 +459,9 @@ void CFrameWnd::OnNextPane(bool bNext) {
     const std::vector<CView*> panes = GetActiveFrame()->GetPanes();
     if (panes.empty()) return;
     const QWidget* focus = QApplication::focusWidget();
-    const auto current = std::find_if(panes.begin(), panes.end(),
-                                      [focus](CView* pane) { return pane == focus || pane->isAncestorOf(focus); });
+    const auto current = std::find_if(panes.begin(), panes.end(), [focus](CView* pane) {
+        return pane == focus || pane->isAncestorOf(focus);
+    });
     const auto count = static_cast<std::ptrdiff_t>(panes.size());
     std::ptrdiff_t at = current - panes.begin();
     if (current == panes.end())

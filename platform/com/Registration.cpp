@@ -32,7 +32,6 @@ const char* serverSubKey(ServerKind kind) {
     return kind == ServerKind::InProcess ? "\\InprocServer32" : "\\LocalServer32";
 }
 
-
 bool removed(Status status) {
     return status == Status::Ok || status == Status::NotFound;
 }

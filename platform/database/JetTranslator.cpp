@@ -168,7 +168,8 @@ private:
         Tokens out;
         out.reserve(t_.size());
         for (std::size_t i = 0; i < t_.size(); ++i) {
-            if (i + 2 < t_.size() && t_[i].isSymbol("=") && t_[i + 1].isWord("ANY") && t_[i + 2].isSymbol("(")) {
+            if (i + 2 < t_.size() && t_[i].isSymbol("=") && t_[i + 1].isWord("ANY") &&
+                t_[i + 2].isSymbol("(")) {
                 out.push_back({Kind::Word, "IN"});
                 ++i;
             } else {

@@ -92,7 +92,8 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
     };
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     removeStaleTemporaries(folder, path);
-    std::string temp = (folder / (temporaryPrefix(path, ipc::ProcessIdentity::current()) + "XXXXXX")).string();
+    std::string temp =
+        (folder / (temporaryPrefix(path, ipc::ProcessIdentity::current()) + "XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
 

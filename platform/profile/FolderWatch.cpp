@@ -18,8 +18,9 @@ constexpr uint32_t kEvents = IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_
 
 // File systems whose changes can be made where this kernel does not see
 // them: NFS, SMB and CIFS, FUSE, 9P, Ceph, AFS, Coda, GFS2, GPFS, Lustre.
-constexpr unsigned long kUnwatchable[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546, 0x01021997,
-                                          0x00C36400, 0x5346414F, 0x73757245, 0x01161970, 0x47504653, 0x0BD00BD0};
+constexpr unsigned long kUnwatchable[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42,
+                                          0x65735546, 0x01021997, 0x00C36400, 0x5346414F,
+                                          0x73757245, 0x01161970, 0x47504653, 0x0BD00BD0};
 
 std::atomic<uint64_t> g_forks{0};
 

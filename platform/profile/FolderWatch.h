@@ -25,9 +25,9 @@ namespace platform::profile {
 class FolderWatch {
 public:
     struct Change {
-        int folder = -1;    // the watch that reported it
-        std::string name;   // the file in the folder; empty for the folder itself
-        bool movedIn = false;  // a file was renamed to `name` (how atomic writes end)
+        int folder = -1;          // the watch that reported it
+        std::string name;         // the file in the folder; empty for the folder itself
+        bool movedIn = false;     // a file was renamed to `name` (how atomic writes end)
         bool folderGone = false;  // the folder was deleted or moved: its watch has ended
     };
     enum class Lost {
@@ -54,7 +54,7 @@ private:
     void close();
 
     int fd_ = -1;
-    uint64_t generation_ = 0;    // the fork generation the descriptor belongs to
+    uint64_t generation_ = 0;   // the fork generation the descriptor belongs to
     std::map<int, int> users_;  // watch id -> callers holding it
 };
 

@@ -106,7 +106,8 @@ bool isWritableSection(std::string_view name) {
 
 bool isWritableKey(std::string_view key) {
     key = text::trim(key);
-    return (key.empty() || (key.front() != '[' && key.front() != ';')) && key.find('=') == std::string_view::npos;
+    return (key.empty() || (key.front() != '[' && key.front() != ';')) &&
+           key.find('=') == std::string_view::npos;
 }
 
 // Nullopt when a key could not be written.

@@ -183,8 +183,8 @@ ProfileCache::CachedFile* ProfileCache::reload(const fs::path& path, const std::
             return nullptr;
         }
         IniDocument document(text::decodeStored(snap.bytes));
-        return remember(CachedFile{given, path, path.filename().string(), folder, false, snap.stamp, snap.recent,
-                                   std::move(snap.bytes), std::move(document)});
+        return remember(CachedFile{given, path, path.filename().string(), folder, false, snap.stamp,
+                                   snap.recent, std::move(snap.bytes), std::move(document)});
     }
     cached->folder = folder;
     cached->changed = false;
@@ -205,8 +205,9 @@ ProfileCache::Reading ProfileCache::read(const fs::path& file) {
 bool ProfileCache::update(const fs::path& file, const std::function<bool(IniDocument&)>& change) {
     std::lock_guard lock(mutex_);
     const fs::path path = files::toPath(file.native());
-    const auto writers = files::FileLock::acquire(folderOf(path), files::FileLock::Mode::Exclusive,
-                                                  std::chrono::duration_cast<std::chrono::milliseconds>(kWriteLockLimit));
+    const auto writers =
+        files::FileLock::acquire(folderOf(path), files::FileLock::Mode::Exclusive,
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(kWriteLockLimit));
     if (!writers) return false;
     poll();
     State state;
@@ -230,8 +231,8 @@ bool ProfileCache::update(const fs::path& file, const std::function<bool(IniDocu
     }
     // A stamp that this process has just made cannot be trusted: another
     // writer could repeat it within the clock's step.
-    ownRename_ = remember(CachedFile{file.native(), path, path.filename().string(), folder, false, stamp, true,
-                                     std::move(bytes), std::move(changed)});
+    ownRename_ = remember(CachedFile{file.native(), path, path.filename().string(), folder, false, stamp,
+                                     true, std::move(bytes), std::move(changed)});
     poll();
     ownRename_ = nullptr;
     return true;

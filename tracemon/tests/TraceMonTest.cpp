@@ -94,8 +94,8 @@ pid_t startFirstViewer() {
     std::error_code ec;
     const pid_t first = platform::process::start({"tracemon", {}, {}, {}}, ec);
     if (!first) return 0;
-    const bool shown = QTest::qWaitFor([first] { return platform::process::findMainWindow(first, "tracemon") != 0; },
-                                       kGuardMs);
+    const bool shown = QTest::qWaitFor(
+        [first] { return platform::process::findMainWindow(first, "tracemon") != 0; }, kGuardMs);
     return shown ? first : 0;
 }
 
@@ -373,7 +373,8 @@ private slots:
             Running tm;
             QVERIFY(tm.Started());
             QTRY_COMPARE_WITH_TIMEOUT(script.shown().size(), std::size_t(1), kGuardMs);
-            QVERIFY(script.shown().front().text.contains("Another trace viewer is reading the trace channel"));
+            QVERIFY(
+                script.shown().front().text.contains("Another trace viewer is reading the trace channel"));
             QVERIFY(!tm.doc.HasChannel());
             writeTo(writer, "for the first viewer\n");
             QTest::qWait(100);

@@ -268,8 +268,9 @@ TEST(Dictionary, ALanguageChosenFromTheListSurvivesSavingAndReloading) {
     ASSERT_TRUE(dictionary.LoadFile(path));
     // A host lists the languages and passes the chosen one on as listed.
     const std::vector<std::string>& languages = dictionary.GetLanguages();
-    const auto german = std::find_if(languages.begin(), languages.end(),
-                                     [](const std::string& name) { return name.find("German") != std::string::npos; });
+    const auto german = std::find_if(languages.begin(), languages.end(), [](const std::string& name) {
+        return name.find("German") != std::string::npos;
+    });
     ASSERT_NE(german, languages.end());
     dictionary.SetActiveLanguage(*german);
     EXPECT_EQ(dictionary.Translate("One"), "Eins");

@@ -79,7 +79,8 @@ TEST(Files, TheNextWriterRemovesTemporaryFilesOfDeadWriters) {
         const std::string caught = catchTemporary(file, {});
         ::kill(saver, SIGKILL);
         ::waitpid(saver, nullptr, 0);
-        if (!caught.empty() && fs::exists(folder / caught)) stale = caught;
+        if (!caught.empty() && fs::exists(folder / caught))
+            stale = caught;
         else
             for (const std::string& name : othersIn(folder, "big.bin")) stale = name;
     }

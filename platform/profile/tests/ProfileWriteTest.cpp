@@ -187,8 +187,8 @@ TEST(ProfileWrite, NamesThatWouldNotReadBackAreRefused) {
     };
     // Each would hide a section, start a comment, or split at the wrong '='.
     const Refused refused[] = {
-        {"S", "[T]"}, {"S", "[T"}, {"S", "  [x"}, {"S", ";k"}, {"S", " ;k"}, {"S", "a=b"},
-        {"S]x", "k"}, {"T] [S", "k"},
+        {"S", "[T]"}, {"S", "[T"},  {"S", "  [x"}, {"S", ";k"},
+        {"S", " ;k"}, {"S", "a=b"}, {"S]x", "k"},  {"T] [S", "k"},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(std::string(r.section) + "/" + r.key);
@@ -211,7 +211,8 @@ TEST(ProfileWrite, TextThatIsNotUtf8IsWrittenAsUtf8) {
     const fs::path file = putFile("mixed.ini", "[S]\r\nU=\xC3\x84\r\n");
     ASSERT_TRUE(writeString(file, "S", "k\xE9", "Moteur \xE9lectrique"));
     ASSERT_TRUE(writeString(file, "\xC4", "k", "v"));
-    EXPECT_EQ(bytesOf(file), "[S]\r\nU=\xC3\x84\r\nk\xC3\xA9=Moteur \xC3\xA9lectrique\r\n[\xC3\x84]\r\nk=v\r\n");
+    EXPECT_EQ(bytesOf(file),
+              "[S]\r\nU=\xC3\x84\r\nk\xC3\xA9=Moteur \xC3\xA9lectrique\r\n[\xC3\x84]\r\nk=v\r\n");
     EXPECT_EQ(readString(file, "S", "U"), "\xC3\x84");
     EXPECT_EQ(readString(file, "\xC3\x84", "k"), "v");
 }
@@ -225,7 +226,8 @@ TEST(ProfileWrite, ProcessesWritingOneFileLoseNothing) {
         if (child == 0) {
             const std::string key = "p" + std::to_string(p);
             bool ok = true;
-            for (int i = 1; i <= kWrites; ++i) ok = writeString(file, "S", key.c_str(), std::to_string(i).c_str()) && ok;
+            for (int i = 1; i <= kWrites; ++i)
+                ok = writeString(file, "S", key.c_str(), std::to_string(i).c_str()) && ok;
             _exit(ok ? 0 : 1);
         }
         children.push_back(child);
