@@ -4,35 +4,21 @@
 // x_one_value is the registration's time over the single value's.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchRoot.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using platform::registry::Hive;
 
-// Everything the registry writes goes under a folder of the benchmark's own.
-struct BenchRoot {
-    fs::path folder;
-    BenchRoot() {
-        std::string name = (fs::temp_directory_path() / "kivo-registry-bench-XXXXXX").string();
-        folder = ::mkdtemp(name.data());
-        ::setenv("KIVO_ROOT", folder.c_str(), 1);
-    }
-    ~BenchRoot() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
+using kivo::bench::BenchRoot;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
