@@ -16,19 +16,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ".<name>.<pid>-<start>." and six random characters: the writer's process
-// (its id and start time, which a recycled id does not repeat), so that the
-// next writer can tell a file that a dead writer left behind.
-std::string temporaryPrefix(const fs::path& path, const ipc::ProcessIdentity& writer) {
-    return "." + path.filename().string() + "." + std::to_string(writer.pid) + "-" +
-           std::to_string(writer.startTime) + ".";
+// ".<name>.<pid>-<start>." and six random characters (mkostemp's): the
+// writer's process (its id and start time, which a recycled id does not
+// repeat), so that the next writer can tell a file a dead writer left behind.
+std::string temporaryName(const fs::path& path, const ipc::ProcessIdentity& writer) {
+    std::string name = ".";
+    name += path.filename().string();
+    name += '.';
+    name += std::to_string(writer.pid);
+    name += '-';
+    name += std::to_string(writer.startTime);
+    name += ".XXXXXX";
+    return name;
 }
 
 // The writer of a temporary file of `path`, or nullopt for a name of another pattern.
 std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view filename) {
-    const std::string head = "." + std::string(filename) + ".";
-    if (name.size() <= head.size() || name.substr(0, head.size()) != head) return std::nullopt;
-    name.remove_prefix(head.size());
+    const std::size_t head = filename.size() + 2;  // ".<name>."
+    if (name.size() <= head || name.front() != '.' || name.substr(1, filename.size()) != filename ||
+        name[head - 1] != '.')
+        return std::nullopt;
+    name.remove_prefix(head);
     ipc::ProcessIdentity writer;
     const char* end = name.data() + name.size();
     auto [afterPid, pidError] = std::from_chars(name.data(), end, writer.pid);
@@ -92,12 +100,11 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
     };
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     removeStaleTemporaries(folder, path);
-    std::string temp =
-        (folder / (temporaryPrefix(path, ipc::ProcessIdentity::current()) + "XXXXXX")).string();
+    std::string temp = (folder / temporaryName(path, ipc::ProcessIdentity::current())).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
 
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {
