@@ -6,6 +6,7 @@
 // wait over one frame.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -28,6 +29,12 @@ namespace {
 
 constexpr int kLinesPer10Ms = 100;
 
+double threadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
     CTraceMonApp app;
     if (!app.InitInstance()) {
@@ -48,6 +55,8 @@ void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
         view.SetWindowText(full);
     }
     const std::string line = "RLYPLCCommand(0001) wCommand = 0501 lpParameters = 00A3F2C8 wLength = 1030\n";
+    // The GUI thread's own work for the longest batch, whatever else ran meanwhile.
+    double longestCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -55,13 +64,21 @@ void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
             for (int i = 0; i < kLinesPer10Ms; ++i) writer.StoreLine(line);
         }
         state.ResumeTiming();
+        const double before = threadCpuSeconds();
         view.AppendPendingLines();
+        longestCpu = std::max(longestCpu, threadCpuSeconds() - before);
     }
+    state.counters["longest_cpu_ms"] = longestCpu * 1000;
     // Time per iteration is the cost of 10 ms of lines.
     state.SetItemsProcessed(state.iterations() * kLinesPer10Ms);
     app.ExitInstance();
 }
-BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 3,000 batches: 30 s of lines, the window full for most of them.
+BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 void writeLine(rly::CTraceWriter& writer, const char* format, ...) {
     va_list args;

@@ -58,7 +58,7 @@ void CTraceMonDoc::OpenChannel() {
 
 void CTraceMonDoc::InitialiseChannel() {
     {
-        rly::CTraceChannel::Lock lock(m_channel);
+        rly::CTraceChannel::Lock lock(m_channel, kMutexWait);
         m_channel.SetLetters(debugkey::ReadTraceFlags().value_or(std::string()));
         m_channel.ResetRing();
     }
@@ -77,7 +77,7 @@ void CTraceMonDoc::InitialiseChannel() {
 
 QString CTraceMonDoc::GetLetters() {
     if (!HasChannel()) return {};
-    rly::CTraceChannel::Lock lock(m_channel);
+    rly::CTraceChannel::Lock lock(m_channel, kMutexWait);
     return QString::fromStdString(m_channel.Letters());
 }
 
@@ -85,7 +85,7 @@ void CTraceMonDoc::SetLetters(const QString& letters) {
     if (!HasChannel()) return;
     const std::string text = letters.toStdString();
     {
-        rly::CTraceChannel::Lock lock(m_channel);
+        rly::CTraceChannel::Lock lock(m_channel, kMutexWait);
         m_channel.SetLetters(text);
     }
     debugkey::WriteTraceFlags(text);

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 
@@ -22,6 +23,11 @@
 
 class CTraceMonDoc : public CDocument {
 public:
+    // How long the document waits for the channel's mutex: a writer held up
+    // while it holds it must not freeze the window. The letters and the
+    // ring's counters are plain bytes, set all the same when it does not come.
+    static constexpr std::chrono::seconds kMutexWait{1};
+
     CTraceMonDoc();
     ~CTraceMonDoc() override;
 

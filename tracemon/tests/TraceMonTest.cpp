@@ -306,6 +306,43 @@ private slots:
         QCOMPARE(channel.PendingCount(), 0);
     }
 
+    void aWriterHeldUpWithTheMutexDoesNotStallTheWindow() {
+        tracemon::testing::SetSwitches(true, "F");
+        Running tm;
+        tm.Write("f", "waiting line\n");
+        // A writer in another process that stopped while it held the mutex.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false, release = false;
+        std::thread writer([&] {
+            rly::CTraceChannel channel;
+            channel.OpenSync();
+            rly::CTraceChannel::Lock lock(channel);
+            std::unique_lock guard(mutex);
+            holding = true;
+            changed.notify_all();
+            changed.wait(guard, [&] { return release; });
+        });
+        {
+            std::unique_lock guard(mutex);
+            changed.wait(guard, [&] { return holding; });
+        }
+        {
+            HangGuard guard("draining while a writer holds the mutex");
+            tm.view.AppendPendingLines();
+            QVERIFY(!tm.Text().contains("waiting line"));
+            tm.doc.GetLetters();
+        }
+        {
+            std::lock_guard guard(mutex);
+            release = true;
+        }
+        changed.notify_all();
+        writer.join();
+        // The lines come a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(tm.Text().contains("waiting line"), kGuardMs);
+    }
+
     void placementAndOnTopLastBetweenRuns() {
         {
             Running tm;
