@@ -31,6 +31,8 @@ std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
         if (faults_.stray.take()) output.bytes.insert(0, faults_.strayText);
         if (faults_.unfinished.take()) output.bytes.pop_back();
         if (faults_.late.take()) output.delay = faults_.lateBy;
+        output.held = held_;
+        held_ = false;
         log_.add(FrameLog::Direction::Sent, output.bytes);
         outputs.push_back(std::move(output));
     }
@@ -55,8 +57,13 @@ std::optional<std::string> Drive::answerRegister(std::string_view frame) {
     const auto request = WFrame::parse(frame);
     if (!request || request->node != model_.node() || !hasValidChecksum(frame)) return std::nullopt;
     if (faults_.silence.take()) return std::nullopt;
-    const bool refuse =
-        (!faults_.refusalRegister || *faults_.refusalRegister == request->address) && faults_.refusal.take();
+    const auto matches = [&](const std::optional<std::uint16_t>& only) {
+        return !only || *only == request->address;
+    };
+    held_ = matches(faults_.holdRegister) && faults_.hold.take();
+    if (request->op == WFrame::Write && matches(faults_.ignoredWriteRegister) && faults_.ignoredWrite.take())
+        return registerReply({*request, {}});
+    const bool refuse = matches(faults_.refusalRegister) && faults_.refusal.take();
     return registerReply(refuse ? RegisterCommands::refusal(*request, faults_.refusalOffset)
                                 : registers_.answer(*request));
 }

@@ -40,6 +40,15 @@ struct FaultSwitches {
     // The reply sent only after a delay.
     FaultCount late;
     std::chrono::milliseconds lateBy{1500};
+    // The reply to a register frame (of one register or any) held back
+    // until the test releases it (DriveServer::release), so that a test can
+    // act while the host waits in the middle of an operation.
+    FaultCount hold;
+    std::optional<std::uint16_t> holdRegister;
+    // A register write acknowledged but not carried out (of one register or
+    // any): a drive that keeps its state whatever it is told.
+    FaultCount ignoredWrite;
+    std::optional<std::uint16_t> ignoredWriteRegister;
 };
 
 }  // namespace drivesim
