@@ -16,13 +16,16 @@ constexpr int32_t kDriveScale = 15000;
 constexpr int kReferenceChannel = 1;
 constexpr int kResponseChannel = 2;
 
-// Positive values are rounded half up, negative ones toward zero: the first
-// decimal of what truncation left decides.
-int32_t roundAsTheDriveDoes(float v) {
+}  // namespace
+
+// The first decimal of what truncation left decides.
+int32_t RoundReferenceSample(float v) {
     v = std::clamp(v, -32768.0f, 32767.0f);
     const auto s = static_cast<int16_t>(std::trunc(v));
     return std::trunc((v - static_cast<float>(s)) * 10) >= 5 ? s + 1 : s;
 }
+
+namespace {
 
 struct CurrentHolder {
     std::mutex mutex;  // guards current
@@ -53,7 +56,7 @@ AnalysisReference MakeAnalysisReference(const TvFftReference& record, int sample
     out.forward.resize(out.samples.size());
     out.reverse.resize(out.samples.size());
     for (int i = 0; i < samples; ++i) {
-        out.samples[i] = i < points ? roundAsTheDriveDoes(static_cast<float>(record.offset) + sweep[i]) : record.offset;
+        out.samples[i] = i < points ? RoundReferenceSample(static_cast<float>(record.offset) + sweep[i]) : record.offset;
         out.forward[i] = static_cast<int32_t>(static_cast<int64_t>(out.samples[i]) * kDriveScale / divisor);
         out.reverse[i] = -out.forward[i];
     }

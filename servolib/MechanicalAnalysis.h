@@ -33,6 +33,10 @@ struct AnalysisReference {
     float firstFrequency = 0;  // its frequency
 };
 
+// A sample of the excitation in percent as the drive takes it: positive
+// halves rounded up, negative values truncated toward zero.
+int32_t RoundReferenceSample(float v);
+
 // The sweep from f0 to f1 over `points` samples of `samples`, each rounded
 // as the drive takes it (positive halves up, negative values toward zero),
 // scaled for the drive by 15000 / divisor (divisor > 0).

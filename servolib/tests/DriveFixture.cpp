@@ -11,6 +11,17 @@ int32_t lastError() {
     return code;
 }
 
+int32_t finalState(const std::function<int32_t()>& state, std::chrono::milliseconds guard) {
+    int32_t last = -1;
+    const bool ended = waitFor(
+        [&] {
+            last = state();
+            return last >= TV_STATE_DONE;
+        },
+        guard);
+    return ended ? last : -1;
+}
+
 void LibraryFixture::SetUp() {
     ResetLibrary();
 }
@@ -41,6 +52,17 @@ void DriveFixture::selectServo() {
     openLink();
     ASSERT_TRUE(TvConnectDetectServo(0, &servo)) << std::hex << lastError();
     ASSERT_TRUE(TvConnectSelectServo(&servo)) << std::hex << lastError();
+}
+
+void DriveFixture::unprotect() {
+    withDrive([](drivesim::Drive& d) { return d.model().write(0x2004, 0); });
+}
+
+void DriveFixture::silence() {
+    withDrive([](drivesim::Drive& d) {
+        d.faults().silence.always();
+        return 0;
+    });
 }
 
 }  // namespace tvz::test

@@ -38,6 +38,24 @@ Biquad bilinear(const double (&num)[3], const double (&den)[3], double k) {
     return q;
 }
 
+// Direct form I of a biquad.
+class Filter {
+public:
+    explicit Filter(const Biquad& q) : q_(q) {}
+    double operator()(double x) {
+        const double y = q_.b[0] * x + q_.b[1] * x1_ + q_.b[2] * x2_ - q_.a[1] * y1_ - q_.a[2] * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    Biquad q_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
 // A frequency in rad/s that the bilinear transform maps to `hz` exactly.
 double prewarped(double hz, double sampleSeconds) {
     return 2 / sampleSeconds * std::tan(std::numbers::pi * hz * sampleSeconds);
@@ -47,21 +65,18 @@ double prewarped(double hz, double sampleSeconds) {
 
 std::vector<std::int16_t> MachineResponse(const MachineSettings& m, const std::vector<std::int16_t>& excitation,
                                           double sampleSeconds) {
+    const double k = 2 / sampleSeconds;
+    // The rigid body with friction, wf / (s + wf).
+    const double wf = prewarped(m.frictionHz, sampleSeconds);
+    Filter body(bilinear({wf, 0, 0}, {wf, 1, 0}, k));
+    // The two-mass machine, flat 1 at low frequencies.
     const double wr = prewarped(m.resonanceHz, sampleSeconds);
     const double wa = prewarped(m.antiResonanceHz, sampleSeconds);
     const double g = wr * wr / (wa * wa);
-    const double num[3] = {g * wa * wa, g * 2 * m.damping * wa, g};
-    const double den[3] = {wr * wr, 2 * m.damping * wr, 1};
-    const Biquad q = bilinear(num, den, 2 / sampleSeconds);
+    Filter machine(bilinear({g * wa * wa, g * 2 * m.damping * wa, g}, {wr * wr, 2 * m.damping * wr, 1}, k));
     std::vector<std::int16_t> out(excitation.size());
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (std::size_t i = 0; i < excitation.size(); ++i) {
-        const double x = excitation[i];
-        const double y = q.b[0] * x + q.b[1] * x1 + q.b[2] * x2 - q.a[1] * y1 - q.a[2] * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+        const double y = machine(body(excitation[i]));
         out[i] = static_cast<std::int16_t>(std::clamp(std::round(y * m.responseGain), -32768.0, 32767.0));
     }
     return out;

@@ -3,8 +3,9 @@
 // The machine behind the simulated drive, as the servo drive library's
 // tuning functions see it through the drive's trace areas:
 // - the mechanical analysis excites it with a torque reference and records
-//   its speed: a two-mass machine with one resonance above one
-//   anti-resonance (a biquad, flat 1 at low frequencies);
+//   its speed: a rigid body with viscous friction (the speed falls with the
+//   frequency above the friction's corner) on a two-mass machine with one
+//   resonance above one anti-resonance;
 // - the inertia identification runs a speed profile and records torque and
 //   speed: the speed follows the profile, the torque is the inertia times
 //   the acceleration, in the scale the library's estimate takes it;
@@ -27,7 +28,8 @@ struct MachineSettings {
     double resonanceHz = 400;
     double antiResonanceHz = 200;
     double damping = 0.05;
-    double responseGain = 0.1;  // response words per excitation word at low frequencies
+    double frictionHz = 5;      // the corner above which the speed falls with the frequency
+    double responseGain = 2;    // speed words per torque word below that corner
     // The load's inertia in percent of the motor's.
     double loadInertiaPercent = 200;
     // How much a wrongly set inertia ratio (Pn103) bends what a run shows:
