@@ -202,7 +202,7 @@ TEST_F(Analysis, TheDummyOffersTheListsOnly) {
     EXPECT_EQ(count, 1);
     TvFftRefTypeEntry kind{};
     ASSERT_TRUE(TvFFTGetRefTypeList(TV_DUMMY_AXIS, &kind));
-    EXPECT_EQ(kind.id, 1);
+    EXPECT_EQ(+kind.id, 1);
     EXPECT_STREQ(kind.name, "トルク指令");
     EXPECT_STREQ(kind.unit, "[%]");
     TvSignalEntry waveform{};

@@ -36,7 +36,7 @@ void DriveFixture::SetUp() {
     std::string error;
     const auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
     ASSERT_TRUE(catalog) << error;
-    server = std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{{}, *catalog});
+    server = std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{identity, *catalog});
     ASSERT_TRUE(server->isOpen()) << server->error();
     const auto number = platform::serial::portNumber(server->portName());
     ASSERT_TRUE(number && *number >= 1 && *number <= 9) << server->portName();

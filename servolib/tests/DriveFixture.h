@@ -61,6 +61,8 @@ protected:
         return server->withDrive(std::forward<F>(f));
     }
 
+    // Who the drive says it is; set before SetUp.
+    drivesim::DriveIdentity identity;
     std::unique_ptr<drivesim::DriveServer> server;
     int16_t port = 0;
     TvServoRecord servo{};
