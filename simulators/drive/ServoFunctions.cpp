@@ -43,6 +43,7 @@ constexpr std::uint16_t kMonitorZeroManual = 0x100C;
 constexpr std::uint16_t kMonitorGainManual = 0x100D;
 constexpr std::uint16_t kCurrentAuto = 0x100E;
 constexpr std::uint16_t kCurrentManual = 0x100F;
+constexpr std::uint16_t kNct = 0x1015;
 
 // Commands of register 2001.
 constexpr std::uint16_t kStop = 0;
@@ -99,6 +100,10 @@ void ServoFunctions::Written(std::uint16_t address, std::uint16_t written, std::
                 model_.registers().set(kOriginDone, 0);
             }
             if (written == kStop) originCountdown_ = -1;
+            break;
+        case kNct:
+            // The tuning is done at once.
+            if (written == kExecute) model_.registers().set(kFunction, 0);
             break;
         case kStoreInertia:
             if (written == kExecute) model_.registers().set(kInertiaRatio, value(kIdentifiedInertia));

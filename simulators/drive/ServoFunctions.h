@@ -17,6 +17,7 @@
 //   1003 origin search: 2001 := 2 / 3 starts it, 0 stops it; bit 0 of 2005
 //        is set after `originReads` reads of 2005
 //   1007 store the identified inertia: 2001 := 1 copies 850B into Pn103
+//   1015 NCT: 2001 := 1 runs it; it is done at once
 //   1009 / 100E automatic offsets: 2001 := 1 sets 850C, 850D / 8512, 8513
 //   100A / 100B manual reference offsets: 2001 := 2 / 3 steps 850C / 850D
 //   100C / 100D / 100F manual channel offsets and gains: 2001 := 5 / 6
