@@ -93,10 +93,7 @@ void autoBody(int16_t axis, const AutoAdjustment& a) {
 
 int32_t autoStart(int16_t axis, const AutoAdjustment& a) {
     if (const int32_t code = FamilyGate(axis, a.flag)) return code;
-    if (WorkerBusy(Worker::Adjust)) return TV_ERR_BUSY;
-    FamilyWorker(Worker::Adjust).Join();
-    SetSlotState(a.slot, TV_STATE_STARTED);
-    return StartWorker(Worker::Adjust, [axis, &a] { autoBody(axis, a); });
+    return StartWorker(Worker::Adjust, a.slot, [axis, &a] { autoBody(axis, a); }, true);
 }
 
 int32_t autoState(int16_t axis, const AutoAdjustment& a, int32_t* state) {
@@ -130,9 +127,9 @@ int32_t startPoller(int16_t axis, const ReferenceAdjustment& r) {
     if (!TestStateFlag(r.flag) || TestStateFlag(kFlagAdjustPoller)) return TV_ERR_STATE;
     if (const int32_t code = AxisGate(axis)) return code;
     FamilyWorker(Worker::Adjust).Join();
-    SetSlotState(r.slot, TV_STATE_STARTED);
     SetStateFlag(kFlagStopAdjustPoller, false);
-    if (const int32_t code = StartWorker(Worker::Adjust, [axis, &r] { pollerBody(axis, r); })) return code;
+    if (const int32_t code = StartWorker(Worker::Adjust, r.slot, [axis, &r] { pollerBody(axis, r); }, true))
+        return code;
     SetStateFlag(kFlagAdjustPoller, true);
     return TV_OK;
 }

@@ -102,10 +102,7 @@ int32_t nctGate(int16_t axis) {
 int32_t startFunction(int16_t axis, int flag, Worker worker, int slot, void (*body)(int16_t),
                       int32_t (*gate)(int16_t)) {
     if (const int32_t code = gate ? gate(axis) : FamilyGate(axis, flag)) return code;
-    if (WorkerBusy(worker)) return TV_ERR_BUSY;
-    FamilyWorker(worker).Join();
-    SetSlotStatus(slot, 0, TV_STATE_STARTED);
-    return StartWorker(worker, [axis, body] { body(axis); });
+    return StartWorker(worker, slot, [axis, body] { body(axis); });
 }
 
 int32_t copySlot(int32_t gateResult, int slot, TvStatusRecord* status) {
@@ -198,10 +195,7 @@ TVZ_API TvBool TvAbsoluteEnd(int16_t axis) {
 TVZ_API TvBool TvAbsoluteReset(int16_t axis) {
     return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = FamilyGate(axis, kFlagAbsolute)) return code;
-        if (WorkerBusy(Worker::Absolute)) return TV_ERR_BUSY;
-        FamilyWorker(Worker::Absolute).Join();
-        SetSlotState(kSlotAbsoluteReset, TV_STATE_STARTED);
-        return StartWorker(Worker::Absolute, [axis] { absoluteBody(axis); });
+        return StartWorker(Worker::Absolute, kSlotAbsoluteReset, [axis] { absoluteBody(axis); }, true);
     });
 }
 

@@ -24,6 +24,7 @@ constexpr int kStopFlags[] = {kFlagStopInertiaMonitor, kFlagStopReferenceTransfe
 struct Workers {
     std::mutex mutex;  // see Families.h: serialises the families' transitions
     std::array<WorkerThread, static_cast<std::size_t>(Worker::Count)> threads;
+    std::array<std::atomic<int>, static_cast<std::size_t>(Worker::Count)> slots{};  // of each one's run
 };
 
 Workers& workers() {
@@ -70,14 +71,22 @@ void CloseFamily(int familyFlag) {
     SetStateFlag(kFlagExclusive, false);
 }
 
-int32_t StartWorker(Worker worker, std::function<void()> body) {
+int32_t StartWorker(Worker worker, int slot, std::function<void()> body, bool keepValue) {
+    if (WorkerBusy(worker)) return TV_ERR_BUSY;
     WorkerThread& thread = FamilyWorker(worker);
-    if (thread.Running()) return TV_ERR_BUSY;
+    thread.Join();
+    if (keepValue)
+        SetSlotState(slot, TV_STATE_STARTED);
+    else
+        SetSlotStatus(slot, 0, TV_STATE_STARTED);
+    workers().slots[static_cast<std::size_t>(worker)] = slot;
     return thread.Start(std::move(body)) ? TV_OK : TV_ERR_INTERNAL;
 }
 
 bool WorkerBusy(Worker worker) {
-    return FamilyWorker(worker).Running();
+    // A worker's last act is to report its end; it may take a moment more to return.
+    return FamilyWorker(worker).Running() &&
+           GetSlotState(workers().slots[static_cast<std::size_t>(worker)]) < TV_STATE_DONE;
 }
 
 void StopWorker(Worker worker, int stopFlag) {

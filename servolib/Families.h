@@ -58,9 +58,12 @@ int32_t BeginExclusive(int16_t axis, int familyFlag, std::initializer_list<int> 
 // Flags 10 and the family's cleared.
 void CloseFamily(int familyFlag);
 
-// Starts `body` on `worker`: TV_ERR_BUSY while the previous run goes on,
-// TV_ERR_INTERNAL when no thread can be made.
-int32_t StartWorker(Worker worker, std::function<void()> body);
+// Starts `body` on `worker`, which reports through `slot`: TV_ERR_BUSY while
+// the previous run has not reported its end (a state of 2 or more);
+// otherwise waits for it, sets the slot to {0, 0} (its state alone to 0
+// with keepValue) and starts; TV_ERR_INTERNAL when no thread can be made.
+// A host that saw the end of one step may start the next at once.
+int32_t StartWorker(Worker worker, int slot, std::function<void()> body, bool keepValue = false);
 bool WorkerBusy(Worker worker);
 // Sets `stopFlag` (when not negative) and waits for the worker.
 void StopWorker(Worker worker, int stopFlag = -1);

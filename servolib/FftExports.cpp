@@ -187,8 +187,8 @@ int32_t transferReference(int16_t axis) {
         SetStateFlag(kFlagReferenceTransferred, false);
         FamilyWorker(Worker::Analysis).Join();
         SetStateFlag(kFlagStopReferenceTransfer, false);
-        SetSlotStatus(kSlotAnalysisReference, 0, TV_STATE_STARTED);
-        return StartWorker(Worker::Analysis, [axis, forward = std::move(forward)] { uploadBody(axis, forward); });
+        return StartWorker(Worker::Analysis, kSlotAnalysisReference,
+                           [axis, forward = std::move(forward)] { uploadBody(axis, forward); });
     });
 }
 
@@ -224,8 +224,7 @@ int32_t startVibration(int16_t axis, int16_t direction) {
         std::lock_guard lock(m->mutex);
         m->direction = d;
     }
-    SetSlotState(kSlotVibration, TV_STATE_STARTED);
-    return StartWorker(Worker::Analysis, [axis, m, d] { vibrationBody(axis, m, d); });
+    return StartWorker(Worker::Analysis, kSlotVibration, [axis, m, d] { vibrationBody(axis, m, d); }, true);
 }
 
 void downloadBody(int16_t axis, std::shared_ptr<Measurement> m) {
@@ -257,9 +256,7 @@ int32_t transferResponse(int16_t axis) {
     const std::shared_ptr<Measurement> m = CurrentMeasurement();
     if (!m) return TV_ERR_STATE;
     SetStateFlag(kFlagResponseTransferred, false);
-    FamilyWorker(Worker::Analysis).Join();
-    SetSlotStatus(kSlotAnalysisResponse, 0, TV_STATE_STARTED);
-    return StartWorker(Worker::Analysis, [axis, m] { downloadBody(axis, m); });
+    return StartWorker(Worker::Analysis, kSlotAnalysisResponse, [axis, m] { downloadBody(axis, m); });
 }
 
 int32_t fftData(int16_t axis, int16_t kind, double* values) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <numbers>
 
@@ -20,59 +21,121 @@ bool isPowerOfTwo(std::size_t n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
 
-// w[j] = cos(2 pi j / n) - i sin(direction 2 pi j / n) for j < n / 2.
-void firstStageTwiddles(std::size_t n, double direction, std::vector<double>& wr, std::vector<double>& wi) {
-    const std::size_t half = n / 2;
+// w[k] = cos(2 pi k / n) - i sin(direction 2 pi k / n) for k < max(n / 4, 1):
+// the first eighth of the circle computed, the second eighth mirrored.
+void twiddles(std::size_t n, double direction, double* wr, double* wi) {
+    const std::size_t count = std::max<std::size_t>(n / 4, 1), eighth = n / 8;
     const double step = 2 * std::numbers::pi / static_cast<double>(n);
     const double cosStep = std::cos(step), sinStep = std::sin(step);
-    for (std::size_t j = 0; j < half; j += kTwiddleReseed) {
+    for (std::size_t j = 0; j <= eighth && j < count; j += kTwiddleReseed) {
         double c = std::cos(static_cast<double>(j) * step);
         double s = std::sin(static_cast<double>(j) * step);
-        for (std::size_t k = j; k < std::min(half, j + kTwiddleReseed); ++k) {
+        for (std::size_t k = j; k <= std::min(eighth, j + kTwiddleReseed - 1) && k < count; ++k) {
             wr[k] = c;
-            wi[k] = -direction * s;
+            wi[k] = s;
             const double next = c * cosStep - s * sinStep;
             s = s * cosStep + c * sinStep;
             c = next;
         }
     }
+    for (std::size_t k = eighth + 1; k < count; ++k) {
+        wr[k] = wi[n / 4 - k];
+        wi[k] = wr[n / 4 - k];
+    }
+    for (std::size_t k = 0; k < count; ++k) wi[k] *= -direction;
 }
 
-void bitReverse(double* re, double* im, std::size_t n) {
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
+// Arrays of real and imaginary parts.
+struct Split {
+    double* re;
+    double* im;
+};
+
+// The 4-point transform of a, b, c, d (the quarters of a span): a + b + c +
+// d, (a - c) - i sign (b - d), a - b + c - d, (a - c) + i sign (b - d).
+struct Four {
+    double r[4];
+    double i[4];
+};
+inline Four fourPoint(double ar, double ai, double br, double bi, double cr, double ci, double dr, double di,
+                      double sign) {
+    const double apcr = ar + cr, apci = ai + ci, amcr = ar - cr, amci = ai - ci;
+    const double bpdr = br + dr, bpdi = bi + di;
+    const double jr = sign * (bi - di), ji = -sign * (br - dr);
+    return {{apcr + bpdr, amcr + jr, apcr - bpdr, amcr - jr}, {apci + bpdi, amci + ji, apci - bpdi, amci - ji}};
+}
+
+// The 4-point transforms of s columns: a, b, c, d the quarters of a span,
+// y0 ... y3 the rows they go to, turned by w^0 ... w^3. A function of its
+// own with a pointer for each stream, so that the loop vectorises.
+struct Twiddles {
+    double w1r, w1i, w2r, w2i, w3r, w3i;
+};
+void columns4(const double* __restrict ar, const double* __restrict ai, const double* __restrict br,
+              const double* __restrict bi, const double* __restrict cr, const double* __restrict ci,
+              const double* __restrict dr, const double* __restrict di, double* __restrict y0r,
+              double* __restrict y0i, double* __restrict y1r, double* __restrict y1i, double* __restrict y2r,
+              double* __restrict y2i, double* __restrict y3r, double* __restrict y3i, std::size_t s, double sign,
+              Twiddles w) {
+    for (std::size_t q = 0; q < s; ++q) {
+        const double apcr = ar[q] + cr[q], apci = ai[q] + ci[q];
+        const double amcr = ar[q] - cr[q], amci = ai[q] - ci[q];
+        const double bpdr = br[q] + dr[q], bpdi = bi[q] + di[q];
+        // -i sign (b - d)
+        const double jr = sign * (bi[q] - di[q]), ji = -sign * (br[q] - dr[q]);
+        const double t1r = amcr + jr, t1i = amci + ji;
+        const double t2r = apcr - bpdr, t2i = apci - bpdi;
+        const double t3r = amcr - jr, t3i = amci - ji;
+        y0r[q] = apcr + bpdr;
+        y0i[q] = apci + bpdi;
+        y1r[q] = t1r * w.w1r - t1i * w.w1i;
+        y1i[q] = t1r * w.w1i + t1i * w.w1r;
+        y2r[q] = t2r * w.w2r - t2i * w.w2i;
+        y2i[q] = t2r * w.w2i + t2i * w.w2r;
+        y3r[q] = t3r * w.w3r - t3i * w.w3i;
+        y3i[q] = t3r * w.w3i + t3i * w.w3r;
     }
 }
 
-// Decimation in frequency: each stage of span d combines the elements d/2
-// apart; the twiddles of a stage are every (n/d)-th of the first stage's.
-void butterflies(double* re, double* im, std::size_t n, const std::vector<double>& wr,
-                 const std::vector<double>& wi, std::vector<double>& tr, std::vector<double>& ti) {
-    for (std::size_t d = n, stride = 1; d >= 2; d /= 2, stride *= 2) {
-        const std::size_t h = d / 2;
-        for (std::size_t j = 0; j < h; ++j) {
-            tr[j] = wr[j * stride];
-            ti[j] = wi[j * stride];
+// One radix-4 pass of decimation in frequency over spans of n points with
+// stride s, from `in` to `out` in self-sorting order: the four quarters of
+// each span combined by the 4-point transform, then turned by w^p, w^2p,
+// w^3p.
+void radix4Pass(Split in, Split out, std::size_t n, std::size_t s, double sign, const double* wr, const double* wi) {
+    const std::size_t m = n / 4, quarter = s * m;
+    for (std::size_t p = 0; p < m; ++p) {
+        Twiddles w{wr[p * s], wi[p * s], 0, 0, 0, 0};
+        w.w2r = w.w1r * w.w1r - w.w1i * w.w1i;
+        w.w2i = 2 * w.w1r * w.w1i;
+        w.w3r = w.w1r * w.w2r - w.w1i * w.w2i;
+        w.w3i = w.w1r * w.w2i + w.w1i * w.w2r;
+        const double* ar = in.re + s * p;
+        const double* ai = in.im + s * p;
+        double* yr = out.re + 4 * s * p;
+        double* yi = out.im + 4 * s * p;
+        columns4(ar, ai, ar + quarter, ai + quarter, ar + 2 * quarter, ai + 2 * quarter, ar + 3 * quarter,
+                 ai + 3 * quarter, yr, yi, yr + s, yi + s, yr + 2 * s, yi + 2 * s, yr + 3 * s, yi + 3 * s, s, sign, w);
+    }
+}
+
+// The last pass (one span of 4 or 2 columns of s points, no twiddle), with
+// the inverse's 1/n. It reads each column's points before it writes them,
+// so it may work in place.
+void lastPass(Split in, Split out, std::size_t span, std::size_t s, double sign, double scale) {
+    for (std::size_t q = 0; q < s; ++q) {
+        if (span == 2) {
+            const double ar = in.re[q], ai = in.im[q], br = in.re[q + s], bi = in.im[q + s];
+            out.re[q] = (ar + br) * scale;
+            out.im[q] = (ai + bi) * scale;
+            out.re[q + s] = (ar - br) * scale;
+            out.im[q + s] = (ai - bi) * scale;
+            continue;
         }
-        for (std::size_t block = 0; block < n; block += d) {
-            double* __restrict ar = re + block;
-            double* __restrict ai = im + block;
-            double* __restrict br = re + block + h;
-            double* __restrict bi = im + block + h;
-            for (std::size_t j = 0; j < h; ++j) {
-                const double xr = ar[j] - br[j];
-                const double xi = ai[j] - bi[j];
-                ar[j] += br[j];
-                ai[j] += bi[j];
-                br[j] = xr * tr[j] - xi * ti[j];
-                bi[j] = xr * ti[j] + xi * tr[j];
-            }
+        const Four f = fourPoint(in.re[q], in.im[q], in.re[q + s], in.im[q + s], in.re[q + 2 * s], in.im[q + 2 * s],
+                                 in.re[q + 3 * s], in.im[q + 3 * s], sign);
+        for (int k = 0; k < 4; ++k) {
+            out.re[q + k * s] = f.r[k] * scale;
+            out.im[q + k * s] = f.i[k] * scale;
         }
     }
 }
@@ -175,21 +238,30 @@ uint32_t NextPowerOfTwo(uint32_t n) {
 
 int32_t Transform(double* re, double* im, std::size_t n, int direction) {
     if (!isPowerOfTwo(n)) return TV_ERR_INTERNAL;
-    try {
-        const std::size_t half = std::max<std::size_t>(n / 2, 1);
-        std::vector<double> wr(half), wi(half), tr(half), ti(half);
-        firstStageTwiddles(n, direction < 0 ? -1.0 : 1.0, wr, wi);
-        butterflies(re, im, n, wr, wi, tr, ti);
-    } catch (const std::bad_alloc&) {
-        return TV_ERR_INTERNAL;
+    const double sign = direction < 0 ? -1.0 : 1.0;
+    const std::size_t count = std::max<std::size_t>(n / 4, 1);
+    std::unique_ptr<double[]> scratch(new (std::nothrow) double[2 * n + 2 * count]);
+    if (!scratch) return TV_ERR_INTERNAL;
+    double* wr = scratch.get() + 2 * n;
+    double* wi = wr + count;
+    twiddles(n, sign, wr, wi);
+    const double scale = direction < 0 ? 1.0 / static_cast<double>(n) : 1.0;
+    // Passes alternate between the caller's arrays and the scratch copy;
+    // with an odd number of them the last works in place, so the result
+    // ends where it began.
+    int passes = 0;
+    for (std::size_t span = n; span >= 2; span /= 4) ++passes;
+    const Split caller{re, im}, copy{scratch.get(), scratch.get() + n};
+    Split from = caller, to = copy;
+    std::size_t span = n, stride = 1;
+    for (int pass = 1; pass < passes; ++pass, span /= 4, stride *= 4) {
+        radix4Pass(from, to, span, stride, sign, wr, wi);
+        std::swap(from, to);
     }
-    bitReverse(re, im, n);
-    if (direction < 0) {
-        const double inverse = 1.0 / static_cast<double>(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            re[i] *= inverse;
-            im[i] *= inverse;
-        }
+    if (passes > 0) lastPass(from, passes % 2 == 1 ? from : to, span, stride, sign, scale);
+    if (n == 1) {
+        re[0] *= scale;
+        im[0] *= scale;
     }
     return TV_OK;
 }
@@ -305,7 +377,9 @@ ResonanceBins FindResonance(const Complex* response, std::size_t bins) {
         const int p = peaks[i];
         if (p > firstBin && qualifies(p) && (!manyPeaks || reachesMean(p))) result.bins[result.count++] = p;
     }
-    std::sort(result.bins, result.bins + result.count);
+    // Candidates come in scan order; a refined one may lie below the last.
+    for (int i = 1; i < result.count; ++i)
+        for (int j = i; j > 0 && result.bins[j - 1] > result.bins[j]; --j) std::swap(result.bins[j - 1], result.bins[j]);
     for (int i = result.count; i < kMaxResonances; ++i) result.bins[i] = static_cast<int>(bins) - 1;
     return result;
 }

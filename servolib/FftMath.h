@@ -1,7 +1,7 @@
 #pragma once
 
-// The numeric core of the mechanical analysis: a radix-2 transform, complex
-// arithmetic on pairs of doubles, spectra accumulated over traces, the
+// The numeric core of the mechanical analysis: the discrete Fourier
+// transform, complex arithmetic on pairs of doubles, spectra accumulated over traces, the
 // averaged frequency response with its coherence, and the search for
 // resonance and anti-resonance bins. No state and no drive traffic: every
 // operation works on its caller's arrays and frees its temporaries before
@@ -36,7 +36,9 @@ uint32_t NextPowerOfTwo(uint32_t n);
 
 // In place over n = 2^p real and imaginary parts: direction +1 gives
 // sum x[t] e^(-i 2 pi k t / n), -1 the inverse with the factor 1/n; the
-// result in natural order. n must be a power of two.
+// result in natural order. n must be a power of two. Radix-4 passes that
+// sort themselves (no bit-reversal pass) over a scratch copy and a table of
+// twiddles, both made for the call.
 int32_t Transform(double* re, double* im, std::size_t n, int direction);
 
 // The first `bins` values of the spectrum of `count` samples zero-filled to

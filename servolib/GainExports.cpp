@@ -76,9 +76,7 @@ int32_t starterGate(int16_t axis) {
 }
 
 int32_t startWorker(int slot, std::function<void()> body) {
-    FamilyWorker(Worker::Gain).Join();
-    SetSlotState(slot, TV_STATE_STARTED);
-    return StartWorker(Worker::Gain, std::move(body));
+    return StartWorker(Worker::Gain, slot, std::move(body), true);
 }
 
 int32_t slotState(int16_t axis, int slot, int32_t* state) {

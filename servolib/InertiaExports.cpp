@@ -121,8 +121,8 @@ int32_t transferReference(int16_t axis) {
         }
         FamilyWorker(Worker::Inertia).Join();
         SetStateFlag(kFlagStopReferenceTransfer, false);
-        SetSlotStatus(kSlotInertiaReference, 0, TV_STATE_STARTED);
-        return StartWorker(Worker::Inertia, [axis, forward = std::move(forward)] { uploadBody(axis, forward); });
+        return StartWorker(Worker::Inertia, kSlotInertiaReference,
+                           [axis, forward = std::move(forward)] { uploadBody(axis, forward); });
     });
 }
 
@@ -159,8 +159,7 @@ int32_t start(int16_t axis, int16_t direction) {
         s->direction = direction;
         s->subStep = 3;
     }
-    SetSlotState(kSlotInertiaRun, TV_STATE_STARTED);
-    return StartWorker(Worker::Inertia, [axis, s, direction] { runBody(axis, s, direction); });
+    return StartWorker(Worker::Inertia, kSlotInertiaRun, [axis, s, direction] { runBody(axis, s, direction); }, true);
 }
 
 // After a reverse run: the estimate, written in the setting process.
@@ -219,10 +218,8 @@ int32_t transferData(int16_t axis) {
     if (const int32_t code = starterGate(axis)) return code;
     const std::shared_ptr<InertiaState> s = CurrentInertia();
     if (!s) return TV_ERR_STATE;
-    FamilyWorker(Worker::Inertia).Join();
     setSubStep(*s, 5);
-    SetSlotStatus(kSlotInertiaData, 0, TV_STATE_STARTED);
-    return StartWorker(Worker::Inertia, [axis, s] { downloadBody(axis, s); });
+    return StartWorker(Worker::Inertia, kSlotInertiaData, [axis, s] { downloadBody(axis, s); });
 }
 
 int32_t servo(int16_t axis, int32_t* on, bool wanted) {

@@ -26,10 +26,7 @@ void alarmFunctionBody(int16_t axis, int slot, int32_t mode, int waitMs) {
 
 int32_t startAlarmFunction(int16_t axis, int slot, int32_t mode, int waitMs) {
     if (const int32_t code = FamilyGate(axis, kFlagAlarm)) return code;
-    if (WorkerBusy(Worker::Alarm)) return TV_ERR_BUSY;
-    FamilyWorker(Worker::Alarm).Join();
-    SetSlotState(slot, TV_STATE_STARTED);
-    return StartWorker(Worker::Alarm, [=] { alarmFunctionBody(axis, slot, mode, waitMs); });
+    return StartWorker(Worker::Alarm, slot, [=] { alarmFunctionBody(axis, slot, mode, waitMs); }, true);
 }
 
 int32_t slotState(int16_t axis, int slot, int32_t* state) {

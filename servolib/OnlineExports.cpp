@@ -107,8 +107,8 @@ TVZ_API TvBool TvOnlineATInertiaStartMonitor(int16_t axis) {
         if (const int32_t code = AxisGate(axis)) return code;
         FamilyWorker(Worker::InertiaMonitor).Join();
         SetStateFlag(kFlagStopInertiaMonitor, false);
-        SetSlotStatus(kSlotInertiaMonitor, 0, TV_STATE_STARTED);
-        if (const int32_t code = StartWorker(Worker::InertiaMonitor, [axis] { inertiaMonitorBody(axis); }))
+        if (const int32_t code =
+                StartWorker(Worker::InertiaMonitor, kSlotInertiaMonitor, [axis] { inertiaMonitorBody(axis); }))
             return code;
         SetStateFlag(kFlagInertiaMonitor, true);
         return TV_OK;
@@ -209,9 +209,7 @@ TVZ_API TvBool TvOnlineATRigiditySetRigidity(int16_t axis, int16_t level) {
         if (const int32_t code = FamilyGate(axis, kFlagRigidity)) return code;
         if (WorkerBusy(Worker::Rigidity)) return TV_ERR_BUSY;
         if (level < 1 || level > kRigidityLevelCount) return TV_ERR_ARG2;
-        FamilyWorker(Worker::Rigidity).Join();
-        SetSlotState(kSlotRigidity, TV_STATE_STARTED);
-        return StartWorker(Worker::Rigidity, [axis, level] { rigidityBody(axis, level); });
+        return StartWorker(Worker::Rigidity, kSlotRigidity, [axis, level] { rigidityBody(axis, level); }, true);
     });
 }
 

@@ -266,8 +266,7 @@ int32_t startTrace(int16_t axis) {
     SetStateFlag(kFlagTraceTaken, false);
     FamilyWorker(Worker::Trace).Join();
     SetStateFlag(kFlagStopTrace, false);
-    SetSlotState(kSlotTraceRun, TV_STATE_STARTED);
-    return StartWorker(Worker::Trace, [axis] { traceBody(axis); });
+    return StartWorker(Worker::Trace, kSlotTraceRun, [axis] { traceBody(axis); }, true);
 }
 
 // The converted samples of the raw words, in ring order from the trigger.
@@ -326,9 +325,7 @@ int32_t transfer(int16_t axis) {
     const std::shared_ptr<Trace> trace = CurrentTrace();
     if (!trace) return TV_ERR_STATE;
     SetStateFlag(kFlagTraceTransferred, false);
-    FamilyWorker(Worker::Trace).Join();
-    SetSlotStatus(kSlotTraceData, 0, TV_STATE_STARTED);
-    return StartWorker(Worker::Trace, [axis, trace] { downloadBody(axis, trace); });
+    return StartWorker(Worker::Trace, kSlotTraceData, [axis, trace] { downloadBody(axis, trace); });
 }
 
 int32_t traceData(int16_t axis, int16_t kind, float* samples) {

@@ -282,50 +282,53 @@ TEST_F(Analysis, EndStopsAnUpload) {
 
 struct HalfWay {
     const char* what;
-    int skipped;  // frames answered before the fault
-    bool refuse;  // refused, else silent
-    int slot;
+    uint16_t block;  // the register of the block the drive fails
+    bool refuse;     // refused, else silent
     int32_t state;
+    int32_t progress;  // reported before that block
 };
 
-// A drive that refuses or falls silent in the middle of a step ends its
+// A drive that refuses or falls silent in the middle of a transfer ends its
 // worker with the state of the failure, within the link's tries.
 class AnalysisFaults : public Analysis, public ::testing::WithParamInterface<HalfWay> {};
 
-TEST_P(AnalysisFaults, EndTheStepHalfWay) {
+TEST_P(AnalysisFaults, EndTheTransferHalfWay) {
     const HalfWay& h = GetParam();
     prepare();
+    const bool upward = h.block >= 0x3C00;
+    if (!upward) {
+        ASSERT_EQ(upload(), TV_STATE_DONE);
+        ASSERT_EQ(excite(1), TV_STATE_DONE);
+    }
     withDrive([&](drivesim::Drive& d) {
-        auto& fault = h.refuse ? d.faults().refusal : d.faults().silence;
-        fault.always();
-        fault.after(h.skipped);
+        d.faults().refusal.always();
+        d.faults().refusalRegister = h.block;
+        if (!h.refuse) {
+            d.faults().refusal.off();
+            d.faults().silence.always();
+            d.faults().silenceRegister = h.block;
+        }
         return 0;
     });
     const auto start = Clock::now();
-    if (h.slot == kSlotAnalysisReference) {
+    if (upward) {
         EXPECT_EQ(upload(), h.state);
-        EXPECT_EQ(uploadStatus().value, 50) << "stopped at the fourth block";
+        EXPECT_EQ(uploadStatus().value, h.progress);
+        EXPECT_FALSE(TestStateFlag(kFlagReferenceTransferred));
     } else {
-        ASSERT_EQ(upload(), TV_STATE_DONE);
-        EXPECT_EQ(excite(1), TV_STATE_DONE);
         EXPECT_EQ(download(), h.state);
-        EXPECT_EQ(downloadStatus().value, 37);
+        EXPECT_EQ(downloadStatus().value, h.progress);
+        EXPECT_FALSE(TestStateFlag(kFlagResponseTransferred));
     }
     EXPECT_LT(Clock::now() - start, 10s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnalysisFaults,
-    ::testing::Values(
-        // Three blocks answered, then the fourth block's header; a refusal
-        // counts frames, silence also the lines of words of a block write.
-        HalfWay{"UploadRefused", 3, true, kSlotAnalysisReference, TV_STATE_OTHER_ERROR},
-        HalfWay{"UploadSilent", 6, false, kSlotAnalysisReference, TV_STATE_LINK_ERROR},
-        // The upload (8 frames, 8 lines of words), servo on (4), the
-        // vibration's checks and command (3), servo off (2), then two blocks
-        // of the response.
-        HalfWay{"DownloadRefused", 8 + 4 + 3 + 2 + 2, true, kSlotAnalysisResponse, TV_STATE_OTHER_ERROR},
-        HalfWay{"DownloadSilent", 16 + 4 + 3 + 2 + 2, false, kSlotAnalysisResponse, TV_STATE_LINK_ERROR}),
+    ::testing::Values(HalfWay{"UploadRefused", 0x3C00 + 375, true, TV_STATE_OTHER_ERROR, 50},
+                      HalfWay{"UploadSilent", 0x3C00 + 375, false, TV_STATE_LINK_ERROR, 50},
+                      HalfWay{"DownloadRefused", kThirdResponseBlock, true, TV_STATE_OTHER_ERROR, 37},
+                      HalfWay{"DownloadSilent", kThirdResponseBlock, false, TV_STATE_LINK_ERROR, 37}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Analysis, ASilentDrive) {

@@ -1,5 +1,9 @@
 #include "servolib/tests/DriveFixture.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/serial/PortMap.h"
 #include "servolib/Lifecycle.h"
 
@@ -51,7 +55,15 @@ void DriveFixture::openLink() {
 void DriveFixture::selectServo() {
     openLink();
     ASSERT_TRUE(TvConnectDetectServo(0, &servo)) << std::hex << lastError();
+    const auto keepAliveReads = [this] {
+        const std::vector<std::string> frames = server->log().received();
+        return std::count(frames.begin(), frames.end(), std::string("W008800000078\r"));
+    };
+    const auto before = keepAliveReads();
     ASSERT_TRUE(TvConnectSelectServo(&servo)) << std::hex << lastError();
+    // The keep-alive reads the servo id once at once, then not for two
+    // minutes: from then on the line carries only what a test asks for.
+    ASSERT_TRUE(waitFor([&] { return keepAliveReads() > before; }));
 }
 
 void DriveFixture::unprotect() {
@@ -61,6 +73,7 @@ void DriveFixture::unprotect() {
 void DriveFixture::silence() {
     withDrive([](drivesim::Drive& d) {
         d.faults().silence.always();
+        d.faults().silenceRegister.reset();
         return 0;
     });
 }

@@ -296,11 +296,12 @@ TEST_F(Trace, ASilentDrive) {
     ASSERT_EQ(take(), TV_STATE_DONE);
     withDrive([](drivesim::Drive& d) {
         d.faults().silence.always();
-        d.faults().silence.after(2);  // two blocks read, then silence
+        d.faults().silenceRegister = 0x3000 + 250;  // the third block
         return 0;
     });
     EXPECT_EQ(transfer(), TV_STATE_LINK_ERROR);
     EXPECT_EQ(transferStatus().value, 18);
+    silence();
     EXPECT_EQ(take(), TV_STATE_LINK_ERROR);
     EXPECT_FALSE(TvTraceSetTraceSetup(0, &kSetup));
     EXPECT_EQ(lastError(), TV_ERR_TIMEOUT);

@@ -14,8 +14,10 @@
 namespace drivesim {
 
 struct FaultSwitches {
-    // No reply at all.
+    // No reply at all: to every frame and line of words, or to the register
+    // frames of one register only.
     FaultCount silence;
+    std::optional<std::uint16_t> silenceRegister;
     // A refused or unavailable answer (op + 4 or op + 8) to register frames,
     // for one register or any; the request is not carried out.
     FaultCount refusal;
