@@ -58,6 +58,19 @@ int16_t portOf(const drivesim::DriveServer& server) {
     return static_cast<int16_t>(platform::serial::portNumber(server.portName()).value_or(0));
 }
 
+// Writes `frame` and reads `length` characters back.
+bool exchange(platform::serial::SerialPort& port, const std::string& frame, std::string& reply, int length) {
+    port.write(frame, 1s);
+    reply.resize(static_cast<std::size_t>(length));
+    int got = 0;
+    while (got < length) {
+        const auto r = port.read(std::span<char>(reply.data() + got, reply.size() - got), 1s);
+        if (!r.ok()) return false;
+        got += static_cast<int>(r.count);
+    }
+    return true;
+}
+
 void BM_RegisterRead_BareLine(benchmark::State& state) {
     const auto server = startDrive(state);
     if (!server) return;
@@ -66,15 +79,9 @@ void BM_RegisterRead_BareLine(benchmark::State& state) {
         state.SkipWithError(port.errorText().c_str());
         return;
     }
-    char reply[64];
+    std::string reply;
     for (auto _ : state) {
-        port.write(kStatusRead, 1s);
-        int got = 0;
-        while (got < kReplyLength) {
-            const auto r = port.read(std::span<char>(reply + got, sizeof reply - got), 1s);
-            if (!r.ok()) break;
-            got += static_cast<int>(r.count);
-        }
+        if (!exchange(port, std::string(kStatusRead), reply, kReplyLength)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(reply);
     }
 }
@@ -122,19 +129,6 @@ void BM_AutoDetect_SilentLine(benchmark::State& state) {
         state.counters["timeouts_s"] = timeouts;
         state.counters["ratio"] = seconds / timeouts;
     }
-}
-
-// Writes `frame` and reads `length` characters back.
-bool exchange(platform::serial::SerialPort& port, const std::string& frame, std::string& reply, int length) {
-    port.write(frame, 1s);
-    reply.resize(static_cast<std::size_t>(length));
-    int got = 0;
-    while (got < length) {
-        const auto r = port.read(std::span<char>(reply.data() + got, reply.size() - got), 1s);
-        if (!r.ok()) return false;
-        got += static_cast<int>(r.count);
-    }
-    return true;
 }
 
 constexpr int kTraceBlocks = 16;

@@ -12,6 +12,7 @@
 #include "servolib/Gates.h"
 #include "servolib/LibraryState.h"
 #include "servolib/ModelTables.h"
+#include "servolib/Pollers.h"
 #include "servolib/StatusStore.h"
 
 using namespace tvz;
@@ -19,8 +20,6 @@ using namespace tvz;
 namespace {
 
 constexpr int kAutoWaitMs = 2000;
-constexpr int kPollSteps = 11;
-constexpr int kPollStepMs = 100;
 // Command register values of a manual step.
 constexpr int32_t kStepUp = 2;
 constexpr int32_t kStepDown = 3;
@@ -110,25 +109,14 @@ int32_t autoOffsets(int16_t axis, const AutoAdjustment& a, int32_t* first, int32
     return a.offsets(axis, first, second);
 }
 
-void pollerBody(int16_t axis, const ReferenceAdjustment& r) {
-    SetSlotState(r.slot, TV_STATE_STARTED);
-    do {
-        int32_t value = 0;
-        const int32_t code = LinkReadRegisterAsync(axis, r.monitor, &value);
-        if (code == TV_OK)
-            SetSlotStatus(r.slot, value, TV_STATE_RUNNING);
-        else
-            ReportResult(r.slot, code);
-    } while (!Pause(kPollSteps * kPollStepMs, kFlagStopAdjustPoller));
-    SetSlotState(r.slot, TV_STATE_DONE);
-}
-
 int32_t startPoller(int16_t axis, const ReferenceAdjustment& r) {
     if (!TestStateFlag(r.flag) || TestStateFlag(kFlagAdjustPoller)) return TV_ERR_STATE;
     if (const int32_t code = AxisGate(axis)) return code;
     FamilyWorker(Worker::Adjust).Join();
     SetStateFlag(kFlagStopAdjustPoller, false);
-    if (const int32_t code = StartWorker(Worker::Adjust, r.slot, [axis, &r] { pollerBody(axis, r); }, true))
+    if (const int32_t code = StartWorker(
+                Worker::Adjust, r.slot, [axis, &r] { PollIntoSlot(axis, r.monitor, r.slot, kFlagStopAdjustPoller); },
+                true))
         return code;
     SetStateFlag(kFlagAdjustPoller, true);
     return TV_OK;

@@ -10,6 +10,7 @@
 #include "servolib/Gates.h"
 #include "servolib/LibraryState.h"
 #include "servolib/ModelTables.h"
+#include "servolib/Pollers.h"
 #include "servolib/StatusStore.h"
 
 using namespace tvz;
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int32_t kStoreInertiaMode = 6;
 constexpr int32_t kOriginSearchMode = 4;
-constexpr int kPollSteps = 11;
-constexpr int kPollStepMs = 100;
 constexpr int kRigiditySettleMs = 1000;
 
 
@@ -35,19 +34,6 @@ int32_t giveValue(int16_t axis, int flag, int32_t value, int32_t* out) {
     if (!out) return TV_ERR_ARG2;
     *out = value;
     return TV_OK;
-}
-
-void inertiaMonitorBody(int16_t axis) {
-    SetSlotState(kSlotInertiaMonitor, TV_STATE_STARTED);
-    do {
-        int32_t value = 0;
-        const int32_t code = LinkReadRegisterAsync(axis, kOnlineInertiaRegister, &value);
-        if (code == TV_OK)
-            SetSlotStatus(kSlotInertiaMonitor, value, TV_STATE_RUNNING);
-        else
-            ReportResult(kSlotInertiaMonitor, code);
-    } while (!Pause(kPollSteps * kPollStepMs, kFlagStopInertiaMonitor));
-    SetSlotState(kSlotInertiaMonitor, TV_STATE_DONE);
 }
 
 void stopInertiaMonitor() {
@@ -108,7 +94,9 @@ TVZ_API TvBool TvOnlineATInertiaStartMonitor(int16_t axis) {
         FamilyWorker(Worker::InertiaMonitor).Join();
         SetStateFlag(kFlagStopInertiaMonitor, false);
         if (const int32_t code =
-                StartWorker(Worker::InertiaMonitor, kSlotInertiaMonitor, [axis] { inertiaMonitorBody(axis); }))
+                StartWorker(Worker::InertiaMonitor, kSlotInertiaMonitor, [axis] {
+                    PollIntoSlot(axis, kOnlineInertiaRegister, kSlotInertiaMonitor, kFlagStopInertiaMonitor);
+                }))
             return code;
         SetStateFlag(kFlagInertiaMonitor, true);
         return TV_OK;
