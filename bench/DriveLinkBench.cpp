@@ -3,18 +3,20 @@
 // to the 100 frames a second the tick allows; the line itself, at the port's
 // baud rate, may allow fewer (a pseudo-terminal does not hold bytes back, a
 // real line does). On line with nothing to do but the status poll, the
-// program uses next to no CPU.
+// program uses next to no CPU; off line it does not wake at all.
 //
 // KivoStudio runs offscreen and goes on line by its On-line command against
 // the simulated drive on a pseudo-terminal, on the real clock and the real
 // event loop. Frames are counted in the drive's frame log.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -54,8 +56,9 @@ std::unique_ptr<drivesim::DriveServer> StartDrive(std::string& error) {
 // its port as scripts/run.sh sets it.
 class OnLineStudio {
 public:
-    // Empty when on line; else why not.
-    std::string Start() {
+    // Empty when on line (or, with `online` false, started and off line);
+    // else why not.
+    std::string Start(bool online = true) {
         std::string error;
         m_server = StartDrive(error);
         if (!m_server) return "no simulated drive: " + error;
@@ -65,6 +68,7 @@ public:
         m_script.runDialog(IDD_DRIVE_VERSION, [](CDialog& dialog) { dialog.OnOK(); });
         if (!m_app.InitInstance()) return "KivoStudio did not start";
         m_frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        if (!online) return m_script.unexpected().empty() ? std::string() : "KivoStudio showed a message";
         m_frame->OnCommand(ID_ONLINE);
         if (!RunUntil([this] { return m_frame->m_bOnline && LinkIdle(); }, kGuard))
             return "KivoStudio did not go on line";
@@ -87,9 +91,12 @@ public:
     template <typename Done>
     static bool RunUntil(Done done, Clock::duration guard) {
         const auto end = Clock::now() + guard;
+        // An idle program may not wake by itself: this wakes it at the end.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(std::chrono::duration_cast<std::chrono::milliseconds>(guard) + std::chrono::milliseconds(1));
         while (!done()) {
             if (Clock::now() > end) return false;
-            // The link's tick wakes the loop at least every 10 ms.
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;
@@ -168,32 +175,46 @@ Seconds CpuTime(clockid_t clock) {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The process's CPU time also holds the simulated drive's thread, which
-// answers the polls; the GUI thread's is KivoStudio's own.
-void BM_IdleOnLineCpu(benchmark::State& state) {
+// Times the GUI thread woke from waiting: its voluntary context switches.
+long GuiWakeUps() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// KivoStudio with nothing to do, on line (arg 1: only the status poll once
+// a second) or off line (arg 0: nothing watched, nothing to wake for). The
+// process's CPU time also holds the simulated drive's thread, which answers
+// the polls; the GUI thread's is KivoStudio's own.
+void BM_IdleCpu(benchmark::State& state) {
+    const bool online = state.range(0) != 0;
     OnLineStudio studio;
-    if (const std::string error = studio.Start(); !error.empty()) {
+    if (const std::string error = studio.Start(online); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double wall = 0, process = 0, gui = 0, frames = 0;
+    double wall = 0, process = 0, gui = 0, frames = 0, wakeUps = 0;
     for (auto _ : state) {
         const std::size_t polled = studio.DriveLog().received().size();
         const Seconds process0 = CpuTime(CLOCK_PROCESS_CPUTIME_ID), gui0 = CpuTime(CLOCK_THREAD_CPUTIME_ID);
+        const long wakeUps0 = GuiWakeUps();
         const auto start = Clock::now();
-        OnLineStudio::RunUntil([] { return false; }, std::chrono::seconds(1));  // a second on line
+        OnLineStudio::RunUntil([] { return false; }, std::chrono::seconds(2));
         const double run = Seconds(Clock::now() - start).count();
         state.SetIterationTime(run);
         wall += run;
         process += (CpuTime(CLOCK_PROCESS_CPUTIME_ID) - process0).count();
         gui += (CpuTime(CLOCK_THREAD_CPUTIME_ID) - gui0).count();
+        wakeUps += static_cast<double>(GuiWakeUps() - wakeUps0);
         frames += static_cast<double>(studio.DriveLog().received().size() - polled);
     }
-    if (!studio.Frame().m_bOnline) return state.SkipWithError("KivoStudio went off line");
+    if (studio.Frame().m_bOnline != online) return state.SkipWithError("KivoStudio changed its link state");
     state.counters["process_cpu_ms_per_s"] = 1000 * process / wall;
     state.counters["gui_thread_cpu_ms_per_s"] = 1000 * gui / wall;
+    state.counters["gui_core_percent"] = 100 * gui / wall;
+    state.counters["gui_wakeups_per_s"] = wakeUps / wall;
     state.counters["frames_per_s"] = frames / wall;
 }
-BENCHMARK(BM_IdleOnLineCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -323,6 +323,17 @@ void GridTest::sizesInTwips() {
     QVERIFY(grid->GetColWidth(2) < fitted);
     grid->SetColWidth(2, -1);
     QCOMPARE(grid->GetColWidth(2), 960);
+    // A text merged over columns fits them together: the last shown column
+    // of the span takes what the others leave it short.
+    grid->SetMergeCells(GRID_MERGE_ON);
+    grid->SetMergeRow(0, true);
+    const QString header = "a header that is wider than its columns";
+    for (int col = 0; col < 3; ++col) grid->SetTextMatrix(0, col, header);
+    grid->SetColHidden(1, true);
+    grid->AutoSize(0, 2);
+    const QFontMetrics metrics(grid->font());
+    QVERIFY(TwipsToPixelsX(grid->GetColWidth(0)) + TwipsToPixelsX(grid->GetColWidth(2)) >=
+            metrics.horizontalAdvance(header));
 }
 
 void GridTest::typedEditAcceptedRaisesTheEventsInOrder() {

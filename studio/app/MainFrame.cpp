@@ -138,6 +138,8 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_LOG_CLOSE, &CMainFrame::OnCloseLogFile);
     MapRuledCommand(ID_SERVO_ON, &CMainFrame::ServoOn);
     MapRuledCommand(ID_SERVO_OFF, &CMainFrame::ServoOff);
+    MapRuledCommand(ID_STOP, &CMainFrame::StopMotion);
+    MapRuledCommand(ID_STOP_PROGRAM, &CMainFrame::OnStopProgram);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
@@ -432,8 +434,7 @@ void CMainFrame::ExchangeNetworkIni(bool bWriteOnly) {
         m_bCompoWayF = file.ReadInt(settings::CompoWayF) != 0;
         m_bRemote = file.ReadInt(settings::Remote) != 0;
     }
-    file.WriteInt(settings::CompoWayF, m_bCompoWayF ? 1 : 0);
-    file.WriteInt(settings::Remote, m_bRemote ? 1 : 0);
+    file.WriteAll({{settings::CompoWayF, m_bCompoWayF ? "1" : "0"}, {settings::Remote, m_bRemote ? "1" : "0"}});
 }
 
 void CMainFrame::GetSerialPorts(QStringList& ports) const {
@@ -484,7 +485,7 @@ void CMainFrame::OnOpenLogFile() {
         m_strLogPath.clear();
         return;
     }
-    m_fileLog.write(QDate::currentDate().toString("'Open Log file 'dd-MM-yyyy'\r\n'").toUtf8());
+    m_dlgTerminal.WriteLog(QDate::currentDate().toString("'Open Log file 'dd-MM-yyyy'\r\n'"));
 }
 
 void CMainFrame::OnCloseLogFile() {
@@ -576,8 +577,7 @@ void CMainFrame::GoOnline() {
                       MB_ICONERROR | MB_OK);
         return;
     }
-    if (!m_strLogPath.isEmpty())
-        m_fileLog.write(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'").toUtf8());
+    m_dlgTerminal.WriteLog(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'"));
     m_bUploadProgress = false;
     m_nRequest = REQ_IDLE;
     m_bNoMotionCommands = false;
@@ -743,17 +743,34 @@ void CMainFrame::ServoOff() {
 }
 
 void CMainFrame::SwitchServo(bool bOn) {
+    if (SendCatalogCommand(CMD_SERVO, bOn ? "On" : "Off", REQ_MOTION_COMMAND)) m_bServoOn = bOn;
+}
+
+void CMainFrame::StopMotion() {
+    SendCatalogCommand(CMD_STOP, "Off", std::nullopt);
+}
+
+void CMainFrame::OnStopProgram() {
+    SendCatalogCommand(CMD_STOP, "On", REQ_MOTION_COMMAND);
+}
+
+bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind) {
     CProgramLine line;
     CPVLApp* app = GetPVLApp();
-    if (!app->FindCommandByOpCode(line.m_def, CMD_SERVO)) return;
-    line.m_wOpCode = CMD_SERVO;
+    if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;
+    line.m_wOpCode = static_cast<uint16_t>(nOpCode);
     line.m_strText = line.m_def.m_strName;
     line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-    line.SetArg(0, bOn ? "On" : "Off");
-    m_nRequest = REQ_MOTION_COMMAND;
-    m_bServoOn = bOn;
+    line.SetArg(0, firstArg);
     m_nMode = MODE_IMMEDIATE;
-    app->SendCommand(&line);
+    return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);
+}
+
+void CMainFrame::SendCommand86() {
+    if (!m_bOnline || m_bNeedReset) return;
+    m_nMode = MODE_SERVICE;
+    m_nRequest = REQ_IDLE;
+    m_dlgTerminal.SendCodedRequest(CMD_END_PARAM_WRITE, QString(), 0, false, "00000000");
 }
 
 // --- Status ---------------------------------------------------------------------------

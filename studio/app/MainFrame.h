@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
@@ -108,6 +109,15 @@ public:
     // catalog nothing is sent.
     void ServoOn();
     void ServoOff();
+    // Stop (F9): the catalog's stop command with "Off" in immediate mode,
+    // with the request kind as it is. Without the command in the catalog
+    // nothing is sent.
+    void StopMotion();
+    // Stop Program: the catalog's stop command with "On".
+    void OnStopProgram();
+    // The end of parameter writes: coded request 86, while on line and no
+    // drive reset is needed.
+    void SendCommand86();
     // A drive reset: off line now, on line again once the drive has restarted.
     void RestartLink();
     // The store-status bar with its text in `colour` (0x00BBGGRR).
@@ -231,6 +241,9 @@ private:
     void QueueIdentification();
     void PollStatus();
     void SwitchServo(bool bOn);
+    // The catalog's command `nOpCode` with `firstArg`, in immediate mode;
+    // with `kind`, as a request of that kind. False when nothing was sent.
+    bool SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind);
     // Refuses the drive: off line first, then the message.
     void RefuseDrive(const QString& message);
     // The terminal window of the link in use.

@@ -437,10 +437,13 @@ private slots:
             QCOMPARE(MessageBeepCount(), beeps + 4);
             args.OnCancel();
         });
+        // Cancel touches nothing of the link: the request kind stays.
+        frame->m_nRequest = REQ_JOG;
         app.EditCommand(81, nullptr);
         QVERIFY(script.unexpected().empty());
         QVERIFY(Queue().empty());
-        QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
+        QCOMPARE(frame->m_nRequest, int(REQ_JOG));
+        frame->m_nRequest = REQ_IDLE;
 
         // Without arguments only the buttons show, and OK sends at once.
         script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
@@ -538,12 +541,18 @@ private slots:
         QVERIFY(script.unexpected().empty());
         QVERIFY(!variables.m_bCommandFromVariable);
 
-        // The Set Variable button follows the connection within 100 ms.
-        framework::Clock::advance(std::chrono::milliseconds(100));
+        // The Set Variable button follows the connection within 100 ms
+        // while the window is shown.
+        variables.show();
         QVERIFY(variables.m_btnSetVariable->isEnabled());
         frame->m_bOnline = false;
         framework::Clock::advance(std::chrono::milliseconds(100));
         QVERIFY(!variables.m_btnSetVariable->isEnabled());
+        variables.hide();
+        frame->m_bOnline = true;
+        framework::Clock::advance(std::chrono::milliseconds(500));
+        QVERIFY(!variables.m_btnSetVariable->isEnabled());
+        frame->m_bOnline = false;
 
         // Removing every watched variable still asks, for none.
         watch->Select(2, 0, 5, 0);

@@ -177,7 +177,7 @@ private slots:
         // Commands of parts still to come, and the framework's document New
         // and Open, stay disabled.
         for (const UINT nID :
-             {ID_FILE_NEW, ID_FILE_OPEN, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
+             {ID_FILE_NEW, ID_FILE_OPEN, ID_VIEW_WORKSPACE, ID_TOOL_BUTTON_32890})
             QVERIFY2(!Enabled(*frame, nID), qPrintable(QString::number(nID)));
     }
 

@@ -33,6 +33,7 @@ constexpr OLE_COLOR kHeaderColour = OleSysColor(15);
 constexpr int kWatchHeight = 100;
 constexpr int kMinListHeight = 300;
 constexpr int kButtonHeight = 24;
+constexpr UINT kEnablePeriodMs = 100;
 
 const char* const kListTitles[] = {"Name", "Index", "Unit", "Description", "Group", "ReadOnly", "Min", "Max"};
 const char* const kWatchTitles[] = {"Name", "Index", "Value", "ReadOnly", "DecValue"};
@@ -85,7 +86,6 @@ bool CVariablesDlg::OnInitDialog() {
     m_radDisplay[m_nDisplay]->setChecked(true);
     m_rectList = size();
     ApplyListDisplay();
-    SetTimer(kEnableTimer, 100);
     SetWindowTag("VAR");
     return true;
 }
@@ -336,6 +336,17 @@ void CVariablesDlg::RunCommand(UINT nID) {
 
 void CVariablesDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kEnableTimer) m_btnSetVariable->setEnabled(GetMainFrame()->m_bOnline);
+}
+
+void CVariablesDlg::showEvent(QShowEvent* event) {
+    CDialog::showEvent(event);
+    OnTimer(kEnableTimer);
+    SetTimer(kEnableTimer, kEnablePeriodMs);
+}
+
+void CVariablesDlg::hideEvent(QHideEvent* event) {
+    KillTimer(kEnableTimer);
+    CDialog::hideEvent(event);
 }
 
 // --- Size -----------------------------------------------------------------------------

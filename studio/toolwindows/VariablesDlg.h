@@ -89,6 +89,10 @@ public:
     int m_nDisplay = 0;
 
 protected:
+    // The Set Variable button follows the link only while the window is
+    // shown: a hidden window keeps no timer running.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
