@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -463,6 +465,14 @@ void GridTest::choiceListEditGivesIndexAndCode() {
     QVERIFY(!combo->isEditable());
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->currentIndex(), 1);
+    // While its list is dropped down the list has the focus, whatever
+    // reason the window system gives for taking it from the editor.
+    combo->showPopup();
+    QVERIFY(combo->view()->isVisible());
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(combo, &focusOut);
+    QVERIFY(f.grid->IsEditing());
+    combo->hidePopup();
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Return);
     QVERIFY(!f.grid->IsEditing());

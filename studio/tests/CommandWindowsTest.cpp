@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -478,6 +479,41 @@ private slots:
 
     // The variable list by group; the watch list holds four, newest on top,
     // and its values are requested with command 98 and shown as chosen.
+    // Set Variable from the Variables window, as a user goes: the variable
+    // cell's list drops down with the variables that may be written.
+    void setVariableOffersTheVariables() {
+        CVariablesDlg& variables = Variables();
+        frame->m_bOnline = true;
+        variables.show();
+        CGridCtrl* list = variables.m_gridList;
+        list->SetRow(ListRow(list, "V1"));
+        int writable = 0;
+        for (const VariableEntry& variable : variables.GetVariables()) writable += variable.readOnly ? 0 : 1;
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [writable](CDialog& dialog) {
+            CGridCtrl* grid = static_cast<CCommandArgDlg&>(dialog).m_grid;
+            QCOMPARE(grid->GetTextMatrix(1, 0), QString("V1"));
+            grid->SetRow(1);
+            grid->SetCol(0);
+            grid->EditCell();
+            QComboBox* combo = nullptr;
+            for (QComboBox* candidate : grid->findChildren<QComboBox*>())
+                if (candidate->isVisible()) combo = candidate;
+            QVERIFY(combo);
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QVERIFY(combo->view()->isVisible());
+            QCOMPARE(combo->count(), writable);
+            QCOMPARE(combo->currentText(), QString("V1"));
+            combo->hidePopup();
+            dialog.OnCancel();
+        });
+        QTest::mouseClick(variables.m_btnSetVariable, Qt::LeftButton);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        frame->m_bOnline = false;
+        variables.hide();
+    }
+
     void variablesWindow() {
         CVariablesDlg& variables = Variables();
         CGridCtrl* list = variables.m_gridList;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -414,6 +415,11 @@ private slots:
             frame->m_strDriveName.clear();
             QVERIFY(f.RunUntil([this] { return !frame->m_strDriveName.isEmpty(); }, 100));
             QCOMPARE(static_cast<CSystemInfoDlg&>(dialog).m_strDrive, QString("KivoDrive SIM"));
+            // The name takes its field; the other fields keep their labels.
+            const auto label = [&dialog](int nID) { return qobject_cast<QLabel*>(dialog.GetDlgItem(nID))->text(); };
+            QCOMPARE(label(IDC_SYSINFO_DRIVE), QString("KivoDrive SIM"));
+            QCOMPARE(label(IDC_SYSINFO_OPTION_BOARD), QString("Option Board Type :  "));
+            QCOMPARE(label(IDC_SYSINFO_MOTOR_CAPACITY), QString("Motor Capacity :  "));
             dialog.EndDialog(IDOK);
         });
         frame->OnCommand(ID_SYSTEM_INFORMATION);
