@@ -95,6 +95,10 @@ private:
 constexpr UINT_PTR IDT_STATUS_POLL = 100;
 constexpr UINT_PTR IDT_DRIVE_RESTART = 101;
 constexpr UINT kDriveRestartMs = 3000;
+// Closing waits this long for the serial port's output before it asks.
+constexpr UINT_PTR IDT_OUTPUT_DRAIN = 102;
+constexpr UINT kOutputCheckMs = 50;
+constexpr framework::Clock::Ms kOutputWait{10000};
 
 // How long the gateway PLC of the middleware link may take to answer.
 constexpr framework::Clock::Ms kConnectWait{6000};
@@ -240,7 +244,7 @@ bool CMainFrame::OnCreate() {
 
     m_pWorkspace = new CWorkspaceFrame;
     if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
-    m_dlgTerminal.Create(GetMDIClient());
+    if (!m_dlgTerminal.Create(GetMDIClient())) return false;
     m_dlgTerminal.hide();
     m_pComm = &m_dlgTerminal.m_comm;
     for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
@@ -259,7 +263,7 @@ bool CMainFrame::OnCreate() {
     setWindowTitle("KivoStudio");
     ExchangeNetworkIni(false);
 
-    m_qfServer.Create(GetMDIClient());
+    if (!m_qfServer.Create(GetMDIClient())) return false;
     m_qfServer.hide();
     m_nNetInitResult = m_qfServer.Initialise(QString(), QString(), QString());
     m_qfServer.m_bDirect = !m_bRemote;
@@ -309,6 +313,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 // --- Closing ------------------------------------------------------------------------
 
 void CMainFrame::OnClose() {
+    if (!OutputSent()) return;
     OnCloseLogFile();
     m_dlgCommSettings.SaveSettings();
     // Each box takes itself out of the list as it goes.
@@ -317,6 +322,50 @@ void CMainFrame::OnClose() {
     ExchangeNetworkIni(true);
     if (m_dwNetToolPid != 0) CloseNetworkTool(&m_dwNetToolPid);
     CMDIFrameWnd::OnClose();
+}
+
+bool CMainFrame::OutputSent() {
+    if (!m_pComm->GetPortOpen()) return true;
+    if (m_pComm->GetOutBufferCount() == 0) {
+        m_pComm->SetPortOpen(false);
+        return true;
+    }
+    // The output is watched while the program goes on; closing goes on once it is sent.
+    if (!m_bDraining) {
+        m_bDraining = true;
+        m_bAskAtEveryCheck = false;
+        m_drainDeadline = framework::Clock::now() + kOutputWait;
+        SetTimer(IDT_OUTPUT_DRAIN, kOutputCheckMs);
+    }
+    return false;
+}
+
+void CMainFrame::WatchOutput() {
+    if (!m_pComm->GetPortOpen() || m_pComm->GetOutBufferCount() == 0) {
+        StopWatchingOutput();
+        close();
+        return;
+    }
+    if (!m_bAskAtEveryCheck && framework::Clock::now() < m_drainDeadline) return;
+    const QString question = TranslateString(AfxLoadString(IDS_DATA_NOT_SENT));
+    switch (AfxMessageBox(question, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION)) {
+        case IDABORT:
+            // The program stays, on line, with its port open.
+            StopWatchingOutput();
+            break;
+        case IDRETRY:
+            m_bAskAtEveryCheck = false;
+            m_drainDeadline = framework::Clock::now() + kOutputWait;
+            break;
+        default:
+            m_bAskAtEveryCheck = true;
+            break;
+    }
+}
+
+void CMainFrame::StopWatchingOutput() {
+    KillTimer(IDT_OUTPUT_DRAIN);
+    m_bDraining = false;
 }
 
 // --- Commands -----------------------------------------------------------------------
@@ -776,6 +825,7 @@ void CMainFrame::SendCommand86() {
 // --- Status ---------------------------------------------------------------------------
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_OUTPUT_DRAIN) return WatchOutput();
     if (nIDEvent == IDT_DRIVE_RESTART) {
         KillTimer(IDT_DRIVE_RESTART);
         GoOnline();

@@ -251,6 +251,12 @@ private:
 
     // F9 stops while any window of the program has the focus.
     void OnStopKey();
+    // Closing waits for the serial port to send what it holds: false while
+    // it does (closing goes on by itself once it has), or when the user,
+    // asked after 10 seconds, chose Abort. True once the port is closed.
+    bool OutputSent();
+    void WatchOutput();
+    void StopWatchingOutput();
 
     void OnCompoWayF();
     void OnSendCommand();
@@ -269,6 +275,9 @@ private:
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;
+    bool m_bDraining = false;          // closing waits for the port's output
+    bool m_bAskAtEveryCheck = false;   // Ignore was chosen
+    framework::Clock::Ms m_drainDeadline{0};
 
 protected:
     // When the program loses the activation the frame takes the keyboard

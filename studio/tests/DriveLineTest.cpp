@@ -20,6 +20,8 @@
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/SettingsFile.h"
+#include "studio/tests/StudioTestApp.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 
@@ -468,6 +470,56 @@ private slots:
             QVERIFY2(QTest::qWaitFor([this] { return Link().m_bLineFree; }, kGuardMs), qPrintable(name));
         }
         f.CloseScriptedLine();
+    }
+
+    // Settings the frames or the poll cannot use are refused with a message
+    // and the value in use stays; the file gets the values in use back, all
+    // the serial settings in one write.
+    void unusableSettingsAreRefused() {
+        CCommSettingsDlg& settings = frame->m_dlgCommSettings;
+        const CSettingsFile file = CSettingsFile::Program();
+        QVERIFY(file.WriteAll({{settings::PollingInterval, "0"}, {settings::AxisAddress, "-1"}}));
+        frame->m_nPollInterval = 250;
+        settings.m_nAxisAddress = 2;
+        {
+            ModalScript script;
+            script.answerMessageBox(IDOK);
+            script.answerMessageBox(IDOK);
+            settings.LoadSettings();
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(script.shown().size(), std::size_t{2});
+            QCOMPARE(script.shown()[0].text,
+                     QString("KDR.INI: [General] AxisAddress=-1 cannot be used; it must be from 0 to 15. 2 is "
+                             "used instead."));
+            QCOMPARE(script.shown()[1].text,
+                     QString("KDR.INI: [General] PollingInterval=0 cannot be used; it must be from 100 to 60000. "
+                             "250 is used instead."));
+        }
+        QCOMPARE(frame->m_nPollInterval, 250);
+        QCOMPARE(settings.m_nAxisAddress, 2);
+        for (const char* value : {"-5", "60001", "99"}) {
+            QVERIFY(file.WriteAll({{settings::PollingInterval, value}, {settings::AxisAddress, "16"}}));
+            ModalScript again;
+            again.answerMessageBox(IDOK);
+            again.answerMessageBox(IDOK);
+            settings.LoadSettings();
+            QCOMPARE(again.shown().size(), std::size_t{2});
+            QCOMPARE(frame->m_nPollInterval, 250);
+        }
+        QVERIFY(file.WriteAll({{settings::PollingInterval, "100"}, {settings::AxisAddress, "15"}}));
+        settings.LoadSettings();
+        QCOMPARE(frame->m_nPollInterval, 100);
+        QCOMPARE(settings.m_nAxisAddress, 15);
+
+        // Saved back as the values in use.
+        frame->m_nPollInterval = 250;
+        settings.m_nAxisAddress = 2;
+        settings.SaveSettings();
+        QCOMPARE(studiotest::SettingsValue("General", "PollingInterval"), QString("250"));
+        QCOMPARE(studiotest::SettingsValue("General", "AxisAddress"), QString("2"));
+        frame->m_nPollInterval = 1000;
+        settings.m_nAxisAddress = 0;
+        settings.ApplyToPort();
     }
 
     // The tick runs only while a frame waits to be sent or for its reply: an
