@@ -22,7 +22,9 @@
 #include "studio/Resource.h"
 #include "studio/toolwindows/CommandArgDlg.h"
 #include "studio/app/MainFrame.h"
+#include "studio/support/ListHelper.h"
 #include "studio/support/MessageBeep.h"
+#include "studio/support/TreeItemCursor.h"
 #include "studio/app/PVLApp.h"
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropPageProj.h"
@@ -512,6 +514,52 @@ private slots:
         QCOMPARE(script.shown().size(), std::size_t{1});
         frame->m_bOnline = false;
         variables.hide();
+    }
+
+    // The list and tree helpers the program's lists are filled with.
+    void listAndTreeHelpers() {
+        CListHelper list;
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        list.SetImageList({red, red});
+        const unsigned all = CListHelper::kColumnFormat | CListHelper::kColumnWidth | CListHelper::kColumnText |
+                             CListHelper::kColumnSubItem;
+        QCOMPARE(list.InsertAutoWidthColumn("Name", 0, -1, all, CListHelper::kFormatLeft), 0);
+        QCOMPARE(list.InsertAutoWidthColumn("Value", 1, -1, all, CListHelper::kFormatRight), 1);
+        QCOMPARE(list.columnWidth(0), list.fontMetrics().horizontalAdvance("Name") + 100);
+        QCOMPARE(list.InsertAutoWidthColumn("x", -1, -1, all, 0), -1);
+        QCOMPARE(list.PutItemText(0, 0, "Speed", 1), 0);
+        QCOMPARE(list.PutItemText(5, 0, "Torque", -1), 1);  // past the end: appended
+        QCOMPARE(list.PutItemText(0, 1, "100", -1), 1);
+        QCOMPARE(list.PutItemText(7, 1, "none", -1), 0);
+        QCOMPARE(list.topLevelItem(0)->text(1), QString("100"));
+        QCOMPARE(list.GetItemImage(0), 1);
+        QCOMPARE(list.GetItemImage(1), -1);
+        QVERIFY(!list.topLevelItem(0)->icon(0).isNull());
+        // A column inserted in front moves the texts with their columns, and
+        // still shows its own sub-item.
+        QCOMPARE(list.InsertAutoWidthColumn("Unit", 0, 2, all, CListHelper::kFormatCenter), 0);
+        QCOMPARE(list.topLevelItem(0)->text(2), QString("100"));
+        QCOMPARE(list.PutItemText(0, 2, "rpm", -1), 1);
+        QCOMPARE(list.topLevelItem(0)->text(0), QString("rpm"));
+        QCOMPARE(list.PutItemText(0, 1, "200", -1), 1);
+        QCOMPARE(list.topLevelItem(0)->text(2), QString("200"));
+
+        QTreeWidget tree;
+        SetTreeImageList(tree, {red, red, red});
+        const CTreeItemCursor root = CTreeItemCursor(nullptr, &tree).InsertChild("Project", 0, nullptr);
+        const CTreeItemCursor program = root.InsertChild("Program", 2, nullptr);
+        root.InsertChild("Parameters", -1, nullptr);
+        const CTreeItemCursor cam = root.InsertChild("Cam", 1, program.m_hItem);
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(root.m_hItem->childCount(), 3);
+        QCOMPARE(root.m_hItem->child(1)->text(0), QString("Cam"));
+        QCOMPARE(cam.GetImage(), 1);
+        QCOMPARE(CTreeItemCursor(root.m_hItem->child(2), &tree).GetImage(), -1);
+        QVERIFY(!cam.m_hItem->icon(0).isNull());
+        const CTreeItemCursor copy = cam;
+        QCOMPARE(copy.m_hItem, cam.m_hItem);
+        QCOMPARE(copy.m_pTree, &tree);
     }
 
     void variablesWindow() {
