@@ -94,9 +94,11 @@ public:
         // An idle program may not wake by itself: this wakes it at the end.
         QTimer wake;
         wake.setSingleShot(true);
-        wake.start(std::chrono::duration_cast<std::chrono::milliseconds>(guard) + std::chrono::milliseconds(1));
+        wake.setTimerType(Qt::PreciseTimer);
         while (!done()) {
-            if (Clock::now() > end) return false;
+            const auto left = end - Clock::now();
+            if (left <= Clock::duration::zero()) return false;
+            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;
