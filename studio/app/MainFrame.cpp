@@ -26,6 +26,7 @@
 #include "studio/wizards/MotorFiles.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
+#include "studio/app/ProjectInfoDlg.h"
 #include "studio/catalog/ProgramLine.h"
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropSheet.h"
@@ -145,6 +146,7 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_STOP, &CMainFrame::StopMotion);
     MapRuledCommand(ID_STOP_PROGRAM, &CMainFrame::OnStopProgram);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
+    MapProjectCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -313,6 +315,11 @@ void CMainFrame::changeEvent(QEvent* event) {
 // --- Closing ------------------------------------------------------------------------
 
 void CMainFrame::OnClose() {
+    if (PromptSaveChanges() == IDCANCEL) return;
+    FinishClosing();
+}
+
+void CMainFrame::FinishClosing() {
     if (!OutputSent()) return;
     OnCloseLogFile();
     m_dlgCommSettings.SaveSettings();
@@ -343,7 +350,7 @@ bool CMainFrame::OutputSent() {
 void CMainFrame::WatchOutput() {
     if (!m_pComm->GetPortOpen() || m_pComm->GetOutBufferCount() == 0) {
         StopWatchingOutput();
-        close();
+        FinishClosing();
         return;
     }
     if (!m_bAskAtEveryCheck && framework::Clock::now() < m_drainDeadline) return;
@@ -671,6 +678,7 @@ void CMainFrame::GoOffline() {
     for (const UINT nID : {ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_SERVO}) ClearPane(nID);
     KillTimer(IDT_STATUS_POLL);
     m_dlgTerminal.StopTicks();
+    MarkParametersOffline();
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();
@@ -815,13 +823,6 @@ bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::o
     return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);
 }
 
-void CMainFrame::SendCommand86() {
-    if (!m_bOnline || m_bNeedReset) return;
-    m_nMode = MODE_SERVICE;
-    m_nRequest = REQ_IDLE;
-    m_dlgTerminal.SendCodedRequest(CMD_END_PARAM_WRITE, QString(), 0, false, "00000000");
-}
-
 // --- Status ---------------------------------------------------------------------------
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -834,6 +835,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     if (nIDEvent != IDT_STATUS_POLL) return CMDIFrameWnd::OnTimer(nIDEvent);
+    if (m_nRequest == REQ_PARAM_TRANSFER && m_bUploadProgress && m_bParamUploadDone) OnParameterUploadDone();
     // Transfers poll nothing: a status reply must not be taken for theirs.
     if (m_nRequest == REQ_IDLE || (m_nRequest == REQ_AUTOTUNING && m_bPollReady)) PollStatus();
 }
