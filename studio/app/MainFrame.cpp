@@ -246,12 +246,10 @@ bool CMainFrame::OnCreate() {
 
     m_pWorkspace = new CWorkspaceFrame;
     if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
-    if (!m_dlgTerminal.Create(GetMDIClient())) return false;
-    m_dlgTerminal.hide();
+    if (!m_dlgTerminal.Create(GetMDIClient(), false)) return false;
     m_pComm = &m_dlgTerminal.m_comm;
     for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
-        if (!window->Create(GetMDIClient())) return false;
-        window->hide();
+        if (!window->Create(GetMDIClient(), false)) return false;
     }
     ToggleInsertMode();
     // F9 stops the motor wherever the program has the keyboard. There are no
@@ -265,8 +263,7 @@ bool CMainFrame::OnCreate() {
     setWindowTitle("KivoStudio");
     ExchangeNetworkIni(false);
 
-    if (!m_qfServer.Create(GetMDIClient())) return false;
-    m_qfServer.hide();
+    if (!m_qfServer.Create(GetMDIClient(), false)) return false;
     m_nNetInitResult = m_qfServer.Initialise(QString(), QString(), QString());
     m_qfServer.m_bDirect = !m_bRemote;
     if (m_nNetInitResult != 0) m_bCompoWayF = false;

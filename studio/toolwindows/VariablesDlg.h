@@ -108,9 +108,12 @@ private:
     void RunCommand(UINT nID);
     void ApplyListDisplay();
     bool IsVariableRow(int nRow) const;
+    // Fits both lists' columns to their texts, now or when next shown.
+    void FitColumns();
 
     QPushButton* m_btnAddToWatch;
     QCheckBox* m_chkShowList;
     QRadioButton* m_radDisplay[3];
     QMenu* m_pPopup = nullptr;
+    bool m_bFitPending = false;
 };
