@@ -3,27 +3,20 @@
 -- and argument names and list items stay as they are: program lines and
 -- project files are written with them.
 
-WITH "German" ("English", "Text") AS (VALUES
+CREATE TEMP TABLE "GermanGroups" ("English", "Text");
+INSERT INTO "GermanGroups" VALUES
   ('Servo Control',   'Servosteuerung'),
   ('Motion',          'Bewegung'),
   ('Homing',          'Referenzfahrt'),
   ('Program Flow',    'Programmablauf'),
   ('Variables',       'Variablen'),
   ('Inputs/Outputs',  'Ein-/Ausgänge'),
-  ('Gearing and Cam', 'Getriebe und Kurvenscheibe'))
-UPDATE "Commands Group" SET "Name" = (SELECT "Text" FROM "German" WHERE "English" = "Commands Group"."Name")
-WHERE "Name" IN (SELECT "English" FROM "German");
-
-WITH "German" ("English", "Text") AS (VALUES
-  ('Servo Control',   'Servosteuerung'),
-  ('Motion',          'Bewegung'),
-  ('Homing',          'Referenzfahrt'),
-  ('Program Flow',    'Programmablauf'),
-  ('Variables',       'Variablen'),
-  ('Inputs/Outputs',  'Ein-/Ausgänge'),
-  ('Gearing and Cam', 'Getriebe und Kurvenscheibe'))
-UPDATE "Commands" SET "Group" = (SELECT "Text" FROM "German" WHERE "English" = "Commands"."Group")
-WHERE "Group" IN (SELECT "English" FROM "German");
+  ('Gearing and Cam', 'Getriebe und Kurvenscheibe');
+UPDATE "Commands Group" SET "Name" = (SELECT "Text" FROM "GermanGroups" WHERE "English" = "Commands Group"."Name")
+WHERE "Name" IN (SELECT "English" FROM "GermanGroups");
+UPDATE "Commands" SET "Group" = (SELECT "Text" FROM "GermanGroups" WHERE "English" = "Commands"."Group")
+WHERE "Group" IN (SELECT "English" FROM "GermanGroups");
+DROP TABLE "GermanGroups";
 
 UPDATE "Command Arguments" SET "Units" = 'Benutzer-Positionseinheit' WHERE "Units" = 'user position unit';
 UPDATE "Command Arguments" SET "Units" = 'Benutzer-Geschwindigkeitseinheit' WHERE "Units" = 'user speed unit';
