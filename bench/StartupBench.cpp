@@ -28,8 +28,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,9 +106,11 @@ int RunBareWindow() {
             continue;
         }
         const QSize size = bar->sizeImage;
-        toolBar->addAction(QIcon(strip.copy(image++ * size.width(), 0, size.width(), size.height())), QString());
+        toolBar->addAction(QIcon(strip.copy(image++ * size.width(), 0, size.width(), size.height())),
+                           QString());
     }
-    for (int pane = 0; pane < kStatusPanes; ++pane) window.statusBar()->addPermanentWidget(new QLabel(&window));
+    for (int pane = 0; pane < kStatusPanes; ++pane)
+        window.statusBar()->addPermanentWidget(new QLabel(&window));
     window.setWindowTitle("KivoStudio");
     window.showMaximized();
     ReportReady();

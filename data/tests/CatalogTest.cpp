@@ -611,7 +611,8 @@ std::vector<std::string> column(const fs::path& file, const std::string& stateme
     Database db;
     db.open(file);
     std::vector<std::string> values;
-    for (const Row& row : rowsOf(db, statement)) values.push_back(row.at(0).isNull() ? "" : row.at(0).toText());
+    for (const Row& row : rowsOf(db, statement))
+        values.push_back(row.at(0).isNull() ? "" : row.at(0).toText());
     return values;
 }
 
@@ -625,15 +626,21 @@ TEST(LanguageCatalogs, GermanCatalogsTranslateTheShownTexts) {
         std::set<std::string> shared;
     };
     const Text texts[] = {
-        {"SELECT ErrCode FROM ErrorMessages ORDER BY ErrCode", "SELECT ErrMessages FROM ErrorMessages ORDER BY ErrCode", {}},
+        {"SELECT ErrCode FROM ErrorMessages ORDER BY ErrCode",
+         "SELECT ErrMessages FROM ErrorMessages ORDER BY ErrCode",
+         {}},
         {"SELECT Code FROM Alarms ORDER BY Code", "SELECT Description FROM Alarms ORDER BY Code", {}},
         {"SELECT Name FROM Commands ORDER BY Name", "SELECT Description FROM Commands ORDER BY Name", {}},
         {"SELECT ArgName FROM [Command Arguments] ORDER BY ArgName",
-         "SELECT Description FROM [Command Arguments] ORDER BY ArgName", {"Servo", "Variable"}},
+         "SELECT Description FROM [Command Arguments] ORDER BY ArgName",
+         {"Servo", "Variable"}},
         {"SELECT List FROM [Command Arguments] ORDER BY ArgName",
-         "SELECT Description FROM [Command Arguments] ORDER BY ArgName", {"Servo", "Variable"}},
+         "SELECT Description FROM [Command Arguments] ORDER BY ArgName",
+         {"Servo", "Variable"}},
         {"SELECT Name FROM Variables ORDER BY Name", "SELECT Description FROM Variables ORDER BY Name", {}},
-        {"SELECT Name FROM Variables ORDER BY Name", "SELECT [Group] FROM Variables ORDER BY Name", {"System"}},
+        {"SELECT Name FROM Variables ORDER BY Name",
+         "SELECT [Group] FROM Variables ORDER BY Name",
+         {"System"}},
         {"SELECT Name FROM Commands ORDER BY Name", "SELECT [Group] FROM Commands ORDER BY Name", {}},
     };
     for (const auto& catalog : kCatalogs) {

@@ -579,7 +579,8 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
     // takes what the others leave it short.
     for (const framework::GridSpan& span : spans) {
         const int spanEnd = span.col + span.colCount - 1;
-        if (span.colCount < 2 || span.col < nCol1 || spanEnd > nCol2 || m_p->model.row(span.row).hidden) continue;
+        if (span.colCount < 2 || span.col < nCol1 || spanEnd > nCol2 || m_p->model.row(span.row).hidden)
+            continue;
         int have = 0;
         int last = -1;
         for (int col = span.col; col <= spanEnd; ++col) {

@@ -1,7 +1,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>

@@ -487,7 +487,8 @@ void CMainFrame::ExchangeNetworkIni(bool bWriteOnly) {
         m_bCompoWayF = file.ReadInt(settings::CompoWayF) != 0;
         m_bRemote = file.ReadInt(settings::Remote) != 0;
     }
-    file.WriteAll({{settings::CompoWayF, m_bCompoWayF ? "1" : "0"}, {settings::Remote, m_bRemote ? "1" : "0"}});
+    file.WriteAll(
+        {{settings::CompoWayF, m_bCompoWayF ? "1" : "0"}, {settings::Remote, m_bRemote ? "1" : "0"}});
 }
 
 void CMainFrame::GetSerialPorts(QStringList& ports) const {

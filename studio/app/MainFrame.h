@@ -391,8 +391,8 @@ private:
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;
-    bool m_bDraining = false;          // closing waits for the port's output
-    bool m_bAskAtEveryCheck = false;   // Ignore was chosen
+    bool m_bDraining = false;         // closing waits for the port's output
+    bool m_bAskAtEveryCheck = false;  // Ignore was chosen
     framework::Clock::Ms m_drainDeadline{0};
 
 protected:

@@ -10,9 +10,9 @@
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
-#include "studio/support/DialogButtons.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
+#include "studio/support/DialogButtons.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 
@@ -168,8 +168,9 @@ void CCommSettingsDlg::LoadSettings() {
                                     kAxisAddresses - 1, std::max(m_nAxisAddress, 0));
 
     CMainFrame* frame = GetMainFrame();
-    frame->m_nPollInterval = CheckedSetting(settings::PollingInterval, file.ReadInt(settings::PollingInterval),
-                                            kFastestPollMs, kSlowestPollMs, frame->m_nPollInterval);
+    frame->m_nPollInterval =
+        CheckedSetting(settings::PollingInterval, file.ReadInt(settings::PollingInterval), kFastestPollMs,
+                       kSlowestPollMs, frame->m_nPollInterval);
     frame->m_bDebug = file.ReadInt(settings::Debug) != 0;
 }
 

@@ -191,7 +191,8 @@ void CTerminalDlg::StopTicks() {
 
 bool CTerminalDlg::HasWork() const {
     const CMainFrame* frame = GetMainFrame();
-    const bool watchingDeadline = frame->m_bCompoWayF && frame->m_bConnectPending && !frame->m_qfServer.m_bDirect;
+    const bool watchingDeadline =
+        frame->m_bCompoWayF && frame->m_bConnectPending && !frame->m_qfServer.m_bDirect;
     return !m_bLineFree || !m_queue.empty() || m_bPaused || watchingDeadline;
 }
 

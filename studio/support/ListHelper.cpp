@@ -31,7 +31,8 @@ void CListHelper::SetImageList(std::vector<QPixmap> images) {
     m_images = std::move(images);
 }
 
-int CListHelper::InsertAutoWidthColumn(const QString& text, int nCol, int nSubItem, unsigned mask, int nFormat) {
+int CListHelper::InsertAutoWidthColumn(const QString& text, int nCol, int nSubItem, unsigned mask,
+                                       int nFormat) {
     if (nCol < 0) return -1;
     const int count = columnCount();
     nCol = std::min(nCol, count);

@@ -22,9 +22,11 @@ void SetTreeImageList(QTreeWidget& tree, const std::vector<QPixmap>& images) {
     tree.setProperty(kImageListProperty, list);
 }
 
-CTreeItemCursor::CTreeItemCursor(QTreeWidgetItem* hItem, QTreeWidget* pTree) : m_hItem(hItem), m_pTree(pTree) {}
+CTreeItemCursor::CTreeItemCursor(QTreeWidgetItem* hItem, QTreeWidget* pTree)
+    : m_hItem(hItem), m_pTree(pTree) {}
 
-CTreeItemCursor CTreeItemCursor::InsertChild(const QString& text, int nImage, QTreeWidgetItem* hInsertAfter) const {
+CTreeItemCursor CTreeItemCursor::InsertChild(const QString& text, int nImage,
+                                             QTreeWidgetItem* hInsertAfter) const {
     if (!m_pTree) return CTreeItemCursor();
     QTreeWidgetItem* parent = m_hItem ? m_hItem : m_pTree->invisibleRootItem();
     const int after = hInsertAfter ? parent->indexOfChild(hInsertAfter) : -1;

@@ -5,13 +5,13 @@
 // message layer's send queue.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QAbstractItemView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -20,20 +20,20 @@
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
-#include "studio/toolwindows/CommandArgDlg.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/PVLApp.h"
+#include "studio/documents/ProgramDoc.h"
+#include "studio/documents/ProgramView.h"
+#include "studio/link/DriveRequests.h"
 #include "studio/support/ListHelper.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/TreeItemCursor.h"
-#include "studio/app/PVLApp.h"
+#include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/CommandArgDlg.h"
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
-#include "studio/documents/ProgramDoc.h"
-#include "studio/documents/ProgramView.h"
-#include "studio/link/DriveRequests.h"
-#include "studio/tests/StudioTestApp.h"
 
 using framework::ModalScript;
 
@@ -522,8 +522,8 @@ private slots:
         QPixmap red(16, 16);
         red.fill(Qt::red);
         list.SetImageList({red, red});
-        const unsigned all = CListHelper::kColumnFormat | CListHelper::kColumnWidth | CListHelper::kColumnText |
-                             CListHelper::kColumnSubItem;
+        const unsigned all = CListHelper::kColumnFormat | CListHelper::kColumnWidth |
+                             CListHelper::kColumnText | CListHelper::kColumnSubItem;
         QCOMPARE(list.InsertAutoWidthColumn("Name", 0, -1, all, CListHelper::kFormatLeft), 0);
         QCOMPARE(list.InsertAutoWidthColumn("Value", 1, -1, all, CListHelper::kFormatRight), 1);
         QCOMPARE(list.columnWidth(0), list.fontMetrics().horizontalAdvance("Name") + 100);

@@ -310,7 +310,8 @@ private slots:
         for (const std::string& received : ReceivedAfter(*drive, before))
             if (received.starts_with("N0A")) stops.push_back(received);
         QCOMPARE(stops, (std::vector<std::string>{"N0A01540000A1\r", "N0A02540000A0\r", "N0A035400019E\r"}));
-        QCOMPARE(frame->m_dlgHistory.m_grid->GetTextMatrix(1027, CHistoryDlg::COL_COMMANDS), QString("STOP  On"));
+        QCOMPARE(frame->m_dlgHistory.m_grid->GetTextMatrix(1027, CHistoryDlg::COL_COMMANDS),
+                 QString("STOP  On"));
         QVERIFY(frame->m_infoBoxes.empty());
 
         frame->GoOffline();
@@ -343,7 +344,8 @@ private slots:
         // The terminal tool's frame that cannot be built is no request either.
         script.answerMessageBox(IDOK);
         qobject_cast<QComboBox*>(Link().GetDlgItem(IDC_TERMINAL_ADDRESS))->setEditText("08");
-        QTest::mouseClick(static_cast<QAbstractButton*>(Link().GetDlgItem(IDC_TERMINAL_SEND)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QAbstractButton*>(Link().GetDlgItem(IDC_TERMINAL_SEND)),
+                          Qt::LeftButton);
         QCOMPARE(script.shown().back().text, QString("Data must be 8 byte"));
         QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
         QVERIFY(f.Poll());
@@ -416,7 +418,9 @@ private slots:
             QVERIFY(f.RunUntil([this] { return !frame->m_strDriveName.isEmpty(); }, 100));
             QCOMPARE(static_cast<CSystemInfoDlg&>(dialog).m_strDrive, QString("KivoDrive SIM"));
             // The name takes its field; the other fields keep their labels.
-            const auto label = [&dialog](int nID) { return qobject_cast<QLabel*>(dialog.GetDlgItem(nID))->text(); };
+            const auto label = [&dialog](int nID) {
+                return qobject_cast<QLabel*>(dialog.GetDlgItem(nID))->text();
+            };
             QCOMPARE(label(IDC_SYSINFO_DRIVE), QString("KivoDrive SIM"));
             QCOMPARE(label(IDC_SYSINFO_OPTION_BOARD), QString("Option Board Type :  "));
             QCOMPARE(label(IDC_SYSINFO_MOTOR_CAPACITY), QString("Motor Capacity :  "));

@@ -8,8 +8,8 @@
 #include "studio/app/DriveModes.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
-#include "studio/link/TrafficLineMask.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/TrafficLineMask.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
-#include "studio/tests/StudioTestApp.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 
 namespace fs = std::filesystem;
 using framework::Clock;
@@ -488,12 +488,14 @@ private slots:
             settings.LoadSettings();
             QVERIFY(script.unexpected().empty());
             QCOMPARE(script.shown().size(), std::size_t{2});
-            QCOMPARE(script.shown()[0].text,
-                     QString("KDR.INI: [General] AxisAddress=-1 cannot be used; it must be from 0 to 15. 2 is "
-                             "used instead."));
-            QCOMPARE(script.shown()[1].text,
-                     QString("KDR.INI: [General] PollingInterval=0 cannot be used; it must be from 100 to 60000. "
-                             "250 is used instead."));
+            QCOMPARE(
+                script.shown()[0].text,
+                QString("KDR.INI: [General] AxisAddress=-1 cannot be used; it must be from 0 to 15. 2 is "
+                        "used instead."));
+            QCOMPARE(
+                script.shown()[1].text,
+                QString("KDR.INI: [General] PollingInterval=0 cannot be used; it must be from 100 to 60000. "
+                        "250 is used instead."));
         }
         QCOMPARE(frame->m_nPollInterval, 250);
         QCOMPARE(settings.m_nAxisAddress, 2);

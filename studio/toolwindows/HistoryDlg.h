@@ -67,6 +67,6 @@ private:
     // The row each identity was last handed out for; 0: none yet.
     std::array<int, 256> m_rowOfIdentity{};
     bool m_bFitPending = false;
-    bool m_bMarked = false;           // a row is red
-    int m_nColouredCapacity = 0;      // the band the colours were set for
+    bool m_bMarked = false;       // a row is red
+    int m_nColouredCapacity = 0;  // the band the colours were set for
 };
