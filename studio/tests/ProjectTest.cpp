@@ -170,8 +170,10 @@ private slots:
                                ID_VIEW_WORKSPACE, ID_VIEW_PARAMETERS, ID_SCREEN_PROJECT})
             QVERIFY2(!Enabled(nID), qPrintable(QString::number(nID)));
         QVERIFY(Enabled(ID_FILE_OPEN));
-        QVERIFY(!Enabled(ID_FILE_NEW));  // the set-up wizard makes new projects
+        QVERIFY(Enabled(ID_FILE_NEW));
+        QVERIFY(!Enabled(ID_EDIT_WIZARD));
         NewProject();
+        QVERIFY(Enabled(ID_EDIT_WIZARD));
         for (const UINT nID : {ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_PROJECT_CLOSE, ID_MODE_PROGRAM,
                                ID_VIEW_WORKSPACE, ID_VIEW_PARAMETERS, ID_SCREEN_PROJECT, ID_SCREEN_USER})
             QVERIFY2(Enabled(nID), qPrintable(QString::number(nID)));
@@ -389,9 +391,10 @@ private slots:
         {
             // The set-up wizard of New Project cancelled: a new project
             // state without documents.
-            app.m_nProjectState = PROJECT_NEW;
             ModalScript wizard;
-            wizard.answerMessageBox(IDOK);
+            wizard.answerDialog(0, IDCANCEL).answerMessageBox(IDOK);
+            frame->OnCommand(ID_FILE_NEW);
+            QCOMPARE(app.m_nProjectState, int(PROJECT_NEW));
             QVERIFY(!app.SaveProject());
             QCOMPARE(wizard.shown().back().text, QString("Cannot save Project"));
             app.m_nProjectState = PROJECT_NONE;

@@ -1,0 +1,29 @@
+#include "studio/wizards/PageFinal.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "studio/Resource.h"
+#include "studio/app/ProgramImages.h"
+#include "studio/support/Translate.h"
+#include "studio/wizards/WizSheet.h"
+
+CPageFinal::CPageFinal() : CPropertyPage(IDD_WIZ_FINAL) {
+    // The instructions are part of the picture, in English as drawn.
+    auto* picture = new QLabel(this);
+    picture->setPixmap(ProgramBitmap(IDB_WIZ_FINAL));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picture, 0, Qt::AlignCenter);
+}
+
+bool CPageFinal::OnSetActive() {
+    CWizSheet* sheet = CWizSheet::Of(*this);
+    sheet->m_header.SetTitle(TranslateString("Final"));
+    sheet->m_header.SetDescription(QString());
+    sheet->SetStandardButtons();
+    return CPropertyPage::OnSetActive();
+}
+
+bool CPageFinal::OnWizardFinish() {
+    return CWizSheet::Of(*this)->ApplyPages();
+}
