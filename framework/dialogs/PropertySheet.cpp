@@ -21,7 +21,9 @@ QPushButton* MakeButton(CPropertySheet& sheet, QHBoxLayout& row, const char* tex
 }  // namespace
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParentWnd, UINT iSelectPage)
-    : CDialog(0, pParentWnd), m_pStack(new QStackedWidget(this)), m_nStartPage(static_cast<int>(iSelectPage)) {
+    : CDialog(0, pParentWnd),
+      m_pStack(new QStackedWidget(this)),
+      m_nStartPage(static_cast<int>(iSelectPage)) {
     setWindowTitle(caption);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);

@@ -163,7 +163,8 @@ void CDialogHeader::paintEvent(QPaintEvent*) {
     int right = 0;
     TextEdges(left, right);
     const int flags = static_cast<int>(Alignment(m_nAlign)) | Qt::AlignTop | Qt::TextWordWrap;
-    const QRect title(QPoint(left, client.top() + m_nMargin), QPoint(right, client.top() + m_nMargin + m_nTitleSize));
+    const QRect title(QPoint(left, client.top() + m_nMargin),
+                      QPoint(right, client.top() + m_nMargin + m_nTitleSize));
     painter.setPen(colours.color(QPalette::WindowText));
     painter.setFont(HeaderFont(m_nTitleSize, 700));
     painter.drawText(title, flags, m_strTitle);

@@ -33,7 +33,7 @@ public:
     void SetHeaderHeight(int nHeight);
     // Pixel heights of the fonts, each at least 10.
     void SetFontSizes(int nTitleSize, int nDescSize);
-    void SetMargin(int nMargin);  // at least 2
+    void SetMargin(int nMargin);      // at least 2
     void SetTextIndent(int nIndent);  // at least 2
     void SetDescriptionIndent(int nIndent);
     // 0 left, 1 centred, 2 right; anything else left.

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/files/Files.h"
@@ -31,12 +31,14 @@ void Write(const fs::path& file, const std::string& bytes) {
 }
 
 // A motor with every value at its default but those given.
-MotorDefinition Motor(MotorType type, bool serial, std::initializer_list<std::pair<int, const char*>> values) {
+MotorDefinition Motor(MotorType type, bool serial,
+                      std::initializer_list<std::pair<int, const char*>> values) {
     MotorDefinition motor;
     motor.type = type;
     motor.serialEncoder = serial;
     motor.series = "Test";
-    for (int item = kFirstMotorItem; item <= kLastOverloadItem; ++item) motor.values[item] = MotorItemDefault(item);
+    for (int item = kFirstMotorItem; item <= kLastOverloadItem; ++item)
+        motor.values[item] = MotorItemDefault(item);
     for (const auto& [item, value] : values) motor.values[item] = value;
     return motor;
 }
@@ -88,7 +90,8 @@ TEST(MotorDefinition, DriveValueOfEachItem) {
     };
     for (const Case& c : cases) {
         double result = -1;
-        EXPECT_EQ(ConvertMotorValue(c.linear, c.item, c.value, c.rated, result), c.valid) << c.item << " " << c.value;
+        EXPECT_EQ(ConvertMotorValue(c.linear, c.item, c.value, c.rated, result), c.valid)
+            << c.item << " " << c.value;
         if (c.item != 9 || c.rated != 0) {
             EXPECT_DOUBLE_EQ(result, c.result) << c.item << " " << c.value;
         }
@@ -97,27 +100,30 @@ TEST(MotorDefinition, DriveValueOfEachItem) {
 
 // A rotary motor with the serial encoder, written out whole.
 TEST(MotorDefinition, RotarySerialMotorFile) {
-    const MotorDefinition motor = Motor(MOTOR_ROTARY, true, {{3, "131072"}, {4, "3000"}, {5, "5000"}, {7, "4"}});
-    EXPECT_EQ(MotorFileText(motor, AsShown),
-              "[Parameters]\r\nPn190=0x0002\r\nPn192=2768\r\nPn193=3\r\nPnF03=0x5014\r\nPnF05=0x321E\r\n"
-              "PnF06=0x080A\r\nPnF07=100\r\nPnF08=100\r\nPnF09=14\r\nPnF0A=10\r\nPnF0B=5773\r\nPnF0C=100\r\n"
-              "PnF0D=500\r\nPnF0E=50\r\nPnF0F=115\r\nPnF10=200\r\nPnF11=1\r\nPnF12=250\r\nPnF13=3\r\n"
-              "[Motor Data]\r\nEncoder Resolution[Counts/Rev]=131072\r\nRated Speed[rpm]=3000\r\n"
-              "Maximum Speed[rpm]=5000\r\nOver Speed Detect Level[% of Maximum Speed]=10\r\n"
-              "Number of Poles-pairs[-]=4\r\nRated Torque[Nm]=1\r\nPeak Torque[Nm]=1\r\nRated Current[Arms]=1\r\n"
-              "Peak Current[Ao-p]=1\r\nBack EMF Constant between two phases[Vrms/rpm]=1\r\n"
-              "Motor Inertia[Kg cm^2]=1\r\nResistance between two phases[ohm]=1\r\n"
-              "Inductance between two phases[mH]=1\r\n"
-              "[Over Load Detections]\r\nOL Detect Base Torque[%]=115\r\nOL Detect Medium Torque[%]=200\r\n"
-              "OL Detect High Torque[%]=250\r\nOL Detect Medium Time[sec]=10\r\nOL Detect High Time[sec]=3\r\n"
-              "[GENERAL]\r\nMOTOR_SERIES=Test\r\n");
+    const MotorDefinition motor =
+        Motor(MOTOR_ROTARY, true, {{3, "131072"}, {4, "3000"}, {5, "5000"}, {7, "4"}});
+    EXPECT_EQ(
+        MotorFileText(motor, AsShown),
+        "[Parameters]\r\nPn190=0x0002\r\nPn192=2768\r\nPn193=3\r\nPnF03=0x5014\r\nPnF05=0x321E\r\n"
+        "PnF06=0x080A\r\nPnF07=100\r\nPnF08=100\r\nPnF09=14\r\nPnF0A=10\r\nPnF0B=5773\r\nPnF0C=100\r\n"
+        "PnF0D=500\r\nPnF0E=50\r\nPnF0F=115\r\nPnF10=200\r\nPnF11=1\r\nPnF12=250\r\nPnF13=3\r\n"
+        "[Motor Data]\r\nEncoder Resolution[Counts/Rev]=131072\r\nRated Speed[rpm]=3000\r\n"
+        "Maximum Speed[rpm]=5000\r\nOver Speed Detect Level[% of Maximum Speed]=10\r\n"
+        "Number of Poles-pairs[-]=4\r\nRated Torque[Nm]=1\r\nPeak Torque[Nm]=1\r\nRated Current[Arms]=1\r\n"
+        "Peak Current[Ao-p]=1\r\nBack EMF Constant between two phases[Vrms/rpm]=1\r\n"
+        "Motor Inertia[Kg cm^2]=1\r\nResistance between two phases[ohm]=1\r\n"
+        "Inductance between two phases[mH]=1\r\n"
+        "[Over Load Detections]\r\nOL Detect Base Torque[%]=115\r\nOL Detect Medium Torque[%]=200\r\n"
+        "OL Detect High Torque[%]=250\r\nOL Detect Medium Time[sec]=10\r\nOL Detect High Time[sec]=3\r\n"
+        "[GENERAL]\r\nMOTOR_SERIES=Test\r\n");
 }
 
 // A linear motor with A quad B: its own parameters, item 7 taken as 2
 // whatever it holds; the keys follow the texts as shown.
 TEST(MotorDefinition, LinearMotorFile) {
     const MotorDefinition motor = Motor(MOTOR_LINEAR, false, {{1, "30"}, {2, "20"}, {7, "9"}});
-    const QString text = MotorFileText(motor, [](const QString& s) { return s == "Rated Force" ? "Nennkraft" : s; });
+    const QString text =
+        MotorFileText(motor, [](const QString& s) { return s == "Rated Force" ? "Nennkraft" : s; });
     EXPECT_EQ(Parameter(text, "Pn190"), "0x0103");
     EXPECT_EQ(Parameter(text, "PnF03"), "");
     EXPECT_EQ(Parameter(text, "Pn192"), "");
@@ -154,7 +160,8 @@ TEST(MotorLibrary, ShippedFilesAreConsistent) {
         EXPECT_EQ(IsSerialMotorFile(file), motor.serialEncoder);
         for (int item = kFirstMotorItem; item <= kLastOverloadItem; ++item) {
             motor.values[item] = MotorItemDefault(item);
-            const QString key = item < kFirstOverloadItem ? MotorDataKey(motor.type, item, AsShown) : OverloadKey(item);
+            const QString key =
+                item < kFirstOverloadItem ? MotorDataKey(motor.type, item, AsShown) : OverloadKey(item);
             const char* section = item < kFirstOverloadItem ? "Motor Data" : "Over Load Detections";
             if (MotorItemShown(motor.type, item))
                 motor.values[item] =
@@ -163,7 +170,8 @@ TEST(MotorLibrary, ShippedFilesAreConsistent) {
         for (int item = kFirstMotorItem; item <= kLastOverloadItem; ++item) {
             double result = 0;
             if (MotorItemShown(motor.type, item)) {
-                EXPECT_TRUE(ConvertMotorValue(motor.type == MOTOR_LINEAR, item, MotorItemNumber(motor.values[item]),
+                EXPECT_TRUE(ConvertMotorValue(motor.type == MOTOR_LINEAR, item,
+                                              MotorItemNumber(motor.values[item]),
                                               MotorItemNumber(motor.values[8]), result))
                     << item;
             }
@@ -184,14 +192,14 @@ TEST(MotorLibrary, DamagedFilesAreRefused) {
     Write(file, whole);
     EXPECT_TRUE(IsWholeMotorFile(file));
     const std::pair<std::string, std::string> damaged[] = {
-        {"MOTOR_SERIES=KMA\r\n", ""},                 // cut short
-        {"[GENERAL]\r\nMOTOR_SERIES=KMA\r\n", ""},    // cut short
-        {"Pn190=0x0102", "Pn190=0x012"},              // a value of no parameter form
+        {"MOTOR_SERIES=KMA\r\n", ""},               // cut short
+        {"[GENERAL]\r\nMOTOR_SERIES=KMA\r\n", ""},  // cut short
+        {"Pn190=0x0102", "Pn190=0x012"},            // a value of no parameter form
         {"PnF07=63", "PnF07=65536"},
         {"PnF07=63", "PnF07=-1"},
         {"PnF07=63", "PnF07=6x"},
         {"PnF07=63", "PnG07=63"},
-        {"PnF07=63", "PnF0"},                         // a line cut in two
+        {"PnF07=63", "PnF0"},  // a line cut in two
         {"Rated Speed[rpm]=3000", std::string("Rated\0Speed", 11)},
         {"[Parameters]\r\nPn190=0x0102\r\nPnF07=63\r\n", ""},
     };
@@ -247,7 +255,8 @@ TEST(MotorLibrary, PathsAndNames) {
 }
 
 TEST(ParamText, DigitsAndWords) {
-    ParamValueMap map{{"Pn000", "0x00d0"}, {"Pn001", "0x"}, {"Pn2A2", "4464"}, {"Pn2A3", " 1"}, {"Pn300", "abc"}};
+    ParamValueMap map{
+        {"Pn000", "0x00d0"}, {"Pn001", "0x"}, {"Pn2A2", "4464"}, {"Pn2A3", " 1"}, {"Pn300", "abc"}};
     EXPECT_EQ(BitFieldValue(map, "Pn000"), "0x00D0");
     EXPECT_EQ(BitFieldValue(map, "Pn001"), "0x0000");
     EXPECT_EQ(BitFieldValue(map, "Pn002", "0x8888"), "0x8888");

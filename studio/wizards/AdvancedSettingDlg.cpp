@@ -27,7 +27,8 @@ struct PrecisionRow {
 
 constexpr PrecisionRow kRows[] = {
     {"Pn2C0", "Motion End Window [ User Position Unit ].\nMotion command ending."},
-    {"Pn2C4", "Pulse Train Synchronized Window [ User Position Unit ] .\nSetting of Follower_synchronized variable."},
+    {"Pn2C4",
+     "Pulse Train Synchronized Window [ User Position Unit ] .\nSetting of Follower_synchronized variable."},
     {"Pn500", "Position Completed Width [ User Position Unit ].\nActivation of COIN digital output."},
 };
 
@@ -103,15 +104,15 @@ void CAdvancedSettingDlg::OnOK() {
     for (int row = 0; row < 3; ++row) {
         if (IsWindowValue(m_grid->GetTextMatrix(row, 1))) continue;
         m_grid->Select(row, 1, row, 1);
-        AfxMessageBox(TranslateString(kRows[row].label) + ":\n" +
-                          TranslateString("Please enter an integer between %1 and %2.")
-                              .arg(0)
-                              .arg(kLargestWindow),
-                      MB_OK);
+        AfxMessageBox(
+            TranslateString(kRows[row].label) + ":\n" +
+                TranslateString("Please enter an integer between %1 and %2.").arg(0).arg(kLargestWindow),
+            MB_OK);
         return;
     }
     ParamValueMap& map = CWizSheet::Map();
     for (int row = 0; row < 3; ++row) map[kRows[row].id] = m_grid->GetTextMatrix(row, 1);
-    if (CWizSheet::CatalogBuild() >= kFirstRotationBaseBuild) SetSplitParam(map, "Pn2A1", "Pn2A0", m_nRotationBase);
+    if (CWizSheet::CatalogBuild() >= kFirstRotationBaseBuild)
+        SetSplitParam(map, "Pn2A1", "Pn2A0", m_nRotationBase);
     EndDialog(IDOK);
 }

@@ -23,7 +23,8 @@ constexpr ItemText kItems[] = {
     {"Counts per Scale Pitch", "Counts/Scale Pitch", true, "Encoder Resolution", "Counts/Rev", true},
     {"Rated Speed", "m/sec", true, "Rated Speed", "rpm", true},
     {"Maximum Speed", "m/sec", true, "Maximum Speed", "rpm", true},
-    {"Over Speed Detect Level", "% of Maximum Speed", true, "Over Speed Detect Level", "% of Maximum Speed", true},
+    {"Over Speed Detect Level", "% of Maximum Speed", true, "Over Speed Detect Level", "% of Maximum Speed",
+     true},
     {"", "", false, "Number of Poles-pairs", "-", false},
     {"Rated Force", "N", false, "Rated Torque", "Nm", true},
     {"Peak Force", "N", false, "Peak Torque", "Nm", false},
@@ -43,8 +44,8 @@ struct OverloadText {
 };
 
 constexpr OverloadText kOverloads[] = {
-    {16, "OL Detect Base Torque[%]", "115"},   {17, "OL Detect Medium Torque[%]", "200"},
-    {18, "OL Detect Medium Time[sec]", "10"},  {19, "OL Detect High Torque[%]", "250"},
+    {16, "OL Detect Base Torque[%]", "115"},  {17, "OL Detect Medium Torque[%]", "200"},
+    {18, "OL Detect Medium Time[sec]", "10"}, {19, "OL Detect High Torque[%]", "250"},
     {20, "OL Detect High Time[sec]", "3"},
 };
 
@@ -173,14 +174,16 @@ double MotorItemNumber(const QString& text) {
 
 QString MotorDataKey(MotorType type, int item, const std::function<QString(const QString&)>& shown) {
     const QString unit = MotorItemUnit(type, item);
-    return shown(MotorItemTitle(type, item)) + "[" + (MotorItemUnitTranslated(type, item) ? shown(unit) : unit) +
-           "]";
+    return shown(MotorItemTitle(type, item)) + "[" +
+           (MotorItemUnitTranslated(type, item) ? shown(unit) : unit) + "]";
 }
 
 QString MotorFileText(const MotorDefinition& motor, const std::function<QString(const QString&)>& shown) {
     const bool linear = motor.type == MOTOR_LINEAR;
     QString text;
-    const auto line = [&text](const QString& key, const QString& value) { text += key + "=" + value + "\r\n"; };
+    const auto line = [&text](const QString& key, const QString& value) {
+        text += key + "=" + value + "\r\n";
+    };
     const auto drive = [&motor](int item) { return QString::number(Drive(motor, item)); };
 
     text += "[Parameters]\r\n";
@@ -196,9 +199,9 @@ QString MotorFileText(const MotorDefinition& motor, const std::function<QString(
     if (motor.serialEncoder) line("PnF03", linear ? "0x4408" : "0x5014");
     line("PnF05", "0x" + LowByte(motor, 5) + LowByte(motor, 4));
     line("PnF06", "0x" + LowByte(motor, 7) + LowByte(motor, 6));
-    static const char* const kItemParameters[] = {"PnF07", "PnF08", "PnF09", "PnF0A", "PnF0B", "PnF0C",
-                                                  "PnF0D", "PnF0E", "PnF0F", "PnF10", "PnF11", "PnF12",
-                                                  "PnF13"};
+    static const char* const kItemParameters[] = {"PnF07", "PnF08", "PnF09", "PnF0A", "PnF0B",
+                                                  "PnF0C", "PnF0D", "PnF0E", "PnF0F", "PnF10",
+                                                  "PnF11", "PnF12", "PnF13"};
     for (int item = 8; item <= kLastOverloadItem; ++item) line(kItemParameters[item - 8], drive(item));
     if (linear) line("PnF15", drive(1));
 

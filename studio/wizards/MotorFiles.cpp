@@ -22,13 +22,12 @@ constexpr int kTypeChar = 2;
 constexpr qsizetype kPn190Length = 6;
 
 bool IsSet(const fs::path& file, const char* key) {
-    return QString::fromStdString(profile::readString(file, "AutoSetting", key)).compare("1", Qt::CaseInsensitive) ==
-           0;
+    return QString::fromStdString(profile::readString(file, "AutoSetting", key))
+               .compare("1", Qt::CaseInsensitive) == 0;
 }
 
 bool IsParameterLine(const QString& line) {
-    static const QRegularExpression form(
-        "^Pn[0-9A-Fa-f]{3}\\s*=\\s*(0x[0-9A-Fa-f]{4}|[0-9]{1,5})$");
+    static const QRegularExpression form("^Pn[0-9A-Fa-f]{3}\\s*=\\s*(0x[0-9A-Fa-f]{4}|[0-9]{1,5})$");
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch()) return false;
     const QString value = match.captured(1);
@@ -76,8 +75,8 @@ fs::path MotorLibraryFolder(const QString& appDir) {
 QStringList MotorSeriesNames(const QString& appDir) {
     QStringList names;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(MotorLibraryFolder(appDir), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::directory_iterator(MotorLibraryFolder(appDir), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->is_directory(ec)) names << QString::fromStdString(it->path().filename().string());
     return names;
 }
@@ -98,7 +97,8 @@ fs::path MotorFilePath(const QString& appDir, const QString& series, const QStri
     const fs::path folder = MotorLibraryFolder(appDir) / series.toStdString();
     const QString wanted = model + kMotorFileExtension;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
         if (QString::fromStdString(it->path().filename().string()).compare(wanted, Qt::CaseInsensitive) == 0)
             return it->path();
     return folder / wanted.toStdString();

@@ -29,12 +29,13 @@ QGroupBox* GainGroup(QWidget* page, const char* title, const char* prompt, int n
 
 CPageAnalogInputs::CPageAnalogInputs() : CPropertyPage(IDD_WIZ_ANALOG_INPUTS) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GainGroup(this, "Speed Reference ", "Enter the ratio of reference voltage and speed reference",
-                                IDC_AI_SPEED_GAIN, "Speed Reference Input Gain", "[ 0.01 V/rated speed ]",
+    layout->addWidget(GainGroup(this, "Speed Reference ",
+                                "Enter the ratio of reference voltage and speed reference", IDC_AI_SPEED_GAIN,
+                                "Speed Reference Input Gain", "[ 0.01 V/rated speed ]",
                                 "Pn300 : Speed Reference Input Gain ( 150 - 3000 )"));
     layout->addWidget(GainGroup(this, "Torque Reference ",
-                                "Enter the ratio of reference voltage to the torque reference", IDC_AI_TORQUE_GAIN,
-                                "Torque Reference Input Gain", "[ 0.1 V/rated torque ]",
+                                "Enter the ratio of reference voltage to the torque reference",
+                                IDC_AI_TORQUE_GAIN, "Torque Reference Input Gain", "[ 0.1 V/rated torque ]",
                                 "Pn400 : Torque Reference Input Gain ( 10 - 100 ) "));
 }
 
@@ -56,9 +57,9 @@ bool CPageAnalogInputs::OnInitDialog() {
 bool CPageAnalogInputs::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
     sheet->m_header.SetTitle(TranslateString("Analog Input"));
-    sheet->m_header.SetDescription(
-        TranslateString("Set only in case of analog speed or torque reference command.\nDefines the ratio between "
-                        "analog signal and reference speed or torque."));
+    sheet->m_header.SetDescription(TranslateString(
+        "Set only in case of analog speed or torque reference command.\nDefines the ratio between "
+        "analog signal and reference speed or torque."));
     sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
 }

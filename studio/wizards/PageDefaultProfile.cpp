@@ -53,7 +53,8 @@ CPageDefaultProfile::CPageDefaultProfile()
     QGroupBox* profile = GroupBox(this, "Default motion profile");
     GroupLayout(profile)->addWidget(m_grid);
     GroupLayout(profile)->addWidget(AffectedParameters(
-        profile, {"Default Speed : Pn2A2 , Pn2A3", "Default Acceleration : Pn2A4 , Pn2A5", "Default Jerk : Pn2A6"}));
+        profile,
+        {"Default Speed : Pn2A2 , Pn2A3", "Default Acceleration : Pn2A4 , Pn2A5", "Default Jerk : Pn2A6"}));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(profile);
     layout->addWidget(advanced, 0, Qt::AlignLeft);
@@ -78,9 +79,9 @@ bool CPageDefaultProfile::OnInitDialog() {
 bool CPageDefaultProfile::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
     sheet->m_header.SetTitle(TranslateString("Default Profile"));
-    sheet->m_header.SetDescription(
-        TranslateString("Motion profile defines the default speed, acceleration and jerk of motions.\nThese values "
-                        "can be modified while application is running."));
+    sheet->m_header.SetDescription(TranslateString(
+        "Motion profile defines the default speed, acceleration and jerk of motions.\nThese values "
+        "can be modified while application is running."));
     sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
 }

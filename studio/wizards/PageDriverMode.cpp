@@ -73,11 +73,12 @@ CPageDriverMode::CPageDriverMode()
     QGroupBox* direction = GroupBox(this, "Set motor direction ");
     RadioGroup(this, GroupLayout(direction),
                {{IDC_BS_FORWARD, "Forward Direction"}, {IDC_BS_REVERSE, "Reverse Direction"}});
-    RadioGroup(this, GroupLayout(m_grpCommutation),
-               {{IDC_BS_SOFTWARE_COMMUTATION, "Software commutation ( Without sensors )"},
-                {IDC_BS_SENSORS_UVW, "With commutation sensors ( U,V,W ) \n ( Applicable in specific models only )"},
-                {IDC_BS_SENSORS_NOT_UVW,
-                 "With commutation sensors ( /U,/V,/W ) \n ( Applicable in specific models only )"}});
+    RadioGroup(
+        this, GroupLayout(m_grpCommutation),
+        {{IDC_BS_SOFTWARE_COMMUTATION, "Software commutation ( Without sensors )"},
+         {IDC_BS_SENSORS_UVW, "With commutation sensors ( U,V,W ) \n ( Applicable in specific models only )"},
+         {IDC_BS_SENSORS_NOT_UVW,
+          "With commutation sensors ( /U,/V,/W ) \n ( Applicable in specific models only )"}});
     RadioGroup(this, GroupLayout(static_cast<QGroupBox*>(m_grpIOBoard)),
                {{IDC_BS_DISABLE_IO, "Disable I/O"}, {IDC_BS_ENABLE_IO, "Enable I/O"}});
     m_grpIOBoard->hide();
@@ -116,31 +117,35 @@ bool CPageDriverMode::OnInitDialog() {
         m_cbControlMethod->addItem(TranslateString("Talvor Option Board"), CONTROL_OPTION_BOARD);
         m_cbControlMethod->addItem(TranslateString("Position Control (Pulse train)"), CONTROL_PULSE_TRAIN);
         m_cbControlMethod->addItem(TranslateString("Programming"), CONTROL_PROGRAMMING);
-        for (int address = 0; address <= 15; ++address) m_cbAxisAddress->addItem(QString::number(address), address);
+        for (int address = 0; address <= 15; ++address)
+            m_cbAxisAddress->addItem(QString::number(address), address);
         for (int node = 0; node <= 99; ++node) m_cbNodeNumber->addItem(QString::number(node), node);
         int code = 3;
         for (int k = 2; k <= 64; k *= 2) m_cbBaudRate->addItem(QString::number(k * 600), code++);
         m_cbBaudRate->addItem("57600", code);
 
         const bool middleware = GetMainFrame()->m_nNetInitResult == 0;
-        for (QWidget* control : {m_chkCompoWayF, static_cast<QWidget*>(m_cbNodeNumber),
-                                 static_cast<QWidget*>(m_cbBaudRate)})
+        for (QWidget* control :
+             {m_chkCompoWayF, static_cast<QWidget*>(m_cbNodeNumber), static_cast<QWidget*>(m_cbBaudRate)})
             control->setEnabled(middleware);
 
         const QString pn000 = BitFieldValue(map, "Pn000");
-        m_cbControlMethod->setCurrentIndex(CWizSheet::FindComboIndexByData(m_cbControlMethod, HexDigitValue(ParamDigit(pn000, 1))));
-        m_cbAxisAddress->setCurrentIndex(CWizSheet::FindComboIndexByData(m_cbAxisAddress, HexDigitValue(ParamDigit(pn000, 2))));
+        m_cbControlMethod->setCurrentIndex(
+            CWizSheet::FindComboIndexByData(m_cbControlMethod, HexDigitValue(ParamDigit(pn000, 1))));
+        m_cbAxisAddress->setCurrentIndex(
+            CWizSheet::FindComboIndexByData(m_cbAxisAddress, HexDigitValue(ParamDigit(pn000, 2))));
     }
     m_nDirection = HexDigitValue(ParamDigit(BitFieldValue(map, "Pn000"), 0));
 
     if (CWizSheet::CatalogBuild() < kFirstCompoWayFBuild) {
-        for (QWidget* control : {m_chkCompoWayF, static_cast<QWidget*>(m_cbNodeNumber),
-                                 static_cast<QWidget*>(m_cbBaudRate)})
+        for (QWidget* control :
+             {m_chkCompoWayF, static_cast<QWidget*>(m_cbNodeNumber), static_cast<QWidget*>(m_cbBaudRate)})
             control->setEnabled(false);
     } else {
         m_bUseCompoWayF = HexDigitValue(ParamDigit(BitFieldValue(map, "Pn2F0"), 0)) != 0;
         const QString pn2F1 = BitFieldValue(map, "Pn2F1");
-        m_cbNodeNumber->setCurrentIndex(CWizSheet::FindComboIndexByData(m_cbNodeNumber, LeadingInteger(pn2F1.right(2))));
+        m_cbNodeNumber->setCurrentIndex(
+            CWizSheet::FindComboIndexByData(m_cbNodeNumber, LeadingInteger(pn2F1.right(2))));
         int baud = HexDigitValue(ParamDigit(pn2F1, 2));
         if (baud < kLowestBaudCode) baud = kDefaultBaudCode;
         m_cbBaudRate->setCurrentIndex(CWizSheet::FindComboIndexByData(m_cbBaudRate, baud));
@@ -150,7 +155,8 @@ bool CPageDriverMode::OnInitDialog() {
         const int a = DecimalValue(ParamDigit(BitFieldValue(map, "Pn191"), 0));
         const int b = DecimalValue(ParamDigit(BitFieldValue(map, "Pn190"), 2));
         const int c = DecimalValue(ParamDigit(BitFieldValue(map, "Pn080"), 0));
-        const bool motorFits = sheet->m_nMotorType == MOTOR_ROTARY || (c == 0 && sheet->m_nMotorType == MOTOR_LINEAR);
+        const bool motorFits =
+            sheet->m_nMotorType == MOTOR_ROTARY || (c == 0 && sheet->m_nMotorType == MOTOR_LINEAR);
         if (CWizSheet::ProjectState() == PROJECT_OPENED && a == 1 && (b == 2 || b == 3) && motorFits)
             m_nCommutation = b - 1;
     }
@@ -166,7 +172,8 @@ bool CPageDriverMode::OnSetActive() {
 void CPageDriverMode::ShowControlMethod() {
     CWizSheet* sheet = CWizSheet::Of(*this);
     sheet->m_header.SetTitle(TranslateString("Basic Selection"));
-    sheet->m_header.SetDescription(TranslateString("Basic control mode selection and communication setting."));
+    sheet->m_header.SetDescription(
+        TranslateString("Basic control mode selection and communication setting."));
     const int method = SelectedData(m_cbControlMethod);
     sheet->SetStandardButtons(method == CONTROL_OPTION_BOARD);
     switch (method) {
@@ -174,12 +181,14 @@ void CPageDriverMode::ShowControlMethod() {
             m_stExplanation->setText(TranslateString("Functions only as a Pulse-train follower."));
             break;
         case CONTROL_PROGRAMMING:
-            m_stExplanation->setText(TranslateString("For executing an internal program or commands sent by a host."));
+            m_stExplanation->setText(
+                TranslateString("For executing an internal program or commands sent by a host."));
             break;
         case CONTROL_OPTION_BOARD:
-            m_stExplanation->setText(TranslateString(
-                "Only when Talvor option board is connected.\nAll the drive settings are via the Option Board "
-                "Interface."));
+            m_stExplanation->setText(
+                TranslateString("Only when Talvor option board is connected.\nAll the drive settings are via "
+                                "the Option Board "
+                                "Interface."));
             break;
         default:
             break;
@@ -200,7 +209,8 @@ LRESULT CPageDriverMode::OnWizardNext() {
     sheet->m_nControlMode = SelectedData(m_cbControlMethod);
     // Pulse-train control has no user units, profile or analog gains: the
     // wizard steps on from Analog Input, which lands on Pulse Train.
-    if (sheet->m_nControlMode == CONTROL_PULSE_TRAIN && !sheet->SetActivePage(&sheet->m_pageAnalogInputs)) return -1;
+    if (sheet->m_nControlMode == CONTROL_PULSE_TRAIN && !sheet->SetActivePage(&sheet->m_pageAnalogInputs))
+        return -1;
     return 0;
 }
 
@@ -264,7 +274,8 @@ void CPageDriverMode::ApplyToMap() {
     map["Pn2F0"] = pn2F0;
     // A list without a selection keeps its digits.
     QString pn2F1 = BitFieldValue(map, "Pn2F1");
-    if (const int baud = SelectedData(m_cbBaudRate); baud >= 0) SetParamDigit(pn2F1, 2, FirstChar(QString::number(baud)));
+    if (const int baud = SelectedData(m_cbBaudRate); baud >= 0)
+        SetParamDigit(pn2F1, 2, FirstChar(QString::number(baud)));
     if (const int node = SelectedData(m_cbNodeNumber); node >= 0) {
         const QString digits = ("00" + QString::number(node)).right(2);
         SetParamDigit(pn2F1, 1, digits[0]);

@@ -60,9 +60,15 @@ constexpr int kPinColumns = 9;
 constexpr int kReversedOffset = 9;
 constexpr int kReverseColumn = 1;
 
-const char* const kPinTips[] = {"Input 0 - Pin CN1-40", "Input 1 - Pin CN1-41", "Input 2 - Pin CN1-42",
-                                "Input 3 - Pin CN1-43", "Input 4 - Pin CN1-44", "Input 5 - Pin CN1-45",
-                                "Input 6 - Pin CN1-46", "Always On",            "Always Off"};
+const char* const kPinTips[] = {"Input 0 - Pin CN1-40",
+                                "Input 1 - Pin CN1-41",
+                                "Input 2 - Pin CN1-42",
+                                "Input 3 - Pin CN1-43",
+                                "Input 4 - Pin CN1-44",
+                                "Input 5 - Pin CN1-45",
+                                "Input 6 - Pin CN1-46",
+                                "Always On",
+                                "Always Off"};
 
 const InputFunction& Function(int nRow) {
     return kFunctions[nRow - kFirstRow];
@@ -98,13 +104,14 @@ CPageInput::CPageInput()
     layout->addWidget(m_gridSignals, 0, 0);
     layout->addWidget(m_gridPins, 0, 1);
     layout->setColumnStretch(1, 1);
-    layout->addWidget(AffectedParameters(
-                          this, {"Input Signal Selection :  Pn50A , Pn50B , Pn50C , Pn50D , Pn2D1 , Pn2C7"}),
-                      1, 0, 1, 2);
+    layout->addWidget(
+        AffectedParameters(this, {"Input Signal Selection :  Pn50A , Pn50B , Pn50C , Pn50D , Pn2D1 , Pn2C7"}),
+        1, 0, 1, 2);
     m_gridSignals->setMinimumSize(200, 330);
     m_gridPins->setMinimumSize(360, 330);
     connect(m_gridPins, &CGridCtrl::AfterEdit, this, [this](int row, int col) { OnAfterEditPins(row, col); });
-    connect(m_gridSignals, &CGridCtrl::AfterEdit, this, [this](int row, int col) { OnAfterEditSignals(row, col); });
+    connect(m_gridSignals, &CGridCtrl::AfterEdit, this,
+            [this](int row, int col) { OnAfterEditSignals(row, col); });
     connect(m_gridPins, &CGridCtrl::MouseMove, this, [this] { OnMouseMovePins(); });
     connect(m_gridSignals, &CGridCtrl::MouseMove, this, [this] { OnMouseMoveSignals(); });
 }
@@ -206,7 +213,8 @@ void CPageInput::OnAfterEditPins(int nRow, int nCol) {
 }
 
 void CPageInput::OnAfterEditSignals(int nRow, int nCol) {
-    if (nCol == kReverseColumn) ShareHomeSwitchPolarity(nRow, m_gridSignals->GetCellChecked(nRow, kReverseColumn));
+    if (nCol == kReverseColumn)
+        ShareHomeSwitchPolarity(nRow, m_gridSignals->GetCellChecked(nRow, kReverseColumn));
 }
 
 void CPageInput::ShareHomeSwitchPolarity(int nRow, bool bReversed) {

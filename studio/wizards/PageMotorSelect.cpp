@@ -162,8 +162,8 @@ bool CPageMotorSelect::OnInitDialog() {
 
 bool CPageMotorSelect::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetDescription(
-        TranslateString("Select a motor from the the list.(Authorized users may define a new motor as well)"));
+    sheet->m_header.SetDescription(TranslateString(
+        "Select a motor from the the list.(Authorized users may define a new motor as well)"));
     sheet->m_header.SetTitle(TranslateString("Motor Selection"));
     sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
@@ -196,7 +196,8 @@ void CPageMotorSelect::FillSeriesFolders(const QString& appDir) {
 void CPageMotorSelect::FillModelList(const QString& series) {
     const QSignalBlocker blocker(m_lbModels);
     m_lbModels->clear();
-    for (const QString& model : MotorModelNames(MotorLibraryFolder(GetPVLApp()->m_szAppDir) / series.toStdString()))
+    for (const QString& model :
+         MotorModelNames(MotorLibraryFolder(GetPVLApp()->m_szAppDir) / series.toStdString()))
         m_lbModels->addItem(TranslateString(model));
     m_lbModels->setCurrentRow(-1);
 }
@@ -408,8 +409,9 @@ bool CPageMotorSelect::CheckSelectedFile() const {
     const QString path = QString::fromStdString(MotorFile(SelectedModel(), SelectedSeries()).string());
     if (IsFileInUse(path, true)) return false;
     if (IsWholeMotorFile(platform::files::toPath(path.toStdString()))) return true;
-    AfxMessageBox(FormatText(TranslateString("The motor file %s is damaged or cut short.\nThe motor cannot be used."),
-                             {path}),
-                  MB_OK | MB_ICONERROR);
+    AfxMessageBox(
+        FormatText(TranslateString("The motor file %s is damaged or cut short.\nThe motor cannot be used."),
+                   {path}),
+        MB_OK | MB_ICONERROR);
     return false;
 }

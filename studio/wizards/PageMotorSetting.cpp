@@ -29,7 +29,14 @@ namespace {
 
 // Columns of the motor data grid: both kinds' titles and units, then the
 // value; the motor type shows its own.
-enum MotorColumn : int { COL_ROTARY_TITLE, COL_LINEAR_TITLE, COL_ROTARY_UNIT, COL_LINEAR_UNIT, COL_VALUE, COL_COUNT };
+enum MotorColumn : int {
+    COL_ROTARY_TITLE,
+    COL_LINEAR_TITLE,
+    COL_ROTARY_UNIT,
+    COL_LINEAR_UNIT,
+    COL_VALUE,
+    COL_COUNT
+};
 
 constexpr int kWindowColour = 5;
 constexpr int kButtonFaceColour = 15;
@@ -91,7 +98,8 @@ CPageMotorSetting::CPageMotorSetting()
 
     connect(m_gridMotor, &CGridCtrl::ValidateEdit, this,
             [this](int row, int col, bool* cancel) { OnValidateEditMotor(row, col, cancel); });
-    connect(m_gridMotor, &CGridCtrl::CellChanged, this, [this](int row, int col) { OnCellChangedMotor(row, col); });
+    connect(m_gridMotor, &CGridCtrl::CellChanged, this,
+            [this](int row, int col) { OnCellChangedMotor(row, col); });
     connect(m_gridOverload, &CGridCtrl::BeforeEdit, this,
             [this](int row, int col, bool* cancel) { OnBeforeEditOverload(row, col, cancel); });
     connect(m_gridOverload, &CGridCtrl::ValidateEdit, this,
@@ -155,11 +163,12 @@ bool CPageMotorSetting::OnWizardFinish() {
     std::error_code ec;
     fs::create_directories(MotorLibraryFolder(appDir) / sheet->m_strSeries.toStdString(), ec);
     fs::copy_file(platform::files::toPath(wizardFile.toStdString()),
-                  platform::files::toPath(sheet->m_strTargetFile.toStdString()), fs::copy_options::overwrite_existing,
-                  ec);
+                  platform::files::toPath(sheet->m_strTargetFile.toStdString()),
+                  fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        AfxMessageBox(FormatText(TranslateString("The file %s could not be written."), {sheet->m_strTargetFile}),
-                      MB_OK | MB_ICONERROR);
+        AfxMessageBox(
+            FormatText(TranslateString("The file %s could not be written."), {sheet->m_strTargetFile}),
+            MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
@@ -304,7 +313,8 @@ bool CPageMotorSetting::ValidateValues() {
     items.insert(items.end(), std::begin(kOverloadOrder), std::end(kOverloadOrder));
     for (const int item : items) {
         double result = 0;
-        if (ConvertMotorValue(Type() == MOTOR_LINEAR, item, MotorItemNumber(ItemText(item)), &result)) continue;
+        if (ConvertMotorValue(Type() == MOTOR_LINEAR, item, MotorItemNumber(ItemText(item)), &result))
+            continue;
         int row = 0;
         int col = 0;
         ItemCell(item, row, col);
@@ -327,10 +337,12 @@ bool CPageMotorSetting::WriteMotorFile(const QString& path) {
     const QByteArray text = MotorFileText(motor, TranslateString).toUtf8();
     std::error_code ec;
     if (platform::files::writeFileAtomic(platform::files::toPath(path.toStdString()),
-                                         std::string_view(text.constData(), static_cast<size_t>(text.size())), ec))
+                                         std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                                         ec))
         return true;
-    AfxMessageBox(FormatText(TranslateString("Can't open file %s, error = %u\n"), {path, QString::number(ec.value())}),
-                  MB_OK);
+    AfxMessageBox(
+        FormatText(TranslateString("Can't open file %s, error = %u\n"), {path, QString::number(ec.value())}),
+        MB_OK);
     return false;
 }
 

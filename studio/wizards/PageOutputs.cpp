@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kParameters[] = {"Pn50E", "Pn50F", "Pn510", "Pn2D2", "Pn512"};
-constexpr int kPolarity = 4;     // Pn512
+constexpr int kPolarity = 4;  // Pn512
 
 enum class Shown { Always, PulseTrainOnly, Never, ExceptPulseTrain };
 
@@ -71,8 +71,8 @@ CPageOutputs::CPageOutputs()
     layout->addWidget(m_gridSignals, 0, 0);
     layout->addWidget(m_gridAssignment, 0, 1);
     layout->setColumnStretch(1, 1);
-    layout->addWidget(
-        AffectedParameters(this, {"Output Signal Selection :  Pn50E , Pn50F , Pn510 , Pn2D2 "}), 1, 0, 1, 2);
+    layout->addWidget(AffectedParameters(this, {"Output Signal Selection :  Pn50E , Pn50F , Pn510 , Pn2D2 "}),
+                      1, 0, 1, 2);
     m_gridSignals->setMinimumSize(200, 200);
     m_gridAssignment->setMinimumSize(300, 200);
     connect(m_gridAssignment, &CGridCtrl::AfterEdit, this,
@@ -119,9 +119,9 @@ bool CPageOutputs::OnInitDialog() {
 bool CPageOutputs::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
     sheet->m_header.SetTitle(TranslateString("Outputs"));
-    sheet->m_header.SetDescription(
-        TranslateString("Allocation of automatic system functions to digital outputs.\nOther digital outputs are "
-                        "accessible by commands for application."));
+    sheet->m_header.SetDescription(TranslateString(
+        "Allocation of automatic system functions to digital outputs.\nOther digital outputs are "
+        "accessible by commands for application."));
     ShowRowsForMode();
     sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
@@ -149,7 +149,8 @@ void CPageOutputs::OnAfterEditAssignment(int nRow, int nCol) {
     if (nRow < 1 || nRow > kFunctionCount) return;
     if (!m_gridAssignment->GetCellChecked(nRow, nCol)) {
         bool chosen = false;
-        for (int col = 0; col < kOutputs; ++col) chosen = chosen || m_gridAssignment->GetCellChecked(nRow, col);
+        for (int col = 0; col < kOutputs; ++col)
+            chosen = chosen || m_gridAssignment->GetCellChecked(nRow, col);
         if (!chosen) m_gridAssignment->SetCellChecked(nRow, kDisabled, true);
         return;
     }

@@ -114,9 +114,10 @@ LRESULT CPagePulseTrain::OnWizardNext() {
     if (!UpdateData(true) || m_nGearDenominator == 0) return -1;
     const double ratio = static_cast<double>(m_nGearNumerator) / m_nGearDenominator;
     if (ratio >= kLowestRatio && ratio <= kHighestRatio) return 0;
-    AfxMessageBox(TranslateString("The Electronic gear ratio is not in the limit.\n(0.01 <= Electronic gear ratio "
-                                  "<= 100 )"),
-                  MB_OK);
+    AfxMessageBox(
+        TranslateString("The Electronic gear ratio is not in the limit.\n(0.01 <= Electronic gear ratio "
+                        "<= 100 )"),
+        MB_OK);
     GetDlgItem(IDC_PT_GEAR_NUMERATOR)->setFocus();
     return -1;
 }
@@ -125,7 +126,8 @@ LRESULT CPagePulseTrain::OnWizardBack() {
     CWizSheet* sheet = CWizSheet::Of(*this);
     // Pulse-train mode came here from Basic Selection: back there, by way of
     // User Units.
-    if (sheet->m_nControlMode == CONTROL_PULSE_TRAIN && !sheet->SetActivePage(&sheet->m_pageUserUnits)) return -1;
+    if (sheet->m_nControlMode == CONTROL_PULSE_TRAIN && !sheet->SetActivePage(&sheet->m_pageUserUnits))
+        return -1;
     return 0;
 }
 
@@ -134,9 +136,11 @@ void CPagePulseTrain::ApplyToMap() {
     QString pn200 = BitFieldValue(map, "Pn200");
     // A form that matches no button keeps the digit it had.
     if (m_nPulseForm >= 0)
-        SetParamDigit(pn200, 0, QString::number(m_nPulseForm + (m_nLogic == 1 ? kNegativeLogicOffset : 0))[0]);
+        SetParamDigit(pn200, 0,
+                      QString::number(m_nPulseForm + (m_nLogic == 1 ? kNegativeLogicOffset : 0))[0]);
     map["Pn200"] = pn200;
     map["Pn202"] = QString::number(m_nGearNumerator);
     map["Pn203"] = QString::number(m_nGearDenominator);
-    if (CWizSheet::Of(*this)->m_nControlMode != CONTROL_PROGRAMMING) map["Pn500"] = QString::number(m_nCoinWidth);
+    if (CWizSheet::Of(*this)->m_nControlMode != CONTROL_PROGRAMMING)
+        map["Pn500"] = QString::number(m_nCoinWidth);
 }

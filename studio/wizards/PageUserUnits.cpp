@@ -21,7 +21,8 @@ constexpr double kHighestRatio = 100;
 // A unit: "1 [ unit ] =" numerator over denominator, its units, the
 // parameters it sets.
 QGroupBox* UnitGroup(QWidget* page, const char* title, const char* label, QLineEdit* numerator,
-                     QLineEdit* denominator, const char* upperUnit, const char* lowerUnit, const char* affected) {
+                     QLineEdit* denominator, const char* upperUnit, const char* lowerUnit,
+                     const char* affected) {
     QGroupBox* group = GroupBox(page, title);
     auto* fraction = new QGridLayout;
     fraction->addWidget(StaticText(group, label), 0, 0, 2, 1);
@@ -38,14 +39,16 @@ QGroupBox* UnitGroup(QWidget* page, const char* title, const char* label, QLineE
 
 CPageUserUnits::CPageUserUnits() : CPropertyPage(IDD_WIZ_USER_UNITS) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(UnitGroup(this, "Position Unit", "1 [ User Position Unit ]  =",
-                                NumberEdit(this, IDC_UU_POSITION_NUMERATOR, "Position Unit numerator"),
-                                NumberEdit(this, IDC_UU_POSITION_DENOMINATOR, "Position Unit denominator"),
-                                "[ Encoder counts ]", "", "User Position Unit : Pn2B1, Pn2B0 , Pn2B3 , Pn2B2"));
-    layout->addWidget(UnitGroup(this, "Speed Unit", "1 [ User Speed Unit ]  =",
-                                NumberEdit(this, IDC_UU_SPEED_NUMERATOR, "Speed Unit numerator"),
-                                NumberEdit(this, IDC_UU_SPEED_DENOMINATOR, "Speed Unit denominator"),
-                                "[ Encoder counts ]", "[ msec ]", "User Speed Unit : Pn2B5 ,  Pn2B4 , Pn2B7 , Pn2B6"));
+    layout->addWidget(UnitGroup(
+        this, "Position Unit",
+        "1 [ User Position Unit ]  =", NumberEdit(this, IDC_UU_POSITION_NUMERATOR, "Position Unit numerator"),
+        NumberEdit(this, IDC_UU_POSITION_DENOMINATOR, "Position Unit denominator"), "[ Encoder counts ]", "",
+        "User Position Unit : Pn2B1, Pn2B0 , Pn2B3 , Pn2B2"));
+    layout->addWidget(UnitGroup(
+        this, "Speed Unit",
+        "1 [ User Speed Unit ]  =", NumberEdit(this, IDC_UU_SPEED_NUMERATOR, "Speed Unit numerator"),
+        NumberEdit(this, IDC_UU_SPEED_DENOMINATOR, "Speed Unit denominator"), "[ Encoder counts ]",
+        "[ msec ]", "User Speed Unit : Pn2B5 ,  Pn2B4 , Pn2B7 , Pn2B6"));
     layout->addWidget(UnitGroup(this, "Acceleration Unit", "1 [ User Acceleration Unit ]  =",
                                 NumberEdit(this, IDC_UU_ACCEL_NUMERATOR, "Acceleration Unit numerator"),
                                 NumberEdit(this, IDC_UU_ACCEL_DENOMINATOR, "Acceleration Unit denominator"),
@@ -58,9 +61,12 @@ CPageUserUnits::CPageUserUnits() : CPropertyPage(IDD_WIZ_USER_UNITS) {
 
 void CPageUserUnits::DoDataExchange(CDataExchange* pDX) {
     const std::pair<int, int*> terms[] = {
-        {IDC_UU_ACCEL_DENOMINATOR, &m_nAccelDenominator},       {IDC_UU_ACCEL_NUMERATOR, &m_nAccelNumerator},
-        {IDC_UU_POSITION_NUMERATOR, &m_nPositionNumerator},     {IDC_UU_SPEED_NUMERATOR, &m_nSpeedNumerator},
-        {IDC_UU_POSITION_DENOMINATOR, &m_nPositionDenominator}, {IDC_UU_SPEED_DENOMINATOR, &m_nSpeedDenominator},
+        {IDC_UU_ACCEL_DENOMINATOR, &m_nAccelDenominator},
+        {IDC_UU_ACCEL_NUMERATOR, &m_nAccelNumerator},
+        {IDC_UU_POSITION_NUMERATOR, &m_nPositionNumerator},
+        {IDC_UU_SPEED_NUMERATOR, &m_nSpeedNumerator},
+        {IDC_UU_POSITION_DENOMINATOR, &m_nPositionDenominator},
+        {IDC_UU_SPEED_DENOMINATOR, &m_nSpeedDenominator},
     };
     for (const auto& [nID, member] : terms) {
         DDX_Text(pDX, nID, *member);
@@ -96,7 +102,8 @@ LRESULT CPageUserUnits::OnWizardNext() {
     const double ratio = static_cast<double>(m_nPositionNumerator) / m_nPositionDenominator;
     if (ratio >= kLowestRatio && ratio <= kHighestRatio) return 0;
     AfxMessageBox(
-        TranslateString("The User position unit quotient is not in the limit.\n(0.01 <= quotient <= 100 )"), MB_OK);
+        TranslateString("The User position unit quotient is not in the limit.\n(0.01 <= quotient <= 100 )"),
+        MB_OK);
     GetDlgItem(IDC_UU_POSITION_NUMERATOR)->setFocus();
     return -1;
 }
