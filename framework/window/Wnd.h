@@ -80,6 +80,8 @@ public:
     // never inside the poster's call. A sent message is a direct call.
     bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Whether the window's message map has a handler for the message.
+    bool HandlesMessage(UINT message) const;
 
     // Moves the members into the controls (false), or takes the controls'
     // values back and checks them (true: false when one was refused, after

@@ -9,8 +9,9 @@
 //   0XXX        parameter PnXXX of the catalog (default, unlock and restart
 //               needs from the catalog); digit 2 of Pn000 is the drive's
 //               node, taken at a drive reset
-//   02C6        reply checksums, at once: 0 the drive's replies carry none
-//               (also parameter Pn2C6; 1 unless the catalog says otherwise)
+//   02C6        whether the host is to check reply checksums (every reply
+//               carries one either way; also parameter Pn2C6; 1 unless the
+//               catalog says otherwise)
 //   2000        drive function selected; 2001 := 1 runs it (the one-shot
 //               functions then end and 2000 reads 0 again), 2001 := 4
 //               switches the servo on or off
@@ -22,6 +23,12 @@
 //   5000-5008   trace and excitation settings (plain)
 //   8100        status: bit 2 servo on (read only)
 //   8500-8509   alarm traceback, newest first; 850A current alarm (read only)
+//   850B-8513   online inertia, offsets and gains of the adjustments (read only)
+//   0E11, 0E12, 8514-8519, 8800, 8801   identification (read only, from
+//               the identity); none of these replaces a catalog parameter
+//   0F07, 0F0C  inputs of the inertia quotient (read only, unless the
+//               catalog has them as parameters PnF07 and PnF0C)
+//   8001-8010   monitors (read only; tests set them)
 
 #include <cstdint>
 #include <map>
@@ -79,7 +86,6 @@ public:
     int node() const { return node_; }
     // Sets digit 2 of Pn000 and takes it at once.
     void setNode(int node);
-    bool repliesWithChecksum() const;
     bool unlocked() const { return unlocked_; }
 
     // The status word of status replies: bit 0 emergency, 1 servo ready,
@@ -108,6 +114,7 @@ public:
     std::map<int, std::int32_t>& variables() { return variables_; }
 
 private:
+    void defineIdentification();
     void runCommand(std::uint16_t command);
     void runFunction(std::uint16_t function);
     void resetDrive();

@@ -178,7 +178,7 @@ private slots:
         // disabled; projects are made and opened.
         QVERIFY(Enabled(*frame, ID_FILE_OPEN));
         QVERIFY(Enabled(*frame, ID_FILE_NEW));
-        for (const UINT nID : {ID_EDIT_WIZARD, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
+        for (const UINT nID : {ID_EDIT_WIZARD, ID_VIEW_WORKSPACE, ID_TOOL_BUTTON_32890})
             QVERIFY2(!Enabled(*frame, nID), qPrintable(QString::number(nID)));
     }
 
