@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
-#include <climits>
+#include <limits>
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/resource/Translation.h"
@@ -18,9 +18,31 @@ bool ParseInteger(const QString& text, qlonglong& value) {
     return ok;
 }
 
-QString RangeMessage(qlonglong minVal, qlonglong maxVal) {
-    return AfxTranslate("Please enter an integer between %1 and %2.")
-        .arg(QString::number(minVal), QString::number(maxVal));
+// The number of an edit both ways; a text that is no number of the type is
+// refused with `message`.
+template <class T>
+void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, const char* message) {
+    if (pDX->Failed()) return;
+    auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareCtrl(nIDC));
+    if (!edit) return;
+    if (!pDX->m_bSaveAndValidate) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    qlonglong read = 0;
+    if (!ParseInteger(edit->text(), read) || read < std::numeric_limits<T>::min() ||
+        read > std::numeric_limits<T>::max()) {
+        pDX->Fail(AfxTranslate(message));
+        return;
+    }
+    value = static_cast<T>(read);
+}
+
+template <class T>
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal) {
+    if (pDX->Failed() || !pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
+    pDX->Fail(AfxTranslate("Please enter an integer between %1 and %2.")
+                  .arg(QString::number(minVal), QString::number(maxVal)));
 }
 
 // The button's group, with the button's id in it, or null.
@@ -59,45 +81,11 @@ void CDataExchange::Fail(const QString& message) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
-    if (pDX->Failed()) return;
-    auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareCtrl(nIDC));
-    if (!edit) return;
-    if (!pDX->m_bSaveAndValidate) {
-        edit->setText(QString::number(value));
-        return;
-    }
-    qlonglong read = 0;
-    if (!ParseInteger(edit->text(), read) || read < INT_MIN || read > INT_MAX) {
-        pDX->Fail(AfxTranslate("Please enter an integer."));
-        return;
-    }
-    value = static_cast<int>(read);
+    ExchangeNumber(pDX, nIDC, value, "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, unsigned int& value) {
-    if (pDX->Failed()) return;
-    auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareCtrl(nIDC));
-    if (!edit) return;
-    if (!pDX->m_bSaveAndValidate) {
-        edit->setText(QString::number(value));
-        return;
-    }
-    qlonglong read = 0;
-    if (!ParseInteger(edit->text(), read) || read < 0 || read > UINT_MAX) {
-        pDX->Fail(AfxTranslate("Please enter a positive integer."));
-        return;
-    }
-    value = static_cast<unsigned int>(read);
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, QString& value) {
-    if (pDX->Failed()) return;
-    auto* edit = qobject_cast<QLineEdit*>(pDX->PrepareCtrl(nIDC));
-    if (!edit) return;
-    if (pDX->m_bSaveAndValidate)
-        value = edit->text();
-    else
-        edit->setText(value);
+    ExchangeNumber(pDX, nIDC, value, "Please enter a positive integer.");
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, bool& value) {
@@ -121,11 +109,9 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
-    if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
-    if (value < minVal || value > maxVal) pDX->Fail(RangeMessage(minVal, maxVal));
+    CheckRange(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, unsigned int value, unsigned int minVal, unsigned int maxVal) {
-    if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
-    if (value < minVal || value > maxVal) pDX->Fail(RangeMessage(minVal, maxVal));
+    CheckRange(pDX, value, minVal, maxVal);
 }

@@ -53,7 +53,6 @@ private:
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, unsigned int& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, QString& value);
 void DDX_Check(CDataExchange* pDX, int nIDC, bool& value);
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 

@@ -103,21 +103,9 @@ private:
     CPropPageProj& Page() const { return *frame->m_pWorkspace->GetSheet()->m_pPageProj; }
 
     // Types `text` into the row's Value cell and presses Enter; whether the
-    // grid kept it. A refused text leaves the editor open: Escape drops it.
+    // grid kept it.
     bool Type(const QString& id, const QString& text) {
-        CGridCtrl* grid = Grid();
-        grid->SetRow(Row(id));
-        grid->SetCol(PARAM_COL_VALUE);
-        if (!grid->EditCell()) return false;
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
-            if (edit->isVisible()) editor = edit;
-        if (!editor) return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (!grid->IsEditing()) return grid->GetTextMatrix(Row(id), PARAM_COL_VALUE) == text;
-        QTest::keyClick(editor, Qt::Key_Escape);
-        return false;
+        return studiotest::TypeInCell(Grid(), Row(id), PARAM_COL_VALUE, text);
     }
 
     // A command of the menus with the modals it leads to answered by `script`.

@@ -100,23 +100,6 @@ void Tick(CGridCtrl* grid, int nRow, int nCol) {
     QTest::keyClick(grid->focusProxy(), Qt::Key_Space);
 }
 
-// Types into a grid cell and presses Enter; whether the grid kept it (a
-// refused text is dropped with Escape).
-bool TypeInCell(CGridCtrl* grid, int nRow, int nCol, const QString& text) {
-    grid->SetRow(nRow);
-    grid->SetCol(nCol);
-    if (!grid->EditCell()) return false;
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
-        if (edit->isVisible()) editor = edit;
-    if (!editor) return false;
-    editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    if (!grid->IsEditing()) return grid->GetTextMatrix(nRow, nCol) == text;
-    QTest::keyClick(editor, Qt::Key_Escape);
-    return false;
-}
-
 void Choose(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!items.isEmpty(), qPrintable(text));
@@ -273,7 +256,10 @@ private slots:
                     w.m_pageDriverMode.m_cbAxisAddress->setCurrentIndex(3);
                 }},
                {2, [](CWizSheet& w) { Type(w.m_pageUserUnits, IDC_UU_POSITION_NUMERATOR, "10"); }},
-               {3, [](CWizSheet& w) { QVERIFY(TypeInCell(w.m_pageDefaultProfile.m_grid, 0, 1, "70000")); }},
+               {3,
+                [](CWizSheet& w) {
+                    QVERIFY(studiotest::TypeInCell(w.m_pageDefaultProfile.m_grid, 0, 1, "70000"));
+                }},
                {4, [](CWizSheet& w) { Type(w.m_pageAnalogInputs, IDC_AI_SPEED_GAIN, "300"); }},
                {5,
                 [](CWizSheet& w) {
@@ -535,9 +521,9 @@ private slots:
 
             CPageDefaultProfile& profile = wizard.m_pageDefaultProfile;
             const int beeps = MessageBeepCount();
-            QVERIFY(!TypeInCell(profile.m_grid, 0, 1, "0"));
-            QVERIFY(!TypeInCell(profile.m_grid, 2, 1, "64000"));
-            QVERIFY(TypeInCell(profile.m_grid, 2, 1, "0"));
+            QVERIFY(!studiotest::TypeInCell(profile.m_grid, 0, 1, "0"));
+            QVERIFY(!studiotest::TypeInCell(profile.m_grid, 2, 1, "64000"));
+            QVERIFY(studiotest::TypeInCell(profile.m_grid, 2, 1, "0"));
             QCOMPARE(MessageBeepCount(), beeps + 2);
             profile.m_grid->SetTextMatrix(1, 1, "0");  // as a project may hold it
             refused(wizard, "Acceleration [User Acceleration Unit]:\nError setting.Enter meaningful values");
@@ -558,8 +544,8 @@ private slots:
                 advanced.OnOK();
                 QVERIFY(script.shown().back().text.endsWith("Please enter an integer between 0 and 250."));
                 QCOMPARE(CWizSheet::Map()["Pn2C0"], QString("10"));
-                QVERIFY(TypeInCell(advanced.m_grid, 0, 1, "5"));
-                QVERIFY(!TypeInCell(advanced.m_grid, 1, 1, "251"));
+                QVERIFY(studiotest::TypeInCell(advanced.m_grid, 0, 1, "5"));
+                QVERIFY(!studiotest::TypeInCell(advanced.m_grid, 1, 1, "251"));
                 advanced.m_grid->SetTextMatrix(2, 1, "250");
                 advanced.OnOK();
             });
@@ -804,11 +790,11 @@ private slots:
                 QCOMPARE(setting.ItemText(6), QString("10"));
                 // Refused at entry: 0, text, sixteen characters.
                 for (const char* text : {"0", "-1", "abc", "1234567890123456"})
-                    QVERIFY2(!TypeInCell(setting.m_gridMotor, 4, 4, text), text);
-                QVERIFY(TypeInCell(setting.m_gridMotor, 4, 4, "2.5"));
-                QVERIFY(!TypeInCell(setting.m_gridOverload, 1, 1, "5"));
-                QVERIFY(!TypeInCell(setting.m_gridOverload, 2, 2, "0"));
-                QVERIFY(TypeInCell(setting.m_gridOverload, 2, 2, "180"));
+                    QVERIFY2(!studiotest::TypeInCell(setting.m_gridMotor, 4, 4, text), text);
+                QVERIFY(studiotest::TypeInCell(setting.m_gridMotor, 4, 4, "2.5"));
+                QVERIFY(!studiotest::TypeInCell(setting.m_gridOverload, 1, 1, "5"));
+                QVERIFY(!studiotest::TypeInCell(setting.m_gridOverload, 2, 2, "0"));
+                QVERIFY(studiotest::TypeInCell(setting.m_gridOverload, 2, 2, "180"));
                 // A value out of range at Finish: its cell turns red.
                 setting.m_gridMotor->SetTextMatrix(3, 4, "300");
                 script.answerMessageBox(IDOK);
@@ -817,7 +803,7 @@ private slots:
                 QCOMPARE(script.shown().back().text,
                          QString("Counts per Scale Pitch[Counts/Scale Pitch]:\nInvalid number"));
                 QCOMPARE(setting.m_gridMotor->GetCellBackColor(3, 4), OLE_COLOR{255});
-                QVERIFY(TypeInCell(setting.m_gridMotor, 3, 4, "4"));
+                QVERIFY(studiotest::TypeInCell(setting.m_gridMotor, 3, 4, "4"));
                 motor.PressButton(PSBTN_FINISH);
             });
             Click(page, IDC_MS_SET_MOTOR);

@@ -6,7 +6,6 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "studio/Resource.h"
-#include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
 
@@ -56,11 +55,10 @@ bool CPageAnalogInputs::OnInitDialog() {
 
 bool CPageAnalogInputs::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Analog Input"));
-    sheet->m_header.SetDescription(TranslateString(
+    sheet->ShowPage(
+        "Analog Input",
         "Set only in case of analog speed or torque reference command.\nDefines the ratio between "
-        "analog signal and reference speed or torque."));
-    sheet->SetStandardButtons();
+        "analog signal and reference speed or torque.");
     return CPropertyPage::OnSetActive();
 }
 

@@ -78,11 +78,10 @@ bool CPageDefaultProfile::OnInitDialog() {
 
 bool CPageDefaultProfile::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Default Profile"));
-    sheet->m_header.SetDescription(TranslateString(
+    sheet->ShowPage(
+        "Default Profile",
         "Motion profile defines the default speed, acceleration and jerk of motions.\nThese values "
-        "can be modified while application is running."));
-    sheet->SetStandardButtons();
+        "can be modified while application is running.");
     return CPropertyPage::OnSetActive();
 }
 

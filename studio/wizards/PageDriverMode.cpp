@@ -171,11 +171,10 @@ bool CPageDriverMode::OnSetActive() {
 
 void CPageDriverMode::ShowControlMethod() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Basic Selection"));
-    sheet->m_header.SetDescription(
-        TranslateString("Basic control mode selection and communication setting."));
     const int method = SelectedData(m_cbControlMethod);
-    sheet->SetStandardButtons(method == CONTROL_OPTION_BOARD);
+    // The option board takes every other setting itself: the wizard may end here.
+    sheet->ShowPage("Basic Selection", "Basic control mode selection and communication setting.",
+                    method == CONTROL_OPTION_BOARD);
     switch (method) {
         case CONTROL_PULSE_TRAIN:
             m_stExplanation->setText(TranslateString("Functions only as a Pulse-train follower."));

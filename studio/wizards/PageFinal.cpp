@@ -5,7 +5,6 @@
 
 #include "studio/Resource.h"
 #include "studio/app/ProgramImages.h"
-#include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 
 CPageFinal::CPageFinal() : CPropertyPage(IDD_WIZ_FINAL) {
@@ -18,9 +17,7 @@ CPageFinal::CPageFinal() : CPropertyPage(IDD_WIZ_FINAL) {
 
 bool CPageFinal::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Final"));
-    sheet->m_header.SetDescription(QString());
-    sheet->SetStandardButtons();
+    sheet->ShowPage("Final", "");
     return CPropertyPage::OnSetActive();
 }
 

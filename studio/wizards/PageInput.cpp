@@ -7,6 +7,7 @@
 #include "studio/app/DriveModes.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/Translate.h"
+#include "studio/wizards/SignalFunction.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
 
@@ -15,35 +16,25 @@ namespace {
 const char* const kParameters[] = {"Pn50A", "Pn50B", "Pn50C", "Pn50D", "Pn2D1", "Pn2C7"};
 const char* const kInitialValues[] = {"0x8881", "0x8888", "0x8888", "0x8888", "0x8888", "0x8888"};
 
-enum class Shown { Always, PulseTrainOnly, Never, ExceptPulseTrain };
-
-struct InputFunction {
-    const char* name;
-    int parameter;  // index into kParameters
-    int digit;
-    Shown shown;
-    const char* tip;
-};
-
 // Rows 1 to 17 of both grids.
-constexpr InputFunction kFunctions[] = {
-    {"/S-ON", 0, 1, Shown::PulseTrainOnly, "Control on"},
-    {"/P-CON", 0, 2, Shown::PulseTrainOnly, "Switch position / speed control"},
-    {"P-OT", 0, 3, Shown::Always, "Positive over travel"},
-    {"N-OT", 1, 0, Shown::Always, "Negative over travel"},
-    {"/ALM-RST", 1, 1, Shown::Always, "Alarm reset"},
-    {"/P-CL", 1, 2, Shown::Always, "Positive torque limit"},
-    {"/N-CL", 1, 3, Shown::Always, "Negative torque limit"},
-    {"/SPD-D", 2, 0, Shown::Never, nullptr},
-    {"/SPD-A", 2, 1, Shown::Never, nullptr},
-    {"/SPD-B", 2, 2, Shown::Never, nullptr},
-    {"/C-SEL", 2, 3, Shown::Never, nullptr},
-    {"/ZCLAMP", 3, 0, Shown::Never, nullptr},
-    {"/INHIBIT", 3, 1, Shown::Always, "Stop counting pulse train "},
-    {"/G-SEL", 3, 2, Shown::Never, nullptr},
-    {"/Emergency", 4, 0, Shown::ExceptPulseTrain, "Emergency stop"},
-    {"New Move Enable", 4, 1, Shown::ExceptPulseTrain, "Trigger motion start "},
-    {"Home Switch", 5, 0, Shown::ExceptPulseTrain, "May allocate with POT / NOT"},
+constexpr SignalFunction kFunctions[] = {
+    {"/S-ON", 0, 1, SignalShown::PulseTrainOnly, "Control on"},
+    {"/P-CON", 0, 2, SignalShown::PulseTrainOnly, "Switch position / speed control"},
+    {"P-OT", 0, 3, SignalShown::Always, "Positive over travel"},
+    {"N-OT", 1, 0, SignalShown::Always, "Negative over travel"},
+    {"/ALM-RST", 1, 1, SignalShown::Always, "Alarm reset"},
+    {"/P-CL", 1, 2, SignalShown::Always, "Positive torque limit"},
+    {"/N-CL", 1, 3, SignalShown::Always, "Negative torque limit"},
+    {"/SPD-D", 2, 0, SignalShown::Never, nullptr},
+    {"/SPD-A", 2, 1, SignalShown::Never, nullptr},
+    {"/SPD-B", 2, 2, SignalShown::Never, nullptr},
+    {"/C-SEL", 2, 3, SignalShown::Never, nullptr},
+    {"/ZCLAMP", 3, 0, SignalShown::Never, nullptr},
+    {"/INHIBIT", 3, 1, SignalShown::Always, "Stop counting pulse train "},
+    {"/G-SEL", 3, 2, SignalShown::Never, nullptr},
+    {"/Emergency", 4, 0, SignalShown::ExceptPulseTrain, "Emergency stop"},
+    {"New Move Enable", 4, 1, SignalShown::ExceptPulseTrain, "Trigger motion start "},
+    {"Home Switch", 5, 0, SignalShown::ExceptPulseTrain, "May allocate with POT / NOT"},
 };
 constexpr int kRows = 18;
 constexpr int kFirstRow = 1;
@@ -70,7 +61,7 @@ const char* const kPinTips[] = {"Input 0 - Pin CN1-40",
                                 "Always On",
                                 "Always Off"};
 
-const InputFunction& Function(int nRow) {
+const SignalFunction& Function(int nRow) {
     return kFunctions[nRow - kFirstRow];
 }
 
@@ -130,17 +121,11 @@ bool CPageInput::OnInitDialog() {
     for (int pin = 0; pin < kPins; ++pin) m_gridPins->SetTextMatrix(0, pin, QString::number(pin));
     m_gridPins->SetTextMatrix(0, kAlwaysOn, "Always\nOn");
     m_gridPins->SetTextMatrix(0, kAlwaysOff, "Always\nOff");
-    for (int row = kFirstRow; row <= kLastRow; ++row)
-        if (Function(row).shown == Shown::Never) {
-            m_gridPins->SetRowHidden(row, true);
-            m_gridSignals->SetRowHidden(row, true);
-        }
 
     const ParamValueMap& map = CWizSheet::Map();
     for (int i = 0; i < 6; ++i) m_strValues[i] = BitFieldValue(map, kParameters[i], m_strValues[i]);
     for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const InputFunction& function = Function(row);
-        ShowCode(row, HexDigitValue(ParamDigit(m_strValues[function.parameter], function.digit)));
+        ShowCode(row, SignalCode(m_strValues, Function(row)));
     }
     m_gridSignals->AutoSize(0, 1);
     m_gridPins->AutoSize(0, kPinColumns - 1);
@@ -149,21 +134,17 @@ bool CPageInput::OnInitDialog() {
 
 bool CPageInput::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Inputs"));
-    sheet->m_header.SetDescription(
-        TranslateString("Allocation of automatic system functions to digital inputs.\nAll digital inputs are "
-                        "always accessible by commands."));
+    sheet->ShowPage("Inputs",
+                    "Allocation of automatic system functions to digital inputs.\nAll digital inputs are "
+                    "always accessible by commands.");
     ShowRowsForMode();
-    sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
 }
 
 void CPageInput::ShowRowsForMode() {
     const bool pulseTrain = CWizSheet::Of(*this)->m_nControlMode == CONTROL_PULSE_TRAIN;
     for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const Shown shown = Function(row).shown;
-        if (shown != Shown::PulseTrainOnly && shown != Shown::ExceptPulseTrain) continue;
-        const bool hidden = (shown == Shown::PulseTrainOnly) != pulseTrain;
+        const bool hidden = IsSignalHidden(Function(row).shown, pulseTrain);
         m_gridPins->SetRowHidden(row, hidden);
         m_gridSignals->SetRowHidden(row, hidden);
     }
@@ -246,8 +227,7 @@ void CPageInput::OnMouseMoveSignals() {
 
 void CPageInput::ApplyToMap() {
     for (int row = kFirstRow; row <= kLastRow; ++row) {
-        const InputFunction& function = Function(row);
-        SetParamDigit(m_strValues[function.parameter], function.digit, LongToHex(CodeOfRow(row))[0]);
+        SetSignalCode(m_strValues, Function(row), CodeOfRow(row));
     }
     ParamValueMap& map = CWizSheet::Map();
     for (int i = 0; i < 6; ++i) map[kParameters[i]] = m_strValues[i];

@@ -162,10 +162,8 @@ bool CPageMotorSelect::OnInitDialog() {
 
 bool CPageMotorSelect::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetDescription(TranslateString(
-        "Select a motor from the the list.(Authorized users may define a new motor as well)"));
-    sheet->m_header.SetTitle(TranslateString("Motor Selection"));
-    sheet->SetStandardButtons();
+    sheet->ShowPage("Motor Selection",
+                    "Select a motor from the the list.(Authorized users may define a new motor as well)");
     return CPropertyPage::OnSetActive();
 }
 

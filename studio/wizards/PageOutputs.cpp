@@ -7,6 +7,7 @@
 #include "studio/app/DriveModes.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/Translate.h"
+#include "studio/wizards/SignalFunction.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
 
@@ -15,28 +16,18 @@ namespace {
 const char* const kParameters[] = {"Pn50E", "Pn50F", "Pn510", "Pn2D2", "Pn512"};
 constexpr int kPolarity = 4;  // Pn512
 
-enum class Shown { Always, PulseTrainOnly, Never, ExceptPulseTrain };
-
-struct OutputFunction {
-    const char* name;
-    int parameter;  // index into kParameters
-    int digit;
-    Shown shown;
-    const char* tip;
-};
-
 // Rows 1 to 10 of the assignment grid, rows 0 to 9 of the signal list.
-constexpr OutputFunction kFunctions[] = {
-    {"/COIN", 0, 0, Shown::PulseTrainOnly, "Target reached (pulse-train)"},
-    {"/V-CMP", 0, 1, Shown::Never, nullptr},
-    {"/TGON", 0, 2, Shown::Never, nullptr},
-    {"/S-RDY", 0, 3, Shown::Always, "Control is ON"},
-    {"/CLT", 1, 0, Shown::Never, nullptr},
-    {"/VLT", 1, 1, Shown::Never, nullptr},
-    {"/BK", 1, 2, Shown::Always, "Brake release"},
-    {"/WARN", 1, 3, Shown::Never, nullptr},
-    {"/NEAR", 2, 0, Shown::Never, nullptr},
-    {"/FAST", 3, 0, Shown::ExceptPulseTrain, "Fast output based on command demand"},
+constexpr SignalFunction kFunctions[] = {
+    {"/COIN", 0, 0, SignalShown::PulseTrainOnly, "Target reached (pulse-train)"},
+    {"/V-CMP", 0, 1, SignalShown::Never, nullptr},
+    {"/TGON", 0, 2, SignalShown::Never, nullptr},
+    {"/S-RDY", 0, 3, SignalShown::Always, "Control is ON"},
+    {"/CLT", 1, 0, SignalShown::Never, nullptr},
+    {"/VLT", 1, 1, SignalShown::Never, nullptr},
+    {"/BK", 1, 2, SignalShown::Always, "Brake release"},
+    {"/WARN", 1, 3, SignalShown::Never, nullptr},
+    {"/NEAR", 2, 0, SignalShown::Never, nullptr},
+    {"/FAST", 3, 0, SignalShown::ExceptPulseTrain, "Fast output based on command demand"},
 };
 constexpr int kFunctionCount = 10;
 constexpr int kOutputs = 3;
@@ -46,7 +37,7 @@ const char* const kColumnTips[] = {"Output 1 - Pins CN1-25,26", "Output 2  - Pin
                                    "Output 3  - Pins CN1-29,30", "Disabled"};
 
 // The function of an assignment grid row.
-const OutputFunction& Function(int nRow) {
+const SignalFunction& Function(int nRow) {
     return kFunctions[nRow - 1];
 }
 
@@ -93,18 +84,14 @@ bool CPageOutputs::OnInitDialog() {
         m_gridAssignment->SetTextMatrix(0, output - 1, QString::number(output));
     m_gridAssignment->SetTextMatrix(0, kDisabled, "Disabled");
     for (int row = 1; row <= kFunctionCount; ++row) {
-        const OutputFunction& function = Function(row);
-        m_gridAssignment->SetRowHidden(row, function.shown == Shown::Never);
         // A digit above the outputs' counts as disabled.
-        const int code = HexDigitValue(ParamDigit(m_strValues[function.parameter], function.digit));
+        const int code = SignalCode(m_strValues, Function(row));
         m_gridAssignment->SetCellChecked(row, code >= 1 && code <= kOutputs ? code - 1 : kDisabled, true);
     }
 
     SetUpGrid(*m_gridSignals, kFunctionCount, 1, 0);
-    for (int row = 0; row < kFunctionCount; ++row) {
+    for (int row = 0; row < kFunctionCount; ++row)
         m_gridSignals->SetTextMatrix(row, 0, TranslateString(kFunctions[row].name));
-        m_gridSignals->SetRowHidden(row, kFunctions[row].shown == Shown::Never);
-    }
 
     SetUpGrid(*m_gridPolarity, 1, kOutputs + 1, 0);
     for (int output = 1; output <= kOutputs; ++output) {
@@ -118,21 +105,17 @@ bool CPageOutputs::OnInitDialog() {
 
 bool CPageOutputs::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Outputs"));
-    sheet->m_header.SetDescription(TranslateString(
-        "Allocation of automatic system functions to digital outputs.\nOther digital outputs are "
-        "accessible by commands for application."));
+    sheet->ShowPage("Outputs",
+                    "Allocation of automatic system functions to digital outputs.\nOther digital outputs are "
+                    "accessible by commands for application.");
     ShowRowsForMode();
-    sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
 }
 
 void CPageOutputs::ShowRowsForMode() {
     const bool pulseTrain = CWizSheet::Of(*this)->m_nControlMode == CONTROL_PULSE_TRAIN;
     for (int row = 1; row <= kFunctionCount; ++row) {
-        const Shown shown = Function(row).shown;
-        if (shown != Shown::PulseTrainOnly && shown != Shown::ExceptPulseTrain) continue;
-        const bool hidden = (shown == Shown::PulseTrainOnly) != pulseTrain;
+        const bool hidden = IsSignalHidden(Function(row).shown, pulseTrain);
         m_gridAssignment->SetRowHidden(row, hidden);
         m_gridSignals->SetRowHidden(row - 1, hidden);
     }
@@ -179,8 +162,7 @@ void CPageOutputs::OnMouseMoveSignals() {
 
 void CPageOutputs::ApplyToMap() {
     for (int row = 1; row <= kFunctionCount; ++row) {
-        const OutputFunction& function = Function(row);
-        SetParamDigit(m_strValues[function.parameter], function.digit, LongToHex(CodeOfRow(row))[0]);
+        SetSignalCode(m_strValues, Function(row), CodeOfRow(row));
     }
     for (int output = 1; output <= kOutputs; ++output)
         if (m_gridPolarity->GetCellChecked(0, output)) SetParamDigit(m_strValues[kPolarity], output - 1, '1');

@@ -85,9 +85,8 @@ bool CPagePGDivider::OnInitDialog() {
 
 bool CPagePGDivider::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Encoder Output Settings"));
-    sheet->m_header.SetDescription(
-        TranslateString("Output pulses (PG out divider) required for host-controlled applications."));
+    sheet->ShowPage("Encoder Output Settings",
+                    "Output pulses (PG out divider) required for host-controlled applications.");
     const bool linear = sheet->m_nMotorType == MOTOR_LINEAR;
     auto* unit = static_cast<QLabel*>(GetDlgItem(IDC_PG_UNIT));
     unit->setText(TranslateString(linear ? "[ count / pitch ]" : "[ pulse / rev ]"));
@@ -100,7 +99,6 @@ bool CPagePGDivider::OnSetActive() {
         ->setText(serial ? TranslateString("Enter the number of output pulses")
                          : TranslateString("Enter the ratio of output pulses to input pulses ( incoming from "
                                            "encoder ). E.g. for 1:2 ratio set 32768."));
-    sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
 }
 

@@ -6,11 +6,8 @@
 #include <QLineEdit>
 
 #include "framework/dialogs/DataExchange.h"
-#include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
 #include "studio/app/DriveModes.h"
-#include "studio/support/Conversions.h"
-#include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
 
@@ -20,8 +17,6 @@ constexpr int kLargestGearTerm = 65535;
 constexpr int kLargestCoinWidth = 250;
 constexpr int kNegativeLogicOffset = 5;
 constexpr int kLastForm = 4;
-constexpr double kLowestRatio = 0.01;
-constexpr double kHighestRatio = 100;
 
 }  // namespace
 
@@ -101,25 +96,18 @@ bool CPagePulseTrain::OnInitDialog() {
 
 bool CPagePulseTrain::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("Pulse Train"));
-    sheet->m_header.SetDescription(
-        TranslateString("Enables specification of pulse generator input for position control."));
+    sheet->ShowPage("Pulse Train", "Enables specification of pulse generator input for position control.");
     GetDlgItem(IDC_PT_COIN_WIDTH)->setEnabled(sheet->m_nControlMode != CONTROL_PROGRAMMING);
-    sheet->SetStandardButtons();
     return CPropertyPage::OnSetActive();
 }
 
 LRESULT CPagePulseTrain::OnWizardNext() {
     // A refused value has been told about already.
-    if (!UpdateData(true) || m_nGearDenominator == 0) return -1;
-    const double ratio = static_cast<double>(m_nGearNumerator) / m_nGearDenominator;
-    if (ratio >= kLowestRatio && ratio <= kHighestRatio) return 0;
-    AfxMessageBox(
-        TranslateString("The Electronic gear ratio is not in the limit.\n(0.01 <= Electronic gear ratio "
-                        "<= 100 )"),
-        MB_OK);
-    GetDlgItem(IDC_PT_GEAR_NUMERATOR)->setFocus();
-    return -1;
+    if (!UpdateData(true)) return -1;
+    return CWizSheet::NextIfRatioWithin(
+        *this, m_nGearNumerator, m_nGearDenominator,
+        "The Electronic gear ratio is not in the limit.\n(0.01 <= Electronic gear ratio <= 100 )",
+        IDC_PT_GEAR_NUMERATOR);
 }
 
 LRESULT CPagePulseTrain::OnWizardBack() {

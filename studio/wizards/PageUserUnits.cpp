@@ -6,17 +6,13 @@
 #include <QVBoxLayout>
 
 #include "framework/dialogs/DataExchange.h"
-#include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
-#include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
 
 namespace {
 
 constexpr int kLargestTerm = 0x3FFFFFFF;
-constexpr double kLowestRatio = 0.01;
-constexpr double kHighestRatio = 100;
 
 // A unit: "1 [ unit ] =" numerator over denominator, its units, the
 // parameters it sets.
@@ -89,23 +85,18 @@ bool CPageUserUnits::OnInitDialog() {
 
 bool CPageUserUnits::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->m_header.SetTitle(TranslateString("User Units"));
-    sheet->m_header.SetDescription(
-        TranslateString("The drive allows you to set your own units for position, speed and acceleration."));
-    sheet->SetStandardButtons();
+    sheet->ShowPage("User Units",
+                    "The drive allows you to set your own units for position, speed and acceleration.");
     return CPropertyPage::OnSetActive();
 }
 
 LRESULT CPageUserUnits::OnWizardNext() {
     // A refused term has been told about already.
-    if (!UpdateData(true) || m_nPositionDenominator == 0) return -1;
-    const double ratio = static_cast<double>(m_nPositionNumerator) / m_nPositionDenominator;
-    if (ratio >= kLowestRatio && ratio <= kHighestRatio) return 0;
-    AfxMessageBox(
-        TranslateString("The User position unit quotient is not in the limit.\n(0.01 <= quotient <= 100 )"),
-        MB_OK);
-    GetDlgItem(IDC_UU_POSITION_NUMERATOR)->setFocus();
-    return -1;
+    if (!UpdateData(true)) return -1;
+    return CWizSheet::NextIfRatioWithin(
+        *this, m_nPositionNumerator, m_nPositionDenominator,
+        "The User position unit quotient is not in the limit.\n(0.01 <= quotient <= 100 )",
+        IDC_UU_POSITION_NUMERATOR);
 }
 
 void CPageUserUnits::ApplyToMap() {

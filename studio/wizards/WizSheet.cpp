@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLayout>
 
+#include "framework/dialogs/MessageBox.h"
 #include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
@@ -45,6 +46,10 @@ constexpr int kTitleSize = 20;
 constexpr int kDescriptionSize = 16;
 constexpr OLE_COLOR kHeaderBack = 0xE1FFFF;  // RGB(255, 255, 225)
 constexpr int kHeaderHeight = 65;
+
+// The ratios a fraction of the wizard may have.
+constexpr double kLowestRatio = 0.01;
+constexpr double kHighestRatio = 100;
 
 }  // namespace
 
@@ -111,7 +116,9 @@ bool CWizSheet::ApplyPages() {
     return true;
 }
 
-void CWizSheet::SetStandardButtons(bool bFinish) {
+void CWizSheet::ShowPage(const char* title, const char* description, bool bFinish) {
+    m_header.SetTitle(TranslateString(title));
+    m_header.SetDescription(*description ? TranslateString(description) : QString());
     const int index = GetActiveIndex();
     const int last = GetPageCount() - 1;
     DWORD buttons = 0;
@@ -119,6 +126,16 @@ void CWizSheet::SetStandardButtons(bool bFinish) {
     if (index < last) buttons |= PSWIZB_NEXT;
     if (index == last || bFinish) buttons |= PSWIZB_FINISH;
     SetWizardButtons(buttons);
+}
+
+LRESULT CWizSheet::NextIfRatioWithin(CPropertyPage& page, int numerator, int denominator, const char* message,
+                                     int nFocusID) {
+    if (denominator == 0) return -1;
+    const double ratio = static_cast<double>(numerator) / denominator;
+    if (ratio >= kLowestRatio && ratio <= kHighestRatio) return 0;
+    AfxMessageBox(TranslateString(message), MB_OK);
+    page.GetDlgItem(nFocusID)->setFocus();
+    return -1;
 }
 
 int CWizSheet::FindComboIndexByData(const QComboBox* combo, int data) {

@@ -48,9 +48,14 @@ public:
     // Has the pages write their results into the map, the motor page first.
     // False, with nothing written, when the chosen motor's file is refused.
     bool ApplyPages();
-    // Back when the active page is not the first, Next when it is not the
-    // last, Finish on the last; `bFinish` offers Finish besides.
-    void SetStandardButtons(bool bFinish = false);
+    // A page became active: the header's title and description (translated)
+    // and the buttons: Back when it is not the first page, Next when it is
+    // not the last, Finish on the last; `bFinish` offers Finish besides.
+    void ShowPage(const char* title, const char* description, bool bFinish = false);
+    // Next when numerator / denominator lies within 0.01 to 100; otherwise
+    // the page stays (-1) with `message` and the focus on field nFocusID.
+    static LRESULT NextIfRatioWithin(CPropertyPage& page, int numerator, int denominator, const char* message,
+                                     int nFocusID);
 
     // The first list index whose item data is `data`; -1 when none.
     static int FindComboIndexByData(const QComboBox* combo, int data);
