@@ -1,6 +1,7 @@
 #include "studio/support/DialogHeader.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -163,10 +164,13 @@ void CDialogHeader::paintEvent(QPaintEvent*) {
     int right = 0;
     TextEdges(left, right);
     const int flags = static_cast<int>(Alignment(m_nAlign)) | Qt::AlignTop | Qt::TextWordWrap;
+    const QFont titleFont = HeaderFont(m_nTitleSize, 700);
+    // A font's size is its em; its lines need a little more.
+    const int titleHeight = std::max(m_nTitleSize, QFontMetrics(titleFont).height());
     const QRect title(QPoint(left, client.top() + m_nMargin),
-                      QPoint(right, client.top() + m_nMargin + m_nTitleSize));
+                      QPoint(right, client.top() + m_nMargin + titleHeight));
     painter.setPen(colours.color(QPalette::WindowText));
-    painter.setFont(HeaderFont(m_nTitleSize, 700));
+    painter.setFont(titleFont);
     painter.drawText(title, flags, m_strTitle);
 
     QRect description(QPoint(left, title.bottom()), QPoint(right, client.bottom()));

@@ -19,6 +19,7 @@ namespace {
 constexpr int kFirstRotationBaseBuild = 320;
 constexpr unsigned int kLargestRotationBase = 2147483647;
 constexpr int kLargestWindow = 250;
+constexpr int kTwoLinesTwips = 480;
 
 struct PrecisionRow {
     const char* id;
@@ -48,7 +49,7 @@ CAdvancedSettingDlg::CAdvancedSettingDlg(QWidget* pParentWnd)
     m_grid->SetFixedRows(0);
     m_grid->SetFixedCols(1);
     m_grid->SetColWidth(0, 4695);
-    m_grid->SetColWidth(1, 4005);
+    m_grid->SetColWidth(1, 1500);
     m_grid->setMinimumSize(480, 120);
 
     QGroupBox* precision = GroupBox(this, "Set required motion precision.");
@@ -83,7 +84,9 @@ bool CAdvancedSettingDlg::OnInitDialog() {
     for (int row = 0; row < 3; ++row) {
         m_grid->SetTextMatrix(row, 1, map.value(kRows[row].id));
         m_grid->SetTextMatrix(row, 0, TranslateString(kRows[row].label));
+        m_grid->SetRowHeight(row, kTwoLinesTwips);
     }
+    m_grid->AutoSize(0);
     if (CWizSheet::CatalogBuild() < kFirstRotationBaseBuild)
         GetDlgItem(IDC_AS_ROTATION_BASE)->setEnabled(false);
     else

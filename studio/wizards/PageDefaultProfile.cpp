@@ -73,6 +73,7 @@ bool CPageDefaultProfile::OnInitDialog() {
     m_grid->SetTextMatrix(1, 1, QString::number(JoinedParam(map, "Pn2A5", "Pn2A4")));
     m_grid->SetTextMatrix(kJerkRow, 1, map.value("Pn2A6"));
     m_grid->SetFontName("MS Sans Serif");
+    m_grid->AutoSize(0);
     return true;
 }
 

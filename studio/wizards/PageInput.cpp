@@ -95,6 +95,7 @@ CPageInput::CPageInput()
     layout->addWidget(m_gridSignals, 0, 0);
     layout->addWidget(m_gridPins, 0, 1);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(0, 1);
     layout->addWidget(
         AffectedParameters(this, {"Input Signal Selection :  Pn50A , Pn50B , Pn50C , Pn50D , Pn2D1 , Pn2C7"}),
         1, 0, 1, 2);

@@ -119,6 +119,7 @@ CPageMotorSelect::CPageMotorSelect()
     newGrid->addWidget(newModel, 0, 1, 1, 2);
     newGrid->addWidget(type, 1, 0);
     newGrid->addWidget(m_btnSet, 1, 1);
+    newGrid->setColumnStretch(1, 1);
     GroupLayout(newMotor)->addLayout(newGrid);
 
     auto* layout = new QGridLayout(this);

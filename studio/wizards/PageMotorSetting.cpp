@@ -135,6 +135,7 @@ bool CPageMotorSetting::OnSetActive() {
         ReadOverloadData(sheet->m_strSourceFile);
     }
     m_bLoading = false;
+    m_gridMotor->AutoSize(COL_VALUE);
     setWindowTitle("Motor Setting" + sheet->m_strSourceFile);
     sheet->SetWizardButtons(PSWIZB_FINISH);
     m_cbMotorType->setCurrentIndex(sheet->m_nMotorType == MOTOR_ROTARY ? 0 : 1);

@@ -62,6 +62,7 @@ CPageOutputs::CPageOutputs()
     layout->addWidget(m_gridSignals, 0, 0);
     layout->addWidget(m_gridAssignment, 0, 1);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(0, 1);
     layout->addWidget(AffectedParameters(this, {"Output Signal Selection :  Pn50E , Pn50F , Pn510 , Pn2D2 "}),
                       1, 0, 1, 2);
     m_gridSignals->setMinimumSize(200, 200);
