@@ -58,6 +58,8 @@ HRESULT registerClass(const ClassRegistration& r) {
     bool ok = writeAll({{key, "", r.name}, {serverKey, "", r.server.string()}});
     if (ok && r.kind == ServerKind::InProcess)
         ok = writeAll({{serverKey, "ThreadingModel", r.threadingModel}});
+    if (ok && r.kind == ServerKind::LocalServer)
+        ok = writeAll({{serverKey, "Instancing", r.instancing == Instancing::PerObject ? "PerObject" : "Shared"}});
     if (ok && !r.progId.empty())
         ok = writeAll({{key + "\\ProgID", "", r.progId},
                        {progIdKey(r.progId), "", r.name},
@@ -83,6 +85,12 @@ std::optional<std::filesystem::path> registeredServer(const Guid& classId, Serve
     auto path = registry::getString(Hive::LocalMachine, classKey(classId) + serverSubKey(kind), "");
     if (!path || path->empty()) return std::nullopt;
     return std::filesystem::path(*path);
+}
+
+Instancing registeredInstancing(const Guid& classId) {
+    const auto value =
+        registry::getString(Hive::LocalMachine, classKey(classId) + serverSubKey(ServerKind::LocalServer), "Instancing");
+    return value && *value == "PerObject" ? Instancing::PerObject : Instancing::Shared;
 }
 
 HRESULT classIdFromProgId(std::string_view progId, Guid& classId) {
