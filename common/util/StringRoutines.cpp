@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/util/StringResources.h"
 #include "platform/text/Text.h"
 
 namespace rly {
@@ -190,6 +191,30 @@ int AppendFormatCount(std::string& text, const char* format, ...) {
     va_start(args, format);
     const std::string piece = vformat(kAppendMax, format, args);
     va_end(args);
+    text += piece;
+    return static_cast<int>(piece.size());
+}
+
+namespace {
+
+std::string formatWith(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string piece = vformat(kAppendMax, format, args);
+    va_end(args);
+    return piece;
+}
+
+}  // namespace
+
+int AppendFormatResource(std::string& text, uint32_t id, int value) {
+    const std::optional<std::string> format = LoadStringResource(id);
+    if (!format) return 0;
+    // The format is the module's own text, with one number to fill in.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const std::string piece = formatWith(format->c_str(), value);
+#pragma GCC diagnostic pop
     text += piece;
     return static_cast<int>(piece.size());
 }

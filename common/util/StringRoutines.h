@@ -6,6 +6,7 @@
 //
 // Plain functions without state; any thread.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,8 @@ int ReplaceText(std::string& text, std::string_view find, std::string_view repla
 void FormatText(std::string& text, const char* format, ...) RLY_STRING_PRINTF(2, 3);
 void AppendFormat(std::string& text, const char* format, ...) RLY_STRING_PRINTF(2, 3);
 int AppendFormatCount(std::string& text, const char* format, ...) RLY_STRING_PRINTF(2, 3);
+// Appends the string resource `id` used as the format for `value`; the
+// characters appended, 0 when there is no such resource.
+int AppendFormatResource(std::string& text, uint32_t id, int value);
 
 }  // namespace rly
