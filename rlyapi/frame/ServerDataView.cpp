@@ -21,9 +21,11 @@ struct View {
     platform::ipc::SharedMemory memory;
 };
 
+// Never destroyed: the application object closes the view as it goes,
+// whichever static object goes first.
 View& view() {
-    static View v;
-    return v;
+    static View* v = new View;
+    return *v;
 }
 
 template <typename T>
