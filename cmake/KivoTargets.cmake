@@ -3,9 +3,16 @@
 # Warnings for our own targets (third-party headers come in as system headers).
 # GCC 12 reports a false -Wrestrict on `"text" + std::string` when optimising
 # (its bug 105329); the warning is off for that compiler only.
-function(kivo_warnings target)
+function(kivo_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
+endfunction()
+
+# Every target of ours calls this once: our warnings, and its precompiled
+# header (see kivo_apply_precompiled_headers below).
+function(kivo_warnings target)
+  kivo_compile_options(${target})
+  set_property(GLOBAL APPEND PROPERTY KIVO_TARGETS ${target})
 endfunction()
 
 # A GoogleTest executable whose cases run as separate CTest tests, each under
@@ -31,4 +38,82 @@ function(kivo_add_qtest)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 180
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KIVO_NO_REAL_MODALS=1")
+endfunction()
+
+# Precompiled headers. Parsing the standard library, Qt and GoogleTest takes
+# most of the build's time, so each is parsed once per kind of target: one
+# precompiled header per kind, made by a target of its own and reused by every
+# target of that kind. A target's kind follows from what it links (Qt,
+# GoogleTest), so new targets need nothing but kivo_warnings. Qt's test
+# headers stay out: they depend on the folder of each test program.
+# Targets with hidden visibility keep to their own headers: a header parsed
+# with default visibility would export what they mean to hide.
+# Every source is compiled as position-independent code, executables too, so
+# that one precompiled header serves libraries and programs alike.
+define_property(GLOBAL PROPERTY KIVO_TARGETS
+  BRIEF_DOCS "Our targets" FULL_DOCS "Targets that kivo_warnings has seen")
+
+# Sets `out` to TRUE when `target` links, directly or through other targets,
+# a library whose name matches `pattern`.
+function(kivo_links_to target pattern out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    set(libs "")
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(more ${t} ${prop})
+      if(more)
+        list(APPEND libs ${more})
+      endif()
+    endforeach()
+    foreach(lib IN LISTS libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(lib MATCHES "${pattern}")
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+      if(TARGET ${lib})
+        list(APPEND queue ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+function(kivo_pch_maker kind)
+  add_library(kivo_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+  kivo_compile_options(kivo_pch_${kind})
+  target_link_libraries(kivo_pch_${kind} PRIVATE ${ARGN})
+  target_precompile_headers(kivo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+endfunction()
+
+# Called once, after every folder has made its targets.
+function(kivo_apply_precompiled_headers)
+  kivo_pch_maker(std)
+  kivo_pch_maker(qt Qt6::Widgets Qt6::PrintSupport)
+  if(KIVO_BUILD_TESTS)
+    kivo_pch_maker(gtest GTest::gtest)
+  endif()
+  get_property(targets GLOBAL PROPERTY KIVO_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
+    if(visibility STREQUAL "hidden")
+      continue()
+    endif()
+    kivo_links_to(${t} "^Qt6::" qt)
+    kivo_links_to(${t} "^GTest::" gtest)
+    if(qt)
+      set(kind qt)
+    elseif(gtest)
+      set(kind gtest)
+    else()
+      set(kind std)
+    endif()
+    set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM kivo_pch_${kind})
+  endforeach()
 endfunction()

@@ -56,7 +56,7 @@ std::string keyName(std::string_view name) {
     return out;
 }
 
-std::string quoted(std::string_view s) {
+std::string quotedText(std::string_view s) {
     const bool utf8 = text::isValidUtf8(s);
     std::string out = "\"";
     for (const char ch : s) {
@@ -89,7 +89,7 @@ std::string quoted(std::string_view s) {
 }
 
 struct ValueText {
-    std::string operator()(const std::string& s) const { return "string " + quoted(s); }
+    std::string operator()(const std::string& s) const { return "string " + quotedText(s); }
     std::string operator()(uint32_t dword) const {
         char buf[24];
         std::snprintf(buf, sizeof buf, "dword 0x%08x", static_cast<unsigned>(dword));
@@ -107,7 +107,7 @@ void appendKey(std::string& out, const Key& key, const std::string& parentPath) 
     if (!out.empty()) out += '\n';
     out += '[' + path + "]\n";
     for (const NamedValue& v : key.values)
-        out += quoted(v.name) + " = " + std::visit(ValueText{}, v.value) + '\n';
+        out += quotedText(v.name) + " = " + std::visit(ValueText{}, v.value) + '\n';
     for (const Key& sub : key.subKeys) appendKey(out, sub, path + '\\');
 }
 
