@@ -26,7 +26,8 @@ void SetStringResources(std::span<const StringResource> strings) {
 std::optional<std::string> LoadStringResource(uint32_t id) {
     std::lock_guard lock(table().lock);
     const auto& strings = table().strings;
-    const auto it = std::find_if(strings.begin(), strings.end(), [id](const StringResource& s) { return s.id == id; });
+    const auto it =
+        std::find_if(strings.begin(), strings.end(), [id](const StringResource& s) { return s.id == id; });
     if (it == strings.end()) return std::nullopt;
     return std::string(it->text);
 }

@@ -210,7 +210,7 @@ std::string formatWith(const char* format, ...) {
 int AppendFormatResource(std::string& text, uint32_t id, int value) {
     const std::optional<std::string> format = LoadStringResource(id);
     if (!format) return 0;
-    // The format is the module's own text, with one number to fill in.
+        // The format is the module's own text, with one number to fill in.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     const std::string piece = formatWith(format->c_str(), value);

@@ -182,16 +182,17 @@ std::optional<std::string> platformFileDialog(const platform::modal::FileDialogR
     if (!r.folder.empty()) start = QString::fromStdString(r.folder) + "/" + start;
     std::optional<std::string> chosen;
     ModalLoop::askOnGuiThread([&] {
-        const FileDialogAnswer answer =
-            ModalLoop::fileDialog({nullptr, r.open, QString::fromStdString(r.title), start,
-                                   QString::fromStdString(r.defaultExt), QString::fromStdString(r.filter), r.flags});
+        const FileDialogAnswer answer = ModalLoop::fileDialog(
+            {nullptr, r.open, QString::fromStdString(r.title), start, QString::fromStdString(r.defaultExt),
+             QString::fromStdString(r.filter), r.flags});
         if (answer.result == IDOK) chosen = answer.path.toStdString();
         return answer.result;
     });
     return chosen;
 }
 
-[[maybe_unused]] const bool g_platformFileDialogs = (platform::modal::setFileDialogProvider(&platformFileDialog), true);
+[[maybe_unused]] const bool g_platformFileDialogs =
+    (platform::modal::setFileDialogProvider(&platformFileDialog), true);
 
 }  // namespace
 }  // namespace framework

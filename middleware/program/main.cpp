@@ -60,8 +60,8 @@ int runServer(const std::filesystem::path& self) {
     }
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();
-    for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig, middleware::CLSID_RLYComms,
-                                middleware::CLSID_RLYData})
+    for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig,
+                                middleware::CLSID_RLYComms, middleware::CLSID_RLYData})
         com::revokeClassObject(id);
     return code;
 }

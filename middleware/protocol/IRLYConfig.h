@@ -24,8 +24,8 @@ public:
     virtual HRESULT ConfigureProject(IRLYProject* project, uint16_t flags, const char16_t* deviceTypes,
                                      const char16_t* networkTypes) = 0;  // 3
     virtual HRESULT ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* deviceTypes,
-                                 const char16_t* networkTypes, RLYITEM* item) = 0;  // 4
-    virtual HRESULT RenameItem(IRLYProject* project, RLYITEM* item) = 0;               // 5
+                                 const char16_t* networkTypes, RLYITEM* item) = 0;      // 4
+    virtual HRESULT RenameItem(IRLYProject* project, RLYITEM* item) = 0;                // 5
     virtual HRESULT EditPoint(IRLYProject* project, uint32_t mode, RLYITEM* item) = 0;  // 6
     virtual HRESULT EditGroup(IRLYProject* project, uint32_t mode, RLYITEM* item) = 0;  // 7
     virtual HRESULT SelectPoints(IRLYProject* project, char16_t** points) = 0;          // 8

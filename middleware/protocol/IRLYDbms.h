@@ -27,7 +27,8 @@ public:
     // 6: another reference to the open project of a handle.
     virtual HRESULT GetProject(uint16_t handle, IRLYProject** out) = 0;
     // 7: saves into the caller's storage.
-    virtual HRESULT SaveToStorage(uint16_t handle, platform::com::IUnknown* storage, const char16_t* name) = 0;
+    virtual HRESULT SaveToStorage(uint16_t handle, platform::com::IUnknown* storage,
+                                  const char16_t* name) = 0;
     // 8: one value of the system configuration.
     virtual HRESULT GetSystemConfig(uint32_t kind, uint32_t* value) = 0;
     // 9: saves under a new file name, which the project keeps from then on.

@@ -14,8 +14,8 @@ namespace middleware {
 namespace {
 
 using platform::com::IUnknown;
-using platform::com::remote::RemoteProxy;
 using platform::com::remote::registerRemoteInterface;
+using platform::com::remote::RemoteProxy;
 
 class DbmsProxy final : public RemoteProxy<IRLYDbms> {
 public:
@@ -36,13 +36,16 @@ public:
     HRESULT GetSystemConfig(uint32_t kind, uint32_t* value) override {
         return invoke(&IRLYDbms::GetSystemConfig, kind, value);
     }
-    HRESULT SaveAs(uint16_t handle, const char16_t* path) override { return invoke(&IRLYDbms::SaveAs, handle, path); }
+    HRESULT SaveAs(uint16_t handle, const char16_t* path) override {
+        return invoke(&IRLYDbms::SaveAs, handle, path);
+    }
 };
 
 class ProjectProxy final : public RemoteProxy<IRLYProject> {
 public:
     using RemoteProxy::RemoteProxy;
-    HRESULT EnumItems(uint32_t type, const char16_t* filter, IUnknown* reserved, IRLYEnumItems** out) override {
+    HRESULT EnumItems(uint32_t type, const char16_t* filter, IUnknown* reserved,
+                      IRLYEnumItems** out) override {
         return invoke(&IRLYProject::EnumItems, type, filter, reserved, out);
     }
     HRESULT Translate(const char16_t* text, char16_t** first, char16_t** second, uint16_t kind) override {
@@ -88,8 +91,8 @@ public:
                              const char16_t* networks) override {
         return invoke(&IRLYConfig::ConfigureProject, project, flags, devices, networks);
     }
-    HRESULT ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* devices, const char16_t* networks,
-                         RLYITEM* item) override {
+    HRESULT ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* devices,
+                         const char16_t* networks, RLYITEM* item) override {
         return invoke(&IRLYConfig::ConfigurePLC, project, mode, devices, networks, item);
     }
     HRESULT RenameItem(IRLYProject* project, RLYITEM* item) override {
@@ -108,8 +111,8 @@ public:
                                    const char16_t* networks) override {
         return invoke(&IRLYConfig::ConfigureDeviceProject, project, flags, devices, networks);
     }
-    HRESULT ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* devices, const char16_t* networks,
-                            RLYITEM* item) override {
+    HRESULT ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* devices,
+                            const char16_t* networks, RLYITEM* item) override {
         return invoke(&IRLYConfig::ConfigureDevice, project, mode, devices, networks, item);
     }
 };
@@ -137,7 +140,8 @@ public:
 class DataProxy final : public RemoteProxy<IRLYData> {
 public:
     using RemoteProxy::RemoteProxy;
-    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted, char16_t** refused) override {
+    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
+                          char16_t** refused) override {
         return invoke(&IRLYData::RegisterTypes, kind, list, accepted, refused);
     }
 };
@@ -167,13 +171,13 @@ void registerAll() {
                             &IRLYDbms::GetProject, &IRLYDbms::SaveToStorage, &IRLYDbms::GetSystemConfig,
                             &IRLYDbms::SaveAs>();
     registerRemoteInterface<ProjectProxy, &IRLYProject::EnumItems, &IRLYProject::Translate,
-                            &IRLYProject::GetFilePath, &IRLYProject::SelectGroup, &IRLYProject::GetSelectedGroup,
-                            &IRLYProject::AddItem, &IRLYProject::DeleteItem, &IRLYProject::WriteItem,
-                            &IRLYProject::ReadItem, &IRLYProject::GetHandle, &IRLYProject::CheckName,
-                            &IRLYProject::GetAccessFlags, &IRLYProject::GetConfig>();
+                            &IRLYProject::GetFilePath, &IRLYProject::SelectGroup,
+                            &IRLYProject::GetSelectedGroup, &IRLYProject::AddItem, &IRLYProject::DeleteItem,
+                            &IRLYProject::WriteItem, &IRLYProject::ReadItem, &IRLYProject::GetHandle,
+                            &IRLYProject::CheckName, &IRLYProject::GetAccessFlags, &IRLYProject::GetConfig>();
     registerRemoteInterface<EnumItemsProxy, &IRLYEnumItems::Next>();
-    registerRemoteInterface<ProjectEventsProxy, &IRLYProjectEvents::AddedItem, &IRLYProjectEvents::ChangedItem,
-                            &IRLYProjectEvents::DeletedItem>();
+    registerRemoteInterface<ProjectEventsProxy, &IRLYProjectEvents::AddedItem,
+                            &IRLYProjectEvents::ChangedItem, &IRLYProjectEvents::DeletedItem>();
     registerRemoteInterface<ConfigProxy, &IRLYConfig::ConfigureProject, &IRLYConfig::ConfigurePLC,
                             &IRLYConfig::RenameItem, &IRLYConfig::EditPoint, &IRLYConfig::EditGroup,
                             &IRLYConfig::SelectPoints, &IRLYConfig::ConfigureDeviceProject,
@@ -181,7 +185,8 @@ void registerAll() {
     registerRemoteInterface<CommsProxy, &IRLYComms::OpenPLC, &IRLYComms::ClosePLC, &IRLYComms::SendCommand,
                             &IRLYComms::RegisterCallback, &IRLYComms::OnlineConfig>();
     registerRemoteInterface<DataProxy, &IRLYData::RegisterTypes>();
-    registerRemoteInterface<ServerCallbackProxy, &IRLYServerCallback::Reply, &IRLYServerCallback::ReplyList>();
+    registerRemoteInterface<ServerCallbackProxy, &IRLYServerCallback::Reply,
+                            &IRLYServerCallback::ReplyList>();
     registerRemoteInterface<ItemFactoryProxy, &IRLYItemFactory::CheckConfiguration>();
 }
 

@@ -27,9 +27,9 @@ inline constexpr uint32_t kItemClosedByLibrary = 0x180000;
 
 struct RLYITEM {
     uint32_t dwType;
-    char16_t szKey[7];         // "!" and at most 5 more characters
+    char16_t szKey[7];  // "!" and at most 5 more characters
     char16_t szName[1024];
-    char16_t szConfig[1024];   // a configuration string
+    char16_t szConfig[1024];  // a configuration string
     char16_t szComment[255];
     uint32_t dwFlags;
 };

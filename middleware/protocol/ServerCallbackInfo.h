@@ -16,8 +16,12 @@ struct Marshal<RLYCALLBACKINFO*> : OpaquePointer<RLYCALLBACKINFO> {};
 
 template <>
 struct Codec<RLYCALLBACKINFO*> {
-    static void write(Connection&, WireWriter& w, RLYCALLBACKINFO* p) { w.u64(reinterpret_cast<uintptr_t>(p)); }
-    static void read(Connection&, WireReader& r, RLYCALLBACKINFO*& p) { p = reinterpret_cast<RLYCALLBACKINFO*>(r.u64()); }
+    static void write(Connection&, WireWriter& w, RLYCALLBACKINFO* p) {
+        w.u64(reinterpret_cast<uintptr_t>(p));
+    }
+    static void read(Connection&, WireReader& r, RLYCALLBACKINFO*& p) {
+        p = reinterpret_cast<RLYCALLBACKINFO*>(r.u64());
+    }
 };
 
 }  // namespace platform::com::remote

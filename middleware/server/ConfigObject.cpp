@@ -19,8 +19,10 @@ HRESULT ConfigObject::edit(std::string_view dialog, RLYITEM* item) {
     if (a.ok && item) {
         using platform::text::toUtf16;
         if (auto f = a.fields.find("name"); f != a.fields.end()) setField(item->szName, toUtf16(f->second));
-        if (auto f = a.fields.find("config"); f != a.fields.end()) setField(item->szConfig, toUtf16(f->second));
-        if (auto f = a.fields.find("comment"); f != a.fields.end()) setField(item->szComment, toUtf16(f->second));
+        if (auto f = a.fields.find("config"); f != a.fields.end())
+            setField(item->szConfig, toUtf16(f->second));
+        if (auto f = a.fields.find("comment"); f != a.fields.end())
+            setField(item->szComment, toUtf16(f->second));
     }
     return closed(a);
 }
@@ -59,7 +61,8 @@ HRESULT ConfigObject::ConfigureDeviceProject(IRLYProject*, uint16_t, const char1
     return closed(Server::current().dialogs().run("device-project"));
 }
 
-HRESULT ConfigObject::ConfigureDevice(IRLYProject*, uint32_t, const char16_t*, const char16_t*, RLYITEM* item) {
+HRESULT ConfigObject::ConfigureDevice(IRLYProject*, uint32_t, const char16_t*, const char16_t*,
+                                      RLYITEM* item) {
     return edit("device", item);
 }
 

@@ -15,7 +15,8 @@ constexpr RLYRESULT kDataBadKind = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVAL
 
 // Every type is taken as registered; which types a device component serves
 // is settled by the component.
-HRESULT DataObject::RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted, char16_t** refused) {
+HRESULT DataObject::RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
+                                  char16_t** refused) {
     if (kind != kDevices && kind != kNetworks) return answer(kDataBadKind);
     std::u16string& kept = kind == kDevices ? deviceTypes_ : networkTypes_;
     kept = list ? list : u"";

@@ -13,7 +13,8 @@ namespace middleware {
 
 class DataObject final : public platform::com::Implements<IRLYData> {
 public:
-    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted, char16_t** refused) override;
+    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
+                          char16_t** refused) override;
 
 private:
     std::u16string deviceTypes_;

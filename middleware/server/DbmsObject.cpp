@@ -41,7 +41,8 @@ HRESULT DbmsObject::OpenFile(const char16_t* path, uint16_t mode, IRLYProject** 
     if (name.empty()) return answer(kDbBadName);
     Server& server = Server::current();
     std::shared_ptr<ProjectData> data;
-    if (const RLYRESULT r = server.projects().openFile(name, mode & kCreate, data); r != kDbDone) return answer(r);
+    if (const RLYRESULT r = server.projects().openFile(name, mode & kCreate, data); r != kDbDone)
+        return answer(r);
     return handOver(ProjectObject::open(server.projects(), std::move(data), mode & kReadOnly), out);
 }
 

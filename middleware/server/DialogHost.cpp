@@ -47,12 +47,14 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
     DialogAnswer a;
     const std::size_t space = line.find(' ');
     dialog = std::string(line.substr(0, space));
-    const std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
     a.ok = rest.substr(0, 2) == "ok";
     for (std::size_t at = nextField(rest, 0); at != std::string_view::npos;) {
         const std::size_t eq = rest.find('=', at);
         const std::size_t next = nextField(rest, eq + 1);
-        const std::string_view value = rest.substr(eq + 1, next == std::string_view::npos ? next : next - eq - 1);
+        const std::string_view value =
+            rest.substr(eq + 1, next == std::string_view::npos ? next : next - eq - 1);
         a.fields[std::string(rest.substr(at, eq - at))] = std::string(platform::text::trim(value));
         at = next;
     }

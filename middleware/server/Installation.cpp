@@ -46,8 +46,8 @@ constexpr Device kDevices[] = {
     {"COMPONENTS\\DeviceConfigurations", "MJ7M", "MJ7M", "MJ7M", "Ver 1.1", "1", "1"},
     {"COMPONENTS\\DeviceConfigurations", "MX7D-S", "MX7D-S", "MX7D-S", "Ver 1.0", "1", "0"},
     {"COMPONENTS\\DeviceConfigurations", "MX7D-H", "MX7D-H", "MX7D-H", "Ver 1.0", "1", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "COMPOWAYFDEVICE", "CompoWay/F device", "COMPOWAYFDEVICE", "Ver 1.0", "1",
-     "0"},
+    {"COMPONENTS\\DeviceConfigurations", "COMPOWAYFDEVICE", "CompoWay/F device", "COMPOWAYFDEVICE", "Ver 1.0",
+     "1", "0"},
     {"GROUPS\\AllLegacyDevices", "MX7G", "MX7G/MJ7G", "MX7G", "Ver 1.3", "1", "3"},
     {"GROUPS\\AllLegacyDevices", "MX7H", "MX7H", "MX7H", "Ver 1.3", "1", "3"},
 };
@@ -98,7 +98,9 @@ bool install(const fs::path& program) {
 bool uninstall() {
     bool ok = true;
     for (const ServedClass& c : kClasses) ok = com::unregisterClass(c.id, "") == com::S_OK && ok;
-    const auto removed = [](registry::Status s) { return s == registry::Status::Ok || s == registry::Status::NotFound; };
+    const auto removed = [](registry::Status s) {
+        return s == registry::Status::Ok || s == registry::Status::NotFound;
+    };
     ok = removed(registry::deleteKey(Hive::LocalMachine, kSystemKey)) && ok;
     ok = removed(registry::deleteKey(Hive::LocalMachine, kCategories)) && ok;
     return ok;

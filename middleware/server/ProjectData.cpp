@@ -23,7 +23,8 @@ std::optional<FileLock> holdFile(const fs::path& path) {
 
 bool isItemName(std::string_view name) {
     if (name.empty() || name.size() > 1023 || name[0] == '!') return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 std::shared_ptr<ProjectData> ProjectData::inMemory() {
@@ -74,7 +75,8 @@ std::vector<ProjectItem> ProjectData::items(uint32_t type) const {
 }
 
 uint32_t ProjectData::status(std::string_view key) const {
-    const auto it = std::find_if(status_.begin(), status_.end(), [&](const auto& s) { return s.first == key; });
+    const auto it =
+        std::find_if(status_.begin(), status_.end(), [&](const auto& s) { return s.first == key; });
     return it == status_.end() ? 0 : it->second;
 }
 

@@ -37,7 +37,8 @@ public:
     // Opens `path` (made absolute); with `create` a missing file starts as
     // an empty project. kDbBadFile for a file that is not a project (or
     // cannot be written when created), kDbBadName when it is missing.
-    static RLYRESULT openFile(const std::filesystem::path& path, bool create, std::shared_ptr<ProjectData>& out);
+    static RLYRESULT openFile(const std::filesystem::path& path, bool create,
+                              std::shared_ptr<ProjectData>& out);
 
     ~ProjectData();
     ProjectData(const ProjectData&) = delete;

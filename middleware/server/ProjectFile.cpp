@@ -74,12 +74,12 @@ std::string itemKey(uint32_t n) {
 }
 
 std::string formatProjectFile(const ProjectContent& content) {
-    std::string out = "[Project]\r\nFormat=" + std::to_string(kFormat) + "\r\nNextKey=" +
-                      std::to_string(content.nextKey) + "\r\n";
+    std::string out = "[Project]\r\nFormat=" + std::to_string(kFormat) +
+                      "\r\nNextKey=" + std::to_string(content.nextKey) + "\r\n";
     for (const ProjectItem& item : content.items) {
-        out += "[Item]\r\nType=" + std::to_string(item.type) + "\r\nKey=" + escape(item.key) + "\r\nName=" +
-               escape(item.name) + "\r\nConfig=" + escape(item.config) + "\r\nComment=" + escape(item.comment) +
-               "\r\n";
+        out += "[Item]\r\nType=" + std::to_string(item.type) + "\r\nKey=" + escape(item.key) +
+               "\r\nName=" + escape(item.name) + "\r\nConfig=" + escape(item.config) +
+               "\r\nComment=" + escape(item.comment) + "\r\n";
     }
     return out;
 }

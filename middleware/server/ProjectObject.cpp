@@ -55,7 +55,8 @@ bool matches(std::string_view pattern, std::string_view name) {
     if (pattern[0] == '*')
         return matches(pattern.substr(1), name) || (!name.empty() && matches(pattern, name.substr(1)));
     if (name.empty()) return false;
-    const bool same = pattern[0] == '?' || platform::text::equalsNoCase(pattern.substr(0, 1), name.substr(0, 1));
+    const bool same =
+        pattern[0] == '?' || platform::text::equalsNoCase(pattern.substr(0, 1), name.substr(0, 1));
     return same && matches(pattern.substr(1), name.substr(1));
 }
 
@@ -67,7 +68,8 @@ bool passes(const std::string& filter, const ProjectItem& item) {
 
 }  // namespace
 
-com::ComPtr<ProjectObject> ProjectObject::open(ProjectStore& store, std::shared_ptr<ProjectData> data, bool readOnly) {
+com::ComPtr<ProjectObject> ProjectObject::open(ProjectStore& store, std::shared_ptr<ProjectData> data,
+                                               bool readOnly) {
     auto project = com::ComPtr<ProjectObject>::adopt(new ProjectObject(store, std::move(data), readOnly));
     return project->handle_ ? project : nullptr;
 }
@@ -76,8 +78,9 @@ ProjectObject::ProjectObject(ProjectStore& store, std::shared_ptr<ProjectData> d
     : store_(store), data_(std::move(data)), readOnly_(readOnly) {
     events_ = &addConnectionPoint(IRLYProjectEvents::iid);
     handle_ = store_.handles().enter(this);
-    listener_ = data_->listen(
-        [this](ProjectData::Event event, const ProjectItem& item, uint32_t changed) { fire(event, item, changed); });
+    listener_ = data_->listen([this](ProjectData::Event event, const ProjectItem& item, uint32_t changed) {
+        fire(event, item, changed);
+    });
 }
 
 ProjectObject::~ProjectObject() {
@@ -108,7 +111,8 @@ const ProjectItem* ProjectObject::named(const RLYITEM& record) const {
     return wanted.name.empty() ? nullptr : data_->findByName(record.dwType, wanted.name);
 }
 
-HRESULT ProjectObject::EnumItems(uint32_t type, const char16_t* filter, com::IUnknown*, IRLYEnumItems** result) {
+HRESULT ProjectObject::EnumItems(uint32_t type, const char16_t* filter, com::IUnknown*,
+                                 IRLYEnumItems** result) {
     if (!result) return answer(kDbBadArgument);
     const std::string pattern = text(filter);
     std::vector<ProjectItem> items = data_->items(type);
@@ -124,7 +128,8 @@ HRESULT ProjectObject::Translate(const char16_t* given, char16_t** first, char16
     std::vector<std::string> translated, spelt;
     if (kind == kNamesToKeys || kind == kKeysToAddresses) {
         for (const std::string& entry : splitList(request)) {
-            const ProjectItem* item = kind == kNamesToKeys ? data_->findByName(0, entry) : data_->findByKey(entry);
+            const ProjectItem* item =
+                kind == kNamesToKeys ? data_->findByName(0, entry) : data_->findByKey(entry);
             if (!item) return answer(kind == kNamesToKeys ? kDbBadName : kDbBadKey);
             translated.push_back(kind == kNamesToKeys ? item->key : item->config);
             spelt.push_back(kind == kNamesToKeys ? item->name : item->key);

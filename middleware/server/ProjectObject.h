@@ -22,7 +22,8 @@ namespace middleware {
 
 class ProjectStore;
 
-class ProjectObject final : public platform::com::Implements<IRLYProject, platform::com::ConnectionPointContainer> {
+class ProjectObject final
+    : public platform::com::Implements<IRLYProject, platform::com::ConnectionPointContainer> {
 public:
     // Null when the store has no handle left.
     static platform::com::ComPtr<ProjectObject> open(ProjectStore& store, std::shared_ptr<ProjectData> data,

@@ -6,7 +6,8 @@
 
 namespace middleware {
 
-RLYRESULT ProjectStore::openFile(const std::filesystem::path& path, bool create, std::shared_ptr<ProjectData>& out) {
+RLYRESULT ProjectStore::openFile(const std::filesystem::path& path, bool create,
+                                 std::shared_ptr<ProjectData>& out) {
     std::erase_if(files_, [](const auto& f) { return f.second.expired(); });
     // By the file it is now (a project saved under a new name keeps that one).
     const auto wanted = std::filesystem::absolute(path).lexically_normal();

@@ -42,7 +42,8 @@ public:
     bool isOpen() const { return memory_.isOpen(); }
 
     // The data offset of a new allocation of `size` bytes written for a
-    // client whose mapping lies at `base`; 0 when there is no room.
+    // client whose mapping lies at `base`; 0 when there is no room. The
+    // caller writes all `size` bytes; the rest of the last block is zero.
     uint32_t allocate(uint32_t size, uint32_t base);
     void free(uint32_t offset);
     // The bytes of an allocation's data (null for 0).
@@ -53,12 +54,14 @@ public:
     std::size_t blocksInUse() const { return used_; }
 
 private:
-    bool isUsed(std::size_t block) const;
+    bool isUsed(std::size_t block) const { return base_[block / 8] & (1u << (block % 8)); }
+    // The free blocks from `block` on, up to `wanted`.
+    std::size_t freeRun(std::size_t block, std::size_t wanted) const;
     void mark(std::size_t first, std::size_t count, bool used);
-    uint8_t* bytes() const { return static_cast<uint8_t*>(memory_.data()); }
+    uint8_t* bytes() const { return base_; }
 
     platform::ipc::SharedMemory memory_;
-    std::size_t rover_ = 0;  // where the next search starts
+    uint8_t* base_ = nullptr;
     std::size_t used_ = 0;
 };
 

@@ -47,7 +47,8 @@ void Timers::run() {
         }
         Entry entry = std::move(due_.begin()->second);
         due_.erase(due_.begin());
-        platform::queue::MessageQueue::postTo(owner_, platform::queue::Message{0, 0, 0, std::move(entry.work)});
+        platform::queue::MessageQueue::postTo(owner_,
+                                              platform::queue::Message{0, 0, 0, std::move(entry.work)});
     }
 }
 

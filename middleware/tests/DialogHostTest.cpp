@@ -11,7 +11,8 @@ using middleware::DialogHost;
 
 TEST(DialogHost, AnswerLinesNameTheDialogTheButtonAndTheFields) {
     std::string dialog;
-    const auto a = DialogHost::parseAnswer("plc ok name=PLC 2 config=[DEV]DEV:MX7G-H; comment=Line 2", dialog);
+    const auto a =
+        DialogHost::parseAnswer("plc ok name=PLC 2 config=[DEV]DEV:MX7G-H; comment=Line 2", dialog);
     EXPECT_EQ(dialog, "plc");
     EXPECT_TRUE(a.ok);
     EXPECT_EQ(a.fields.at("name"), "PLC 2");

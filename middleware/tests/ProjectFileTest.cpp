@@ -12,10 +12,12 @@ TEST(ProjectFile, WritesSectionsInCrLfLinesWithEscapedValues) {
     content.nextKey = 3;
     content.items.push_back({1, "!00001", "DIRECT", "[DEV]DEV:COMPOWAYFDEVICE;", "."});
     content.items.push_back({3, "!00002", "Pump\\1", "PLC1/D:100", "two\r\nlines"});
-    EXPECT_EQ(middleware::formatProjectFile(content),
-              "[Project]\r\nFormat=1\r\nNextKey=3\r\n"
-              "[Item]\r\nType=1\r\nKey=!00001\r\nName=DIRECT\r\nConfig=[DEV]DEV:COMPOWAYFDEVICE;\r\nComment=.\r\n"
-              "[Item]\r\nType=3\r\nKey=!00002\r\nName=Pump\\\\1\r\nConfig=PLC1/D:100\r\nComment=two\\r\\nlines\r\n");
+    EXPECT_EQ(
+        middleware::formatProjectFile(content),
+        "[Project]\r\nFormat=1\r\nNextKey=3\r\n"
+        "[Item]\r\nType=1\r\nKey=!00001\r\nName=DIRECT\r\nConfig=[DEV]DEV:COMPOWAYFDEVICE;\r\nComment=.\r\n"
+        "[Item]\r\nType=3\r\nKey=!00002\r\nName=Pump\\\\1\r\nConfig=PLC1/"
+        "D:100\r\nComment=two\\r\\nlines\r\n");
     const auto back = middleware::parseProjectFile(middleware::formatProjectFile(content));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->items.size(), 2u);
@@ -48,6 +50,7 @@ TEST(ProjectFile, ReadersTakeOlderAndPartlyDamagedFiles) {
 }
 
 TEST(ProjectFile, WhatIsNotAProjectIsRefused) {
-    for (const char* text : {"", "garbage", "Type=1\n[Project]\n", "[Project]\nFormat=2\n", "[Item]\n[Project]\n"})
+    for (const char* text :
+         {"", "garbage", "Type=1\n[Project]\n", "[Project]\nFormat=2\n", "[Item]\n[Project]\n"})
         EXPECT_FALSE(middleware::parseProjectFile(text)) << text;
 }

@@ -179,7 +179,8 @@ TEST_F(Projects, OpenModesAndFilesThatCannotBeOpened) {
     platform::files::writeFileAtomic(path, "not a project", ec);
     open(0x5, &hr);
     EXPECT_EQ(code(hr), 0x850A);
-    EXPECT_EQ(platform::files::readFile(path), "not a project") << "a file that is not a project stays as it was";
+    EXPECT_EQ(platform::files::readFile(path), "not a project")
+        << "a file that is not a project stays as it was";
 }
 
 TEST_F(Projects, ReadOnlyOpenRefusesChangesButKeepsTheOpenMarks) {
@@ -220,7 +221,8 @@ TEST_F(Projects, NamesAreUniquePerTypeWithoutRegardToCase) {
 
 TEST_F(Projects, TranslationsBetweenNamesKeysAndAddresses) {
     auto project = open(0x5);
-    RLYITEM plc = record(1, "PLC1"), p1 = record(3, "Speed", "PLC1/D:100"), p2 = record(3, "Torque", "PLC1/D:102");
+    RLYITEM plc = record(1, "PLC1"), p1 = record(3, "Speed", "PLC1/D:100"),
+            p2 = record(3, "Torque", "PLC1/D:102");
     project->AddItem(&plc);
     project->AddItem(&p1);
     project->AddItem(&p2);

@@ -59,5 +59,5 @@ TEST(ServerData, FullMemoryGivesNoAllocationAndFreedRoomIsFoundAgain) {
     EXPECT_EQ(data.allocate(1, 0), 0u);
     EXPECT_EQ(data.allocate(static_cast<uint32_t>(ServerData::kSize), 0), 0u);
     data.free(big);
-    EXPECT_EQ(data.allocate(100, 0), big);  // the search goes round to the start
+    EXPECT_EQ(data.allocate(100, 0), big);  // freed room is found again
 }

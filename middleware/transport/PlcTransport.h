@@ -5,6 +5,7 @@
 // thread: the PLC's own, kPlcSilent when it does not answer within the
 // PLC's time-out, or kPlcAborted when the transport closes first.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,11 +18,26 @@ namespace middleware {
 
 class Timers;
 
+// A parameter block that is handed on without being copied.
+class Block {
+public:
+    Block() = default;
+    Block(std::shared_ptr<const uint8_t> bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size) {}
+
+    const uint8_t* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    std::shared_ptr<const uint8_t> bytes_;
+    std::size_t size_ = 0;
+};
+
 class PlcTransport {
 public:
     struct Answer {
         RLYRESULT result = 0;
-        std::string block;  // the answer's parameter block, or empty
+        Block block;  // the answer's parameter block, or empty
     };
     using Done = std::function<void(Answer answer)>;
 

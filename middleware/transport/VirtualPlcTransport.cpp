@@ -13,7 +13,8 @@ namespace middleware {
 struct VirtualPlcTransport::Library {
     platform::loader::Library module{"libkivo_virtualplc.so"};
     decltype(&KivoVirtualPlcOpen) open = module.function<decltype(&KivoVirtualPlcOpen)>("KivoVirtualPlcOpen");
-    decltype(&KivoVirtualPlcClose) close = module.function<decltype(&KivoVirtualPlcClose)>("KivoVirtualPlcClose");
+    decltype(&KivoVirtualPlcClose) close =
+        module.function<decltype(&KivoVirtualPlcClose)>("KivoVirtualPlcClose");
     decltype(&KivoVirtualPlcCommand) command =
         module.function<decltype(&KivoVirtualPlcCommand)>("KivoVirtualPlcCommand");
     decltype(&KivoVirtualPlcFreeAnswer) freeAnswer =
@@ -38,7 +39,8 @@ std::unique_ptr<VirtualPlcTransport> VirtualPlcTransport::open(const std::string
     return std::unique_ptr<VirtualPlcTransport>(new VirtualPlcTransport(lib, plc, timers, timeout));
 }
 
-VirtualPlcTransport::VirtualPlcTransport(const Library& library, KivoVirtualPlc* plc, Timers& timers, int timeoutMs)
+VirtualPlcTransport::VirtualPlcTransport(const Library& library, KivoVirtualPlc* plc, Timers& timers,
+                                         int timeoutMs)
     : library_(library), plc_(plc), timers_(timers), timeoutMs_(timeoutMs) {}
 
 VirtualPlcTransport::~VirtualPlcTransport() {
@@ -53,8 +55,22 @@ void VirtualPlcTransport::send(uint16_t command, std::string_view block, Done do
     library_.command(plc_, command, reinterpret_cast<const uint8_t*>(block.data()),
                      static_cast<uint32_t>(block.size()), &raw);
     Answer answer{raw.wResult, {}};
-    if (raw.lpBlock) answer.block.assign(reinterpret_cast<const char*>(raw.lpBlock), raw.dwSize);
-    library_.freeAnswer(&raw);
+    if (raw.lpBlock) {
+        // The PLC's own buffer goes on as it is, and back to the PLC's
+        // library when the last one is done with it.
+        const uint8_t* bytes = raw.lpBlock;
+        answer.block =
+            Block(std::shared_ptr<const uint8_t>(
+                      bytes, [free = library_.freeAnswer, raw](const uint8_t*) mutable { free(&raw); }),
+                  raw.dwSize);
+    }
+    // A PLC that answers at once is answered here, before the command's
+    // sender has heard that it went out; its reply is still only handled
+    // when the sender's thread pumps.
+    if (raw.nDelayMs == 0) {
+        done(std::move(answer));
+        return;
+    }
     const uint64_t id = nextId_++;
     inflight_->waiting.emplace(id, std::move(done));
     if (raw.nDelayMs < 0 || raw.nDelayMs > timeoutMs_)

@@ -59,7 +59,8 @@ HRESULT registerClass(const ClassRegistration& r) {
     if (ok && r.kind == ServerKind::InProcess)
         ok = writeAll({{serverKey, "ThreadingModel", r.threadingModel}});
     if (ok && r.kind == ServerKind::LocalServer)
-        ok = writeAll({{serverKey, "Instancing", r.instancing == Instancing::PerObject ? "PerObject" : "Shared"}});
+        ok = writeAll(
+            {{serverKey, "Instancing", r.instancing == Instancing::PerObject ? "PerObject" : "Shared"}});
     if (ok && !r.progId.empty())
         ok = writeAll({{key + "\\ProgID", "", r.progId},
                        {progIdKey(r.progId), "", r.name},
@@ -88,8 +89,8 @@ std::optional<std::filesystem::path> registeredServer(const Guid& classId, Serve
 }
 
 Instancing registeredInstancing(const Guid& classId) {
-    const auto value =
-        registry::getString(Hive::LocalMachine, classKey(classId) + serverSubKey(ServerKind::LocalServer), "Instancing");
+    const auto value = registry::getString(
+        Hive::LocalMachine, classKey(classId) + serverSubKey(ServerKind::LocalServer), "Instancing");
     return value && *value == "PerObject" ? Instancing::PerObject : Instancing::Shared;
 }
 

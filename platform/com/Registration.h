@@ -38,7 +38,7 @@ struct ClassRegistration {
     std::string name;              // the class's friendly name
     std::filesystem::path server;  // absolute path of the library or program
     ServerKind kind = ServerKind::InProcess;
-    std::string threadingModel = "Apartment";  // in-process servers only
+    std::string threadingModel = "Apartment";    // in-process servers only
     Instancing instancing = Instancing::Shared;  // local servers only
 };
 

@@ -16,7 +16,7 @@
 namespace platform::modal {
 
 struct FileDialogRequest {
-    bool open = true;        // an open dialog, else a save dialog
+    bool open = true;  // an open dialog, else a save dialog
     std::string title;
     std::string fileName;    // initial name
     std::string defaultExt;  // added to a chosen name without extension

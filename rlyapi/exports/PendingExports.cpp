@@ -8,7 +8,6 @@
 using rlyapi::PointerValue;
 using rlyapi::TextArgument;
 
-
 // --- PLC connections
 
 extern "C" RLYRESULT RLYOpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC) {
@@ -22,7 +21,8 @@ extern "C" RLYRESULT RLYOpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t w
     });
 }
 
-extern "C" RLYRESULT RLYOpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC, uint32_t* lpdwRunMode, char* lpszConfiguration) {
+extern "C" RLYRESULT RLYOpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC,
+                                  uint32_t* lpdwRunMode, char* lpszConfiguration) {
     return rlyapi::RunExport("RLYOpenPLCEx", [&] {
         rly::TraceFunction("RLYOpenPLCEx\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -35,7 +35,8 @@ extern "C" RLYRESULT RLYOpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t
     });
 }
 
-extern "C" RLYRESULT RLYChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode, char* lpszConfiguration) {
+extern "C" RLYRESULT RLYChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode,
+                                      char* lpszConfiguration) {
     return rlyapi::RunExport("RLYChangePLCNode", [&] {
         rly::TraceFunction("RLYChangePLCNode\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -54,7 +55,8 @@ extern "C" RLYRESULT RLYClosePLC(uint16_t hPLC) {
     });
 }
 
-extern "C" RLYRESULT RLYChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig, uint16_t wNewMode, uint16_t* lpwOldMode) {
+extern "C" RLYRESULT RLYChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig,
+                                        uint16_t wNewMode, uint16_t* lpwOldMode) {
     return rlyapi::RunExport("RLYChangePLCOnline", [&] {
         rly::TraceFunction("RLYChangePLCOnline\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -68,20 +70,23 @@ extern "C" RLYRESULT RLYChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig
 
 // --- PLC commands and modes
 
-extern "C" RLYRESULT RLYPLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters, uint16_t wLength, RLYCOMMANDPROC lpCommandProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYPLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                                   uint16_t wLength, RLYCOMMANDPROC lpCommandProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYPLCCommand", [&] {
         rly::TraceFunction("RLYPLCCommand\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
         rly::TraceParameter("   wCommand = %d\n", static_cast<int>(wCommand));
         rly::TraceParameter("   lpParameters = %08lX\n", PointerValue(lpParameters));
         rly::TraceParameter("   wLength = %d\n", static_cast<int>(wLength));
-        rly::TraceParameter("   lpCommandProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpCommandProc)));
+        rly::TraceParameter("   lpCommandProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpCommandProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYPLCCommandEx(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters, RLYPARAMETERBLOCK** lppResults) {
+extern "C" RLYRESULT RLYPLCCommandEx(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                                     RLYPARAMETERBLOCK** lppResults) {
     return rlyapi::RunExport("RLYPLCCommandEx", [&] {
         rly::TraceFunction("RLYPLCCommandEx\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -92,12 +97,14 @@ extern "C" RLYRESULT RLYPLCCommandEx(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     });
 }
 
-extern "C" RLYRESULT RLYGetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYGetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc,
+                                   intptr_t lParam) {
     return rlyapi::RunExport("RLYGetPLCMode", [&] {
         rly::TraceFunction("RLYGetPLCMode\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
         rly::TraceParameter("   lpdwMode = %08lX\n", PointerValue(lpdwMode));
-        rly::TraceParameter("   lpfnPLCModeProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnPLCModeProc)));
+        rly::TraceParameter("   lpfnPLCModeProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnPLCModeProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
@@ -114,7 +121,8 @@ extern "C" RLYRESULT RLYSetPLCMode(uint16_t hPLC, uint16_t wMode) {
 
 // --- PLC and device definitions
 
-extern "C" RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszConfig, char* lpszComment, char* lpszKey) {
+extern "C" RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszConfig, char* lpszComment,
+                               char* lpszKey) {
     return rlyapi::RunExport("RLYAddPLC", [&] {
         rly::TraceFunction("RLYAddPLC\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -126,7 +134,8 @@ extern "C" RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszC
     });
 }
 
-extern "C" RLYRESULT RLYAddDevice(uint16_t hProject, char* lpszDeviceName, char* lpszConfig, char* lpszComment, char* lpszKey) {
+extern "C" RLYRESULT RLYAddDevice(uint16_t hProject, char* lpszDeviceName, char* lpszConfig,
+                                  char* lpszComment, char* lpszKey) {
     return rlyapi::RunExport("RLYAddDevice", [&] {
         rly::TraceFunction("RLYAddDevice\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -138,7 +147,8 @@ extern "C" RLYRESULT RLYAddDevice(uint16_t hProject, char* lpszDeviceName, char*
     });
 }
 
-extern "C" RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig, char* lpszComment) {
+extern "C" RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                  char* lpszNewConfig, char* lpszComment) {
     return rlyapi::RunExport("RLYChangePLC", [&] {
         rly::TraceFunction("RLYChangePLC\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -150,7 +160,8 @@ extern "C" RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* 
     });
 }
 
-extern "C" RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig, char* lpszComment) {
+extern "C" RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                     char* lpszNewConfig, char* lpszComment) {
     return rlyapi::RunExport("RLYChangeDevice", [&] {
         rly::TraceFunction("RLYChangeDevice\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -162,7 +173,8 @@ extern "C" RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, cha
     });
 }
 
-extern "C" RLYRESULT RLYChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig, char* lpszComment, uint16_t wFlags) {
+extern "C" RLYRESULT RLYChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                    char* lpszNewConfig, char* lpszComment, uint16_t wFlags) {
     return rlyapi::RunExport("RLYChangePLCEx", [&] {
         rly::TraceFunction("RLYChangePLCEx\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -186,7 +198,8 @@ extern "C" RLYRESULT RLYConfigPLC(uint16_t hProject, const char* lpszKey, char* 
     });
 }
 
-extern "C" RLYRESULT RLYConfigDevice(uint16_t hProject, const char* lpszKey, char* lpszConfig, uint16_t wFlags) {
+extern "C" RLYRESULT RLYConfigDevice(uint16_t hProject, const char* lpszKey, char* lpszConfig,
+                                     uint16_t wFlags) {
     return rlyapi::RunExport("RLYConfigDevice", [&] {
         rly::TraceFunction("RLYConfigDevice\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -252,7 +265,8 @@ extern "C" RLYRESULT RLYGetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char
     });
 }
 
-extern "C" RLYRESULT RLYGetPLCInfo(uint16_t hProject, const char* lpszKey, char* lpszName, char* lpszConfig, char* lpszComment) {
+extern "C" RLYRESULT RLYGetPLCInfo(uint16_t hProject, const char* lpszKey, char* lpszName, char* lpszConfig,
+                                   char* lpszComment) {
     return rlyapi::RunExport("RLYGetPLCInfo", [&] {
         rly::TraceFunction("RLYGetPLCInfo\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -283,7 +297,8 @@ extern "C" RLYRESULT RLYValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
     });
 }
 
-extern "C" RLYRESULT RLYValidateCommand(uint16_t hPLC, uint16_t wCommand, void* lpParameters, uint16_t wLength) {
+extern "C" RLYRESULT RLYValidateCommand(uint16_t hPLC, uint16_t wCommand, void* lpParameters,
+                                        uint16_t wLength) {
     return rlyapi::RunExport("RLYValidateCommand", [&] {
         rly::TraceFunction("RLYValidateCommand\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -345,7 +360,8 @@ extern "C" RLYRESULT RLYChangeGroup(uint16_t hProject, const char* lpszOldGroupN
     });
 }
 
-extern "C" RLYRESULT RLYAddPoint(uint16_t hProject, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment, const char* lpszPhysComment, char* lpszKey) {
+extern "C" RLYRESULT RLYAddPoint(uint16_t hProject, char* lpszLogName, char* lpszPhysAddr,
+                                 char* lpszLogComment, const char* lpszPhysComment, char* lpszKey) {
     return rlyapi::RunExport("RLYAddPoint", [&] {
         rly::TraceFunction("RLYAddPoint\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -358,7 +374,8 @@ extern "C" RLYRESULT RLYAddPoint(uint16_t hProject, char* lpszLogName, char* lps
     });
 }
 
-extern "C" RLYRESULT RLYChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment, const char* lpszPhysComment) {
+extern "C" RLYRESULT RLYChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName,
+                                    char* lpszPhysAddr, char* lpszLogComment, const char* lpszPhysComment) {
     return rlyapi::RunExport("RLYChangePoint", [&] {
         rly::TraceFunction("RLYChangePoint\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -380,7 +397,8 @@ extern "C" RLYRESULT RLYDeletePoint(uint16_t hProject, char* lpszPointList) {
     });
 }
 
-extern "C" RLYRESULT RLYGetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr, uint16_t wBufLen) {
+extern "C" RLYRESULT RLYGetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
+                                           uint16_t wBufLen) {
     return rlyapi::RunExport("RLYGetPhysicalAddress", [&] {
         rly::TraceFunction("RLYGetPhysicalAddress\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -391,7 +409,8 @@ extern "C" RLYRESULT RLYGetPhysicalAddress(uint16_t hProject, char* lpszPointLis
     });
 }
 
-extern "C" RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment) {
+extern "C" RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName,
+                                     char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment) {
     return rlyapi::RunExport("RLYGetPointInfo", [&] {
         rly::TraceFunction("RLYGetPointInfo\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -414,7 +433,8 @@ extern "C" RLYRESULT RLYGetPointStatus(uint16_t hProject, const char* lpszPoint,
     });
 }
 
-extern "C" RLYRESULT RLYSelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen, uint16_t wFlags) {
+extern "C" RLYRESULT RLYSelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen,
+                                     uint16_t wFlags) {
     return rlyapi::RunExport("RLYSelectPoints", [&] {
         rly::TraceFunction("RLYSelectPoints\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
@@ -441,38 +461,45 @@ extern "C" RLYRESULT RLYEnumPLCs(uint16_t hProject, RLYPLCSENUMPROC lpfnPLCsEnum
     return rlyapi::RunExport("RLYEnumPLCs", [&] {
         rly::TraceFunction("RLYEnumPLCs\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
-        rly::TraceParameter("   lpfnPLCsEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnPLCsEnumProc)));
+        rly::TraceParameter("   lpfnPLCsEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnPLCsEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYEnumPoints(uint16_t hProject, const char* lpszFilter,
+                                   RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYEnumPoints", [&] {
         rly::TraceFunction("RLYEnumPoints\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
         rly::TraceParameter("   lpszFilter = %s\n", TextArgument(lpszFilter).c_str());
-        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
+        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumPointsEx(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYEnumPointsEx(uint16_t hProject, const char* lpszFilter,
+                                     RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYEnumPointsEx", [&] {
         rly::TraceFunction("RLYEnumPointsEx\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
         rly::TraceParameter("   lpszFilter = %s\n", TextArgument(lpszFilter).c_str());
-        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
+        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumNetworkTypes(RLYNETWORKENUMPROC lpfnNetworkEnumProc, intptr_t lParam, const char* lpszDevice) {
+extern "C" RLYRESULT RLYEnumNetworkTypes(RLYNETWORKENUMPROC lpfnNetworkEnumProc, intptr_t lParam,
+                                         const char* lpszDevice) {
     return rlyapi::RunExport("RLYEnumNetworkTypes", [&] {
         rly::TraceFunction("RLYEnumNetworkTypes\n");
-        rly::TraceParameter("   lpfnNetworkEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnNetworkEnumProc)));
+        rly::TraceParameter("   lpfnNetworkEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnNetworkEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         rly::TraceParameter("   lpszDevice = %s\n", TextArgument(lpszDevice).c_str());
         return rlyapi::kNotProvided;
@@ -482,54 +509,64 @@ extern "C" RLYRESULT RLYEnumNetworkTypes(RLYNETWORKENUMPROC lpfnNetworkEnumProc,
 extern "C" RLYRESULT RLYEnumPLCDeviceTypes(RLYDEVENUMPROC lpDevEnumProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYEnumPLCDeviceTypes", [&] {
         rly::TraceFunction("RLYEnumPLCDeviceTypes\n");
-        rly::TraceParameter("   lpDevEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpDevEnumProc)));
+        rly::TraceParameter("   lpDevEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpDevEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumPLCModes(RLYPLCMODEENUMPROC lpModeEnumProc, intptr_t lParam, const char* lpszDevice) {
+extern "C" RLYRESULT RLYEnumPLCModes(RLYPLCMODEENUMPROC lpModeEnumProc, intptr_t lParam,
+                                     const char* lpszDevice) {
     return rlyapi::RunExport("RLYEnumPLCModes", [&] {
         rly::TraceFunction("RLYEnumPLCModes\n");
-        rly::TraceParameter("   lpModeEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpModeEnumProc)));
+        rly::TraceParameter("   lpModeEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpModeEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         rly::TraceParameter("   lpszDevice = %s\n", TextArgument(lpszDevice).c_str());
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation, RLYDATATYPEENUMPROC lpfnDataTypeEnumProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
+                                      RLYDATATYPEENUMPROC lpfnDataTypeEnumProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYEnumDataTypes", [&] {
         rly::TraceFunction("RLYEnumDataTypes\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
         rly::TraceParameter("   lpszPLC = %s\n", TextArgument(lpszPLC).c_str());
         rly::TraceParameter("   lpszDataLocation = %s\n", TextArgument(lpszDataLocation).c_str());
-        rly::TraceParameter("   lpfnDataTypeEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnDataTypeEnumProc)));
+        rly::TraceParameter("   lpfnDataTypeEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnDataTypeEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation, RLYADDRMODIFIERENUMPROC lpfnModifierEnumProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
+                                      RLYADDRMODIFIERENUMPROC lpfnModifierEnumProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYEnumModifiers", [&] {
         rly::TraceFunction("RLYEnumModifiers\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
         rly::TraceParameter("   lpszPLC = %s\n", TextArgument(lpszPLC).c_str());
         rly::TraceParameter("   lpszDataLocation = %s\n", TextArgument(lpszDataLocation).c_str());
-        rly::TraceParameter("   lpfnModifierEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnModifierEnumProc)));
+        rly::TraceParameter("   lpfnModifierEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnModifierEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter, uint16_t wFlags, RLYDEVICEDATAENUMPROC lpfnDeviceDataEnumProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter,
+                                       uint16_t wFlags, RLYDEVICEDATAENUMPROC lpfnDeviceDataEnumProc,
+                                       intptr_t lParam) {
     return rlyapi::RunExport("RLYEnumDeviceData", [&] {
         rly::TraceFunction("RLYEnumDeviceData\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
         rly::TraceParameter("   lpszDevice = %s\n", TextArgument(lpszDevice).c_str());
         rly::TraceParameter("   lpszFilter = %s\n", TextArgument(lpszFilter).c_str());
         rly::TraceParameter("   wFlags = %04X\n", static_cast<unsigned>(wFlags));
-        rly::TraceParameter("   lpfnDeviceDataEnumProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnDeviceDataEnumProc)));
+        rly::TraceParameter("   lpfnDeviceDataEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnDeviceDataEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
@@ -560,7 +597,9 @@ extern "C" RLYRESULT RLYStartClipboardRendering(void** pClipInfo) {
     });
 }
 
-extern "C" RLYRESULT RLYAddItemToClipboard(void** pClipInfo, int32_t ddtType, const char* lpszKey, const char* lpszItemName, const char* lpszConfig, const char* lpszComment) {
+extern "C" RLYRESULT RLYAddItemToClipboard(void** pClipInfo, int32_t ddtType, const char* lpszKey,
+                                           const char* lpszItemName, const char* lpszConfig,
+                                           const char* lpszComment) {
     return rlyapi::RunExport("RLYAddItemToClipboard", [&] {
         rly::TraceFunction("RLYAddItemToClipboard\n");
         rly::TraceParameter("   pClipInfo = %08lX\n", PointerValue(pClipInfo));
@@ -582,7 +621,9 @@ extern "C" RLYRESULT RLYEndClipboardRendering(void** hGlobal, void* clipInfo) {
     });
 }
 
-extern "C" RLYRESULT RLYStartClipboardExtraction(void* hGlobal, int32_t* pNumOfItems, int32_t* pNumOfPoints, int32_t* pNumOfGroups, int32_t* pNumOfDevices, void** pClipInfo) {
+extern "C" RLYRESULT RLYStartClipboardExtraction(void* hGlobal, int32_t* pNumOfItems, int32_t* pNumOfPoints,
+                                                 int32_t* pNumOfGroups, int32_t* pNumOfDevices,
+                                                 void** pClipInfo) {
     return rlyapi::RunExport("RLYStartClipboardExtraction", [&] {
         rly::TraceFunction("RLYStartClipboardExtraction\n");
         rly::TraceParameter("   hGlobal = %08lX\n", PointerValue(hGlobal));
@@ -595,7 +636,9 @@ extern "C" RLYRESULT RLYStartClipboardExtraction(void* hGlobal, int32_t* pNumOfI
     });
 }
 
-extern "C" RLYRESULT RLYExtractItemFromClipboard(void* pClipInfo, int32_t nItem, int32_t* pddType, char* lpszKey, char* lpszItemName, char* lpszConfig, char* lpszComment) {
+extern "C" RLYRESULT RLYExtractItemFromClipboard(void* pClipInfo, int32_t nItem, int32_t* pddType,
+                                                 char* lpszKey, char* lpszItemName, char* lpszConfig,
+                                                 char* lpszComment) {
     return rlyapi::RunExport("RLYExtractItemFromClipboard", [&] {
         rly::TraceFunction("RLYExtractItemFromClipboard\n");
         rly::TraceParameter("   pClipInfo = %08lX\n", PointerValue(pClipInfo));
@@ -619,7 +662,9 @@ extern "C" RLYRESULT RLYEndClipboardExtraction(void* hGlobal) {
 
 // --- Physical addresses
 
-extern "C" RLYRESULT RLYMakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier, const char* lpszDataLocation, uint16_t wElements, uint16_t wInternalDataType, char* lpszAddress) {
+extern "C" RLYRESULT RLYMakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier,
+                                            const char* lpszDataLocation, uint16_t wElements,
+                                            uint16_t wInternalDataType, char* lpszAddress) {
     return rlyapi::RunExport("RLYMakePhysicalAddress", [&] {
         rly::TraceFunction("RLYMakePhysicalAddress\n");
         rly::TraceParameter("   lpszPLCName = %s\n", TextArgument(lpszPLCName).c_str());
@@ -632,7 +677,9 @@ extern "C" RLYRESULT RLYMakePhysicalAddress(const char* lpszPLCName, const char*
     });
 }
 
-extern "C" RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpszPLCName, char* lpszModifier, char* lpszDataLocation, uint16_t* lpwElements, uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType) {
+extern "C" RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpszPLCName, char* lpszModifier,
+                                             char* lpszDataLocation, uint16_t* lpwElements,
+                                             uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType) {
     return rlyapi::RunExport("RLYSplitPhysicalAddress", [&] {
         rly::TraceFunction("RLYSplitPhysicalAddress\n");
         rly::TraceParameter("   lpszAddress = %s\n", TextArgument(lpszAddress).c_str());
@@ -648,14 +695,16 @@ extern "C" RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpsz
 
 // --- Data exchange, memory and program transfer
 
-extern "C" RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval, uint16_t wAccess, RLYDATAPROC lpDataProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,
+                                uint16_t wAccess, RLYDATAPROC lpDataProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYGetData", [&] {
         rly::TraceFunction("RLYGetData\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
         rly::TraceParameter("   lpszPointList = %s\n", TextArgument(lpszPointList).c_str());
         rly::TraceParameter("   wInterval = %d\n", static_cast<int>(wInterval));
         rly::TraceParameter("   wAccess = %04X\n", static_cast<unsigned>(wAccess));
-        rly::TraceParameter("   lpDataProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpDataProc)));
+        rly::TraceParameter("   lpDataProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpDataProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
@@ -666,13 +715,16 @@ extern "C" RLYRESULT RLYSetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC 
         rly::TraceFunction("RLYSetData\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
         rly::TraceParameter("   lpData = %08lX\n", PointerValue(lpData));
-        rly::TraceParameter("   lpDataProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpDataProc)));
+        rly::TraceParameter("   lpDataProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpDataProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename, uint8_t* lpbData, int32_t lOffset, int32_t lLength, RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                                       uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                       RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYDownloadMemory", [&] {
         rly::TraceFunction("RLYDownloadMemory\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -681,13 +733,16 @@ extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddre
         rly::TraceParameter("   lpbData = %08lX\n", PointerValue(lpbData));
         rly::TraceParameter("   lOffset = %d\n", static_cast<int>(lOffset));
         rly::TraceParameter("   lLength = %d\n", static_cast<int>(lLength));
-        rly::TraceParameter("   lpDownlProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpDownlProc)));
+        rly::TraceParameter("   lpDownlProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpDownlProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename, uint8_t* lpbData, int32_t lOffset, int32_t lLength, RLYTRANSFERPROC lpfnUplProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                                     uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                     RLYTRANSFERPROC lpfnUplProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYUploadMemory", [&] {
         rly::TraceFunction("RLYUploadMemory\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -696,13 +751,16 @@ extern "C" RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress
         rly::TraceParameter("   lpbData = %08lX\n", PointerValue(lpbData));
         rly::TraceParameter("   lOffset = %d\n", static_cast<int>(lOffset));
         rly::TraceParameter("   lLength = %d\n", static_cast<int>(lLength));
-        rly::TraceParameter("   lpfnUplProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnUplProc)));
+        rly::TraceParameter("   lpfnUplProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnUplProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilename,
+                                        const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
+                                        RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYDownloadProgram", [&] {
         rly::TraceFunction("RLYDownloadProgram\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -710,13 +768,16 @@ extern "C" RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilena
         rly::TraceParameter("   lpszDestFilename = %s\n", TextArgument(lpszDestFilename).c_str());
         rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
         rly::TraceParameter("   wMasklen = %d\n", static_cast<int>(wMasklen));
-        rly::TraceParameter("   lpDownlProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpDownlProc)));
+        rly::TraceParameter("   lpDownlProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpDownlProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
 }
 
-extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpfnUplProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename,
+                                      const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
+                                      RLYTRANSFERPROC lpfnUplProc, intptr_t lParam) {
     return rlyapi::RunExport("RLYUploadProgram", [&] {
         rly::TraceFunction("RLYUploadProgram\n");
         rly::TraceParameter("   hPLC = %d\n", static_cast<int>(hPLC));
@@ -724,7 +785,8 @@ extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename
         rly::TraceParameter("   lpszDestFilename = %s\n", TextArgument(lpszDestFilename).c_str());
         rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
         rly::TraceParameter("   wMasklen = %d\n", static_cast<int>(wMasklen));
-        rly::TraceParameter("   lpfnUplProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpfnUplProc)));
+        rly::TraceParameter("   lpfnUplProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnUplProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return rlyapi::kNotProvided;
     });
@@ -751,7 +813,8 @@ extern "C" RLYRESULT RLYShowStatistics(intptr_t hWnd, int32_t fShow) {
 
 // --- Users: accepted, never provided
 
-extern "C" RLYRESULT RLYAddUser(intptr_t hWnd, uint16_t hUser, const char* lpszUserName, const char* lpszPassword, uint16_t wAccessLevel) {
+extern "C" RLYRESULT RLYAddUser(intptr_t hWnd, uint16_t hUser, const char* lpszUserName,
+                                const char* lpszPassword, uint16_t wAccessLevel) {
     return rlyapi::RunExport("RLYAddUser", [&] {
         rly::TraceFunction("RLYAddUser\n");
         rly::TraceParameter("   hWnd = %04X\n", static_cast<unsigned>(hWnd));
@@ -773,7 +836,8 @@ extern "C" RLYRESULT RLYDeleteUser(intptr_t hWnd, uint16_t hUser, const char* lp
     });
 }
 
-extern "C" RLYRESULT RLYSelectUser(intptr_t hWnd, const char* lpszUserName, uint16_t* lphUser, uint16_t* lpwAccessLevel) {
+extern "C" RLYRESULT RLYSelectUser(intptr_t hWnd, const char* lpszUserName, uint16_t* lphUser,
+                                   uint16_t* lpwAccessLevel) {
     return rlyapi::RunExport("RLYSelectUser", [&] {
         rly::TraceFunction("RLYSelectUser\n");
         rly::TraceParameter("   hWnd = %04X\n", static_cast<unsigned>(hWnd));
@@ -784,7 +848,8 @@ extern "C" RLYRESULT RLYSelectUser(intptr_t hWnd, const char* lpszUserName, uint
     });
 }
 
-extern "C" RLYRESULT RLYGetUserInfo(uint16_t hProject, const char* lpszUserName, uint16_t* lphUser, uint16_t* lpwAccessLevel) {
+extern "C" RLYRESULT RLYGetUserInfo(uint16_t hProject, const char* lpszUserName, uint16_t* lphUser,
+                                    uint16_t* lpwAccessLevel) {
     return rlyapi::RunExport("RLYGetUserInfo", [&] {
         rly::TraceFunction("RLYGetUserInfo\n");
         rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));

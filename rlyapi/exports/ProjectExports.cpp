@@ -35,15 +35,16 @@ extern "C" RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszPr
     });
 }
 
-extern "C" RLYRESULT RLYOpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode, uint16_t* lphProject,
-                                      RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
+extern "C" RLYRESULT RLYOpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                      uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
     return RunExport("RLYOpenProjectEx", [&] {
         rly::TraceFunction("RLYOpenProjectEx\n");
         rly::TraceParameter("   lpStorage = %08lX\n", PointerValue(lpStorage));
         rly::TraceParameter("   lpszProjectName = %s\n", TextArgument(lpszProjectName).c_str());
         rly::TraceParameter("   wMode = %04X\n", wMode);
         rly::TraceParameter("   lphProject = %08lX\n", PointerValue(lphProject));
-        rly::TraceParameter("   lpProjectProc = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpProjectProc)));
+        rly::TraceParameter("   lpProjectProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpProjectProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
         return openProject(lpStorage, lpszProjectName, wMode, lphProject, lpProjectProc, lParam);
     });

@@ -23,7 +23,8 @@ bool CCoreThread::WaitForEvent(CEventHandle& event) {
         const WaitResult claimed = event.Event().tryWait();
         if (claimed == WaitResult::Signalled || claimed == WaitResult::Abandoned) return true;
         if (claimed == WaitResult::Failed || !queue.waitPumping(event.Event().pollFd())) {
-            if (claimed == WaitResult::Failed) rly::TraceError("%s : %s\n", "MsgWaitForMultipleObjects", "the wait failed");
+            if (claimed == WaitResult::Failed)
+                rly::TraceError("%s : %s\n", "MsgWaitForMultipleObjects", "the wait failed");
             return false;
         }
     }

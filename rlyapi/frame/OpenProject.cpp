@@ -49,7 +49,8 @@ bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
     CRlyapiApp::Get().AddProject(hProject, this);
     spEvents = com::ComPtr<CProjectEvents>::adopt(new CProjectEvents);
     spEvents->SetOwner(this);
-    if (const auto point = EventPoint()) point->Advise(static_cast<middleware::IRLYProjectEvents*>(spEvents.get()), &dwCookie);
+    if (const auto point = EventPoint())
+        point->Advise(static_cast<middleware::IRLYProjectEvents*>(spEvents.get()), &dwCookie);
     return true;
 }
 
@@ -137,8 +138,7 @@ CProjectItem* COpenProject::GetDevice(const std::string& nameOrKey) {
     else
         middleware::setField(item.szName, toUtf16(nameOrKey));
     com::ComPtr<middleware::IRLYProject> project;
-    if (middleware::IRLYDbms* dbms = CRlyapiApp::Get().GetDbms())
-        dbms->GetProject(hProject, project.put());
+    if (middleware::IRLYDbms* dbms = CRlyapiApp::Get().GetDbms()) dbms->GetProject(hProject, project.put());
     if (!project) project = spProject;
     if (!project || RLY_FAILED(CRlyapiApp::MapServerResult(project->ReadItem(&item)))) return nullptr;
     const std::string key = toUtf8(fieldText(item.szKey));

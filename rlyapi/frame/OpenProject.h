@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "middleware/protocol/IRLYProject.h"
-#include "platform/com/IConnectionPoint.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/IConnectionPoint.h"
 #include "rlyapi.h"
 
 struct CProjectItem {

@@ -51,8 +51,8 @@ std::string takeModifier(std::string& part) {
 }
 
 struct Point {
-    std::string text;      // as the caller wrote it (addresses) or the key
-    std::string address;   // the physical address, once known
+    std::string text;     // as the caller wrote it (addresses) or the key
+    std::string address;  // the physical address, once known
     std::string modifier;
 };
 

@@ -91,7 +91,10 @@ struct DataList {
             record.dwReserved2 = load<uint32_t>(block.data() + 16);
             std::string name;
             if (const uint32_t p = load<uint32_t>(block.data()))
-                if (auto at = RebaseInBlock(block, p)) name = std::string(reinterpret_cast<const char*>(block.data() + *at), strnlen(reinterpret_cast<const char*>(block.data() + *at), block.size() - *at));
+                if (auto at = RebaseInBlock(block, p))
+                    name = std::string(
+                        reinterpret_cast<const char*>(block.data() + *at),
+                        strnlen(reinterpret_cast<const char*>(block.data() + *at), block.size() - *at));
             std::vector<uint8_t> value;
             if (const uint32_t p = load<uint32_t>(block.data() + 12))
                 if (auto at = RebaseInBlock(block, p)) value = bytesOf(record, block.subspan(*at));
@@ -102,7 +105,8 @@ struct DataList {
             offset = 0;
             if (next) {
                 // The next record may lie in an allocation of its own.
-                const auto here = static_cast<uint32_t>(block.data() - reinterpret_cast<const uint8_t*>(GetServerDataBase()));
+                const auto here = static_cast<uint32_t>(
+                    block.data() - reinterpret_cast<const uint8_t*>(GetServerDataBase()));
                 const uint32_t base = load<uint32_t>(block.data() - 12 + 8);
                 offset = next - base;
                 if (offset == here) break;
@@ -199,7 +203,8 @@ int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, uint32_t offs
     const uint16_t command = load<uint16_t>(record.data() + 2);
     RLYRESULT result = load<uint16_t>(record.data() + 4);
     const std::span<const uint8_t> block = record.subspan(kCommandRecord);
-    if (!RLY_FAILED(result)) result = static_cast<RLYRESULT>(RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_CODE(result)));
+    if (!RLY_FAILED(result))
+        result = static_cast<RLYRESULT>(RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_CODE(result)));
     const bool unitReply = command == 87 && RLY_CODE(result) == RLY_E_INVALID_UNIT;
     const bool wellFormed = block.size() > 4 && load<uint16_t>(block.data()) == 0xFFFF &&
                             load<uint16_t>(block.data() + 2) != 0 &&
@@ -207,9 +212,9 @@ int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, uint32_t offs
     void* results = (!RLY_FAILED(result) && wellFormed) || (unitReply && block.size() >= 4)
                         ? const_cast<uint8_t*>(block.data())
                         : nullptr;
-    rly::TraceReplyData("   COMMAND[%08X](%d, %d, %08X, %04X, %08X)\n", static_cast<unsigned>(address(info.lpfnProc)),
-                        hPLC, command, static_cast<unsigned>(address(results)), result,
-                        static_cast<unsigned>(info.lParam));
+    rly::TraceReplyData("   COMMAND[%08X](%d, %d, %08X, %04X, %08X)\n",
+                        static_cast<unsigned>(address(info.lpfnProc)), hPLC, command,
+                        static_cast<unsigned>(address(results)), result, static_cast<unsigned>(info.lParam));
     int32_t taken = 0;
     try {
         taken = proc(hPLC, command, results, result, info.lParam);
@@ -239,12 +244,14 @@ int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offs
     std::string names = list.joinedNames();
     if (!set && names.size() > kNamesInTrace) names = names.substr(0, kNamesInTrace) + "...";
     rly::TraceReplyData(set ? "   SETDATA[%08X](%s, %08X)\n" : "   GETDATA[%08X](%s, %08X)\n",
-                        static_cast<unsigned>(address(info.lpfnProc)), names.c_str(), static_cast<unsigned>(info.lParam));
+                        static_cast<unsigned>(address(info.lpfnProc)), names.c_str(),
+                        static_cast<unsigned>(info.lParam));
     int32_t taken = 0;
     try {
         taken = proc(list.records.empty() ? nullptr : list.records.data(), info.lParam);
     } catch (...) {
-        rly::TraceError(set ? "Caught exception from set data callback\n" : "Caught exception from get data callback\n");
+        rly::TraceError(set ? "Caught exception from set data callback\n"
+                            : "Caught exception from get data callback\n");
     }
     rly::TraceReplyData("   RETURN(%s)\n", taken ? "true" : "false");
     if (set) return 1;
@@ -260,8 +267,8 @@ int32_t CQFSCallback::GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offs
     const uint16_t hPLC = load<uint16_t>(record.data());
     const uint32_t mode = load<uint32_t>(record.data() + 2);
     CRlyapiApp::Get().SetDeviceMode(hPLC, static_cast<int32_t>(mode));
-    rly::TraceReplyData("   GETMODE[%08X](%d, %08X, %08X)\n", static_cast<unsigned>(address(info.lpfnProc)), hPLC, mode,
-                        static_cast<unsigned>(info.lParam));
+    rly::TraceReplyData("   GETMODE[%08X](%d, %08X, %08X)\n", static_cast<unsigned>(address(info.lpfnProc)),
+                        hPLC, mode, static_cast<unsigned>(info.lParam));
     try {
         proc(hPLC, mode, info.lParam);
     } catch (...) {
@@ -286,7 +293,8 @@ int32_t CQFSCallback::TransferCallback(const RLYCALLBACKINFO& info, uint32_t pro
     try {
         taken = proc(progress, info.lParam);
     } catch (...) {
-        rly::TraceError(upload ? "Caught exception from Upload callback\n" : "Caught exception from Download callback\n");
+        rly::TraceError(upload ? "Caught exception from Upload callback\n"
+                               : "Caught exception from Download callback\n");
     }
     rly::TraceReplyData("   RETURN(%s)\n", taken ? "true" : "false");
     return taken ? 0 : 1;

@@ -42,7 +42,9 @@ void release(com::ComPtr<T>& object, const char* what) {
 }  // namespace
 
 CRLYInstance::CRLYInstance(const std::string& deviceTypes, const std::string& networkTypes)
-    : m_strDeviceTypes(deviceTypes), m_strNetworkTypes(networkTypes), m_thread(platform::queue::currentThreadId()) {
+    : m_strDeviceTypes(deviceTypes),
+      m_strNetworkTypes(networkTypes),
+      m_thread(platform::queue::currentThreadId()) {
     rly::TraceSystem("CRLYInstance::CRLYInstance(%08lX)\n", threadNumber());
     rlyapi::SystemResources().Acquire();
 }
@@ -65,7 +67,8 @@ CRLYInstance::~CRLYInstance() {
 bool CRLYInstance::Initialise() {
     rly::TraceSystem("CRLYInstance::Initialise(%08lX)\n", threadNumber());
     middleware::registerRemoteInterfaces();
-    if (!make(middleware::CLSID_RLYData, m_spData, "data") || !make(middleware::CLSID_RLYDbms, m_spDbms, "dbms") ||
+    if (!make(middleware::CLSID_RLYData, m_spData, "data") ||
+        !make(middleware::CLSID_RLYDbms, m_spDbms, "dbms") ||
         !make(middleware::CLSID_RLYConfig, m_spConfig, "config") ||
         !make(middleware::CLSID_RLYComms, m_spComms, "comms"))
         return false;
@@ -78,12 +81,14 @@ bool CRLYInstance::Initialise() {
         for (const RLYCALLBACKINFO& request : requests->TakeAll()) {
             if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);
             if ((request.dwKind == kReplyDownload || request.dwKind == kReplyUpload) && request.lpfnProc)
-                reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone, request.lParam);
+                reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone,
+                                                                    request.lParam);
         }
     });
     char16_t* accepted = nullptr;
     char16_t* refused = nullptr;
-    m_spData->RegisterTypes(kDeviceTypes, platform::text::toUtf16(m_strDeviceTypes).c_str(), &accepted, &refused);
+    m_spData->RegisterTypes(kDeviceTypes, platform::text::toUtf16(m_strDeviceTypes).c_str(), &accepted,
+                            &refused);
     if (accepted) m_strDeviceTypes = platform::text::toUtf8(accepted);
     com::taskFree(accepted);
     com::taskFree(refused);

@@ -71,7 +71,8 @@ public:
     RLYRESULT ConfigProject(uint16_t hProject, uint16_t wFlags);
     RLYRESULT GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint32_t* lpdwConfig);
     RLYRESULT GetProjectName(uint16_t hProject, char* lpszName);
-    RLYRESULT KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen, uint16_t wType);
+    RLYRESULT KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen,
+                           uint16_t wType);
 
     std::recursive_mutex m_lock;  // guards the three tables below
     std::string m_strDeviceTypes = "V1_2";

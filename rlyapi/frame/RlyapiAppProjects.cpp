@@ -111,7 +111,8 @@ RLYRESULT CRlyapiApp::GetSystemPath(char* lpszPath, uint16_t wBufLen) {
     if (!HasInstance()) return kNoInstance;
     using platform::registry::Hive;
     std::string path =
-        platform::registry::getString(Hive::LocalMachine, "SOFTWARE\\Vantrel\\RLY20\\SYSTEM", "PATH").value_or("");
+        platform::registry::getString(Hive::LocalMachine, "SOFTWARE\\Vantrel\\RLY20\\SYSTEM", "PATH")
+            .value_or("");
     if (!path.empty() && path.back() != '/') path += '/';
     if (!lpszPath || path.size() >= wBufLen) return kOverflow;
     std::memcpy(lpszPath, path.c_str(), path.size() + 1);
@@ -123,8 +124,8 @@ bool CRlyapiApp::DefinitionsAccepted(middleware::IRLYProject* project) {
     com::ComPtr<middleware::IRLYEnumItems> items;
     com::ComPtr<middleware::IRLYItemFactory> factory;
     if (com::failed(com::createInstance(middleware::CLSID_RLYData, data)) ||
-        com::failed(project->EnumItems(middleware::kItemDevice, u"!NOGWPARAMETERS!", nullptr, items.put())) || !items ||
-        com::failed(com::createInstance(middleware::CLSID_RLYItemFactory, factory)))
+        com::failed(project->EnumItems(middleware::kItemDevice, u"!NOGWPARAMETERS!", nullptr, items.put())) ||
+        !items || com::failed(com::createInstance(middleware::CLSID_RLYItemFactory, factory)))
         return true;
     uint32_t state = 0;
     RLYITEM item{};
@@ -134,8 +135,8 @@ bool CRlyapiApp::DefinitionsAccepted(middleware::IRLYProject* project) {
     return true;
 }
 
-RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode, uint16_t* lphProject,
-                                    RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
+RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                    uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     if (((wMode & kReadWrite) != 0) == ((wMode & kReadOnly) != 0)) return kBadMode;
@@ -149,20 +150,21 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
         if (wMode & kMemory) {
             hr = instance->m_spDbms->NewProject(project.put());
         } else if (lpStorage) {
-            hr = instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage), toUtf16(given).c_str(), wMode,
-                                                 project.put());
+            hr = instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage),
+                                                 toUtf16(given).c_str(), wMode, project.put());
         } else {
             std::string name = given.empty() ? std::string() : MakeFullPath(given);
             if (name.empty()) {
                 platform::modal::FileDialogRequest dialog;
                 dialog.open = !(wMode & kCreate);
-                dialog.title = rlyapi::LoadString(dialog.open ? rlyapi::IDS_OPEN_PROJECT : rlyapi::IDS_CREATE_PROJECT);
+                dialog.title =
+                    rlyapi::LoadString(dialog.open ? rlyapi::IDS_OPEN_PROJECT : rlyapi::IDS_CREATE_PROJECT);
                 dialog.fileName = "*.rly";
                 dialog.defaultExt = "RLY";
                 dialog.filter = rlyapi::LoadString(rlyapi::IDS_PROJECT_FILTER);
                 dialog.folder = workingFolder();
-                dialog.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN |
-                               (dialog.open ? OFN_FILEMUSTEXIST : 0);
+                dialog.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                               OFN_NOREADONLYRETURN | (dialog.open ? OFN_FILEMUSTEXIST : 0);
                 const std::optional<std::string> chosen = platform::modal::showFileDialog(dialog);
                 if (!chosen) return kCancelled;
                 if (rly::CharCount(*chosen) > kNameMax || titleTooLong(*chosen)) return kBadName;
@@ -320,7 +322,8 @@ RLYRESULT CRlyapiApp::KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszN
     char16_t* second = nullptr;
     RLYRESULT result = kInitFail;
     try {
-        result = MapServerResult(project->Translate(toUtf16(fromKey ? lpszKey : lpszName).c_str(), &first, &second, wType));
+        result = MapServerResult(
+            project->Translate(toUtf16(fromKey ? lpszKey : lpszName).c_str(), &first, &second, wType));
     } catch (...) {
         rly::TraceError("Caught exception from KeyTranslate\n");
         return kInitFail;

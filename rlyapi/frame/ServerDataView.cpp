@@ -44,7 +44,8 @@ uint32_t checkedSize(const uint8_t* base, std::size_t offset) {
     if (read<uint16_t>(header) != kMagic) return 0;
     const uint32_t size = read<uint32_t>(header + 4);
     const std::size_t first = start / kBlockBytes;
-    if ((size + kHeaderBytes) % kBlockBytes || size + kHeaderBytes > (kBlocks - first) * kBlockBytes) return 0;
+    if ((size + kHeaderBytes) % kBlockBytes || size + kHeaderBytes > (kBlocks - first) * kBlockBytes)
+        return 0;
     for (std::size_t b = first; b < first + (size + kHeaderBytes) / kBlockBytes; ++b)
         if (!(base[b / 8] & (1u << (b % 8)))) return 0;
     return size;

@@ -158,8 +158,8 @@ RLYAPI RLYRESULT RLYDeleteParameterBlock(void* lpData);
 /* One record of a data list (data exchange); the list is the library's and
  * valid only during the procedure call. */
 typedef struct RLYDATA {
-    const char* lpszName;   /* the point's name, or NULL */
-    uint16_t wElements;     /* number of elements */
+    const char* lpszName; /* the point's name, or NULL */
+    uint16_t wElements;   /* number of elements */
     uint16_t wDataType;
     uint32_t dwReserved1;   /* set by the server */
     void* lpData;           /* the value's bytes, or NULL */
@@ -185,13 +185,15 @@ typedef void (*RLYPROJECTPROC)(const char* lpszKey, intptr_t lParam);
 typedef int32_t (*RLYPLCSENUMPROC)(const char* lpszKey, const char* lpszName, const char* lpszConfig,
                                    const char* lpszComment, intptr_t lParam);
 typedef int32_t (*RLYPOINTSENUMPROC)(const char* lpszKey, const char* lpszLogName, const char* lpszPhysAddr,
-                                     const char* lpszLogComment, const char* lpszPhysComment, intptr_t lParam);
+                                     const char* lpszLogComment, const char* lpszPhysComment,
+                                     intptr_t lParam);
 typedef int32_t (*RLYNETWORKENUMPROC)(const char* lpszName, const char* lpszDescription, intptr_t lParam);
 typedef int32_t (*RLYDEVENUMPROC)(const char* lpszName, intptr_t lParam);
 typedef int32_t (*RLYPLCMODEENUMPROC)(uint16_t wMode, const char* lpszDescription, intptr_t lParam);
 typedef int32_t (*RLYDATATYPEENUMPROC)(const char* lpszName, uint16_t wDataType, const char* lpszDescription,
                                        intptr_t lParam);
-typedef int32_t (*RLYADDRMODIFIERENUMPROC)(const char* lpszName, const char* lpszDescription, intptr_t lParam);
+typedef int32_t (*RLYADDRMODIFIERENUMPROC)(const char* lpszName, const char* lpszDescription,
+                                           intptr_t lParam);
 typedef int32_t (*RLYDEVICEDATAENUMPROC)(const char* lpszName, intptr_t lParam);
 
 /* ---------------------------------------------------------------------------
@@ -257,8 +259,8 @@ RLYAPI RLYRESULT RLYGetSystemPath(char* lpszPath, uint16_t wBufLen);
 /* wMode of RLYOpenProject(Ex): exactly one of the access bits. */
 #define RLY_PROJECT_READWRITE 0x0001u
 #define RLY_PROJECT_READONLY 0x0002u
-#define RLY_PROJECT_CREATE 0x0004u  /* a missing file is made (and the dialog is a save dialog) */
-#define RLY_PROJECT_MEMORY 0x0100u  /* a new project in memory; the name is not used */
+#define RLY_PROJECT_CREATE 0x0004u /* a missing file is made (and the dialog is a save dialog) */
+#define RLY_PROJECT_MEMORY 0x0100u /* a new project in memory; the name is not used */
 
 /*
  * RLYOpenProjectEx without a project procedure; hWnd is not used.
@@ -283,8 +285,8 @@ RLYAPI RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszProjec
  *   0x860E  a PLC definition of the project is refused
  *   0x8107  no instance, or the server cannot be reached
  */
-RLYAPI RLYRESULT RLYOpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode, uint16_t* lphProject,
-                                  RLYPROJECTPROC lpProjectProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYOpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                  uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam);
 
 /*
  * Closes the project's open PLCs, then the project.
@@ -339,15 +341,17 @@ RLYAPI RLYRESULT RLYKeyTranslate(uint16_t hProject, char* lpszKey, char* lpszNam
 RLYAPI RLYRESULT RLYOpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC);
 RLYAPI RLYRESULT RLYOpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC,
                               uint32_t* lpdwRunMode, char* lpszConfiguration);
-RLYAPI RLYRESULT RLYChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode, char* lpszConfiguration);
+RLYAPI RLYRESULT RLYChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode,
+                                  char* lpszConfiguration);
 RLYAPI RLYRESULT RLYClosePLC(uint16_t hPLC);
 RLYAPI RLYRESULT RLYChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig,
                                     uint16_t wNewMode, uint16_t* lpwOldMode);
-RLYAPI RLYRESULT RLYPLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters, uint16_t wLength,
-                               RLYCOMMANDPROC lpCommandProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYPLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                               uint16_t wLength, RLYCOMMANDPROC lpCommandProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYPLCCommandEx(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                                  RLYPARAMETERBLOCK** lppResults);
-RLYAPI RLYRESULT RLYGetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYGetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc,
+                               intptr_t lParam);
 RLYAPI RLYRESULT RLYSetPLCMode(uint16_t hPLC, uint16_t wMode);
 
 /* ---------------------------------------------------------------------------
@@ -360,10 +364,10 @@ RLYAPI RLYRESULT RLYAddDevice(uint16_t hProject, char* lpszDeviceName, char* lps
                               char* lpszKey);
 RLYAPI RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
                               char* lpszComment);
-RLYAPI RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
-                                 char* lpszComment);
-RLYAPI RLYRESULT RLYChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
-                                char* lpszComment, uint16_t wFlags);
+RLYAPI RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                 char* lpszNewConfig, char* lpszComment);
+RLYAPI RLYRESULT RLYChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                char* lpszNewConfig, char* lpszComment, uint16_t wFlags);
 RLYAPI RLYRESULT RLYConfigPLC(uint16_t hProject, const char* lpszKey, char* lpszConfig, uint16_t wFlags);
 RLYAPI RLYRESULT RLYConfigDevice(uint16_t hProject, const char* lpszKey, char* lpszConfig, uint16_t wFlags);
 RLYAPI RLYRESULT RLYDeletePLC(uint16_t hProject, const char* lpszPLCName);
@@ -400,8 +404,8 @@ RLYAPI RLYRESULT RLYChangePoint(uint16_t hProject, const char* lpszKey, char* lp
 RLYAPI RLYRESULT RLYDeletePoint(uint16_t hProject, char* lpszPointList);
 RLYAPI RLYRESULT RLYGetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
                                        uint16_t wBufLen);
-RLYAPI RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
-                                 char* lpszLogComment, char* lpszPhysComment);
+RLYAPI RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName,
+                                 char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment);
 RLYAPI RLYRESULT RLYGetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus);
 RLYAPI RLYRESULT RLYSelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen, uint16_t wFlags);
 RLYAPI RLYRESULT RLYChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName);
@@ -418,10 +422,10 @@ RLYAPI RLYRESULT RLYGetUserInfo(uint16_t hProject, const char* lpszUserName, uin
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYEnumPLCs(uint16_t hProject, RLYPLCSENUMPROC lpfnPLCsEnumProc, intptr_t lParam);
-RLYAPI RLYRESULT RLYEnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC lpfnPointsEnumProc,
-                               intptr_t lParam);
-RLYAPI RLYRESULT RLYEnumPointsEx(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC lpfnPointsEnumProc,
-                                 intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumPoints(uint16_t hProject, const char* lpszFilter,
+                               RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumPointsEx(uint16_t hProject, const char* lpszFilter,
+                                 RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYEnumNetworkTypes(RLYNETWORKENUMPROC lpfnNetworkEnumProc, intptr_t lParam,
                                      const char* lpszDevice);
 RLYAPI RLYRESULT RLYEnumPLCDeviceTypes(RLYDEVENUMPROC lpDevEnumProc, intptr_t lParam);
@@ -430,8 +434,9 @@ RLYAPI RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, const 
                                   RLYDATATYPEENUMPROC lpfnDataTypeEnumProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                   RLYADDRMODIFIERENUMPROC lpfnModifierEnumProc, intptr_t lParam);
-RLYAPI RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter, uint16_t wFlags,
-                                   RLYDEVICEDATAENUMPROC lpfnDeviceDataEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter,
+                                   uint16_t wFlags, RLYDEVICEDATAENUMPROC lpfnDeviceDataEnumProc,
+                                   intptr_t lParam);
 
 /* ---------------------------------------------------------------------------
  * Clipboard items (not provided yet)
@@ -441,7 +446,8 @@ RLYAPI RLYRESULT RLYRegisterClipboard(void);
 RLYAPI RLYRESULT RLYGetClipboardFormat(uint32_t* pFormat);
 RLYAPI RLYRESULT RLYStartClipboardRendering(void** pClipInfo);
 RLYAPI RLYRESULT RLYAddItemToClipboard(void** pClipInfo, int32_t ddtType, const char* lpszKey,
-                                       const char* lpszItemName, const char* lpszConfig, const char* lpszComment);
+                                       const char* lpszItemName, const char* lpszConfig,
+                                       const char* lpszComment);
 RLYAPI RLYRESULT RLYEndClipboardRendering(void** hGlobal, void* clipInfo);
 RLYAPI RLYRESULT RLYStartClipboardExtraction(void* hGlobal, int32_t* pNumOfItems, int32_t* pNumOfPoints,
                                              int32_t* pNumOfGroups, int32_t* pNumOfDevices, void** pClipInfo);
@@ -464,15 +470,15 @@ RLYAPI RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpszPLCN
  * Data exchange, memory and program transfer (not provided yet)
  * ------------------------------------------------------------------------- */
 
-RLYAPI RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval, uint16_t wAccess,
-                            RLYDATAPROC lpDataProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,
+                            uint16_t wAccess, RLYDATAPROC lpDataProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYSetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lpDataProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
-                                   uint8_t* lpbData, int32_t lOffset, int32_t lLength, RLYTRANSFERPROC lpDownlProc,
-                                   intptr_t lParam);
+                                   uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                   RLYTRANSFERPROC lpDownlProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
-                                 uint8_t* lpbData, int32_t lOffset, int32_t lLength, RLYTRANSFERPROC lpfnUplProc,
-                                 intptr_t lParam);
+                                 uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                 RLYTRANSFERPROC lpfnUplProc, intptr_t lParam);
 RLYAPI RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
                                     uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpDownlProc,
                                     intptr_t lParam);

@@ -60,8 +60,12 @@ protected:
         return offset;
     }
     static std::vector<uint8_t> commandRecord(uint16_t command, uint16_t result, std::vector<uint8_t> block) {
-        std::vector<uint8_t> r = {3, 0, static_cast<uint8_t>(command), static_cast<uint8_t>(command >> 8),
-                                  static_cast<uint8_t>(result), static_cast<uint8_t>(result >> 8)};
+        std::vector<uint8_t> r = {3,
+                                  0,
+                                  static_cast<uint8_t>(command),
+                                  static_cast<uint8_t>(command >> 8),
+                                  static_cast<uint8_t>(result),
+                                  static_cast<uint8_t>(result >> 8)};
         r.insert(r.end(), block.begin(), block.end());
         return r;
     }
@@ -85,12 +89,17 @@ TEST_F(Callback, CommandReplyResultsAndBlocks) {
         {"an error passes no block", 478, 0x8A09, kBlock, 0x8A09, false},
         {"command 87 with code 35 passes its block anyway", 87, 0x8923, {1, 2, 3, 4, 5, 6}, 0x8923, true},
         {"a length word of 0 is no block", 478, 0x0000, {0xFF, 0xFF, 0, 0, 1}, 0x0A00, false},
-        {"a block that claims more than it holds is no block", 478, 0x0000, {0xFF, 0xFF, 0xF0, 0x00, 1, 2, 3}, 0x0A00,
+        {"a block that claims more than it holds is no block",
+         478,
+         0x0000,
+         {0xFF, 0xFF, 0xF0, 0x00, 1, 2, 3},
+         0x0A00,
          false},
     };
     for (const Case& c : cases) {
         Seen seen;
-        RLYCALLBACKINFO* info = request(1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen));
+        RLYCALLBACKINFO* info =
+            request(1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen));
         EXPECT_EQ(callback->Reply(info, reply(commandRecord(c.command, c.result, c.block))), 0) << c.what;
         EXPECT_EQ(seen.calls, 1) << c.what;
         EXPECT_EQ(seen.hPLC, 3) << c.what;
@@ -112,8 +121,9 @@ TEST_F(Callback, KindsWithoutProcedureAndUnknownKinds) {
 
 TEST_F(Callback, RepliesCanOnlyReachRequestsTheLibraryMade) {
     Seen seen;
-    RLYCALLBACKINFO forged{1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen), nullptr, 0, 0,
-                           nullptr, 0};
+    RLYCALLBACKINFO forged{
+        1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen), nullptr, 0, 0, nullptr,
+        0};
     EXPECT_EQ(callback->Reply(&forged, reply(commandRecord(1, 0, kBlock))), 1);
     EXPECT_EQ(seen.calls, 0);
 }
@@ -122,10 +132,12 @@ TEST_F(Callback, OffsetsThatAreNoAllocationAreNeverRead) {
     const uint32_t good = reply(commandRecord(1, 0, kBlock));
     for (uint32_t offset : {0u, 5u, good + 4, good - 12, 3000000u}) {
         Seen seen;
-        RLYCALLBACKINFO* info = request(1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen));
+        RLYCALLBACKINFO* info =
+            request(1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen));
         callback->Reply(info, offset);
         EXPECT_EQ(seen.calls, 1) << offset;
-        EXPECT_EQ(seen.result, 0x8124) << "an unreadable reply, answered with the request's own PLC and command";
+        EXPECT_EQ(seen.result, 0x8124)
+            << "an unreadable reply, answered with the request's own PLC and command";
         EXPECT_EQ(seen.hPLC, 3);
         EXPECT_FALSE(seen.hadBlock);
     }
@@ -159,7 +171,8 @@ TEST_F(Callback, DataListIsReadThroughRebasedPointersIntoTheLibrarysOwnRecords) 
     const auto base = static_cast<uint32_t>(GetServerDataBase());
     const uint32_t second = data.allocate(24 + 6 + 2, base);
     const uint32_t first = data.allocate(24 + 6 + 4, base);
-    auto write = [&](uint32_t at, const char* name, uint16_t type, std::vector<uint8_t> value, uint32_t next) {
+    auto write = [&](uint32_t at, const char* name, uint16_t type, std::vector<uint8_t> value,
+                     uint32_t next) {
         uint8_t* r = data.at(at);
         const uint32_t nameAt = data.pointerFor(at, at + 24);
         const uint32_t valueAt = data.pointerFor(at, at + 24 + static_cast<uint32_t>(std::strlen(name)) + 1);
@@ -191,7 +204,9 @@ TEST_F(Callback, DataListIsReadThroughRebasedPointersIntoTheLibrarysOwnRecords) 
         return 1;
     };
     RLYDATAPROC dataProc = proc;
-    EXPECT_EQ(callback->Reply(request(2, reinterpret_cast<void*>(dataProc), reinterpret_cast<intptr_t>(&seen)), first), 0);
+    EXPECT_EQ(callback->Reply(
+                  request(2, reinterpret_cast<void*>(dataProc), reinterpret_cast<intptr_t>(&seen)), first),
+              0);
     EXPECT_EQ(seen.names, (std::vector<std::string>{"Level", "Speed"}));
     EXPECT_EQ(seen.values, (std::vector<uint32_t>{1, 0x1234}));
 }
@@ -213,11 +228,14 @@ TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
     CRlyapiApp::Get().OpenDevice(h, 3, "PLC1", 5);
 
     uint32_t reported = 0;
-    RLYPLCMODEPROC modeProc = [](uint16_t, uint32_t mode, intptr_t lParam) { *reinterpret_cast<uint32_t*>(lParam) = mode; };
+    RLYPLCMODEPROC modeProc = [](uint16_t, uint32_t mode, intptr_t lParam) {
+        *reinterpret_cast<uint32_t*>(lParam) = mode;
+    };
     std::vector<uint8_t> record = {3, 0, 2, 0, 4, 0};  // hPLC 3, mode 0x00040002 (monitor, standby)
-    EXPECT_EQ(callback->Reply(request(4, reinterpret_cast<void*>(modeProc), reinterpret_cast<intptr_t>(&reported)),
-                              reply(record)),
-              0);
+    EXPECT_EQ(
+        callback->Reply(request(4, reinterpret_cast<void*>(modeProc), reinterpret_cast<intptr_t>(&reported)),
+                        reply(record)),
+        0);
     EXPECT_EQ(reported, 0x00040002u);
     EXPECT_EQ(CRlyapiApp::Get().GetDevice(3)->nMode, 0x00040002);
     CRlyapiApp::Get().CloseDevice(3);

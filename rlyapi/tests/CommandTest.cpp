@@ -59,8 +59,9 @@ protected:
         return h;
     }
     RLYRESULT send(uint16_t h, uint16_t command, const std::vector<uint8_t>& block, Seen& seen) {
-        RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
-            1, reinterpret_cast<void*>(&commandProc), reinterpret_cast<intptr_t>(&seen), nullptr, h, command, nullptr, 0});
+        RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&commandProc),
+                                                                     reinterpret_cast<intptr_t>(&seen),
+                                                                     nullptr, h, command, nullptr, 0});
         return CRlyapiApp::MapServerResult(instance->m_spComms->SendCommand(h, command, block, info));
     }
 
@@ -84,7 +85,8 @@ TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) 
 
     // A 64 KiB reply.
     Seen big;
-    const std::vector<uint8_t> fill = {0xFF, 0xFF, 0x08, 0x00, 0x01, 0x00, 0x04, 0x00, 0xF8, 0xFF, 0x00, 0x00};
+    const std::vector<uint8_t> fill = {0xFF, 0xFF, 0x08, 0x00, 0x01, 0x00,
+                                       0x04, 0x00, 0xF8, 0xFF, 0x00, 0x00};
     ASSERT_EQ(send(h, 0xF001, fill, big), 0x0800);
     ASSERT_TRUE(rlytest::pumpUntil([&] { return big.calls == 1; }));
     ASSERT_EQ(big.block.size(), 65536u);

@@ -65,10 +65,10 @@ TEST_F(Frame, ServerAnswersAreMappedByTheirFacility) {
         com::HRESULT answer;
         RLYRESULT mapped;
     } cases[] = {
-        {com::S_OK, kNoInstance},            // a success of another facility carries no result
-        {com::E_FAIL, kNoInstance},          // nor does a failure
-        {itf(0x0500), 0x0500},               // success in the interface facility
-        {itf(0x8523), 0x8523},               // failure in it
+        {com::S_OK, kNoInstance},                // a success of another facility carries no result
+        {com::E_FAIL, kNoInstance},              // nor does a failure
+        {itf(0x0500), 0x0500},                   // success in the interface facility
+        {itf(0x8523), 0x8523},                   // failure in it
         {com::RPC_E_DISCONNECTED, kNoInstance},  // the server went
     };
     for (const Case& c : cases) {
@@ -86,7 +86,8 @@ TEST_F(Frame, SystemConfigIndexes) {
     EXPECT_TRUE(fake->callsOf("Dbms").empty());
     for (uint16_t index : {3, 4, 5}) RLYGetSystemConfig(index, &value);
     EXPECT_EQ(fake->callsOf("Dbms.GetSystemConfig"),
-              (std::vector<std::string>{"Dbms.GetSystemConfig(4)", "Dbms.GetSystemConfig(2)", "Dbms.GetSystemConfig(3)"}));
+              (std::vector<std::string>{"Dbms.GetSystemConfig(4)", "Dbms.GetSystemConfig(2)",
+                                        "Dbms.GetSystemConfig(3)"}));
     EXPECT_EQ(RLYGetSystemConfig(6, &value), 0x850D);
     EXPECT_EQ(RLYGetSystemConfig(3, nullptr), 0x850D);
 }
@@ -188,7 +189,8 @@ TEST_F(Frame, ProjectProcedureHearsOfEveryAddedItemAndTablesFollowTheEvents) {
     std::string name = path("Plant.rly");
     name.resize(1025);
     uint16_t h = 0;
-    ASSERT_EQ(RLYOpenProjectEx(nullptr, name.data(), 5, &h, &projectProc, reinterpret_cast<intptr_t>(&added)), 0x0500);
+    ASSERT_EQ(RLYOpenProjectEx(nullptr, name.data(), 5, &h, &projectProc, reinterpret_cast<intptr_t>(&added)),
+              0x0500);
     com::ComPtr<middleware::IRLYProject> project;
     CRlyapiApp::Get().GetDbms()->GetProject(h, project.put());
     RLYITEM plc{};
@@ -232,7 +234,8 @@ TEST_F(Frame, ProjectWithAPlcThatRefusesToCloseStaysOpen) {
     EXPECT_NE(CRlyapiApp::Get().GetProject(h), nullptr);
     fake->script("Comms.ClosePLC", itf(0x0800));
     EXPECT_EQ(RLYCloseProject(h), 0x0500);
-    EXPECT_EQ(fake->callsOf("Project.WriteItem"), std::vector<std::string>{"Project.WriteItem(1:!00001:, 180000)"});
+    EXPECT_EQ(fake->callsOf("Project.WriteItem"),
+              std::vector<std::string>{"Project.WriteItem(1:!00001:, 180000)"});
     EXPECT_EQ(RLYCloseProject(h), 0x800F);
 }
 

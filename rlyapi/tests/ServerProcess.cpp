@@ -34,7 +34,8 @@ std::vector<pid_t> serverPids() {
         std::ifstream in(entry.path() / "environ", std::ios::binary);
         const std::string environ((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const pid_t pid = static_cast<pid_t>(std::stol(name));
-        if (environ.find(root + '\0') != std::string::npos && platform::process::isRunning(pid)) pids.push_back(pid);
+        if (environ.find(root + '\0') != std::string::npos && platform::process::isRunning(pid))
+            pids.push_back(pid);
     }
     return pids;
 }

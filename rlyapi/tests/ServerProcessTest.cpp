@@ -154,8 +154,8 @@ TEST_F(ServerProcess, TwoClientProcessesShareOneProject) {
 }
 
 TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
-    for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig, middleware::CLSID_RLYComms,
-                                middleware::CLSID_RLYData}) {
+    for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig,
+                                middleware::CLSID_RLYComms, middleware::CLSID_RLYData}) {
         com::ClassRegistration r;
         r.classId = id;
         r.server = "/nonexistent/kivo-middleware";

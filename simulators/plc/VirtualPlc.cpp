@@ -38,6 +38,16 @@ uint8_t* copyOf(const uint8_t* bytes, uint32_t size) {
     return out;
 }
 
+// 0, 1, 2 ... 255, 0 ... for the longest fill.
+const uint8_t* pattern() {
+    static const auto bytes = [] {
+        static uint8_t b[65528];
+        for (std::size_t i = 0; i < sizeof b; ++i) b[i] = static_cast<uint8_t>(i);
+        return b;
+    }();
+    return bytes;
+}
+
 // The count asked for by a fill command, or -1 when the block holds none.
 long fillCount(const uint8_t* block, uint32_t size) {
     if (!block || size < 12 || word(block) != kMarker || word(block + 6) < 4) return -1;
@@ -83,7 +93,7 @@ KIVO_VPLC_EXPORT int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t command
             putWord(answer->lpBlock + 2, static_cast<uint16_t>(n + 4));
             putWord(answer->lpBlock + 4, 1);
             putWord(answer->lpBlock + 6, static_cast<uint16_t>(n));
-            for (long i = 0; i < n; ++i) answer->lpBlock[8 + i] = static_cast<uint8_t>(i);
+            std::memcpy(answer->lpBlock + 8, pattern(), static_cast<std::size_t>(n));
             return 0;
         }
     }

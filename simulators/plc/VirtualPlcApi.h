@@ -32,10 +32,10 @@ extern "C" {
 typedef struct KivoVirtualPlc KivoVirtualPlc;
 
 typedef struct KivoVirtualPlcAnswer {
-    uint16_t wResult;   /* the PLC's RLYRESULT */
-    int32_t nDelayMs;   /* when to deliver it; -1: never */
-    uint32_t dwSize;    /* bytes of lpBlock */
-    uint8_t* lpBlock;   /* the answer's parameter block, or NULL; free with KivoVirtualPlcFreeAnswer */
+    uint16_t wResult; /* the PLC's RLYRESULT */
+    int32_t nDelayMs; /* when to deliver it; -1: never */
+    uint32_t dwSize;  /* bytes of lpBlock */
+    uint8_t* lpBlock; /* the answer's parameter block, or NULL; free with KivoVirtualPlcFreeAnswer */
 } KivoVirtualPlcAnswer;
 
 /* A PLC for its configuration string (UTF-8); NULL when it names no virtual port. */

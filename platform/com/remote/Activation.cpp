@@ -153,8 +153,8 @@ milliseconds startTime() {
     return milliseconds(10000);
 }
 
-HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instancing instancing, const Guid& id,
-                            void** out) {
+HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instancing instancing,
+                            const Guid& id, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
     if (!program.is_absolute()) return CO_E_SERVER_EXEC_FAILURE;

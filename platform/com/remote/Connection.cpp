@@ -5,12 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <fcntl.h>
 
 #include "platform/com/remote/InterfaceRegistry.h"
 #include "platform/com/remote/Proxy.h"
@@ -27,8 +27,8 @@ constexpr uint32_t kMaxFrame = 256u << 20;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 
-milliseconds pingInterval() {
-    return std::clamp(silenceTime() / 4, milliseconds(20), milliseconds(1000));
+milliseconds pingIntervalFor(milliseconds silence) {
+    return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
 }
 
 int pollMs(Clock::time_point deadline) {
@@ -82,21 +82,27 @@ struct Connection::Pending {
 };
 
 Connection::Connection(int fd, Role role, Events events)
-    : fd_(fd), role_(role), events_(std::move(events)), lastHeard_(Clock::now()) {
+    : fd_(fd),
+      role_(role),
+      pingInterval_(pingIntervalFor(silence_)),
+      events_(std::move(events)),
+      lastHeard_(Clock::now()) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events) {
+std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, Reading reading) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)));
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid())
+    if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != ::geteuid())
         return nullptr;  // the destructor closes fd
     c->peerPid_ = peer.pid;
     if (!c->greet()) return nullptr;
-    c->start();
+    c->ownReader_ = reading == Reading::OwnThread;
+    if (c->ownReader_) c->start();
     return c;
 }
 
@@ -125,7 +131,7 @@ bool Connection::greet() {
     if (role_ == Role::Client && !send(Kind::Hello, hello.data())) return false;
 
     // One frame from the peer within the silence time.
-    const auto deadline = Clock::now() + silenceTime();
+    const auto deadline = Clock::now() + silence_;
     for (;;) {
         if (inbox_.size() >= 4) {
             uint32_t size = 0;
@@ -149,7 +155,8 @@ bool Connection::greet() {
     const auto peerRole = static_cast<Role>(r.u8());
     inbox_.erase(0, 4 + size);
     const Kind expected = role_ == Role::Client ? Kind::Welcome : Kind::Hello;
-    if (!r.ok() || kind != expected || magic != kMagic || version != kVersion || peerRole == role_) return false;
+    if (!r.ok() || kind != expected || magic != kMagic || version != kVersion || peerRole == role_)
+        return false;
     if (role_ == Role::Server) return send(Kind::Welcome, hello.data());
     return true;
 }
@@ -162,26 +169,39 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
     Connection& c = *self;
     pollfd fds[2] = {{c.fd_, POLLIN, 0}, {c.wakeFd_, POLLIN, 0}};
     while (c.isOpen()) {
-        const int n = ::poll(fds, 2, static_cast<int>(pingInterval().count()));
+        const int n = ::poll(fds, 2, static_cast<int>(c.pingInterval_.count()));
         if (n < 0 && errno != EINTR) break;
         if (!c.isOpen()) break;
         if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !c.readFrames()) break;
-        // A peer we wait for must keep showing signs of life.
-        bool ping = false, silent = false;
-        {
-            std::lock_guard lock(c.mutex_);
-            if (!c.pending_.empty()) {
-                const auto quiet = Clock::now() - c.lastHeard_;
-                silent = quiet > silenceTime();
-                ping = !silent && !c.pingOut_ && quiet > pingInterval();
-                if (ping) c.pingOut_ = true;
-            }
-        }
-        if (silent) break;
-        if (ping && !c.send(Kind::Ping, {})) break;
+        if (!c.keepAlive()) break;
     }
     c.broken();
     self.reset();
+}
+
+bool Connection::keepAlive() {
+    bool ping = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return true;
+        const auto quiet = Clock::now() - lastHeard_;
+        if (quiet > silence_) return false;
+        ping = !pingOut_ && quiet > pingInterval_;
+        if (ping) pingOut_ = true;
+    }
+    return !ping || send(Kind::Ping, {});
+}
+
+bool Connection::readAvailable() {
+    if (!isOpen()) return false;
+    dispatchInline_ = true;
+    const bool read = readFrames();
+    dispatchInline_ = false;
+    if (!read || !keepAlive()) {
+        broken();
+        return false;
+    }
+    return true;
 }
 
 bool Connection::readFrames() {
@@ -196,17 +216,33 @@ bool Connection::readFrames() {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         return false;  // end of stream or error
     }
-    std::size_t pos = 0;
-    while (inbox_.size() - pos >= 4) {
+    // The complete frames leave the inbox before they are handled: handling
+    // one may read the link again (a call that waits for its answer).
+    std::size_t end = 0;
+    while (inbox_.size() - end >= 4) {
         uint32_t size = 0;
-        std::memcpy(&size, inbox_.data() + pos, 4);
+        std::memcpy(&size, inbox_.data() + end, 4);
         if (size == 0 || size > kMaxFrame) return false;
-        if (inbox_.size() - pos - 4 < size) break;
-        if (!handleFrame(std::string_view(inbox_).substr(pos + 4, size))) return false;
+        if (inbox_.size() - end - 4 < size) break;
+        end += 4 + size;
+    }
+    const std::string batch = inbox_.substr(0, end);
+    inbox_.erase(0, end);
+    for (std::size_t pos = 0; pos < batch.size();) {
+        uint32_t size = 0;
+        std::memcpy(&size, batch.data() + pos, 4);
+        if (!handleFrame(std::string_view(batch).substr(pos + 4, size))) return false;
         pos += 4 + size;
     }
-    inbox_.erase(0, pos);
     return true;
+}
+
+bool Connection::runOn(queue::ThreadId thread, std::function<void()> work) {
+    if (dispatchInline_ && thread == queue::currentThreadId()) {
+        work();
+        return true;
+    }
+    return queue::MessageQueue::postTo(thread, queue::Message{0, 0, 0, std::move(work)});
 }
 
 bool Connection::handleFrame(std::string_view frame) {
@@ -296,8 +332,7 @@ void Connection::handleCall(WireReader& r, bool posted) {
         }
         answer(hr, out.data());
     };
-    if (!queue::MessageQueue::postTo(target.apartment, queue::Message{0, 0, 0, std::move(run)}))
-        answer(CO_E_OBJNOTCONNECTED, {});
+    if (!runOn(target.apartment, std::move(run))) answer(CO_E_OBJNOTCONNECTED, {});
 }
 
 void Connection::handleQuery(WireReader& r) {
@@ -335,8 +370,7 @@ void Connection::handleCreate(WireReader& r) {
         }
         self->sendReturn(callId, hr, out.data());
     };
-    if (!queue::MessageQueue::postTo(events_.mainThread, queue::Message{0, 0, 0, std::move(run)}))
-        sendReturn(callId, CO_E_SERVER_EXEC_FAILURE, {});
+    if (!runOn(events_.mainThread, std::move(run))) sendReturn(callId, CO_E_SERVER_EXEC_FAILURE, {});
 }
 
 void Connection::handleReturn(WireReader& r) {
@@ -369,9 +403,7 @@ void Connection::handleDone(WireReader& r) {
         entry = std::move(it->second);
         posts_.erase(it);
     }
-    if (entry.done)
-        queue::MessageQueue::postTo(entry.thread,
-                                    queue::Message{0, 0, 0, [done = std::move(entry.done), answer] { done(answer); }});
+    if (entry.done) runOn(entry.thread, [done = std::move(entry.done), answer] { done(answer); });
 }
 
 void Connection::handleRelease(WireReader& r) {
@@ -394,8 +426,8 @@ void Connection::handleRelease(WireReader& r) {
         last = exports_.empty() && exported_;
     }
     // The object goes where it lives.
-    auto drop = [object = std::move(gone.object)]() mutable { object.reset(); };
-    if (!queue::MessageQueue::postTo(gone.apartment, queue::Message{0, 0, 0, drop})) drop();
+    // Let go of where the object lives (or here, when that thread is gone).
+    runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
@@ -413,7 +445,7 @@ bool Connection::send(Kind kind, const std::string& payload) {
 bool Connection::sendRaw(const std::string& frame) {
     std::lock_guard lock(writeMutex_);
     std::size_t sent = 0;
-    const auto deadline = Clock::now() + silenceTime();
+    const auto deadline = Clock::now() + silence_;
     while (sent < frame.size()) {
         if (!isOpen()) return false;
         const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -457,9 +489,9 @@ void Connection::broken() {
     for (auto* told : {&posts, &watchers})
         for (auto& [id, entry] : *told)
             if (entry.done)
-                queue::MessageQueue::postTo(entry.thread, queue::Message{0, 0, 0, [done = std::move(entry.done)] {
-                                                done(RPC_E_DISCONNECTED);
-                                            }});
+                queue::MessageQueue::postTo(
+                    entry.thread,
+                    queue::Message{0, 0, 0, [done = std::move(entry.done)] { done(RPC_E_DISCONNECTED); }});
     dropExports();
     if (events_.closed) events_.closed();
 }
@@ -488,10 +520,10 @@ void Connection::dropExports() {
         gone.swap(exports_);
         exportIds_.clear();
     }
-    for (auto& [id, e] : gone) {
-        auto drop = [object = std::move(e.object)]() mutable { object.reset(); };
-        if (!queue::MessageQueue::postTo(e.apartment, queue::Message{0, 0, 0, drop})) drop();
-    }
+    for (auto& [id, e] : gone)
+        queue::MessageQueue::postTo(
+            e.apartment,
+            queue::Message{0, 0, 0, [object = std::move(e.object)]() mutable { object.reset(); }});
 }
 
 std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
@@ -508,6 +540,18 @@ std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
 }
 
 bool Connection::waitForAnswer(const std::shared_ptr<Pending>& pending) {
+    if (!ownReader_) {
+        // Nobody else reads this link: the waiting thread does.
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (pending->done) return pending->delivered;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            const int n = ::poll(&p, 1, static_cast<int>(pingInterval_.count()));
+            if ((n < 0 && errno != EINTR) || (n > 0 && !readFrames()) || !keepAlive()) broken();
+        }
+    }
     std::unique_lock lock(mutex_);
     answered_.wait(lock, [&] { return pending->done; });
     return pending->delivered;

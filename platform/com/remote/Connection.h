@@ -14,6 +14,12 @@
 // cannot receive calls. QueryInterface is answered on the link's own reader
 // thread, so it never waits for an apartment.
 //
+// The link reads its socket on a thread of its own, or, when its owner reads
+// it (a server whose main thread waits on all its sockets at once, which
+// spares every call a hop between threads), on the owner's thread through
+// readAvailable(); a call made on a link without a reader reads it while it
+// waits for its answer.
+//
 // Every wait is bounded: a peer that ends breaks the link at once, and a peer
 // that stops answering (its process stopped, or its apartment thread stuck)
 // breaks it after the silence time; calls then fail with RPC_E_DISCONNECTED.
@@ -78,18 +84,21 @@ public:
     using CreateHandler = std::function<HRESULT(const Guid& classId, const Guid& id, void** out)>;
 
     struct Events {
-        CreateHandler create;                    // server side only
-        queue::ThreadId mainThread = 0;          // where Create requests run
-        std::function<void()> closed;            // after the link broke (reader thread)
-        std::function<void()> lastExportGone;    // the peer released everything we handed out
-        std::function<void()> lastProxyGone;     // we released everything the peer handed us
-        std::function<bool()> apartmentAlive;    // server: false while the main thread is stuck
+        CreateHandler create;                  // server side only
+        queue::ThreadId mainThread = 0;        // where Create requests run
+        std::function<void()> closed;          // after the link broke (reader thread)
+        std::function<void()> lastExportGone;  // the peer released everything we handed out
+        std::function<void()> lastProxyGone;   // we released everything the peer handed us
+        std::function<bool()> apartmentAlive;  // server: false while the main thread is stuck
     };
+
+    enum class Reading { OwnThread, ByOwner };
 
     // Takes over `fd` (connected, blocking or not) and greets the peer; null
     // when the greeting fails within the silence time or the peer is another
     // user.
-    static std::shared_ptr<Connection> open(int fd, Role role, Events events);
+    static std::shared_ptr<Connection> open(int fd, Role role, Events events,
+                                            Reading reading = Reading::OwnThread);
 
     ~Connection();
     Connection(const Connection&) = delete;
@@ -104,6 +113,11 @@ public:
 
     // Breaks the link (fails what waits) and joins the reader thread.
     void close();
+
+    // Reading::ByOwner: the socket to wait on, and what to call (on the
+    // owner's thread) when it is readable; false once the link is broken.
+    int socket() const { return fd_; }
+    bool readAvailable();
 
     // Runs `broken` on the calling thread, through its queue, when the link
     // breaks (at once when it is broken already); an id for unwatch().
@@ -147,6 +161,9 @@ private:
     void start();
     static void readerMain(std::shared_ptr<Connection> self);
     bool readFrames();
+    // Pings a peer that is waited for and has been quiet; false once it has
+    // been silent too long.
+    bool keepAlive();
     bool handleFrame(std::string_view frame);
     void handleCall(WireReader& r, bool posted);
     void handleQuery(WireReader& r);
@@ -161,21 +178,31 @@ private:
     bool waitForAnswer(const std::shared_ptr<Pending>& pending);
     std::shared_ptr<Pending> addPending(uint64_t& id);
     void sendReturn(uint64_t callId, HRESULT hr, const std::string& outs);
+    // Runs `work` on `thread`: now, when that is this thread reading at its
+    // top level, else through its queue; false when the thread has no queue.
+    bool runOn(queue::ThreadId thread, std::function<void()> work);
     bool lookUpExport(uint64_t id, Export& out);
 
     const int fd_;
     const Role role_;
+    const std::chrono::milliseconds silence_ = silenceTime();
+    const std::chrono::milliseconds pingInterval_;
     Events events_;
     int wakeFd_ = -1;
     pid_t peerPid_ = 0;
     std::atomic<bool> open_{true};
+    bool ownReader_ = false;  // set before the link is shared
+    // While the owner reads the link at its top level, work for its own
+    // thread runs at once instead of going round its queue (owner's thread only).
+    bool dispatchInline_ = false;
     std::thread reader_;
-    std::string inbox_;  // reader thread only
+    std::string inbox_;  // the reading thread only
 
     std::mutex writeMutex_;  // guards writes to fd_
 
     std::mutex mutex_;  // guards everything below
     std::condition_variable answered_;
+
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::shared_ptr<Pending>> pending_;
     struct PostEntry {

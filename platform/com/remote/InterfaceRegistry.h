@@ -43,8 +43,8 @@ HRESULT runStub(R (C::*method)(P...), void* object, Connection& c, WireReader& i
     std::tuple<typename Marshal<P>::Local...> locals;
     std::apply([&](auto&... l) { (Marshal<P>::readIn(c, in, l), ...); }, locals);
     if (!in.ok() || !in.atEnd()) return RPC_E_INVALID_DATAPACKET;
-    const R result =
-        std::apply([&](auto&... l) { return (static_cast<C*>(object)->*method)(Marshal<P>::arg(l)...); }, locals);
+    const R result = std::apply(
+        [&](auto&... l) { return (static_cast<C*>(object)->*method)(Marshal<P>::arg(l)...); }, locals);
     std::apply([&](auto&... l) { (Marshal<P>::writeOut(c, out, l), ...); }, locals);
     return static_cast<HRESULT>(result);
 }

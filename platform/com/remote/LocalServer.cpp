@@ -62,13 +62,19 @@ Connection::Events LocalServer::events() {
     e.create = &createServed;
     e.mainThread = main_;
     e.closed = [this] {
-        if (options_.instancing == Instancing::PerObject)
+        if (options_.instancing == Instancing::PerObject) {
             ended();
-        else
+        } else {
             wake();
+            queue::MessageQueue::postTo(main_, queue::Message{});  // the main thread drops its socket
+        }
     };
-    if (options_.instancing == Instancing::PerObject) e.lastExportGone = [this] { ended(); };
-    e.apartmentAlive = [beat = beat_] { return milliseconds(nowMs() - beat->load()) < silenceTime(); };
+    if (options_.instancing == Instancing::PerObject) {
+        e.lastExportGone = [this] { ended(); };
+        e.apartmentAlive = [beat = beat_, silence = silenceTime()] {
+            return milliseconds(nowMs() - beat->load()) < silence;
+        };
+    }
     return e;
 }
 
@@ -96,6 +102,7 @@ bool LocalServer::start(const Options& options) {
         if (listener_ < 0) return false;
         idleSince_ = Clock::now();
         acceptor_ = std::thread(&LocalServer::acceptLoop, this);
+        return true;
     } else {
         const char* endpoint = std::getenv("KIVO_COM_ENDPOINT");
         const int fd = endpoint ? connectTo(endpoint) : -1;
@@ -111,12 +118,25 @@ bool LocalServer::start(const Options& options) {
 int LocalServer::run() {
     queue::MessageQueue& q = queue::MessageQueue::current();
     for (;;) {
-        const queue::Message message = q.get();
-        if (message.id == queue::kQuit) break;
-        q.dispatch(message);
+        const std::vector<std::shared_ptr<Connection>> links = ownerRead();
+        std::vector<int> sockets;
+        for (const auto& link : links) sockets.push_back(link->socket());
+        std::size_t which = 0;
+        if (q.waitAny(sockets, std::nullopt, &which) == queue::WaitResult::Signalled)
+            links[which]->readAvailable();
+        if (!q.pumpPending()) break;
     }
     stop();
     return 0;
+}
+
+std::vector<std::shared_ptr<Connection>> LocalServer::ownerRead() const {
+    std::vector<std::shared_ptr<Connection>> links;
+    if (options_.instancing != Instancing::Shared) return links;
+    std::lock_guard lock(mutex_);
+    for (const auto& link : links_)
+        if (link->isOpen()) links.push_back(link);
+    return links;
 }
 
 void LocalServer::stop() {
@@ -143,7 +163,8 @@ void LocalServer::stop() {
 
 std::size_t LocalServer::clientCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(links_.begin(), links_.end(), [](const auto& l) { return l->isOpen(); }));
+    return static_cast<std::size_t>(
+        std::count_if(links_.begin(), links_.end(), [](const auto& l) { return l->isOpen(); }));
 }
 
 void LocalServer::wake() {
@@ -181,9 +202,13 @@ void LocalServer::acceptLoop() {
         if (fds[0].revents & POLLIN) {
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) continue;
-            if (auto link = Connection::open(fd, Role::Server, events())) {
-                std::lock_guard lock(mutex_);
-                links_.insert(std::move(link));
+            if (auto link = Connection::open(fd, Role::Server, events(), Connection::Reading::ByOwner)) {
+                {
+                    std::lock_guard lock(mutex_);
+                    links_.insert(std::move(link));
+                }
+                queue::MessageQueue::postTo(main_,
+                                            queue::Message{});  // the main thread waits on it from now on
             }
         }
     }
@@ -213,9 +238,9 @@ void LocalServer::beatLoop() {
     while (!stopping_) {
         if (taken->exchange(false))
             queue::MessageQueue::postTo(main_, queue::Message{0, 0, 0, [beat, taken] {
-                                            *beat = nowMs();
-                                            *taken = true;
-                                        }});
+                                                                  *beat = nowMs();
+                                                                  *taken = true;
+                                                              }});
         beatStop_.wait_for(lock, beatInterval(), [this] { return stopping_.load(); });
     }
 }

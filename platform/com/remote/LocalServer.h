@@ -15,13 +15,17 @@
 //
 // Shared: listens at the program's socket for this user; ends (posts a quit
 // message to the main thread) when no client has been connected for the
-// linger time (KIVO_COM_LINGER_MS, else 5 s). Per-object: connects to the
-// client named by KIVO_COM_ENDPOINT and ends when that client releases the
-// object or goes.
+// linger time (KIVO_COM_LINGER_MS, else 5 s). Its main thread reads the
+// clients' sockets itself in run(), so a call reaches the object without a
+// hop between threads; while it is busy, nothing is read, and a main thread
+// stuck for the silence time lets its clients give up.
 //
-// While the main thread is busy, the links answer for it that it still
-// works, as long as it keeps taking its messages (a heartbeat through the
-// queue); a main thread stuck for the silence time lets its clients give up.
+// Per-object: connects to the client named by KIVO_COM_ENDPOINT and ends when
+// that client releases the object or goes. Its link reads on a thread of its
+// own, so that the program may run its own event loop (with the queue pump)
+// instead of run(); while the main thread is busy, the link answers for it
+// that it still works as long as it keeps taking its messages (a heartbeat
+// through the queue).
 
 #include <atomic>
 #include <chrono>
@@ -31,6 +35,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/com/Registration.h"
 #include "platform/com/remote/Connection.h"
@@ -57,7 +62,8 @@ public:
     // server: another one already serves this user) or the client cannot
     // be reached.
     bool start(const Options& options);
-    // Runs the main thread's queue until the server ends; the exit code.
+    // Runs the main thread's queue, and for a shared server its clients'
+    // sockets, until the server ends; the exit code.
     int run();
     // Ends the server now: breaks every link, stops its threads.
     void stop();
@@ -71,6 +77,7 @@ private:
     void ended();
     Connection::Events events();
     void wake();
+    std::vector<std::shared_ptr<Connection>> ownerRead() const;
 
     Options options_;
     queue::ThreadId main_ = 0;
@@ -79,7 +86,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ended_{false};
     std::shared_ptr<std::atomic<int64_t>> beat_;  // when the main thread last took a beat (steady ms)
-    std::mutex beatMutex_;  // guards the beat loop's wait on stopping_
+    std::mutex beatMutex_;                        // guards the beat loop's wait on stopping_
     std::condition_variable beatStop_;
     std::thread acceptor_;
     std::thread beater_;

@@ -73,8 +73,7 @@ struct Marshal;
 
 // Values.
 template <typename P>
-    requires(std::is_arithmetic_v<P> || std::is_enum_v<P>)
-struct Marshal<P> {
+requires(std::is_arithmetic_v<P> || std::is_enum_v<P>) struct Marshal<P> {
     using Local = P;
     static void writeIn(Connection& c, WireWriter& w, P v) { Codec<P>::write(c, w, v); }
     static void readIn(Connection& c, WireReader& r, Local& l) { Codec<P>::read(c, r, l); }
@@ -171,9 +170,8 @@ struct Marshal<I**> {
 
 // Values passed by address: in and out.
 template <typename T>
-    requires(!Interface<T> && !std::is_same_v<std::remove_const_t<T>, char16_t> && !std::is_void_v<T> &&
-             !std::is_pointer_v<T>)
-struct Marshal<T*> {
+requires(!Interface<T> && !std::is_same_v<std::remove_const_t<T>, char16_t> && !std::is_void_v<T> &&
+         !std::is_pointer_v<T>) struct Marshal<T*> {
     using Value = std::remove_const_t<T>;
     static constexpr bool kOut = !std::is_const_v<T>;
     struct Local {
@@ -225,8 +223,7 @@ struct Marshal<std::span<const T>> {
 
 // Arrays the receiver may change: in and out.
 template <typename T>
-    requires(!std::is_const_v<T>)
-struct Marshal<std::span<T>> {
+requires(!std::is_const_v<T>) struct Marshal<std::span<T>> {
     struct Local {
         std::vector<T> items;
     };

@@ -66,8 +66,12 @@ public:
 class ConnectionPointProxy final : public RemoteProxy<IConnectionPoint> {
 public:
     using RemoteProxy::RemoteProxy;
-    HRESULT GetConnectionInterface(Guid* id) override { return invoke(&IConnectionPoint::GetConnectionInterface, id); }
-    HRESULT Advise(IUnknown* sink, uint32_t* cookie) override { return invoke(&IConnectionPoint::Advise, sink, cookie); }
+    HRESULT GetConnectionInterface(Guid* id) override {
+        return invoke(&IConnectionPoint::GetConnectionInterface, id);
+    }
+    HRESULT Advise(IUnknown* sink, uint32_t* cookie) override {
+        return invoke(&IConnectionPoint::Advise, sink, cookie);
+    }
     HRESULT Unadvise(uint32_t cookie) override { return invoke(&IConnectionPoint::Unadvise, cookie); }
 };
 

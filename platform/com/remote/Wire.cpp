@@ -39,7 +39,8 @@ uint64_t WireReader::le(int size) {
         return 0;
     }
     uint64_t v = 0;
-    for (int i = 0; i < size; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(data_[pos_ + i])) << (8 * i);
+    for (int i = 0; i < size; ++i)
+        v |= static_cast<uint64_t>(static_cast<uint8_t>(data_[pos_ + i])) << (8 * i);
     pos_ += static_cast<std::size_t>(size);
     return v;
 }

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-
 #include "platform/com/ComPtr.h"
 #include "platform/com/Creation.h"
 #include "platform/com/tests/RemoteTestInterfaces.h"

@@ -155,7 +155,8 @@ TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {
     std::string text;
     result.toString(text);
     EXPECT_EQ(text, "Hello, Kivo");
-    EXPECT_EQ(automation->Invoke(9, com::InvokeKind::Method, {}, nullptr, nullptr), com::DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(automation->Invoke(9, com::InvokeKind::Method, {}, nullptr, nullptr),
+              com::DISP_E_MEMBERNOTFOUND);
 
     automation.reset();
     a.reset();

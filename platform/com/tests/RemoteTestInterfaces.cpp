@@ -10,7 +10,9 @@ using platform::com::remote::RemoteProxy;
 class RemoteTestProxy final : public RemoteProxy<IRemoteTest> {
 public:
     using RemoteProxy::RemoteProxy;
-    com::HRESULT Add(int32_t a, int32_t b, int32_t* sum) override { return invoke(&IRemoteTest::Add, a, b, sum); }
+    com::HRESULT Add(int32_t a, int32_t b, int32_t* sum) override {
+        return invoke(&IRemoteTest::Add, a, b, sum);
+    }
     com::HRESULT Echo(const char16_t* text, char16_t** copy) override {
         return invoke(&IRemoteTest::Echo, text, copy);
     }

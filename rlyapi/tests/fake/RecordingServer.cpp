@@ -54,7 +54,8 @@ public:
         if (id == IRLYProject::iid || id == com::IUnknown::iid) return Implements::QueryInterface(id, out);
         return inner_->QueryInterface(id, out);
     }
-    com::HRESULT EnumItems(uint32_t type, const char16_t* filter, com::IUnknown* r, IRLYEnumItems** out) override {
+    com::HRESULT EnumItems(uint32_t type, const char16_t* filter, com::IUnknown* r,
+                           IRLYEnumItems** out) override {
         return recorded("Project.EnumItems", std::to_string(type) + ", " + text(filter),
                         [&] { return inner_->EnumItems(type, filter, r, out); });
     }
@@ -69,7 +70,8 @@ public:
         return recorded("Project.SelectGroup", text(name), [&] { return inner_->SelectGroup(name); });
     }
     com::HRESULT GetSelectedGroup(uint16_t flags, char16_t** name) override {
-        return recorded("Project.GetSelectedGroup", hex(flags), [&] { return inner_->GetSelectedGroup(flags, name); });
+        return recorded("Project.GetSelectedGroup", hex(flags),
+                        [&] { return inner_->GetSelectedGroup(flags, name); });
     }
     com::HRESULT AddItem(RLYITEM* r) override {
         return recorded("Project.AddItem", item(r), [&] { return inner_->AddItem(r); });
@@ -94,7 +96,8 @@ public:
         return recorded("Project.GetAccessFlags", "", [&] { return inner_->GetAccessFlags(f); });
     }
     com::HRESULT GetConfig(uint16_t index, uint32_t* value) override {
-        return recorded("Project.GetConfig", std::to_string(index), [&] { return inner_->GetConfig(index, value); });
+        return recorded("Project.GetConfig", std::to_string(index),
+                        [&] { return inner_->GetConfig(index, value); });
     }
 
 private:
@@ -109,7 +112,8 @@ com::HRESULT wrap(com::HRESULT hr, IRLYProject** out) {
 
 class RecordingDbms final : public com::Implements<IRLYDbms> {
 public:
-    com::HRESULT OpenStorage(com::IUnknown* s, const char16_t* name, uint16_t mode, IRLYProject** out) override {
+    com::HRESULT OpenStorage(com::IUnknown* s, const char16_t* name, uint16_t mode,
+                             IRLYProject** out) override {
         return recorded("Dbms.OpenStorage", text(name) + ", " + hex(mode),
                         [&] { return wrap(inner_->OpenStorage(s, name, mode, out), out); });
     }
@@ -121,7 +125,8 @@ public:
         return recorded("Dbms.NewProject", "", [&] { return wrap(inner_->NewProject(out), out); });
     }
     com::HRESULT GetProject(uint16_t h, IRLYProject** out) override {
-        return recorded("Dbms.GetProject", std::to_string(h), [&] { return wrap(inner_->GetProject(h, out), out); });
+        return recorded("Dbms.GetProject", std::to_string(h),
+                        [&] { return wrap(inner_->GetProject(h, out), out); });
     }
     com::HRESULT SaveToStorage(uint16_t h, com::IUnknown* s, const char16_t* name) override {
         return recorded("Dbms.SaveToStorage", std::to_string(h) + ", " + text(name),
@@ -132,7 +137,8 @@ public:
                         [&] { return inner_->GetSystemConfig(kind, value); });
     }
     com::HRESULT SaveAs(uint16_t h, const char16_t* path) override {
-        return recorded("Dbms.SaveAs", std::to_string(h) + ", " + text(path), [&] { return inner_->SaveAs(h, path); });
+        return recorded("Dbms.SaveAs", std::to_string(h) + ", " + text(path),
+                        [&] { return inner_->SaveAs(h, path); });
     }
 
 private:
@@ -141,11 +147,13 @@ private:
 
 class RecordingConfig final : public com::Implements<IRLYConfig> {
 public:
-    com::HRESULT ConfigureProject(IRLYProject* p, uint16_t flags, const char16_t* d, const char16_t* n) override {
+    com::HRESULT ConfigureProject(IRLYProject* p, uint16_t flags, const char16_t* d,
+                                  const char16_t* n) override {
         return recorded("Config.ConfigureProject", hex(flags) + ", " + text(d) + ", " + text(n),
                         [&] { return inner_->ConfigureProject(p, flags, d, n); });
     }
-    com::HRESULT ConfigurePLC(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n, RLYITEM* r) override {
+    com::HRESULT ConfigurePLC(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n,
+                              RLYITEM* r) override {
         return recorded("Config.ConfigurePLC", item(r), [&] { return inner_->ConfigurePLC(p, m, d, n, r); });
     }
     com::HRESULT RenameItem(IRLYProject* p, RLYITEM* r) override {
@@ -160,11 +168,15 @@ public:
     com::HRESULT SelectPoints(IRLYProject* p, char16_t** points) override {
         return recorded("Config.SelectPoints", "", [&] { return inner_->SelectPoints(p, points); });
     }
-    com::HRESULT ConfigureDeviceProject(IRLYProject* p, uint16_t f, const char16_t* d, const char16_t* n) override {
-        return recorded("Config.ConfigureDeviceProject", hex(f), [&] { return inner_->ConfigureDeviceProject(p, f, d, n); });
+    com::HRESULT ConfigureDeviceProject(IRLYProject* p, uint16_t f, const char16_t* d,
+                                        const char16_t* n) override {
+        return recorded("Config.ConfigureDeviceProject", hex(f),
+                        [&] { return inner_->ConfigureDeviceProject(p, f, d, n); });
     }
-    com::HRESULT ConfigureDevice(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n, RLYITEM* r) override {
-        return recorded("Config.ConfigureDevice", item(r), [&] { return inner_->ConfigureDevice(p, m, d, n, r); });
+    com::HRESULT ConfigureDevice(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n,
+                                 RLYITEM* r) override {
+        return recorded("Config.ConfigureDevice", item(r),
+                        [&] { return inner_->ConfigureDevice(p, m, d, n, r); });
     }
 
 private:
@@ -174,13 +186,16 @@ private:
 class RecordingComms final : public com::Implements<IRLYComms> {
 public:
     com::HRESULT OpenPLC(const char16_t* config, uint16_t mode, uint16_t* h, uint32_t* s) override {
-        return recorded("Comms.OpenPLC", text(config) + ", " + hex(mode), [&] { return inner_->OpenPLC(config, mode, h, s); });
+        return recorded("Comms.OpenPLC", text(config) + ", " + hex(mode),
+                        [&] { return inner_->OpenPLC(config, mode, h, s); });
     }
     com::HRESULT ClosePLC(uint16_t h) override {
         return recorded("Comms.ClosePLC", std::to_string(h), [&] { return inner_->ClosePLC(h); });
     }
-    com::HRESULT SendCommand(uint16_t h, uint16_t c, std::span<const uint8_t> b, RLYCALLBACKINFO* i) override {
-        return recorded("Comms.SendCommand", std::to_string(h) + ", " + std::to_string(c) + ", " + std::to_string(b.size()),
+    com::HRESULT SendCommand(uint16_t h, uint16_t c, std::span<const uint8_t> b,
+                             RLYCALLBACKINFO* i) override {
+        return recorded("Comms.SendCommand",
+                        std::to_string(h) + ", " + std::to_string(c) + ", " + std::to_string(b.size()),
                         [&] { return inner_->SendCommand(h, c, b, i); });
     }
     com::HRESULT RegisterCallback(IRLYServerCallback* callback, uint32_t base) override {
@@ -188,8 +203,10 @@ public:
         return recorded("Comms.RegisterCallback", callback ? "callback" : "NULL",
                         [&] { return inner_->RegisterCallback(callback, base); });
     }
-    com::HRESULT OnlineConfig(uint16_t h, const char16_t* c, char16_t** o, uint32_t m, uint32_t* om) override {
-        return recorded("Comms.OnlineConfig", std::to_string(h) + ", " + text(c), [&] { return inner_->OnlineConfig(h, c, o, m, om); });
+    com::HRESULT OnlineConfig(uint16_t h, const char16_t* c, char16_t** o, uint32_t m,
+                              uint32_t* om) override {
+        return recorded("Comms.OnlineConfig", std::to_string(h) + ", " + text(c),
+                        [&] { return inner_->OnlineConfig(h, c, o, m, om); });
     }
 
 private:
@@ -238,7 +255,8 @@ RecordingServer::RecordingServer() {
 }
 
 RecordingServer::~RecordingServer() {
-    for (const com::Guid& id : {CLSID_RLYDbms, CLSID_RLYConfig, CLSID_RLYComms, CLSID_RLYData, CLSID_RLYItemFactory})
+    for (const com::Guid& id :
+         {CLSID_RLYDbms, CLSID_RLYConfig, CLSID_RLYComms, CLSID_RLYData, CLSID_RLYItemFactory})
         com::revokeClassObject(id);
     g_fake = nullptr;
 }
