@@ -6,101 +6,30 @@
 // program uses next to no CPU.
 //
 // KivoStudio runs offscreen and goes on line by its On-line command against
-// the simulated drive on a pseudo-terminal, on the real clock and the real
-// event loop. Frames are counted in the drive's frame log.
+// the simulated drive (OnLineStudio.h).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QStringList>
-#include <chrono>
-#include <memory>
 #include <string>
 
-#include "framework/dialogs/Dialog.h"
-#include "framework/modal/ModalScript.h"
-#include "simulators/drive/DriveServer.h"
-#include "studio/Resource.h"
+#include "bench/OnLineStudio.h"
 #include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/PVLApp.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Seconds = std::chrono::duration<double>;
+using benchstudio::Clock;
+using benchstudio::kGuard;
+using benchstudio::OnLineStudio;
+using benchstudio::Seconds;
 using drivesim::FrameLog;
 
 constexpr int kFramesPerRun = 100;
 constexpr double kTickLimitPerSecond = 1000.0 / kTerminalTickMs;
-// Only a failure guard: a run that needs it has failed.
-constexpr auto kGuard = std::chrono::seconds(20);
-
-std::unique_ptr<drivesim::DriveServer> StartDrive(std::string& error) {
-    auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
-    if (!catalog) return nullptr;
-    auto server = std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{{}, std::move(*catalog)});
-    if (server->isOpen()) return server;
-    error = server->error();
-    return nullptr;
-}
-
-// The drive on a pseudo-terminal and KivoStudio on line with it, set to
-// its port as scripts/run.sh sets it.
-class OnLineStudio {
-public:
-    // Empty when on line; else why not.
-    std::string Start() {
-        std::string error;
-        m_server = StartDrive(error);
-        if (!m_server) return "no simulated drive: " + error;
-        CSettingsFile::Program().Write(settings::Port,
-                                       QString::fromStdString(m_server->portName().substr(3)));
-        // The dialog's default is the version the simulated drive reports.
-        m_script.runDialog(IDD_DRIVE_VERSION, [](CDialog& dialog) { dialog.OnOK(); });
-        if (!m_app.InitInstance()) return "KivoStudio did not start";
-        m_frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
-        m_frame->OnCommand(ID_ONLINE);
-        if (!RunUntil([this] { return m_frame->m_bOnline && LinkIdle(); }, kGuard))
-            return "KivoStudio did not go on line";
-        return m_script.unexpected().empty() ? std::string() : "KivoStudio showed a message";
-    }
-
-    ~OnLineStudio() {
-        if (!m_frame) return;
-        m_frame->GoOffline();
-        m_app.ExitInstance();
-    }
-
-    CMainFrame& Frame() { return *m_frame; }
-    CTerminalDlg& Link() { return m_frame->m_dlgTerminal; }
-    FrameLog& DriveLog() { return m_server->log(); }
-
-    bool LinkIdle() { return Link().m_queue.empty() && Link().m_bLineFree && Link().m_strReply.isEmpty(); }
-
-    // Runs the event loop until `done` or `guard` has passed; whether done.
-    template <typename Done>
-    static bool RunUntil(Done done, Clock::duration guard) {
-        const auto end = Clock::now() + guard;
-        while (!done()) {
-            if (Clock::now() > end) return false;
-            // The link's tick wakes the loop at least every 10 ms.
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
-    }
-
-private:
-    std::unique_ptr<drivesim::DriveServer> m_server;
-    framework::ModalScript m_script;
-    CPVLApp m_app;
-    CMainFrame* m_frame = nullptr;
-};
 
 // The line's own limit: frame exchanges a second at the port's settings
 // ("19200,E,7,1": a start bit, the data bits, the parity bit, the stop bits).

@@ -15,13 +15,22 @@ function(kivo_warnings target)
   set_property(GLOBAL APPEND PROPERTY KIVO_TARGETS ${target})
 endfunction()
 
+# Test programs are built without optimisation: most of their code is
+# assertions, which cost more to optimise than they ever run. What they test
+# keeps the build's own flags.
+function(kivo_test_program target)
+  kivo_warnings(${target})
+  target_compile_options(${target} PRIVATE -O0)
+  set_target_properties(${target} PROPERTIES KIVO_TEST_PROGRAM ON)
+endfunction()
+
 # A GoogleTest executable whose cases run as separate CTest tests, each under
 # its own KIVO_ROOT (see testing/TestMain.cpp).
 #   kivo_add_gtest(NAME <name> SOURCES ... [LIBS ...])
 function(kivo_add_gtest)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  kivo_warnings(${T_NAME})
+  kivo_test_program(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE kivo_gtest_main kivo_test_root GTest::gtest ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 ENVIRONMENT "KIVO_NO_REAL_MODALS=1")
@@ -32,7 +41,7 @@ endfunction()
 function(kivo_add_qtest)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  kivo_warnings(${T_NAME})
+  kivo_test_program(${T_NAME})
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   target_link_libraries(${T_NAME} PRIVATE kivo_test_root Qt6::Test ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -43,13 +52,16 @@ endfunction()
 # Precompiled headers. Parsing the standard library, Qt and GoogleTest takes
 # most of the build's time, so each is parsed once per kind of target: one
 # precompiled header per kind, made by a target of its own and reused by every
-# target of that kind. A target's kind follows from what it links (Qt,
-# GoogleTest), so new targets need nothing but kivo_warnings. Qt's test
-# headers stay out: they depend on the folder of each test program.
+# target of that kind. A target's kind follows from what it links (Qt or not)
+# and whether it is a test program (unoptimised, with GoogleTest), so new
+# targets need nothing but kivo_warnings or the test functions above. Qt's
+# test headers stay out: they depend on the folder of each test program.
 # Targets with hidden visibility keep to their own headers: a header parsed
 # with default visibility would export what they mean to hide.
 # Every source is compiled as position-independent code, executables too, so
 # that one precompiled header serves libraries and programs alike.
+define_property(TARGET PROPERTY KIVO_TEST_PROGRAM
+  BRIEF_DOCS "A test program" FULL_DOCS "Made by kivo_add_gtest or kivo_add_qtest")
 define_property(GLOBAL PROPERTY KIVO_TARGETS
   BRIEF_DOCS "Our targets" FULL_DOCS "Targets that kivo_warnings has seen")
 
@@ -85,19 +97,24 @@ function(kivo_links_to target pattern out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-function(kivo_pch_maker kind)
+# The target that makes the precompiled header cmake/pch/<header>.h for one
+# kind, with the flags of the targets of that kind.
+function(kivo_pch_maker kind header)
   add_library(kivo_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
   kivo_compile_options(kivo_pch_${kind})
   target_link_libraries(kivo_pch_${kind} PRIVATE ${ARGN})
-  target_precompile_headers(kivo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  target_precompile_headers(kivo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header}.h)
 endfunction()
 
 # Called once, after every folder has made its targets.
 function(kivo_apply_precompiled_headers)
-  kivo_pch_maker(std)
-  kivo_pch_maker(qt Qt6::Widgets Qt6::PrintSupport)
+  kivo_pch_maker(std std)
+  kivo_pch_maker(qt qt Qt6::Widgets Qt6::PrintSupport)
   if(KIVO_BUILD_TESTS)
-    kivo_pch_maker(gtest GTest::gtest)
+    kivo_pch_maker(test gtest GTest::gtest)
+    kivo_pch_maker(qt_test qt Qt6::Widgets Qt6::PrintSupport)
+    target_compile_options(kivo_pch_test PRIVATE -O0)
+    target_compile_options(kivo_pch_qt_test PRIVATE -O0)
   endif()
   get_property(targets GLOBAL PROPERTY KIVO_TARGETS)
   foreach(t IN LISTS targets)
@@ -106,11 +123,13 @@ function(kivo_apply_precompiled_headers)
       continue()
     endif()
     kivo_links_to(${t} "^Qt6::" qt)
-    kivo_links_to(${t} "^GTest::" gtest)
-    if(qt)
+    get_target_property(test ${t} KIVO_TEST_PROGRAM)
+    if(qt AND test)
+      set(kind qt_test)
+    elseif(qt)
       set(kind qt)
-    elseif(gtest)
-      set(kind gtest)
+    elseif(test)
+      set(kind test)
     else()
       set(kind std)
     endif()

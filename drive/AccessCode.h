@@ -20,6 +20,11 @@ namespace drive {
 inline constexpr std::string_view kDefaultAccessCode = "3A7C";
 inline constexpr int kAccessCodeLength = 4;
 
+// What the program writes to the write-protect register to lock protected
+// parameters again after a download; any value but the access code (and 0,
+// which the drive library's unlock uses) locks. Not a secret.
+inline constexpr std::string_view kRelockValue = "0001";
+
 static_assert(kDefaultAccessCode.size() == kAccessCodeLength);
 
 }  // namespace drive

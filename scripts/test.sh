@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test configuration (sanitizers on) and runs every test.
+# Line tables (-g1) are all the sanitizers' reports need, and cost far less to
+# build than full debug information.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -9,7 +11,7 @@ jobs=${KIVO_JOBS:-$(nproc)}
 
 cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
   -DKIVO_SANITIZE=ON -DKIVO_BUILD_TESTS=ON
 cmake --build "$build" -j "$jobs"
 

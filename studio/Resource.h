@@ -196,11 +196,33 @@ constexpr int IDC_INFO_TEXT = 1246;
 
 constexpr UINT IDD_ALARMS = 304;
 
+constexpr UINT IDD_PROJECT_INFO = 298;
+constexpr int IDC_PROJECT_NAME = 1285;
+constexpr int IDC_PROJECT_VERSION = 1286;
+constexpr int IDC_PROJECT_AUTHOR = 1287;
+constexpr int IDC_PROJECT_DESCRIPTION = 1288;
+constexpr int IDC_PROJECT_DATE = 1289;
+constexpr int IDC_PROJECT_TIME = 1179;
+
+constexpr UINT IDD_PROGRESS = 164;
+constexpr int IDC_PROGRESS_BAR = 1020;
+constexpr int IDC_PROGRESS_TEXT = 1021;
+
+constexpr UINT IDD_PARAM_DIGIT = 165;
+constexpr int IDC_DIGIT_GRID = 1126;
+constexpr int IDC_DIGIT_SPIN_4 = 1127;  // the spins of digit columns 4 (rightmost) to 0
+constexpr int IDC_DIGIT_SPIN_0 = 1131;
+constexpr int IDC_PARAMETER_GRID = 1;  // the parameter view's grid
+
 constexpr UINT IDD_DRIVE_VERSION = 313;
 constexpr int IDC_DRIVE_VERSION_LIST = 1302;
 constexpr int IDC_DRIVE_VERSION_NOTE = 1304;
 
 // --- Strings -------------------------------------------------------------------------------
+constexpr UINT IDS_GROUP_TITLE = 104;        // "Group", the group list's column
+constexpr UINT IDS_PARAMETER_TITLES = 105;   // the parameter grid's column titles
+constexpr UINT IDS_PARAMETER_FIELDS = 106;   // the Parameters columns the grid reads
+constexpr UINT IDS_WIZARD_FILE = 150;        // "\Wizard.ksw"
 constexpr UINT IDS_COMMAND_FIELDS = 107;     // the Commands columns the catalog reads
 constexpr UINT IDS_SETTINGS_FILE = 109;      // "\KDR.INI"
 constexpr UINT IDS_DATA_NOT_SENT = 122;      // "Data could not be sent!"

@@ -18,7 +18,10 @@ std::vector<CWnd*> CMDIClient::GetChildWindows() const {
     std::vector<CWnd*> children;
     const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* child = dynamic_cast<CWnd*>((*it)->widget())) children.push_back(child);
+        // A destroyed child frame stays a window here until the event loop
+        // deletes it; it is no window of the client any more.
+        if (auto* child = dynamic_cast<CWnd*>((*it)->widget()); child && child->GetSafeHwnd())
+            children.push_back(child);
     return children;
 }
 

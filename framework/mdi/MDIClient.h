@@ -31,7 +31,8 @@ public:
     virtual void OnSize(UINT nType, int cx, int cy);
 
     // The windows in the client area (child frames, and other windows a
-    // program put there with addSubWindow), the one on top first.
+    // program put there with addSubWindow), the one on top first; destroyed
+    // ones are left out.
     std::vector<CWnd*> GetChildWindows() const;
 
 protected:

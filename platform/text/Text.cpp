@@ -184,6 +184,15 @@ std::string foldCase(std::string_view utf8) {
     return out;
 }
 
+std::size_t hashNoCase(std::string_view utf8) {
+    uint64_t h = 14695981039346656037ull;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        h ^= fold(decodeOne(utf8, pos));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
 std::string toUpperAscii(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),

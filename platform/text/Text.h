@@ -33,6 +33,18 @@ int compareNoCase(std::string_view a, std::string_view b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 std::string foldCase(std::string_view utf8);
+// A hash that agrees with equalsNoCase: texts equal without regard to case
+// hash alike. With NoCaseEqual, for unordered containers that look texts up
+// without regard to case and without copying them.
+std::size_t hashNoCase(std::string_view utf8);
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return hashNoCase(text); }
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
+};
 
 std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);

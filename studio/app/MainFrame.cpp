@@ -26,6 +26,7 @@
 #include "studio/wizards/MotorFiles.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
+#include "studio/app/ProjectInfoDlg.h"
 #include "studio/catalog/ProgramLine.h"
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropSheet.h"
@@ -139,6 +140,7 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_SERVO_ON, &CMainFrame::ServoOn);
     MapRuledCommand(ID_SERVO_OFF, &CMainFrame::ServoOff);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
+    MapProjectCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -307,6 +309,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 // --- Closing ------------------------------------------------------------------------
 
 void CMainFrame::OnClose() {
+    if (PromptSaveChanges() == IDCANCEL) return;
     OnCloseLogFile();
     m_dlgCommSettings.SaveSettings();
     // Each box takes itself out of the list as it goes.
@@ -622,6 +625,7 @@ void CMainFrame::GoOffline() {
     for (const UINT nID : {ID_INDICATOR_RUN, ID_INDICATOR_RESET, ID_INDICATOR_SERVO}) ClearPane(nID);
     KillTimer(IDT_STATUS_POLL);
     m_dlgTerminal.StopTicks();
+    MarkParametersOffline();
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();
@@ -767,6 +771,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     if (nIDEvent != IDT_STATUS_POLL) return CMDIFrameWnd::OnTimer(nIDEvent);
+    if (m_nRequest == REQ_PARAM_TRANSFER && m_bUploadProgress && m_bParamUploadDone) OnParameterUploadDone();
     // Transfers poll nothing: a status reply must not be taken for theirs.
     if (m_nRequest == REQ_IDLE || (m_nRequest == REQ_AUTOTUNING && m_bPollReady)) PollStatus();
 }

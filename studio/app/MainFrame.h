@@ -6,6 +6,10 @@
 // status panes and the three one-line status bars. Every part of the program
 // reaches it through GetMainFrame() and reads or writes its members directly.
 //
+// Its sources: MainFrame.cpp (creation, services, the drive connection),
+// MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
+// window layouts), MainFrameParameters.cpp (the parameter transfers).
+//
 // GUI thread only.
 
 #include <sys/types.h>
@@ -13,6 +17,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
@@ -24,6 +29,7 @@
 #include "studio/toolwindows/HistoryDlg.h"
 #include "studio/app/MDIClientWnd.h"
 #include "studio/app/StatusDialogBar.h"
+#include "studio/app/UserScreenEntry.h"
 #include "studio/toolwindows/VariablesDlg.h"
 #include "studio/link/CommSettingsDlg.h"
 #include "studio/link/QFServer.h"
@@ -35,12 +41,16 @@ class CAutotuningSetupDlg;
 class CCamFrame;
 class CChartsFrame;
 class CChartsView;
+class CGridCtrl;
 class CInfoDlg;
 class CJogDlg;
 class CMechanicalAnalysisDlg;
 class CParamDigitDlg;
 class CParametersFrame;
+class CParametersView;
 class CProgramFrame;
+class CProgressDlg;
+class CProjectInfoDlg;
 class CResetDefaultsDlg;
 class CSerialCommCtrl;
 class CSystemInfoDlg;
@@ -124,6 +134,75 @@ public:
     int GetMode() const { return m_nMode; }
     // The active view of the program window; null without one.
     CView* GetProgramView() const;
+    // Shows a hidden program (parameters) window and hides a shown one.
+    void OnViewProgram();
+    void OnViewParameters();
+    // The window layouts: 1 project screen, 2 program edit screen, 3 user
+    // screen, anything else the default (the project screen when both the
+    // program and the parameters windows exist).
+    void ApplyScreen(int nType);
+    void ApplyDefaultScreen();
+    void ApplyProjectScreen();
+    void ApplyEditScreen();
+    void ApplyUserScreen();
+    // The first step of the fixed layouts: every project window hidden.
+    void HideAllWindows();
+
+    // --- The project file ----------------------------------------------------------------
+    void SetProjectModified(bool bModified);
+    bool IsProjectModified() const { return m_bModified; }
+    // "Save changes in <project> ?" when the project was modified: Yes
+    // saves, No forgets the changes; the button (IDNO when nothing was
+    // asked). Cancel asks the caller to abandon what it was doing.
+    int PromptSaveChanges();
+    // Writes the whole project file: every section goes into a new file
+    // beside it, which takes the old one's place only once it is complete.
+    // False (the old file untouched) when a section could not be written.
+    bool WriteProjectFile(const QString& path);
+    bool WriteVersions(const QString& path);
+    bool WriteScreenPos(const QString& path);
+    bool WriteUserScreen(const QString& path);
+    // The open document of each kind writes its sections; true without one.
+    bool SaveProgramDocument(const QString& path);
+    bool SaveParametersDocument(const QString& path);
+    bool SaveCamDocument(const QString& path);
+    // The saved user screen and layout of a project file.
+    void ReadScreenSettings(const QString& path, int& nScreenType);
+    // The user screen from the file; with an empty path, the windows' places
+    // as they are now.
+    void LoadUserScreen(const QString& path);
+    void CaptureUserScreen();
+    void CaptureWindowPlacement(CWnd* pWnd);
+    void ReadWindowPlacement(CWnd* pWnd, const QString& path);
+
+    // --- Parameters ----------------------------------------------------------------------
+    // The parameter grid of the open project; null without one.
+    CParametersView* GetParametersView() const;
+    CGridCtrl* GetParameterGrid() const;
+    // Download Parameters: every row of the grid written to the drive, the
+    // protected ones only while the drive is unlocked, under the progress
+    // window.
+    void DownloadParameters();
+    // One step of the download: false starts at the first row, true goes on
+    // after a write reply.
+    void DownloadNextParameter(bool bContinuing);
+    // Upload Project: a new project whose parameters are read from the drive.
+    void UploadProject();
+    // One step of an upload, and the end of a single parameter's read or
+    // write from the grid or the digit editor.
+    void UploadNextParameter(bool bContinuing);
+    // Reads every parameter into the grid again (the drive stored new values).
+    void StartParameterUpload();
+    // Ends the parameter writes (coded request 86); nothing off line or while
+    // the drive needs a reset.
+    void SendCommand86();
+    // The catalog's default of a parameter ("Pn" and three hexadecimal
+    // digits), four hexadecimal digits for a bit-field one; empty when the
+    // catalog has no row.
+    QString GetParameterDefault(const QString& id);
+    // The catalog's limits of parameter "Pn" + number; false on a database
+    // error.
+    bool GetParameterLimits(unsigned short nNumber, short& nMin, short& nMax);
 
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
@@ -214,6 +293,11 @@ public:
     bool m_bConnectPending = false;
     framework::Clock::Ms m_timeConnectDeadline{0};
     bool m_bResetPending = false;  // a drive reset waits for the drive to restart
+    std::unique_ptr<CProjectInfoDlg> m_pProjectInfo;
+    CProgressDlg* m_pProgressDlg = nullptr;  // deletes itself
+    std::vector<UserScreenEntry> m_screenLayout;
+    int m_nDownloadRow = 0;       // the last row a download handled
+    bool m_bLastReadSent = false;  // an upload has asked for its last row
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
@@ -253,6 +337,36 @@ private:
     void OnViewVariables();
     void OnUpdateViewVariables(CCmdUI* pCmdUI);
     void OnHelpContents();
+    // The commands of the project file, the work modes and the windows.
+    void MapProjectCommands();
+    void OnModeImmediate();
+    void OnModeProgram();
+    void OnModeSequential();
+    void OnProjectScreen();
+    void OnEditScreen();
+    void OnUserScreen();
+    void OnSaveUserScreen();
+    // A window of the client area placed at (x, y, cx, cy) of the client
+    // area, shown and on top.
+    void PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy);
+    // Each open document of the project takes `path` as its file.
+    void SetDocumentPaths(const QString& path);
+    // The continuation messages of the parameter transfers.
+    LRESULT OnDownloadParamNext(WPARAM, LPARAM);
+    LRESULT OnUploadParamNext(WPARAM, LPARAM);
+    // Makes and shows the progress window; with bDisableFrame the main
+    // frame takes no input while it is open.
+    void ShowProgress(bool bDisableFrame);
+    // The last steps of a download: relock, progress ended, request 86.
+    void EndDownload();
+    void EndUpload();
+    // A reply of the upload's register: the row takes its value.
+    void TakeUploadedValue(int nRow);
+    // The status timer saw the last parameter of an Upload Project read.
+    void OnParameterUploadDone();
+    // Going off line: a running transfer ends, every row counts as not
+    // downloaded, the digit editor goes.
+    void MarkParametersOffline();
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;

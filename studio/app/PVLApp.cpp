@@ -77,9 +77,10 @@ CPVLApp::CPVLApp() : CWinApp(kProductName) {
     MapCommand(ID_APP_ABOUT, &CPVLApp::OnAppAbout);
     MapCommandUpdate(ID_APP_ABOUT, &CPVLApp::OnUpdateAppAbout);
     // Projects are made and opened by the program's own project commands,
-    // never by the framework's document-by-document New and Open.
-    for (const UINT nID : {ID_FILE_NEW, ID_FILE_OPEN})
-        MapCommandUpdate(nID, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
+    // never by the framework's document-by-document New and Open. A new
+    // project comes from the set-up wizard.
+    MapCommandUpdate(ID_FILE_NEW, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
+    MapProjectCommands();
 }
 
 CPVLApp::~CPVLApp() {

@@ -5,6 +5,7 @@
 // database and the catalog tables read from it, and knows the program's
 // folders: the shipped files beside the program (read-only: catalogs, help)
 // and the writable program folder (settings, dictionaries, motor files).
+// The project commands live in PVLAppProject.cpp.
 //
 // GUI thread only.
 
@@ -69,6 +70,24 @@ public:
 
     void OnAppAbout();
 
+    // --- Projects -------------------------------------------------------------------
+    // Closes the open project (after the save-changes prompt) and makes an
+    // untitled one with empty documents; false when the prompt was cancelled.
+    bool NewProject();
+    // Closes the project's documents and windows without asking.
+    void CloseProject();
+    void CloseProjectDocuments(bool bEndSession);
+    void OnCloseProject();
+    void OnOpenProject();
+    void OnOpenRecentProject(int nIndex);
+    // Opens a project file; false (with a message, nothing open changed)
+    // when the file is in use, damaged or made for another drive version.
+    bool OpenProject(const QString& path);
+    // Save Project and Save Project As; false when nothing was written
+    // (refused, cancelled or failed: the changes stay marked).
+    bool SaveProject();
+    bool SaveProjectAs();
+
     CKSTranslator m_translator;
     QString m_szLanguage;
     int m_nProjectState = PROJECT_NONE;
@@ -100,6 +119,7 @@ private:
     void LoadTextTable(const QString& fields, const char* table, const char* codeField, const char* textField,
                        ErrorTextTable& target);
     CDocTemplate* FindTemplate(const QString& docName) const;
+    void MapProjectCommands();
     void OnUpdateAppAbout(CCmdUI* pCmdUI);
 };
 

@@ -22,6 +22,14 @@ constexpr CStringTable::Entry kStrings[] = {
      "Variables.ReadOnly,Variables.Min,Variables.Max From Variables ORDER BY "
      "Variables.Group,Variables.Name;"},
     {IDS_SETTINGS_FILE, "\\KDR.INI"},
+    {IDS_GROUP_TITLE, "Group"},
+    {IDS_PARAMETER_TITLES,
+     "ID,NeedReastart,Value,Min,Max,Units(Rotary/Linear) ,Default,Description,Hex,Group,AutoTuning,NeedPassword"},
+    {IDS_PARAMETER_FIELDS,
+     "Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, Parameters.Max, "
+     "Parameters.Units,  Parameters.DefaultsValue, Parameters.Description,Parameters.HexNumber,"
+     "Parameters.Group,Parameters.AutoTuning,Parameters.NeedPassword"},
+    {IDS_WIZARD_FILE, "\\Wizard.ksw"},
     {IDS_DATA_NOT_SENT, "Data could not be sent!"},
     {IDS_ERROR_FIELDS, "ErrorMessages.ErrCode,ErrorMessages.ErrMessages"},
     {IDS_PROGRAM_VERSION, "3.0.2"},
@@ -220,7 +228,7 @@ std::vector<MenuItemDef> VariablesMenu() {
 // F9 is no accelerator: the main frame sees it wherever the program has the
 // keyboard. A shortcut shown in a menu text is a key only when it is here.
 const AccelDef kAccelerators[] = {
-    {"Ctrl+N", ID_FILE_NEW},    {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+N", ID_FILE_NEW},    {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_PROJECT_SAVE},
     {"Ctrl+P", ID_FILE_PRINT},  {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
     {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
     {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},

@@ -1,14 +1,23 @@
 #pragma once
 
-// The motion program of the project (its [Program] section): a list of
-// program lines. The program editor comes with the document editors.
+// The motion program of the project: a list of program lines. Until the
+// program editor reads and writes its [Program] section, the section is
+// kept as the project file had it and written back unchanged.
 
 #include <vector>
 
 #include "framework/doc/Document.h"
 #include "studio/catalog/ProgramLine.h"
+#include "studio/documents/KeptSections.h"
 
 class CProgramDoc : public CDocument {
 public:
+    bool OnOpenDocument(const QString& path) override;
+    // Writes the [Program] section into `path`; false when the write failed.
+    bool OnSaveDocument(const QString& path) override;
+
     std::vector<CProgramLine> m_lines;
+
+private:
+    CKeptSections m_kept;
 };

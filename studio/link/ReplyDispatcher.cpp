@@ -2,6 +2,7 @@
 
 #include "drive/AccessCode.h"
 #include "studio/charts/ChartsView.h"
+#include "studio/documents/ParamDigitDlg.h"
 #include "studio/support/Conversions.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
@@ -208,6 +209,7 @@ void CReplyDispatcher::TerminalRead() {
 }
 
 void CReplyDispatcher::SingleParam() {
+    if (FrameOp() == '0' && m_frame.m_pParamDigitDlg) m_frame.m_pParamDigitDlg->ShowReadValue();
     m_frame.PostMessage(WM_UPLOAD_PARAM_NEXT);
 }
 
@@ -259,6 +261,13 @@ void CReplyDispatcher::WriteUnlock() {
     const QString accessCode = CSettingsFile::Program().ReadText(settings::AccessCode).toUpper();
     if (RegisterReply() && Reply(3, 4) == QLatin1String("2004") && Reply(7, 4) == accessCode) {
         m_frame.m_bUnlocked = true;
+        if (m_frame.m_bUnlockBeforeDownload) {
+            // A download that had to unlock first starts now.
+            m_reply.clear();
+            m_frame.m_nRequest = REQ_PARAM_TRANSFER;
+            m_frame.DownloadNextParameter(false);
+            return;
+        }
     } else {
         m_frame.m_bUnlocked = false;
         m_frame.m_bUnlockBeforeDownload = false;

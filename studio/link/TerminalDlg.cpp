@@ -351,7 +351,9 @@ void CTerminalDlg::CarryOutStoreStatus(int code) {
     CMainFrame& frame = *GetMainFrame();
     switch (code) {
         case kStoreFinished:
+            // The drive stored values of its own: the grid reads them all again.
             frame.m_nRequest = REQ_IDLE;
+            frame.StartParameterUpload();
             break;
         case kStoring:
             frame.ShowStoreBar(0xFF0000,

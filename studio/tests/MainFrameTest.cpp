@@ -174,10 +174,10 @@ private slots:
         frame->OnCommand(ID_SEND_COMMAND);
         QVERIFY(!frame->m_dlgTerminal.isVisible());
         frame->m_bDebug = false;
-        // Commands of parts still to come, and the framework's document New
-        // and Open, stay disabled.
-        for (const UINT nID :
-             {ID_FILE_NEW, ID_FILE_OPEN, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
+        // Commands of parts still to come and those that need a project stay
+        // disabled; projects are opened.
+        QVERIFY(Enabled(*frame, ID_FILE_OPEN));
+        for (const UINT nID : {ID_FILE_NEW, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
             QVERIFY2(!Enabled(*frame, nID), qPrintable(QString::number(nID)));
     }
 

@@ -8,6 +8,7 @@
 #include "framework/frame/WindowPlacement.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/ProjectInfoDlg.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/support/Translate.h"
@@ -104,9 +105,22 @@ void CPropPageProj::TitleDocuments() {
     TitleDocument<CCamDoc>(frame->m_pCamFrame, TranslateString("Cam"));
 }
 
+void CPropPageProj::ForgetProject() {
+    m_wndTree->clear();
+    m_szProjectPath.clear();
+    m_szProjectName.clear();
+}
+
 void CPropPageProj::OpenItem() {
     const QTreeWidgetItem* item = m_wndTree->currentItem();
     if (!item || item->childCount() > 0) return;
+    if (item->data(0, kItemRole).toInt() == ITEM_PROJECT_INFO) {
+        if (CProjectInfoDlg* info = GetMainFrame()->m_pProjectInfo.get())
+            info->DoModal();
+        else
+            MessageBeep(0xFFFFFFFF);
+        return;
+    }
     CFrameWnd* frame = DocumentFrame(item->data(0, kItemRole).toInt());
     if (!frame) {
         MessageBeep(0xFFFFFFFF);

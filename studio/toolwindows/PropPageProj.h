@@ -1,8 +1,7 @@
 #pragma once
 
 // The workspace's Project page: the open project as a tree, its name at the
-// root and its four documents below. A double-click on a document brings
-// its window to the front.
+// root and its four documents below (the project information the fourth).
 //
 // GUI thread only.
 
@@ -26,7 +25,10 @@ public:
     // a file), titles the documents and puts the path into the main frame's
     // caption.
     void SetProject(const QString& path);
-    // What a double-click on the selected item does.
+    // No project: an empty tree, no path and no name.
+    void ForgetProject();
+    // What a double-click on the selected item does: a document's window
+    // comes to the front, Project Information opens.
     void OpenItem();
 
     QTreeWidget* GetTree() const { return m_wndTree; }

@@ -1,0 +1,149 @@
+// Projects at their pace. A parameter transfer sends one register frame per
+// reply, and the link sends a frame on its 10 ms tick, so the floor of a
+// transfer is the frames it needs times 10 ms: Download Parameters (every
+// row the drive takes while locked, the relock and the end of the writes)
+// and Upload Project (a new project, then every row read) are measured
+// against that floor in the same run. Opening and saving a project with
+// every parameter are measured against reading and writing the file's bytes
+// (the save writes them crash-safe, as the program does) in the same run.
+//
+// KivoStudio runs offscreen, on line with the simulated drive
+// (OnLineStudio.h).
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "bench/OnLineStudio.h"
+#include "framework/doc/Document.h"
+#include "platform/files/Files.h"
+#include "platform/places/Places.h"
+#include "studio/Resource.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/ProgressDlg.h"
+#include "studio/app/ProjectInfoDlg.h"
+#include "studio/documents/CamFrame.h"
+#include "studio/documents/ParametersFrame.h"
+#include "studio/documents/ProgramFrame.h"
+#include "studio/link/TerminalDlg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchstudio::Clock;
+using benchstudio::kGuard;
+using benchstudio::OnLineStudio;
+using benchstudio::Seconds;
+using drivesim::FrameLog;
+
+constexpr double kTickSeconds = kTerminalTickMs / 1000.0;
+
+// The frames the drive received since entry `first` of its log, status
+// polls left out (they are no part of a transfer).
+double FramesSince(FrameLog& log, std::size_t first) {
+    const std::vector<std::string> received = log.received();
+    double frames = 0;
+    for (std::size_t i = first; i < received.size(); ++i) frames += received[i].rfind("N01", 0) != 0;
+    return frames;
+}
+
+// Measures one transfer per iteration: `start` begins it, `done` tells its
+// end; the counters put its time beside its floor.
+template <typename Start, typename Done>
+void MeasureTransfer(benchmark::State& state, OnLineStudio& studio, Start start, Done done) {
+    double seconds = 0, frames = 0;
+    for (auto _ : state) {
+        if (!OnLineStudio::RunUntil([&studio] { return studio.LinkIdle(); }, kGuard))
+            return state.SkipWithError("the link did not go idle");
+        const std::size_t logged = studio.DriveLog().received().size();
+        const auto begin = Clock::now();
+        start();
+        if (!OnLineStudio::RunUntil(done, kGuard)) return state.SkipWithError("the transfer did not end");
+        const double run = Seconds(Clock::now() - begin).count();
+        state.SetIterationTime(run);
+        seconds += run;
+        frames += FramesSince(studio.DriveLog(), logged);
+        // Whatever follows the transfer (the Upload Project's end on the
+        // status timer) is no part of it.
+        if (CProgressDlg* progress = studio.Frame().m_pProgressDlg) progress->EndOperation();
+    }
+    const double floor = frames * kTickSeconds;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1000 * floor / static_cast<double>(state.iterations());
+    state.counters["of_floor"] = seconds / floor;
+}
+
+void BM_DownloadParameters(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(); !error.empty()) return state.SkipWithError(error.c_str());
+    CMainFrame& frame = studio.Frame();
+    if (!studio.App().NewProject()) return state.SkipWithError("no project");
+    MeasureTransfer(
+        state, studio, [&frame] { frame.OnCommand(ID_DOWNLOAD_PARAMETERS); },
+        [&] { return !frame.m_pProgressDlg && studio.LinkIdle(); });
+}
+BENCHMARK(BM_DownloadParameters)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_UploadProject(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(); !error.empty()) return state.SkipWithError(error.c_str());
+    CMainFrame& frame = studio.Frame();
+    MeasureTransfer(
+        state, studio, [&frame] { frame.OnCommand(ID_UPLOAD_PROJECT); },
+        [&] { return frame.m_bParamUploadDone && studio.LinkIdle(); });
+}
+BENCHMARK(BM_UploadProject)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Open and save of a project with every parameter, each beside the same
+// bytes read and written.
+void BM_OpenAndSaveProject(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(); !error.empty()) return state.SkipWithError(error.c_str());
+    CPVLApp& app = studio.App();
+    CMainFrame& frame = studio.Frame();
+    const fs::path folder = platform::places::homeDir();
+    const QString project = QString::fromStdString((folder / "bench.KDR").string());
+    const fs::path copy = folder / "bench-copy.KDR";
+    if (!app.NewProject() || !frame.WriteProjectFile(project)) return state.SkipWithError("no project file");
+    double open = 0, sections = 0, read = 0, save = 0, write = 0;
+    for (auto _ : state) {
+        auto begin = Clock::now();
+        const bool opened = app.OpenProject(project);
+        open += Seconds(Clock::now() - begin).count();
+        // The file's part of opening: the documents and the project
+        // information read their sections into the windows just made.
+        begin = Clock::now();
+        for (CFrameWnd* window : {static_cast<CFrameWnd*>(frame.m_pProgramFrame),
+                                  static_cast<CFrameWnd*>(frame.m_pParametersFrame),
+                                  static_cast<CFrameWnd*>(frame.m_pCamFrame)})
+            window->GetActiveDocument()->OnOpenDocument(project);
+        frame.m_pProjectInfo->ReadProjectInfo(project);
+        sections += Seconds(Clock::now() - begin).count();
+        begin = Clock::now();
+        const auto bytes = platform::files::readFile(project.toStdString());
+        read += Seconds(Clock::now() - begin).count();
+        begin = Clock::now();
+        const bool saved = frame.WriteProjectFile(project);
+        save += Seconds(Clock::now() - begin).count();
+        begin = Clock::now();
+        std::error_code ec;
+        const bool copied = bytes && platform::files::writeFileAtomic(copy, *bytes, ec);
+        write += Seconds(Clock::now() - begin).count();
+        if (!opened || !saved || !copied) return state.SkipWithError("open or save failed");
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = 1000 * open / n;
+    state.counters["read_bytes_ms"] = 1000 * read / n;
+    state.counters["open_of_read"] = open / read;
+    state.counters["read_sections_ms"] = 1000 * sections / n;
+    state.counters["sections_of_read"] = sections / read;
+    state.counters["save_ms"] = 1000 * save / n;
+    state.counters["write_bytes_ms"] = 1000 * write / n;
+    state.counters["save_of_write"] = save / write;
+}
+BENCHMARK(BM_OpenAndSaveProject)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

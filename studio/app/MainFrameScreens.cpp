@@ -1,0 +1,180 @@
+// The main frame's work modes and the arrangement of the project's windows:
+// the mode commands, the Program and Parameters toggles, and the project,
+// program edit and user screens.
+
+#include <QMdiSubWindow>
+
+#include "framework/mdi/MDIClient.h"
+#include "studio/Resource.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/PVLApp.h"
+#include "studio/charts/ChartsFrame.h"
+#include "studio/documents/CamFrame.h"
+#include "studio/documents/ParametersFrame.h"
+#include "studio/documents/ProgramFrame.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/toolwindows/PropSheet.h"
+#include "studio/toolwindows/WorkspaceFrame.h"
+
+namespace {
+
+constexpr int kWorkspaceWidth = 200;
+constexpr int kCommandPage = 1;
+
+// Shows a hidden window and hides a shown one.
+void Toggle(CFrameWnd* frame) {
+    if (!frame) return;
+    frame->ActivateFrame(frame->isVisible() ? SW_HIDE : SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+void CMainFrame::MapProjectCommands() {
+    MapRuledCommand(ID_MODE_IMMEDIATE, &CMainFrame::OnModeImmediate);
+    MapRuledCommand(ID_MODE_PROGRAM, &CMainFrame::OnModeProgram);
+    MapRuledCommand(ID_MODE_SEQUENTIAL, &CMainFrame::OnModeSequential);
+    MapRuledCommand(ID_VIEW_PROGRAM, &CMainFrame::OnViewProgram);
+    MapRuledCommand(ID_VIEW_PARAMETERS, &CMainFrame::OnViewParameters);
+    MapRuledCommand(ID_SCREEN_PROJECT, &CMainFrame::OnProjectScreen);
+    MapRuledCommand(ID_SCREEN_PROGRAM_EDIT, &CMainFrame::OnEditScreen);
+    MapRuledCommand(ID_SCREEN_USER, &CMainFrame::OnUserScreen);
+    MapRuledCommand(ID_SCREEN_SAVE_USER, &CMainFrame::OnSaveUserScreen);
+    MapRuledCommand(ID_DOWNLOAD_PARAMETERS, &CMainFrame::DownloadParameters);
+    MapRuledCommand(ID_UPLOAD_PROJECT, &CMainFrame::UploadProject);
+    MapMessage(WM_DOWNLOAD_PARAM_NEXT, &CMainFrame::OnDownloadParamNext);
+    MapMessage(WM_UPLOAD_PARAM_NEXT, &CMainFrame::OnUploadParamNext);
+}
+
+// --- Work modes ---------------------------------------------------------------------------
+
+void CMainFrame::OnModeImmediate() {
+    SetMode(MODE_IMMEDIATE);
+}
+
+void CMainFrame::OnModeProgram() {
+    SetMode(MODE_PROGRAM);
+}
+
+void CMainFrame::OnModeSequential() {
+    SetMode(MODE_SEQUENTIAL);
+}
+
+void CMainFrame::OnViewProgram() {
+    Toggle(m_pProgramFrame);
+}
+
+void CMainFrame::OnViewParameters() {
+    Toggle(m_pParametersFrame);
+}
+
+// --- Screens ------------------------------------------------------------------------------
+
+void CMainFrame::OnProjectScreen() {
+    ApplyProjectScreen();
+    SetProjectModified(true);
+}
+
+void CMainFrame::OnEditScreen() {
+    ApplyEditScreen();
+    SetProjectModified(true);
+}
+
+void CMainFrame::OnUserScreen() {
+    ApplyUserScreen();
+    SetProjectModified(true);
+    // It comes back on top of the windows just placed.
+    if (m_dlgVariables.isVisible()) {
+        m_dlgVariables.hide();
+        m_dlgVariables.show();
+    }
+}
+
+void CMainFrame::OnSaveUserScreen() {
+    CaptureUserScreen();
+    SetProjectModified(true);
+}
+
+void CMainFrame::ApplyScreen(int nType) {
+    switch (nType) {
+        case SCREEN_PROJECT:
+            return ApplyProjectScreen();
+        case SCREEN_EDIT:
+            return ApplyEditScreen();
+        case SCREEN_USER:
+            return ApplyUserScreen();
+        default:
+            return ApplyDefaultScreen();
+    }
+}
+
+void CMainFrame::ApplyDefaultScreen() {
+    if (m_pProgramFrame && m_pParametersFrame) ApplyProjectScreen();
+}
+
+void CMainFrame::HideAllWindows() {
+    for (CFrameWnd* frame : {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
+                             static_cast<CFrameWnd*>(m_pCamFrame)})
+        if (frame) {
+            ShowWindow(frame, SW_SHOWNORMAL);
+            ShowWindow(frame, SW_HIDE);
+        }
+    m_pWorkspace->hide();
+    if (m_pChartsFrame && m_pChartsFrame->isVisible()) {
+        ShowWindow(m_pChartsFrame, SW_RESTORE);
+        ShowWindow(m_pChartsFrame, SW_HIDE);
+    }
+    m_dlgVariables.hide();
+    m_dlgHistory.hide();
+}
+
+void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
+    if (!pWnd) return;
+    if (pWnd->isWindow()) {
+        // A tool window of its own: placed over the client area.
+        pWnd->setGeometry(QRect(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)), QSize(cx, cy)));
+        pWnd->show();
+        pWnd->raise();
+        return;
+    }
+    WINDOWPLACEMENT placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = {x, y, x + cx, y + cy};
+    SetWindowPlacement(pWnd, &placement);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(pWnd)) frame->ActivateFrame(SW_SHOWNORMAL);
+}
+
+void CMainFrame::ApplyProjectScreen() {
+    if (!m_pProgramFrame && !m_pParametersFrame) return;
+    m_nScreenPos = SCREEN_PROJECT;
+    HideAllWindows();
+    const QSize client = GetMDIClient()->viewport()->size();
+    const int w = client.width() - kWorkspaceWidth;
+    const int h = client.height();
+    m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
+    PlaceWindow(m_pWorkspace, 0, 0, kWorkspaceWidth, h);
+    PlaceWindow(m_pProgramFrame, kWorkspaceWidth, 0, w / 2, h / 2);
+    PlaceWindow(m_pParametersFrame, kWorkspaceWidth, h / 2, w, h / 2);
+    PlaceWindow(m_pCamFrame, w / 2 + kWorkspaceWidth, 0, w / 4, h / 2);
+    PlaceWindow(&m_dlgHistory, w / 2 + w / 4 + kWorkspaceWidth, 0, w / 4, h / 2);
+}
+
+void CMainFrame::ApplyEditScreen() {
+    if (!m_pProgramFrame) return;
+    m_nScreenPos = SCREEN_EDIT;
+    HideAllWindows();
+    const QSize client = GetMDIClient()->viewport()->size();
+    m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
+    PlaceWindow(m_pWorkspace, 0, 0, kWorkspaceWidth, client.height());
+    PlaceWindow(m_pProgramFrame, kWorkspaceWidth, 0, client.width() - kWorkspaceWidth, client.height());
+}
+
+void CMainFrame::ApplyUserScreen() {
+    if (m_screenLayout.empty()) return ApplyDefaultScreen();
+    m_nScreenPos = SCREEN_USER;
+    for (const UserScreenEntry& entry : m_screenLayout)
+        if (entry.window) SetWindowPlacement(entry.window, &entry.placement);
+    // The chart window ends on top.
+    for (CFrameWnd* frame : {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
+                             static_cast<CFrameWnd*>(m_pCamFrame), static_cast<CFrameWnd*>(m_pChartsFrame)})
+        if (frame && frame->isVisible()) frame->ActivateFrame(SW_SHOWNORMAL);
+}
