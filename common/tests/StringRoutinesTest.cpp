@@ -152,3 +152,10 @@ TEST(LockWait, KeepsMessagesFlowingUntilTheLockIsHadOrQuitCame) {
     done = true;
     other.join();
 }
+
+TEST(StringRoutines, ListsAreSplitTrimmedAndJoined) {
+    EXPECT_EQ(rly::SplitList(" a, b ,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(rly::SplitList("", ','), std::vector<std::string>{""});
+    EXPECT_EQ(rly::JoinList({"!00001", "!00002"}, ','), "!00001,!00002");
+    EXPECT_EQ(rly::JoinList({}, ','), "");
+}

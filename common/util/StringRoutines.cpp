@@ -207,6 +207,26 @@ std::string formatWith(const char* format, ...) {
 
 }  // namespace
 
+std::vector<std::string> SplitList(std::string_view list, char separator) {
+    std::vector<std::string> items;
+    std::size_t pos = 0;
+    while (pos <= list.size()) {
+        const std::size_t end = std::min(list.find(separator, pos), list.size());
+        items.emplace_back(platform::text::trim(list.substr(pos, end - pos)));
+        pos = end + 1;
+    }
+    return items;
+}
+
+std::string JoinList(const std::vector<std::string>& items, char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
 int AppendFormatResource(std::string& text, uint32_t id, int value) {
     const std::optional<std::string> format = LoadStringResource(id);
     if (!format) return 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #define RLY_STRING_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
@@ -38,6 +39,11 @@ bool IsAlphaCharAt(std::string_view text, int index);
 bool IsAlnumCharAt(std::string_view text, int index);
 // Not empty, a letter first, then letters, digits and '_'.
 bool IsIdentifier(std::string_view text);
+
+// The items of a list separated by `separator`, each without blanks around
+// it (an empty list is one empty item), and the other way round.
+std::vector<std::string> SplitList(std::string_view list, char separator);
+std::string JoinList(const std::vector<std::string>& items, char separator);
 
 // Byte index of the first `byte` that is a character of its own; -1 when none.
 int FindCharIndex(std::string_view text, char byte);

@@ -30,7 +30,6 @@ public:
         return it == things_.end() ? nullptr : it->second;
     }
     std::size_t size() const { return things_.size(); }
-    const std::map<uint16_t, T*>& all() const { return things_; }
 
 private:
     std::map<uint16_t, T*> things_;

@@ -1,5 +1,6 @@
 #include "middleware/server/ProjectObject.h"
 
+#include "common/util/StringRoutines.h"
 #include "middleware/server/ItemEnumerator.h"
 #include "middleware/server/ItemRecord.h"
 #include "middleware/server/ProjectStore.h"
@@ -29,23 +30,6 @@ std::string text(const char16_t* s) {
 
 char16_t* out(const std::string& s) {
     return com::remote::taskText(toUtf16(s));
-}
-
-std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> items;
-    std::size_t pos = 0;
-    while (pos <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', pos), list.size());
-        items.emplace_back(platform::text::trim(std::string_view(list).substr(pos, comma - pos)));
-        pos = comma + 1;
-    }
-    return items;
-}
-
-std::string joinList(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& i : items) out += (out.empty() ? "" : ",") + i;
-    return out;
 }
 
 // A name filter: "*" any run, "?" any one character, without regard to
@@ -127,7 +111,7 @@ HRESULT ProjectObject::Translate(const char16_t* given, char16_t** first, char16
     const std::string request = toUtf8(given);
     std::vector<std::string> translated, spelt;
     if (kind == kNamesToKeys || kind == kKeysToAddresses) {
-        for (const std::string& entry : splitList(request)) {
+        for (const std::string& entry : rly::SplitList(request, ',')) {
             const ProjectItem* item =
                 kind == kNamesToKeys ? data_->findByName(0, entry) : data_->findByKey(entry);
             if (!item) return answer(kind == kNamesToKeys ? kDbBadName : kDbBadKey);
@@ -143,8 +127,8 @@ HRESULT ProjectObject::Translate(const char16_t* given, char16_t** first, char16
     } else {
         return answer(kDbBadArgument);
     }
-    *first = out(joinList(translated));
-    *second = out(joinList(spelt));
+    *first = out(rly::JoinList(translated, ','));
+    *second = out(rly::JoinList(spelt, ','));
     return answer(kDbDone);
 }
 

@@ -39,7 +39,6 @@ public:
     // Creates the memory (or takes over one that clients of a previous
     // server still hold, emptying it). False when it cannot be had.
     bool create();
-    bool isOpen() const { return memory_.isOpen(); }
 
     // The data offset of a new allocation of `size` bytes written for a
     // client whose mapping lies at `base`; 0 when there is no room. The

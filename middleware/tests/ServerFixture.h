@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <optional>
 
 #include "middleware/server/Server.h"
 #include "platform/queue/MessageQueue.h"
+#include "testing/PumpUntil.h"
 
 namespace mwtest {
 
@@ -21,18 +22,7 @@ protected:
         server.reset();
     }
 
-    // Handles this thread's messages until `done` holds (at most 10 s).
-    template <typename Done>
-    bool pumpUntil(Done done) {
-        auto& q = platform::queue::MessageQueue::current();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            q.waitAny({}, std::chrono::milliseconds(20));
-            q.pumpPending();
-        }
-        return true;
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return kivo::testing::pumpUntil(done); }
     void pump() { platform::queue::MessageQueue::current().pumpPending(); }
 
     std::optional<middleware::Server> server;

@@ -6,6 +6,7 @@
 
 #include "common/config/ConfigString.h"
 #include "common/trace/Trace.h"
+#include "common/util/StringRoutines.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Marshal.h"
@@ -22,23 +23,6 @@ constexpr uint16_t kKeysToAddresses = 5;
 
 unsigned address(const void* p) {
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
-}
-
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> items;
-    std::size_t pos = 0;
-    while (pos <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', pos), list.size());
-        items.emplace_back(platform::text::trim(std::string_view(list).substr(pos, comma - pos)));
-        pos = comma + 1;
-    }
-    return items;
-}
-
-std::string join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const std::string& i : items) out += (out.empty() ? "" : ",") + i;
-    return out;
 }
 
 // Takes the modifier ("M:" in front) off `part`; the modifier, upper-cased.
@@ -66,7 +50,8 @@ int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOI
     const auto project = ProjectObject(hProject);
     if (!project) return 0;
 
-    const std::vector<std::string> items = pointList ? split(pointList) : std::vector<std::string>{};
+    const std::vector<std::string> items =
+        pointList ? rly::SplitList(pointList, ',') : std::vector<std::string>{};
     std::vector<Point> keys, names, addresses;
     for (std::string item : items) {
         if (item.find('/') != std::string::npos) {
@@ -87,12 +72,13 @@ int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOI
         char16_t* second = nullptr;
         RLYRESULT r = 0;
         try {
-            r = MapServerResult(project->Translate(toUtf16(join(texts)).c_str(), &first, &second, kind));
+            r = MapServerResult(
+                project->Translate(toUtf16(rly::JoinList(texts, ',')).c_str(), &first, &second, kind));
         } catch (...) {
             rly::TraceError("%s\n", failure);
             r = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
         }
-        out = split(first ? toUtf8(first) : std::string());
+        out = rly::SplitList(first ? toUtf8(first) : std::string(), ',');
         com::taskFree(first);
         com::taskFree(second);
         return RLY_CODE(r) == 0;

@@ -42,9 +42,7 @@ void release(com::ComPtr<T>& object, const char* what) {
 }  // namespace
 
 CRLYInstance::CRLYInstance(const std::string& deviceTypes, const std::string& networkTypes)
-    : m_strDeviceTypes(deviceTypes),
-      m_strNetworkTypes(networkTypes),
-      m_thread(platform::queue::currentThreadId()) {
+    : m_strDeviceTypes(deviceTypes), m_strNetworkTypes(networkTypes) {
     rly::TraceSystem("CRLYInstance::CRLYInstance(%08lX)\n", threadNumber());
     rlyapi::SystemResources().Acquire();
 }

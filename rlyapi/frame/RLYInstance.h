@@ -39,7 +39,6 @@ public:
 
     // A request record for the server; the instance keeps it until its last reply.
     RLYCALLBACKINFO* NewRequest(const RLYCALLBACKINFO& record);
-    const std::shared_ptr<CRequestTable>& Requests() const { return m_requests; }
 
     platform::com::ComPtr<CQFSCallback> m_pCallback;
     platform::com::ComPtr<middleware::IRLYDbms> m_spDbms;
@@ -54,7 +53,6 @@ public:
         m_mapComponents;
     int32_t m_nRefs = 1;
     std::set<uint16_t> m_setProjects;
-    platform::queue::ThreadId m_thread;
 
 private:
     std::shared_ptr<CRequestTable> m_requests = std::make_shared<CRequestTable>();

@@ -13,6 +13,7 @@
 #include "platform/text/Text.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) 
     Seen seen;
     ASSERT_EQ(send(h, 478, kBlock, seen), 0x0800);
     EXPECT_EQ(seen.calls, 0) << "never inside the call";
-    ASSERT_TRUE(rlytest::pumpUntil([&] { return seen.calls == 1; }));
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
     EXPECT_EQ(seen.block, kBlock);
     EXPECT_EQ(seen.thread, platform::queue::currentThreadId());
@@ -88,7 +89,7 @@ TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) 
     const std::vector<uint8_t> fill = {0xFF, 0xFF, 0x08, 0x00, 0x01, 0x00,
                                        0x04, 0x00, 0xF8, 0xFF, 0x00, 0x00};
     ASSERT_EQ(send(h, 0xF001, fill, big), 0x0800);
-    ASSERT_TRUE(rlytest::pumpUntil([&] { return big.calls == 1; }));
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return big.calls == 1; }));
     ASSERT_EQ(big.block.size(), 65536u);
     EXPECT_EQ(big.block[8 + 300], 300 % 256);
 }
@@ -101,7 +102,7 @@ TEST_F(Commands, ServerKilledMidCommandAnswersTheCommandInsteadOfLeavingItWaitin
     ASSERT_EQ(pids.size(), 1u);
     ::kill(pids[0], SIGKILL);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(rlytest::pumpUntil([&] { return seen.calls == 1; }));
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(seen.result, 0x8107);
     EXPECT_TRUE(seen.block.empty());
@@ -114,14 +115,16 @@ TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
     const pid_t client = platform::process::start({"rlyapi_command_client", {}, {}, {}}, ec);
     ASSERT_GT(client, 0);
     uint32_t open = 0;
-    ASSERT_TRUE(rlytest::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 1; }));
+    ASSERT_TRUE(
+        kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 1; }));
     platform::process::terminate(client);
     EXPECT_TRUE(platform::process::waitForExit(client, std::chrono::seconds(10)));
-    EXPECT_TRUE(rlytest::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 0; }));
+    EXPECT_TRUE(
+        kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 0; }));
 
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
     Seen seen;
     ASSERT_EQ(send(h, 1, kBlock, seen), 0x0800);
-    ASSERT_TRUE(rlytest::pumpUntil([&] { return seen.calls == 1; }));
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 
 #include "frame/RlyapiApp.h"
@@ -23,19 +22,6 @@ protected:
         }
         platform::queue::MessageQueue::current().pumpPending();
         fake.reset();
-    }
-
-    // Handles this thread's messages until `done` holds (at most 10 s).
-    template <typename Done>
-    bool pumpUntil(Done done) {
-        auto& q = platform::queue::MessageQueue::current();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            q.waitAny({}, std::chrono::milliseconds(20));
-            q.pumpPending();
-        }
-        return true;
     }
 
     std::optional<rlyfake::RecordingServer> fake;

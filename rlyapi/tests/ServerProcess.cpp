@@ -10,7 +10,6 @@
 
 #include "middleware/server/Installation.h"
 #include "platform/process/Process.h"
-#include "platform/queue/MessageQueue.h"
 #include "testing/TestRoot.h"
 
 namespace rlytest {
@@ -45,17 +44,6 @@ bool waitForNoServer() {
     while (!serverPids().empty()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-bool pumpUntil(const std::function<bool()>& done) {
-    auto& q = platform::queue::MessageQueue::current();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        q.waitAny({}, std::chrono::milliseconds(20));
-        q.pumpPending();
     }
     return true;
 }

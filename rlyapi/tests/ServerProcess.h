@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 namespace rlytest {
@@ -20,7 +19,5 @@ void installServer();
 std::vector<pid_t> serverPids();
 // Waits (at most 10 s) until no server of this test's root runs.
 bool waitForNoServer();
-// Pumps the calling thread's messages until `done` holds (at most 10 s).
-bool pumpUntil(const std::function<bool()>& done);
 
 }  // namespace rlytest

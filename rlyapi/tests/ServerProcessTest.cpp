@@ -21,6 +21,7 @@
 #include "platform/text/Text.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
 namespace com = platform::com;
@@ -97,7 +98,7 @@ TEST_F(ServerProcess, ProjectIsMadeSavedNamedAndClosed) {
 
     EXPECT_EQ(RLYCloseProject(h), 0x0500);
     EXPECT_EQ(RLYCloseProject(h), 0x800F);
-    EXPECT_TRUE(rlytest::pumpUntil([&] { return !platform::files::isFileInUse(copy.c_str()); }));
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] { return !platform::files::isFileInUse(copy.c_str()); }));
 }
 
 TEST_F(ServerProcess, ItemAddedByAnotherClientReachesTheProjectProcedureOnTheOpeningThread) {
@@ -117,7 +118,7 @@ TEST_F(ServerProcess, ItemAddedByAnotherClientReachesTheProjectProcedureOnTheOpe
     ASSERT_EQ(com::codeOf(project->AddItem(&plc)), 0x0500);
 
     EXPECT_TRUE(keysAdded.empty()) << "only when this thread pumps";
-    ASSERT_TRUE(rlytest::pumpUntil([] { return !keysAdded.empty(); }));
+    ASSERT_TRUE(kivo::testing::pumpUntil([] { return !keysAdded.empty(); }));
     EXPECT_EQ(keysAdded, std::vector<std::string>{"!00001"});
 }
 

@@ -549,7 +549,12 @@ bool Connection::waitForAnswer(const std::shared_ptr<Pending>& pending) {
             }
             pollfd p{fd_, POLLIN, 0};
             const int n = ::poll(&p, 1, static_cast<int>(pingInterval_.count()));
-            if ((n < 0 && errno != EINTR) || (n > 0 && !readFrames()) || !keepAlive()) broken();
+            // What arrives meanwhile waits its turn in the queue: the owner
+            // is in the middle of something.
+            const bool inlined = std::exchange(dispatchInline_, false);
+            const bool read = !(n < 0 && errno != EINTR) && (n <= 0 || readFrames());
+            dispatchInline_ = inlined;
+            if (!read || !keepAlive()) broken();
         }
     }
     std::unique_lock lock(mutex_);

@@ -161,12 +161,6 @@ void LocalServer::stop() {
     for (const auto& link : links) link->close();
 }
 
-std::size_t LocalServer::clientCount() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(
-        std::count_if(links_.begin(), links_.end(), [](const auto& l) { return l->isOpen(); }));
-}
-
 void LocalServer::wake() {
     if (wakeFd_ < 0) return;
     const uint64_t one = 1;

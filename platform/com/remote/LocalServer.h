@@ -68,8 +68,6 @@ public:
     // Ends the server now: breaks every link, stops its threads.
     void stop();
 
-    std::size_t clientCount() const;
-
 private:
     void acceptLoop();
     void beatLoop();

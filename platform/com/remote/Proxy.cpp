@@ -66,11 +66,6 @@ HRESULT ProxyBase::queryInterface(const Guid& id, void** out) {
     return connection_->queryRemote(objectId_, id, out);
 }
 
-bool isReachable(IUnknown* object) {
-    const ProxyBase* proxy = ProxyBase::of(object);
-    return !proxy || proxy->connection().isOpen();
-}
-
 uint64_t watchLink(IUnknown* object, std::function<void()> broken) {
     ProxyBase* proxy = ProxyBase::of(object);
     return proxy ? proxy->connection().watch(std::move(broken)) : 0;

@@ -40,7 +40,6 @@ public:
 
     Connection& connection() const { return *connection_; }
     uint64_t objectId() const { return objectId_; }
-    const Guid& interfaceId() const { return id_; }
 
     // For the link's table of proxies: a reference unless the proxy is
     // already on its way out; one more reference held on the remote object.
@@ -92,9 +91,6 @@ public:
     IUnknown* unknown() override { return static_cast<I*>(this); }
 };
 
-// Whether calls on `object` can still reach it: false for a proxy whose link
-// broke, true for an object of this process.
-bool isReachable(IUnknown* object);
 // Runs `broken` on the calling thread (through its queue) when the link
 // behind the proxy `object` breaks; 0 (and nothing is ever run) for an
 // object of this process.

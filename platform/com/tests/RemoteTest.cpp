@@ -20,12 +20,14 @@
 #include "platform/com/tests/RemoteTestInterfaces.h"
 #include "platform/process/Process.h"
 #include "platform/queue/MessageQueue.h"
+#include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
 namespace com = platform::com;
 namespace remote = platform::com::remote;
 namespace process = platform::process;
 using comtest::IRemoteTest;
+using kivo::testing::pumpUntil;
 using std::chrono::milliseconds;
 
 namespace {
@@ -38,19 +40,6 @@ void registerClass(const com::Guid& classId, std::filesystem::path program, com:
     r.kind = com::ServerKind::LocalServer;
     r.instancing = instancing;
     ASSERT_EQ(com::registerClass(r), com::S_OK);
-}
-
-// Pumps the calling thread's queue until `done` holds or 10 s pass.
-template <typename Done>
-bool pumpUntil(Done done) {
-    auto& q = platform::queue::MessageQueue::current();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        q.waitAny({}, milliseconds(20));
-        q.pumpPending();
-    }
-    return true;
 }
 
 bool waitForExit(pid_t pid) {
