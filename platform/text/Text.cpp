@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::text {
 namespace {
@@ -152,6 +153,13 @@ std::string_view truncateUtf8(std::string_view utf8, std::size_t maxBytes) {
     // Step back over continuation bytes to the start of the cut character.
     while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
     return utf8.substr(0, cut);
+}
+
+void copyToField(char* field, std::size_t width, std::string_view text) {
+    if (width == 0) return;
+    const std::string_view cut = truncateUtf8(text, width - 1);
+    std::memcpy(field, cut.data(), cut.size());
+    std::memset(field + cut.size(), 0, width - cut.size());
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {

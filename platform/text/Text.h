@@ -27,6 +27,10 @@ std::string decodeStored(std::string_view bytes);
 // character boundary (for fixed-width fields).
 std::string_view truncateUtf8(std::string_view utf8, std::size_t maxBytes);
 
+// Writes `text` into the `width` bytes of a fixed-width field, cut at a
+// character boundary so that a terminating NUL fits, and zeroes the rest.
+void copyToField(char* field, std::size_t width, std::string_view text);
+
 // Case-insensitive comparison by simple case folding of the Latin, Greek and
 // Cyrillic letters (what the Windows comparisons do for these scripts).
 int compareNoCase(std::string_view a, std::string_view b);
