@@ -27,6 +27,8 @@ constexpr uint32_t kMaxFrame = 256u << 20;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 
+constexpr std::chrono::microseconds kYield{50};
+
 milliseconds pingIntervalFor(milliseconds silence) {
     return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
 }
@@ -557,7 +559,15 @@ bool Connection::waitForAnswer(const std::shared_ptr<Pending>& pending) {
             if (!read || !keepAlive()) broken();
         }
     }
+    // A quick answer is usually there within a few microseconds: giving the
+    // processor up for a moment spares the caller a sleep and a wake-up.
+    const auto until = Clock::now() + kYield;
     std::unique_lock lock(mutex_);
+    while (!pending->done && Clock::now() < until) {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
     answered_.wait(lock, [&] { return pending->done; });
     return pending->delivered;
 }
