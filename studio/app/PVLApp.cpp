@@ -79,7 +79,6 @@ CPVLApp::CPVLApp() : CWinApp(kProductName) {
     // Projects are made and opened by the program's own project commands,
     // never by the framework's document-by-document New and Open. A new
     // project comes from the set-up wizard.
-    MapCommandUpdate(ID_FILE_NEW, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
     MapProjectCommands();
 }
 
@@ -140,6 +139,7 @@ bool CPVLApp::FindProgramFolders() {
     platform::places::seedHome(kSeededFiles, platform::places::SeedPolicy::FollowInstall);
     std::error_code ec;
     fs::create_directories(home / kMotorsFolder, ec);
+    SeedMotorLibrary();
     return true;
 }
 

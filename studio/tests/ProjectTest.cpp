@@ -103,21 +103,9 @@ private:
     CPropPageProj& Page() const { return *frame->m_pWorkspace->GetSheet()->m_pPageProj; }
 
     // Types `text` into the row's Value cell and presses Enter; whether the
-    // grid kept it. A refused text leaves the editor open: Escape drops it.
+    // grid kept it.
     bool Type(const QString& id, const QString& text) {
-        CGridCtrl* grid = Grid();
-        grid->SetRow(Row(id));
-        grid->SetCol(PARAM_COL_VALUE);
-        if (!grid->EditCell()) return false;
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
-            if (edit->isVisible()) editor = edit;
-        if (!editor) return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (!grid->IsEditing()) return grid->GetTextMatrix(Row(id), PARAM_COL_VALUE) == text;
-        QTest::keyClick(editor, Qt::Key_Escape);
-        return false;
+        return studiotest::TypeInCell(Grid(), Row(id), PARAM_COL_VALUE, text);
     }
 
     // A command of the menus with the modals it leads to answered by `script`.
@@ -170,8 +158,10 @@ private slots:
                                ID_VIEW_WORKSPACE, ID_VIEW_PARAMETERS, ID_SCREEN_PROJECT})
             QVERIFY2(!Enabled(nID), qPrintable(QString::number(nID)));
         QVERIFY(Enabled(ID_FILE_OPEN));
-        QVERIFY(!Enabled(ID_FILE_NEW));  // the set-up wizard makes new projects
+        QVERIFY(Enabled(ID_FILE_NEW));
+        QVERIFY(!Enabled(ID_EDIT_WIZARD));
         NewProject();
+        QVERIFY(Enabled(ID_EDIT_WIZARD));
         for (const UINT nID : {ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_PROJECT_CLOSE, ID_MODE_PROGRAM,
                                ID_VIEW_WORKSPACE, ID_VIEW_PARAMETERS, ID_SCREEN_PROJECT, ID_SCREEN_USER})
             QVERIFY2(Enabled(nID), qPrintable(QString::number(nID)));
@@ -389,9 +379,10 @@ private slots:
         {
             // The set-up wizard of New Project cancelled: a new project
             // state without documents.
-            app.m_nProjectState = PROJECT_NEW;
             ModalScript wizard;
-            wizard.answerMessageBox(IDOK);
+            wizard.answerDialog(0, IDCANCEL).answerMessageBox(IDOK);
+            frame->OnCommand(ID_FILE_NEW);
+            QCOMPARE(app.m_nProjectState, int(PROJECT_NEW));
             QVERIFY(!app.SaveProject());
             QCOMPARE(wizard.shown().back().text, QString("Cannot save Project"));
             app.m_nProjectState = PROJECT_NONE;

@@ -1,8 +1,11 @@
 #include "studio/tests/StudioTestApp.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include "framework/dialogs/Dialog.h"
+#include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
@@ -26,6 +29,21 @@ std::function<void(CDialog&)> ChooseVersion(int version) {
         list->setCurrentIndex(list->findData(version));
         dialog.OnOK();
     };
+}
+
+bool TypeInCell(CGridCtrl* grid, int nRow, int nCol, const QString& text) {
+    grid->SetRow(nRow);
+    grid->SetCol(nCol);
+    if (!grid->EditCell()) return false;
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
+        if (edit->isVisible()) editor = edit;
+    if (!editor) return false;
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (!grid->IsEditing()) return grid->GetTextMatrix(nRow, nCol) == text;
+    QTest::keyClick(editor, Qt::Key_Escape);
+    return false;
 }
 
 QString SettingsValue(const char* section, const char* key) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class CDialog;
+class CGridCtrl;
 class CPVLApp;
 class QComboBox;
 
@@ -25,6 +26,10 @@ bool StartStudio(CPVLApp& app, framework::ModalScript& script, std::function<voi
 
 // Chooses the entry with this item data (291, 300, 320, 326) and presses OK.
 std::function<void(CDialog&)> ChooseVersion(int version);
+
+// Types `text` into the cell as the user does and presses Enter; whether the
+// grid kept it. A refused text is dropped with Escape.
+bool TypeInCell(CGridCtrl* grid, int nRow, int nCol, const QString& text);
 
 // The settings file's value, "" when it has none.
 QString SettingsValue(const char* section, const char* key);
