@@ -213,6 +213,7 @@ constexpr int IDC_DIGIT_GRID = 1126;
 constexpr int IDC_DIGIT_SPIN_4 = 1127;  // the spins of digit columns 4 (rightmost) to 0
 constexpr int IDC_DIGIT_SPIN_0 = 1131;
 constexpr int IDC_PARAMETER_GRID = 1;  // the parameter view's grid
+constexpr int IDC_PROGRAM_GRID = 1;    // the program view's grid
 
 constexpr UINT IDD_DRIVE_VERSION = 313;
 constexpr int IDC_DRIVE_VERSION_LIST = 1302;

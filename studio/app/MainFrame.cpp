@@ -141,6 +141,7 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_SERVO_OFF, &CMainFrame::ServoOff);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapProjectCommands();
+    MapProgramCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -378,10 +379,6 @@ void CMainFrame::SetMode(int nMode) {
     }
     m_nMode = nMode;
     m_wndToolBar.OnUpdateCmdUI(this, true);
-}
-
-CView* CMainFrame::GetProgramView() const {
-    return m_pProgramFrame ? m_pProgramFrame->GetActiveView() : nullptr;
 }
 
 // --- Status panes -------------------------------------------------------------------
@@ -626,6 +623,7 @@ void CMainFrame::GoOffline() {
     KillTimer(IDT_STATUS_POLL);
     m_dlgTerminal.StopTicks();
     MarkParametersOffline();
+    GreyProgramGrid(false);
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();

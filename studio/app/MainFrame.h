@@ -8,7 +8,10 @@
 //
 // Its sources: MainFrame.cpp (creation, services, the drive connection),
 // MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
-// window layouts), MainFrameParameters.cpp (the parameter transfers).
+// window layouts), MainFrameParameters.cpp (the parameter transfers),
+// MainFrameProgram.cpp (the program transfers, Run Program and Home),
+// MainFrameDriveFunctions.cpp (the drive functions of the Run and
+// Maintenance menus).
 //
 // GUI thread only.
 
@@ -49,6 +52,8 @@ class CParamDigitDlg;
 class CParametersFrame;
 class CParametersView;
 class CProgramFrame;
+class CProgramView;
+struct ProgramEntry;
 class CProgressDlg;
 class CProjectInfoDlg;
 class CResetDefaultsDlg;
@@ -132,8 +137,8 @@ public:
     // the command mode, which the workspace's command icons follow.
     void SetMode(int nMode);
     int GetMode() const { return m_nMode; }
-    // The active view of the program window; null without one.
-    CView* GetProgramView() const;
+    // The program editor of the program window; null without one.
+    CProgramView* GetProgramView() const;
     // Shows a hidden program (parameters) window and hides a shown one.
     void OnViewProgram();
     void OnViewParameters();
@@ -203,6 +208,25 @@ public:
     // The catalog's limits of parameter "Pn" + number; false on a database
     // error.
     bool GetParameterLimits(unsigned short nNumber, short& nMin, short& nMax);
+
+    // --- Programs ------------------------------------------------------------------------
+    // Download Program: the drive's program dropped (coded request 94), then
+    // each line of the program as a program-mode command under the progress
+    // window, then the store (96).
+    void DownloadProgram();
+    // One step of the download: false checks the program's length against
+    // the drive's history and sends the first line, true the next after a
+    // reply.
+    void DownloadNextProgramLine(bool bContinuing);
+    // The upload of the drive's program: false reads entry 1, true takes the
+    // reply and reads the next entry, until the program's end.
+    void HistoryStep(bool bContinuing);
+    // The program grid's background: grey while a program travels, white.
+    void GreyProgramGrid(bool bGrey);
+    void OnRunProgram();
+    void OnHome();
+    void OnViewChart();
+    void OnPrintProgram();
 
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
@@ -298,6 +322,8 @@ public:
     std::vector<UserScreenEntry> m_screenLayout;
     int m_nDownloadRow = 0;       // the last row a download handled
     bool m_bLastReadSent = false;  // an upload has asked for its last row
+    std::size_t m_nProgramCursor = 0;  // the next line a program download sends
+    int m_nUploadStatusReplies = 0;    // replies in a row without a program entry
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
@@ -367,6 +393,25 @@ private:
     // Going off line: a running transfer ends, every row counts as not
     // downloaded, the digit editor goes.
     void MarkParametersOffline();
+    // The commands and continuations of the program transfers.
+    void MapProgramCommands();
+    LRESULT OnDownloadProgramNext(WPARAM, LPARAM);
+    LRESULT OnHistoryNext(WPARAM, LPARAM);
+    // A program longer than the drive's history: nothing sent, a message.
+    void RefuseProgramLength();
+    // A download that stops before its end: the progress window goes, the
+    // program grid is the user's again.
+    void EndProgramTransfer();
+    void ReadProgramEntry();
+    // A reply without a program entry (the drive answered with its status):
+    // its status is asked for and the entry read again, a few times.
+    void AfterUploadStatusReply();
+    void TakeProgramEntry(const ProgramEntry& entry);
+    void EndProgramUpload();
+    // The catalog's command with this op-code and its first argument (none
+    // when null), sent with the request kind and mode as they are; false
+    // when nothing was sent.
+    bool SendCatalogLine(int nOpCode, const QString& firstArg);
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;

@@ -583,9 +583,9 @@ private slots:
     // before it in insert mode or past the last line, in its place otherwise.
     void programLines() {
         app.GetProgramTemplate()->OpenDocumentFile(QString());
-        auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+        CProgramView* view = frame->GetProgramView();
         QVERIFY(view);
-        std::vector<CProgramLine>& lines = view->GetProgramDoc()->m_lines;
+        ProgramLines& lines = *view->GetProgram();
         const auto names = [&lines] {
             QStringList list;
             for (const CProgramLine& line : lines) list << line.m_strText;

@@ -36,6 +36,7 @@
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ParametersView.h"
+#include "studio/documents/ProgramView.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
@@ -63,8 +64,8 @@ QString Text(const fs::path& file) {
     return QString::fromStdString(file.string());
 }
 
-// The golden project: every parameter of the newest catalog, a program and
-// a cam profile the program keeps as they are, a user screen.
+// The golden project: every parameter of the newest catalog, a program, a
+// cam profile the program keeps as it is, a user screen.
 QByteArray Golden() {
     return Bytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
 }
@@ -219,6 +220,9 @@ private slots:
         QCOMPARE(frame->m_nScreenPos, int(SCREEN_USER));
         QVERIFY(!frame->IsProjectModified());
         QCOMPARE((*app.m_pRecentFileList)[0], Text(golden));
+        const CGridCtrl& program = *frame->GetProgramView()->GetGrid();
+        QCOMPARE(program.GetRows(), 4);
+        QCOMPARE(program.GetTextMatrix(1, 1), QString("MOVE  1000  100  0"));
 
         const fs::path copy = Folder() / "copy.KDR";
         SaveAsByMenu(copy);
@@ -259,7 +263,7 @@ private slots:
         QVERIFY(written.startsWith("[Versions]\r\nKivoStudio=3.0.2\r\nDatabase=1.3.0\r\nDriver=\r\nBuild=326\r\n"
                                    "[ProjectInfo]\r\nProjectName=Press\r\nProjectVersion=2\r\n"
                                    "ProjectAuthor=Line team\r\nProjectDescription=First line;Second; line\r\n"
-                                   "[Parameters]\r\nPn000=0x00D0\r\nPn001=0x0000\r\n"));
+                                   "[Program]\r\n[Parameters]\r\nPn000=0x00D0\r\nPn001=0x0000\r\n"));
         QVERIFY(written.contains("\r\nPn003=0x0021\r\n"));
         QVERIFY(written.contains("\r\nPn100=50\r\n"));
         QCOMPARE(Section(written, "GENERAL"), QByteArray("[GENERAL]\r\nScreenPos=PROJECTPOS\r\n"));
