@@ -195,6 +195,22 @@ constexpr int IDC_INFO_ICON = 1245;
 constexpr int IDC_INFO_TEXT = 1246;
 
 constexpr UINT IDD_ALARMS = 304;
+constexpr int IDC_ALARM_RESET = 1295;
+constexpr int IDC_ALARM_TEXT = 1296;
+constexpr int IDC_ALARM_GRID = 1297;
+constexpr int IDC_ALARM_CLEAR = 1298;
+constexpr int IDC_ALARM_REFRESH = 1299;
+
+constexpr UINT IDD_JOG = 209;
+constexpr int IDC_JOG_SPEED = 1121;
+constexpr int IDC_JOG_SERVO_ON = 1122;
+constexpr int IDC_JOG_FORWARD = 1123;
+constexpr int IDC_JOG_REVERSE = 1124;
+constexpr int IDC_JOG_PARAMETER = 1201;
+constexpr int IDC_JOG_UNIT = 1202;
+constexpr int IDC_JOG_SPIN = 129;
+constexpr UINT IDB_JOG_REVERSE = 216;
+constexpr UINT IDB_JOG_FORWARD = 217;
 
 constexpr UINT IDD_PROJECT_INFO = 298;
 constexpr int IDC_PROJECT_NAME = 1285;

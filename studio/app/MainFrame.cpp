@@ -23,6 +23,7 @@
 #include "studio/support/Conversions.h"
 #include "studio/support/FileChecks.h"
 #include "studio/app/InfoDlg.h"
+#include "studio/app/JogDlg.h"
 #include "studio/wizards/MotorFiles.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
@@ -142,6 +143,7 @@ CMainFrame::CMainFrame() {
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapProjectCommands();
     MapProgramCommands();
+    MapDriveFunctionCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -347,6 +349,8 @@ void CMainFrame::OnHelpContents() {
 }
 
 void CMainFrame::OnStopKey() {
+    // A jog stops at once, so that its repeat cannot start it again.
+    if (m_pJogDlg) m_pJogDlg->StopJog();
     PostMessage(WM_COMMAND, ID_STOP);
     if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
 }
@@ -790,10 +794,12 @@ void CMainFrame::DecodeStatusWord() {
     m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO),
                                ProgramIcon(m_bServoOn ? IDI_SERVO_ON : IDI_SERVO_OFF));
     m_bAlarm = bit(3);
-    if (m_bAlarm)
+    if (m_bAlarm) {
         RaiseBar(m_wndAlarmBar, "Alarm");
-    else
+        if (m_pJogDlg) m_pJogDlg->EndForAlarm();
+    } else {
         LowerBar(m_wndAlarmBar);
+    }
     if (bit(0) && !bit(1))
         RaiseBar(m_wndEmergencyBar, "Emergency");
     else

@@ -20,6 +20,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -228,6 +230,22 @@ public:
     void OnViewChart();
     void OnPrintProgram();
 
+    // --- Drive functions -----------------------------------------------------------------
+    // Refused while the servo is on; otherwise function 1005 selected, which
+    // the dispatcher executes; its end runs the reset-to-defaults window.
+    void ResetToDefaults();
+    // After a warning: the servo off (where motion commands are allowed),
+    // then function 2005 selected and executed; the program goes off line
+    // while the drive restarts.
+    void ResetDrive();
+    // Refused while the servo is on; after two warnings Pn002 is read, whose
+    // reply sets the set-up sequence off in the dispatcher.
+    void AbsoluteEncoderSetup();
+    // The alarms window, made once.
+    void OnAlarms();
+    void OnJog();
+    void OnPassword();
+
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
@@ -408,6 +426,13 @@ private:
     void AfterUploadStatusReply();
     void TakeProgramEntry(const ProgramEntry& entry);
     void EndProgramUpload();
+    // The commands and the continuation of the drive functions.
+    void MapDriveFunctionCommands();
+    LRESULT OnResetDefaultsDone(WPARAM, LPARAM);
+    // Register writes of a drive function, queued with request kind `nKind`.
+    void WriteFunctionRegisters(int nKind, std::initializer_list<std::pair<const char*, const char*>> writes);
+    // The message, when the servo is on: true.
+    bool RefuseWhileServoOn(const char* message);
     // The catalog's command with this op-code and its first argument (none
     // when null), sent with the request kind and mode as they are; false
     // when nothing was sent.
