@@ -156,6 +156,8 @@ void CMainFrame::HistoryStep(bool bContinuing) {
 void CMainFrame::AfterUploadStatusReply() {
     if (++m_nUploadStatusReplies > kMaxUploadStatusReplies) {
         EndProgramUpload();
+        // What came is not the drive's program: it is the user's to change.
+        GreyProgramGrid(false);
         AfxMessageBox(TranslateString("The drive did not send its program. The upload of the program has ended."),
                       MB_OK | MB_ICONERROR);
         return;
@@ -192,8 +194,6 @@ void CMainFrame::EndProgramUpload() {
     m_nRequest = REQ_IDLE;
     m_dlgHistory.m_nCurrentRow = m_dlgHistory.m_nCapacity;
     m_dlgTerminal.m_strReply.clear();
-    // The program is the user's again.
-    GreyProgramGrid(false);
 }
 
 LRESULT CMainFrame::OnHistoryNext(WPARAM, LPARAM) {

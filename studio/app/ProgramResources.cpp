@@ -79,6 +79,7 @@ constexpr CStringTable::Entry kStrings[] = {
     {ID_MODE_SEQUENTIAL, "Send commands to the drive one after the other\nSequential Mode"},
     {ID_JOG, "Move the motor by hand\nJog"},
     {ID_STOP, "Stop the motor\nStop"},
+    {ID_HOME, "Home\nHome"},
     {ID_ONLINE, "Connect to the drive\nOn-Line"},
     {ID_OFFLINE, "Disconnect from the drive\nOff-Line"},
     {ID_COMPOWAYF, "Reach the drive through the middleware\nCompoWay/F"},

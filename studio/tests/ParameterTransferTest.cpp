@@ -308,9 +308,8 @@ private slots:
         frame->OnCommand(ID_UPLOAD_PROJECT);
         QVERIFY(frame->m_pProgressDlg);
         QVERIFY(f.RunUntil([this] { return frame->m_bParamUploadDone || !frame->m_pProgressDlg; }, 2000));
-        // The status timer ends it.
-        f.Advance(1000);
-        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 200));
+        // The status timer's next tick reads the drive's program, which ends it.
+        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 300));
         QCOMPARE(frame->m_pProjectInfo->m_strProjectName, QString());
         QCOMPARE(Cell("Pn100", PARAM_COL_VALUE), QString("123"));
         QCOMPARE(Cell("Pn003", PARAM_COL_VALUE), QString("0x0031"));
