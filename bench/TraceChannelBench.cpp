@@ -27,11 +27,11 @@ void BM_ChannelWriterToReader(benchmark::State& state) {
     std::atomic<int64_t> received{0};
     rly::CTraceReader reader;
     if (viewer.OpenSync() ||
-        !reader.Start(viewer,
-                      [&] {
-                          rly::CTraceChannel::Lock lock(viewer);
-                          received += viewer.Drain([](std::string_view) {});
-                      }) ||
+        reader.Start(viewer,
+                     [&] {
+                         rly::CTraceChannel::Lock lock(viewer);
+                         received += viewer.Drain([](std::string_view) {});
+                     }) != rly::CTraceReader::Started::Reading ||
         viewer.CreateMemory()) {
         state.SkipWithError("no channel");
         return;

@@ -2,9 +2,11 @@
 // 10 ms of lines (100) out of the channel and showing them must cost far
 // less than those 10 ms, also once the window is full and every batch trims
 // lines from the top; and with a writer at that rate, whatever else the GUI
-// thread has to do waits only a fraction of a frame.
+// thread has to do waits less than a frame (16 ms): x_frame is the longest
+// wait over one frame.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -27,6 +29,12 @@ namespace {
 
 constexpr int kLinesPer10Ms = 100;
 
+double threadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
     CTraceMonApp app;
     if (!app.InitInstance()) {
@@ -47,6 +55,8 @@ void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
         view.SetWindowText(full);
     }
     const std::string line = "RLYPLCCommand(0001) wCommand = 0501 lpParameters = 00A3F2C8 wLength = 1030\n";
+    // The GUI thread's own work for the longest batch, whatever else ran meanwhile.
+    double longestCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -54,13 +64,21 @@ void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
             for (int i = 0; i < kLinesPer10Ms; ++i) writer.StoreLine(line);
         }
         state.ResumeTiming();
+        const double before = threadCpuSeconds();
         view.AppendPendingLines();
+        longestCpu = std::max(longestCpu, threadCpuSeconds() - before);
     }
+    state.counters["longest_cpu_ms"] = longestCpu * 1000;
     // Time per iteration is the cost of 10 ms of lines.
     state.SetItemsProcessed(state.iterations() * kLinesPer10Ms);
     app.ExitInstance();
 }
-BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 3,000 batches: 30 s of lines, the window full for most of them.
+BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 void writeLine(rly::CTraceWriter& writer, const char* format, ...) {
     va_list args;
@@ -70,7 +88,9 @@ void writeLine(rly::CTraceWriter& writer, const char* format, ...) {
 }
 
 // Time from posting a call to the GUI thread until it runs, while a writer
-// in another thread traces 100 lines every 10 ms.
+// in another thread traces 100 lines every 10 ms. Long enough for the window
+// to fill and then to trim for most of the run, where a cost that grows with
+// what the window has seen would show.
 void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
     using platform::registry::Hive;
     const char* debugKey = "SOFTWARE\\Vantrel\\RLY20\\DEBUG";
@@ -114,8 +134,9 @@ void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
     state.counters["lines_written"] = static_cast<double>(written);
     state.counters["lines_shown"] = static_cast<double>(view.GetLineCount() - 1);
     state.counters["longest_wait_ms"] = longest * 1000;
+    state.counters["x_frame"] = longest / 0.016;
     app.ExitInstance();
 }
-BENCHMARK(BM_GuiLatencyWhileLinesArrive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GuiLatencyWhileLinesArrive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(10.0);
 
 }  // namespace

@@ -10,32 +10,17 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/BenchRoot.h"
 #include "servodb/WorkingCopy.h"
 #include "servodb/include/tvdbase.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Everything the library writes goes under a folder of the benchmark's own.
-struct BenchRoot {
-    fs::path folder;
-    BenchRoot() {
-        std::string name = (fs::temp_directory_path() / "kivo-tvdb-bench-XXXXXX").string();
-        folder = ::mkdtemp(name.data());
-        ::setenv("KIVO_ROOT", folder.c_str(), 1);
-    }
-    ~BenchRoot() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
+using kivo::bench::BenchRoot;
 
 std::vector<std::string> recorded;
 bool recording = false;

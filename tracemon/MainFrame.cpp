@@ -37,6 +37,7 @@ constexpr Prompt kPrompts[] = {
 
 CMainFrame::CMainFrame() {
     MapMessage(WM_TRACE_LINES, &CMainFrame::OnTraceLines);
+    MapMessage(WM_TRACE_TAKEN_OVER, &CMainFrame::OnTraceTakenOver);
     MapCommands();
 }
 
@@ -71,6 +72,8 @@ void CMainFrame::BuildMenus() {
     file->addSeparator();
     AddCommand(file, ID_FILE_PRINT, tr("&Print...\tCtrl+P"));
     AddCommand(file, ID_FILE_PRINT_SETUP, tr("P&rint Setup..."));
+    file->addSeparator();
+    AddRecentFileMenu(file, tr("Recent File"));
     file->addSeparator();
     AddCommand(file, ID_APP_EXIT, tr("E&xit"));
 
@@ -126,13 +129,14 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildAccelerators() {
     // Ctrl+N is File New, which clears nothing; the menu's "New" is Clear.
     const std::pair<QKeySequence, UINT> keys[] = {
-        {QKeySequence("Ctrl+N"), ID_FILE_NEW},   {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
-        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},  {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
-        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},  {QKeySequence("Ctrl+Ins"), ID_EDIT_COPY},
-        {QKeySequence("Ctrl+X"), ID_EDIT_CUT},   {QKeySequence("Shift+Del"), ID_EDIT_CUT},
-        {QKeySequence("Ctrl+V"), ID_EDIT_PASTE}, {QKeySequence("Shift+Ins"), ID_EDIT_PASTE},
-        {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},  {QKeySequence("Alt+Backspace"), ID_EDIT_UNDO},
-        {QKeySequence("Ctrl+F"), ID_EDIT_FIND},
+        {QKeySequence("Ctrl+N"), ID_FILE_NEW},    {QKeySequence("Ctrl+O"), ID_FILE_OPEN},
+        {QKeySequence("Ctrl+S"), ID_FILE_SAVE},   {QKeySequence("Ctrl+P"), ID_FILE_PRINT},
+        {QKeySequence("Ctrl+C"), ID_EDIT_COPY},   {QKeySequence("Ctrl+Ins"), ID_EDIT_COPY},
+        {QKeySequence("Ctrl+X"), ID_EDIT_CUT},    {QKeySequence("Shift+Del"), ID_EDIT_CUT},
+        {QKeySequence("Ctrl+V"), ID_EDIT_PASTE},  {QKeySequence("Shift+Ins"), ID_EDIT_PASTE},
+        {QKeySequence("Ctrl+Z"), ID_EDIT_UNDO},   {QKeySequence("Alt+Backspace"), ID_EDIT_UNDO},
+        {QKeySequence("Ctrl+F"), ID_EDIT_FIND},   {QKeySequence("F6"), ID_NEXT_PANE},
+        {QKeySequence("Shift+F6"), ID_PREV_PANE},
     };
     for (const auto& [key, nID] : keys) AddAccelerator(key, nID);
 }
@@ -180,6 +184,11 @@ void CMainFrame::OnClose() {
 
 LRESULT CMainFrame::OnTraceLines(WPARAM, LPARAM) {
     if (CTraceMonView* view = GetView()) view->AppendPendingLines();
+    return 0;
+}
+
+LRESULT CMainFrame::OnTraceTakenOver(WPARAM, LPARAM) {
+    if (CTraceMonDoc* doc = GetDoc()) doc->TakeOverChannel();
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // tracemon's main window: menus, tool bar and accelerators; the commands
 // that switch tracing, spooling, the update mode and the on-top state; the
 // window's placement and on-top state kept in the profile section
-// "TraceMon". The reader thread's message goes on to the view.
+// "TraceMon". The reader thread's messages go on to the view and the document.
 
 #include "framework/frame/FrameWnd.h"
 
@@ -29,6 +29,7 @@ private:
     void RestorePlacement(int nCmdShow);
 
     LRESULT OnTraceLines(WPARAM, LPARAM);
+    LRESULT OnTraceTakenOver(WPARAM, LPARAM);
     void OnAlwaysOnTop();
     void OnUpdateAlwaysOnTop(CCmdUI* pCmdUI);
     void OnStopOutput();

@@ -21,6 +21,9 @@ constexpr UINT ID_OPTIONS_FONT = 32805;
 
 // Posted by the reader thread to the main frame: lines are waiting.
 constexpr UINT WM_TRACE_LINES = WM_USER + 1;
+// Posted by the reader thread to the main frame: the viewer that read the
+// channel has ended, and this one takes the channel over.
+constexpr UINT WM_TRACE_TAKEN_OVER = WM_USER + 2;
 
 // Trace settings dialog.
 constexpr int IDC_ERRORS = 1002;

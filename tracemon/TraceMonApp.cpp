@@ -1,6 +1,7 @@
 #include "TraceMonApp.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
@@ -10,12 +11,25 @@
 #include "TraceMonView.h"
 #include "framework/command/CommandIds.h"
 #include "framework/doc/DocTemplate.h"
+#include "framework/modal/ModalLoop.h"
 
 namespace {
 
 constexpr const char* kTitle = "QF-Server 2.0 tracemon";
 constexpr const char* kDocStrings =
     "QF-Server 2.0 tracemon\n\nDebug\nDebug Files (*.txt)\n.txt\nTraceMon.Document\nDebug Document";
+
+// Told once the event loop runs, so that the close command works meanwhile.
+// The box has no parent: closing the main window must not delete it under
+// its own loop.
+void TellChannelIsBusy() {
+    framework::ModalLoop::messageBox(
+        {nullptr,
+         QCoreApplication::translate("CTraceMonApp",
+                                     "Another trace viewer is reading the trace channel. This window shows "
+                                     "the trace lines once that viewer has ended."),
+         QString(), MB_OK | MB_ICONINFORMATION});
+}
 
 }  // namespace
 
@@ -26,6 +40,7 @@ CTraceMonApp::CTraceMonApp() : CWinApp("tracemon") {
 bool CTraceMonApp::InitInstance() {
     SetRegistryKey("Vantrel");
     m_strProfileName = "RLY20";
+    LoadStdProfileSettings(4);
     AddDocTemplate(
         CSingleDocTemplate::Make<CTraceMonDoc, CMainFrame, CTraceMonView>(IDR_MAINFRAME, kDocStrings));
 
@@ -37,8 +52,12 @@ bool CTraceMonApp::InitInstance() {
     auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (!frame) return false;
     frame->setWindowIcon(ProgramIcon());
+    frame->DragAcceptFiles();
     frame->setWindowTitle(kTitle);
-    if (auto* doc = dynamic_cast<CTraceMonDoc*>(frame->GetActiveDocument())) doc->StartTraceReader();
+    auto* doc = dynamic_cast<CTraceMonDoc*>(frame->GetActiveDocument());
+    if (!doc) return true;
+    doc->StartTraceReader();
+    if (doc->IsWaitingForChannel()) QTimer::singleShot(0, QCoreApplication::instance(), TellChannelIsBusy);
     return true;
 }
 

@@ -29,7 +29,26 @@ void CTraceMonDoc::StartTraceReader() {
     const auto notify = [this, hWnd] {
         if (!m_bPosted.exchange(true)) PostMessage(hWnd, WM_TRACE_LINES);
     };
-    if (!m_reader.Start(m_channel, notify)) return;
+    const auto takenOver = [hWnd] { PostMessage(hWnd, WM_TRACE_TAKEN_OVER); };
+    switch (m_reader.Start(m_channel, notify, takenOver)) {
+        case rly::CTraceReader::Started::Reading:
+            OpenChannel();
+            break;
+        case rly::CTraceReader::Started::Waiting:
+            m_bWaiting = true;
+            break;
+        case rly::CTraceReader::Started::Failed:
+            break;
+    }
+}
+
+void CTraceMonDoc::TakeOverChannel() {
+    if (!m_bWaiting) return;
+    m_bWaiting = false;
+    OpenChannel();
+}
+
+void CTraceMonDoc::OpenChannel() {
     if (m_channel.CreateMemory()) {
         m_reader.Stop();
         return;
@@ -39,7 +58,7 @@ void CTraceMonDoc::StartTraceReader() {
 
 void CTraceMonDoc::InitialiseChannel() {
     {
-        rly::CTraceChannel::Lock lock(m_channel);
+        rly::CTraceChannel::Lock lock(m_channel, kMutexWait);
         m_channel.SetLetters(debugkey::ReadTraceFlags().value_or(std::string()));
         m_channel.ResetRing();
     }
@@ -58,7 +77,7 @@ void CTraceMonDoc::InitialiseChannel() {
 
 QString CTraceMonDoc::GetLetters() {
     if (!HasChannel()) return {};
-    rly::CTraceChannel::Lock lock(m_channel);
+    rly::CTraceChannel::Lock lock(m_channel, kMutexWait);
     return QString::fromStdString(m_channel.Letters());
 }
 
@@ -66,7 +85,7 @@ void CTraceMonDoc::SetLetters(const QString& letters) {
     if (!HasChannel()) return;
     const std::string text = letters.toStdString();
     {
-        rly::CTraceChannel::Lock lock(m_channel);
+        rly::CTraceChannel::Lock lock(m_channel, kMutexWait);
         m_channel.SetLetters(text);
     }
     debugkey::WriteTraceFlags(text);

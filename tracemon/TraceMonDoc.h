@@ -5,10 +5,15 @@
 // thread that tells the main frame about new lines, reads and changes the
 // switches, spools lines to a text file and saves the window's text.
 //
+// While another tracemon reads the channel, this one waits without a
+// channel; its reader thread tells the main frame when that viewer has
+// ended, and the document then takes the channel over.
+//
 // GUI thread only, but for the reader thread, which only posts messages.
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string_view>
 
@@ -18,6 +23,11 @@
 
 class CTraceMonDoc : public CDocument {
 public:
+    // How long the document waits for the channel's mutex: a writer held up
+    // while it holds it must not freeze the window. The letters and the
+    // ring's counters are plain bytes, set all the same when it does not come.
+    static constexpr std::chrono::seconds kMutexWait{1};
+
     CTraceMonDoc();
     ~CTraceMonDoc() override;
 
@@ -25,6 +35,10 @@ public:
     // window is shown. Without a channel the program runs without lines.
     void StartTraceReader();
     bool HasChannel() const { return m_channel.IsMapped(); }
+    // Another viewer reads the channel; this one takes it over when that one ends.
+    bool IsWaitingForChannel() const { return m_bWaiting; }
+    // The reader thread holds the viewer's part now: the channel becomes ours.
+    void TakeOverChannel();
     // The view drains it under its Lock.
     rly::CTraceChannel& GetChannel() { return m_channel; }
     // The view calls this before it drains: lines that come after it are
@@ -54,6 +68,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    void OpenChannel();
     void InitialiseChannel();
 
     rly::CTraceChannel m_channel;
@@ -63,4 +78,5 @@ private:
     std::atomic<bool> m_bPosted{false};
     std::FILE* m_pSpool = nullptr;
     bool m_bManualUpdate = false;
+    bool m_bWaiting = false;
 };

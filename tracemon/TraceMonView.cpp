@@ -46,13 +46,17 @@ CTraceMonDoc* CTraceMonView::GetDocument() const {
 
 void CTraceMonView::AppendPendingLines() {
     CTraceMonDoc* doc = GetDocument();
-    if (!doc || !doc->HasChannel()) return;
+    if (!doc) return;
     doc->AcknowledgeLines();
+    if (!doc->HasChannel()) return;
     std::size_t used = 0;
     {
         // Writers wait while the lines are taken, spooled included.
-        rly::CTraceChannel::Lock lock(doc->GetChannel());
-        if (!lock.Owns()) return;
+        rly::CTraceChannel::Lock lock(doc->GetChannel(), kChannelWait);
+        if (!lock.Owns()) {
+            SetTimer(kRetryTimer, kRetryMilliseconds);
+            return;
+        }
         doc->GetChannel().Drain([&](std::string_view line) {
             doc->Spool(line);
             std::string text = widened(line);
@@ -94,6 +98,12 @@ void CTraceMonView::TrimToFit(int added) {
     SetRedraw(true);
 }
 
+void CTraceMonView::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kRetryTimer) return CEditView::OnTimer(nIDEvent);
+    KillTimer(kRetryTimer);
+    AppendPendingLines();
+}
+
 void CTraceMonView::OnInitialUpdate() {
     m_lf = debugkey::ReadFont();
     CEditView::OnInitialUpdate();
@@ -109,7 +119,9 @@ void CTraceMonView::OnClear() {
 void CTraceMonView::OnRefreshUpdate() {
     CTraceMonDoc* doc = GetDocument();
     if (!doc) return;
-    rly::CTraceChannel::Lock lock(doc->GetChannel());
+    // Writers wait meanwhile, as while lines are taken; the refresh needs
+    // nothing of the channel, so it goes on when the mutex does not come.
+    rly::CTraceChannel::Lock lock(doc->GetChannel(), kChannelWait);
     SetSel(0, -1);
     std::string joined;
     for (const std::string& line : m_history) joined += line;

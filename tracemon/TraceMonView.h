@@ -4,7 +4,12 @@
 // reader thread reports lines, shows them at the end of its text, keeps the
 // text below its limit by dropping the oldest lines, keeps the last 20000
 // lines for the manual-update mode, and keeps its font in the registry.
+//
+// The GUI thread waits for the channel's mutex only briefly: a writer that
+// holds it and is held up itself (not scheduled, or stopped) must not stall
+// the window. Lines that could not be taken are taken a moment later.
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -19,6 +24,9 @@ class CTraceMonView : public CEditView {
 public:
     static constexpr std::size_t kConversionBufferSize = 1000000;
     static constexpr std::size_t kHistoryLines = 20000;
+    static constexpr std::chrono::milliseconds kChannelWait{2};
+    static constexpr UINT_PTR kRetryTimer = 1;
+    static constexpr UINT kRetryMilliseconds = 10;
 
     CTraceMonView();
     ~CTraceMonView() override;
@@ -32,6 +40,7 @@ public:
     void AppendPendingLines();
 
     void OnInitialUpdate() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
     void OnClear();
     void OnRefreshUpdate();
     void OnFont();

@@ -55,6 +55,8 @@ public:
             pos = t.end;
         }
         if (m_state == State::Value) m_found.valueEnd = m_config.size();
+        m_found.endsInName = m_state == State::SectionName;
+        m_found.endNameIsSection = m_found.endsInName && m_matched == m_section.size();
         return m_found;
     }
 
@@ -138,6 +140,7 @@ private:
         m_state = state;
         m_matched = 0;
         if (state == State::SectionName) m_found.headerBegin = pos;
+        if (state == State::KeyStart && pos <= m_found.bodyEnd) m_found.insertAt = pos;
     }
 
     std::string_view m_config;
@@ -152,6 +155,12 @@ private:
 
 ConfigLocation LocateConfigEntry(std::string_view config, std::string_view section, std::string_view key) {
     return Locator(config, section, key).Run();
+}
+
+bool EndsInLoneEscape(std::string_view config) {
+    std::size_t pos = 0;
+    while (pos < config.size() && tokenAt(config, pos).end < config.size()) pos = tokenAt(config, pos).end;
+    return pos + 1 == config.size() && config[pos] == '/';
 }
 
 std::string UnescapeConfigText(std::string_view stored) {

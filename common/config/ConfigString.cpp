@@ -28,14 +28,25 @@ std::size_t entryEnd(const ConfigLocation& at) {
     return at.valueClosed ? at.valueEnd + 1 : at.valueEnd;
 }
 
+// What appends the section to the string: its header, after what closes an
+// escape or a section name that the string leaves open (a '/' that ends the
+// string stands for itself, and still does as "//"). A name left open that
+// is the section's own becomes the section.
+std::string appendedSection(std::string_view config, const ConfigLocation& at, std::string_view section) {
+    std::string text = config::EndsInLoneEscape(config) ? "/" : "";
+    if (at.endsInName) text += "]";
+    if (!at.endNameIsSection) text += "[" + EscapeConfigText(section) + "]";
+    return text;
+}
+
 std::optional<Edit> planEdit(std::string_view config, std::string_view section, std::string_view key,
                              std::string_view value) {
     const ConfigLocation at = config::LocateConfigEntry(config, section, key);
-    const std::string header = "[" + EscapeConfigText(section) + "]";
+    const std::string header = appendedSection(config, at, section);
     if (!key.empty() && !value.empty()) {
         if (at.entryFound) return Edit{at.valueBegin, entryEnd(at), EscapeConfigText(value) + ";"};
         const std::string entry = EscapeConfigText(key) + ":" + EscapeConfigText(value) + ";";
-        if (at.sectionFound) return Edit{at.bodyEnd, at.bodyEnd, entry};
+        if (at.sectionFound) return Edit{at.insertAt, at.insertAt, entry};
         return Edit{config.size(), config.size(), header + entry};
     }
     if (!key.empty()) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "common/config/ConfigString.h"
 
@@ -121,6 +124,69 @@ INSTANTIATE_TEST_SUITE_P(
         Write{S, "XYZ", nullptr, "", S},
         // An entry without its ';' is replaced up to the end.
         Write{"[A]K:1", "A", "K", "2", "[A]K:2;"}));
+
+// What the reader finds of each (section, key) pair of a string.
+std::map<std::pair<std::string, std::string>, std::string> readAll(const std::string& config,
+                                                                   const char* sections, const char* keys) {
+    std::map<std::pair<std::string, std::string>, std::string> found;
+    for (const char* s = sections; *s; ++s) {
+        for (const char* k = keys; *k; ++k) {
+            const std::string section(1, *s), key(1, *k);
+            found[{section, key}] = GetConfigEntryString(config.c_str(), section.c_str(), key.c_str());
+        }
+    }
+    return found;
+}
+
+TEST(ConfigString, NewEntryGoesWhereTheReaderFindsIt) {
+    // The reader runs a value up to its ';', across a '[' too; a new entry put
+    // at the next '[' would land inside such a value, or join a body's
+    // unfinished last entry.
+    const struct {
+        const char* config;
+        const char* result;
+    } cases[] = {
+        {"[A]X:1[B]Y:2;", "[A]K:9;X:1[B]Y:2;"},
+        {"[A]X:1", "[A]K:9;X:1"},
+        {"[A]X:1;junk[B]Y:2;", "[A]X:1;K:9;junk[B]Y:2;"},
+        {"[A]X:1;[B]Y:2;", "[A]X:1;K:9;[B]Y:2;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        const auto before = readAll(c.config, "AB", "KXY");
+        const std::string changed = setEntry(c.config, "A", "K", "9");
+        EXPECT_EQ(changed, c.result);
+        auto expected = before;
+        expected[{"A", "K"}] = "9";
+        EXPECT_EQ(readAll(changed, "AB", "KXY"), expected);
+    }
+}
+
+TEST(ConfigString, WriterAndReaderAgreeOnAnyString) {
+    // Strings of the grammar's characters, well formed or not: after a change
+    // of one entry, that entry reads back as written (a removed one may reveal
+    // a later entry of its key) and every other entry of its section reads as
+    // before.
+    std::mt19937 random(2024);
+    const std::string alphabet = "[]:;/ABKXY19";
+    for (int run = 0; run < 20000; ++run) {
+        std::string config;
+        const std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i) config += alphabet[random() % alphabet.size()];
+        const std::string key(1, "KXY"[random() % 3]);
+        const std::string value = random() % 4 ? std::string(1, "19"[random() % 2]) : std::string();
+        SCOPED_TRACE(config + " A/" + key + "=" + value);
+
+        auto expected = readAll(config, "A", "KXY");
+        const std::string changed = setEntry(config, "A", key.c_str(), value.c_str());
+        auto found = readAll(changed, "A", "KXY");
+        if (value.empty())
+            found.erase({"A", key}), expected.erase({"A", key});
+        else
+            expected[{"A", key}] = value;
+        ASSERT_EQ(found, expected) << changed;
+    }
+}
 
 TEST(ConfigString, EscapedValuesReadBack) {
     std::string config = setEntry(S, "NET", "PATH", "a;b//c:d");

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "TraceFixture.h"
@@ -51,6 +53,31 @@ TEST(TraceChannel, CategoriesFilterLines) {
     viewer.channel.SetOn(false);
     WriteLine(writer, "f", "off\n");
     EXPECT_TRUE(viewer.Drain().empty());
+}
+
+TEST(TraceChannel, ASecondReaderWaitsForTheFirstAndTakesOver) {
+    auto first = std::make_unique<TestViewer>();
+    CTraceChannel second;
+    ASSERT_FALSE(second.OpenSync());
+    std::atomic<int> takenOver{0};
+    CTraceReader reader;
+    // Both come back at once while another viewer reads the channel.
+    EXPECT_EQ(reader.Start(
+                  second, [] {}, [&] { ++takenOver; }),
+              CTraceReader::Started::Waiting);
+    reader.Stop();
+    EXPECT_EQ(reader.Start(
+                  second, [] {}, [&] { ++takenOver; }),
+              CTraceReader::Started::Waiting);
+    EXPECT_EQ(takenOver, 0);
+
+    first.reset();
+    const auto deadline = std::chrono::steady_clock::now() + kPatient;
+    while (takenOver == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(takenOver, 1);
+    EXPECT_TRUE(second.IsViewerAlive());
+    reader.Stop();
+    EXPECT_FALSE(second.IsViewerAlive());
 }
 
 TEST(TraceChannel, PrefixNamesProgramThreadAndTime) {

@@ -6,7 +6,7 @@ namespace rly::testing {
 
 TestViewer::TestViewer(std::string_view letters, bool on) {
     EXPECT_FALSE(channel.OpenSync());
-    EXPECT_TRUE(reader.Start(channel, [] {}));
+    EXPECT_EQ(reader.Start(channel, [] {}), CTraceReader::Started::Reading);
     EXPECT_FALSE(channel.CreateMemory());
     CTraceChannel::Lock lock(channel);
     channel.ResetRing();

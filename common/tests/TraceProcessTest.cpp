@@ -46,7 +46,7 @@ TEST(TraceProcess, LinesArriveInOrderFromAnotherProcess) {
         channel.Drain([&](std::string_view line) { lines.emplace_back(line); });
     };
     CTraceReader reader;
-    ASSERT_TRUE(reader.Start(channel, drain));
+    ASSERT_EQ(reader.Start(channel, drain), CTraceReader::Started::Reading);
     ASSERT_FALSE(channel.CreateMemory());
     {
         CTraceChannel::Lock lock(channel);

@@ -87,8 +87,11 @@ void CEditView::SetSel(int nStartChar, int nEndChar, bool bNoScroll) {
     if (!bNoScroll) ScrollCaret();
 }
 
-void CEditView::ReplaceSel(const QString& text) {
+void CEditView::ReplaceSel(const QString& text, bool bCanUndo) {
+    QTextDocument* document = m_pEdit->document();
+    if (!bCanUndo) document->setUndoRedoEnabled(false);
     m_pEdit->insertPlainText(withLineFeeds(text));
+    if (!bCanUndo) document->setUndoRedoEnabled(true);
 }
 
 void CEditView::ScrollCaret() {

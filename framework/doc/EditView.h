@@ -37,7 +37,9 @@ public:
 
     // nEndChar -1 selects to the end.
     void SetSel(int nStartChar, int nEndChar, bool bNoScroll = false);
-    void ReplaceSel(const QString& text);
+    // As the edit control does, a replacement that cannot be undone leaves
+    // nothing to undo (and keeps no copy of what it replaced).
+    void ReplaceSel(const QString& text, bool bCanUndo = false);
     void ScrollCaret();
     void SetRedraw(bool bRedraw);
     // Null: the default font.

@@ -1,11 +1,15 @@
 #include "framework/frame/FrameWnd.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QUrl>
 #include <algorithm>
 
 #include "framework/app/RecentFileList.h"
@@ -48,6 +52,14 @@ UINT DockBarOfStyle(DWORD dwStyle) {
     return FirstDockBar(dwStyle & CBRS_ALIGN_ANY);
 }
 
+QStringList LocalFiles(const QMimeData* pData) {
+    QStringList paths;
+    if (pData)
+        for (const QUrl& url : pData->urls())
+            if (url.isLocalFile()) paths.append(url.toLocalFile());
+    return paths;
+}
+
 }  // namespace
 
 CFrameWnd::CFrameWnd() : QMainWindow(nullptr), CWnd(this) {
@@ -55,6 +67,11 @@ CFrameWnd::CFrameWnd() : QMainWindow(nullptr), CWnd(this) {
     // indicators stay blank.
     for (UINT nID : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
         MapCommandUpdate(nID, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
+    for (UINT nID : {ID_NEXT_PANE, ID_PREV_PANE}) {
+        MapCommand(nID, [this, nID] { OnNextPane(nID == ID_NEXT_PANE); });
+        MapCommandUpdate(nID,
+                         [this](CCmdUI* pCmdUI) { pCmdUI->Enable(!GetActiveFrame()->GetPanes().empty()); });
+    }
 }
 
 CFrameWnd::~CFrameWnd() {
@@ -114,12 +131,10 @@ void CFrameWnd::FillMenu(QMenu* pMenu, const std::vector<MenuItemDef>& items) {
             QMenu* popup = pMenu->addMenu(AfxTranslate(item.text));
             ConnectPopup(popup);
             FillMenu(popup, item.items);
+        } else if (item.nID == ID_FILE_MRU_FILE1) {
+            AddRecentFileMenu(pMenu, item.text);
         } else {
             AddCommand(pMenu, item.nID, AfxTranslate(item.text));
-            if (item.nID == ID_FILE_MRU_FILE1) {
-                m_pRecentFileMenu = pMenu;
-                m_strRecentFileText = item.text;
-            }
         }
     }
 }
@@ -148,6 +163,12 @@ void CFrameWnd::ConnectPopup(QMenu* pMenu) {
 void CFrameWnd::OnInitMenuPopup(QMenu* pPopupMenu) {
     if (pPopupMenu == m_pRecentFileMenu) UpdateRecentFileMenu();
     UpdateCmdUI();
+}
+
+void CFrameWnd::AddRecentFileMenu(QMenu* pMenu, const QString& text) {
+    AddCommand(pMenu, ID_FILE_MRU_FILE1, AfxTranslate(text));
+    m_pRecentFileMenu = pMenu;
+    m_strRecentFileText = text;
 }
 
 void CFrameWnd::UpdateRecentFileMenu() {
@@ -422,6 +443,57 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
 }
 
 void CFrameWnd::OnUpdateFrameTitle(bool) {}
+
+std::vector<CView*> CFrameWnd::GetPanes() const {
+    QWidget* client = centralWidget();
+    if (auto* view = dynamic_cast<CView*>(client)) return {view};
+    std::vector<CView*> panes;
+    if (client)
+        for (QWidget* widget : client->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<CView*>(widget); view && view->GetParentFrame() == this)
+                panes.push_back(view);
+    return panes;
+}
+
+void CFrameWnd::OnNextPane(bool bNext) {
+    const std::vector<CView*> panes = GetActiveFrame()->GetPanes();
+    if (panes.empty()) return;
+    const QWidget* focus = QApplication::focusWidget();
+    const auto current = std::find_if(panes.begin(), panes.end(), [focus](CView* pane) {
+        return pane == focus || pane->isAncestorOf(focus);
+    });
+    const auto count = static_cast<std::ptrdiff_t>(panes.size());
+    std::ptrdiff_t at = current - panes.begin();
+    if (current == panes.end())
+        at = bNext ? 0 : count - 1;
+    else
+        at = (at + (bNext ? 1 : count - 1)) % count;
+    panes[static_cast<std::size_t>(at)]->setFocus(Qt::OtherFocusReason);
+}
+
+void CFrameWnd::DragAcceptFiles(bool bAccept) {
+    setAcceptDrops(bAccept);
+}
+
+void CFrameWnd::OnDropFiles(const QStringList& paths) {
+    raise();
+    activateWindow();
+    CWinApp* app = AfxGetApp();
+    for (const QString& path : paths)
+        if (app) app->OpenDocumentFile(path);
+}
+
+void CFrameWnd::dragEnterEvent(QDragEnterEvent* event) {
+    if (LocalFiles(event->mimeData()).isEmpty()) return QMainWindow::dragEnterEvent(event);
+    event->acceptProposedAction();
+}
+
+void CFrameWnd::dropEvent(QDropEvent* event) {
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty()) return QMainWindow::dropEvent(event);
+    event->acceptProposedAction();
+    OnDropFiles(paths);
+}
 
 CFrameWnd* CFrameWnd::GetParentFrame() const {
     return nullptr;

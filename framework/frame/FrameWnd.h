@@ -22,6 +22,12 @@
 // closes or the mouse leaves the bar, the idle prompt (AFX_IDS_IDLEMESSAGE,
 // "Ready") comes back. Tool tips are the second line, from OnToolTipText.
 //
+// F6 and Shift+F6 (ID_NEXT_PANE, ID_PREV_PANE) take the keyboard focus round
+// the panes of the active frame: the views of its client area.
+//
+// A frame that accepts dropped files (DragAcceptFiles) opens each file dropped
+// on it as a document, as File Open would.
+//
 // Closing (the close box, ID_APP_EXIT, SIGTERM through the application)
 // goes to OnClose(); the default asks the document to save changes and
 // destroys the window. A destroyed frame deletes itself.
@@ -30,6 +36,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -79,6 +86,9 @@ public:
     void AddToolButton(QToolBar* pToolBar, UINT nID, const QIcon& icon);
     // Another key for a command (not shown in any menu).
     void AddAccelerator(const QKeySequence& key, UINT nID);
+    // The place of the recent-file entries: an item with this text, shown
+    // (disabled) while the list is empty.
+    void AddRecentFileMenu(QMenu* pMenu, const QString& text);
     // The prompt of a command held by this frame alone: "status text\ntool tip".
     void SetCommandPrompt(UINT nID, const QString& prompt);
     QAction* GetCommandAction(UINT nID) const;
@@ -141,6 +151,14 @@ public:
     virtual CFrameWnd* GetParentFrame() const;
     CFrameWnd* GetTopLevelFrame() const;
 
+    // The views of the client area, in the order the focus goes round them.
+    std::vector<CView*> GetPanes() const;
+
+    void DragAcceptFiles(bool bAccept = true);
+    // Local files dropped on the frame; the default brings the frame forward
+    // and opens each as a document of the application.
+    virtual void OnDropFiles(const QStringList& paths);
+
     // Keeps the window above all others, or not; its placement stays.
     void SetTopMost(bool bTopMost);
     bool IsTopMost() const;
@@ -157,6 +175,8 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -170,6 +190,7 @@ private:
     void ConnectPopup(QMenu* pMenu);
     void FillMenu(QMenu* pMenu, const std::vector<MenuItemDef>& items);
     void UpdateRecentFileMenu();
+    void OnNextPane(bool bNext);
 
     std::map<UINT, QAction*> m_actions;
     std::vector<CControlBar*> m_bars;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <cstring>
 
@@ -185,6 +186,13 @@ private slots:
         QCOMPARE(view.LineFromChar(7), 1);
         QCOMPARE(view.LineIndex(3), -1);
         QCOMPARE(view.GetWindowTextLength(), 16);
+        // A replacement that cannot be undone leaves nothing to undo; one that can, can.
+        QVERIFY(!view.GetEditCtrl().document()->isUndoAvailable());
+        view.SetSel(0, 5);
+        view.ReplaceSel("ALPHA", true);
+        QVERIFY(view.GetEditCtrl().document()->isUndoAvailable());
+        view.GetEditCtrl().undo();
+        QCOMPARE(view.GetLine(0), QString("alpha"));
 
         view.SetSel(0, 0);
         QVERIFY(view.FindText("GAMMA", true, false));

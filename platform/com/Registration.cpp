@@ -32,18 +32,6 @@ const char* serverSubKey(ServerKind kind) {
     return kind == ServerKind::InProcess ? "\\InprocServer32" : "\\LocalServer32";
 }
 
-struct Entry {
-    std::string key;
-    std::string_view name;
-    std::string value;
-};
-
-bool writeAll(std::initializer_list<Entry> entries) {
-    for (const Entry& e : entries)
-        if (registry::setValue(Hive::LocalMachine, e.key, e.name, e.value) != Status::Ok) return false;
-    return true;
-}
-
 bool removed(Status status) {
     return status == Status::Ok || status == Status::NotFound;
 }
@@ -55,14 +43,16 @@ HRESULT registerClass(const ClassRegistration& r) {
     if (!r.progId.empty() && !plainName(r.progId)) return E_INVALIDARG;
     const std::string key = classKey(r.classId);
     const std::string serverKey = key + serverSubKey(r.kind);
-    bool ok = writeAll({{key, "", r.name}, {serverKey, "", r.server.string()}});
-    if (ok && r.kind == ServerKind::InProcess)
-        ok = writeAll({{serverKey, "ThreadingModel", r.threadingModel}});
-    if (ok && !r.progId.empty())
-        ok = writeAll({{key + "\\ProgID", "", r.progId},
-                       {progIdKey(r.progId), "", r.name},
-                       {progIdKey(r.progId) + "\\CLSID", "", r.classId.toString()}});
-    return ok ? S_OK : SELFREG_E_CLASS;
+    // One change of the hive: a registration is all there or not at all, and
+    // the hive file is written (and flushed) once.
+    std::vector<registry::ValueWrite> writes = {{key, "", r.name}, {serverKey, "", r.server.string()}};
+    if (r.kind == ServerKind::InProcess) writes.push_back({serverKey, "ThreadingModel", r.threadingModel});
+    if (!r.progId.empty()) {
+        writes.push_back({key + "\\ProgID", "", r.progId});
+        writes.push_back({progIdKey(r.progId), "", r.name});
+        writes.push_back({progIdKey(r.progId) + "\\CLSID", "", r.classId.toString()});
+    }
+    return registry::setValues(Hive::LocalMachine, writes) == Status::Ok ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT unregisterClass(const Guid& classId, std::string_view progId) {

@@ -38,9 +38,13 @@ private:
         return pos_ < s_.size();
     }
 
-    [[noreturn]] void fail(const std::string& reason) const {
+    [[noreturn]] void fail(const std::string& reason) const { failAt(pos_, reason); }
+
+    // SQLite would end a name or text at a NUL and read what follows as
+    // more of the statement.
+    [[noreturn]] void failAt(std::size_t pos, const std::string& reason) const {
         throw DatabaseError(DatabaseError::SyntaxError,
-                            "Syntax error: " + reason + " at position " + std::to_string(pos_ + 1),
+                            "Syntax error: " + reason + " at position " + std::to_string(pos + 1),
                             std::string(s_));
     }
 
@@ -58,6 +62,7 @@ private:
     JetToken bracketed() {
         std::string name;
         for (std::size_t i = pos_ + 1; i < s_.size(); ++i) {
+            if (s_[i] == '\0') failAt(i, "NUL inside a name");
             if (s_[i] != ']') {
                 name += s_[i];
             } else if (i + 1 < s_.size() && s_[i + 1] == ']') {
@@ -76,6 +81,7 @@ private:
     JetToken quoted(char quote) {
         std::string value;
         for (std::size_t i = pos_ + 1; i < s_.size(); ++i) {
+            if (s_[i] == '\0') failAt(i, "NUL inside a text");
             if (s_[i] != quote) {
                 value += s_[i];
             } else if (i + 1 < s_.size() && s_[i + 1] == quote) {

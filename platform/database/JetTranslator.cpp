@@ -89,8 +89,7 @@ public:
     JetStatement run() {
         if (!t_.empty() && t_.back().isSymbol(";")) t_.pop_back();
         if (t_.empty()) refuse("empty statement");
-        for (const auto& tk : t_)
-            if (tk.isSymbol(";")) refuse("more than one statement");
+        checkParentheses();
         if (t_.size() == 1 && t_[0].isName() && !isKeyword(t_[0]))
             return {JetStatement::Kind::Table, {}, t_[0].text};
         rewriteEqualsAny();
@@ -150,14 +149,34 @@ private:
         return std::nullopt;
     }
 
-    // "x = ANY (SELECT ...)" reads as "x IN (SELECT ...)"; other uses of ANY are refused.
+    // The translation groups conditions in parentheses of its own (UPDATE ...
+    // INNER JOIN): a statement whose parentheses do not pair could close such
+    // a group early and change which rows it touches.
+    void checkParentheses() const {
+        int depth = 0;
+        for (const auto& tk : t_) {
+            if (tk.isSymbol(";")) refuse("more than one statement");
+            if (tk.isSymbol("(")) ++depth;
+            if (tk.isSymbol(")") && --depth < 0) refuse("')' without its '('");
+        }
+        if (depth != 0) refuse("'(' without its ')'");
+    }
+
+    // "x = ANY (SELECT ...)" reads as "x IN (SELECT ...)"; other uses of ANY
+    // are refused. One pass, however long the statement.
     void rewriteEqualsAny() {
-        for (std::size_t i = 0; i + 2 < t_.size(); ++i) {
-            if (t_[i].isSymbol("=") && t_[i + 1].isWord("ANY") && t_[i + 2].isSymbol("(")) {
-                t_[i] = {Kind::Word, "IN"};
-                t_.erase(t_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        Tokens out;
+        out.reserve(t_.size());
+        for (std::size_t i = 0; i < t_.size(); ++i) {
+            if (i + 2 < t_.size() && t_[i].isSymbol("=") && t_[i + 1].isWord("ANY") &&
+                t_[i + 2].isSymbol("(")) {
+                out.push_back({Kind::Word, "IN"});
+                ++i;
+            } else {
+                out.push_back(std::move(t_[i]));
             }
         }
+        t_ = std::move(out);
     }
 
     JetStatement select() {

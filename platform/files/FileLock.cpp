@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace platform::files {
 namespace {
@@ -18,7 +20,9 @@ std::optional<int> lockedFd(const std::filesystem::path& file, FileLock::Mode mo
     do rc = ::flock(rfd, op);
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        const int error = errno;  // the caller tells a busy lock from a failure by it
         ::close(rfd);
+        errno = error;
         return std::nullopt;
     }
     return rfd;
@@ -34,6 +38,20 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& file, Mod
 std::optional<FileLock> FileLock::tryAcquire(const std::filesystem::path& file, Mode mode) {
     if (auto fd = lockedFd(file, mode, false)) return FileLock(*fd);
     return std::nullopt;
+}
+
+// flock cannot wait with a time-out: the lock is tried again, a little less
+// often the longer it takes.
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& file, Mode mode,
+                                          std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::chrono::microseconds pause(100);
+    for (;;) {
+        if (auto lock = tryAcquire(file, mode)) return lock;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    }
 }
 
 FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

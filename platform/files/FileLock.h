@@ -2,8 +2,9 @@
 
 // Advisory whole-file locks between processes (flock). A lock belongs to the
 // open file, so two FileLocks on one file conflict even inside one process,
-// as sharing modes do on Windows.
+// as sharing modes do on Windows. A folder can be locked as well.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -18,6 +19,9 @@ public:
     static std::optional<FileLock> acquire(const std::filesystem::path& file, Mode mode);
     // As acquire, but gives nullopt at once when another holder is in the way.
     static std::optional<FileLock> tryAcquire(const std::filesystem::path& file, Mode mode);
+    // As acquire, but gives nullopt when the lock has not come within `limit`.
+    static std::optional<FileLock> acquire(const std::filesystem::path& file, Mode mode,
+                                           std::chrono::milliseconds limit);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

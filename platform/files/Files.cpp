@@ -6,9 +6,58 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <string>
+
+#include "platform/ipc/ProcessIdentity.h"
 
 namespace platform::files {
 namespace fs = std::filesystem;
+
+namespace {
+
+// ".<name>.<pid>-<start>." and six random characters (mkostemp's): the
+// writer's process (its id and start time, which a recycled id does not
+// repeat), so that the next writer can tell a file a dead writer left behind.
+std::string temporaryName(const fs::path& path, const ipc::ProcessIdentity& writer) {
+    std::string name = ".";
+    name += path.filename().string();
+    name += '.';
+    name += std::to_string(writer.pid);
+    name += '-';
+    name += std::to_string(writer.startTime);
+    name += ".XXXXXX";
+    return name;
+}
+
+// The writer of a temporary file of `path`, or nullopt for a name of another pattern.
+std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view filename) {
+    const std::size_t head = filename.size() + 2;  // ".<name>."
+    if (name.size() <= head || name.front() != '.' || name.substr(1, filename.size()) != filename ||
+        name[head - 1] != '.')
+        return std::nullopt;
+    name.remove_prefix(head);
+    ipc::ProcessIdentity writer;
+    const char* end = name.data() + name.size();
+    auto [afterPid, pidError] = std::from_chars(name.data(), end, writer.pid);
+    if (pidError != std::errc() || afterPid == end || *afterPid != '-') return std::nullopt;
+    auto [afterStart, startError] = std::from_chars(afterPid + 1, end, writer.startTime);
+    if (startError != std::errc() || end - afterStart != 7 || *afterStart != '.') return std::nullopt;
+    return writer;
+}
+
+// Temporary files of saves that were cut short (their process is gone).
+void removeStaleTemporaries(const fs::path& folder, const fs::path& path) {
+    std::error_code ec;
+    const std::string filename = path.filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (const auto writer = writerOf(name, filename); writer && !writer->isRunning())
+            ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
 
 bool fileExists(const fs::path& path) {
     std::error_code ec;
@@ -50,11 +99,12 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         return false;
     };
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    removeStaleTemporaries(folder, path);
+    std::string temp = (folder / temporaryName(path, ipc::ProcessIdentity::current())).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
 
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {

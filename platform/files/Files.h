@@ -22,7 +22,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Replaces the file's content atomically: a reader sees the old or the new
 // bytes, never a mixture, and a crash leaves one of them. The file keeps its
-// permissions; a new file gets 0644 less the umask.
+// permissions; a new file gets 0644 less the umask. The new bytes go to a
+// hidden file beside it named after the writer's process; a write removes
+// such files of `path` whose writer has died half way.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec);
 
 }  // namespace platform::files

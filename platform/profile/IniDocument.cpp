@@ -21,19 +21,16 @@ std::string pairText(std::string_view key, std::string_view value) {
     return oneLine(key) + "=" + oneLine(value);
 }
 
-std::string folded(std::string_view name) {
-    return text::foldCase(text::trim(name));
-}
-
 }  // namespace
 
 IniDocument::IniDocument(std::string_view text) {
+    // CR LF, LF and CR each end a line, as in files from any system.
     while (!text.empty()) {
-        const std::size_t eol = text.find('\n');
-        std::string_view line = text.substr(0, eol);
-        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines_.push_back(classify(std::string(line)));
-        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
+        const std::size_t eol = text.find_first_of("\r\n");
+        lines_.push_back(classify(std::string(text.substr(0, eol))));
+        if (eol == std::string_view::npos) break;
+        const bool crLf = text[eol] == '\r' && eol + 1 < text.size() && text[eol + 1] == '\n';
+        text.remove_prefix(eol + (crLf ? 2 : 1));
     }
     reindex();
 }
@@ -96,21 +93,21 @@ void IniDocument::reindex() {
         if (line.kind == Kind::Header) {
             if (!sections_.empty()) sections_.back().end = i;
             sections_.push_back(Section{i, lines_.size(), {}});
-            sectionIndex_.emplace(text::foldCase(nameOf(line)), sections_.size() - 1);
+            sectionIndex_.emplace(nameOf(line), sections_.size() - 1);
         } else if (line.kind == Kind::Pair && !sections_.empty()) {
             // Lines before the first header belong to no section.
-            sections_.back().keys.emplace(text::foldCase(nameOf(line)), i);
+            sections_.back().keys.emplace(nameOf(line), i);
         }
     }
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    const auto it = sectionIndex_.find(folded(name));
+    const auto it = sectionIndex_.find(text::trim(name));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 std::optional<std::size_t> IniDocument::findKey(const Section& section, std::string_view key) const {
-    const auto it = section.keys.find(folded(key));
+    const auto it = section.keys.find(text::trim(key));
     if (it == section.keys.end()) return std::nullopt;
     return it->second;
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/Text.h"
+
 namespace platform::profile {
 
 class IniDocument {
@@ -22,7 +24,7 @@ public:
     using Entry = std::pair<std::string, std::string>;  // key, value
 
     IniDocument() = default;
-    // `text` is UTF-8; lines end in LF or CR LF.
+    // `text` is UTF-8; lines end in CR LF, LF or CR.
     explicit IniDocument(std::string_view text);
 
     // The document as file bytes, every line ended by CR LF.
@@ -54,10 +56,12 @@ private:
         // Header: the section name; Pair: key and value, both trimmed.
         std::size_t nameAt = 0, nameLength = 0, valueAt = 0, valueLength = 0;
     };
+    // Names (trimmed) looked up without regard to case and without copies.
+    using NameIndex = std::unordered_map<std::string, std::size_t, text::NoCaseHash, text::NoCaseEqual>;
     struct Section {
-        std::size_t header = 0;                             // line of the header
-        std::size_t end = 0;                                // line of the next header, or the number of lines
-        std::unordered_map<std::string, std::size_t> keys;  // folded key -> first line
+        std::size_t header = 0;  // line of the header
+        std::size_t end = 0;     // line of the next header, or the number of lines
+        NameIndex keys;          // key -> first line
     };
 
     static Line classify(std::string text);
@@ -71,7 +75,7 @@ private:
 
     std::vector<Line> lines_;
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first section
+    NameIndex sectionIndex_;  // name -> first section
 };
 
 }  // namespace platform::profile

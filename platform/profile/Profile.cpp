@@ -1,8 +1,8 @@
 #include "platform/profile/Profile.h"
 
 #include <cstring>
+#include <optional>
 
-#include "platform/files/Paths.h"
 #include "platform/profile/IniDocument.h"
 #include "platform/profile/ProfileCache.h"
 #include "platform/text/Text.h"
@@ -11,10 +11,6 @@ namespace platform::profile {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path resolved(const fs::path& file) {
-    return files::toPath(file.native());
-}
 
 std::string_view orEmpty(const char* s) {
     return s ? std::string_view(s) : std::string_view();
@@ -53,6 +49,11 @@ uint32_t copyText(std::string_view text, char* buffer, uint32_t size) {
     return static_cast<uint32_t>(cut.size());
 }
 
+// A list fits when a byte is left over after its closing NUL; one that
+// exactly fills the buffer counts as cut, as the system's profile functions
+// count it. A cut list ends in NULs from the cut up to the end of the buffer,
+// so that the two NULs the count points at are there even when the cut fell
+// inside a character.
 template <class Strings>
 uint32_t copyList(const Strings& items, char* buffer, uint32_t size) {
     std::string list;
@@ -62,7 +63,7 @@ uint32_t copyList(const Strings& items, char* buffer, uint32_t size) {
         list += item;
         list += '\0';
     }
-    if (list.size() < size) {
+    if (list.size() + 1 < size) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
         return static_cast<uint32_t>(list.size());
@@ -73,8 +74,7 @@ uint32_t copyList(const Strings& items, char* buffer, uint32_t size) {
     }
     const std::string_view cut = text::truncateUtf8(list, size - 2);
     std::memcpy(buffer, cut.data(), cut.size());
-    buffer[cut.size()] = '\0';
-    buffer[cut.size() + 1] = '\0';
+    std::memset(buffer + cut.size(), 0, size - cut.size());
     return size - 2;
 }
 
@@ -90,23 +90,48 @@ uint32_t parseUnsigned(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
-std::vector<IniDocument::Entry> parseLines(const char* lines) {
+// Text to be written: a file holds UTF-8 only, for one byte of another
+// encoding makes every reader take the whole file for Windows-1252. Text
+// that is not UTF-8 comes from the same old files and is read as they are.
+std::string asUtf8(std::string_view text) {
+    return text::isValidUtf8(text) ? std::string(text) : text::cp1252ToUtf8(text);
+}
+
+// Names that would not read back as written: a key line starting with '['
+// can be taken for a section header, one starting with ';' is a comment, a
+// key holding '=' is cut at it, and a section name holding ']' ends early.
+bool isWritableSection(std::string_view name) {
+    return name.find(']') == std::string_view::npos;
+}
+
+bool isWritableKey(std::string_view key) {
+    key = text::trim(key);
+    return (key.empty() || (key.front() != '[' && key.front() != ';')) &&
+           key.find('=') == std::string_view::npos;
+}
+
+// Nullopt when a key could not be written.
+std::optional<std::vector<IniDocument::Entry>> parseLines(const char* lines) {
     std::vector<IniDocument::Entry> entries;
     for (const char* p = lines; *p; p += std::strlen(p) + 1) {
-        const std::string_view line(p);
-        if (const auto eq = line.find('='); eq != std::string_view::npos) {
-            entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        const std::string line = asUtf8(p);
+        if (const auto eq = line.find('='); eq != std::string::npos) {
+            const std::string_view key = std::string_view(line).substr(0, eq);
+            if (!isWritableKey(key)) return std::nullopt;
+            entries.emplace_back(key, line.substr(eq + 1));
         }
     }
     return entries;
 }
 
 bool change(const fs::path& file, const std::function<bool(IniDocument&)>& edit) {
-    return ProfileCache::instance().update(resolved(file), edit);
+    return ProfileCache::instance().update(file, edit);
 }
 
-void inspect(const fs::path& file, const std::function<void(const IniDocument&)>& use) {
-    ProfileCache::instance().read(resolved(file), use);
+template <class Use>
+void inspect(const fs::path& file, Use&& use) {
+    const ProfileCache::Reading reading = ProfileCache::instance().read(file);
+    use(reading.document());
 }
 
 }  // namespace
@@ -153,17 +178,24 @@ uint32_t readSectionNames(const fs::path& file, char* buffer, uint32_t size) {
 
 bool writeString(const fs::path& file, const char* section, const char* key, const char* value) {
     if (!section) return !key && !value;
+    const std::string sectionName = asUtf8(section);
+    const std::string keyName = key ? asUtf8(key) : std::string();
+    if (!isWritableSection(sectionName) || (key && !isWritableKey(keyName))) return false;
     return change(file, [&](IniDocument& document) {
-        if (!key) return document.removeSection(section);
-        if (!value) return document.removeKey(section, key);
-        return document.setValue(section, key, value);
+        if (!key) return document.removeSection(sectionName);
+        if (!value) return document.removeKey(sectionName, keyName);
+        return document.setValue(sectionName, keyName, asUtf8(value));
     });
 }
 
 bool writeSection(const fs::path& file, const char* section, const char* lines) {
     if (!section) return false;
+    const std::string sectionName = asUtf8(section);
+    if (!isWritableSection(sectionName)) return false;
+    const auto entries = lines ? parseLines(lines) : std::optional<std::vector<IniDocument::Entry>>();
+    if (lines && !entries) return false;
     return change(file, [&](IniDocument& document) {
-        return lines ? document.replaceSection(section, parseLines(lines)) : document.removeSection(section);
+        return lines ? document.replaceSection(sectionName, *entries) : document.removeSection(sectionName);
     });
 }
 

@@ -4,11 +4,14 @@
 // files of the programs, read and written with the rules the programs were
 // written against.
 //
-// Files: a '\' in a path is a separator. Lines end in LF or CR LF; a file that
-// is not valid UTF-8 is read as Windows-1252; a UTF-8 byte-order mark is
+// Files: a '\' in a path is a separator. Lines end in CR LF, LF or CR; a file
+// that is not valid UTF-8 is read as Windows-1252; a UTF-8 byte-order mark is
 // skipped. Every write replaces the file atomically with UTF-8 text whose lines
 // end in CR LF; comments, blank lines and lines that are not "key=value" are
 // kept. A missing file reads as empty; a write creates it (but not its folder).
+// Names and values handed in that are not UTF-8 are taken as Windows-1252.
+// Writers in any process take turns: each reads the file afresh under a lock
+// before it changes it, so no process loses another's change.
 //
 // Names: section and key names are trimmed and match without regard to case;
 // the first of duplicate sections or keys counts, for reads and for writes.
@@ -16,6 +19,10 @@
 //
 // Parsed files are cached (see ProfileCache.h), so reading many keys one by
 // one is cheap. All functions are thread-safe.
+//
+// Names that would not read back are refused (the call fails and the file
+// stays as it was): a section name holding ']', a key starting with '[' or
+// ';', and a key holding '='.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,8 +41,8 @@ namespace platform::profile {
 //
 // A null `section` gives the names of all sections, a null `key` the key names
 // of `section`: each NUL-terminated, with one more NUL at the end; returns the
-// bytes before that last NUL. A list that does not fit is cut inside its last
-// name, ended by two NULs, and gives `size` - 2.
+// bytes before that last NUL. A list that does not fit, or fills the buffer
+// exactly, is cut inside its last name, ended by two NULs, and gives `size` - 2.
 //
 // `size` 0 returns 0 and leaves the buffer alone.
 uint32_t readString(const std::filesystem::path& file, const char* section, const char* key,

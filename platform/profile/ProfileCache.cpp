@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <ctime>
 #include <optional>
+#include <utility>
 
+#include "platform/files/FileLock.h"
 #include "platform/files/Files.h"
+#include "platform/files/Paths.h"
 #include "platform/text/Text.h"
 
 namespace platform::profile {
@@ -72,9 +75,56 @@ ProfileCache::Snapshot ProfileCache::snapshot(const fs::path& file) {
     return last;
 }
 
-ProfileCache::CachedFile* ProfileCache::find(const Stamp& stamp) {
-    const auto it = std::find_if(files_.begin(), files_.end(),
-                                 [&](const CachedFile& f) { return f.stamp.sameFile(stamp); });
+// A change made through another name of the file, or to what a link points
+// at, happens in a folder the watch does not see.
+bool ProfileCache::watchable(const fs::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 ? S_ISREG(st.st_mode) && st.st_nlink == 1 : errno == ENOENT;
+}
+
+fs::path ProfileCache::folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+void ProfileCache::poll() {
+    changes_.clear();
+    const FolderWatch::Lost lost = watch_.poll(changes_);
+    if (lost != FolderWatch::Lost::Nothing) {
+        for (CachedFile& file : files_) {
+            file.changed = true;
+            if (lost == FolderWatch::Lost::Watches) file.folder = -1;
+        }
+    }
+    bool ownRenameSeen = false;
+    for (const FolderWatch::Change& change : changes_) {
+        for (CachedFile& file : files_) {
+            if (file.folder < 0 || file.folder != change.folder) continue;
+            if (change.folderGone) {
+                watch_.unwatch(file.folder);
+                file.folder = -1;
+                file.changed = true;
+            } else if (change.name == file.name) {
+                const bool ours = &file == ownRename_ && change.movedIn && !ownRenameSeen;
+                ownRenameSeen = ownRenameSeen || ours;
+                file.changed = file.changed || !ours;
+            }
+        }
+    }
+}
+
+int ProfileCache::watchFolderOf(const fs::path& file) {
+    return watchable(file) ? watch_.watch(folderOf(file)) : -1;
+}
+
+ProfileCache::CachedFile* ProfileCache::findGiven(const std::string& given) {
+    const auto it =
+        std::find_if(files_.begin(), files_.end(), [&](const CachedFile& f) { return f.given == given; });
+    return it == files_.end() ? nullptr : &*it;
+}
+
+ProfileCache::CachedFile* ProfileCache::findPath(const fs::path& path) {
+    const auto it =
+        std::find_if(files_.begin(), files_.end(), [&](const CachedFile& f) { return f.path == path; });
     return it == files_.end() ? nullptr : &*it;
 }
 
@@ -85,49 +135,81 @@ ProfileCache::CachedFile* ProfileCache::touch(CachedFile* file) {
 }
 
 ProfileCache::CachedFile* ProfileCache::remember(CachedFile file) {
-    // A deleted file's inode number may come back for a new file.
-    std::erase_if(files_, [&](const CachedFile& f) { return f.stamp.sameFile(file.stamp); });
     files_.insert(files_.begin(), std::move(file));
-    if (files_.size() > kCapacity) files_.pop_back();
+    if (files_.size() > kCapacity) forget(&files_.back());
     return &files_.front();
 }
 
 void ProfileCache::forget(CachedFile* file) {
+    if (file->folder >= 0) watch_.unwatch(file->folder);
     files_.erase(files_.begin() + (file - files_.data()));
 }
 
 ProfileCache::CachedFile* ProfileCache::current(const fs::path& file, State& state) {
-    Stamp stamp;
-    state = stampOf(file, stamp);
-    if (state != State::Present) return nullptr;
-    if (CachedFile* cached = find(stamp); cached && cached->stamp == stamp && !cached->recent) {
+    state = State::Present;
+    const std::string& given = file.native();
+    if (CachedFile* cached = findGiven(given); cached && cached->folder >= 0 && !cached->changed) {
         return touch(cached);
     }
-    Snapshot snap = snapshot(file);
-    state = snap.state;
-    if (state != State::Present) return nullptr;
-    if (CachedFile* cached = find(snap.stamp)) {
-        if (cached->bytes == snap.bytes) {
-            cached->stamp = snap.stamp;
-            cached->recent = snap.recent;
-            return touch(cached);
+    const fs::path path = files::toPath(given);
+    CachedFile* cached = findPath(path);
+    if (cached) cached->given = given;
+    if (cached && cached->folder >= 0 && !cached->changed) return touch(cached);
+    if (cached && cached->folder < 0 && !cached->changed) {
+        Stamp stamp;
+        state = stampOf(path, stamp);
+        if (state != State::Present) {
+            forget(cached);
+            return nullptr;
         }
-        forget(cached);
+        if (stamp == cached->stamp && !cached->recent) return touch(cached);
     }
-    IniDocument document(text::decodeStored(snap.bytes));
-    return remember(CachedFile{snap.stamp, snap.recent, std::move(snap.bytes), std::move(document)});
+    return reload(path, given, cached, state);
 }
 
-void ProfileCache::read(const fs::path& file, const std::function<void(const IniDocument&)>& use) {
+ProfileCache::CachedFile* ProfileCache::reload(const fs::path& path, const std::string& given,
+                                               CachedFile* cached, State& state) {
+    // Watched before it is read: a change while we read shows as a change.
+    // A file that got a second name since is known by its stamp from now on.
+    int folder = cached ? std::exchange(cached->folder, -1) : -1;
+    if (folder >= 0 && !watchable(path)) watch_.unwatch(std::exchange(folder, -1));
+    if (folder < 0) folder = watchFolderOf(path);
+    Snapshot snap = snapshot(path);
+    state = snap.state;
+    if (state != State::Present || !cached || cached->bytes != snap.bytes) {
+        if (cached) forget(cached);
+        if (state != State::Present) {
+            if (folder >= 0) watch_.unwatch(folder);
+            return nullptr;
+        }
+        IniDocument document(text::decodeStored(snap.bytes));
+        return remember(CachedFile{given, path, path.filename().string(), folder, false, snap.stamp,
+                                   snap.recent, std::move(snap.bytes), std::move(document)});
+    }
+    cached->folder = folder;
+    cached->changed = false;
+    cached->stamp = snap.stamp;
+    cached->recent = snap.recent;
+    return touch(cached);
+}
+
+ProfileCache::Reading ProfileCache::read(const fs::path& file) {
     static const IniDocument kEmpty;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    poll();
     State state;
     const CachedFile* cached = current(file, state);
-    use(cached ? cached->document : kEmpty);
+    return Reading(std::move(lock), cached ? cached->document : kEmpty);
 }
 
 bool ProfileCache::update(const fs::path& file, const std::function<bool(IniDocument&)>& change) {
     std::lock_guard lock(mutex_);
+    const fs::path path = files::toPath(file.native());
+    const auto writers =
+        files::FileLock::acquire(folderOf(path), files::FileLock::Mode::Exclusive,
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(kWriteLockLimit));
+    if (!writers) return false;
+    poll();
     State state;
     CachedFile* cached = current(file, state);
     // Writing what we could not read would throw the rest of the file away.
@@ -138,13 +220,21 @@ bool ProfileCache::update(const fs::path& file, const std::function<bool(IniDocu
 
     std::string bytes = document.serialize();
     IniDocument changed = std::move(document);
-    if (cached) forget(cached);  // the rename below gives the file a new identity either way
+    int folder = cached ? std::exchange(cached->folder, -1) : -1;
+    if (cached) forget(cached);  // its copy is changed now, written or not
+    if (folder < 0) folder = watchFolderOf(path);
     std::error_code ec;
-    if (!files::writeFileAtomic(file, bytes, ec)) return false;
     Stamp stamp;
-    if (stampOf(file, stamp) == State::Present) {
-        remember(CachedFile{stamp, true, std::move(bytes), std::move(changed)});
+    if (!files::writeFileAtomic(path, bytes, ec) || stampOf(path, stamp) != State::Present) {
+        if (folder >= 0) watch_.unwatch(folder);
+        return !ec;
     }
+    // A stamp that this process has just made cannot be trusted: another
+    // writer could repeat it within the clock's step.
+    ownRename_ = remember(CachedFile{file.native(), path, path.filename().string(), folder, false, stamp,
+                                     true, std::move(bytes), std::move(changed)});
+    poll();
+    ownRename_ = nullptr;
     return true;
 }
 

@@ -1,26 +1,37 @@
 #pragma once
 
-// Parsed INI files of this process, so that reading a thousand keys one by one
-// parses the file once.
+// Parsed INI files of this process, so that reading a thousand keys one by
+// one parses the file once.
 //
-// A file is known by its identity (device, inode), size and modification time.
-// A stamp only tells changes apart when the next change gets a later time, so
-// a file changed within the last few seconds is compared byte for byte with
-// the cached copy before the copy is used again.
+// A parsed file is trusted for as long as the watch on its folder (see
+// FolderWatch) reports no change of it: a read then costs one look at the
+// watch's queue, not a look at the file. Files whose changes a watch could
+// miss (a symbolic link, a file with more than one name, a folder on a
+// network file system, or no watch to be had) are known by their identity
+// (device, inode), size and modification time instead; as a stamp only tells
+// changes apart when the next change gets a later time, such a file changed
+// within the last few seconds is compared byte for byte with the cached copy
+// before the copy is used again.
 //
-// Thread-safe: one mutex guards the cached files and is held for the whole of
-// a read or a read-modify-write, so threads of one process never lose each
-// other's changes. Between processes the last writer of a file wins.
+// Writers take turns: an exclusive lock on the file's folder, held for the
+// whole read-modify-write, serialises the writers of all processes, and each
+// reads the file afresh under it.
+//
+// Thread-safe: one mutex guards the cached files and the watch and is held
+// for the whole of a read or a read-modify-write.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "platform/profile/FolderWatch.h"
 #include "platform/profile/IniDocument.h"
 
 namespace platform::profile {
@@ -29,13 +40,31 @@ class ProfileCache {
 public:
     static ProfileCache& instance();
 
-    // Runs `use` on the file's content; a missing or unreadable file reads as empty.
-    void read(const std::filesystem::path& file, const std::function<void(const IniDocument&)>& use);
+    // The file's content, kept as it is while the Reading lives (it holds the
+    // cache's mutex).
+    class Reading {
+    public:
+        const IniDocument& document() const { return *document_; }
+
+    private:
+        friend class ProfileCache;
+        Reading(std::unique_lock<std::mutex> lock, const IniDocument& document)
+            : lock_(std::move(lock)), document_(&document) {}
+        std::unique_lock<std::mutex> lock_;
+        const IniDocument* document_;
+    };
+
+    // A missing or unreadable file reads as empty. `file` may use '\' as
+    // separator.
+    Reading read(const std::filesystem::path& file);
 
     // Runs `change` on the file's content (empty when the file is missing) and
     // writes the file atomically when `change` returns true. False when an
-    // existing file cannot be read or the file cannot be written.
+    // existing file cannot be read, the file cannot be written, or the
+    // writers' lock does not come within kWriteLockLimit.
     bool update(const std::filesystem::path& file, const std::function<bool(IniDocument&)>& change);
+
+    static constexpr std::chrono::seconds kWriteLockLimit{10};
 
 private:
     struct Stamp {
@@ -44,10 +73,14 @@ private:
         off_t size = 0;
         long long seconds = 0;
         long nanoseconds = 0;
-        bool sameFile(const Stamp& o) const { return device == o.device && inode == o.inode; }
         bool operator==(const Stamp&) const = default;
     };
     struct CachedFile {
+        std::string given;           // the path as its last reader wrote it
+        std::filesystem::path path;  // as the file system reads it
+        std::string name;            // its name in its folder
+        int folder = -1;             // the watch on its folder; -1: its stamp decides
+        bool changed = false;        // the watch reported a change since it was read
         Stamp stamp;
         bool recent = false;  // changed too lately for the stamp to be trusted
         std::string bytes;
@@ -65,15 +98,30 @@ private:
 
     static State stampOf(const std::filesystem::path& file, Stamp& stamp);
     static Snapshot snapshot(const std::filesystem::path& file);
-    CachedFile* find(const Stamp& stamp);
+    // A watch on the folder sees every change of the file.
+    static bool watchable(const std::filesystem::path& file);
+    static std::filesystem::path folderOf(const std::filesystem::path& file);
+
+    // Marks what the watch reports as changed.
+    void poll();
+    int watchFolderOf(const std::filesystem::path& file);
+    CachedFile* findGiven(const std::string& given);
+    CachedFile* findPath(const std::filesystem::path& path);
     CachedFile* touch(CachedFile* file);
     CachedFile* remember(CachedFile file);
     void forget(CachedFile* file);
     // The cached copy of the file's current content; nullptr with `state` saying why.
     CachedFile* current(const std::filesystem::path& file, State& state);
+    CachedFile* reload(const std::filesystem::path& path, const std::string& given, CachedFile* cached,
+                       State& state);
 
-    std::mutex mutex_;               // guards files_ and serialises read-modify-write cycles
+    std::mutex mutex_;  // guards everything below; held across whole reads and writes
+    FolderWatch watch_;
     std::vector<CachedFile> files_;  // most recently used first
+    std::vector<FolderWatch::Change> changes_;
+    // The file this process has just replaced: the one rename the watch
+    // reports of it is ours, and no change.
+    const CachedFile* ownRename_ = nullptr;
 };
 
 }  // namespace platform::profile

@@ -81,6 +81,20 @@ Status setValue(Hive hive, std::string_view path, std::string_view name, const V
     });
 }
 
+Status setValues(Hive hive, const std::vector<ValueWrite>& writes) {
+    std::vector<std::vector<std::string>> paths;
+    for (const ValueWrite& write : writes) {
+        paths.push_back(splitPath(write.path));
+        if (paths.back().empty()) return Status::BadKey;
+    }
+    std::lock_guard guard(mutex);
+    return hiveFile(hive).change([&](Key& root) {
+        for (std::size_t i = 0; i < writes.size(); ++i)
+            root.ensure(KeyPath(paths[i])).setValue(writes[i].name, writes[i].value);
+        return Status::Ok;
+    });
+}
+
 std::optional<Value> getValue(Hive hive, std::string_view path, std::string_view name) {
     const std::vector<std::string> names = splitPath(path);
     std::lock_guard guard(mutex);

@@ -58,6 +58,14 @@ std::vector<std::string> subKeys(Hive hive, std::string_view path);
 // Values. Writing a value creates its key.
 Status setValue(Hive hive, std::string_view path, std::string_view name, const Value& value);
 std::optional<Value> getValue(Hive hive, std::string_view path, std::string_view name);
+// Writes several values (creating their keys) in one change of the hive, all
+// or none: BadKey, and nothing written, when one path names no key.
+struct ValueWrite {
+    std::string path;
+    std::string name;
+    Value value;
+};
+Status setValues(Hive hive, const std::vector<ValueWrite>& writes);
 Status deleteValue(Hive hive, std::string_view path, std::string_view name);
 // The values of a key in the order they were first written; empty for a missing key.
 std::vector<NamedValue> values(Hive hive, std::string_view path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::text {
 namespace {
@@ -154,6 +155,13 @@ std::string_view truncateUtf8(std::string_view utf8, std::size_t maxBytes) {
     return utf8.substr(0, cut);
 }
 
+void copyToField(char* field, std::size_t width, std::string_view text) {
+    if (width == 0) return;
+    const std::string_view cut = truncateUtf8(text, width - 1);
+    std::memcpy(field, cut.data(), cut.size());
+    std::memset(field + cut.size(), 0, width - cut.size());
+}
+
 int compareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -182,6 +190,15 @@ std::string foldCase(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) appendUtf8(out, fold(decodeOne(utf8, pos)));
     return out;
+}
+
+std::size_t hashNoCase(std::string_view utf8) {
+    uint64_t h = 14695981039346656037ull;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        h ^= fold(decodeOne(utf8, pos));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
 }
 
 std::string toUpperAscii(std::string_view text) {

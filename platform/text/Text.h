@@ -27,12 +27,28 @@ std::string decodeStored(std::string_view bytes);
 // character boundary (for fixed-width fields).
 std::string_view truncateUtf8(std::string_view utf8, std::size_t maxBytes);
 
+// Writes `text` into the `width` bytes of a fixed-width field, cut at a
+// character boundary so that a terminating NUL fits, and zeroes the rest.
+void copyToField(char* field, std::size_t width, std::string_view text);
+
 // Case-insensitive comparison by simple case folding of the Latin, Greek and
 // Cyrillic letters (what the Windows comparisons do for these scripts).
 int compareNoCase(std::string_view a, std::string_view b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 std::string foldCase(std::string_view utf8);
+// A hash that agrees with equalsNoCase: texts equal without regard to case
+// hash alike. With NoCaseEqual, for unordered containers that look texts up
+// without regard to case and without copying them.
+std::size_t hashNoCase(std::string_view utf8);
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return hashNoCase(text); }
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
+};
 
 std::string toUpperAscii(std::string_view text);
 std::string toLowerAscii(std::string_view text);

@@ -9,6 +9,8 @@ namespace {
 // Longer input without a carriage return is noise; the longest frame the
 // drive takes is a block of 1000 words.
 constexpr std::size_t kMaxLine = 1 << 16;
+// The first data digit of a reply, where a garbled character lands.
+constexpr std::size_t kGarbledAt = 7;
 
 }  // namespace
 
@@ -25,6 +27,7 @@ std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
         auto reply = answer(line);
         if (!reply) continue;
         Output output{std::move(*reply)};
+        if (faults_.garbled.take() && output.bytes.size() > kGarbledAt) output.bytes[kGarbledAt] = '?';
         if (faults_.stray.take()) output.bytes.insert(0, faults_.strayText);
         if (faults_.unfinished.take()) output.bytes.pop_back();
         if (faults_.late.take()) output.delay = faults_.lateBy;

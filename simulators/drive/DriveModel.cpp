@@ -62,6 +62,30 @@ DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std:
     registers_.define(kStatus, 0, {.readOnly = true});
     for (int i = 0; i <= kTracebackLength; ++i)
         registers_.define(static_cast<std::uint16_t>(kTraceback + i), 0, {.readOnly = true});
+    defineIdentification();
+}
+
+void DriveModel::defineIdentification() {
+    // Read-only registers of their own; the catalog's parameters keep theirs.
+    const auto define = [this](std::uint16_t address, std::uint16_t value) {
+        if (!registers_.exists(address)) registers_.define(address, value, {.readOnly = true});
+    };
+    // Monitors: motor speed, speed and torque references and more.
+    for (std::uint16_t address = 0x8001; address <= 0x8010; ++address) define(address, 0);
+    // Online inertia, reference offsets, monitor zero and gain, current offsets.
+    for (std::uint16_t address = 0x850B; address <= 0x8513; ++address) define(address, 0);
+    define(0x0F07, 300);
+    define(0x0F0C, 100);
+    define(0x0E11, identity_.voltageCode);
+    define(0x0E12, identity_.capacityCode);
+    define(0x8514, identity_.motor);
+    define(0x8515, identity_.motorCapacity);
+    define(0x8516, identity_.encoder);
+    define(0x8517, identity_.servoQmod);
+    define(0x8518, identity_.servoFirmware);
+    define(0x8519, identity_.encoderFirmware);
+    define(0x8800, identity_.servoId);
+    define(0x8801, identity_.optionId);
 }
 
 std::optional<std::uint16_t> DriveModel::read(std::uint16_t address) const {

@@ -23,6 +23,12 @@
 //   5000-5008   trace and excitation settings (plain)
 //   8100        status: bit 2 servo on (read only)
 //   8500-8509   alarm traceback, newest first; 850A current alarm (read only)
+//   850B-8513   online inertia, offsets and gains of the adjustments (read only)
+//   0E11, 0E12, 8514-8519, 8800, 8801   identification (read only, from
+//               the identity); none of these replaces a catalog parameter
+//   0F07, 0F0C  inputs of the inertia quotient (read only, unless the
+//               catalog has them as parameters PnF07 and PnF0C)
+//   8001-8010   monitors (read only; tests set them)
 
 #include <cstdint>
 #include <map>
@@ -122,6 +128,7 @@ public:
     std::map<int, std::int32_t>& variables() { return variables_; }
 
 private:
+    void defineIdentification();
     void runCommand(std::uint16_t command);
     void runFunction(std::uint16_t function);
     void resetDrive();

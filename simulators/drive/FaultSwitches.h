@@ -28,6 +28,9 @@ struct FaultSwitches {
     std::optional<std::uint8_t> driveErrorCommand;
     // A reply whose checksum is one more than it should be.
     FaultCount badChecksum;
+    // A reply with one character garbled on the line: the first data digit
+    // arrives as a character that is no hexadecimal digit.
+    FaultCount garbled;
     // Characters sent just before the reply, as line noise would put them.
     FaultCount stray;
     std::string strayText = "?#";

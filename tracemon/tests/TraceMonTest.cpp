@@ -1,17 +1,29 @@
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QUrl>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "Resource.h"
 #include "TraceMonFixture.h"
 #include "common/trace/Trace.h"
+#include "framework/app/RecentFileList.h"
 #include "framework/command/CommandIds.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/ipc/NamedMutex.h"
+#include "platform/process/MainWindow.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "testing/TestRoot.h"
@@ -42,6 +54,55 @@ std::optional<uint32_t> debugDword(const char* name) {
 bool actionEnabled(Running& tm, UINT nID) {
     tm.frame.UpdateCmdUI();
     return tm.frame.GetCommandAction(nID)->isEnabled();
+}
+
+// Ends the test run at once when the GUI thread stays stuck in a wait: a
+// hang would otherwise only end at the test's time-out.
+class HangGuard {
+public:
+    explicit HangGuard(const char* what) {
+        m_thread = std::thread([this, what] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, std::chrono::milliseconds(kGuardMs), [this] { return m_bDone; })) {
+                std::fprintf(stderr, "%s: the GUI thread hangs\n", what);
+                std::abort();
+            }
+        });
+    }
+    ~HangGuard() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bDone = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+    std::thread m_thread;
+};
+
+void writeTo(rly::CTraceWriter& writer, const char* text) {
+    writer.AppendTraceLine(text);
+}
+
+// Another tracemon, in a process of its own, once it reads the channel.
+pid_t startFirstViewer() {
+    std::error_code ec;
+    const pid_t first = platform::process::start({"tracemon", {}, {}, {}}, ec);
+    if (!first) return 0;
+    const bool shown = QTest::qWaitFor(
+        [first] { return platform::process::findMainWindow(first, "tracemon") != 0; }, kGuardMs);
+    return shown ? first : 0;
+}
+
+void endViewer(pid_t viewer) {
+    platform::process::requestClose(viewer);
+    if (!platform::process::waitForExit(viewer, std::chrono::milliseconds(kGuardMs)))
+        platform::process::terminate(viewer);
 }
 
 }  // namespace
@@ -245,6 +306,43 @@ private slots:
         QCOMPARE(channel.PendingCount(), 0);
     }
 
+    void aWriterHeldUpWithTheMutexDoesNotStallTheWindow() {
+        tracemon::testing::SetSwitches(true, "F");
+        Running tm;
+        tm.Write("f", "waiting line\n");
+        // A writer in another process that stopped while it held the mutex.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false, release = false;
+        std::thread writer([&] {
+            rly::CTraceChannel channel;
+            channel.OpenSync();
+            rly::CTraceChannel::Lock lock(channel);
+            std::unique_lock guard(mutex);
+            holding = true;
+            changed.notify_all();
+            changed.wait(guard, [&] { return release; });
+        });
+        {
+            std::unique_lock guard(mutex);
+            changed.wait(guard, [&] { return holding; });
+        }
+        {
+            HangGuard guard("draining while a writer holds the mutex");
+            tm.view.AppendPendingLines();
+            QVERIFY(!tm.Text().contains("waiting line"));
+            tm.doc.GetLetters();
+        }
+        {
+            std::lock_guard guard(mutex);
+            release = true;
+        }
+        changed.notify_all();
+        writer.join();
+        // The lines come a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(tm.Text().contains("waiting line"), kGuardMs);
+    }
+
     void placementAndOnTopLastBetweenRuns() {
         {
             Running tm;
@@ -296,6 +394,108 @@ private slots:
         QCOMPARE(font.pixelSize(), 17);
         QVERIFY(font.bold());
         QVERIFY(font.italic());
+    }
+
+    void secondViewerWaitsForTheChannelAndTakesItOver() {
+        tracemon::testing::SetSwitches(true, "F");
+        const pid_t first = startFirstViewer();
+        QVERIFY(first);
+        rly::CTraceWriter writer(std::chrono::minutes(1));
+        writer.MapTraceOutput();
+        QVERIFY(writer.IsMapped());
+        {
+            HangGuard guard("second viewer");
+            ModalScript script;
+            script.answerMessageBox(IDOK);
+            Running tm;
+            QVERIFY(tm.Started());
+            QTRY_COMPARE_WITH_TIMEOUT(script.shown().size(), std::size_t(1), kGuardMs);
+            QVERIFY(
+                script.shown().front().text.contains("Another trace viewer is reading the trace channel"));
+            QVERIFY(!tm.doc.HasChannel());
+            writeTo(writer, "for the first viewer\n");
+            QTest::qWait(100);
+            QCOMPARE(tm.Text(), QString());
+
+            endViewer(first);
+            QTRY_VERIFY_WITH_TIMEOUT(tm.doc.HasChannel(), kGuardMs);
+            QVERIFY(tm.doc.IsEnabled());
+            QCOMPARE(tm.doc.GetLetters(), QString("F"));
+            writeTo(writer, "after the take-over\n");
+            QTRY_VERIFY_WITH_TIMEOUT(tm.Text().contains("after the take-over"), kGuardMs);
+            QVERIFY(!tm.Text().contains("for the first viewer"));
+            QVERIFY(script.unexpected().empty());
+        }
+    }
+
+    void secondViewerClosesWhileItWaits() {
+        const pid_t first = startFirstViewer();
+        QVERIFY(first);
+        {
+            HangGuard guard("second viewer closing");
+            ModalScript script;
+            script.answerMessageBox(IDOK);
+            Running tm;
+            QTRY_COMPARE_WITH_TIMEOUT(script.shown().size(), std::size_t(1), kGuardMs);
+            QVERIFY(tm.frame.OnCommand(ID_APP_EXIT));
+            QVERIFY(!tm.app.m_pMainWnd);
+        }
+        // The first viewer never noticed.
+        QVERIFY(platform::process::isRunning(first));
+        rly::CTraceChannel channel;
+        QVERIFY(!channel.OpenSync());
+        QVERIFY(channel.IsViewerAlive());
+        endViewer(first);
+    }
+
+    void savedAndDroppedFilesAreRecentFiles() {
+        const QString saved = tempPath("saved.txt");
+        const QString dropped = tempPath("dropped.txt");
+        QFile(dropped).open(QIODevice::WriteOnly);
+        {
+            Running tm;
+            ModalScript script;
+            script.answerFileDialog(saved);
+            QVERIFY(tm.frame.OnCommand(ID_FILE_SAVE_AS));
+
+            QVERIFY(tm.frame.acceptDrops());
+            QMimeData files;
+            files.setUrls({QUrl::fromLocalFile(dropped)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&tm.frame, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&tm.frame, &drop);
+            QVERIFY(drop.isAccepted());
+            QCOMPARE(tm.doc.GetPathName(), dropped);
+            QVERIFY(script.unexpected().empty());
+            tm.frame.close();
+        }
+        Running tm;
+        QCOMPARE((*tm.app.m_pRecentFileList)[0], dropped);
+        QCOMPARE((*tm.app.m_pRecentFileList)[1], saved);
+        QAction* first = tm.frame.GetCommandAction(ID_FILE_MRU_FILE1);
+        QVERIFY(first);
+        for (QMenu* menu : tm.frame.findChildren<QMenu*>())
+            if (menu->actions().contains(first)) emit menu->aboutToShow();
+        QVERIFY(first->text().endsWith("dropped.txt"));
+        QVERIFY(actionEnabled(tm, ID_FILE_MRU_FILE1 + 1));
+        first->trigger();
+        QCOMPARE(tm.doc.GetPathName(), dropped);
+    }
+
+    void f6AndShiftF6GoToTheNextAndPreviousPane() {
+        Running tm;
+        QApplication::setActiveWindow(&tm.frame);
+        for (const char* key : {"F6", "Shift+F6"}) {
+            QVERIFY(tm.frame.GetCommandAction(std::strcmp(key, "F6") ? ID_PREV_PANE : ID_NEXT_PANE)
+                        ->shortcuts()
+                        .contains(QKeySequence(key)));
+            tm.view.GetEditCtrl().clearFocus();
+            QVERIFY(!tm.view.GetEditCtrl().hasFocus());
+            QVERIFY(tm.frame.OnCommand(std::strcmp(key, "F6") ? ID_PREV_PANE : ID_NEXT_PANE));
+            QVERIFY2(tm.view.GetEditCtrl().hasFocus(), key);
+        }
     }
 
     void endingStopsTheReaderCleanly() {

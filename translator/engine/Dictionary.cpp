@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -49,12 +50,13 @@ bool IsSectionHeader(std::string_view line) {
     return line.find('{') != std::string_view::npos && line.find('}') != std::string_view::npos;
 }
 
-// Blanks inside the braces stay part of the name: "{ German }" is " German ".
+// Blanks inside the braces are no part of the name: "{ German }" is
+// "German", the name the header's "Active Language=German" reads back as.
 std::string SectionName(std::string_view line) {
     line = trim(line);
     while (!line.empty() && line.front() == '{') line.remove_prefix(1);
     while (!line.empty() && line.back() == '}') line.remove_suffix(1);
-    return std::string(line);
+    return std::string(trim(line));
 }
 
 // One pass, left to right, as the dictionaries' authors expect of "\t" and "\n".
@@ -68,15 +70,9 @@ void ExpandEscapes(std::string& text) {
     ReplaceAll(text, "\\n", "\n");
 }
 
-// Index of the first language section: the second line that, trimmed, is in
-// braces (the first is "{Configuration}").
-std::optional<std::size_t> FirstLanguageSection(const std::vector<std::string>& lines) {
-    int braced = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = trim(lines[i]);
-        if (!line.empty() && line.front() == '{' && line.back() == '}' && ++braced == 2) return i;
-    }
-    return std::nullopt;
+bool HasLanguageSection(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(kHeaderLines, lines.size())),
+                       lines.end(), [](const std::string& line) { return IsSectionHeader(line); });
 }
 
 std::error_code OpenForWriting(const std::filesystem::path& path) {
@@ -175,7 +171,7 @@ bool CDictionary::LoadLanguage(const std::string& name) {
     for (std::size_t i = kHeaderLines; i < lines->size(); ++i) {
         const std::string_view line = trim((*lines)[i]);
         if (IsSectionHeader(line))
-            inSection = equalsNoCase(SectionName(line), name);
+            inSection = equalsNoCase(SectionName(line), trim(name));
         else if (inSection)
             record->AddText(std::string(line));
     }
@@ -208,16 +204,7 @@ std::string CDictionary::Translate(const std::string& text) const {
 
 int CDictionary::FindText(std::size_t record, const std::string& text) const {
     if (record >= m_arrRecords.size()) return -1;
-    std::string wanted = text;
-    if (m_bFilterSymbol) ApplyEscapes(wanted);
-    const CLanguageTexts& texts = *m_arrRecords[record];
-    for (std::size_t i = 0; i < texts.GetCount(); ++i) {
-        std::string candidate = texts.GetText(i);
-        if (m_bFilterSymbol) ApplyEscapes(candidate);
-        if (m_bCaseSensitive ? candidate == wanted : equalsNoCase(candidate, wanted))
-            return static_cast<int>(i);
-    }
-    return -1;
+    return m_arrRecords[record]->Find(text, {m_bFilterSymbol, m_bCaseSensitive});
 }
 
 void CDictionary::ApplyEscapes(std::string& text) {
@@ -240,15 +227,14 @@ void CDictionary::SaveConfiguration() const {
         return;
     }
     const auto lines = ReadLines(m_strFileName);
-    if (!lines) return;
-    const auto first = FirstLanguageSection(*lines);
-    if (!first) return;
+    if (!lines || !HasLanguageSection(*lines)) return;
 
+    // Only the header changes: every other line is the reader's, texts
+    // before the first section included.
     std::string out = std::string(kConfiguration) + "\r\n";
-    out += std::string(kActiveKey) + "=" + m_arrRecords[0]->GetName() + "\r\n";
-    out += std::string(kNativeKey) + "=" + m_strNativeLanguage + "\r\n";
-    out += std::string(trim((*lines)[*first])) + "\r\n";
-    for (std::size_t i = *first + 1; i < lines->size(); ++i) out += (*lines)[i] + "\r\n";
+    out += std::string(kActiveKey) + "=" + std::string(trim(m_arrRecords[0]->GetName())) + "\r\n";
+    out += std::string(kNativeKey) + "=" + std::string(trim(m_strNativeLanguage)) + "\r\n";
+    for (std::size_t i = kHeaderLines; i < lines->size(); ++i) out += (*lines)[i] + "\r\n";
 
     std::error_code error;
     if (!platform::files::writeFileAtomic(path, out, error)) ShowFileErrorBox(m_strFileName, error);

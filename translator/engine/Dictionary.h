@@ -12,8 +12,9 @@
 //     {Deutsch (DEU)}
 //     &Datei
 //
-// A line from the fourth on that holds both "{" and "}" starts a section; every
-// other line, empty ones too, is a text of the current section. A section may
+// A line from the fourth on that holds both "{" and "}" starts a section (its
+// name is the line without its braces and outer blanks); every other line,
+// empty ones too, is a text of the current section. A section may
 // occur more than once; its texts are then numbered straight through. In a
 // text, "\t" and "\n" (backslash sequences) stand for a tab and a line break.
 //
@@ -65,8 +66,9 @@ public:
     int FindLanguage(const std::string& text) const;
 
     // Rewrites the file's three header lines with the current target and the
-    // native language, through a temporary file, so that a failure leaves the
-    // old file whole. A failure is shown in the file-error message box.
+    // native language, keeping every other line, through a temporary file, so
+    // that a failure leaves the old file whole. A failure is shown in the
+    // file-error message box.
     void SaveConfiguration() const;
 
     CLanguageTexts* AddRecord(const std::string& name);

@@ -1,6 +1,7 @@
 // The control as the host drives it: registered, made by class id, called by
 // dispatch id; its errors, state rules, persistence, property page and About box.
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 #include "framework/dialogs/Dialog.h"
 #include "framework/modal/ModalScript.h"
@@ -19,6 +21,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/Registration.h"
 #include "platform/files/Files.h"
+#include "platform/places/Places.h"
 #include "platform/registry/Registry.h"
 #include "testing/TestRoot.h"
 #include "translator/KSTranslator.h"
@@ -99,6 +102,28 @@ class ControlTest : public QObject {
 
 private slots:
     void initTestCase() { QCOMPARE(RunRegTool({kLibrary}), 0); }
+
+    void registeringReplacesTheRegistryFileOnce() {
+        // Every replacement of the hive file is flushed to the disk: a
+        // registration of six values is written in one.
+        QCOMPARE(RunRegTool({"/u", kLibrary}), 0);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, platform::places::registryDir().c_str(), IN_MOVED_TO) >= 0);
+        QCOMPARE(RunRegTool({kLibrary}), 0);
+        int replaced = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+            for (const char* p = events; p < events + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len && std::string_view(event->name) == "HKEY_LOCAL_MACHINE.hive") ++replaced;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(replaced, 1);
+        QVERIFY(com::registeredServer(CLSID_KSTranslator, com::ServerKind::InProcess));
+    }
 
     void createdByClassIdAndProgId() {
         const auto server = com::registeredServer(CLSID_KSTranslator, com::ServerKind::InProcess);

@@ -186,7 +186,7 @@ TEST(Dictionary, SectionsAndLanguageNames) {
     ASSERT_TRUE(dictionary.LoadFile(Fixture("sections.dic")));
     EXPECT_EQ(dictionary.GetLanguages(),
               (std::vector<std::string>{"English (ENG)", "ENG", "Press {Enter} to go on", "English (ENG)",
-                                        "ENG", " German "}));
+                                        "ENG", "German"}));
     // Repeated sections are numbered straight through.
     EXPECT_EQ(dictionary.Translate("One"), "Eins");
     EXPECT_EQ(dictionary.Translate("Two"), "Zwei");
@@ -241,19 +241,48 @@ TEST(Dictionary, AReadOnlyDictionaryLoads) {
     EXPECT_EQ(dictionary.Translate("Open"), "Öffnen");
 }
 
-TEST(Dictionary, SaveConfigurationRewritesExactlyThreeHeaderLines) {
+TEST(Dictionary, SaveConfigurationRewritesTheThreeHeaderLinesAndKeepsTheRest) {
     CDictionary dictionary;
     const std::string path = Fixture("long-header.dic");
     ASSERT_TRUE(dictionary.LoadFile(path));
     dictionary.SetActiveLanguage("English (ENG)");
     dictionary.SaveConfiguration();
+    // The reader takes lines 4 and 5 for texts: they stay, as every line
+    // the header does not hold.
     EXPECT_EQ(ReadFile(path),
               "{Configuration}\r\nActive Language=English (ENG)\r\nNative Language=English (ENG)\r\n"
-              "{English (ENG)}\r\nFile\r\n  Open  \r\n\r\n{Deutsch (DEU)}\r\nDatei\r\nPress {Enter}\r\n");
+              "Comment=written by an older editor\r\n; and a note\r\n  {English (ENG)}  \r\nFile\r\n"
+              "  Open  \r\n\r\n{Deutsch (DEU)}\r\nDatei\r\nPress {Enter}\r\n");
     EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"long-header.dic"});
     // The rewritten file loads with the new target.
     ASSERT_TRUE(dictionary.LoadFile());
     EXPECT_EQ(RecordNames(dictionary), (std::vector<std::string>{"English (ENG)", "English (ENG)"}));
+}
+
+TEST(Dictionary, ALanguageChosenFromTheListSurvivesSavingAndReloading) {
+    const std::string path = WriteFile("chosen.dic",
+                                       "{Configuration}\r\nActive Language=English (ENG)\r\n"
+                                       "Native Language=English (ENG)\r\norphan line\r\nx{Y}\r\nkept\r\n"
+                                       "{English (ENG)}\r\nOne\r\n{ German }\r\nEins\r\n");
+    CDictionary dictionary;
+    ASSERT_TRUE(dictionary.LoadFile(path));
+    // A host lists the languages and passes the chosen one on as listed.
+    const std::vector<std::string>& languages = dictionary.GetLanguages();
+    const auto german = std::find_if(languages.begin(), languages.end(), [](const std::string& name) {
+        return name.find("German") != std::string::npos;
+    });
+    ASSERT_NE(german, languages.end());
+    dictionary.SetActiveLanguage(*german);
+    EXPECT_EQ(dictionary.Translate("One"), "Eins");
+    dictionary.SaveConfiguration();
+    EXPECT_EQ(ReadFile(path),
+              "{Configuration}\r\nActive Language=German\r\nNative Language=English (ENG)\r\n"
+              "orphan line\r\nx{Y}\r\nkept\r\n{English (ENG)}\r\nOne\r\n{ German }\r\nEins\r\n");
+
+    CDictionary reloaded;
+    ASSERT_TRUE(reloaded.LoadFile(path));
+    EXPECT_EQ(RecordNames(reloaded), (std::vector<std::string>{"German", "English (ENG)"}));
+    EXPECT_EQ(reloaded.Translate("One"), "Eins");
 }
 
 TEST(Dictionary, SaveConfigurationLeavesAFileWithoutSectionsAlone) {

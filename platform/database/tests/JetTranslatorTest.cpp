@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/database/DatabaseError.h"
 #include "platform/database/JetTranslator.h"
 
 namespace {
 
+using namespace std::string_literals;
 using platform::database::DatabaseError;
 using platform::database::JetStatement;
 using platform::database::translateJet;
@@ -105,8 +108,16 @@ TEST(JetTranslator, RefusesWhatItDoesNotKnowWithTheStatement) {
         "DELETE [t].* FROM [t]",
         "DROP INDEX [i] ON [t]",
         "INSERT INTO [t] DEFAULT VALUES",
+        // Parentheses that do not pair would let a value close the translator's
+        // own grouping and widen a condition to every row.
+        "UPDATE a INNER JOIN b ON a.k = b.k SET a.x = b.y WHERE a.w = 1) OR (1 = 1",
+        "SELECT * FROM t WHERE (a = 1",
+        "SELECT * FROM t WHERE a = 1)",
+        "SELECT * FROM t WHERE a IN (1, 2))(",
+        "DELETE FROM t WHERE a = ANY (SELECT a FROM u",
+        "UPDATE t SET a = 1 WHERE b = 2) OR (1 = 1",
     };
-    for (const char* jet : refused) {
+    for (const std::string jet : refused) {
         SCOPED_TRACE(jet);
         try {
             translateJet(jet);
@@ -117,6 +128,28 @@ TEST(JetTranslator, RefusesWhatItDoesNotKnowWithTheStatement) {
             EXPECT_NE(std::string(e.what()).find(jet), std::string::npos);
         }
     }
+}
+
+TEST(JetTranslator, RefusesNulInsideNamesAndTexts) {
+    // SQLite would end the name or text at the NUL and read the rest as more statement.
+    for (const std::string jet : {"SELECT * FROM [a\0b]"s, "SELECT * FROM t WHERE a = 'x\0y'"s,
+                                  "SELECT * FROM t WHERE a = \"x\0 OR 1\""s, "SELECT * FROM t\0"s}) {
+        SCOPED_TRACE(testing::PrintToString(jet));
+        EXPECT_THROW(translateJet(jet), DatabaseError);
+    }
+}
+
+TEST(JetTranslator, RewritesEveryEqualsAnyOfALongStatement) {
+    // Tvdbase's builders join long lists of conditions: the rewrite takes one
+    // pass, however many there are.
+    constexpr int kConditions = 100000;
+    std::string jet = "DELETE FROM [t] WHERE [a] = ANY (SELECT [a] FROM [u])";
+    std::string sqlite = R"(DELETE FROM "t" WHERE "a" IN (SELECT "a" FROM "u"))";
+    for (int i = 0; i < kConditions; ++i) {
+        jet += " OR [b] = ANY (SELECT [b] FROM [u])";
+        sqlite += R"( OR "b" IN (SELECT "b" FROM "u"))";
+    }
+    EXPECT_EQ(translateJet(jet).sql, sqlite);
 }
 
 }  // namespace

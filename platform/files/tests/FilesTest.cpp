@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
 
 #include "platform/files/FileLock.h"
 #include "platform/files/Files.h"
@@ -24,6 +30,86 @@ TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(f.parent_path())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+namespace {
+
+std::set<std::string> othersIn(const fs::path& folder, const std::string& except) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != except) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A process that saves `file` over and over, each save long enough to be caught half way.
+pid_t startSaving(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string bytes(8 << 20, 'b');
+        for (;;) {
+            std::error_code ec;
+            writeFileAtomic(file, bytes, ec);
+        }
+    }
+    return child;
+}
+
+// The temporary file the saver has open, not one of `known`; empty when none showed in time.
+std::string catchTemporary(const fs::path& file, const std::set<std::string>& known) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : othersIn(file.parent_path(), file.filename()))
+            if (!known.count(name)) return name;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(Files, TheNextWriterRemovesTemporaryFilesOfDeadWriters) {
+    const fs::path folder = platform::places::tempDir() / "interrupted";
+    fs::create_directory(folder);
+    const fs::path file = folder / "big.bin";
+
+    // A save killed half way leaves its temporary file behind.
+    std::string stale;
+    for (int attempt = 0; attempt < 20 && stale.empty(); ++attempt) {
+        const pid_t saver = startSaving(file);
+        const std::string caught = catchTemporary(file, {});
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        if (!caught.empty() && fs::exists(folder / caught))
+            stale = caught;
+        else
+            for (const std::string& name : othersIn(folder, "big.bin")) stale = name;
+    }
+    ASSERT_FALSE(stale.empty());
+
+    // A save that is still going on keeps its file, however long it takes.
+    const pid_t stopped = startSaving(file);
+    std::string live;
+    for (int attempt = 0; attempt < 20 && live.empty(); ++attempt) {
+        ::kill(stopped, SIGCONT);
+        catchTemporary(file, {stale});
+        ::kill(stopped, SIGSTOP);
+        ::waitpid(stopped, nullptr, WUNTRACED);
+        for (const std::string& name : othersIn(folder, "big.bin"))
+            if (name != stale) live = name;
+    }
+    ASSERT_FALSE(live.empty());
+
+    std::error_code ec;
+    ASSERT_TRUE(writeFileAtomic(file, "x", ec));
+    EXPECT_EQ(readFile(file), "x");
+    const std::set<std::string> left = othersIn(folder, "big.bin");
+    EXPECT_FALSE(left.count(stale)) << stale;
+    EXPECT_TRUE(left.count(live)) << live;
+
+    ::kill(stopped, SIGKILL);
+    ::waitpid(stopped, nullptr, 0);
+    ASSERT_TRUE(writeFileAtomic(file, "y", ec));
+    EXPECT_EQ(othersIn(folder, "big.bin"), std::set<std::string>{});
 }
 
 TEST(Files, AtomicWriteIntoMissingFolderFails) {

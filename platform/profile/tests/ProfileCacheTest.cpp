@@ -40,40 +40,71 @@ void runChild(const std::function<bool()>& work) {
 }  // namespace
 
 TEST(ProfileCache, SameSizeRewriteKeepingTheStampIsSeenWhileTheStampIsRecent) {
-    const fs::path file = putFile("racy.ini", "[S]\r\nk=aaaa\r\n");
+    putFile("racy-target.ini", "[S]\r\nk=aaaa\r\n");
+    const fs::path file = platform::places::tempDir() / "racy.ini";
+    fs::create_symlink("racy-target.ini", file);
     // Two writes within one step of the file system's clock get one time
     // stamp. A stamp in the future stays "recent" however slowly this runs.
     const timespec stamp = secondsFromNow(3600, 0);
     setModified(file, stamp);
     EXPECT_EQ(readString(file, "S", "k"), "aaaa");
-    putFile("racy.ini", "[S]\r\nk=bbbb\r\n");  // in place: same inode, same size
+    putFile("racy-target.ini", "[S]\r\nk=bbbb\r\n");  // in place: same inode, same size
     setModified(file, stamp);
     EXPECT_EQ(readString(file, "S", "k"), "bbbb");
 }
 
-TEST(ProfileCache, OldStampIsTrustedUntilItChangesOrTheFileIsEvicted) {
+TEST(ProfileCache, ChangesAreSeenWhateverTheStampSays) {
     const fs::path file = putFile("old.ini", "[S]\r\nk=aaaa\r\n");
     const timespec old = secondsFromNow(-3600, 500);
     setModified(file, old);
     EXPECT_EQ(readString(file, "S", "k"), "aaaa");
-
-    // Same identity, size and time: the parsed copy serves, the file is not read.
+    // Same identity, size and time: the folder's watch tells the change all the same.
     putFile("old.ini", "[S]\r\nk=bbbb\r\n");
     setModified(file, old);
-    EXPECT_EQ(readString(file, "S", "k"), "aaaa");
+    EXPECT_EQ(readString(file, "S", "k"), "bbbb");
+    // So does a file that goes and comes back.
+    fs::remove(file);
+    EXPECT_EQ(readString(file, "S", "k", "gone"), "gone");
+    putFile("old.ini", "[S]\r\nk=cccc\r\n");
+    EXPECT_EQ(readString(file, "S", "k"), "cccc");
+    // And a folder that goes and comes back.
+    const fs::path folder = platform::places::tempDir() / "sub";
+    fs::create_directory(folder);
+    putFile("sub/in.ini", "[S]\r\nk=1\r\n");
+    EXPECT_EQ(readString(folder / "in.ini", "S", "k"), "1");
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    putFile("sub/in.ini", "[S]\r\nk=2\r\n");
+    EXPECT_EQ(readString(folder / "in.ini", "S", "k"), "2");
+}
+
+TEST(ProfileCache, AFileBehindALinkIsKnownByItsStamp) {
+    // A change through the link's target happens where no watch looks: the
+    // stamp decides, as long as it is old enough to be trusted.
+    const fs::path file = putFile("target.ini", "[S]\r\nk=aaaa\r\n");
+    const fs::path link = platform::places::tempDir() / "link.ini";
+    fs::create_symlink(file, link);
+    const timespec old = secondsFromNow(-3600, 500);
+    setModified(file, old);
+    EXPECT_EQ(readString(link, "S", "k"), "aaaa");
+
+    // Same identity, size and time: the parsed copy serves, the file is not read.
+    putFile("target.ini", "[S]\r\nk=bbbb\r\n");
+    setModified(file, old);
+    EXPECT_EQ(readString(link, "S", "k"), "aaaa");
     // One nanosecond is a change.
     setModified(file, {old.tv_sec, old.tv_nsec + 1});
-    EXPECT_EQ(readString(file, "S", "k"), "bbbb");
+    EXPECT_EQ(readString(link, "S", "k"), "bbbb");
 
     // The cache is bounded: reading many other files pushes this one out.
-    putFile("old.ini", "[S]\r\nk=cccc\r\n");
+    putFile("target.ini", "[S]\r\nk=cccc\r\n");
     setModified(file, {old.tv_sec, old.tv_nsec + 1});
-    EXPECT_EQ(readString(file, "S", "k"), "bbbb");
+    EXPECT_EQ(readString(link, "S", "k"), "bbbb");
     for (int i = 0; i < 20; ++i) {
         const std::string name = "other" + std::to_string(i) + ".ini";
         EXPECT_EQ(readString(putFile(name, "[S]\r\nk=x\r\n"), "S", "k"), "x");
     }
-    EXPECT_EQ(readString(file, "S", "k"), "cccc");
+    EXPECT_EQ(readString(link, "S", "k"), "cccc");
 }
 
 TEST(ProfileCache, ChangesByAnotherProcessAreSeen) {

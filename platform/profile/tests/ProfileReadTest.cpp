@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/ProfileTestFiles.h"
+#include "platform/text/Text.h"
 
 using namespace std::string_literals;
 using namespace platform::profile;
@@ -114,12 +116,16 @@ TEST(ProfileRead, NameListsAndSectionsAreDoubleNulLists) {
     };
     const std::vector<ListCase> cases = {
         {nullptr, "ignored", 64, "one\0two\0three\0\0"s, 14},
-        {nullptr, nullptr, 15, "one\0two\0three\0\0"s, 14},
+        {nullptr, nullptr, 16, "one\0two\0three\0\0"s, 14},
+        // A list that exactly fills the buffer counts as cut.
+        {nullptr, nullptr, 15, "one\0two\0three\0\0"s, 13},
         {nullptr, nullptr, 14, "one\0two\0thre\0\0"s, 12},
         {nullptr, nullptr, 9, "one\0two\0\0"s, 7},
         {nullptr, nullptr, 2, "\0\0"s, 0},
         {nullptr, nullptr, 1, "\0"s, 0},
         {"ONE", nullptr, 64, "alpha\0beta\0gamma\0\0"s, 17},
+        {"ONE", nullptr, 19, "alpha\0beta\0gamma\0\0"s, 17},
+        {"ONE", nullptr, 18, "alpha\0beta\0gamma\0\0"s, 16},
         {"one", nullptr, 16, "alpha\0beta\0gam\0\0"s, 14},
         {"two", nullptr, 64, "\0"s, 0},
         {"missing", nullptr, 64, "\0"s, 0},
@@ -136,6 +142,9 @@ TEST(ProfileRead, NameListsAndSectionsAreDoubleNulLists) {
     Buffer whole(64);
     EXPECT_EQ(readSection(file, "One", whole.data(), 64), section.size() - 1);
     EXPECT_EQ(std::string(whole.data(), section.size()), section);
+    Buffer exact(static_cast<uint32_t>(section.size()));
+    EXPECT_EQ(readSection(file, "One", exact.data(), exact.size), section.size() - 2);
+    EXPECT_TRUE(exact.guardIntact());
     Buffer cut(12);
     EXPECT_EQ(readSection(file, "one", cut.data(), 12), 10u);
     EXPECT_EQ(std::string(cut.data(), 12), "alpha=1\0be\0\0"s);
@@ -150,6 +159,33 @@ TEST(ProfileRead, NameListsAndSectionsAreDoubleNulLists) {
     EXPECT_EQ(readKeyNames(file, "one"), (std::vector<std::string>{"alpha", "beta", "gamma"}));
     EXPECT_EQ(readSectionLines(file, "one"),
               (std::vector<std::string>{"alpha=1", "beta=2", "loose line", "gamma=3", "=no name"}));
+}
+
+TEST(ProfileRead, AListCutInsideACharacterStillEndsInTwoNuls) {
+    const auto file = putFile("cut.ini", "[ab]\r\n[\xC3\x84x]\r\n[\xE2\x82\xAC]\r\n");
+    // "ab\0Äx\0€\0": a cut never leaves half a character, and the two NULs
+    // that end the list stand where the count says.
+    for (uint32_t size = 2; size <= 11; ++size) {
+        SCOPED_TRACE(size);
+        Buffer buffer(size);
+        const uint32_t n = readString(file, nullptr, nullptr, "", buffer.data(), size);
+        ASSERT_LT(n + 1, size + 0u);
+        EXPECT_EQ(buffer.bytes[n], '\0');
+        EXPECT_EQ(buffer.bytes[n + 1], '\0');
+        EXPECT_TRUE(buffer.guardIntact());
+        for (const char* name = buffer.data(); *name; name += std::strlen(name) + 1)
+            EXPECT_TRUE(platform::text::isValidUtf8(name)) << name;
+    }
+}
+
+TEST(ProfileRead, AnyLineEndEndsALine) {
+    // Files from other systems end their lines in CR alone, LF alone or CR LF.
+    const auto file = putFile("ends.ini", "[S]\rk=v\rj=w\n\r[T]\r\nx=1\r\ry=2");
+    EXPECT_EQ(readString(file, "S", "k"), "v");
+    EXPECT_EQ(readString(file, "S", "j"), "w");
+    EXPECT_EQ(readString(file, "T", "x"), "1");
+    EXPECT_EQ(readString(file, "T", "y"), "2");
+    EXPECT_EQ(readKeyNames(file, "S"), (std::vector<std::string>{"k", "j"}));
 }
 
 TEST(ProfileRead, ZeroSizedBufferIsLeftAlone) {

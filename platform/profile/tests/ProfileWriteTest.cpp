@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -175,6 +176,70 @@ TEST(ProfileWrite, OldEncodingsAreWrittenBackAsUtf8) {
     const fs::path bom = putFile("bom.ini", "\xEF\xBB\xBF[S]\nk=v\n");
     ASSERT_TRUE(writeString(bom, "S", "k2", "w"));
     EXPECT_EQ(bytesOf(bom), "[S]\r\nk=v\r\nk2=w\r\n");
+}
+
+TEST(ProfileWrite, NamesThatWouldNotReadBackAreRefused) {
+    const std::string original = "[S]\r\nk=v\r\n[T]\r\nx=1\r\n";
+    const fs::path file = putFile("names.ini", original);
+    struct Refused {
+        const char* section;
+        const char* key;
+    };
+    // Each would hide a section, start a comment, or split at the wrong '='.
+    const Refused refused[] = {
+        {"S", "[T]"}, {"S", "[T"},  {"S", "  [x"}, {"S", ";k"},
+        {"S", " ;k"}, {"S", "a=b"}, {"S]x", "k"},  {"T] [S", "k"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+        EXPECT_FALSE(writeString(file, r.section, r.key, "1"));
+        EXPECT_FALSE(writeString(file, r.section, r.key, nullptr));
+        EXPECT_EQ(bytesOf(file), original);
+    }
+    EXPECT_FALSE(writeSection(file, "S]x", "k=1\0"));
+    EXPECT_FALSE(writeSection(file, "S", "[T]=1\0"));
+    EXPECT_FALSE(writeString(file, "S]x", nullptr, nullptr));
+    EXPECT_EQ(bytesOf(file), original);
+
+    // Brackets and semicolons elsewhere in a name are ordinary.
+    ASSERT_TRUE(writeString(file, "a[b", "k]x;y", "v"));
+    EXPECT_EQ(readString(file, "a[b", "k]x;y"), "v");
+}
+
+TEST(ProfileWrite, TextThatIsNotUtf8IsWrittenAsUtf8) {
+    // One raw byte would make every reader take the whole file for Windows-1252.
+    const fs::path file = putFile("mixed.ini", "[S]\r\nU=\xC3\x84\r\n");
+    ASSERT_TRUE(writeString(file, "S", "k\xE9", "Moteur \xE9lectrique"));
+    ASSERT_TRUE(writeString(file, "\xC4", "k", "v"));
+    EXPECT_EQ(bytesOf(file),
+              "[S]\r\nU=\xC3\x84\r\nk\xC3\xA9=Moteur \xC3\xA9lectrique\r\n[\xC3\x84]\r\nk=v\r\n");
+    EXPECT_EQ(readString(file, "S", "U"), "\xC3\x84");
+    EXPECT_EQ(readString(file, "\xC3\x84", "k"), "v");
+}
+
+TEST(ProfileWrite, ProcessesWritingOneFileLoseNothing) {
+    const fs::path file = platform::places::tempDir() / "shared.ini";
+    constexpr int kProcesses = 3, kWrites = 150;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const std::string key = "p" + std::to_string(p);
+            bool ok = true;
+            for (int i = 1; i <= kWrites; ++i)
+                ok = writeString(file, "S", key.c_str(), std::to_string(i).c_str()) && ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcesses; ++p)
+        EXPECT_EQ(readString(file, "S", "p" + std::to_string(p)), std::to_string(kWrites)) << p;
+    EXPECT_EQ(entriesIn(file.parent_path()), 1);
 }
 
 TEST(ProfileWrite, GarbageLinesSurviveAWrite) {

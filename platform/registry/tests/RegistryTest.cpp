@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,35 @@ TEST(Registry, KeysAndTypedValues) {
     EXPECT_EQ(setValue(HKCU, "Software\\Tqt\\KivoStudio\\Recent File List", "File1", "/a.kdr"s), Status::Ok);
     EXPECT_FALSE(keyExists(HKLM, "Software\\Tqt"));
     EXPECT_TRUE(fs::exists(platform::places::registryDir() / "HKEY_CURRENT_USER.hive"));
+}
+
+TEST(Registry, ValuesWrittenTogetherReplaceTheHiveOnce) {
+    ASSERT_EQ(setValue(HKLM, kSystem, "Before", "x"s), Status::Ok);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, platform::places::registryDir().c_str(), IN_MOVED_TO), 0);
+    EXPECT_EQ(setValues(HKLM, {{"SOFTWARE\\Classes\\A", "", "name"s},
+                               {"SOFTWARE\\Classes\\A\\Server", "ThreadingModel", "Apartment"s},
+                               {kSystem, "Count", uint32_t{7}}}),
+              Status::Ok);
+    int replaced = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (const char* p = events; p < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            replaced += event->len && machineFile().filename() == event->name;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(getString(HKLM, "SOFTWARE\\Classes\\A", ""), "name");
+    EXPECT_EQ(getString(HKLM, "SOFTWARE\\Classes\\A\\Server", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(getDword(HKLM, kSystem, "Count"), 7u);
+
+    // All or none: one bad path, and nothing is written.
+    EXPECT_EQ(setValues(HKLM, {{"SOFTWARE\\C", "", "c"s}, {"\\", "x", "y"s}}), Status::BadKey);
+    EXPECT_FALSE(keyExists(HKLM, "SOFTWARE\\C"));
 }
 
 TEST(Registry, MissingKeysAndValues) {

@@ -53,6 +53,10 @@ TEST(Text, CaseInsensitiveComparison) {
     EXPECT_GT(compareNoCase("abcd", "ABC"), 0);
     EXPECT_TRUE(startsWithNoCase("COM12", "com"));
     EXPECT_FALSE(startsWithNoCase("CO", "com"));
+    // Texts equal without regard to case hash alike.
+    EXPECT_EQ(hashNoCase("\xC3\x84rger"), hashNoCase("\xC3\xA4RGER"));
+    EXPECT_EQ(hashNoCase("LineSetting"), hashNoCase("linesetting"));
+    EXPECT_NE(hashNoCase("abc"), hashNoCase("abd"));
 }
 
 TEST(Text, TrimAndAsciiCase) {

@@ -17,6 +17,7 @@ const char* const kOptions[] = {"catalog",
                                 "config",
                                 "axis",
                                 "bad-checksum",
+                                "garbled",
                                 "silence",
                                 "late",
                                 "late-count",
@@ -109,6 +110,7 @@ bool readIdentity(Reader& r, CommandLine& line) {
 bool readFaults(Reader& r, FaultSwitches& f) {
     if (const auto* v = r.get("bad-checksum"); v && !setCount(f.badChecksum, *v))
         return r.fail("bad-checksum");
+    if (const auto* v = r.get("garbled"); v && !setCount(f.garbled, *v)) return r.fail("garbled");
     if (const auto* v = r.get("silence"); v && !setCount(f.silence, *v)) return r.fail("silence");
     if (const auto* v = r.get("unfinished"); v && !setCount(f.unfinished, *v)) return r.fail("unfinished");
     if (const auto* v = r.get("late")) {
@@ -194,6 +196,7 @@ const char* CommandLine::usage() {
            "Faults; COUNT is once, always or a number of replies:\n"
            "  --silence COUNT           no reply\n"
            "  --bad-checksum COUNT      a wrong reply checksum\n"
+           "  --garbled COUNT           a reply with its first data digit garbled\n"
            "  --late MS                 replies held back MS milliseconds (--late-count COUNT)\n"
            "  --stray TEXT              TEXT sent before replies (--stray-count COUNT)\n"
            "  --unfinished COUNT        replies without their closing carriage return\n"

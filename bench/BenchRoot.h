@@ -1,0 +1,29 @@
+#pragma once
+
+// Everything a benchmark's code writes (registry, settings, working copies)
+// goes under a folder of the benchmark's own, removed at its end.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace kivo::bench {
+
+struct BenchRoot {
+    std::filesystem::path folder;
+    BenchRoot() {
+        std::string name = (std::filesystem::temp_directory_path() / "kivo-bench-root-XXXXXX").string();
+        folder = ::mkdtemp(name.data());
+        ::setenv("KIVO_ROOT", folder.c_str(), 1);
+    }
+    ~BenchRoot() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    BenchRoot(const BenchRoot&) = delete;
+    BenchRoot& operator=(const BenchRoot&) = delete;
+};
+
+}  // namespace kivo::bench

@@ -1,0 +1,51 @@
+// What happens when a process loads and unloads the library: the model
+// database library is bound and the state cleared; at unload every thread
+// of the library ends before the link and the binding go.
+
+#include "servolib/Lifecycle.h"
+
+#include "platform/loader/FileVersion.h"
+#include "servolib/AxisCaches.h"
+#include "servolib/ConnectExports.h"
+#include "servolib/DriveLink.h"
+#include "servolib/LibraryState.h"
+#include "servolib/ModelDatabase.h"
+#include "servolib/MonitorGroups.h"
+#include "servolib/Pollers.h"
+#include "servolib/Resident.h"
+#include "servolib/StatusStore.h"
+
+KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
+
+namespace tvz {
+
+void ResetLibrary() {
+    ResetLibraryState();
+    ResetMonitorGroups();
+    ResetStatusStore();
+    ClearAxisCaches();
+}
+
+void StopLibraryThreads() {
+    StopConnectionThreads();
+    StopAllPollers();
+    LinkShutdown();
+}
+
+}  // namespace tvz
+
+namespace {
+
+[[gnu::constructor]] void attach() {
+    tvz::BindModelDatabase();
+    tvz::ResetLibrary();
+}
+
+[[gnu::destructor]] void detach() {
+    tvz::StopLibraryThreads();
+    tvz::ClearAxisCaches();
+    tvz::UnbindModelDatabase();
+    tvz::FreeResidents();
+}
+
+}  // namespace
