@@ -128,6 +128,8 @@ void CJogDlg::OnSpeedChange() {
     if (!m_bSpeedKnown) return;
     const QString text = m_edSpeed->text();
     if (!IsValidInteger(text)) {
+        // Only what the user typed goes to the drive.
+        const QSignalBlocker quiet(m_edSpeed);
         m_edSpeed->setText(LastValidSpeed());
         return;
     }
