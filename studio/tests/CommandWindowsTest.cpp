@@ -67,14 +67,7 @@ private:
 
     // A catalog command with its argument texts, as the main frame builds one.
     CProgramLine CatalogLine(int opCode, std::initializer_list<QString> args) {
-        CProgramLine line;
-        if (!app.FindCommandByOpCode(line.m_def, opCode)) return line;
-        line.m_wOpCode = static_cast<uint16_t>(opCode);
-        line.m_strText = line.m_def.m_strName;
-        line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-        int slot = 0;
-        for (const QString& arg : args) line.SetArg(slot++, arg);
-        return line;
+        return studiotest::CatalogLine(app, opCode, args);
     }
 
     // Sends the line in a user mode as the argument dialog's OK would.

@@ -16,11 +16,11 @@
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
 #include "studio/Resource.h"
-#include "studio/app/InfoDlg.h"
 #include "studio/app/JogDlg.h"
 #include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/AlarmsDlg.h"
 #include "testing/TestRoot.h"
 
@@ -58,10 +58,7 @@ private:
     auto Drive(F&& f_) {
         return drive->withDrive([&](drivesim::Drive& d) { return f_(d.model()); });
     }
-    void CloseInfoBoxes() {
-        while (!frame->m_infoBoxes.empty()) frame->m_infoBoxes.back()->OnOK();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void CloseInfoBoxes() { studiotest::CloseInfoBoxes(*frame); }
     void Connect(const drivesim::DriveIdentity& identity = {}) {
         drive = f.StartDrive(identity);
         QVERIFY(drive);

@@ -26,6 +26,7 @@
 #include "studio/documents/ParametersView.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -80,10 +81,7 @@ private:
                 registers.insert(Register(Grid().GetTextMatrix(row, PARAM_COL_ID)));
         return registers;
     }
-    void CloseInfoBoxes() {
-        while (!frame->m_infoBoxes.empty()) frame->m_infoBoxes.back()->OnOK();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void CloseInfoBoxes() { studiotest::CloseInfoBoxes(*frame); }
     bool TransferDone() { return !frame->m_pProgressDlg && Link().m_queue.empty() && Link().m_bLineFree; }
 
     // A new project on line with a fresh drive.

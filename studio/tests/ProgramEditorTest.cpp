@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
@@ -35,10 +34,8 @@ using framework::ModalScript;
 
 namespace {
 
-QByteArray Bytes(const fs::path& file) {
-    const auto bytes = platform::files::readFile(file);
-    return bytes ? QByteArray::fromStdString(*bytes) : QByteArray();
-}
+using studiotest::FileBytes;
+using studiotest::FileSection;
 
 QString Text(const fs::path& file) {
     return QString::fromStdString(file.string());
@@ -46,17 +43,10 @@ QString Text(const fs::path& file) {
 
 // The golden project with its program section in place of the golden one.
 QByteArray ProjectWithProgram(const QByteArray& program) {
-    QByteArray bytes = Bytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
+    QByteArray bytes = FileBytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
     const qsizetype start = bytes.indexOf("[Program]\r\n");
     const qsizetype end = bytes.indexOf("\r\n[", start + 1) + 2;
     return bytes.replace(start, end - start, program);
-}
-
-QByteArray Section(const QByteArray& file, const QByteArray& name) {
-    const qsizetype start = file.indexOf("[" + name + "]\r\n");
-    if (start < 0) return QByteArray();
-    const qsizetype end = file.indexOf("\r\n[", start + 1);
-    return file.mid(start, end < 0 ? -1 : end + 2 - start);
 }
 
 }  // namespace
@@ -82,14 +72,7 @@ private:
         return frame->GetCommandAction(nID)->isEnabled();
     }
     CProgramLine CatalogLine(int opCode, std::initializer_list<QString> args) {
-        CProgramLine line;
-        app.FindCommandByOpCode(line.m_def, opCode);
-        line.m_wOpCode = static_cast<uint16_t>(opCode);
-        line.m_strText = line.m_def.m_strName;
-        line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-        int slot = 0;
-        for (const QString& arg : args) line.SetArg(slot++, arg);
-        return line;
+        return studiotest::CatalogLine(app, opCode, args);
     }
     // A new project whose program holds SERVO On, MOVE 100 0 0 and HOME, the
     // program window active.
@@ -151,7 +134,7 @@ private slots:
         const QByteArray program =
             "[Program]\r\n1=MOVE 1000 100\r\n2=MOVE, 1000,,5\r\n3=JUMP,4\r\n4=SERVO,On,\r\n5=  HOME\r\n"
             "7=SERVO,Off\r\n";
-        std::ofstream(file, std::ios::binary) << ProjectWithProgram(program).toStdString();
+        studiotest::WriteFileBytes(file, ProjectWithProgram(program));
         Open(file);
         QCOMPARE(Program().size(), std::size_t{4});
         QCOMPARE(Texts(), (QStringList{"MOVE  1000  100  ", "MOVE   1000    5", "SERVO  On", "HOME", ""}));
@@ -163,14 +146,14 @@ private slots:
         const fs::path copy = Folder() / "program-copy.KDR";
         SaveAs(copy);
         const QByteArray saved = "[Program]\r\n1=MOVE,1000,100,\r\n2=MOVE, 1000,,5\r\n3=SERVO,On\r\n4=HOME\r\n";
-        QCOMPARE(Section(Bytes(copy), "Program"), saved);
+        QCOMPARE(FileSection(FileBytes(copy), "Program"), saved);
         // Read again, the same program, byte for byte.
         frame->SetProjectModified(false);
         app.CloseProject();
         Open(copy);
         QCOMPARE(Program().size(), std::size_t{4});
         SaveAs(file);
-        QCOMPARE(Section(Bytes(file), "Program"), saved);
+        QCOMPARE(FileSection(FileBytes(file), "Program"), saved);
     }
 
     // Enter and a double click edit the line under the cursor in its

@@ -13,13 +13,13 @@
 #include "simulators/drive/Checksum.h"
 #include "studio/Resource.h"
 #include "studio/app/DriveModes.h"
-#include "studio/app/InfoDlg.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/ProgressDlg.h"
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramView.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 
 using framework::ModalScript;
 using namespace linktest;
@@ -63,19 +63,9 @@ private:
     std::size_t StoredLines() {
         return drive->withDrive([](drivesim::Drive& d) { return d.model().program().size(); });
     }
-    void CloseInfoBoxes() {
-        while (!frame->m_infoBoxes.empty()) frame->m_infoBoxes.back()->OnOK();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void CloseInfoBoxes() { studiotest::CloseInfoBoxes(*frame); }
     CProgramLine CatalogLine(int opCode, std::initializer_list<QString> args) {
-        CProgramLine line;
-        f.app.FindCommandByOpCode(line.m_def, opCode);
-        line.m_wOpCode = static_cast<uint16_t>(opCode);
-        line.m_strText = line.m_def.m_strName;
-        line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-        int slot = 0;
-        for (const QString& arg : args) line.SetArg(slot++, arg);
-        return line;
+        return studiotest::CatalogLine(f.app, opCode, args);
     }
     // On line with a fresh drive and a new project whose program is `lines`.
     void Connect(const ProgramLines& lines, const drivesim::DriveIdentity& identity = {}) {
