@@ -597,3 +597,73 @@ TEST(LanguageCatalogs, EnglishCatalogsHoldTheRowsOfThePlainOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+fs::path languageCatalog(const Catalog& catalog, const std::string& language) {
+    const fs::path plain = kivo::testing::binDir() / catalog.file;
+    fs::path localised = plain;
+    localised.replace_filename(plain.stem().string() + language + ".mdb");
+    return localised;
+}
+
+std::vector<std::string> column(const fs::path& file, const std::string& statement) {
+    Database db;
+    db.open(file);
+    std::vector<std::string> values;
+    for (const Row& row : rowsOf(db, statement))
+        values.push_back(row.at(0).isNull() ? "" : row.at(0).toText());
+    return values;
+}
+
+// The German catalogs hold the rows of the English ones, with German texts
+// wherever the program shows a catalog text, and every name, code and list
+// item as it was: programs and project files are written with those.
+TEST(LanguageCatalogs, GermanCatalogsTranslateTheShownTexts) {
+    struct Text {
+        const char* key;   // in the same order in both
+        const char* text;  // German in every row, but for the words both languages share
+        std::set<std::string> shared;
+    };
+    const Text texts[] = {
+        {"SELECT ErrCode FROM ErrorMessages ORDER BY ErrCode",
+         "SELECT ErrMessages FROM ErrorMessages ORDER BY ErrCode",
+         {}},
+        {"SELECT Code FROM Alarms ORDER BY Code", "SELECT Description FROM Alarms ORDER BY Code", {}},
+        {"SELECT Name FROM Commands ORDER BY Name", "SELECT Description FROM Commands ORDER BY Name", {}},
+        {"SELECT ArgName FROM [Command Arguments] ORDER BY ArgName",
+         "SELECT Description FROM [Command Arguments] ORDER BY ArgName",
+         {"Servo", "Variable"}},
+        {"SELECT List FROM [Command Arguments] ORDER BY ArgName",
+         "SELECT Description FROM [Command Arguments] ORDER BY ArgName",
+         {"Servo", "Variable"}},
+        {"SELECT Name FROM Variables ORDER BY Name", "SELECT Description FROM Variables ORDER BY Name", {}},
+        {"SELECT Name FROM Variables ORDER BY Name",
+         "SELECT [Group] FROM Variables ORDER BY Name",
+         {"System"}},
+        {"SELECT Name FROM Commands ORDER BY Name", "SELECT [Group] FROM Commands ORDER BY Name", {}},
+    };
+    for (const auto& catalog : kCatalogs) {
+        const fs::path english = kivo::testing::binDir() / catalog.file;
+        const fs::path german = languageCatalog(catalog, "DEU");
+        SCOPED_TRACE(german.filename());
+        ASSERT_TRUE(fs::exists(german));
+        for (const Text& text : texts) {
+            SCOPED_TRACE(text.text);
+            EXPECT_EQ(column(german, text.key), column(english, text.key));
+            const auto englishTexts = column(english, text.text);
+            const auto germanTexts = column(german, text.text);
+            ASSERT_EQ(germanTexts.size(), englishTexts.size());
+            for (std::size_t i = 0; i < germanTexts.size(); ++i)
+                if (!text.shared.count(englishTexts[i])) {
+                    EXPECT_NE(germanTexts[i], englishTexts[i]);
+                }
+        }
+        // Every command is in a group of the tree.
+        const auto groups = column(german, "SELECT Name FROM [Commands Group]");
+        for (const std::string& group : column(german, "SELECT [Group] FROM Commands"))
+            EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << group;
+    }
+}
+
+}  // namespace

@@ -33,7 +33,10 @@ public:
     UINT GetDialogId() const { return m_nIDTemplate; }
 
     virtual INT_PTR DoModal();
-    bool Create(QWidget* pParentWnd = nullptr);
+    // bShow false: a window made hidden (a template without the visible
+    // style); it stays hidden when its parent is shown, and costs nothing
+    // of showing until it is shown itself.
+    bool Create(QWidget* pParentWnd = nullptr, bool bShow = true);
     void EndDialog(int nResult);
 
     // Called once each time the dialog is about to be shown. Returns true to

@@ -561,8 +561,9 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
     if (nCol1 > nCol2) return;
 
     // Cells merged with a neighbouring column do not count.
+    const std::vector<framework::GridSpan> spans = MergedSpans();
     std::vector<bool> spanned(static_cast<size_t>(GetRows()) * GetCols(), false);
-    for (const framework::GridSpan& span : MergedSpans())
+    for (const framework::GridSpan& span : spans)
         for (int col = span.col; span.colCount > 1 && col < span.col + span.colCount; ++col)
             spanned[static_cast<size_t>(span.row) * GetCols() + col] = true;
     for (int col = nCol1; col <= nCol2; ++col) {
@@ -573,6 +574,24 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
         }
         m_p->model.col(col).widthTwips = PixelsToTwipsX(widest);
         ApplyColWidth(col);
+    }
+    // A merged cell's text spans its columns: the last shown one of them
+    // takes what the others leave it short.
+    for (const framework::GridSpan& span : spans) {
+        const int spanEnd = span.col + span.colCount - 1;
+        if (span.colCount < 2 || span.col < nCol1 || spanEnd > nCol2 || m_p->model.row(span.row).hidden)
+            continue;
+        int have = 0;
+        int last = -1;
+        for (int col = span.col; col <= spanEnd; ++col) {
+            if (m_p->model.col(col).hidden) continue;
+            have += TwipsToPixelsX(GetColWidth(col));
+            last = col;
+        }
+        const int need = framework::GridDelegate::textWidth(CellLook(span.row, span.col, true));
+        if (last < 0 || have >= need) continue;
+        m_p->model.col(last).widthTwips = PixelsToTwipsX(TwipsToPixelsX(GetColWidth(last)) + need - have + 1);
+        ApplyColWidth(last);
     }
 }
 

@@ -1,5 +1,7 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -323,6 +325,17 @@ void GridTest::sizesInTwips() {
     QVERIFY(grid->GetColWidth(2) < fitted);
     grid->SetColWidth(2, -1);
     QCOMPARE(grid->GetColWidth(2), 960);
+    // A text merged over columns fits them together: the last shown column
+    // of the span takes what the others leave it short.
+    grid->SetMergeCells(GRID_MERGE_ON);
+    grid->SetMergeRow(0, true);
+    const QString header = "a header that is wider than its columns";
+    for (int col = 0; col < 3; ++col) grid->SetTextMatrix(0, col, header);
+    grid->SetColHidden(1, true);
+    grid->AutoSize(0, 2);
+    const QFontMetrics metrics(grid->font());
+    QVERIFY(TwipsToPixelsX(grid->GetColWidth(0)) + TwipsToPixelsX(grid->GetColWidth(2)) >=
+            metrics.horizontalAdvance(header));
 }
 
 void GridTest::typedEditAcceptedRaisesTheEventsInOrder() {
@@ -452,6 +465,14 @@ void GridTest::choiceListEditGivesIndexAndCode() {
     QVERIFY(!combo->isEditable());
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->currentIndex(), 1);
+    // While its list is dropped down the list has the focus, whatever
+    // reason the window system gives for taking it from the editor.
+    combo->showPopup();
+    QVERIFY(combo->view()->isVisible());
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(combo, &focusOut);
+    QVERIFY(f.grid->IsEditing());
+    combo->hidePopup();
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Return);
     QVERIFY(!f.grid->IsEditing());

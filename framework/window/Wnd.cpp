@@ -166,6 +166,10 @@ void CWnd::MapMessage(UINT message, MessageHandler handler) {
     m_p->messageMap[message] = std::move(handler);
 }
 
+bool CWnd::HandlesMessage(UINT message) const {
+    return m_p->messageMap.count(message) != 0;
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = m_p->messageMap.find(message);
     if (it == m_p->messageMap.end()) return DefWindowProc(message, wParam, lParam);

@@ -79,6 +79,8 @@ public:
     // never inside the poster's call. A sent message is a direct call.
     bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Whether the window's message map has a handler for the message.
+    bool HandlesMessage(UINT message) const;
 
     // A message box owned by this window (caption: the program's name when
     // empty); returns the button's result id.

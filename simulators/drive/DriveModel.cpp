@@ -133,10 +133,6 @@ int DriveModel::configuredNode() const {
     return (registers_.value(kControl).value_or(0) >> 8) & 0xF;
 }
 
-bool DriveModel::repliesWithChecksum() const {
-    return registers_.value(kReplyChecksum).value_or(1) != 0;
-}
-
 std::uint16_t DriveModel::statusWord() const {
     const bool alarmed = alarm() != 0;
     std::uint16_t word = 0;

@@ -9,8 +9,9 @@
 //   0XXX        parameter PnXXX of the catalog (default, unlock and restart
 //               needs from the catalog); digit 2 of Pn000 is the drive's
 //               node, taken at a drive reset
-//   02C6        reply checksums, at once: 0 the drive's replies carry none
-//               (also parameter Pn2C6; 1 unless the catalog says otherwise)
+//   02C6        whether the host is to check reply checksums (every reply
+//               carries one either way; also parameter Pn2C6; 1 unless the
+//               catalog says otherwise)
 //   2000        drive function selected; 2001 := 1 runs it (the one-shot
 //               functions then end and 2000 reads 0 again), 2001 := 4
 //               switches the servo on or off; while the jog (1002) is
@@ -88,7 +89,6 @@ public:
     int node() const { return node_; }
     // Sets digit 2 of Pn000 and takes it at once.
     void setNode(int node);
-    bool repliesWithChecksum() const;
     bool unlocked() const { return unlocked_; }
 
     // The status word of status replies: bit 0 emergency, 1 servo ready,

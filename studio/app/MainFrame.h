@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
@@ -125,6 +126,12 @@ public:
     // catalog nothing is sent.
     void ServoOn();
     void ServoOff();
+    // Stop (F9): the catalog's stop command with "Off" in immediate mode,
+    // with the request kind as it is. Without the command in the catalog
+    // nothing is sent.
+    void StopMotion();
+    // Stop Program: the catalog's stop command with "On".
+    void OnStopProgram();
     // A drive reset: off line now, on line again once the drive has restarted.
     void RestartLink();
     // The store-status bar with its text in `colour` (0x00BBGGRR).
@@ -359,6 +366,10 @@ private:
     void QueueIdentification();
     void PollStatus();
     void SwitchServo(bool bOn);
+    // The catalog's command `nOpCode` with `firstArg`, in `nMode`; with
+    // `kind`, as a request of that kind. False when nothing was sent.
+    bool SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind,
+                            int nMode = MODE_IMMEDIATE);
     // Refuses the drive: off line first, then the message.
     void RefuseDrive(const QString& message);
     // The terminal window of the link in use.
@@ -366,6 +377,14 @@ private:
 
     // F9 stops while any window of the program has the focus.
     void OnStopKey();
+    // Closing after the save-changes prompt.
+    void FinishClosing();
+    // Closing waits for the serial port to send what it holds: false while
+    // it does (closing goes on by itself once it has), or when the user,
+    // asked after 10 seconds, chose Abort. True once the port is closed.
+    bool OutputSent();
+    void WatchOutput();
+    void StopWatchingOutput();
 
     void OnCompoWayF();
     void OnSendCommand();
@@ -404,6 +423,9 @@ private:
     // The last steps of a download: relock, progress ended, request 86.
     void EndDownload();
     void EndUpload();
+    // A parameter transfer without a parameters window: the reply is
+    // dropped and the request ends.
+    void DropTransfer();
     // A reply of the upload's register: the row takes its value.
     void TakeUploadedValue(int nRow);
     // The status timer saw the last parameter of an Upload Project read.
@@ -433,13 +455,12 @@ private:
     void WriteFunctionRegisters(int nKind, std::initializer_list<std::pair<const char*, const char*>> writes);
     // The message, when the servo is on: true.
     bool RefuseWhileServoOn(const char* message);
-    // The catalog's command with this op-code and its first argument (none
-    // when null), sent with the request kind and mode as they are; false
-    // when nothing was sent.
-    bool SendCatalogLine(int nOpCode, const QString& firstArg);
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;
+    bool m_bDraining = false;         // closing waits for the port's output
+    bool m_bAskAtEveryCheck = false;  // Ignore was chosen
+    framework::Clock::Ms m_drainDeadline{0};
 
 protected:
     // When the program loses the activation the frame takes the keyboard

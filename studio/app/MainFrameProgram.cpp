@@ -73,12 +73,12 @@ void CMainFrame::DownloadProgram() {
 }
 
 void CMainFrame::DownloadNextProgramLine(bool bContinuing) {
+    if (bContinuing) m_dlgTerminal.m_strReply.clear();
     CProgramView* view = GetProgramView();
-    if (!view || !view->GetProgram()) return;
+    // Without its program the download cannot go on; the link can.
+    if (!view || !view->GetProgram()) return EndProgramTransfer();
     const ProgramLines& program = *view->GetProgram();
-    if (bContinuing) {
-        m_dlgTerminal.m_strReply.clear();
-    } else {
+    if (!bContinuing) {
         if (static_cast<int>(program.size()) > m_dlgHistory.m_nCapacity) return RefuseProgramLength();
         m_nProgramCursor = 0;
         m_dlgHistory.Clear();
@@ -204,27 +204,12 @@ LRESULT CMainFrame::OnHistoryNext(WPARAM, LPARAM) {
 
 // --- Run, Home, Chart ------------------------------------------------------------------------
 
-bool CMainFrame::SendCatalogLine(int nOpCode, const QString& firstArg) {
-    CProgramLine line;
-    CPVLApp* app = GetPVLApp();
-    if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;
-    line.m_wOpCode = static_cast<uint16_t>(nOpCode);
-    line.m_strText = line.m_def.m_strName;
-    line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-    if (!firstArg.isNull()) line.SetArg(0, firstArg);
-    return app->SendCommand(&line);
-}
-
 void CMainFrame::OnRunProgram() {
-    const int previous = m_nRequest;
-    m_nRequest = REQ_MOTION_COMMAND;
-    m_nMode = MODE_IMMEDIATE;
-    if (!SendCatalogLine(CMD_RUN_PROGRAM, "0")) m_nRequest = previous;
+    SendCatalogCommand(CMD_RUN_PROGRAM, "0", REQ_MOTION_COMMAND);
 }
 
 void CMainFrame::OnHome() {
-    m_nMode = MODE_SEQUENTIAL;
-    SendCatalogLine(CMD_HOME, QString());
+    SendCatalogCommand(CMD_HOME, QString(), std::nullopt, MODE_SEQUENTIAL);
 }
 
 void CMainFrame::OnViewChart() {

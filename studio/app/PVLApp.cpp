@@ -326,8 +326,16 @@ void CPVLApp::EditCommand(int nOpCode, const CProgramLine* pLine) {
         InsertProgramLine(&line);
         return;
     }
-    frame->m_nRequest = REQ_MOTION_COMMAND;
-    SendCommand(&line);
+    SendCommandAs(&line, REQ_MOTION_COMMAND);
+}
+
+bool CPVLApp::SendCommandAs(const CProgramLine* pLine, int nKind) {
+    CMainFrame* frame = GetMainFrame();
+    const int previous = frame->m_nRequest;
+    frame->m_nRequest = nKind;
+    if (SendCommand(pLine)) return true;
+    frame->m_nRequest = previous;
+    return false;
 }
 
 bool CPVLApp::SendCommand(const CProgramLine* pLine) {

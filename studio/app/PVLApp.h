@@ -64,6 +64,10 @@ public:
     // drive with the main frame's request kind. An argument that cannot be
     // encoded is reported and nothing is logged or sent: false.
     bool SendCommand(const CProgramLine* pLine);
+    // SendCommand with the main frame's request kind set to `nKind` for it;
+    // a command that is not sent leaves the kind as it was, so that status
+    // polling, which waits for the idle kind, goes on.
+    bool SendCommandAs(const CProgramLine* pLine, int nKind);
     // Puts a copy of the line into the open program at the program view's
     // current line.
     void InsertProgramLine(const CProgramLine* pLine);

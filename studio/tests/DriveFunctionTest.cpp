@@ -372,8 +372,12 @@ private slots:
             f.RunUntil([] { return false; }, 200);
             QCOMPARE(Drive([](drivesim::DriveModel& m) { return m.jogDirection(); }), 0);
             QVERIFY(!jog.m_bForwardHeld);
-            QCOMPARE(Received().mid(0, 2), (QStringList{"W0120010002DC\r", "W0120010000DE\r"}));
-            QCOMPARE(Received().count("W0120010002DC\r"), 1);
+            const QStringList stopped = Received();
+            QCOMPARE(stopped.mid(0, 2), (QStringList{"W0120010002DC\r", "W0120010000DE\r"}));
+            QCOMPARE(stopped.count("W0120010002DC\r"), 1);
+            // Then the Stop command: the catalog's STOP (84) with "Off", in
+            // immediate mode. (The key's release on the button stops once more.)
+            QVERIFY(stopped.back().startsWith("N0A") && stopped.back().mid(5, 6) == "540000");
 
             drive->log().clear();
             jog.OnCancel();

@@ -177,7 +177,7 @@ private slots:
         // Commands of parts still to come and those that need a project stay
         // disabled; projects are opened.
         QVERIFY(Enabled(*frame, ID_FILE_OPEN));
-        for (const UINT nID : {ID_FILE_NEW, ID_VIEW_WORKSPACE, ID_STOP, ID_TOOL_BUTTON_32890})
+        for (const UINT nID : {ID_FILE_NEW, ID_VIEW_WORKSPACE, ID_TOOL_BUTTON_32890})
             QVERIFY2(!Enabled(*frame, nID), qPrintable(QString::number(nID)));
     }
 

@@ -12,7 +12,9 @@ TEST_F(RegisterTest, ReadsAndWritesParametersAndRefusesWhatItCannotTake) {
         {"W0001030000FC\r", "W00010300C834\r"},
         {"W0012340000BA\r", "W0812340000B2\r"},  // no such register: op + 8
         {"W01810000017D\r", "W058100000179\r"},  // the status register is read only: op + 4
-        {"W0102C6000037\r", "W0102C60000\r"},    // reply checksums off: from now on none
+        // Checksums not enforced: the replies still carry theirs.
+        {"W0102C6000037\r", "W0102C6000037\r"},
+        {"W0002C6000038\r", "W0002C6000038\r"},
     });
 }
 
