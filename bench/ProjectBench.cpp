@@ -105,7 +105,8 @@ void BM_DownloadProgram(benchmark::State& state) {
     CMainFrame& frame = studio.Frame();
     if (!studio.App().NewProject() || !frame.GetProgramView()) return state.SkipWithError("no project");
     CProgramLine move;
-    if (!studio.App().FindCommandByOpCode(move.m_def, 1)) return state.SkipWithError("no MOVE in the catalog");
+    if (!studio.App().FindCommandByOpCode(move.m_def, 1))
+        return state.SkipWithError("no MOVE in the catalog");
     move.m_wOpCode = 1;
     move.m_strText = move.m_def.m_strName;
     move.m_nArgCount = 3;

@@ -76,7 +76,8 @@ CJogDlg::CJogDlg(QWidget* pParentWnd)
     layout->addLayout(buttons);
     layout->addLayout(MakeButtonRow(*this, {{IDCANCEL, "Cancel"}}));
 
-    connect(m_spinSpeed, &QSpinBox::valueChanged, this, [this](int value) { m_edSpeed->setText(QString::number(value)); });
+    connect(m_spinSpeed, &QSpinBox::valueChanged, this,
+            [this](int value) { m_edSpeed->setText(QString::number(value)); });
     connect(m_edSpeed, &QLineEdit::textChanged, this, [this] { OnSpeedChange(); });
     connect(m_chkServoOn, &QCheckBox::clicked, this, [this] { OnServoOn(); });
 }

@@ -51,7 +51,6 @@ public:
 
     QPushButton* m_btnReverse;
     QPushButton* m_btnForward;
-    bool m_bServoOn = false;  // the "Servo ON" box, which the jog does not read
     QSpinBox* m_spinSpeed;    // the up-down control of the speed edit
     bool m_bForwardHeld = false;
     bool m_bReverseHeld = false;

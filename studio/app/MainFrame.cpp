@@ -811,7 +811,8 @@ void CMainFrame::OnStopProgram() {
     SendCatalogCommand(CMD_STOP, "On", REQ_MOTION_COMMAND);
 }
 
-bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind, int nMode) {
+bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind,
+                                    int nMode) {
     CProgramLine line;
     CPVLApp* app = GetPVLApp();
     if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;

@@ -21,9 +21,9 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
-#include <utility>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/bars/StatusBar.h"

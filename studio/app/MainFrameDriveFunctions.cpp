@@ -18,14 +18,17 @@ namespace {
 
 // Not translated: the drive's own warnings, word for word.
 const char* const kEncoderWarning =
-    "\nThe Aboslute Ecnoder Setup fuction resets the multi-turn\namount of the connected serial type absolute "
+    "\nThe Aboslute Ecnoder Setup fuction resets the multi-turn\namount of the connected serial type "
+    "absolute "
     "encoder as well\nas encoder alarms from the PC.\n\nUpon resetting the absolute encoder multi-turn to "
     "'0',the\nmechanical system will go to a position data system differing from\nthat used until "
-    "now.\n\nOperating the machine in this state is extremely dangerous(In the\nworst case,my lead to injury to "
+    "now.\n\nOperating the machine in this state is extremely dangerous(In the\nworst case,my lead to injury "
+    "to "
     "person or damage to machine).\nBe sure to reset the zero point of the machine after completing\nthis "
     "process.\n\nContinue Absolute Encoder Setup processing?\n\n";
 const char* const kEncoderCaution =
-    "During the absolute encoder setup processing the drive will be reset.\n\nStart the absolute encoder setup "
+    "During the absolute encoder setup processing the drive will be reset.\n\nStart the absolute encoder "
+    "setup "
     "processing?";
 
 }  // namespace
@@ -40,7 +43,8 @@ void CMainFrame::MapDriveFunctionCommands() {
     MapMessage(WM_RESET_DEFAULTS_DONE, &CMainFrame::OnResetDefaultsDone);
 }
 
-void CMainFrame::WriteFunctionRegisters(int nKind, std::initializer_list<std::pair<const char*, const char*>> writes) {
+void CMainFrame::WriteFunctionRegisters(int nKind,
+                                        std::initializer_list<std::pair<const char*, const char*>> writes) {
     m_nRequest = nKind;
     for (const auto& [address, data] : writes) m_dlgTerminal.SendWriteFrame(address, data, REG_WRITE);
 }
@@ -52,8 +56,9 @@ bool CMainFrame::RefuseWhileServoOn(const char* message) {
 }
 
 void CMainFrame::ResetToDefaults() {
-    if (RefuseWhileServoOn("The servo is currently ON.\nReset to default parameters cannot be done while the servo "
-                           "is tuned ON.\nContinue after turning the servo OFF."))
+    if (RefuseWhileServoOn(
+            "The servo is currently ON.\nReset to default parameters cannot be done while the servo "
+            "is tuned ON.\nContinue after turning the servo OFF."))
         return;
     // The dispatcher executes the function on the echo and reports its end.
     WriteFunctionRegisters(REQ_RESET_DEFAULTS, {{"2000", "1005"}});
@@ -68,7 +73,8 @@ LRESULT CMainFrame::OnResetDefaultsDone(WPARAM, LPARAM) {
 
 void CMainFrame::ResetDrive() {
     const QString question = TranslateString(
-        "Please remember that the changes in the parameters require in some cases to turn the drive power off.In "
+        "Please remember that the changes in the parameters require in some cases to turn the drive power "
+        "off.In "
         "these cases the software reset is not sufficient.\nDo you want to continue? ");
     if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     if (!m_bNoMotionCommands) ServoOff();
@@ -77,8 +83,9 @@ void CMainFrame::ResetDrive() {
 }
 
 void CMainFrame::AbsoluteEncoderSetup() {
-    if (RefuseWhileServoOn("The servo is currently ON.\nAbsolute encoder reset cannot be done while the servo is "
-                           "tuned ON.\nContinue after turning the servo OFF."))
+    if (RefuseWhileServoOn(
+            "The servo is currently ON.\nAbsolute encoder reset cannot be done while the servo is "
+            "tuned ON.\nContinue after turning the servo OFF."))
         return;
     if (MessageBox(kEncoderWarning, "WARNING !!!", MB_YESNO | MB_ICONWARNING) != IDYES) return;
     if (MessageBox(kEncoderCaution, "CAUTION", MB_YESNO | MB_ICONWARNING) != IDYES) return;

@@ -6,13 +6,13 @@
 // Program, and the program grid's grey while a program travels.
 
 #include "framework/dialogs/MessageBox.h"
+#include "framework/frame/WindowPlacement.h"
 #include "framework/grid/GridCtrl.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgressDlg.h"
 #include "studio/catalog/ProgramEntry.h"
-#include "framework/frame/WindowPlacement.h"
 #include "studio/charts/ChartsFrame.h"
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
@@ -63,7 +63,8 @@ void CMainFrame::DownloadProgram() {
     m_dlgHistory.Clear();
     m_dlgTerminal.SendCodedRequest(CMD_DOWNLOAD_BEGIN, "01", 2, false, kNoMask);
     m_bTransferring = true;
-    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar}) ShowControlBar(bar, false);
+    for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
+        ShowControlBar(bar, false);
     m_nRequest = REQ_PROGRAM_HISTORY;
     m_nMode = MODE_PROGRAM;
     m_bAbort = false;
@@ -158,8 +159,9 @@ void CMainFrame::AfterUploadStatusReply() {
         EndProgramUpload();
         // What came is not the drive's program: it is the user's to change.
         GreyProgramGrid(false);
-        AfxMessageBox(TranslateString("The drive did not send its program. The upload of the program has ended."),
-                      MB_OK | MB_ICONERROR);
+        AfxMessageBox(
+            TranslateString("The drive did not send its program. The upload of the program has ended."),
+            MB_OK | MB_ICONERROR);
         return;
     }
     // A read answered with the status: the drive's status is asked for, and

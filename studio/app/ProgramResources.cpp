@@ -24,7 +24,8 @@ constexpr CStringTable::Entry kStrings[] = {
     {IDS_SETTINGS_FILE, "\\KDR.INI"},
     {IDS_GROUP_TITLE, "Group"},
     {IDS_PARAMETER_TITLES,
-     "ID,NeedReastart,Value,Min,Max,Units(Rotary/Linear) ,Default,Description,Hex,Group,AutoTuning,NeedPassword"},
+     "ID,NeedReastart,Value,Min,Max,Units(Rotary/Linear) "
+     ",Default,Description,Hex,Group,AutoTuning,NeedPassword"},
     {IDS_PARAMETER_FIELDS,
      "Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, Parameters.Max, "
      "Parameters.Units,  Parameters.DefaultsValue, Parameters.Description,Parameters.HexNumber,"

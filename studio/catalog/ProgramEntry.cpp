@@ -16,8 +16,9 @@ QString ListName(const CCommandArg& arg, int value) {
 }
 
 QString VariableName(const VariableList& variables, int number) {
-    const auto variable = std::find_if(variables.begin(), variables.end(),
-                                       [number](const VariableEntry& entry) { return entry.index == number; });
+    const auto variable =
+        std::find_if(variables.begin(), variables.end(),
+                     [number](const VariableEntry& entry) { return entry.index == number; });
     return variable == variables.end() ? QString() : variable->name;
 }
 

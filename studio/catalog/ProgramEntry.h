@@ -24,7 +24,7 @@
 #include "studio/catalog/VariableEntry.h"
 
 struct ProgramEntry {
-    int entry = 0;       // 0: the drive has no entry there
+    int entry = 0;        // 0: the drive has no entry there
     int commandCode = 0;  // 0: the program ends before this entry
     CProgramLine line;
     QString displayText;  // "NAME  arg1  arg2", as the History window shows it

@@ -20,7 +20,8 @@ std::map<std::string, std::string> ReadValues(const QString& path) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         std::string value(platform::text::trim(std::string_view(line).substr(equals + 1)));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         values.emplace(platform::text::trim(std::string_view(line).substr(0, equals)), std::move(value));
     }

@@ -21,8 +21,9 @@ QStringList SplitValue(const QString& value) {
 
 std::optional<CProgramLine> ReadProgramValue(const QString& value, const CommandList& catalog) {
     const QStringList pieces = SplitValue(value);
-    const auto command = std::find_if(catalog.begin(), catalog.end(),
-                                      [&](const CCommandDef& def) { return def.m_strName == pieces.front(); });
+    const auto command = std::find_if(catalog.begin(), catalog.end(), [&](const CCommandDef& def) {
+        return def.m_strName == pieces.front();
+    });
     if (command == catalog.end()) return std::nullopt;
     CProgramLine line;
     line.m_def = *command;

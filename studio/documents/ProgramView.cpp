@@ -56,9 +56,10 @@ CProgramView::CProgramView() : m_grid(new CGridCtrl(this, IDC_PROGRAM_GRID)) {
     m_grid->SetSelectionMode(GRID_SEL_BYROW);
     connect(m_grid, &CGridCtrl::DblClick, this, [this] { EditCurrentLine(); });
     connect(m_grid, &CGridCtrl::KeyDown, this, [this](int* key, Qt::KeyboardModifiers) { OnKeyDown(key); });
-    connect(m_grid, &CGridCtrl::MouseUp, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-        if (button == Qt::RightButton) ShowPopupMenu();
-    });
+    connect(m_grid, &CGridCtrl::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+                if (button == Qt::RightButton) ShowPopupMenu();
+            });
     connect(m_grid, &CGridCtrl::RowColChange, this, [this](int, int, int row, int) { m_nCurrentLine = row; });
     MapCommand(ID_EDIT_CUT, &CProgramView::OnCut);
     MapCommand(ID_EDIT_COPY, &CProgramView::OnCopy);

@@ -302,7 +302,8 @@ void CReplyDispatcher::Alarms() {
     const int address = HexToInt(Reply(3, 4));
     if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister) {
         m_frame.m_strAlarm[address - kFirstAlarmRegister] = Reply(7, 4);
-        if (address == kCurrentAlarmRegister && m_frame.m_pAlarmsDlg) m_frame.m_pAlarmsDlg->ShowAlarms(m_frame.m_strAlarm);
+        if (address == kCurrentAlarmRegister && m_frame.m_pAlarmsDlg)
+            m_frame.m_pAlarmsDlg->ShowAlarms(m_frame.m_strAlarm);
     }
     if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kAlarmClearPauseMs);
     m_reply.clear();

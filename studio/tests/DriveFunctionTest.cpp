@@ -101,7 +101,8 @@ private slots:
             ModalScript refused;
             refused.answerMessageBox(IDOK);
             frame->OnCommand(ID_RESET_DEFAULTS);
-            QVERIFY(refused.shown().back().text.startsWith("The servo is currently ON.\nReset to default parameters"));
+            QVERIFY(refused.shown().back().text.startsWith(
+                "The servo is currently ON.\nReset to default parameters"));
         }
         QVERIFY(Settle());
         QCOMPARE(Received(), QStringList{});
@@ -244,7 +245,8 @@ private slots:
         QCOMPARE(yes.shown().back().text,
                  QString("The alarm reset becomes active only after drive has been turned OFF and then ON."));
         QVERIFY(Settle(1000));
-        QCOMPARE(Received(), QStringList({"W0120001013BC\r", "W0120010002DC\r", "W0120010001DD\r"}) + kAlarmReads);
+        QCOMPARE(Received(),
+                 QStringList({"W0120001013BC\r", "W0120010002DC\r", "W0120010001DD\r"}) + kAlarmReads);
         QCOMPARE(alarms->m_nCurrentAlarm, 0);
         QCOMPARE(alarms->m_strAlarmText, QString());
         QVERIFY(!reset->isEnabled());
@@ -327,11 +329,13 @@ private slots:
             auto* speed = qobject_cast<QLineEdit*>(jog.GetDlgItem(IDC_JOG_SPEED));
             QVERIFY(f.RunUntil([&] { return jog.m_bSpeedKnown; }, 100));
             QCOMPARE(speed->text(), QString("500"));
-            QCOMPARE(qobject_cast<QLabel*>(jog.GetDlgItem(IDC_JOG_PARAMETER))->text(), QString("Pn304 : Jog Speed"));
+            QCOMPARE(qobject_cast<QLabel*>(jog.GetDlgItem(IDC_JOG_PARAMETER))->text(),
+                     QString("Pn304 : Jog Speed"));
             QVERIFY(Settle());
             const QStringList opening = Received();
             QCOMPARE(opening.size(), 3);
-            QVERIFY(opening[0].startsWith("N0A") && opening[0].mid(5, 2) == "45" && opening[0].mid(9, 2) == "00");
+            QVERIFY(opening[0].startsWith("N0A") && opening[0].mid(5, 2) == "45" &&
+                    opening[0].mid(9, 2) == "00");
             QCOMPARE(opening.mid(1), (QStringList{"W0120001002CD\r", "W0003040000F9\r"}));
 
             drive->log().clear();
@@ -399,7 +403,8 @@ private slots:
         ModalScript script;
         script.runDialog(IDD_JOG, [this](CDialog& dialog) {
             QVERIFY(f.RunUntil([&] { return static_cast<CJogDlg&>(dialog).m_bSpeedKnown; }, 100));
-            QCOMPARE(qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_JOG_PARAMETER))->text(), QString("Pn383 : Jog Speed"));
+            QCOMPARE(qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_JOG_PARAMETER))->text(),
+                     QString("Pn383 : Jog Speed"));
             QCOMPARE(qobject_cast<QLabel*>(dialog.GetDlgItem(IDC_JOG_UNIT))->text(), QString("[mm/sec]"));
             QCOMPARE(qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_JOG_SPEED))->text(), QString("50"));
             QVERIFY(Received().contains("W00038300007A\r"));
@@ -431,7 +436,8 @@ private slots:
         script.answerMessageBox(IDOK);
         frame->OnCommand(ID_JOG);
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(script.shown().back().text, QString("The drive reports an alarm: the jog has been stopped."));
+        QCOMPARE(script.shown().back().text,
+                 QString("The drive reports an alarm: the jog has been stopped."));
         QVERIFY(!frame->m_pJogDlg);
         QVERIFY(Settle());
         QCOMPARE(Received().back(), QString("W0120000000DF\r"));

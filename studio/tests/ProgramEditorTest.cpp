@@ -12,6 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "framework/frame/WindowPlacement.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
@@ -19,7 +20,6 @@
 #include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
-#include "framework/frame/WindowPlacement.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
@@ -80,7 +80,8 @@ private:
         ModalScript script;
         QVERIFY(app.NewProject());
         QVERIFY(script.unexpected().empty());
-        Program() = {CatalogLine(CMD_SERVO, {"On"}), CatalogLine(1, {"100", "0", "0"}), CatalogLine(CMD_HOME, {})};
+        Program() = {CatalogLine(CMD_SERVO, {"On"}), CatalogLine(1, {"100", "0", "0"}),
+                     CatalogLine(CMD_HOME, {})};
         View().GetProgramDoc()->UpdateAllViews(nullptr);
         frame->m_pProgramFrame->ActivateFrame(SW_SHOWMAXIMIZED);
         frame->SetProjectModified(false);
@@ -145,7 +146,8 @@ private slots:
 
         const fs::path copy = Folder() / "program-copy.KDR";
         SaveAs(copy);
-        const QByteArray saved = "[Program]\r\n1=MOVE,1000,100,\r\n2=MOVE, 1000,,5\r\n3=SERVO,On\r\n4=HOME\r\n";
+        const QByteArray saved =
+            "[Program]\r\n1=MOVE,1000,100,\r\n2=MOVE, 1000,,5\r\n3=SERVO,On\r\n4=HOME\r\n";
         QCOMPARE(FileSection(FileBytes(copy), "Program"), saved);
         // Read again, the same program, byte for byte.
         frame->SetProjectModified(false);

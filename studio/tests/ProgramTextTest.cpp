@@ -101,7 +101,8 @@ TEST(ProgramEntry, DecodesTheDrivesProgramLines) {
         {"N050428FFFFFFFF\r", 4, 0x28, "GEAR  -1  65535", "GEAR,-1,65535,", 40},
         // A variable argument by its name; a number the variable list lacks.
         {"N0505510003000000C8\r", 5, 0x51, "SETVAR  Status  200", "SETVAR,Status,200,", 81},
-        {"N0506510007000000C8\r", 6, 0x51, "SETVAR  (7) Unknown Variable  200", "SETVAR,(7) Unknown Variable,200,", 81},
+        {"N0506510007000000C8\r", 6, 0x51, "SETVAR  (7) Unknown Variable  200",
+         "SETVAR,(7) Unknown Variable,200,", 81},
         // Extended: the mask marks argument 2 as a variable, a number by its type.
         {"N0D07510200030000000C\r", 7, 0x51, "SETVAR  Status  Speed", "SETVAR,Status,Speed,", 81},
         {"N0D0851020003000000FE\r", 8, 0x51, "SETVAR  Status  (254) Unknown Variable",

@@ -80,7 +80,9 @@ private:
         frame->SetProjectModified(false);
         drive->log().clear();
     }
-    ProgramLines Lines(int count) { return ProgramLines(static_cast<std::size_t>(count), CatalogLine(CMD_HOME, {})); }
+    ProgramLines Lines(int count) {
+        return ProgramLines(static_cast<std::size_t>(count), CatalogLine(CMD_HOME, {}));
+    }
     // Download Program from the menu; the progress window is up and the
     // program grey until the download ends.
     void StartDownload() {
@@ -131,15 +133,15 @@ private slots:
     // extended encoding (mode C) with the History rows 1, 2, 3 as their
     // identities, and stores them; the store status clears the transfer.
     void downloadSendsEachLineThenStores() {
-        Connect({CatalogLine(CMD_SERVO, {"On"}), CatalogLine(1, {"1000", "100", "0"}), CatalogLine(CMD_HOME, {})});
+        Connect({CatalogLine(CMD_SERVO, {"On"}), CatalogLine(1, {"1000", "100", "0"}),
+                 CatalogLine(CMD_HOME, {})});
         Download();
-        QCOMPARE(Coded(ReceivedAfter(*drive, 0)), (QStringList{
-                                                      "N02005E019F\r",  // the drive's program dropped
-                                                      "N0C01450001AD\r",
-                                                      "N0C020100000003E80000006400000000A2\r",
-                                                      "N0C0382006F\r",
-                                                      "N0203609B\r",  // stored
-                                                  }));
+        QCOMPARE(Coded(ReceivedAfter(*drive, 0)),
+                 (QStringList{
+                     "N02005E019F\r",  // the drive's program dropped
+                     "N0C01450001AD\r", "N0C020100000003E80000006400000000A2\r", "N0C0382006F\r",
+                     "N0203609B\r",  // stored
+                 }));
         QCOMPARE(StoredLines(), std::size_t{3});
         QCOMPARE(History().GetTextMatrix(2, CHistoryDlg::COL_COMMANDS), QString("MOVE  1000  100  0"));
         QVERIFY(!History().GetRowHidden(3));
@@ -171,11 +173,13 @@ private slots:
         script.answerMessageBox(IDOK);
         StartDownload();
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(script.shown().back().text, QString("Program length is too long. It should not exceed 100 lines"));
+        QCOMPARE(script.shown().back().text,
+                 QString("Program length is too long. It should not exceed 100 lines"));
         QCOMPARE(script.shown().back().flags, UINT(MB_OK | MB_ICONERROR));
         CheckEndedEarly();
         QVERIFY(f.RunUntil([this] { return Link().m_queue.empty() && Link().m_bLineFree; }, 100));
-        QCOMPARE(Coded(ReceivedAfter(*drive, 0)), QStringList{"N02645E013B\r"});  // identity: row 100, the history's last
+        QCOMPARE(Coded(ReceivedAfter(*drive, 0)),
+                 QStringList{"N02645E013B\r"});  // identity: row 100, the history's last
 
         Program().pop_back();
         drive->log().clear();

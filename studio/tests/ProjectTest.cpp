@@ -246,10 +246,11 @@ private slots:
         QVERIFY(!frame->IsProjectModified());
 
         const QByteArray written = FileBytes(file);
-        QVERIFY(written.startsWith("[Versions]\r\nKivoStudio=3.0.2\r\nDatabase=1.3.0\r\nDriver=\r\nBuild=326\r\n"
-                                   "[ProjectInfo]\r\nProjectName=Press\r\nProjectVersion=2\r\n"
-                                   "ProjectAuthor=Line team\r\nProjectDescription=First line;Second; line\r\n"
-                                   "[Program]\r\n[Parameters]\r\nPn000=0x00D0\r\nPn001=0x0000\r\n"));
+        QVERIFY(
+            written.startsWith("[Versions]\r\nKivoStudio=3.0.2\r\nDatabase=1.3.0\r\nDriver=\r\nBuild=326\r\n"
+                               "[ProjectInfo]\r\nProjectName=Press\r\nProjectVersion=2\r\n"
+                               "ProjectAuthor=Line team\r\nProjectDescription=First line;Second; line\r\n"
+                               "[Program]\r\n[Parameters]\r\nPn000=0x00D0\r\nPn001=0x0000\r\n"));
         QVERIFY(written.contains("\r\nPn003=0x0021\r\n"));
         QVERIFY(written.contains("\r\nPn100=50\r\n"));
         QCOMPARE(FileSection(written, "GENERAL"), QByteArray("[GENERAL]\r\nScreenPos=PROJECTPOS\r\n"));
@@ -651,7 +652,8 @@ private slots:
     void wizardHandOver() {
         NewProject();
         const fs::path wizard = platform::places::homeDir() / "Wizard.ksw";
-        WriteFileBytes(wizard, "[Parameters]\r\nPn190=0x0103\r\nPnF07=250\r\n[GENERAL]\r\nMOTOR_SERIES=Test\r\n");
+        WriteFileBytes(wizard,
+                       "[Parameters]\r\nPn190=0x0103\r\nPnF07=250\r\n[GENERAL]\r\nMOTOR_SERIES=Test\r\n");
         app.m_bWizardFilePending = true;
         frame->m_mapParams["Pn100"] = "77";
         View()->LoadWizardFile();

@@ -26,7 +26,8 @@ constexpr float kGridPoints = 8;
 
 // Not translated: the drive's own warning, word for word.
 const char* const kMultiTurnWarning =
-    "\nReset this alarm will set the Multiple-Trun limit(Pn205).It is recommended to verify the Multiple-Trun "
+    "\nReset this alarm will set the Multiple-Trun limit(Pn205).It is recommended to verify the "
+    "Multiple-Trun "
     "limit value befor executing this process.\n\nIf this process is executed,the multiple rotation of the "
     "connected absolute encoder\nwill be cleared to '0',and the machine system will be changed to a new "
     "position data \nsystem differing from that used until now.\n\nOperating the machine in this state is "
@@ -136,8 +137,9 @@ void CAlarmsDlg::OnReset() {
     } else {
         return;
     }
-    AfxMessageBox(TranslateString("The alarm reset becomes active only after drive has been turned OFF and then ON."),
-                  MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(
+        TranslateString("The alarm reset becomes active only after drive has been turned OFF and then ON."),
+        MB_OK | MB_ICONINFORMATION);
 }
 
 void CAlarmsDlg::OnClear() {

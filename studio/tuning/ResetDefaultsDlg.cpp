@@ -12,10 +12,11 @@ CResetDefaultsDlg::CResetDefaultsDlg(QWidget* pParentWnd) : CDialog(IDD_RESET_DE
     setWindowTitle("Reset to default parameters");
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        "Reset process takes approx. 10 sec.\nNote: Drive must be turned off and on again for parameters to become "
-        "active.",
-        this));
+    layout->addWidget(
+        new QLabel("Reset process takes approx. 10 sec.\nNote: Drive must be turned off and on again for "
+                   "parameters to become "
+                   "active.",
+                   this));
 }
 
 CResetDefaultsDlg::~CResetDefaultsDlg() {
