@@ -195,6 +195,22 @@ constexpr int IDC_INFO_ICON = 1245;
 constexpr int IDC_INFO_TEXT = 1246;
 
 constexpr UINT IDD_ALARMS = 304;
+constexpr int IDC_ALARM_RESET = 1295;
+constexpr int IDC_ALARM_TEXT = 1296;
+constexpr int IDC_ALARM_GRID = 1297;
+constexpr int IDC_ALARM_CLEAR = 1298;
+constexpr int IDC_ALARM_REFRESH = 1299;
+
+constexpr UINT IDD_JOG = 209;
+constexpr int IDC_JOG_SPEED = 1121;
+constexpr int IDC_JOG_SERVO_ON = 1122;
+constexpr int IDC_JOG_FORWARD = 1123;
+constexpr int IDC_JOG_REVERSE = 1124;
+constexpr int IDC_JOG_PARAMETER = 1201;
+constexpr int IDC_JOG_UNIT = 1202;
+constexpr int IDC_JOG_SPIN = 129;
+constexpr UINT IDB_JOG_REVERSE = 216;
+constexpr UINT IDB_JOG_FORWARD = 217;
 
 constexpr UINT IDD_PROJECT_INFO = 298;
 constexpr int IDC_PROJECT_NAME = 1285;
@@ -213,6 +229,7 @@ constexpr int IDC_DIGIT_GRID = 1126;
 constexpr int IDC_DIGIT_SPIN_4 = 1127;  // the spins of digit columns 4 (rightmost) to 0
 constexpr int IDC_DIGIT_SPIN_0 = 1131;
 constexpr int IDC_PARAMETER_GRID = 1;  // the parameter view's grid
+constexpr int IDC_PROGRAM_GRID = 1;    // the program view's grid
 
 constexpr UINT IDD_DRIVE_VERSION = 313;
 constexpr int IDC_DRIVE_VERSION_LIST = 1302;

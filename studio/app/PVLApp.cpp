@@ -368,10 +368,10 @@ bool CPVLApp::SendCommand(const CProgramLine* pLine) {
 
 void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
     CMainFrame* frame = GetMainFrame();
-    auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+    CProgramView* view = frame->GetProgramView();
     CProgramDoc* document = view ? view->GetProgramDoc() : nullptr;
     if (!document) return;
-    std::vector<CProgramLine>& lines = document->m_lines;
+    ProgramLines& lines = *document->m_pProgram;
     const int current = view->GetCurrentLine();
     const int count = static_cast<int>(lines.size());
     if (frame->m_bInsertMode || current >= count) {
@@ -384,5 +384,5 @@ void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
         document->UpdateAllViews(nullptr);
         view->SelectLine(current, 0);
     }
-    frame->m_bModified = true;
+    frame->SetProjectModified(true);
 }
