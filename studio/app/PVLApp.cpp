@@ -79,7 +79,6 @@ CPVLApp::CPVLApp() : CWinApp(kProductName) {
     // Projects are made and opened by the program's own project commands,
     // never by the framework's document-by-document New and Open. A new
     // project comes from the set-up wizard.
-    MapCommandUpdate(ID_FILE_NEW, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
     MapProjectCommands();
 }
 
@@ -140,6 +139,7 @@ bool CPVLApp::FindProgramFolders() {
     platform::places::seedHome(kSeededFiles, platform::places::SeedPolicy::FollowInstall);
     std::error_code ec;
     fs::create_directories(home / kMotorsFolder, ec);
+    SeedMotorLibrary();
     return true;
 }
 
@@ -368,10 +368,10 @@ bool CPVLApp::SendCommand(const CProgramLine* pLine) {
 
 void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
     CMainFrame* frame = GetMainFrame();
-    auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+    CProgramView* view = frame->GetProgramView();
     CProgramDoc* document = view ? view->GetProgramDoc() : nullptr;
     if (!document) return;
-    std::vector<CProgramLine>& lines = document->m_lines;
+    ProgramLines& lines = *document->m_pProgram;
     const int current = view->GetCurrentLine();
     const int count = static_cast<int>(lines.size());
     if (frame->m_bInsertMode || current >= count) {
@@ -384,5 +384,5 @@ void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
         document->UpdateAllViews(nullptr);
         view->SelectLine(current, 0);
     }
-    frame->m_bModified = true;
+    frame->SetProjectModified(true);
 }
