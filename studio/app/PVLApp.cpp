@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QApplication>
+
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/MultiDocTemplate.h"
@@ -30,6 +32,7 @@
 #include "studio/app/MainFrame.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/wizards/MotorFiles.h"
+#include "studio/app/ProgramImages.h"
 #include "studio/app/ProgramResources.h"
 #include "studio/app/SettingsFile.h"
 #include "studio/support/TextFormat.h"
@@ -97,6 +100,8 @@ bool CPVLApp::InitInstance() {
     if (!FindProgramFolders()) return false;
     EnsureTranslatorRegistered(fs::path(m_strShippedDir.toStdString()) / "libkstranslator.so");
     RegisterDocTemplates();
+    // The main frame's icon, which every window of the program shows.
+    QApplication::setWindowIcon(ProgramIcon(IDI_MAINFRAME));
 
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME)) {
