@@ -3,12 +3,13 @@
 // to the 100 frames a second the tick allows; the line itself, at the port's
 // baud rate, may allow fewer (a pseudo-terminal does not hold bytes back, a
 // real line does). On line with nothing to do but the status poll, the
-// program uses next to no CPU.
+// program uses next to no CPU; off line it does not wake at all.
 //
 // KivoStudio runs offscreen and goes on line by its On-line command against
 // the simulated drive (OnLineStudio.h).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QStringList>
@@ -97,32 +98,47 @@ Seconds CpuTime(clockid_t clock) {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The process's CPU time also holds the simulated drive's thread, which
-// answers the polls; the GUI thread's is KivoStudio's own.
-void BM_IdleOnLineCpu(benchmark::State& state) {
+// Times the GUI thread woke from waiting: its voluntary context switches.
+long GuiWakeUps() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// KivoStudio with nothing to do, on line (arg 1: only the status poll once
+// a second) or off line (arg 0: nothing watched, nothing to wake for). The
+// process's CPU time also holds the simulated drive's thread, which answers
+// the polls; the GUI thread's is KivoStudio's own. The run itself wakes the
+// GUI thread once at its end.
+void BM_IdleCpu(benchmark::State& state) {
+    const bool online = state.range(0) != 0;
     OnLineStudio studio;
-    if (const std::string error = studio.Start(); !error.empty()) {
+    if (const std::string error = studio.Start(online); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double wall = 0, process = 0, gui = 0, frames = 0;
+    double wall = 0, process = 0, gui = 0, frames = 0, wakeUps = 0;
     for (auto _ : state) {
         const std::size_t polled = studio.DriveLog().received().size();
         const Seconds process0 = CpuTime(CLOCK_PROCESS_CPUTIME_ID), gui0 = CpuTime(CLOCK_THREAD_CPUTIME_ID);
+        const long wakeUps0 = GuiWakeUps();
         const auto start = Clock::now();
-        OnLineStudio::RunUntil([] { return false; }, std::chrono::seconds(1));  // a second on line
+        OnLineStudio::RunUntil([] { return false; }, std::chrono::seconds(2));
         const double run = Seconds(Clock::now() - start).count();
         state.SetIterationTime(run);
         wall += run;
         process += (CpuTime(CLOCK_PROCESS_CPUTIME_ID) - process0).count();
         gui += (CpuTime(CLOCK_THREAD_CPUTIME_ID) - gui0).count();
+        wakeUps += static_cast<double>(GuiWakeUps() - wakeUps0);
         frames += static_cast<double>(studio.DriveLog().received().size() - polled);
     }
-    if (!studio.Frame().m_bOnline) return state.SkipWithError("KivoStudio went off line");
+    if (studio.Frame().m_bOnline != online) return state.SkipWithError("KivoStudio changed its link state");
     state.counters["process_cpu_ms_per_s"] = 1000 * process / wall;
     state.counters["gui_thread_cpu_ms_per_s"] = 1000 * gui / wall;
+    state.counters["gui_core_percent"] = 100 * gui / wall;
+    state.counters["gui_wakeups_per_s"] = wakeUps / wall;
     state.counters["frames_per_s"] = frames / wall;
 }
-BENCHMARK(BM_IdleOnLineCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,7 +20,7 @@ std::unique_ptr<drivesim::DriveServer> StartDrive(std::string& error) {
 
 }  // namespace
 
-std::string OnLineStudio::Start() {
+std::string OnLineStudio::Start(bool online) {
     std::string error;
     m_server = StartDrive(error);
     if (!m_server) return "no simulated drive: " + error;
@@ -29,6 +29,7 @@ std::string OnLineStudio::Start() {
     m_script.runDialog(IDD_DRIVE_VERSION, [](CDialog& dialog) { dialog.OnOK(); });
     if (!m_app.InitInstance()) return "KivoStudio did not start";
     m_frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    if (!online) return m_script.unexpected().empty() ? std::string() : "KivoStudio showed a message";
     m_frame->OnCommand(ID_ONLINE);
     if (!RunUntil([this] { return m_frame->m_bOnline && LinkIdle(); }, kGuard))
         return "KivoStudio did not go on line";

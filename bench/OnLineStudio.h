@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -27,8 +28,9 @@ inline constexpr auto kGuard = std::chrono::seconds(20);
 
 class OnLineStudio {
 public:
-    // Empty when on line; else why not.
-    std::string Start();
+    // Empty when on line (or, with `online` false, started and off line);
+    // else why not.
+    std::string Start(bool online = true);
     ~OnLineStudio();
 
     CPVLApp& App() { return m_app; }
@@ -42,9 +44,14 @@ public:
     template <typename Done>
     static bool RunUntil(Done done, Clock::duration guard) {
         const auto end = Clock::now() + guard;
+        // An idle program may not wake by itself: this wakes it at the end.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
         while (!done()) {
-            if (Clock::now() > end) return false;
-            // The link's tick wakes the loop at least every 10 ms.
+            const auto left = end - Clock::now();
+            if (left <= Clock::duration::zero()) return false;
+            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;

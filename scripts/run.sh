@@ -2,7 +2,9 @@
 # Builds the release configuration, starts the drive simulator on a
 # pseudo-terminal registered as a COM port, sets KivoStudio to that port and
 # starts KivoStudio; the simulator ends with it. KivoStudio registers the
-# translation control beside it by itself when it starts.
+# translation control beside it by itself when it starts. The middleware
+# server of this build is installed for the user (its clients start it when
+# they need it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -10,6 +12,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KIVO_RUN_BUILD:-$top/build/release}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
+
+"$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
 
 # KivoStudio's writable program folder, found the way the program finds it.
 if [[ -n ${KIVO_HOME:-} ]]; then home=$KIVO_HOME

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "common/result/ResultNames.h"
+#include "common/util/LockWait.h"
 #include "common/util/PlatformInfo.h"
+#include "common/util/StringResources.h"
 #include "common/util/StringRoutines.h"
+#include "platform/queue/MessageQueue.h"
 
 using namespace rly;
 
@@ -104,4 +110,52 @@ TEST(ResultNames, ResultLines) {
     EXPECT_EQ(FormatResultLine(0x0025), "   Result: RLY_SUCCESS RLY_C_CORE         ")
         << "no name, no line break";
     EXPECT_EQ(FormatResultLine(0x8B00), "   Result: RLY_ERROR   RLY_S_OK\n");
+}
+
+TEST(StringRoutines, FormatFromAStringResource) {
+    static const rly::StringResource table[] = {{4300, "%d of them"}};
+    rly::SetStringResources(table);
+    std::string text = "Found ";
+    EXPECT_EQ(rly::AppendFormatResource(text, 4300, 12), 10);
+    EXPECT_EQ(text, "Found 12 of them");
+    EXPECT_EQ(rly::AppendFormatResource(text, 4301, 1), 0);
+    EXPECT_EQ(text, "Found 12 of them");
+    rly::SetStringResources({});
+}
+
+TEST(LockWait, KeepsMessagesFlowingUntilTheLockIsHadOrQuitCame) {
+    std::mutex lock;
+    lock.lock();
+    std::atomic<bool> handled{false};
+    auto& queue = platform::queue::MessageQueue::current();
+    queue.post({0, 0, 0, [&] { handled = true; }});
+    std::thread holder([&] {
+        while (!handled) std::this_thread::yield();
+        lock.unlock();
+    });
+    EXPECT_TRUE(rly::LockWait(lock));
+    lock.unlock();
+    holder.join();
+
+    std::mutex busy;
+    std::atomic<bool> held{false}, done{false};
+    std::thread other([&] {
+        busy.lock();
+        held = true;
+        while (!done) std::this_thread::yield();
+        busy.unlock();
+    });
+    while (!held) std::this_thread::yield();
+    queue.postQuit(0);
+    EXPECT_FALSE(rly::LockWait(busy));
+    EXPECT_FALSE(queue.peek(false)) << "the quit message is taken";
+    done = true;
+    other.join();
+}
+
+TEST(StringRoutines, ListsAreSplitTrimmedAndJoined) {
+    EXPECT_EQ(rly::SplitList(" a, b ,,c", ','), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(rly::SplitList("", ','), std::vector<std::string>{""});
+    EXPECT_EQ(rly::JoinList({"!00001", "!00002"}, ','), "!00001,!00002");
+    EXPECT_EQ(rly::JoinList({}, ','), "");
 }

@@ -248,3 +248,53 @@ TEST(TraceChannel, ObjectsArePrivateToTheUser) {
                   std::filesystem::perms::none)
             << entry.path();
 }
+
+TEST(TraceChannel, NamedWritersUseTheirCategories) {
+    using Writer = void (*)(const char*, ...);
+    const struct {
+        Writer write;
+        const char* letters;
+    } writers[] = {
+        {TraceAlways, ""},        {TraceSystem, "SO"},   {TraceMessage, "MO"},   {TracePoint, "AO"},
+        {TracePLC, "XO"},         {TraceScript, "RO"},   {TraceWindow, "WO"},    {TraceProtocol, "LO"},
+        {TraceApplication, "TO"}, {TraceReply, "YO"},    {TraceReplyData, "YD"}, {TraceConnection, "CO"},
+        {TraceTransmit, "ZO"},    {TraceDatabase, "UO"}, {TraceParameter, "P"},  {TraceKey, "K"},
+        {TraceError, "E"},        {TraceV2, "GO"},       {TraceV2Device, "HO"},  {TraceV2Protocol, "JO"},
+        {TraceV2Network, "$"},    {TraceV2Port, "QO"},
+    };
+    TestViewer viewer;
+    CTraceWriter::Process().MapTraceOutput();
+    for (const auto& w : writers) {
+        viewer.SetLetters(w.letters);
+        w.write("%s\n", "line");
+        EXPECT_EQ(viewer.Drain().size(), 1u) << w.letters;
+        // Without its first letter the line is not recorded (a category with
+        // no letters is recorded whenever tracing is on).
+        viewer.SetLetters(std::string(w.letters).substr(w.letters[0] ? 1 : 0));
+        w.write("%s\n", "line");
+        EXPECT_EQ(viewer.Drain().size(), w.letters[0] ? 0u : 1u) << w.letters;
+    }
+
+    using Dump = void (*)(const void*, std::size_t, int);
+    const struct {
+        Dump dump;
+        const char* letters;
+    } dumps[] = {{DumpScriptData, "RD"},
+                 {DumpPLCData, "XD"},
+                 {DumpTransmitData, "ZD"},
+                 {DumpConnectionData, "CD"},
+                 {DumpPortData, "QD"}};
+    const unsigned char bytes[3] = {1, 2, 3};
+    for (const auto& d : dumps) {
+        viewer.SetLetters(d.letters);
+        d.dump(bytes, sizeof bytes, 1);
+        EXPECT_EQ(viewer.Drain(),
+                  (std::vector<std::string>{"REQUEST\n",
+                                            "0000: 01 02 03" + std::string(13 * 3 + 1, ' ') + "  : ...\n"}))
+            << d.letters;
+        viewer.SetLetters(d.letters + 1);
+        d.dump(bytes, sizeof bytes, 1);
+        EXPECT_TRUE(viewer.Drain().empty()) << d.letters;
+    }
+    CTraceWriter::Process().UnmapTraceOutput();
+}

@@ -40,8 +40,40 @@ void TraceLine(const char* category, const char* format, ...) {
     RLY_TRACE_FORWARD(category);
 }
 
+void TraceAlways(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceAlways);
+}
+
 void TraceSystem(const char* format, ...) {
     RLY_TRACE_FORWARD(kTraceSystem);
+}
+
+void TraceMessage(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceMessage);
+}
+
+void TracePoint(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTracePoint);
+}
+
+void TracePLC(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTracePLC);
+}
+
+void TraceScript(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceScript);
+}
+
+void TraceWindow(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceWindow);
+}
+
+void TraceProtocol(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceProtocol);
+}
+
+void TraceApplication(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceApplication);
 }
 
 void TraceReply(const char* format, ...) {
@@ -52,6 +84,14 @@ void TraceReplyData(const char* format, ...) {
     RLY_TRACE_FORWARD(kTraceReplyData);
 }
 
+void TraceConnection(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceConnection);
+}
+
+void TraceTransmit(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceTransmit);
+}
+
 void TraceDatabase(const char* format, ...) {
     RLY_TRACE_FORWARD(kTraceDatabase);
 }
@@ -60,8 +100,32 @@ void TraceParameter(const char* format, ...) {
     RLY_TRACE_FORWARD(kTraceParameter);
 }
 
+void TraceKey(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceKey);
+}
+
 void TraceError(const char* format, ...) {
     RLY_TRACE_FORWARD(kTraceError);
+}
+
+void TraceV2(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceV2);
+}
+
+void TraceV2Device(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceV2Device);
+}
+
+void TraceV2Protocol(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceV2Protocol);
+}
+
+void TraceV2Network(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceV2Network);
+}
+
+void TraceV2Port(const char* format, ...) {
+    RLY_TRACE_FORWARD(kTraceV2Port);
 }
 
 void TraceFunction(const char* format, ...) {
@@ -80,6 +144,26 @@ void TraceSecretParameter(const char* name, const char* value) {
 
 void TraceHexDump(const char* category, const void* data, std::size_t count, int request) {
     writer().TraceHexDump(category, data, count, request);
+}
+
+void DumpScriptData(const void* data, std::size_t count, int request) {
+    TraceHexDump(kDumpScript, data, count, request);
+}
+
+void DumpPLCData(const void* data, std::size_t count, int request) {
+    TraceHexDump(kDumpPLC, data, count, request);
+}
+
+void DumpTransmitData(const void* data, std::size_t count, int request) {
+    TraceHexDump(kDumpTransmit, data, count, request);
+}
+
+void DumpConnectionData(const void* data, std::size_t count, int request) {
+    TraceHexDump(kDumpConnection, data, count, request);
+}
+
+void DumpPortData(const void* data, std::size_t count, int request) {
+    TraceHexDump(kDumpPort, data, count, request);
 }
 
 }  // namespace rly

@@ -50,12 +50,30 @@ bool IsTraceCategoryEnabled(const char* category);
 std::string BuildTracePrefix();
 
 void TraceLine(const char* category, const char* format, ...) RLY_TRACE_PRINTF(2, 3);
+
+// The category writers: each records its line in its own category.
+void TraceAlways(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 void TraceSystem(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceMessage(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TracePoint(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TracePLC(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceScript(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceWindow(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceProtocol(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceApplication(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 void TraceReply(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 void TraceReplyData(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceConnection(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceTransmit(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 void TraceDatabase(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 void TraceParameter(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceKey(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 void TraceError(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceV2(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceV2Device(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceV2Protocol(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceV2Network(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
+void TraceV2Port(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
 
 // An empty line, then the caller's line (an export's name and "\n").
 void TraceFunction(const char* format, ...) RLY_TRACE_PRINTF(1, 2);
@@ -66,5 +84,11 @@ void TraceResult(RLYRESULT result);
 void TraceSecretParameter(const char* name, const char* value);
 
 void TraceHexDump(const char* category, const void* data, std::size_t count, int request);
+// Hex dumps in their categories.
+void DumpScriptData(const void* data, std::size_t count, int request);
+void DumpPLCData(const void* data, std::size_t count, int request);
+void DumpTransmitData(const void* data, std::size_t count, int request);
+void DumpConnectionData(const void* data, std::size_t count, int request);
+void DumpPortData(const void* data, std::size_t count, int request);
 
 }  // namespace rly

@@ -8,6 +8,10 @@ bool IsWindowsNTPlatform() {
     return true;
 }
 
+int IsJapaneseKeyboard() {
+    return 0;
+}
+
 int EnumSerialPorts(std::vector<std::string>& ports) {
     ports = platform::serial::PortMap().listPorts();
     return static_cast<int>(ports.size());

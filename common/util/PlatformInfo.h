@@ -11,6 +11,10 @@ namespace rly {
 // Always true here: every limit meant for the larger platform applies.
 bool IsWindowsNTPlatform();
 
+// The keyboard's Japanese subtype bits plus 1 for a Japanese keyboard, else
+// 0. The system gives no keyboard type or subtype here, so the answer is 0.
+int IsJapaneseKeyboard();
+
 // Replaces `ports` with the names of the machine's serial ports ("COM1" ...)
 // in number order; the count.
 int EnumSerialPorts(std::vector<std::string>& ports);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/util/StringResources.h"
 #include "platform/text/Text.h"
 
 namespace rly {
@@ -190,6 +191,50 @@ int AppendFormatCount(std::string& text, const char* format, ...) {
     va_start(args, format);
     const std::string piece = vformat(kAppendMax, format, args);
     va_end(args);
+    text += piece;
+    return static_cast<int>(piece.size());
+}
+
+namespace {
+
+std::string formatWith(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string piece = vformat(kAppendMax, format, args);
+    va_end(args);
+    return piece;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitList(std::string_view list, char separator) {
+    std::vector<std::string> items;
+    std::size_t pos = 0;
+    while (pos <= list.size()) {
+        const std::size_t end = std::min(list.find(separator, pos), list.size());
+        items.emplace_back(platform::text::trim(list.substr(pos, end - pos)));
+        pos = end + 1;
+    }
+    return items;
+}
+
+std::string JoinList(const std::vector<std::string>& items, char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+int AppendFormatResource(std::string& text, uint32_t id, int value) {
+    const std::optional<std::string> format = LoadStringResource(id);
+    if (!format) return 0;
+        // The format is the module's own text, with one number to fill in.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const std::string piece = formatWith(format->c_str(), value);
+#pragma GCC diagnostic pop
     text += piece;
     return static_cast<int>(piece.size());
 }

@@ -6,8 +6,10 @@
 //
 // Plain functions without state; any thread.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #define RLY_STRING_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
@@ -38,6 +40,11 @@ bool IsAlnumCharAt(std::string_view text, int index);
 // Not empty, a letter first, then letters, digits and '_'.
 bool IsIdentifier(std::string_view text);
 
+// The items of a list separated by `separator`, each without blanks around
+// it (an empty list is one empty item), and the other way round.
+std::vector<std::string> SplitList(std::string_view list, char separator);
+std::string JoinList(const std::vector<std::string>& items, char separator);
+
 // Byte index of the first `byte` that is a character of its own; -1 when none.
 int FindCharIndex(std::string_view text, char byte);
 // Replace every occurrence, going on after the inserted text; the count of
@@ -50,5 +57,8 @@ int ReplaceText(std::string& text, std::string_view find, std::string_view repla
 void FormatText(std::string& text, const char* format, ...) RLY_STRING_PRINTF(2, 3);
 void AppendFormat(std::string& text, const char* format, ...) RLY_STRING_PRINTF(2, 3);
 int AppendFormatCount(std::string& text, const char* format, ...) RLY_STRING_PRINTF(2, 3);
+// Appends the string resource `id` used as the format for `value`; the
+// characters appended, 0 when there is no such resource.
+int AppendFormatResource(std::string& text, uint32_t id, int value);
 
 }  // namespace rly

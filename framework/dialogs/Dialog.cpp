@@ -12,10 +12,15 @@ INT_PTR CDialog::DoModal() {
     return framework::ModalLoop::runDialog(*this);
 }
 
-bool CDialog::Create(QWidget* pParentWnd) {
+bool CDialog::Create(QWidget* pParentWnd, bool bShow) {
     CreateHandle();
     if (pParentWnd) setParent(pParentWnd, windowFlags());
-    if (InitDialog()) show();
+    const bool notEnded = InitDialog();
+    // A window made hidden stays hidden when its parent is shown.
+    if (!bShow)
+        hide();
+    else if (notEnded)
+        show();
     return true;
 }
 
@@ -34,10 +39,12 @@ void CDialog::EndDialog(int nResult) {
 }
 
 bool CDialog::OnInitDialog() {
+    UpdateData(false);
     return true;
 }
 
 void CDialog::OnOK() {
+    if (!UpdateData(true)) return;
     EndDialog(IDOK);
 }
 

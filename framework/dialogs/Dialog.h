@@ -33,14 +33,19 @@ public:
     UINT GetDialogId() const { return m_nIDTemplate; }
 
     virtual INT_PTR DoModal();
-    bool Create(QWidget* pParentWnd = nullptr);
+    // bShow false: a window made hidden (a template without the visible
+    // style); it stays hidden when its parent is shown, and costs nothing
+    // of showing until it is shown itself.
+    bool Create(QWidget* pParentWnd = nullptr, bool bShow = true);
     void EndDialog(int nResult);
 
     // Called once each time the dialog is about to be shown. Returns true to
     // leave the focus to the framework (the first control in tab order),
     // false when it has put the focus on a control itself.
+    // The members go into the controls (UpdateData(false)).
     virtual bool OnInitDialog();
-    virtual void OnOK();      // EndDialog(IDOK)
+    // UpdateData(true); when the values pass, EndDialog(IDOK).
+    virtual void OnOK();
     virtual void OnCancel();  // EndDialog(IDCANCEL)
 
     void accept() override;

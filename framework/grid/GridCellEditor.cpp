@@ -1,5 +1,6 @@
 #include "framework/grid/GridCellEditor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -89,10 +90,13 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
         return handleKey(key->key(), key->modifiers());
     }
     if (event->type() == QEvent::FocusOut && watched == m_widget) {
-        // The combo box's own list takes the focus while it is dropped down,
-        // and another window for a while: the editor keeps it in its own.
+        // The combo box's own list takes the focus while it is dropped down
+        // (on X11 first as a popup, then once more for no stated reason), and
+        // another window for a while: the editor keeps it in its own.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) emit focusLost();
+        const bool listShown = m_combo && m_combo->view()->isVisible();
+        if (!listShown && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            emit focusLost();
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "framework/modal/MessageBoxStyle.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/modal/QtModals.h"
+#include "platform/modal/FileDialogs.h"
 
 namespace framework {
 namespace {
@@ -167,4 +168,31 @@ int ModalLoop::askOnGuiThread(const std::function<int()>& ask) {
     return answer;
 }
 
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+// Code without a user interface of its own (the middleware client library)
+// asks for its file dialogs through the platform; they run here, on the GUI
+// thread, where tests script them like any other.
+std::optional<std::string> platformFileDialog(const platform::modal::FileDialogRequest& r) {
+    if (!QCoreApplication::instance()) return std::nullopt;
+    QString start = QString::fromStdString(r.fileName);
+    if (!r.folder.empty()) start = QString::fromStdString(r.folder) + "/" + start;
+    std::optional<std::string> chosen;
+    ModalLoop::askOnGuiThread([&] {
+        const FileDialogAnswer answer = ModalLoop::fileDialog(
+            {nullptr, r.open, QString::fromStdString(r.title), start, QString::fromStdString(r.defaultExt),
+             QString::fromStdString(r.filter), r.flags});
+        if (answer.result == IDOK) chosen = answer.path.toStdString();
+        return answer.result;
+    });
+    return chosen;
+}
+
+[[maybe_unused]] const bool g_platformFileDialogs =
+    (platform::modal::setFileDialogProvider(&platformFileDialog), true);
+
+}  // namespace
 }  // namespace framework

@@ -13,6 +13,7 @@
 #include "framework/dialogs/MessageBox.h"
 #include "framework/modal/ModalLoop.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/modal/FileDialogs.h"
 
 using framework::ModalKind;
 using framework::ModalRecord;
@@ -225,6 +226,23 @@ private slots:
         QCOMPARE(third.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
         QCOMPARE(script.unexpected().size(), size_t(1));
         QCOMPARE(script.unexpected()[0].result, IDCANCEL);
+    }
+
+    // Code without a user interface of its own asks through the platform.
+    void platformFileDialogsRunThroughTheModalLoop() {
+        ModalScript script;
+        script.answerFileDialog("/projects/Plant").cancelFileDialog();
+        platform::modal::FileDialogRequest request;
+        request.open = false;
+        request.title = "Create Project";
+        request.defaultExt = "rly";
+        request.folder = "/projects";
+        request.fileName = "*.rly";
+        QCOMPARE(platform::modal::showFileDialog(request), std::optional<std::string>("/projects/Plant.rly"));
+        QCOMPARE(platform::modal::showFileDialog(request), std::optional<std::string>());
+        QCOMPARE(script.shown()[0].kind, ModalKind::FileSave);
+        QCOMPARE(script.shown()[0].caption, QString("Create Project"));
+        QCOMPARE(script.shown()[0].text, QString("/projects/*.rly"));
     }
 
     void workerAskIsAnsweredOnTheGuiThread() {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "framework/clock/Clock.h"
+#include "framework/dialogs/DataExchange.h"
 #include "framework/modal/ModalLoop.h"
 
 namespace {
@@ -124,6 +125,14 @@ QWidget* CWnd::GetDlgItem(int nID) const {
     return findControl(m_pWidget, nID);
 }
 
+bool CWnd::UpdateData(bool bSaveAndValidate) {
+    CDataExchange exchange(this, bSaveAndValidate);
+    DoDataExchange(&exchange);
+    return !exchange.Failed();
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
 void CWnd::SetWindowTag(const QString& tag) {
     m_pWidget->setProperty(kWindowTagProperty, tag);
 }
@@ -164,6 +173,10 @@ void CWnd::Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CWnd::MapMessage(UINT message, MessageHandler handler) {
     m_p->messageMap[message] = std::move(handler);
+}
+
+bool CWnd::HandlesMessage(UINT message) const {
+    return m_p->messageMap.count(message) != 0;
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include "platform/com/ClassTable.h"
 #include "platform/com/Registration.h"
 #include "platform/com/ServerEntry.h"
+#include "platform/com/remote/Activation.h"
 #include "platform/loader/Library.h"
 
 namespace platform::com {
@@ -71,6 +72,11 @@ HRESULT createInstance(const Guid& classId, IUnknown* outer, const Guid& id, voi
     *out = nullptr;
     void* raw = nullptr;
     const HRESULT hr = getClassObject(classId, IClassFactory::iid, &raw);
+    if (hr == REGDB_E_CLASSNOTREG) {
+        if (outer) return CLASS_E_NOAGGREGATION;
+        if (const auto program = registeredServer(classId, ServerKind::LocalServer))
+            return remote::createLocalInstance(classId, *program, registeredInstancing(classId), id, out);
+    }
     if (failed(hr)) return hr;
     const auto factory = ComPtr<IClassFactory>::adopt(static_cast<IClassFactory*>(raw));
     return factory->CreateInstance(outer, id, out);

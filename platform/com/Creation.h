@@ -4,8 +4,9 @@
 // process's class table (ClassTable.h), then in the registry: the library
 // registered as the class's in-process server is loaded by its absolute path
 // (once; it stays loaded for the life of the process) and its exported
-// DllGetClassObject asked. Classes registered only as local servers are not
-// made here. Thread-safe.
+// DllGetClassObject asked. A class registered only as a local server is made
+// in its program's process and reached through a proxy (remote/Activation.h).
+// Thread-safe.
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/IClassFactory.h"
@@ -20,7 +21,9 @@ namespace platform::com {
 HRESULT getClassObject(const Guid& classId, const Guid& id, void** out);
 
 // A new object of the class, asked for interface `id`; the errors of
-// getClassObject, then those of the factory's CreateInstance.
+// getClassObject, then those of the factory's CreateInstance. For a local
+// server, CO_E_SERVER_EXEC_FAILURE when its program cannot be started or does
+// not answer, RPC_E_DISCONNECTED when it ends meanwhile.
 HRESULT createInstance(const Guid& classId, IUnknown* outer, const Guid& id, void** out);
 
 template <typename T>

@@ -47,6 +47,9 @@ HRESULT registerClass(const ClassRegistration& r) {
     // the hive file is written (and flushed) once.
     std::vector<registry::ValueWrite> writes = {{key, "", r.name}, {serverKey, "", r.server.string()}};
     if (r.kind == ServerKind::InProcess) writes.push_back({serverKey, "ThreadingModel", r.threadingModel});
+    if (r.kind == ServerKind::LocalServer)
+        writes.push_back(
+            {serverKey, "Instancing", r.instancing == Instancing::PerObject ? "PerObject" : "Shared"});
     if (!r.progId.empty()) {
         writes.push_back({key + "\\ProgID", "", r.progId});
         writes.push_back({progIdKey(r.progId), "", r.name});
@@ -73,6 +76,12 @@ std::optional<std::filesystem::path> registeredServer(const Guid& classId, Serve
     auto path = registry::getString(Hive::LocalMachine, classKey(classId) + serverSubKey(kind), "");
     if (!path || path->empty()) return std::nullopt;
     return std::filesystem::path(*path);
+}
+
+Instancing registeredInstancing(const Guid& classId) {
+    const auto value = registry::getString(
+        Hive::LocalMachine, classKey(classId) + serverSubKey(ServerKind::LocalServer), "Instancing");
+    return value && *value == "PerObject" ? Instancing::PerObject : Instancing::Shared;
 }
 
 HRESULT classIdFromProgId(std::string_view progId, Guid& classId) {

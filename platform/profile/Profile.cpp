@@ -229,4 +229,13 @@ std::vector<std::string> readSectionLines(const fs::path& file, std::string_view
     return out;
 }
 
+bool writeValues(const fs::path& file, const std::vector<ProfileValue>& values) {
+    return change(file, [&](IniDocument& document) {
+        bool changed = false;
+        for (const ProfileValue& v : values)
+            changed = document.setValue(v.section, v.key, v.value) || changed;
+        return changed;
+    });
+}
+
 }  // namespace platform::profile

@@ -86,4 +86,14 @@ std::vector<std::string> readKeyNames(const std::filesystem::path& file, std::st
 // The section's lines as readSection gives them.
 std::vector<std::string> readSectionLines(const std::filesystem::path& file, std::string_view section);
 
+// One value for writeValues.
+struct ProfileValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+// Sets every value as writeString would, in one rewrite of the file (none
+// when nothing changes), so a group of settings costs one write.
+bool writeValues(const std::filesystem::path& file, const std::vector<ProfileValue>& values);
+
 }  // namespace platform::profile

@@ -9,7 +9,7 @@ using rlyapi::RunExport;
 
 extern "C" RLYRESULT RLYCreateParameterBlock(int32_t nStructType, int32_t nLength, void** lppData,
                                              void** lppStruct) {
-    return RunExport([&] {
+    return RunExport("RLYCreateParameterBlock", [&] {
         rly::TraceFunction("RLYCreateParameterBlock\n");
         rly::TraceParameter("   nStructType = %d\n", nStructType);
         rly::TraceParameter("   nLength = %d\n", nLength);
@@ -21,7 +21,7 @@ extern "C" RLYRESULT RLYCreateParameterBlock(int32_t nStructType, int32_t nLengt
 
 extern "C" RLYRESULT RLYExtendParameterBlock(int32_t nStructType, int32_t nLength, int32_t fCurrent,
                                              void** lppData, void** lppStruct) {
-    return RunExport([&] {
+    return RunExport("RLYExtendParameterBlock", [&] {
         rly::TraceFunction("RLYExtendParameterBlock\n");
         rly::TraceParameter("   nStructType = %d\n", nStructType);
         rly::TraceParameter("   nLength = %d\n", nLength);
@@ -33,7 +33,7 @@ extern "C" RLYRESULT RLYExtendParameterBlock(int32_t nStructType, int32_t nLengt
 }
 
 extern "C" RLYRESULT RLYDeleteParameterBlock(void* lpData) {
-    return RunExport([&] {
+    return RunExport("RLYDeleteParameterBlock", [&] {
         rly::TraceFunction("RLYDeleteParameterBlock\n");
         rly::TraceParameter("   lpData = %08lX\n", PointerValue(lpData));
         return rly::DeleteParameterBlock(lpData);

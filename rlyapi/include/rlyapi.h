@@ -3,18 +3,31 @@
 
 /*
  * The RLY API of librlyapi32.so: the client library of the PLC-network
- * middleware.
+ * middleware server (kivo-middleware), which it starts on first use and
+ * shares with every other client program of the user.
  *
  * Conventions of every function here:
- * - Texts are NUL-terminated UTF-8.
+ * - Texts are NUL-terminated UTF-8. Folders use "/".
  * - Every function returns an RLYRESULT (rlyresult.h); none throws, none
  *   keeps a pointer the caller passed in beyond the call.
- * - Any thread may call any function. The functions below need no client
- *   instance (no RLYInitialize on the calling thread).
+ * - Any thread may call any function. A thread opens its client instance
+ *   with RLYInitialize and closes it with RLYUninitialize; the functions
+ *   that reach the middleware server answer 0x8107 on a thread without one
+ *   (the configuration-entry, parameter-block and version functions need
+ *   none). Handles of projects and PLCs are valid on every thread of the
+ *   process while they are open.
+ * - Replies, project events and reports run the caller's procedures on the
+ *   thread that asked for them, while that thread pumps its message queue
+ *   (or waits inside the library); never inside the call that asked.
+ * - When the middleware server cannot be started, ends, or stops
+ *   answering, the functions answer at once with the server-unreachable
+ *   results (0x8007 from RLYInitialize, 0x8107 from the others), and
+ *   replies still outstanding arrive with 0x8107; nothing waits for ever.
  * - Every function but the two configuration-entry functions writes its
  *   name, its arguments and its result to the trace channel when the trace
  *   viewer was running when the library was loaded. Secrets passed as
  *   arguments are never written in clear.
+ * - Functions marked "not provided yet" trace their call and answer 0x8017.
  */
 
 #include <stdint.h>
@@ -136,6 +149,349 @@ RLYAPI RLYRESULT RLYExtendParameterBlock(int32_t nStructType, int32_t nLength, i
  *   0x800D  lpData NULL or not a block (no marker); nothing is freed
  */
 RLYAPI RLYRESULT RLYDeleteParameterBlock(void* lpData);
+
+/* ---------------------------------------------------------------------------
+ * Procedures that the caller hands over. lParam is the caller's value,
+ * passed back unchanged (an object's address fits).
+ * ------------------------------------------------------------------------- */
+
+/* One record of a data list (data exchange); the list is the library's and
+ * valid only during the procedure call. */
+typedef struct RLYDATA {
+    const char* lpszName; /* the point's name, or NULL */
+    uint16_t wElements;   /* number of elements */
+    uint16_t wDataType;
+    uint32_t dwReserved1;   /* set by the server */
+    void* lpData;           /* the value's bytes, or NULL */
+    uint32_t dwReserved2;   /* set by the server */
+    struct RLYDATA* lpNext; /* the next record, NULL at the end */
+} RLYDATA;
+
+/* A command's reply: lpResults is the reply's parameter block (valid only
+ * during the call) or NULL; wResult its RLYRESULT (a success carries the
+ * component RLY_C_DEVICE). Non-zero: the reply was taken. */
+typedef int32_t (*RLYCOMMANDPROC)(uint16_t hPLC, uint16_t wCommand, void* lpResults, uint16_t wResult,
+                                  intptr_t lParam);
+typedef int32_t (*RLYDATAPROC)(RLYDATA* lpData, intptr_t lParam);
+typedef void (*RLYPLCMODEPROC)(uint16_t hPLC, uint32_t dwMode, intptr_t lParam);
+/* Progress of a transfer: bits 30-31 the phase (0 start, 1 working,
+ * 2 finish, 3 error), bits 0-29 the bytes (the error code in the error phase). */
+typedef int32_t (*RLYTRANSFERPROC)(uint32_t dwProgress, intptr_t lParam);
+/* An item was added to an open project; lpszKey is its key. */
+typedef void (*RLYPROJECTPROC)(const char* lpszKey, intptr_t lParam);
+
+/* Enumerations: the texts are valid only during the call; see each
+ * enumeration for the value that goes on. */
+typedef int32_t (*RLYPLCSENUMPROC)(const char* lpszKey, const char* lpszName, const char* lpszConfig,
+                                   const char* lpszComment, intptr_t lParam);
+typedef int32_t (*RLYPOINTSENUMPROC)(const char* lpszKey, const char* lpszLogName, const char* lpszPhysAddr,
+                                     const char* lpszLogComment, const char* lpszPhysComment,
+                                     intptr_t lParam);
+typedef int32_t (*RLYNETWORKENUMPROC)(const char* lpszName, const char* lpszDescription, intptr_t lParam);
+typedef int32_t (*RLYDEVENUMPROC)(const char* lpszName, intptr_t lParam);
+typedef int32_t (*RLYPLCMODEENUMPROC)(uint16_t wMode, const char* lpszDescription, intptr_t lParam);
+typedef int32_t (*RLYDATATYPEENUMPROC)(const char* lpszName, uint16_t wDataType, const char* lpszDescription,
+                                       intptr_t lParam);
+typedef int32_t (*RLYADDRMODIFIERENUMPROC)(const char* lpszName, const char* lpszDescription,
+                                           intptr_t lParam);
+typedef int32_t (*RLYDEVICEDATAENUMPROC)(const char* lpszName, intptr_t lParam);
+
+/* ---------------------------------------------------------------------------
+ * Client instance and system
+ * ------------------------------------------------------------------------- */
+
+/*
+ * Opens the calling thread's client instance, or counts it up when the
+ * thread has one. The first one of the process starts the middleware server
+ * when it does not run yet.
+ *   0x0000  done
+ *   0x8007  the instance cannot be made: the server cannot be started or
+ *           reached (a trace line says which); nothing is kept, so a later
+ *           call tries again
+ */
+RLYAPI RLYRESULT RLYInitialize(void);
+
+/*
+ * Counts the calling thread's instance down; at 0 it closes the projects it
+ * opened and lets the server objects go.
+ *   0x0000  done
+ *   0x8007  the thread has no instance
+ */
+RLYAPI RLYRESULT RLYUninitialize(void);
+
+/*
+ * *lpdwVersion = the library's version: major in the high word, minor in
+ * the low word (at least 0x00020003). Needs no instance; writes no result
+ * line.
+ *   0x0000  done
+ */
+RLYAPI RLYRESULT RLYVersion(uint32_t* lpdwVersion);
+
+/* Not provided: 0x8017. */
+RLYAPI RLYRESULT RLYConfigSystem(intptr_t hWnd, uint16_t hUser, uint16_t wFlags);
+
+/*
+ * One value of the middleware's system configuration: wIndex 0 to 2 give 0;
+ * 3 the number of open projects, 4 of open PLCs, 5 of client instances of
+ * the server.
+ *   0x0500  done; 0x850D lpdzConfig NULL or wIndex above 5;
+ *   0x8107  no instance, or the server cannot be reached
+ */
+RLYAPI RLYRESULT RLYGetSystemConfig(uint16_t wIndex, uint32_t* lpdzConfig);
+
+/*
+ * The middleware's folder (its programs), ending in "/".
+ *   0x0500  done (an empty text when the middleware is not installed)
+ *   0x8004  the path and its NUL do not fit into wBufLen bytes; the buffer
+ *           is not touched
+ *   0x8107  no instance
+ */
+RLYAPI RLYRESULT RLYGetSystemPath(char* lpszPath, uint16_t wBufLen);
+
+/* ---------------------------------------------------------------------------
+ * Projects. A project is opened by a file name (".rly"), created in memory,
+ * or chosen in a file dialog when no name is given. It stays open until
+ * RLYCloseProject or until the instance that opened it ends. Two programs
+ * that open the same file share it: each hears of the other's changes.
+ * Texts of items are at most 1023 characters; item keys at most 6.
+ * ------------------------------------------------------------------------- */
+
+/* wMode of RLYOpenProject(Ex): exactly one of the access bits. */
+#define RLY_PROJECT_READWRITE 0x0001u
+#define RLY_PROJECT_READONLY 0x0002u
+#define RLY_PROJECT_CREATE 0x0004u /* a missing file is made (and the dialog is a save dialog) */
+#define RLY_PROJECT_MEMORY 0x0100u /* a new project in memory; the name is not used */
+
+/*
+ * RLYOpenProjectEx without a project procedure; hWnd is not used.
+ */
+RLYAPI RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                uint16_t* lphProject);
+
+/*
+ * Opens a project: in memory (RLY_PROJECT_MEMORY), the file lpszProjectName
+ * (made absolute), or the file the user picks when the name is empty. On
+ * success (low byte 0) *lphProject receives the handle and a given
+ * lpszProjectName (1025 bytes) the file's full path. lpProjectProc (may be
+ * NULL) then hears of every item added to the project, on this thread.
+ * lpStorage (a caller's compound storage) has no counterpart here: 0x8517.
+ *   0x0500  done
+ *   0x0601  the user cancelled the dialog (*lphProject unchanged)
+ *   0x820C  a name longer than 1024 characters, or none
+ *   0x820D  wMode without exactly one access bit
+ *   0x850C  a file title longer than 33 characters
+ *   0x850A  the file is not a project; 0x850C it is missing (without
+ *           RLY_PROJECT_CREATE)
+ *   0x860E  a PLC definition of the project is refused
+ *   0x8107  no instance, or the server cannot be reached
+ */
+RLYAPI RLYRESULT RLYOpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                  uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam);
+
+/*
+ * Closes the project's open PLCs, then the project.
+ *   0x0500  done; 0x800F no open project of that handle;
+ *   a PLC's result when it refuses to close (the project stays open)
+ */
+RLYAPI RLYRESULT RLYCloseProject(uint16_t hProject);
+
+/*
+ * Saves the project under lpszProjectName (made absolute; asked for in a
+ * save dialog when empty), which it keeps from then on; the full path is
+ * copied back into lpszProjectName (1025 bytes).
+ *   0x0500  done; 0x0601 dialog cancelled; 0x850A the file cannot be
+ *   written; 0x8517 lpStorage given
+ */
+RLYAPI RLYRESULT RLYSaveProjectAs(uint16_t hProject, void* lpStorage, char* lpszProjectName);
+
+/* Shows the middleware's project configuration. 0x0000; 0x810F no such project. */
+RLYAPI RLYRESULT RLYConfigProject(uint16_t hProject, uint16_t wFlags);
+
+/*
+ * One configuration value of a project: wIndex 0 how many other opens the
+ * project has (0 while the caller's is the only one), 1 how many PLC
+ * definitions it holds.
+ *   0x0500  done; 0x850D lpdwConfig NULL or an unknown index;
+ *   0x850F  no such project
+ */
+RLYAPI RLYRESULT RLYGetProjectConfig(uint16_t hProject, uint16_t wIndex, uint32_t* lpdwConfig);
+
+/*
+ * The project file's name without its folder (at most 255 bytes and the
+ * NUL), empty for a project in memory.
+ *   0x0500  done; 0x800D lpszName NULL; 0x850F no such project
+ */
+RLYAPI RLYRESULT RLYGetProjectName(uint16_t hProject, char* lpszName);
+
+/*
+ * Exactly one of lpszKey and lpszName holds a text: the other receives the
+ * key of the named item or the name of the keyed one (when it fits into
+ * wBuflen bytes with its NUL), and the given text is rewritten as the
+ * project spells it. wType: 0 any item, 2 groups, 3 points.
+ *   0x0500  done; 0x850D both or neither given; 0x8004 does not fit (both
+ *   buffers untouched); 0x850C / 0x8511 no item of that name / key
+ */
+RLYAPI RLYRESULT RLYKeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen,
+                                 uint16_t wType);
+
+/* ---------------------------------------------------------------------------
+ * PLC connections, commands and modes (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYOpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC);
+RLYAPI RLYRESULT RLYOpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC,
+                              uint32_t* lpdwRunMode, char* lpszConfiguration);
+RLYAPI RLYRESULT RLYChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode,
+                                  char* lpszConfiguration);
+RLYAPI RLYRESULT RLYClosePLC(uint16_t hPLC);
+RLYAPI RLYRESULT RLYChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig,
+                                    uint16_t wNewMode, uint16_t* lpwOldMode);
+RLYAPI RLYRESULT RLYPLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                               uint16_t wLength, RLYCOMMANDPROC lpCommandProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYPLCCommandEx(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                                 RLYPARAMETERBLOCK** lppResults);
+RLYAPI RLYRESULT RLYGetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc,
+                               intptr_t lParam);
+RLYAPI RLYRESULT RLYSetPLCMode(uint16_t hPLC, uint16_t wMode);
+
+/* ---------------------------------------------------------------------------
+ * PLC and device definitions (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszConfig, char* lpszComment,
+                           char* lpszKey);
+RLYAPI RLYRESULT RLYAddDevice(uint16_t hProject, char* lpszDeviceName, char* lpszConfig, char* lpszComment,
+                              char* lpszKey);
+RLYAPI RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
+                              char* lpszComment);
+RLYAPI RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                 char* lpszNewConfig, char* lpszComment);
+RLYAPI RLYRESULT RLYChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                char* lpszNewConfig, char* lpszComment, uint16_t wFlags);
+RLYAPI RLYRESULT RLYConfigPLC(uint16_t hProject, const char* lpszKey, char* lpszConfig, uint16_t wFlags);
+RLYAPI RLYRESULT RLYConfigDevice(uint16_t hProject, const char* lpszKey, char* lpszConfig, uint16_t wFlags);
+RLYAPI RLYRESULT RLYDeletePLC(uint16_t hProject, const char* lpszPLCName);
+RLYAPI RLYRESULT RLYDeleteDevice(uint16_t hProject, const char* lpszDeviceName);
+RLYAPI RLYRESULT RLYConfigDeviceProject(uint16_t hProject, uint16_t wFlags);
+RLYAPI RLYRESULT RLYRegisterDeviceTypes(char* lpszDeviceList);
+RLYAPI RLYRESULT RLYRegisterNetworkTypes(char* lpszNetworkList);
+
+/* ---------------------------------------------------------------------------
+ * PLC information, status and validation (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYGetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* lpszKey);
+RLYAPI RLYRESULT RLYGetPLCInfo(uint16_t hProject, const char* lpszKey, char* lpszName, char* lpszConfig,
+                               char* lpszComment);
+RLYAPI RLYRESULT RLYGetPLCStatus(uint16_t hProject, const char* lpszPLC, uint16_t* lpwStatus);
+RLYAPI RLYRESULT RLYValidateAddress(uint16_t hProject, char* lpszPhysAddr);
+RLYAPI RLYRESULT RLYValidateCommand(uint16_t hPLC, uint16_t wCommand, void* lpParameters, uint16_t wLength);
+RLYAPI RLYRESULT RLYValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType);
+
+/* ---------------------------------------------------------------------------
+ * Groups, points, item names and users (not provided yet; the four user
+ * functions are never provided: 0x8017)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYAddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey);
+RLYAPI RLYRESULT RLYSelectGroup(uint16_t hProject, char* lpszGroupName, uint16_t wFlags);
+RLYAPI RLYRESULT RLYDeleteGroup(uint16_t hProject, const char* lpszGroupName);
+RLYAPI RLYRESULT RLYChangeGroup(uint16_t hProject, const char* lpszOldGroupName, char* lpszNewGroupName);
+RLYAPI RLYRESULT RLYAddPoint(uint16_t hProject, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment,
+                             const char* lpszPhysComment, char* lpszKey);
+RLYAPI RLYRESULT RLYChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
+                                char* lpszLogComment, const char* lpszPhysComment);
+RLYAPI RLYRESULT RLYDeletePoint(uint16_t hProject, char* lpszPointList);
+RLYAPI RLYRESULT RLYGetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
+                                       uint16_t wBufLen);
+RLYAPI RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName,
+                                 char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment);
+RLYAPI RLYRESULT RLYGetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus);
+RLYAPI RLYRESULT RLYSelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen, uint16_t wFlags);
+RLYAPI RLYRESULT RLYChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName);
+RLYAPI RLYRESULT RLYAddUser(intptr_t hWnd, uint16_t hUser, const char* lpszUserName, const char* lpszPassword,
+                            uint16_t wAccessLevel);
+RLYAPI RLYRESULT RLYDeleteUser(intptr_t hWnd, uint16_t hUser, const char* lpszUserName);
+RLYAPI RLYRESULT RLYSelectUser(intptr_t hWnd, const char* lpszUserName, uint16_t* lphUser,
+                               uint16_t* lpwAccessLevel);
+RLYAPI RLYRESULT RLYGetUserInfo(uint16_t hProject, const char* lpszUserName, uint16_t* lphUser,
+                                uint16_t* lpwAccessLevel);
+
+/* ---------------------------------------------------------------------------
+ * Enumerations (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYEnumPLCs(uint16_t hProject, RLYPLCSENUMPROC lpfnPLCsEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumPoints(uint16_t hProject, const char* lpszFilter,
+                               RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumPointsEx(uint16_t hProject, const char* lpszFilter,
+                                 RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumNetworkTypes(RLYNETWORKENUMPROC lpfnNetworkEnumProc, intptr_t lParam,
+                                     const char* lpszDevice);
+RLYAPI RLYRESULT RLYEnumPLCDeviceTypes(RLYDEVENUMPROC lpDevEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumPLCModes(RLYPLCMODEENUMPROC lpModeEnumProc, intptr_t lParam, const char* lpszDevice);
+RLYAPI RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
+                                  RLYDATATYPEENUMPROC lpfnDataTypeEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
+                                  RLYADDRMODIFIERENUMPROC lpfnModifierEnumProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter,
+                                   uint16_t wFlags, RLYDEVICEDATAENUMPROC lpfnDeviceDataEnumProc,
+                                   intptr_t lParam);
+
+/* ---------------------------------------------------------------------------
+ * Clipboard items (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYRegisterClipboard(void);
+RLYAPI RLYRESULT RLYGetClipboardFormat(uint32_t* pFormat);
+RLYAPI RLYRESULT RLYStartClipboardRendering(void** pClipInfo);
+RLYAPI RLYRESULT RLYAddItemToClipboard(void** pClipInfo, int32_t ddtType, const char* lpszKey,
+                                       const char* lpszItemName, const char* lpszConfig,
+                                       const char* lpszComment);
+RLYAPI RLYRESULT RLYEndClipboardRendering(void** hGlobal, void* clipInfo);
+RLYAPI RLYRESULT RLYStartClipboardExtraction(void* hGlobal, int32_t* pNumOfItems, int32_t* pNumOfPoints,
+                                             int32_t* pNumOfGroups, int32_t* pNumOfDevices, void** pClipInfo);
+RLYAPI RLYRESULT RLYExtractItemFromClipboard(void* pClipInfo, int32_t nItem, int32_t* pddType, char* lpszKey,
+                                             char* lpszItemName, char* lpszConfig, char* lpszComment);
+RLYAPI RLYRESULT RLYEndClipboardExtraction(void* hGlobal);
+
+/* ---------------------------------------------------------------------------
+ * Physical addresses (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYMakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier,
+                                        const char* lpszDataLocation, uint16_t wElements,
+                                        uint16_t wInternalDataType, char* lpszAddress);
+RLYAPI RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpszPLCName, char* lpszModifier,
+                                         char* lpszDataLocation, uint16_t* lpwElements,
+                                         uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType);
+
+/* ---------------------------------------------------------------------------
+ * Data exchange, memory and program transfer (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,
+                            uint16_t wAccess, RLYDATAPROC lpDataProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYSetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lpDataProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                                   uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                   RLYTRANSFERPROC lpDownlProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                                 uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                 RLYTRANSFERPROC lpfnUplProc, intptr_t lParam);
+RLYAPI RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
+                                    uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpDownlProc,
+                                    intptr_t lParam);
+RLYAPI RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
+                                  uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpfnUplProc,
+                                  intptr_t lParam);
+
+/* ---------------------------------------------------------------------------
+ * Middleware information and statistics (not provided yet)
+ * ------------------------------------------------------------------------- */
+
+RLYAPI RLYRESULT RLYShowInfo(intptr_t hWnd);
+RLYAPI RLYRESULT RLYShowStatistics(intptr_t hWnd, int32_t fShow);
 
 #ifdef __cplusplus
 }

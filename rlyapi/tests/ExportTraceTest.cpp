@@ -77,6 +77,22 @@ TEST(ExportTrace, ExportsWriteNameArgumentsAndResult) {
     }
 }
 
+TEST(ExportTrace, CallWithoutClientInstanceTracesItsArgumentsAndTheSessionError) {
+    TestViewer viewer("FP");
+    ASSERT_EQ(runClient("open"), 0);
+    const std::vector<std::string> lines = viewer.Drain();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "\n");
+    EXPECT_EQ(lines[1], "RLYOpenProject\n");
+    EXPECT_EQ(lines[2], "   hWnd = 0012\n");
+    EXPECT_EQ(lines[3], "   lpStorage = 00000000\n");
+    EXPECT_EQ(lines[4], "   lpszProjectName = {Plant.rly}\n");
+    EXPECT_EQ(lines[5], "   wMode = 0005\n");
+    EXPECT_EQ(lines[6].substr(0, 16), "   lphProject = ");
+    EXPECT_EQ(lines[7], "   Result: RLY_ERROR   RLY_C_SESSION      RLY_E_INIT_FAIL\n");
+    EXPECT_EQ(lines[8], "\n");
+}
+
 TEST(ExportTrace, OnlyEnabledCategoriesAreWritten) {
     TestViewer viewer("F");
     ASSERT_EQ(runClient("1"), 0);

@@ -1,12 +1,19 @@
 // Calls the parameter-block and configuration exports `rounds` times (the
 // first argument, default 1); exit code 0 when every call answered as
-// expected.
+// expected. With the argument "open" it opens a project on a thread without
+// a client instance instead.
 
 #include <cstdlib>
+#include <cstring>
 
 #include "rlyapi.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "open") == 0) {
+        char name[] = "Plant.rly";
+        uint16_t handle = 0;
+        return RLYOpenProject(0x12, nullptr, name, 5, &handle) == 0x8107 ? 0 : 1;
+    }
     const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1;
     int failures = 0;
     for (long i = 0; i < rounds; ++i) {

@@ -90,7 +90,6 @@ std::string Drive::registerReply(const RegisterReply& reply) {
 }
 
 std::string Drive::seal(const std::string& frame) {
-    if (!model_.repliesWithChecksum()) return frame + '\r';
     std::uint8_t checksum = frameChecksum(frame);
     if (faults_.badChecksum.take()) ++checksum;
     return frame + toHex(checksum, 2) + '\r';

@@ -23,6 +23,7 @@
 #include "studio/support/Conversions.h"
 #include "studio/support/FileChecks.h"
 #include "studio/app/InfoDlg.h"
+#include "studio/app/JogDlg.h"
 #include "studio/wizards/MotorFiles.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
@@ -96,6 +97,10 @@ private:
 constexpr UINT_PTR IDT_STATUS_POLL = 100;
 constexpr UINT_PTR IDT_DRIVE_RESTART = 101;
 constexpr UINT kDriveRestartMs = 3000;
+// Closing waits this long for the serial port's output before it asks.
+constexpr UINT_PTR IDT_OUTPUT_DRAIN = 102;
+constexpr UINT kOutputCheckMs = 50;
+constexpr framework::Clock::Ms kOutputWait{10000};
 
 // How long the gateway PLC of the middleware link may take to answer.
 constexpr framework::Clock::Ms kConnectWait{6000};
@@ -139,8 +144,12 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_LOG_CLOSE, &CMainFrame::OnCloseLogFile);
     MapRuledCommand(ID_SERVO_ON, &CMainFrame::ServoOn);
     MapRuledCommand(ID_SERVO_OFF, &CMainFrame::ServoOff);
+    MapRuledCommand(ID_STOP, &CMainFrame::StopMotion);
+    MapRuledCommand(ID_STOP_PROGRAM, &CMainFrame::OnStopProgram);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapProjectCommands();
+    MapProgramCommands();
+    MapDriveFunctionCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -240,12 +249,10 @@ bool CMainFrame::OnCreate() {
 
     m_pWorkspace = new CWorkspaceFrame;
     if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
-    m_dlgTerminal.Create(GetMDIClient());
-    m_dlgTerminal.hide();
+    if (!m_dlgTerminal.Create(GetMDIClient(), false)) return false;
     m_pComm = &m_dlgTerminal.m_comm;
     for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
-        if (!window->Create(GetMDIClient())) return false;
-        window->hide();
+        if (!window->Create(GetMDIClient(), false)) return false;
     }
     ToggleInsertMode();
     // F9 stops the motor wherever the program has the keyboard. There are no
@@ -259,8 +266,7 @@ bool CMainFrame::OnCreate() {
     setWindowTitle("KivoStudio");
     ExchangeNetworkIni(false);
 
-    m_qfServer.Create(GetMDIClient());
-    m_qfServer.hide();
+    if (!m_qfServer.Create(GetMDIClient(), false)) return false;
     m_nNetInitResult = m_qfServer.Initialise(QString(), QString(), QString());
     m_qfServer.m_bDirect = !m_bRemote;
     if (m_nNetInitResult != 0) m_bCompoWayF = false;
@@ -310,6 +316,11 @@ void CMainFrame::changeEvent(QEvent* event) {
 
 void CMainFrame::OnClose() {
     if (PromptSaveChanges() == IDCANCEL) return;
+    FinishClosing();
+}
+
+void CMainFrame::FinishClosing() {
+    if (!OutputSent()) return;
     OnCloseLogFile();
     m_dlgCommSettings.SaveSettings();
     // Each box takes itself out of the list as it goes.
@@ -318,6 +329,50 @@ void CMainFrame::OnClose() {
     ExchangeNetworkIni(true);
     if (m_dwNetToolPid != 0) CloseNetworkTool(&m_dwNetToolPid);
     CMDIFrameWnd::OnClose();
+}
+
+bool CMainFrame::OutputSent() {
+    if (!m_pComm->GetPortOpen()) return true;
+    if (m_pComm->GetOutBufferCount() == 0) {
+        m_pComm->SetPortOpen(false);
+        return true;
+    }
+    // The output is watched while the program goes on; closing goes on once it is sent.
+    if (!m_bDraining) {
+        m_bDraining = true;
+        m_bAskAtEveryCheck = false;
+        m_drainDeadline = framework::Clock::now() + kOutputWait;
+        SetTimer(IDT_OUTPUT_DRAIN, kOutputCheckMs);
+    }
+    return false;
+}
+
+void CMainFrame::WatchOutput() {
+    if (!m_pComm->GetPortOpen() || m_pComm->GetOutBufferCount() == 0) {
+        StopWatchingOutput();
+        FinishClosing();
+        return;
+    }
+    if (!m_bAskAtEveryCheck && framework::Clock::now() < m_drainDeadline) return;
+    const QString question = TranslateString(AfxLoadString(IDS_DATA_NOT_SENT));
+    switch (AfxMessageBox(question, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION)) {
+        case IDABORT:
+            // The program stays, on line, with its port open.
+            StopWatchingOutput();
+            break;
+        case IDRETRY:
+            m_bAskAtEveryCheck = false;
+            m_drainDeadline = framework::Clock::now() + kOutputWait;
+            break;
+        default:
+            m_bAskAtEveryCheck = true;
+            break;
+    }
+}
+
+void CMainFrame::StopWatchingOutput() {
+    KillTimer(IDT_OUTPUT_DRAIN);
+    m_bDraining = false;
 }
 
 // --- Commands -----------------------------------------------------------------------
@@ -346,6 +401,8 @@ void CMainFrame::OnHelpContents() {
 }
 
 void CMainFrame::OnStopKey() {
+    // A jog stops at once, so that its repeat cannot start it again.
+    if (m_pJogDlg) m_pJogDlg->StopJog();
     PostMessage(WM_COMMAND, ID_STOP);
     if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
 }
@@ -378,10 +435,6 @@ void CMainFrame::SetMode(int nMode) {
     }
     m_nMode = nMode;
     m_wndToolBar.OnUpdateCmdUI(this, true);
-}
-
-CView* CMainFrame::GetProgramView() const {
-    return m_pProgramFrame ? m_pProgramFrame->GetActiveView() : nullptr;
 }
 
 // --- Status panes -------------------------------------------------------------------
@@ -435,8 +488,8 @@ void CMainFrame::ExchangeNetworkIni(bool bWriteOnly) {
         m_bCompoWayF = file.ReadInt(settings::CompoWayF) != 0;
         m_bRemote = file.ReadInt(settings::Remote) != 0;
     }
-    file.WriteInt(settings::CompoWayF, m_bCompoWayF ? 1 : 0);
-    file.WriteInt(settings::Remote, m_bRemote ? 1 : 0);
+    file.WriteAll(
+        {{settings::CompoWayF, m_bCompoWayF ? "1" : "0"}, {settings::Remote, m_bRemote ? "1" : "0"}});
 }
 
 void CMainFrame::GetSerialPorts(QStringList& ports) const {
@@ -487,7 +540,7 @@ void CMainFrame::OnOpenLogFile() {
         m_strLogPath.clear();
         return;
     }
-    m_fileLog.write(QDate::currentDate().toString("'Open Log file 'dd-MM-yyyy'\r\n'").toUtf8());
+    m_dlgTerminal.WriteLog(QDate::currentDate().toString("'Open Log file 'dd-MM-yyyy'\r\n'"));
 }
 
 void CMainFrame::OnCloseLogFile() {
@@ -579,8 +632,7 @@ void CMainFrame::GoOnline() {
                       MB_ICONERROR | MB_OK);
         return;
     }
-    if (!m_strLogPath.isEmpty())
-        m_fileLog.write(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'").toUtf8());
+    m_dlgTerminal.WriteLog(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'"));
     m_bUploadProgress = false;
     m_nRequest = REQ_IDLE;
     m_bNoMotionCommands = false;
@@ -626,6 +678,7 @@ void CMainFrame::GoOffline() {
     KillTimer(IDT_STATUS_POLL);
     m_dlgTerminal.StopTicks();
     MarkParametersOffline();
+    GreyProgramGrid(false);
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();
@@ -747,22 +800,34 @@ void CMainFrame::ServoOff() {
 }
 
 void CMainFrame::SwitchServo(bool bOn) {
+    if (SendCatalogCommand(CMD_SERVO, bOn ? "On" : "Off", REQ_MOTION_COMMAND)) m_bServoOn = bOn;
+}
+
+void CMainFrame::StopMotion() {
+    SendCatalogCommand(CMD_STOP, "Off", std::nullopt);
+}
+
+void CMainFrame::OnStopProgram() {
+    SendCatalogCommand(CMD_STOP, "On", REQ_MOTION_COMMAND);
+}
+
+bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind,
+                                    int nMode) {
     CProgramLine line;
     CPVLApp* app = GetPVLApp();
-    if (!app->FindCommandByOpCode(line.m_def, CMD_SERVO)) return;
-    line.m_wOpCode = CMD_SERVO;
+    if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;
+    line.m_wOpCode = static_cast<uint16_t>(nOpCode);
     line.m_strText = line.m_def.m_strName;
     line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-    line.SetArg(0, bOn ? "On" : "Off");
-    m_nRequest = REQ_MOTION_COMMAND;
-    m_bServoOn = bOn;
-    m_nMode = MODE_IMMEDIATE;
-    app->SendCommand(&line);
+    line.SetArg(0, firstArg);
+    m_nMode = nMode;
+    return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);
 }
 
 // --- Status ---------------------------------------------------------------------------
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_OUTPUT_DRAIN) return WatchOutput();
     if (nIDEvent == IDT_DRIVE_RESTART) {
         KillTimer(IDT_DRIVE_RESTART);
         GoOnline();
@@ -792,10 +857,12 @@ void CMainFrame::DecodeStatusWord() {
     m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO),
                                ProgramIcon(m_bServoOn ? IDI_SERVO_ON : IDI_SERVO_OFF));
     m_bAlarm = bit(3);
-    if (m_bAlarm)
+    if (m_bAlarm) {
         RaiseBar(m_wndAlarmBar, "Alarm");
-    else
+        if (m_pJogDlg) m_pJogDlg->EndForAlarm();
+    } else {
         LowerBar(m_wndAlarmBar);
+    }
     if (bit(0) && !bit(1))
         RaiseBar(m_wndEmergencyBar, "Emergency");
     else

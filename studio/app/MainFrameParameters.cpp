@@ -95,7 +95,7 @@ void CMainFrame::DownloadParameters() {
 
 void CMainFrame::DownloadNextParameter(bool bContinuing) {
     CGridCtrl* grid = GetParameterGrid();
-    if (!grid) return;
+    if (!grid) return DropTransfer();
     int& row = m_nDownloadRow;
     if (!bContinuing) row = 0;
     if (bContinuing) {
@@ -118,6 +118,13 @@ void CMainFrame::DownloadNextParameter(bool bContinuing) {
         return;
     }
     if (!m_bAbort) m_dlgTerminal.SendWriteFrame(ParameterRegister(id), *data, REG_WRITE);
+}
+
+void CMainFrame::DropTransfer() {
+    // Without the parameters window the chain cannot go on; its reply must
+    // not hold the line, nor its request kind the status polling.
+    m_dlgTerminal.m_strReply.clear();
+    m_nRequest = REQ_IDLE;
 }
 
 void CMainFrame::EndDownload() {
@@ -166,7 +173,7 @@ void CMainFrame::UploadNextParameter(bool bContinuing) {
         m_bLastReadSent = false;
     }
     CGridCtrl* grid = GetParameterGrid();
-    if (!grid) return;
+    if (!grid) return DropTransfer();
     QString& reply = m_dlgTerminal.m_strReply;
     if (bContinuing && m_dlgTerminal.m_nFrameKind == REQ_SINGLE_PARAM) {
         // A read from the grid or a write of the digit editor: only its row.
@@ -230,9 +237,8 @@ LRESULT CMainFrame::OnUploadParamNext(WPARAM, LPARAM) {
 
 void CMainFrame::OnParameterUploadDone() {
     m_bParamUploadDone = false;
-    // The program's upload follows the parameters once the program editor
-    // reads programs; until then the parameters end the Upload Project.
-    if (m_pProgressDlg) m_pProgressDlg->EndOperation();
+    // The drive's program follows the parameters, under the same progress window.
+    HistoryStep(false);
 }
 
 void CMainFrame::MarkParametersOffline() {

@@ -5,7 +5,8 @@
 // database and the catalog tables read from it, and knows the program's
 // folders: the shipped files beside the program (read-only: catalogs, help)
 // and the writable program folder (settings, dictionaries, motor files).
-// The project commands live in PVLAppProject.cpp.
+// The project commands live in PVLAppProject.cpp, the set-up wizard's in
+// PVLAppWizard.cpp.
 //
 // GUI thread only.
 
@@ -64,11 +65,23 @@ public:
     // drive with the main frame's request kind. An argument that cannot be
     // encoded is reported and nothing is logged or sent: false.
     bool SendCommand(const CProgramLine* pLine);
+    // SendCommand with the main frame's request kind set to `nKind` for it;
+    // a command that is not sent leaves the kind as it was, so that status
+    // polling, which waits for the idle kind, goes on.
+    bool SendCommandAs(const CProgramLine* pLine, int nKind);
     // Puts a copy of the line into the open program at the program view's
     // current line.
     void InsertProgramLine(const CProgramLine* pLine);
 
     void OnAppAbout();
+
+    // --- The set-up wizard ------------------------------------------------------------
+    // New Project: the set-up wizard from the catalog's defaults, then a new
+    // project with its values.
+    void OnFileNew();
+    // Edit Wizard: the set-up wizard from the open project's parameters,
+    // whose grid then takes its values.
+    void OnEditWizard();
 
     // --- Projects -------------------------------------------------------------------
     // Closes the open project (after the save-changes prompt) and makes an
@@ -120,6 +133,9 @@ private:
                        ErrorTextTable& target);
     CDocTemplate* FindTemplate(const QString& docName) const;
     void MapProjectCommands();
+    // Runs the set-up wizard; its result. A cancelled wizard leaves the
+    // parameter value map as it was.
+    INT_PTR RunSetupWizard();
     void OnUpdateAppAbout(CCmdUI* pCmdUI);
 };
 

@@ -1,6 +1,7 @@
 #include "studio/app/SettingsFile.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
@@ -27,4 +28,10 @@ bool CSettingsFile::Write(const SettingKey& key, const QString& value) const {
 
 bool CSettingsFile::WriteInt(const SettingKey& key, int value) const {
     return Write(key, QString::number(value));
+}
+
+bool CSettingsFile::WriteAll(std::initializer_list<std::pair<SettingKey, QString>> values) const {
+    std::vector<profile::ProfileValue> entries;
+    for (const auto& [key, value] : values) entries.push_back({key.section, key.key, value.toStdString()});
+    return profile::writeValues(m_file, entries);
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include "drive/AccessCode.h"
 
@@ -66,6 +68,8 @@ public:
     // False when the file cannot be written.
     bool Write(const SettingKey& key, const QString& value) const;
     bool WriteInt(const SettingKey& key, int value) const;
+    // Several keys in one write of the file.
+    bool WriteAll(std::initializer_list<std::pair<SettingKey, QString>> values) const;
 
 private:
     std::filesystem::path m_file;

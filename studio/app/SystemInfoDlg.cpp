@@ -50,6 +50,9 @@ QLabel* CSystemInfoDlg::AddField(QString& text, int nID) {
 
 bool CSystemInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The fields keep their labels translated: the drive's name, when it
+    // comes, shows them all again.
+    for (const Field& field : m_fields) *field.text = TranslateString(*field.text);
     UpdateData();
     TranslateWindow(*this);
     return true;

@@ -5,12 +5,15 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/comm/SerialCommCtrl.h"
+#include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
-#include "studio/support/DialogButtons.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
+#include "studio/support/DialogButtons.h"
+#include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 
 namespace {
@@ -52,7 +55,24 @@ int HandshakingOf(const QString& flowControl) {
     return -1;
 }
 
+// The node digit of a frame is one hexadecimal digit.
 constexpr int kAxisAddresses = 16;
+// A drive polled faster than its status reply comes back gains nothing, and
+// one polled less than once a minute seems gone.
+constexpr int kFastestPollMs = 100;
+constexpr int kSlowestPollMs = 60000;
+
+// A value of the settings file outside what the link can use is refused
+// with a message, and the value in use stays.
+int CheckedSetting(const SettingKey& key, int value, int min, int max, int current) {
+    if (value >= min && value <= max) return value;
+    AfxMessageBox(FormatText(TranslateString("KDR.INI: [%s] %s=%s cannot be used; it must be from %d to %d. "
+                                             "%s is used instead."),
+                             {key.section, key.key, QString::number(value), QString::number(min),
+                              QString::number(max), QString::number(current)}),
+                  MB_OK | MB_ICONWARNING);
+    return current;
+}
 
 }  // namespace
 
@@ -144,10 +164,13 @@ void CCommSettingsDlg::LoadSettings() {
     m_strFlowControl = file.ReadText(settings::FlowControl);
     m_bLocalEcho = IsYes(file.ReadText(settings::Echo));
     m_bProtocol = IsYes(file.ReadText(settings::Protocol));
-    m_nAxisAddress = file.ReadInt(settings::AxisAddress);
+    m_nAxisAddress = CheckedSetting(settings::AxisAddress, file.ReadInt(settings::AxisAddress), 0,
+                                    kAxisAddresses - 1, std::max(m_nAxisAddress, 0));
 
     CMainFrame* frame = GetMainFrame();
-    frame->m_nPollInterval = file.ReadInt(settings::PollingInterval);
+    frame->m_nPollInterval =
+        CheckedSetting(settings::PollingInterval, file.ReadInt(settings::PollingInterval), kFastestPollMs,
+                       kSlowestPollMs, frame->m_nPollInterval);
     frame->m_bDebug = file.ReadInt(settings::Debug) != 0;
 }
 
@@ -164,15 +187,16 @@ void CCommSettingsDlg::ApplyToPort() {
 }
 
 void CCommSettingsDlg::SaveSettings() {
-    const CSettingsFile file = CSettingsFile::Program();
-    file.Write(settings::Port, m_strPort.mid(3));
-    file.Write(settings::BaudRate, m_strBaudRate);
-    file.Write(settings::DataBits, m_strDataBits);
-    file.Write(settings::StopBits, m_strStopBits);
-    file.Write(settings::Parity, m_strParity);
-    file.Write(settings::FlowControl, m_strFlowControl);
-    file.Write(settings::Echo, YesNo(m_bLocalEcho));
-    file.Write(settings::Protocol, YesNo(m_bProtocol));
-    file.WriteInt(settings::PollingInterval, GetMainFrame()->m_nPollInterval);
-    file.WriteInt(settings::AxisAddress, m_nAxisAddress);
+    CSettingsFile::Program().WriteAll({
+        {settings::Port, m_strPort.mid(3)},
+        {settings::BaudRate, m_strBaudRate},
+        {settings::DataBits, m_strDataBits},
+        {settings::StopBits, m_strStopBits},
+        {settings::Parity, m_strParity},
+        {settings::FlowControl, m_strFlowControl},
+        {settings::Echo, YesNo(m_bLocalEcho)},
+        {settings::Protocol, YesNo(m_bProtocol)},
+        {settings::PollingInterval, QString::number(GetMainFrame()->m_nPollInterval)},
+        {settings::AxisAddress, QString::number(m_nAxisAddress)},
+    });
 }

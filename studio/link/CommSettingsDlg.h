@@ -32,6 +32,9 @@ public:
 
     // [LineSetting] and [General] Echo, Protocol, PollingInterval, Debug and
     // AxisAddress; the polling period and the debug switch go to the main frame.
+    // A polling period outside 100 ms to a minute, or an axis address that
+    // is no node digit (0 to 15), is refused with a message and the value in
+    // use stays.
     void LoadSettings();
     // The line settings to the port; the axis address to the main frame.
     void ApplyToPort();

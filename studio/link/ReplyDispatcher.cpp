@@ -5,7 +5,9 @@
 #include "studio/documents/ParamDigitDlg.h"
 #include "studio/support/Conversions.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/JogDlg.h"
 #include "studio/app/SettingsFile.h"
+#include "studio/tuning/AlarmsDlg.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
@@ -64,7 +66,19 @@ bool CReplyDispatcher::ExecuteEchoed() const {
 // --- Every reply ---------------------------------------------------------------------------
 
 void CReplyDispatcher::Dispatch() {
-    if (CommonPart()) ByKind(m_link.m_nFrameKind);
+    if (!CommonPart()) return;
+    ByKind(m_link.m_nFrameKind);
+    // Whatever no one took would hold the line for good.
+    if (!m_bHandedOver) m_reply.clear();
+}
+
+void CReplyDispatcher::HandOver(CWnd* receiver, UINT message, bool bSend) {
+    if (!receiver || !receiver->HandlesMessage(message)) return EndRequest();
+    m_bHandedOver = true;
+    if (bSend)
+        receiver->SendMessage(message);
+    else
+        receiver->PostMessage(message);
 }
 
 bool CReplyDispatcher::CommonPart() {
@@ -114,8 +128,7 @@ void CReplyDispatcher::ByKind(int kind) {
         case REQ_TRACE:
             return Trace();
         case REQ_DRIVE_INFO:
-            m_frame.PostMessage(WM_DRIVE_INFO_REPLY);
-            return;
+            return HandOver(&m_frame, WM_DRIVE_INFO_REPLY);
         case REQ_AUTOTUNING:
             return Autotuning();
         case REQ_WRITE_UNLOCK:
@@ -127,8 +140,7 @@ void CReplyDispatcher::ByKind(int kind) {
         case REQ_RESET_DRIVE:
             return ResetDrive();
         case REQ_CAM_DOWNLOAD:
-            m_frame.PostMessage(WM_CAM_DOWNLOAD_NEXT);
-            return;
+            return HandOver(&m_frame, WM_CAM_DOWNLOAD_NEXT);
         case REQ_ALARMS:
             return Alarms();
         case REQ_ABS_ENCODER:
@@ -184,17 +196,17 @@ void CReplyDispatcher::Idle() {
 
 void CReplyDispatcher::ParamTransfer() {
     if (FrameOp() == '0')
-        m_frame.SendMessage(WM_UPLOAD_PARAM_NEXT);
+        HandOver(&m_frame, WM_UPLOAD_PARAM_NEXT, true);
     else if (FrameOp() == '1')
-        m_frame.PostMessage(WM_DOWNLOAD_PARAM_NEXT);
+        HandOver(&m_frame, WM_DOWNLOAD_PARAM_NEXT);
 }
 
 void CReplyDispatcher::ProgramHistory() {
     // Modes 1 and 5 read the history, in the extended encoding 9 and D; mode
     // 4 (C) downloads the program.
     const QChar mode = FrameOp();
-    if (mode == '5' || mode == '1' || mode == 'D' || mode == '9') m_frame.PostMessage(WM_HISTORY_NEXT);
-    if (mode == '4' || mode == 'C') m_frame.PostMessage(WM_DOWNLOAD_PROGRAM_NEXT);
+    if (mode == '5' || mode == '1' || mode == 'D' || mode == '9') HandOver(&m_frame, WM_HISTORY_NEXT);
+    if (mode == '4' || mode == 'C') HandOver(&m_frame, WM_DOWNLOAD_PROGRAM_NEXT);
 }
 
 void CReplyDispatcher::EndRequest() {
@@ -210,48 +222,35 @@ void CReplyDispatcher::TerminalRead() {
 
 void CReplyDispatcher::SingleParam() {
     if (FrameOp() == '0' && m_frame.m_pParamDigitDlg) m_frame.m_pParamDigitDlg->ShowReadValue();
-    m_frame.PostMessage(WM_UPLOAD_PARAM_NEXT);
+    HandOver(&m_frame, WM_UPLOAD_PARAM_NEXT);
 }
 
 void CReplyDispatcher::Trace() {
     const QString written = Frame(3, 8);
-    // The trace start (2000 := 2000) goes on in the chart view, which queues
-    // the execute itself.
-    if (written == QLatin1String("20002000")) return;
+    // The trace start (2000 := 2000) goes on in the chart view once it
+    // starts traces; until then the request ends here.
+    if (written == QLatin1String("20002000")) return EndRequest();
     if (written == QLatin1String("20010001")) {
         m_reply.clear();
         m_frame.m_bTraceSetup = true;
         m_frame.m_nRequest = REQ_IDLE;
         return;
     }
-    if (m_link.m_strFrame.startsWith('N')) {
-        if (m_frame.m_pChartsView) m_frame.m_pChartsView->PostMessage(WM_TRACE_SETUP_NEXT);
-        return;
-    }
-    if (FrameOp() == '2') {
-        // No upload dialog waits for the block: the read-out was cancelled.
-        m_frame.m_nRequest = REQ_IDLE;
-        m_reply.clear();
-        return;
-    }
+    if (m_link.m_strFrame.startsWith('N')) return HandOver(m_frame.m_pChartsView, WM_TRACE_SETUP_NEXT);
+    // No upload dialog waits for a block: the read-out was cancelled.
+    if (FrameOp() == '2') return EndRequest();
     if (FrameOp() == '1') {
         m_reply.clear();
-        if (m_frame.m_pChartsView) m_frame.m_pChartsView->PostMessage(WM_TRACE_SETUP_NEXT);
-        return;
+        return HandOver(m_frame.m_pChartsView, WM_TRACE_SETUP_NEXT);
     }
-    if (FrameOp() == '0' && RegisterReply() && m_frame.m_pChartsView)
-        m_frame.m_pChartsView->PostMessage(WM_TRACE_STATUS_REPLY);
+    if (FrameOp() == '0' && RegisterReply()) HandOver(m_frame.m_pChartsView, WM_TRACE_STATUS_REPLY);
 }
 
 void CReplyDispatcher::Autotuning() {
-    if (RegisterFrame()) {
-        m_frame.PostMessage(FrameOp() == '0' ? WM_AUTOTUNE_READ_REPLY : WM_AUTOTUNE_WRITE_REPLY);
-        return;
-    }
-    if (m_reply.startsWith('N') && ReplyOp() == '6' && Reply(5, 2) == QLatin1String("5C")) {
-        m_frame.PostMessage(WM_AUTOTUNE_STATUS_REPLY);
-        return;
-    }
+    if (RegisterFrame())
+        return HandOver(&m_frame, FrameOp() == '0' ? WM_AUTOTUNE_READ_REPLY : WM_AUTOTUNE_WRITE_REPLY);
+    if (m_reply.startsWith('N') && ReplyOp() == '6' && Reply(5, 2) == QLatin1String("5C"))
+        return HandOver(&m_frame, WM_AUTOTUNE_STATUS_REPLY);
     Idle();
 }
 
@@ -283,11 +282,14 @@ void CReplyDispatcher::ResetDefaults() {
         m_link.SendWriteFrame("2001", "0001", REG_WRITE);
     } else if (written == QLatin1String("20010001")) {
         m_reply.clear();
-        m_frame.PostMessage(WM_RESET_DEFAULTS_DONE);
+        HandOver(&m_frame, WM_RESET_DEFAULTS_DONE);
     }
 }
 
 void CReplyDispatcher::Jog() {
+    const QString read = Frame(2, 9);
+    if ((read == QLatin1String("003040000") || read == QLatin1String("003830000")) && m_frame.m_pJogDlg)
+        m_frame.m_pJogDlg->OnSpeedReply(Reply(7, 4));
     EndRequest();
 }
 
@@ -298,8 +300,11 @@ void CReplyDispatcher::ResetDrive() {
 
 void CReplyDispatcher::Alarms() {
     const int address = HexToInt(Reply(3, 4));
-    if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister)
+    if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister) {
         m_frame.m_strAlarm[address - kFirstAlarmRegister] = Reply(7, 4);
+        if (address == kCurrentAlarmRegister && m_frame.m_pAlarmsDlg)
+            m_frame.m_pAlarmsDlg->ShowAlarms(m_frame.m_strAlarm);
+    }
     if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kAlarmClearPauseMs);
     m_reply.clear();
 }

@@ -10,14 +10,19 @@
 // drive functions (reset to defaults, drive reset, absolute encoder).
 //
 // The reply stays in the message layer's buffer wherever a continuation
-// handler takes it; everywhere else it is emptied here. A window that is
-// not open is skipped.
+// handler takes it; everywhere else it is emptied here, so that the layer
+// goes on sending. A continuation that no receiver takes (a window that is
+// not open, a chain whose next step is not there) cannot go on: its reply
+// is emptied and the request ends, so that status polling goes on too.
 //
 // Positions count from 0 in the reply and the frame text. GUI thread only.
 
 #include <QString>
 
+#include "framework/core/FrameworkDefs.h"
+
 class CMainFrame;
+class CWnd;
 class CTerminalDlg;
 
 class CReplyDispatcher {
@@ -47,6 +52,10 @@ private:
     void Alarms();
     void AbsoluteEncoder();
 
+    // Posts (or sends) the continuation to a receiver that takes it, which
+    // then takes the reply; otherwise ends the request.
+    void HandOver(CWnd* receiver, UINT message, bool bSend = false);
+
     // Parts of the texts: the reply's and the frame's characters.
     QString Reply(qsizetype position, qsizetype length = -1) const;
     QString Frame(qsizetype position, qsizetype length = -1) const;
@@ -62,4 +71,5 @@ private:
     CTerminalDlg& m_link;
     CMainFrame& m_frame;
     QString& m_reply;
+    bool m_bHandedOver = false;
 };

@@ -156,15 +156,17 @@ int CTerminalDlg::FrameChecksum(const QString& frame) {
 
 void CTerminalDlg::Queue(const QString& frame) {
     m_queue.push_back({frame, GetMainFrame()->m_nRequest});
+    RunTickWhileBusy();
 }
 
-void CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, int op) {
+bool CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, int op) {
     const auto frame = RegisterFrame(NodeDigit(GetMainFrame()->m_nAxisAddress), op, address, data);
     if (!frame) {
         MessageBox("Data must be 8 byte");
-        return;
+        return false;
     }
     Queue(*frame);
+    return true;
 }
 
 void CTerminalDlg::SendCodedRequest(int opCode, const QString& hexData, int /*nDigits*/, bool extended,
@@ -179,12 +181,31 @@ void CTerminalDlg::SendCodedRequest(int opCode, const QString& hexData, int /*nD
 
 void CTerminalDlg::StartTicks() {
     m_bTicking = true;
-    SetTimer(IDT_TERMINAL_TICK, kTerminalTickMs);
+    RunTickWhileBusy();
 }
 
 void CTerminalDlg::StopTicks() {
     m_bTicking = false;
-    KillTimer(IDT_TERMINAL_TICK);
+    RunTickWhileBusy();
+}
+
+bool CTerminalDlg::HasWork() const {
+    const CMainFrame* frame = GetMainFrame();
+    const bool watchingDeadline =
+        frame->m_bCompoWayF && frame->m_bConnectPending && !frame->m_qfServer.m_bDirect;
+    return !m_bLineFree || !m_queue.empty() || m_bPaused || watchingDeadline;
+}
+
+void CTerminalDlg::RunTickWhileBusy() {
+    // Every tick of a frame in flight runs, so its time-out counts exactly;
+    // a link with nothing to send and nothing to wait for does not wake.
+    const bool run = m_bTicking && HasWork();
+    if (run == m_bTimerRunning) return;
+    m_bTimerRunning = run;
+    if (run)
+        SetTimer(IDT_TERMINAL_TICK, kTerminalTickMs);
+    else
+        KillTimer(IDT_TERMINAL_TICK);
 }
 
 void CTerminalDlg::OnTimer(UINT_PTR nIDEvent) {
@@ -195,6 +216,7 @@ void CTerminalDlg::OnTimer(UINT_PTR nIDEvent) {
     else
         WatchConnectDeadline(frame);
     SendNextFrame();
+    RunTickWhileBusy();
 }
 
 void CTerminalDlg::CountTick(CMainFrame& frame) {
@@ -253,7 +275,11 @@ QString CTerminalDlg::TimeStamp() {
 
 void CTerminalDlg::WriteLog(const QString& text) {
     CMainFrame* frame = GetMainFrame();
-    if (!frame->m_strLogPath.isEmpty()) frame->m_fileLog.write(text.toUtf8());
+    if (frame->m_strLogPath.isEmpty()) return;
+    // Each entry goes through to the file at once: a program that ends
+    // without closing the log keeps what it logged.
+    frame->m_fileLog.write(text.toUtf8());
+    frame->m_fileLog.flush();
 }
 
 void CTerminalDlg::SendCurrentFrame() {
@@ -279,15 +305,10 @@ void CTerminalDlg::OnCommEvent() {
     }
     const QString received = m_comm.GetInput();
     if (received.isEmpty()) return;
-    CMainFrame* frame = GetMainFrame();
-    if (m_bLineFree) {
-        // Nothing is awaited: no reply, and the buffer may hold one for its handler.
-        frame->AppendTerminalText(HideAccessCode(received));
-        return;
-    }
-    const qsizetype before = m_strReply.size();
+    GetMainFrame()->AppendTerminalText(m_trafficMask.Take(received));
+    // Nothing is awaited: no reply, and the buffer may hold one for its handler.
+    if (m_bLineFree) return;
     m_strReply += received;
-    frame->AppendTerminalText(HideAccessCode(m_strReply).mid(before));
     // While a reply is still coming in, its time-out counts from its last
     // character; a line that never stops talking gets no more than the
     // longest reply's worth of patience per sending.
@@ -397,10 +418,13 @@ void CTerminalDlg::ReportDriveError(int id, int code) {
 // --- The manual register tool ----------------------------------------------------------
 
 void CTerminalDlg::OnSend() {
-    GetMainFrame()->m_nRequest = REQ_TERMINAL_READ;
+    int& request = GetMainFrame()->m_nRequest;
+    const int previous = request;
+    request = REQ_TERMINAL_READ;
     m_strReply.clear();
     UpdateData(true);
-    SendWriteFrame(m_cbAddress->currentText(), m_strParValue, m_nOp);
+    // A refused frame is no request: polling goes on.
+    if (!SendWriteFrame(m_cbAddress->currentText(), m_strParValue, m_nOp)) request = previous;
 }
 
 void CTerminalDlg::OnCalcDec() {

@@ -6,7 +6,8 @@
 //
 // A sender sets the main frame's request kind (and, for coded requests, its
 // mode) and queues a frame; nothing is sent at once. Every 10 ms tick sends
-// the queue head when the line is free and no reply waits for its handler,
+// the queue head when the line is free and no reply waits for its handler
+// (the tick runs only while a frame is queued or in flight),
 // times out and resends the frame in flight, and takes the main frame off
 // line after the third resend without a reply. A reply ending in CR frees
 // the line, leaves the queue and goes to the reply dispatcher, which hands
@@ -32,6 +33,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/Dialog.h"
+#include "studio/link/TrafficLineMask.h"
 
 class CMainFrame;
 class QButtonGroup;
@@ -59,8 +61,8 @@ public:
 
     // Queues a register frame (op 0 read, 1 write, 2 block read) with the
     // main frame's request kind. An address and data that do not make an
-    // 11-character frame are refused with "Data must be 8 byte".
-    void SendWriteFrame(const QString& address, const QString& data, int op);
+    // 11-character frame are refused with "Data must be 8 byte": false.
+    bool SendWriteFrame(const QString& address, const QString& data, int op);
     // Queues a coded frame (CodedFrame.h) with the main frame's request
     // kind, node and mode digit. Its identity is the History window's current
     // row, which an error reply hands back to CHistoryDlg::MarkRowError.
@@ -70,10 +72,13 @@ public:
                           const QString& mask8);
     static int FrameChecksum(const QString& frame);
 
-    // The tick runs from going on line to going off line.
+    // The link is in use from going on line to going off line; meanwhile
+    // its tick runs whenever a frame waits to be sent or for its reply.
     void StartTicks();
     void StopTicks();
     bool IsTicking() const { return m_bTicking; }
+    // Whether the tick's timer runs now.
+    bool IsTimerRunning() const { return m_bTimerRunning; }
 
     // 1 when the reply reports no drive error; store reports are carried
     // out here. A drive error is shown in an information box (and marks its
@@ -84,7 +89,7 @@ public:
     // The serial control's event: characters received, or the port gone.
     void OnCommEvent();
     void DispatchReply();
-    // Appends to the traffic log while one is open.
+    // Appends to the traffic log while one is open, through to the file.
     void WriteLog(const QString& text);
     // A time stamp of the log: " hour:minute:second:hundredths ".
     static QString TimeStamp();
@@ -150,11 +155,17 @@ private:
     void OnCalcDec();
     void OnCalcHex();
 
+    // Starts or stops the tick's timer as the link has work for it.
+    void RunTickWhileBusy();
+    bool HasWork() const;
+
     bool m_bTicking = false;
+    bool m_bTimerRunning = false;
     qsizetype m_nHeard = 0;  // characters received since the frame in flight was sent
     bool m_bPaused = false;
     framework::Clock::Ms m_resumeAt{0};
     QString m_strTraffic;
+    TrafficLineMask m_trafficMask;  // what the line brings, as it is shown
     QComboBox* m_cbAddress;
     QLineEdit* m_edSent;
     QPlainTextEdit* m_edTraffic;

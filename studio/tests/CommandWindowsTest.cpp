@@ -5,6 +5,7 @@
 // message layer's send queue.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,18 +20,20 @@
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
-#include "studio/toolwindows/CommandArgDlg.h"
 #include "studio/app/MainFrame.h"
-#include "studio/support/MessageBeep.h"
 #include "studio/app/PVLApp.h"
+#include "studio/documents/ProgramDoc.h"
+#include "studio/documents/ProgramView.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/support/ListHelper.h"
+#include "studio/support/MessageBeep.h"
+#include "studio/support/TreeItemCursor.h"
+#include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/CommandArgDlg.h"
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
-#include "studio/documents/ProgramDoc.h"
-#include "studio/documents/ProgramView.h"
-#include "studio/link/DriveRequests.h"
-#include "studio/tests/StudioTestApp.h"
 
 using framework::ModalScript;
 
@@ -67,14 +70,7 @@ private:
 
     // A catalog command with its argument texts, as the main frame builds one.
     CProgramLine CatalogLine(int opCode, std::initializer_list<QString> args) {
-        CProgramLine line;
-        if (!app.FindCommandByOpCode(line.m_def, opCode)) return line;
-        line.m_wOpCode = static_cast<uint16_t>(opCode);
-        line.m_strText = line.m_def.m_strName;
-        line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-        int slot = 0;
-        for (const QString& arg : args) line.SetArg(slot++, arg);
-        return line;
+        return studiotest::CatalogLine(app, opCode, args);
     }
 
     // Sends the line in a user mode as the argument dialog's OK would.
@@ -437,10 +433,13 @@ private slots:
             QCOMPARE(MessageBeepCount(), beeps + 4);
             args.OnCancel();
         });
+        // Cancel touches nothing of the link: the request kind stays.
+        frame->m_nRequest = REQ_JOG;
         app.EditCommand(81, nullptr);
         QVERIFY(script.unexpected().empty());
         QVERIFY(Queue().empty());
-        QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
+        QCOMPARE(frame->m_nRequest, int(REQ_JOG));
+        frame->m_nRequest = REQ_IDLE;
 
         // Without arguments only the buttons show, and OK sends at once.
         script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
@@ -475,6 +474,87 @@ private slots:
 
     // The variable list by group; the watch list holds four, newest on top,
     // and its values are requested with command 98 and shown as chosen.
+    // Set Variable from the Variables window, as a user goes: the variable
+    // cell's list drops down with the variables that may be written.
+    void setVariableOffersTheVariables() {
+        CVariablesDlg& variables = Variables();
+        frame->m_bOnline = true;
+        variables.show();
+        CGridCtrl* list = variables.m_gridList;
+        list->SetRow(ListRow(list, "V1"));
+        int writable = 0;
+        for (const VariableEntry& variable : variables.GetVariables()) writable += variable.readOnly ? 0 : 1;
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [writable](CDialog& dialog) {
+            CGridCtrl* grid = static_cast<CCommandArgDlg&>(dialog).m_grid;
+            QCOMPARE(grid->GetTextMatrix(1, 0), QString("V1"));
+            grid->SetRow(1);
+            grid->SetCol(0);
+            grid->EditCell();
+            QComboBox* combo = nullptr;
+            for (QComboBox* candidate : grid->findChildren<QComboBox*>())
+                if (candidate->isVisible()) combo = candidate;
+            QVERIFY(combo);
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QVERIFY(combo->view()->isVisible());
+            QCOMPARE(combo->count(), writable);
+            QCOMPARE(combo->currentText(), QString("V1"));
+            combo->hidePopup();
+            dialog.OnCancel();
+        });
+        QTest::mouseClick(variables.m_btnSetVariable, Qt::LeftButton);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        frame->m_bOnline = false;
+        variables.hide();
+    }
+
+    // The list and tree helpers the program's lists are filled with.
+    void listAndTreeHelpers() {
+        CListHelper list;
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        list.SetImageList({red, red});
+        const unsigned all = CListHelper::kColumnFormat | CListHelper::kColumnWidth |
+                             CListHelper::kColumnText | CListHelper::kColumnSubItem;
+        QCOMPARE(list.InsertAutoWidthColumn("Name", 0, -1, all, CListHelper::kFormatLeft), 0);
+        QCOMPARE(list.InsertAutoWidthColumn("Value", 1, -1, all, CListHelper::kFormatRight), 1);
+        QCOMPARE(list.columnWidth(0), list.fontMetrics().horizontalAdvance("Name") + 100);
+        QCOMPARE(list.InsertAutoWidthColumn("x", -1, -1, all, 0), -1);
+        QCOMPARE(list.PutItemText(0, 0, "Speed", 1), 0);
+        QCOMPARE(list.PutItemText(5, 0, "Torque", -1), 1);  // past the end: appended
+        QCOMPARE(list.PutItemText(0, 1, "100", -1), 1);
+        QCOMPARE(list.PutItemText(7, 1, "none", -1), 0);
+        QCOMPARE(list.topLevelItem(0)->text(1), QString("100"));
+        QCOMPARE(list.GetItemImage(0), 1);
+        QCOMPARE(list.GetItemImage(1), -1);
+        QVERIFY(!list.topLevelItem(0)->icon(0).isNull());
+        // A column inserted in front moves the texts with their columns, and
+        // still shows its own sub-item.
+        QCOMPARE(list.InsertAutoWidthColumn("Unit", 0, 2, all, CListHelper::kFormatCenter), 0);
+        QCOMPARE(list.topLevelItem(0)->text(2), QString("100"));
+        QCOMPARE(list.PutItemText(0, 2, "rpm", -1), 1);
+        QCOMPARE(list.topLevelItem(0)->text(0), QString("rpm"));
+        QCOMPARE(list.PutItemText(0, 1, "200", -1), 1);
+        QCOMPARE(list.topLevelItem(0)->text(2), QString("200"));
+
+        QTreeWidget tree;
+        SetTreeImageList(tree, {red, red, red});
+        const CTreeItemCursor root = CTreeItemCursor(nullptr, &tree).InsertChild("Project", 0, nullptr);
+        const CTreeItemCursor program = root.InsertChild("Program", 2, nullptr);
+        root.InsertChild("Parameters", -1, nullptr);
+        const CTreeItemCursor cam = root.InsertChild("Cam", 1, program.m_hItem);
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(root.m_hItem->childCount(), 3);
+        QCOMPARE(root.m_hItem->child(1)->text(0), QString("Cam"));
+        QCOMPARE(cam.GetImage(), 1);
+        QCOMPARE(CTreeItemCursor(root.m_hItem->child(2), &tree).GetImage(), -1);
+        QVERIFY(!cam.m_hItem->icon(0).isNull());
+        const CTreeItemCursor copy = cam;
+        QCOMPARE(copy.m_hItem, cam.m_hItem);
+        QCOMPARE(copy.m_pTree, &tree);
+    }
+
     void variablesWindow() {
         CVariablesDlg& variables = Variables();
         CGridCtrl* list = variables.m_gridList;
@@ -538,12 +618,18 @@ private slots:
         QVERIFY(script.unexpected().empty());
         QVERIFY(!variables.m_bCommandFromVariable);
 
-        // The Set Variable button follows the connection within 100 ms.
-        framework::Clock::advance(std::chrono::milliseconds(100));
+        // The Set Variable button follows the connection within 100 ms
+        // while the window is shown.
+        variables.show();
         QVERIFY(variables.m_btnSetVariable->isEnabled());
         frame->m_bOnline = false;
         framework::Clock::advance(std::chrono::milliseconds(100));
         QVERIFY(!variables.m_btnSetVariable->isEnabled());
+        variables.hide();
+        frame->m_bOnline = true;
+        framework::Clock::advance(std::chrono::milliseconds(500));
+        QVERIFY(!variables.m_btnSetVariable->isEnabled());
+        frame->m_bOnline = false;
 
         // Removing every watched variable still asks, for none.
         watch->Select(2, 0, 5, 0);
@@ -583,9 +669,9 @@ private slots:
     // before it in insert mode or past the last line, in its place otherwise.
     void programLines() {
         app.GetProgramTemplate()->OpenDocumentFile(QString());
-        auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+        CProgramView* view = frame->GetProgramView();
         QVERIFY(view);
-        std::vector<CProgramLine>& lines = view->GetProgramDoc()->m_lines;
+        ProgramLines& lines = *view->GetProgram();
         const auto names = [&lines] {
             QStringList list;
             for (const CProgramLine& line : lines) list << line.m_strText;

@@ -4,7 +4,10 @@
 // Information, the drive reset, a drive that falls silent, a port that fails,
 // and how quickly queued frames go out.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,23 +17,21 @@
 #include "studio/Resource.h"
 #include "studio/app/InfoDlg.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/PVLApp.h"
 #include "studio/app/SystemInfoDlg.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 
 using framework::Clock;
 using framework::ModalScript;
 using namespace std::chrono_literals;
 using namespace linktest;
+using studiotest::CloseInfoBoxes;
 
 namespace {
 
 constexpr OLE_COLOR kRed = 0x0000FF;
-
-void CloseInfoBoxes(CMainFrame& frame) {
-    while (!frame.m_infoBoxes.empty()) frame.m_infoBoxes.back()->OnOK();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 }  // namespace
 
@@ -275,6 +276,79 @@ private slots:
         frame->GoOffline();
     }
 
+    // Stop, by F9 or by its command, sends the catalog's stop with "Off" and
+    // leaves the request kind as it is; Stop Program sends it with "On" as a
+    // motion request. Off line F9 does nothing.
+    void stopCommandsSendTheStopFrame() {
+        auto drive = f.StartDrive();
+        QVERIFY(drive && f.GoOnline(*drive));
+        drive->withDrive([](drivesim::Drive& d) { d.model().setServo(true); });
+        QVERIFY(f.Poll());
+        QVERIFY(frame->m_bServoOn);
+        const std::size_t before = drive->log().received().size();
+        const auto idle = [this] { return Link().m_queue.empty() && Link().m_bLineFree; };
+
+        frame->UpdateCmdUI();
+        QVERIFY(frame->GetCommandAction(ID_STOP)->isEnabled());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame, Qt::Key_F9);
+        QCoreApplication::processEvents();  // the posted Stop
+        QCOMPARE(Link().m_queue.size(), std::size_t{1});
+        QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
+        QVERIFY(f.RunUntil(idle, 100));
+        frame->OnCommand(ID_STOP);
+        QVERIFY(f.RunUntil(idle, 100));
+        frame->OnCommand(ID_STOP_PROGRAM);
+        QCOMPARE(frame->m_nRequest, int(REQ_MOTION_COMMAND));
+        QVERIFY(f.RunUntil([this] { return frame->m_nRequest == REQ_IDLE; }, 100));
+        // Extended encoding, mode 2 + 8, History rows 1025 to 1027, op-code
+        // 84, "00" Off and "01" On.
+        std::vector<std::string> stops;
+        for (const std::string& received : ReceivedAfter(*drive, before))
+            if (received.starts_with("N0A")) stops.push_back(received);
+        QCOMPARE(stops, (std::vector<std::string>{"N0A01540000A1\r", "N0A02540000A0\r", "N0A035400019E\r"}));
+        QCOMPARE(frame->m_dlgHistory.m_grid->GetTextMatrix(1027, CHistoryDlg::COL_COMMANDS),
+                 QString("STOP  On"));
+        QVERIFY(frame->m_infoBoxes.empty());
+
+        frame->GoOffline();
+        QTest::keyClick(focus ? focus : frame, Qt::Key_F9);
+        QCoreApplication::processEvents();
+        QVERIFY(Link().m_queue.empty());
+    }
+
+    // A command that is not sent (its argument cannot be encoded) leaves the
+    // request kind as it was, and the status polling goes on.
+    void refusedCommandKeepsThePolling() {
+        auto drive = f.StartDrive();
+        QVERIFY(drive && f.GoOnline(*drive));
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
+            auto* grid = static_cast<CGridCtrl*>(dialog.GetDlgItem(IDC_COMMAND_ARG_GRID));
+            grid->SetTextMatrix(1, 0, "Halfway");
+            dialog.OnOK();
+        });
+        script.answerMessageBox(IDOK);
+        frame->SetMode(MODE_IMMEDIATE);
+        GetPVLApp()->EditCommand(CMD_SERVO, nullptr);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().back().text,
+                 QString("The command SERVO is not sent: its argument Servo does not take \"Halfway\"."));
+        QVERIFY(Link().m_queue.empty());
+        QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
+        QVERIFY(f.Poll());
+
+        // The terminal tool's frame that cannot be built is no request either.
+        script.answerMessageBox(IDOK);
+        qobject_cast<QComboBox*>(Link().GetDlgItem(IDC_TERMINAL_ADDRESS))->setEditText("08");
+        QTest::mouseClick(static_cast<QAbstractButton*>(Link().GetDlgItem(IDC_TERMINAL_SEND)),
+                          Qt::LeftButton);
+        QCOMPARE(script.shown().back().text, QString("Data must be 8 byte"));
+        QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
+        QVERIFY(f.Poll());
+        frame->GoOffline();
+    }
+
     // A drive error in a register reply: an information box with the text
     // of the error table, and the reply counts as failed.
     void registerErrorShowsItsText() {
@@ -340,6 +414,13 @@ private slots:
             frame->m_strDriveName.clear();
             QVERIFY(f.RunUntil([this] { return !frame->m_strDriveName.isEmpty(); }, 100));
             QCOMPARE(static_cast<CSystemInfoDlg&>(dialog).m_strDrive, QString("KivoDrive SIM"));
+            // The name takes its field; the other fields keep their labels.
+            const auto label = [&dialog](int nID) {
+                return qobject_cast<QLabel*>(dialog.GetDlgItem(nID))->text();
+            };
+            QCOMPARE(label(IDC_SYSINFO_DRIVE), QString("KivoDrive SIM"));
+            QCOMPARE(label(IDC_SYSINFO_OPTION_BOARD), QString("Option Board Type :  "));
+            QCOMPARE(label(IDC_SYSINFO_MOTOR_CAPACITY), QString("Motor Capacity :  "));
             dialog.EndDialog(IDOK);
         });
         frame->OnCommand(ID_SYSTEM_INFORMATION);

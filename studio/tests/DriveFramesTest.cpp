@@ -9,6 +9,7 @@
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/TrafficLineMask.h"
 
 namespace {
 
@@ -129,6 +130,29 @@ TEST(DriveFrames, AccessCodeIsHidden) {
         EXPECT_EQ(HideAccessCode(whole.left(cut)) + HideAccessCode(whole).mid(cut), "W012004******\r") << cut;
     EXPECT_EQ(HideAccessCode("W0020040000DA\r").mid(0, 7), "W002004");
     EXPECT_EQ(HideAccessCode("W01010300C833\r"), "W01010300C833\r");
+}
+
+// The echo of the unlock arrives in reads cut anywhere, with no frame in
+// flight to collect it into a reply: every cut, one and two at a time.
+TEST(DriveFrames, AccessCodeIsHiddenWhereverTheReadsAreCut) {
+    const QString traffic = "W0002C6000038\r?#W0120043A7C25\rW0120043A7C25\r";
+    const QString expected = HideAccessCode(traffic);
+    ASSERT_FALSE(expected.contains("3A7C"));
+    for (int first = 0; first <= traffic.size(); ++first) {
+        for (int second = first; second <= traffic.size(); ++second) {
+            TrafficLineMask mask;
+            QString shown = mask.Take(traffic.left(first));
+            shown += mask.Take(traffic.mid(first, second - first));
+            shown += mask.Take(traffic.mid(second));
+            ASSERT_EQ(shown, expected) << first << " " << second;
+        }
+    }
+    // A long line without a carriage return still hides what follows it.
+    TrafficLineMask mask;
+    QString shown = mask.Take(QString(5000, '?') + "W01200");
+    shown += mask.Take("43A7C25\r");
+    EXPECT_FALSE(shown.contains("3A7C"));
+    EXPECT_TRUE(shown.endsWith("W012004******\r"));
 }
 
 TEST(DriveFrames, LongestReplies) {

@@ -20,8 +20,10 @@
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 
 namespace fs = std::filesystem;
 using framework::Clock;
@@ -396,13 +398,158 @@ private slots:
         frame->m_bNoMotionCommands = false;
         frame->m_nControlMode = 13;
 
-        // A kind nobody sends: only the common part.
+        // A kind nobody sends: only the common part, and nothing stays.
         dispatch(16, "W0001030000FC\r", "W000103006498\r");
-        QCOMPARE(Link().m_strReply, QString("W000103006498\r"));
+        QVERIFY(Link().m_strReply.isEmpty());
         // Not a reply at all: dropped.
         dispatch(REQ_IDLE, "W0001030000FC\r", "X0001\r");
         QVERIFY(Link().m_strReply.isEmpty());
         Link().m_strFrame.clear();
+    }
+
+    // No reply of any kind holds the line: a continuation that no receiver
+    // takes yet (parameter and program transfers, traces, autotuning, cam
+    // download, the hand-overs of store reports) consumes its reply and ends
+    // its request, so that the next frame goes out and polling goes on.
+    void everyKindLetsTheLinkGoOn() {
+        struct Case {
+            int kind;
+            const char* sent;
+            const char* reply;
+            int kindAfter;  // the chains that the dispatcher runs itself keep their kind
+        };
+        const Case cases[] = {
+            {REQ_IDLE, "W0002C6000038\r", "W0002C6000137\r", REQ_IDLE},
+            {REQ_PARAM_TRANSFER, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
+            {REQ_PARAM_TRANSFER, "W01010300C833\r", "W01010300C833\r", REQ_IDLE},
+            {REQ_PROGRAM_HISTORY, "N05010000\r", "N0201000000000000\r", REQ_IDLE},
+            {REQ_PROGRAM_HISTORY, "N04655400007E\r", "N00650000\r", REQ_IDLE},
+            {REQ_MOTION_COMMAND, "N0A01450001AF\r", "N0001000000\r", REQ_IDLE},
+            {REQ_TERMINAL_READ, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
+            {REQ_SINGLE_PARAM, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
+            {REQ_TRACE, "W0120002000BD\r", "W0120002000BD\r", REQ_IDLE},
+            {REQ_TRACE, "N065D00\r", "N06005D0000\r", REQ_IDLE},
+            {REQ_TRACE, "W02300003E8E3\r", "W02300003E8E3\r", REQ_IDLE},
+            {REQ_TRACE, "W0120000100DE\r", "W0120000100DE\r", REQ_IDLE},
+            {REQ_TRACE, "W0020000000E0\r", "W0020000000E0\r", REQ_IDLE},
+            {REQ_DRIVE_INFO, "N06006A90\r", "N02006A4B44\r", REQ_IDLE},
+            {REQ_AUTOTUNING, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
+            {REQ_AUTOTUNING, "W0104080001F2\r", "W0104080001F2\r", REQ_IDLE},
+            {REQ_AUTOTUNING, "N065C00\r", "N06005C0000\r", REQ_IDLE},
+            {REQ_WRITE_UNLOCK, "W0120040001DA\r", "W0120040001DA\r", REQ_IDLE},
+            // The reset-to-defaults window ends the request once the drive
+            // is done (DriveFunctionTest); here it is closed at once.
+            {REQ_RESET_DEFAULTS, "W0120010001DD\r", "W0120010001DD\r", REQ_RESET_DEFAULTS},
+            {REQ_RESET_DEFAULTS, "W0002C6000038\r", "W0002C6000137\r", REQ_RESET_DEFAULTS},
+            {REQ_JOG, "W0003040000F9\r", "W000304006495\r", REQ_IDLE},
+            {REQ_CAM_DOWNLOAD, "N047B0000\r", "N00000000\r", REQ_IDLE},
+            {REQ_ALARMS, "W00850000007B\r", "W00850000518A\r", REQ_ALARMS},
+            {REQ_RESET_DRIVE, "W0002C6000038\r", "W0002C6000137\r", REQ_RESET_DRIVE},
+            {REQ_ABS_ENCODER, "W0002C6000038\r", "W0002C6000137\r", REQ_ABS_ENCODER},
+            {16, "W0002C6000038\r", "W0002C6000137\r", 16},
+            // Store reports: parameters stored (the request ends) and a
+            // store error (nothing waits for it without a tuning dialog).
+            {REQ_PARAM_TRANSFER, "N0E00600000\r", "N0100B40000\r", REQ_IDLE},
+            {REQ_AUTOTUNING, "N0E00600000\r", "N0100B30000\r", REQ_AUTOTUNING},
+        };
+        ScriptedLine line;
+        QVERIFY(f.OpenScriptedLine(line));
+        frame->m_nReplyChecksum = 0;
+        ModalScript script;
+        script.runDialog(IDD_RESET_DEFAULTS, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+        for (const Case& c : cases) {
+            const QString name = QString("kind %1, %2").arg(c.kind).arg(c.sent).trimmed();
+            frame->m_nRequest = c.kind;
+            Link().m_nFrameKind = c.kind;
+            Link().m_strFrame = c.sent;
+            Link().m_strReply = c.reply;
+            Link().DispatchReply();
+            QCoreApplication::processEvents();
+            QVERIFY2(Link().m_strReply.isEmpty(), qPrintable(name));
+            QVERIFY2(frame->m_nRequest == c.kindAfter, qPrintable(name));
+            // The next frame goes out.
+            frame->m_nRequest = REQ_IDLE;
+            QVERIFY2(f.SendPoll(line), qPrintable(name));
+            line.Write("N0000000000\r");
+            QVERIFY2(QTest::qWaitFor([this] { return Link().m_bLineFree; }, kGuardMs), qPrintable(name));
+        }
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        f.CloseScriptedLine();
+    }
+
+    // Settings the frames or the poll cannot use are refused with a message
+    // and the value in use stays; the file gets the values in use back, all
+    // the serial settings in one write.
+    void unusableSettingsAreRefused() {
+        CCommSettingsDlg& settings = frame->m_dlgCommSettings;
+        const CSettingsFile file = CSettingsFile::Program();
+        QVERIFY(file.WriteAll({{settings::PollingInterval, "0"}, {settings::AxisAddress, "-1"}}));
+        frame->m_nPollInterval = 250;
+        settings.m_nAxisAddress = 2;
+        {
+            ModalScript script;
+            script.answerMessageBox(IDOK);
+            script.answerMessageBox(IDOK);
+            settings.LoadSettings();
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(script.shown().size(), std::size_t{2});
+            QCOMPARE(
+                script.shown()[0].text,
+                QString("KDR.INI: [General] AxisAddress=-1 cannot be used; it must be from 0 to 15. 2 is "
+                        "used instead."));
+            QCOMPARE(
+                script.shown()[1].text,
+                QString("KDR.INI: [General] PollingInterval=0 cannot be used; it must be from 100 to 60000. "
+                        "250 is used instead."));
+        }
+        QCOMPARE(frame->m_nPollInterval, 250);
+        QCOMPARE(settings.m_nAxisAddress, 2);
+        for (const char* value : {"-5", "60001", "99"}) {
+            QVERIFY(file.WriteAll({{settings::PollingInterval, value}, {settings::AxisAddress, "16"}}));
+            ModalScript again;
+            again.answerMessageBox(IDOK);
+            again.answerMessageBox(IDOK);
+            settings.LoadSettings();
+            QCOMPARE(again.shown().size(), std::size_t{2});
+            QCOMPARE(frame->m_nPollInterval, 250);
+        }
+        QVERIFY(file.WriteAll({{settings::PollingInterval, "100"}, {settings::AxisAddress, "15"}}));
+        settings.LoadSettings();
+        QCOMPARE(frame->m_nPollInterval, 100);
+        QCOMPARE(settings.m_nAxisAddress, 15);
+
+        // Saved back as the values in use.
+        frame->m_nPollInterval = 250;
+        settings.m_nAxisAddress = 2;
+        settings.SaveSettings();
+        QCOMPARE(studiotest::SettingsValue("General", "PollingInterval"), QString("250"));
+        QCOMPARE(studiotest::SettingsValue("General", "AxisAddress"), QString("2"));
+        frame->m_nPollInterval = 1000;
+        settings.m_nAxisAddress = 0;
+        settings.ApplyToPort();
+    }
+
+    // The tick runs only while a frame waits to be sent or for its reply: an
+    // idle link does not wake the program, and a frame in flight still times
+    // out after exactly 100 ticks.
+    void tickRunsOnlyWhileAFrameWaits() {
+        ScriptedLine line;
+        QVERIFY(f.OpenScriptedLine(line));
+        QVERIFY(!Link().IsTimerRunning());
+        QVERIFY(f.SendPoll(line));
+        QVERIFY(Link().IsTimerRunning());
+        f.Advance(1000);
+        QVERIFY(line.NothingSent());
+        f.Advance(10);
+        QCOMPARE(line.ReadFrame(), std::string(kStatusPoll));
+        QCOMPARE(Link().m_nResends, 1);
+        line.Write("N000000000000\r");
+        QVERIFY(QTest::qWaitFor([this] { return Link().m_bLineFree; }, kGuardMs));
+        f.Advance(10);
+        QVERIFY(!Link().IsTimerRunning());
+        QVERIFY(Link().IsTicking());
+        f.CloseScriptedLine();
     }
 
     // The execute echo of an alarm clear holds the next frame back two seconds.

@@ -84,8 +84,8 @@ TEST_F(Startup, TheChosenVersionAndTheLanguageNameTheCatalog) {
     ASSERT_TRUE(StartStudio(app, script, ChooseVersion(291)));
     EXPECT_EQ(app.m_szLanguage, "DEU");
     EXPECT_EQ(SettingsValue("General", "Language"), "DEU");
-    // No German catalog is shipped for 2.91: the plain one.
-    EXPECT_EQ(app.m_strDbFileName, "KivoStudio_291.mdb");
+    // The German catalog of 2.91, with the catalog's texts in German.
+    EXPECT_EQ(app.m_strDbFileName, "KivoStudio_291DEU.mdb");
     EXPECT_EQ(app.m_strDbBuild, "291");
     EXPECT_EQ(SettingsValue("General", "OpenBuildVer"), "291");
 }

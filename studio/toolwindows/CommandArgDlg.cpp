@@ -8,11 +8,10 @@
 #include "framework/grid/GridCtrl.h"
 #include "framework/grid/Twips.h"
 #include "studio/Resource.h"
-#include "studio/catalog/ArgumentRules.h"
 #include "studio/app/MainFrame.h"
-#include "studio/support/MessageBeep.h"
+#include "studio/catalog/ArgumentRules.h"
 #include "studio/catalog/ProgramLine.h"
-#include "studio/link/DriveRequests.h"
+#include "studio/support/MessageBeep.h"
 
 namespace {
 
@@ -151,8 +150,9 @@ void CCommandArgDlg::OnOK() {
     EndDialog(IDOK);
 }
 
+// The command is sent only after OK, so nothing of the link was touched:
+// the request kind and a reply waiting for its handler stay as they are.
 void CCommandArgDlg::OnCancel() {
-    GetMainFrame()->m_nRequest = REQ_IDLE;
     EndDialog(IDCANCEL);
 }
 

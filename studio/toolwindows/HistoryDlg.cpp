@@ -42,16 +42,32 @@ bool CHistoryDlg::OnInitDialog() {
     m_grid->SetSelectionMode(GRID_SEL_BYROW);
     m_grid->SetHighLight(GRID_HIGHLIGHT_NEVER);
     for (int col = 0; col < COL_COUNT; ++col) m_grid->SetTextMatrix(0, col, TranslateString(kTitles[col]));
-    for (int row = 1; row < m_grid->GetRows(); ++row)
-        m_grid->SetTextMatrix(row, COL_ID, TranslateString(QString::number(row)));
     m_grid->SetColHidden(COL_OPCODE, true);
     m_grid->SetColHidden(COL_PARSE, true);
-    m_grid->AutoSize(0, COL_COUNT - 1);
     setWindowIcon(ProgramIcon(IDI_HISTORY));
-    ResetRowColours();
     Clear();
+    FitColumns();
     SetWindowTag("HISTORY");
     return true;
+}
+
+void CHistoryDlg::ShowRow(int nRow) {
+    // A row gets its number when it is first shown: most of the rows never are.
+    if (m_grid->GetTextMatrix(nRow, COL_ID).isEmpty())
+        m_grid->SetTextMatrix(nRow, COL_ID, TranslateString(QString::number(nRow)));
+    m_grid->SetRowHidden(nRow, false);
+}
+
+void CHistoryDlg::FitColumns() {
+    // Widths matter only to a window that is seen; a hidden one is fitted
+    // when it is shown.
+    m_bFitPending = !isVisible();
+    if (!m_bFitPending) m_grid->AutoSize(0, COL_COUNT - 1);
+}
+
+void CHistoryDlg::showEvent(QShowEvent* event) {
+    CDialog::showEvent(event);
+    if (m_bFitPending) FitColumns();
 }
 
 int CHistoryDlg::NextRow() {
@@ -74,17 +90,22 @@ int CHistoryDlg::StampRequestIdentity() {
 }
 
 void CHistoryDlg::ShowCurrentRow() {
-    m_grid->SetRowHidden(m_nCurrentRow, false);
+    ShowRow(m_nCurrentRow);
     m_grid->SetRow(m_nCurrentRow);
     m_grid->SetTopRow(m_nCurrentRow);
-    m_grid->AutoSize(0, COL_COUNT - 1);
+    FitColumns();
 }
 
 void CHistoryDlg::ResetRowColours() {
+    // The colours stay as they are until a row is marked or the drive's
+    // band changes: every command sent resets them.
+    if (!m_bMarked && m_nColouredCapacity == m_nCapacity) return;
     const int lastRow = m_grid->GetRows() - 1;
     const int lastCol = m_grid->GetCols() - 1;
     m_grid->SetCellBackColor(1, 0, lastRow, lastCol, kWindowColour);
     m_grid->SetCellBackColor(1, 0, m_nCapacity, lastCol, kInfoBackColour);
+    m_bMarked = false;
+    m_nColouredCapacity = m_nCapacity;
 }
 
 void CHistoryDlg::MarkRowError(int nIdentity) {
@@ -93,10 +114,11 @@ void CHistoryDlg::MarkRowError(int nIdentity) {
     const int row = remembered != 0 ? remembered : identity;
     if (row < 1 || row >= m_grid->GetRows()) return;
     m_grid->SetCellBackColor(row, 0, row, m_grid->GetCols() - 1, kErrorColour);
+    m_bMarked = true;
 }
 
 void CHistoryDlg::Clear() {
-    for (int row = 1; row < m_grid->GetRows(); ++row) m_grid->SetRowHidden(row, true);
+    m_grid->SetRowsHidden(1, m_grid->GetRows() - 1, true);
     ResetRowColours();
 }
 
@@ -109,5 +131,5 @@ void CHistoryDlg::OnDblClick() {
 
 void CHistoryDlg::resizeEvent(QResizeEvent* event) {
     CDialog::resizeEvent(event);
-    m_grid->AutoSize(0, COL_COUNT - 1);
+    FitColumns();
 }

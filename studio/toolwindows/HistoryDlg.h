@@ -55,9 +55,18 @@ public:
     int m_nCapacity = 1024;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Makes the row visible, numbered.
+    void ShowRow(int nRow);
+    // Fits the column widths to their texts, now or when next shown.
+    void FitColumns();
+
     // The row each identity was last handed out for; 0: none yet.
     std::array<int, 256> m_rowOfIdentity{};
+    bool m_bFitPending = false;
+    bool m_bMarked = false;       // a row is red
+    int m_nColouredCapacity = 0;  // the band the colours were set for
 };

@@ -33,6 +33,7 @@ constexpr OLE_COLOR kHeaderColour = OleSysColor(15);
 constexpr int kWatchHeight = 100;
 constexpr int kMinListHeight = 300;
 constexpr int kButtonHeight = 24;
+constexpr UINT kEnablePeriodMs = 100;
 
 const char* const kListTitles[] = {"Name", "Index", "Unit", "Description", "Group", "ReadOnly", "Min", "Max"};
 const char* const kWatchTitles[] = {"Name", "Index", "Value", "ReadOnly", "DecValue"};
@@ -85,7 +86,6 @@ bool CVariablesDlg::OnInitDialog() {
     m_radDisplay[m_nDisplay]->setChecked(true);
     m_rectList = size();
     ApplyListDisplay();
-    SetTimer(kEnableTimer, 100);
     SetWindowTag("VAR");
     return true;
 }
@@ -138,7 +138,7 @@ void CVariablesDlg::LoadVariableList() {
     }
     if (m_gridList->GetRows() > 1) m_gridList->SetRow(1);
     InsertGroupHeaders();
-    m_gridList->AutoSize(0, LIST_COLUMNS - 1);
+    FitColumns();
 }
 
 void CVariablesDlg::InsertGroupHeaders() {
@@ -189,7 +189,7 @@ void CVariablesDlg::OnAddToWatch() {
                                  m_gridList->GetTextMatrix(row, LIST_READONLY), QString()};
     m_gridWatch->AddItem(watched.join('\t'), kWatchFixedRows);
     if (WatchedCount() > kMaxWatched) m_gridWatch->RemoveItem(m_gridWatch->GetRows() - 1);
-    m_gridWatch->AutoSize(0, WATCH_COLUMNS - 1);
+    FitColumns();
     RequestWatchValues();
 }
 
@@ -338,6 +338,18 @@ void CVariablesDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kEnableTimer) m_btnSetVariable->setEnabled(GetMainFrame()->m_bOnline);
 }
 
+void CVariablesDlg::showEvent(QShowEvent* event) {
+    CDialog::showEvent(event);
+    if (m_bFitPending) FitColumns();
+    OnTimer(kEnableTimer);
+    SetTimer(kEnableTimer, kEnablePeriodMs);
+}
+
+void CVariablesDlg::hideEvent(QHideEvent* event) {
+    KillTimer(kEnableTimer);
+    CDialog::hideEvent(event);
+}
+
 // --- Size -----------------------------------------------------------------------------
 
 void CVariablesDlg::OnShowList() {
@@ -372,6 +384,14 @@ void CVariablesDlg::resizeEvent(QResizeEvent* event) {
     }
     const int listTop = static_cast<int>(1.05 * m_btnAddToWatch->geometry().bottom());
     m_gridList->setGeometry(0, listTop, w, std::max(0, height() - listTop));
+    FitColumns();
+}
+
+void CVariablesDlg::FitColumns() {
+    // Widths matter only to a window that is seen; a hidden one is fitted
+    // when it is shown.
+    m_bFitPending = !isVisible();
+    if (m_bFitPending) return;
     m_gridWatch->AutoSize(0, WATCH_COLUMNS - 1);
     m_gridList->AutoSize(0, LIST_COLUMNS - 1);
 }

@@ -89,6 +89,10 @@ public:
     int m_nDisplay = 0;
 
 protected:
+    // The Set Variable button follows the link only while the window is
+    // shown: a hidden window keeps no timer running.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -104,9 +108,12 @@ private:
     void RunCommand(UINT nID);
     void ApplyListDisplay();
     bool IsVariableRow(int nRow) const;
+    // Fits both lists' columns to their texts, now or when next shown.
+    void FitColumns();
 
     QPushButton* m_btnAddToWatch;
     QCheckBox* m_chkShowList;
     QRadioButton* m_radDisplay[3];
     QMenu* m_pPopup = nullptr;
+    bool m_bFitPending = false;
 };

@@ -179,7 +179,7 @@ TEST(Creation, RegistrationRefusesRelativePathsAndKeyPathsInProgIds) {
     EXPECT_EQ(com::classIdFromProgId("CLSID\\" + classId.toString(), found), com::CO_E_CLASSSTRING);
 }
 
-TEST(Creation, LocalServerIsRegisteredButNotMadeInProcess) {
+TEST(Creation, LocalServerIsRegisteredAndMadeInItsOwnProcess) {
     const com::Guid classId = com::Guid::literal("{D63CA491-C849-11D0-A391-00A0244ED5DF}");
     ASSERT_EQ(com::registerClass({classId, "Kivo.Network.Tool", "Network tool", "/opt/kivo/bin/qfnet",
                                   com::ServerKind::LocalServer, ""}),
@@ -187,7 +187,7 @@ TEST(Creation, LocalServerIsRegisteredButNotMadeInProcess) {
     EXPECT_EQ(com::registeredServer(classId, com::ServerKind::LocalServer), "/opt/kivo/bin/qfnet");
     EXPECT_FALSE(com::registeredServer(classId, com::ServerKind::InProcess));
     com::ComPtr<com::IDispatch> object;
-    EXPECT_EQ(com::createInstance(classId, object), com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(com::createInstance(classId, object), com::CO_E_SERVER_EXEC_FAILURE);  // no such program here
 }
 
 TEST(Creation, ProcessClassTableComesFirst) {

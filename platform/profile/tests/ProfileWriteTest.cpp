@@ -269,3 +269,23 @@ TEST(ProfileWrite, ThreadsDoNotLoseEachOthersChanges) {
     EXPECT_EQ(readKeyNames(file, "S").size(), static_cast<std::size_t>(kThreads * kKeys));
     EXPECT_EQ(readString(file, "S", "t3k9"), "t3k9");
 }
+
+// A group of values in one rewrite of the file: the same edits as one by
+// one, comments and other lines kept; values already there write nothing.
+TEST(ProfileWrite, GroupOfValuesInOneWrite) {
+    const fs::path file = putFile("KDR.INI", "; settings\n[General]\nLanguage=ENG\n");
+    ASSERT_TRUE(writeValues(file, {{"LineSetting", "Port", "1"},
+                                   {"general", "PollingInterval", "1000"},
+                                   {"LineSetting", "BaudRate", "19200"},
+                                   {"General", "Language", "DEU"}}));
+    EXPECT_EQ(bytesOf(file),
+              "; settings\r\n[General]\r\nLanguage=DEU\r\nPollingInterval=1000\r\n"
+              "[LineSetting]\r\nPort=1\r\nBaudRate=19200\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(writeValues(file, {{"LineSetting", "port", "1"}, {"General", "Language", "DEU"}}));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entriesIn(file.parent_path()), 1);
+}

@@ -12,7 +12,9 @@ TEST_F(RegisterTest, ReadsAndWritesParametersAndRefusesWhatItCannotTake) {
         {"W0001030000FC\r", "W00010300C834\r"},
         {"W0012340000BA\r", "W0812340000B2\r"},  // no such register: op + 8
         {"W01810000017D\r", "W058100000179\r"},  // the status register is read only: op + 4
-        {"W0102C6000037\r", "W0102C60000\r"},    // reply checksums off: from now on none
+        // Checksums not enforced: the replies still carry theirs.
+        {"W0102C6000037\r", "W0102C6000037\r"},
+        {"W0002C6000038\r", "W0002C6000038\r"},
     });
 }
 
@@ -64,6 +66,30 @@ TEST_F(RegisterTest, RunsDriveFunctionsThroughTheFunctionRegisters) {
         {"W0100010001FD\r", "W0100010001FD\r"},  // Pn001 takes effect after a restart
         {"N0100FF\r", "N00000080027E\r"},
     });
+}
+
+// The jog runs while its function is selected; deselecting it stops it.
+// The absolute encoder set-up steps and then executes.
+TEST_F(RegisterTest, JogsAndSetsUpTheAbsoluteEncoder) {
+    const auto write = [this](const char* frame) { return exchange(frame) == frame; };
+    EXPECT_TRUE(write("W0120010002DC\r"));  // no jog selected: nothing moves
+    EXPECT_EQ(drive.model().jogDirection(), 0);
+    EXPECT_TRUE(write("W0120001002CD\r"));
+    EXPECT_TRUE(write("W0120010002DC\r"));
+    EXPECT_EQ(drive.model().jogDirection(), 1);
+    EXPECT_TRUE(write("W0120010003DB\r"));
+    EXPECT_EQ(drive.model().jogDirection(), -1);
+    EXPECT_TRUE(write("W0120010000DE\r"));
+    EXPECT_EQ(drive.model().jogDirection(), 0);
+    EXPECT_TRUE(write("W0120010002DC\r"));
+    EXPECT_TRUE(write("W0120000000DF\r"));
+    EXPECT_EQ(drive.model().jogDirection(), 0);
+
+    EXPECT_TRUE(write("W0120001008C7\r"));
+    EXPECT_TRUE(write("W0120010002DC\r"));
+    EXPECT_EQ(drive.model().absoluteEncoderResets(), 0);
+    EXPECT_TRUE(write("W0120010001DD\r"));
+    EXPECT_EQ(drive.model().absoluteEncoderResets(), 1);
 }
 
 TEST_F(RegisterTest, KeepsTheAlarmAndItsTraceback) {

@@ -1,0 +1,202 @@
+// The middleware link, side by side with what it is measured against, in
+// one run:
+//  - a command from the client library through the server process to a
+//    virtual PLC and its reply back on the caller's thread, against a bare
+//    request and reply over a Unix-domain socket between two processes
+//    (goal: at most 3 times as long);
+//  - a 64 KiB reply's way through the server's shared memory: the server
+//    allocates its record and writes it in, the library checks the block
+//    and the procedure copies it out, and the server frees it; against
+//    memcpy of 64 KiB (goal: at least a third of memcpy's rate). A whole
+//    command with a 64 KiB reply through the server process is measured
+//    beside it, for what the way through the processes adds.
+// The benchmarks run under a folder of their own, with the server installed
+// there.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frame/RlyapiApp.h"
+#include "frame/ServerDataView.h"
+#include "middleware/server/Installation.h"
+#include "middleware/server/ServerData.h"
+#include "platform/places/Places.h"
+#include "platform/queue/MessageQueue.h"
+#include "rlyapi.h"
+
+namespace {
+
+constexpr uint16_t kFill = 0xF001;
+constexpr std::size_t kBig = 65528 + 8;  // a parameter block of 64 KiB
+
+struct Replies {
+    int count = 0;
+    std::vector<uint8_t> copy = std::vector<uint8_t>(kBig);
+};
+
+int32_t replyProc(uint16_t, uint16_t, void* block, uint16_t, intptr_t lParam) {
+    auto& r = *reinterpret_cast<Replies*>(lParam);
+    if (block) {
+        uint16_t length;
+        std::memcpy(&length, static_cast<uint8_t*>(block) + 2, 2);
+        std::memcpy(r.copy.data(), block, length + 4u);
+    }
+    ++r.count;
+    return 1;
+}
+
+// The calling thread's client instance with a virtual PLC open.
+class Link {
+public:
+    Link() {
+        middleware::install(platform::places::installDir() / "kivo-middleware");
+        ok_ = RLYInitialize() == 0;
+        if (!ok_) return;
+        instance_ = CRlyapiApp::Get().GetInstance();
+        uint32_t scratch = 0;
+        instance_->m_spComms->OpenPLC(u"[DRVR]PORT:VIRTUAL1;", 5, &plc_, &scratch);
+        ok_ = plc_ != 0;
+    }
+    ~Link() { RLYUninitialize(); }
+    bool ok() const { return ok_; }
+
+    void send(uint16_t command, const std::vector<uint8_t>& block, Replies& replies) {
+        RLYCALLBACKINFO* info = instance_->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&replyProc),
+                                                                      reinterpret_cast<intptr_t>(&replies),
+                                                                      nullptr, plc_, command, nullptr, 0});
+        instance_->m_spComms->SendCommand(plc_, command, block, info);
+    }
+    static void waitFor(const Replies& replies, int count) {
+        auto& queue = platform::queue::MessageQueue::current();
+        while (replies.count < count) {
+            queue.waitAny({}, std::nullopt);
+            queue.pumpPending();
+        }
+    }
+
+private:
+    bool ok_ = false;
+    CRLYInstance* instance_ = nullptr;
+    uint16_t plc_ = 0;
+};
+
+const std::vector<uint8_t> kSmall = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+
+void BM_CommandRoundTripThroughServer(benchmark::State& state) {
+    Link link;
+    if (!link.ok()) {
+        state.SkipWithError("no middleware server");
+        return;
+    }
+    Replies replies;
+    for (auto _ : state) {
+        const int before = replies.count;
+        link.send(478, kSmall, replies);
+        Link::waitFor(replies, before + 1);
+    }
+}
+BENCHMARK(BM_CommandRoundTripThroughServer)->UseRealTime();
+
+void BM_BareSocketRequestReply(benchmark::State& state) {
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
+        state.SkipWithError("no socket pair");
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        uint8_t buffer[64];
+        ssize_t n;
+        while ((n = ::read(fds[1], buffer, sizeof buffer)) > 0)
+            if (::write(fds[1], buffer, static_cast<size_t>(n)) != n) break;
+        _exit(0);
+    }
+    ::close(fds[1]);
+    uint8_t buffer[64];
+    for (auto _ : state) {
+        if (::write(fds[0], kSmall.data(), kSmall.size()) != static_cast<ssize_t>(kSmall.size())) break;
+        std::size_t got = 0;
+        while (got < kSmall.size()) {
+            const ssize_t n = ::read(fds[0], buffer + got, sizeof buffer - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fds[0]);
+    waitpid(child, nullptr, 0);
+}
+BENCHMARK(BM_BareSocketRequestReply)->UseRealTime();
+
+void BM_CommandWith64KiBReplyThroughServer(benchmark::State& state) {
+    Link link;
+    if (!link.ok()) {
+        state.SkipWithError("no middleware server");
+        return;
+    }
+    const std::vector<uint8_t> ask = {0xFF, 0xFF, 0x08, 0x00, 0x01, 0x00, 0x04, 0x00, 0xF8, 0xFF, 0x00, 0x00};
+    Replies replies;
+    for (auto _ : state) {
+        const int before = replies.count;
+        link.send(kFill, ask, replies);
+        Link::waitFor(replies, before + 1);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBig));
+}
+BENCHMARK(BM_CommandWith64KiBReplyThroughServer)->UseRealTime();
+
+void BM_Reply64KiBThroughSharedMemory(benchmark::State& state) {
+    middleware::ServerData server;
+    if (!server.create() || !OpenServerData()) {
+        state.SkipWithError("no shared memory");
+        return;
+    }
+    const std::vector<uint8_t> reply(kBig + 6, 7);
+    std::vector<uint8_t> copy(kBig);
+    const auto base = static_cast<uint32_t>(GetServerDataBase());
+    for (auto _ : state) {
+        const uint32_t offset = server.allocate(static_cast<uint32_t>(reply.size()), base);
+        std::memcpy(server.at(offset), reply.data(), reply.size());
+        const std::span<const uint8_t> block = rlyapi::ServerBlock(offset);
+        std::memcpy(copy.data(), block.data() + 6, kBig);
+        benchmark::DoNotOptimize(copy.data());
+        server.free(offset);
+    }
+    CloseServerData();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBig));
+}
+BENCHMARK(BM_Reply64KiBThroughSharedMemory);
+
+void BM_Memcpy64KiB(benchmark::State& state) {
+    const std::vector<uint8_t> from(kBig, 7);
+    std::vector<uint8_t> to(kBig);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kBig);
+        benchmark::DoNotOptimize(to.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBig));
+}
+BENCHMARK(BM_Memcpy64KiB);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root = (std::filesystem::temp_directory_path() / "kivo-bench-XXXXXX").string();
+    if (!mkdtemp(root.data())) return 1;
+    setenv("KIVO_ROOT", root.c_str(), 1);
+    setenv("KIVO_COM_LINGER_MS", "200", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(root);
+    return 0;
+}

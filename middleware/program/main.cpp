@@ -1,0 +1,80 @@
+// kivo-middleware: the PLC-network middleware server of the user. Clients
+// start it through the COM layer ("-Embedding") when they first need it; it
+// ends a while after its last client has gone.
+//
+//   kivo-middleware -RegServer     installs it (classes and settings)
+//   kivo-middleware -UnregServer   removes that again
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "middleware/protocol/Remoting.h"
+#include "middleware/protocol/ServerIds.h"
+#include "middleware/server/CommsObject.h"
+#include "middleware/server/ConfigObject.h"
+#include "middleware/server/DataObject.h"
+#include "middleware/server/DbmsObject.h"
+#include "middleware/server/Installation.h"
+#include "middleware/server/Server.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/ObjectFactory.h"
+#include "platform/com/remote/LocalServer.h"
+
+namespace com = platform::com;
+namespace remote = platform::com::remote;
+
+namespace {
+
+com::ModuleCount module;
+
+template <typename T>
+void serve(const com::Guid& classId) {
+    auto* factory = new com::ObjectFactory<T>(module);
+    com::registerClassObject(classId, factory);
+    factory->Release();
+}
+
+bool argument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if ((argv[i][0] == '-' || argv[i][0] == '/') && strcasecmp(argv[i] + 1, name) == 0) return true;
+    return false;
+}
+
+int runServer(const std::filesystem::path& self) {
+    middleware::registerRemoteInterfaces();
+    middleware::Server server;
+    if (!server.start()) {
+        std::fprintf(stderr, "kivo-middleware: the shared memory RLY_SERVER_DATA cannot be made\n");
+        return 1;
+    }
+    serve<middleware::DbmsObject>(middleware::CLSID_RLYDbms);
+    serve<middleware::ConfigObject>(middleware::CLSID_RLYConfig);
+    serve<middleware::CommsObject>(middleware::CLSID_RLYComms);
+    serve<middleware::DataObject>(middleware::CLSID_RLYData);
+    int code = 0;
+    {
+        remote::LocalServer local;
+        if (!local.start({com::Instancing::Shared, self})) return 0;  // another one serves this user
+        code = local.run();
+    }
+    // What the clients left behind goes now, while the server is still here.
+    platform::queue::MessageQueue::current().pumpPending();
+    for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig,
+                                middleware::CLSID_RLYComms, middleware::CLSID_RLYData})
+        com::revokeClassObject(id);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    if (argument(argc, argv, "RegServer")) return middleware::install(self) ? 0 : 1;
+    if (argument(argc, argv, "UnregServer")) return middleware::uninstall() ? 0 : 1;
+    if (remote::LocalServer::startedForEmbedding(argc, argv)) return runServer(self);
+    std::fprintf(stderr,
+                 "usage: kivo-middleware -RegServer | -UnregServer\n"
+                 "The middleware server is started by its clients when they need it.\n");
+    return 2;
+}

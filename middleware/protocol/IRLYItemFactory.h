@@ -1,0 +1,28 @@
+#pragma once
+
+// The factory of device configuration components.
+//
+// Slots: 0-2 those of IUnknown, 3 CheckConfiguration; the component slots
+// come with the device-definition family.
+
+#include "platform/com/IUnknown.h"
+
+namespace middleware {
+
+using platform::com::HRESULT;
+
+class IRLYItemFactory : public platform::com::IUnknown {
+public:
+    static constexpr platform::com::Guid iid =
+        platform::com::Guid::literal("{FAD48CE0-4B67-11D5-B772-005004B0A636}");
+
+    // 0 when a PLC definition with this configuration may stay in a project
+    // being opened; `state` carries what the factory keeps between the
+    // definitions of one project (0 before the first).
+    virtual HRESULT CheckConfiguration(uint32_t* state, const char16_t* config) = 0;
+
+protected:
+    ~IRLYItemFactory() = default;
+};
+
+}  // namespace middleware

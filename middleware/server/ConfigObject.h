@@ -1,0 +1,35 @@
+#pragma once
+
+// IRLYConfig: the middleware's configuration dialogs, shown by the
+// server's dialog host (which answers "cancelled" when it cannot show them).
+//
+// Main thread only.
+
+#include <string_view>
+
+#include "middleware/protocol/IRLYConfig.h"
+#include "platform/com/Implements.h"
+
+namespace middleware {
+
+class ConfigObject final : public platform::com::Implements<IRLYConfig> {
+public:
+    HRESULT ConfigureProject(IRLYProject* project, uint16_t flags, const char16_t* deviceTypes,
+                             const char16_t* networkTypes) override;
+    HRESULT ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* deviceTypes,
+                         const char16_t* networkTypes, RLYITEM* item) override;
+    HRESULT RenameItem(IRLYProject* project, RLYITEM* item) override;
+    HRESULT EditPoint(IRLYProject* project, uint32_t mode, RLYITEM* item) override;
+    HRESULT EditGroup(IRLYProject* project, uint32_t mode, RLYITEM* item) override;
+    HRESULT SelectPoints(IRLYProject* project, char16_t** points) override;
+    HRESULT ConfigureDeviceProject(IRLYProject* project, uint16_t flags, const char16_t* deviceTypes,
+                                   const char16_t* networkTypes) override;
+    HRESULT ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* deviceTypes,
+                            const char16_t* networkTypes, RLYITEM* item) override;
+
+private:
+    // Runs the dialog; OK fills in the record's fields that the user entered.
+    HRESULT edit(std::string_view dialog, RLYITEM* item);
+};
+
+}  // namespace middleware

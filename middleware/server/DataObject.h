@@ -1,0 +1,24 @@
+#pragma once
+
+// IRLYData, one per client instance: the type lists the client registered.
+//
+// Main thread only.
+
+#include <string>
+
+#include "middleware/protocol/IRLYData.h"
+#include "platform/com/Implements.h"
+
+namespace middleware {
+
+class DataObject final : public platform::com::Implements<IRLYData> {
+public:
+    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
+                          char16_t** refused) override;
+
+private:
+    std::u16string deviceTypes_;
+    std::u16string networkTypes_;
+};
+
+}  // namespace middleware

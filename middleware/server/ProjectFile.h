@@ -1,0 +1,51 @@
+#pragma once
+
+// The middleware's project file (".rly"): UTF-8 text in CR LF lines, one
+// [Project] section, then an [Item] section per item:
+//
+//     [Project]
+//     Format=1
+//     NextKey=3
+//     [Item]
+//     Type=1
+//     Key=!00001
+//     Name=DIRECT
+//     Config=[DEV]DEV:COMPOWAYFDEVICE;...
+//     Comment=.
+//
+// Values keep every character: a backslash, CR and LF are written as \\,
+// \r and \n. Readers take LF or CR LF lines, read text that is not UTF-8 as
+// Windows-1252, skip keys they do not know and give keys to items that
+// have none. A file without [Project] or with a Format above 1 is not a
+// project file.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace middleware {
+
+struct ProjectItem {
+    uint32_t type = 0;
+    std::string key;  // "!" and five base-36 digits
+    std::string name;
+    std::string config;
+    std::string comment;
+};
+
+struct ProjectContent {
+    uint32_t nextKey = 1;
+    std::vector<ProjectItem> items;
+};
+
+// The key that `number` gives ("!00001" for 1).
+std::string itemKey(uint32_t number);
+
+std::string formatProjectFile(const ProjectContent& content);
+// Nullopt when the text is not a project file.
+std::optional<ProjectContent> parseProjectFile(std::string_view text);
+std::optional<ProjectContent> readProjectFile(const std::filesystem::path& path);
+
+}  // namespace middleware

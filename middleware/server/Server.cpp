@@ -1,0 +1,31 @@
+#include "middleware/server/Server.h"
+
+#include <cassert>
+
+namespace middleware {
+namespace {
+
+Server* currentServer = nullptr;
+
+}  // namespace
+
+Server::Server() {
+    assert(!currentServer);
+    currentServer = this;
+}
+
+Server::~Server() {
+    // Commands still waiting get their answers while everything they need is here.
+    plcs_.closeAll();
+    currentServer = nullptr;
+}
+
+Server& Server::current() {
+    return *currentServer;
+}
+
+bool Server::start() {
+    return data_.create();
+}
+
+}  // namespace middleware

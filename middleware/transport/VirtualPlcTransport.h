@@ -1,0 +1,41 @@
+#pragma once
+
+// The transport to a virtual PLC of libkivo_virtualplc.so (loaded once, by
+// absolute path, beside the server).
+
+#include <map>
+#include <memory>
+
+#include "middleware/transport/PlcTransport.h"
+#include "simulators/plc/VirtualPlcApi.h"
+
+namespace middleware {
+
+class VirtualPlcTransport final : public PlcTransport {
+public:
+    // Null when the library cannot be loaded or the configuration names no virtual PLC.
+    static std::unique_ptr<VirtualPlcTransport> open(const std::string& config, Timers& timers);
+    ~VirtualPlcTransport() override;
+
+    void send(uint16_t command, std::string_view block, Done done) override;
+
+private:
+    struct Library;
+    // Answers still to be given; shared with the timers that give them, so
+    // that a timer that fires after the transport closed finds nothing.
+    struct Inflight {
+        std::map<uint64_t, Done> waiting;
+    };
+
+    VirtualPlcTransport(const Library& library, KivoVirtualPlc* plc, Timers& timers, int timeoutMs);
+    void answerLater(uint64_t id, int delayMs, Answer answer);
+
+    const Library& library_;
+    KivoVirtualPlc* plc_;
+    Timers& timers_;
+    const int timeoutMs_;
+    std::shared_ptr<Inflight> inflight_ = std::make_shared<Inflight>();
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace middleware

@@ -1,0 +1,172 @@
+#include "platform/com/remote/Activation.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/com/remote/Connection.h"
+#include "platform/com/remote/Endpoint.h"
+#include "platform/files/FileLock.h"
+#include "platform/process/Process.h"
+
+namespace platform::com::remote {
+namespace fs = std::filesystem;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kRetry{5};
+
+// The links to shared servers, by socket; closed when the process ends.
+class SharedLinks {
+public:
+    ~SharedLinks() { closeAll(); }
+
+    std::shared_ptr<Connection> find(const fs::path& endpoint) {
+        std::lock_guard lock(mutex_);
+        const auto it = links_.find(endpoint.string());
+        return it != links_.end() && it->second->isOpen() ? it->second : nullptr;
+    }
+    void keep(const fs::path& endpoint, std::shared_ptr<Connection> link) {
+        std::shared_ptr<Connection> old;
+        std::lock_guard lock(mutex_);
+        old = std::exchange(links_[endpoint.string()], std::move(link));
+    }
+    void closeAll() {
+        std::map<std::string, std::shared_ptr<Connection>> links;
+        {
+            std::lock_guard lock(mutex_);
+            links.swap(links_);
+        }
+        for (auto& [endpoint, link] : links) link->close();
+    }
+    // Servers we started are our children: reap the ones that ended.
+    void started(pid_t pid) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(children_, [](pid_t child) { return !process::isRunning(child); });
+        children_.push_back(pid);
+    }
+
+private:
+    std::mutex mutex_;  // guards links_ and children_
+    std::map<std::string, std::shared_ptr<Connection>> links_;
+    std::vector<pid_t> children_;
+};
+
+SharedLinks& sharedLinks() {
+    static SharedLinks links;
+    return links;
+}
+
+std::optional<files::FileLock> takeStartLock(const fs::path& endpoint, Clock::time_point deadline) {
+    for (;;) {
+        if (auto lock = files::FileLock::tryAcquire(startLockOf(endpoint), files::FileLock::Mode::Exclusive))
+            return lock;
+        if (Clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
+pid_t startServer(const fs::path& program, std::vector<std::pair<std::string, std::string>> environment) {
+    std::error_code ec;
+    process::Command command{program, {"-Embedding"}, {}, std::move(environment)};
+    return process::start(command, ec);
+}
+
+// Connects to the shared server of `program`, starting it when none runs.
+std::shared_ptr<Connection> linkToShared(const fs::path& program) {
+    const fs::path endpoint = sharedEndpoint(program);
+    if (auto link = sharedLinks().find(endpoint)) return link;
+    const auto deadline = Clock::now() + startTime();
+    const auto lock = takeStartLock(endpoint, deadline);
+    if (!lock) return nullptr;
+    if (auto link = sharedLinks().find(endpoint)) return link;  // another thread was quicker
+
+    int fd = connectTo(endpoint);
+    if (fd < 0) {
+        // Nobody listens: what lies there was left by a server that died.
+        ::unlink(endpoint.c_str());
+        const pid_t pid = startServer(program, {});
+        if (pid <= 0) return nullptr;
+        sharedLinks().started(pid);
+        while ((fd = connectTo(endpoint)) < 0) {
+            if (Clock::now() >= deadline || !process::isRunning(pid)) return nullptr;
+            std::this_thread::sleep_for(kRetry);
+        }
+    }
+    auto link = Connection::open(fd, Role::Client, {});
+    if (link) sharedLinks().keep(endpoint, link);
+    return link;
+}
+
+// Starts a process for one object and takes its connection.
+std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
+    static std::atomic<uint32_t> counter{0};
+    const fs::path endpoint = socketFolder() / ("o" + std::to_string(::getpid()) + "-" +
+                                                std::to_string(counter.fetch_add(1)) + ".sock");
+    ::unlink(endpoint.c_str());
+    const int listener = listenAt(endpoint);
+    if (listener < 0) return nullptr;
+    const auto deadline = Clock::now() + startTime();
+    const pid_t pid = startServer(program, {{"KIVO_COM_ENDPOINT", endpoint.string()}});
+    int fd = -1;
+    while (pid > 0 && fd < 0) {
+        pollfd p{listener, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0) fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0 && (Clock::now() >= deadline || !process::isRunning(pid))) break;
+    }
+    ::close(listener);
+    ::unlink(endpoint.c_str());
+    if (fd < 0) {
+        if (pid > 0) process::terminate(pid);
+        return nullptr;
+    }
+    sharedLinks().started(pid);
+    // The link lasts as long as the client holds something of the object.
+    auto self = std::make_shared<std::weak_ptr<Connection>>();
+    Connection::Events events;
+    events.lastProxyGone = [self] {
+        if (auto link = self->lock()) link->close();
+    };
+    auto link = Connection::open(fd, Role::Client, std::move(events));
+    if (link) *self = link;
+    return link;
+}
+
+}  // namespace
+
+milliseconds startTime() {
+    if (const char* v = std::getenv("KIVO_COM_START_MS"); v && *v) {
+        const long ms = std::strtol(v, nullptr, 10);
+        if (ms > 0) return milliseconds(ms);
+    }
+    return milliseconds(10000);
+}
+
+HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instancing instancing,
+                            const Guid& id, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!program.is_absolute()) return CO_E_SERVER_EXEC_FAILURE;
+    const auto link = instancing == Instancing::Shared ? linkToShared(program) : linkToNewProcess(program);
+    if (!link) return CO_E_SERVER_EXEC_FAILURE;
+    const HRESULT hr = link->create(classId, id, out);
+    if (failed(hr) && instancing == Instancing::PerObject) link->close();
+    return hr;
+}
+
+void disconnectSharedServers() {
+    sharedLinks().closeAll();
+}
+
+}  // namespace platform::com::remote

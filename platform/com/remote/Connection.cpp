@@ -1,0 +1,733 @@
+#include "platform/com/remote/Connection.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/com/remote/InterfaceRegistry.h"
+#include "platform/com/remote/Proxy.h"
+
+namespace platform::com::remote {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr uint32_t kVersion = 1;
+constexpr uint64_t kMagic = 0x314D4F434F564B4Bull;  // "KKVOCOM1"
+constexpr uint32_t kMaxFrame = 256u << 20;
+
+enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
+
+constexpr std::chrono::microseconds kYield{50};
+
+milliseconds pingIntervalFor(milliseconds silence) {
+    return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
+}
+
+int pollMs(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+thread_local PostDone* innermostPostDone = nullptr;
+
+}  // namespace
+
+PostDone::PostDone(PostCompletion done) : done_(std::move(done)), outer_(innermostPostDone) {
+    innermostPostDone = this;
+}
+
+PostDone::~PostDone() {
+    innermostPostDone = outer_;
+    if (done_) done_(S_OK);
+}
+
+PostCompletion PostDone::take() {
+    return innermostPostDone ? std::exchange(innermostPostDone->done_, nullptr) : PostCompletion();
+}
+
+std::chrono::milliseconds silenceTime() {
+    if (const char* v = std::getenv("KIVO_COM_SILENCE_MS"); v && *v) {
+        const long ms = std::strtol(v, nullptr, 10);
+        if (ms > 0) return milliseconds(ms);
+    }
+    return milliseconds(10000);
+}
+
+enum class Connection::Kind : uint8_t {
+    Hello = 1,
+    Welcome,
+    Create,
+    Call,
+    Post,
+    Return,
+    Done,
+    Query,
+    Release,
+    Ping,
+    Pong,
+};
+
+struct Connection::Pending {
+    bool done = false;       // answered, or the link broke
+    bool delivered = false;  // answered
+    Answer answer;
+};
+
+Connection::Connection(int fd, Role role, Events events)
+    : fd_(fd),
+      role_(role),
+      pingInterval_(pingIntervalFor(silence_)),
+      events_(std::move(events)),
+      lastHeard_(Clock::now()) {
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, Reading reading) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)));
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != ::geteuid())
+        return nullptr;  // the destructor closes fd
+    c->peerPid_ = peer.pid;
+    if (!c->greet()) return nullptr;
+    c->ownReader_ = reading == Reading::OwnThread;
+    if (c->ownReader_) c->start();
+    return c;
+}
+
+Connection::~Connection() {
+    close();
+    if (reader_.joinable()) {
+        if (reader_.get_id() == std::this_thread::get_id())
+            reader_.detach();  // the reader's last act was to let go of us
+        else
+            reader_.join();
+    }
+    ::close(fd_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void Connection::close() {
+    broken();
+    if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
+}
+
+bool Connection::greet() {
+    WireWriter hello;
+    hello.u64(kMagic);
+    hello.u32(kVersion);
+    hello.u8(static_cast<uint8_t>(role_));
+    if (role_ == Role::Client && !send(Kind::Hello, hello.data())) return false;
+
+    // One frame from the peer within the silence time.
+    const auto deadline = Clock::now() + silence_;
+    for (;;) {
+        if (inbox_.size() >= 4) {
+            uint32_t size = 0;
+            std::memcpy(&size, inbox_.data(), 4);
+            if (size == 0 || size > 64) return false;
+            if (inbox_.size() >= 4 + size) break;
+        }
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, pollMs(deadline)) <= 0) return false;
+        char buf[128];
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR))) return false;
+        if (n > 0) inbox_.append(buf, static_cast<std::size_t>(n));
+    }
+    uint32_t size = 0;
+    std::memcpy(&size, inbox_.data(), 4);
+    WireReader r(std::string_view(inbox_).substr(4, size));
+    const auto kind = static_cast<Kind>(r.u8());
+    const uint64_t magic = r.u64();
+    const uint32_t version = r.u32();
+    const auto peerRole = static_cast<Role>(r.u8());
+    inbox_.erase(0, 4 + size);
+    const Kind expected = role_ == Role::Client ? Kind::Welcome : Kind::Hello;
+    if (!r.ok() || kind != expected || magic != kMagic || version != kVersion || peerRole == role_)
+        return false;
+    if (role_ == Role::Server) return send(Kind::Welcome, hello.data());
+    return true;
+}
+
+void Connection::start() {
+    reader_ = std::thread(&Connection::readerMain, shared_from_this());
+}
+
+void Connection::readerMain(std::shared_ptr<Connection> self) {
+    Connection& c = *self;
+    pollfd fds[2] = {{c.fd_, POLLIN, 0}, {c.wakeFd_, POLLIN, 0}};
+    while (c.isOpen()) {
+        const int n = ::poll(fds, 2, static_cast<int>(c.pingInterval_.count()));
+        if (n < 0 && errno != EINTR) break;
+        if (!c.isOpen()) break;
+        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !c.readFrames()) break;
+        if (!c.keepAlive()) break;
+    }
+    c.broken();
+    self.reset();
+}
+
+bool Connection::keepAlive() {
+    bool ping = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty()) return true;
+        const auto quiet = Clock::now() - lastHeard_;
+        if (quiet > silence_) return false;
+        ping = !pingOut_ && quiet > pingInterval_;
+        if (ping) pingOut_ = true;
+    }
+    return !ping || send(Kind::Ping, {});
+}
+
+bool Connection::readAvailable() {
+    if (!isOpen()) return false;
+    dispatchInline_ = true;
+    const bool read = readFrames();
+    dispatchInline_ = false;
+    if (!read || !keepAlive()) {
+        broken();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::readFrames() {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n > 0) {
+            inbox_.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return false;  // end of stream or error
+    }
+    // The complete frames leave the inbox before they are handled: handling
+    // one may read the link again (a call that waits for its answer).
+    std::size_t end = 0;
+    while (inbox_.size() - end >= 4) {
+        uint32_t size = 0;
+        std::memcpy(&size, inbox_.data() + end, 4);
+        if (size == 0 || size > kMaxFrame) return false;
+        if (inbox_.size() - end - 4 < size) break;
+        end += 4 + size;
+    }
+    const std::string batch = inbox_.substr(0, end);
+    inbox_.erase(0, end);
+    for (std::size_t pos = 0; pos < batch.size();) {
+        uint32_t size = 0;
+        std::memcpy(&size, batch.data() + pos, 4);
+        if (!handleFrame(std::string_view(batch).substr(pos + 4, size))) return false;
+        pos += 4 + size;
+    }
+    return true;
+}
+
+bool Connection::runOn(queue::ThreadId thread, std::function<void()> work) {
+    if (dispatchInline_ && thread == queue::currentThreadId()) {
+        work();
+        return true;
+    }
+    return queue::MessageQueue::postTo(thread, queue::Message{0, 0, 0, std::move(work)});
+}
+
+bool Connection::handleFrame(std::string_view frame) {
+    WireReader r(frame);
+    const auto kind = static_cast<Kind>(r.u8());
+    switch (kind) {
+        case Kind::Create:
+            if (role_ != Role::Server) return false;
+            handleCreate(r);
+            break;
+        case Kind::Call:
+            handleCall(r, false);
+            break;
+        case Kind::Post:
+            handleCall(r, true);
+            break;
+        case Kind::Query:
+            handleQuery(r);
+            break;
+        case Kind::Return:
+            handleReturn(r);
+            break;
+        case Kind::Done:
+            handleDone(r);
+            break;
+        case Kind::Release:
+            handleRelease(r);
+            break;
+        case Kind::Ping: {
+            WireWriter w;
+            w.u8(!events_.apartmentAlive || events_.apartmentAlive() ? 1 : 0);
+            return send(Kind::Pong, w.data());
+        }
+        case Kind::Pong: {
+            const bool alive = r.u8() != 0;
+            std::lock_guard lock(mutex_);
+            pingOut_ = false;
+            if (alive) lastHeard_ = Clock::now();
+            break;
+        }
+        default:
+            return false;
+    }
+    return r.ok();
+}
+
+bool Connection::lookUpExport(uint64_t id, Export& out) {
+    std::lock_guard lock(mutex_);
+    const auto it = exports_.find(id);
+    if (it == exports_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+void Connection::handleCall(WireReader& r, bool posted) {
+    const uint64_t callId = r.u64();
+    const uint64_t objectId = r.u64();
+    const uint32_t slot = r.u32();
+    std::string args(r.bytes());
+    if (!r.ok()) return;
+    {
+        std::lock_guard lock(mutex_);
+        lastHeard_ = Clock::now();
+    }
+    auto answer = [self = shared_from_this(), callId, posted](HRESULT hr, const std::string& outs) {
+        if (posted) {
+            WireWriter w;
+            w.u64(callId);
+            w.i32(hr);
+            self->send(Kind::Done, w.data());
+        } else {
+            self->sendReturn(callId, hr, outs);
+        }
+    };
+    Export target;
+    if (!lookUpExport(objectId, target)) {
+        answer(CO_E_OBJNOTCONNECTED, {});
+        return;
+    }
+    auto run = [self = shared_from_this(), target, slot, args = std::move(args), answer]() {
+        const InterfaceEntry* entry = findInterface(target.id);
+        HRESULT hr = E_NOTIMPL;
+        WireWriter out;
+        if (entry && slot < entry->stubs.size() && entry->stubs[slot]) {
+            WireReader in(args);
+            hr = entry->stubs[slot](target.object.get(), *self, in, out);
+        }
+        answer(hr, out.data());
+    };
+    if (!runOn(target.apartment, std::move(run))) answer(CO_E_OBJNOTCONNECTED, {});
+}
+
+void Connection::handleQuery(WireReader& r) {
+    const uint64_t callId = r.u64();
+    const uint64_t objectId = r.u64();
+    const Guid id = r.guid();
+    if (!r.ok()) return;
+    Export target;
+    if (!lookUpExport(objectId, target)) {
+        sendReturn(callId, CO_E_OBJNOTCONNECTED, {});
+        return;
+    }
+    void* raw = nullptr;
+    const HRESULT hr = target.object->QueryInterface(id, &raw);
+    WireWriter out;
+    if (succeeded(hr)) {
+        auto found = ComPtr<IUnknown>::adopt(static_cast<IUnknown*>(raw));
+        writeInterface(out, found.get(), id, target.apartment);
+    }
+    sendReturn(callId, hr, out.data());
+}
+
+void Connection::handleCreate(WireReader& r) {
+    const uint64_t callId = r.u64();
+    const Guid classId = r.guid();
+    const Guid id = r.guid();
+    if (!r.ok()) return;
+    auto run = [self = shared_from_this(), callId, classId, id]() {
+        void* raw = nullptr;
+        HRESULT hr = self->events_.create ? self->events_.create(classId, id, &raw) : REGDB_E_CLASSNOTREG;
+        WireWriter out;
+        if (succeeded(hr)) {
+            auto made = ComPtr<IUnknown>::adopt(static_cast<IUnknown*>(raw));
+            self->writeInterface(out, made.get(), id, self->events_.mainThread);
+        }
+        self->sendReturn(callId, hr, out.data());
+    };
+    if (!runOn(events_.mainThread, std::move(run))) sendReturn(callId, CO_E_SERVER_EXEC_FAILURE, {});
+}
+
+void Connection::handleReturn(WireReader& r) {
+    const uint64_t callId = r.u64();
+    const HRESULT hr = r.i32();
+    std::string outs(r.bytes());
+    if (!r.ok()) return;
+    std::lock_guard lock(mutex_);
+    lastHeard_ = Clock::now();
+    const auto it = pending_.find(callId);
+    if (it == pending_.end()) return;
+    it->second->answer.result = hr;
+    it->second->answer.outs = std::move(outs);
+    it->second->done = true;
+    it->second->delivered = true;
+    pending_.erase(it);
+    answered_.notify_all();
+}
+
+void Connection::handleDone(WireReader& r) {
+    const uint64_t postId = r.u64();
+    const HRESULT answer = r.i32();
+    if (!r.ok()) return;
+    PostEntry entry;
+    {
+        std::lock_guard lock(mutex_);
+        lastHeard_ = Clock::now();
+        const auto it = posts_.find(postId);
+        if (it == posts_.end()) return;
+        entry = std::move(it->second);
+        posts_.erase(it);
+    }
+    if (entry.done) runOn(entry.thread, [done = std::move(entry.done), answer] { done(answer); });
+}
+
+void Connection::handleRelease(WireReader& r) {
+    const uint64_t objectId = r.u64();
+    const uint32_t count = r.u32();
+    if (!r.ok()) return;
+    Export gone;
+    bool last = false;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = exports_.find(objectId);
+        if (it == exports_.end()) return;
+        if (it->second.remoteRefs > count) {
+            it->second.remoteRefs -= count;
+            return;
+        }
+        gone = std::move(it->second);
+        exportIds_.erase({static_cast<const void*>(gone.object.get()), gone.id});
+        exports_.erase(it);
+        last = exports_.empty() && exported_;
+    }
+    // The object goes where it lives.
+    // Let go of where the object lives (or here, when that thread is gone).
+    runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
+    if (last && events_.lastExportGone) events_.lastExportGone();
+}
+
+bool Connection::send(Kind kind, const std::string& payload) {
+    std::string frame;
+    const uint32_t size = static_cast<uint32_t>(payload.size() + 1);
+    frame.append(reinterpret_cast<const char*>(&size), 4);
+    frame.push_back(static_cast<char>(kind));
+    frame.append(payload);
+    if (sendRaw(frame)) return true;
+    broken();
+    return false;
+}
+
+bool Connection::sendRaw(const std::string& frame) {
+    std::lock_guard lock(writeMutex_);
+    std::size_t sent = 0;
+    const auto deadline = Clock::now() + silence_;
+    while (sent < frame.size()) {
+        if (!isOpen()) return false;
+        const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, pollMs(deadline)) <= 0) return false;  // the peer stopped reading
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void Connection::sendReturn(uint64_t callId, HRESULT hr, const std::string& outs) {
+    WireWriter w;
+    w.u64(callId);
+    w.i32(hr);
+    w.bytes(outs.data(), outs.size());
+    send(Kind::Return, w.data());
+}
+
+void Connection::broken() {
+    if (!open_.exchange(false, std::memory_order_acq_rel)) return;
+    ::shutdown(fd_, SHUT_RDWR);
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    std::map<uint64_t, PostEntry> posts, watchers;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [id, pending] : pending_) pending->done = true;
+        pending_.clear();
+        posts.swap(posts_);
+        watchers.swap(watchers_);
+        answered_.notify_all();
+    }
+    for (auto* told : {&posts, &watchers})
+        for (auto& [id, entry] : *told)
+            if (entry.done)
+                queue::MessageQueue::postTo(
+                    entry.thread,
+                    queue::Message{0, 0, 0, [done = std::move(entry.done)] { done(RPC_E_DISCONNECTED); }});
+    dropExports();
+    if (events_.closed) events_.closed();
+}
+
+uint64_t Connection::watch(std::function<void()> broken) {
+    queue::MessageQueue::current();
+    std::lock_guard lock(mutex_);
+    const uint64_t id = nextId_++;
+    PostCompletion told = [broken = std::move(broken)](HRESULT) { broken(); };
+    if (!isOpen())
+        queue::MessageQueue::current().post(queue::Message{0, 0, 0, [told] { told(RPC_E_DISCONNECTED); }});
+    else
+        watchers_[id] = PostEntry{std::move(told), queue::currentThreadId()};
+    return id;
+}
+
+void Connection::unwatch(uint64_t id) {
+    std::lock_guard lock(mutex_);
+    watchers_.erase(id);
+}
+
+void Connection::dropExports() {
+    std::map<uint64_t, Export> gone;
+    {
+        std::lock_guard lock(mutex_);
+        gone.swap(exports_);
+        exportIds_.clear();
+    }
+    for (auto& [id, e] : gone)
+        queue::MessageQueue::postTo(
+            e.apartment,
+            queue::Message{0, 0, 0, [object = std::move(e.object)]() mutable { object.reset(); }});
+}
+
+std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
+    auto pending = std::make_shared<Pending>();
+    std::lock_guard lock(mutex_);
+    if (!isOpen()) return nullptr;  // checked under the lock: broken() empties the table under it
+    if (pending_.empty()) {
+        lastHeard_ = Clock::now();
+        pingOut_ = false;
+    }
+    id = nextId_++;
+    pending_[id] = pending;
+    return pending;
+}
+
+bool Connection::waitForAnswer(const std::shared_ptr<Pending>& pending) {
+    if (!ownReader_) {
+        // Nobody else reads this link: the waiting thread does.
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (pending->done) return pending->delivered;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            const int n = ::poll(&p, 1, static_cast<int>(pingInterval_.count()));
+            // What arrives meanwhile waits its turn in the queue: the owner
+            // is in the middle of something.
+            const bool inlined = std::exchange(dispatchInline_, false);
+            const bool read = !(n < 0 && errno != EINTR) && (n <= 0 || readFrames());
+            dispatchInline_ = inlined;
+            if (!read || !keepAlive()) broken();
+        }
+    }
+    // A quick answer is usually there within a few microseconds: giving the
+    // processor up for a moment spares the caller a sleep and a wake-up.
+    const auto until = Clock::now() + kYield;
+    std::unique_lock lock(mutex_);
+    while (!pending->done && Clock::now() < until) {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
+    answered_.wait(lock, [&] { return pending->done; });
+    return pending->delivered;
+}
+
+Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const WireWriter& args) {
+    uint64_t id = 0;
+    const auto pending = addPending(id);
+    if (!pending) return Answer{RPC_E_DISCONNECTED, S_OK, {}};
+    WireWriter w;
+    w.u64(id);
+    w.u64(objectId);
+    w.u32(slot);
+    w.bytes(args.data().data(), args.data().size());
+    if (!send(Kind::Call, w.data()) || !waitForAnswer(pending)) return Answer{RPC_E_DISCONNECTED, S_OK, {}};
+    return std::move(pending->answer);
+}
+
+HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& args, PostCompletion done) {
+    if (!done) done = PostDone::take();
+    uint64_t id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isOpen()) {
+            if (done)
+                queue::MessageQueue::current().post(
+                    queue::Message{0, 0, 0, [done = std::move(done)] { done(RPC_E_DISCONNECTED); }});
+            return RPC_E_DISCONNECTED;
+        }
+        id = nextId_++;
+        posts_[id] = PostEntry{std::move(done), queue::currentThreadId()};
+    }
+    WireWriter w;
+    w.u64(id);
+    w.u64(objectId);
+    w.u32(slot);
+    w.bytes(args.data().data(), args.data().size());
+    return send(Kind::Post, w.data()) ? S_OK : RPC_E_DISCONNECTED;
+}
+
+HRESULT Connection::queryRemote(uint64_t objectId, const Guid& id, void** out) {
+    *out = nullptr;
+    uint64_t callId = 0;
+    const auto pending = addPending(callId);
+    if (!pending) return RPC_E_DISCONNECTED;
+    WireWriter w;
+    w.u64(callId);
+    w.u64(objectId);
+    w.guid(id);
+    if (!send(Kind::Query, w.data()) || !waitForAnswer(pending)) return RPC_E_DISCONNECTED;
+    if (failed(pending->answer.result)) return pending->answer.result;
+    WireReader r(pending->answer.outs);
+    return readInterface(r, id, out);
+}
+
+HRESULT Connection::create(const Guid& classId, const Guid& id, void** out) {
+    *out = nullptr;
+    uint64_t callId = 0;
+    const auto pending = addPending(callId);
+    if (!pending) return RPC_E_DISCONNECTED;
+    WireWriter w;
+    w.u64(callId);
+    w.guid(classId);
+    w.guid(id);
+    if (!send(Kind::Create, w.data()) || !waitForAnswer(pending)) return RPC_E_DISCONNECTED;
+    if (failed(pending->answer.result)) return pending->answer.result;
+    WireReader r(pending->answer.outs);
+    return readInterface(r, id, out);
+}
+
+void Connection::releaseRemote(uint64_t objectId, uint32_t refs) {
+    if (!isOpen()) return;
+    WireWriter w;
+    w.u64(objectId);
+    w.u32(refs);
+    send(Kind::Release, w.data());
+}
+
+void Connection::forgetProxy(uint64_t objectId, const Guid& id, ProxyBase* proxy) {
+    bool last = false;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = proxies_.find({objectId, id});
+        if (it != proxies_.end() && it->second == proxy) proxies_.erase(it);
+        last = proxies_.empty();
+    }
+    if (last && events_.lastProxyGone) events_.lastProxyGone();
+}
+
+void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id, queue::ThreadId apartment) {
+    if (!object) {
+        w.u8(static_cast<uint8_t>(RefTag::Null));
+        return;
+    }
+    if (ProxyBase* proxy = ProxyBase::of(object); proxy && &proxy->connection() == this) {
+        w.u8(static_cast<uint8_t>(RefTag::Receiver));
+        w.u64(proxy->objectId());
+        return;
+    }
+    if (apartment == 0) {
+        queue::MessageQueue::current();  // calls on the object come through this thread's queue
+        apartment = queue::currentThreadId();
+    }
+    uint64_t objectId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const auto key = std::make_pair(static_cast<const void*>(object), id);
+        if (const auto it = exportIds_.find(key); it != exportIds_.end()) {
+            objectId = it->second;
+            ++exports_[objectId].remoteRefs;
+        } else {
+            objectId = nextId_++;
+            exports_[objectId] = Export{ComPtr<IUnknown>(object), id, 1, apartment};
+            exportIds_[key] = objectId;
+            exported_ = true;
+        }
+    }
+    w.u8(static_cast<uint8_t>(RefTag::Sender));
+    w.u64(objectId);
+    w.guid(id);
+}
+
+HRESULT Connection::readInterface(WireReader& r, const Guid& id, void** out) {
+    *out = nullptr;
+    const auto tag = static_cast<RefTag>(r.u8());
+    if (tag == RefTag::Null) return r.ok() ? S_OK : RPC_E_INVALID_DATAPACKET;
+    const uint64_t objectId = r.u64();
+    if (tag == RefTag::Receiver) {
+        Export mine;
+        if (!r.ok() || !lookUpExport(objectId, mine)) return CO_E_OBJNOTCONNECTED;
+        return mine.object->QueryInterface(id, out);
+    }
+    const Guid sent = r.guid();
+    if (tag != RefTag::Sender || !r.ok()) {
+        r.fail();
+        return RPC_E_INVALID_DATAPACKET;
+    }
+    ProxyBase* proxy = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = proxies_.find({objectId, sent});
+        if (it != proxies_.end() && it->second->tryAddRef()) {
+            proxy = it->second;
+            proxy->addRemoteRef();
+        } else if (const InterfaceEntry* entry = findInterface(sent)) {
+            proxy = entry->makeProxy(shared_from_this(), objectId);
+            proxies_[{objectId, sent}] = proxy;
+        }
+    }
+    if (!proxy) {
+        releaseRemote(objectId, 1);
+        return E_NOINTERFACE;
+    }
+    IUnknown* unknown = proxy->unknown();
+    if (sent == id) {
+        *out = unknown;
+        return S_OK;
+    }
+    const HRESULT hr = unknown->QueryInterface(id, out);
+    unknown->Release();
+    return hr;
+}
+
+}  // namespace platform::com::remote

@@ -1,0 +1,222 @@
+#pragma once
+
+// One link between two processes over a Unix-domain stream socket, carrying
+// calls on the objects each side hands to the other.
+//
+// The side that asked for the link (the client) calls the other side's
+// objects synchronously: the calling thread waits for the answer and runs
+// nothing else meanwhile. The other side (the server) never waits on its
+// clients: its calls on the client's objects (replies, events) are posted;
+// they run on the thread that handed the object over, when that thread pumps
+// its message queue, and their answers come back later (PostCompletion).
+// Calls that reach an object run on the thread that handed it over (its
+// apartment), through that thread's message queue; a thread without a queue
+// cannot receive calls. QueryInterface is answered on the link's own reader
+// thread, so it never waits for an apartment.
+//
+// The link reads its socket on a thread of its own, or, when its owner reads
+// it (a server whose main thread waits on all its sockets at once, which
+// spares every call a hop between threads), on the owner's thread through
+// readAvailable(); a call made on a link without a reader reads it while it
+// waits for its answer.
+//
+// Every wait is bounded: a peer that ends breaks the link at once, and a peer
+// that stops answering (its process stopped, or its apartment thread stuck)
+// breaks it after the silence time; calls then fail with RPC_E_DISCONNECTED.
+//
+// Thread-safe.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/remote/Wire.h"
+#include "platform/queue/MessageQueue.h"
+
+namespace platform::com::remote {
+
+class ProxyBase;
+
+enum class Role : uint8_t { Client = 1, Server = 2 };
+
+// Runs when a posted call has been answered, or with RPC_E_DISCONNECTED when
+// it never will be; on the thread that posted it.
+using PostCompletion = std::function<void(HRESULT answer)>;
+
+// Attaches `done` to the next call that this thread posts (a server's call
+// on a client's object) while the scope lasts: it runs once the client has
+// handled the call, or with RPC_E_DISCONNECTED when it never will. When no
+// call is posted (the object lives in this process and was called
+// directly), it runs as the scope ends, with S_OK.
+class PostDone {
+public:
+    explicit PostDone(PostCompletion done);
+    ~PostDone();
+    PostDone(const PostDone&) = delete;
+    PostDone& operator=(const PostDone&) = delete;
+
+    // The completion of the innermost scope, which is thereby used up.
+    static PostCompletion take();
+
+private:
+    PostCompletion done_;
+    PostDone* outer_;
+};
+
+// The silence after which a peer counts as gone: KIVO_COM_SILENCE_MS, else 10 s.
+std::chrono::milliseconds silenceTime();
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // Objects the server side makes for Create requests; runs on the
+    // server's main thread.
+    using CreateHandler = std::function<HRESULT(const Guid& classId, const Guid& id, void** out)>;
+
+    struct Events {
+        CreateHandler create;                  // server side only
+        queue::ThreadId mainThread = 0;        // where Create requests run
+        std::function<void()> closed;          // after the link broke (reader thread)
+        std::function<void()> lastExportGone;  // the peer released everything we handed out
+        std::function<void()> lastProxyGone;   // we released everything the peer handed us
+        std::function<bool()> apartmentAlive;  // server: false while the main thread is stuck
+    };
+
+    enum class Reading { OwnThread, ByOwner };
+
+    // Takes over `fd` (connected, blocking or not) and greets the peer; null
+    // when the greeting fails within the silence time or the peer is another
+    // user.
+    static std::shared_ptr<Connection> open(int fd, Role role, Events events,
+                                            Reading reading = Reading::OwnThread);
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Role role() const { return role_; }
+    bool isOpen() const { return open_.load(std::memory_order_acquire); }
+    pid_t peerPid() const { return peerPid_; }
+
+    // Client side: a new object of the class in the peer, asked for by interface.
+    HRESULT create(const Guid& classId, const Guid& id, void** out);
+
+    // Breaks the link (fails what waits) and joins the reader thread.
+    void close();
+
+    // Reading::ByOwner: the socket to wait on, and what to call (on the
+    // owner's thread) when it is readable; false once the link is broken.
+    int socket() const { return fd_; }
+    bool readAvailable();
+
+    // Runs `broken` on the calling thread, through its queue, when the link
+    // breaks (at once when it is broken already); an id for unwatch().
+    uint64_t watch(std::function<void()> broken);
+    void unwatch(uint64_t id);
+
+    // Used by proxies and marshalling.
+    struct Answer {
+        HRESULT transport = S_OK;  // S_OK when the call reached the object and came back
+        HRESULT result = S_OK;     // the method's own result
+        std::string outs;
+    };
+    Answer call(uint64_t objectId, uint32_t slot, const WireWriter& args);
+    // Sends without waiting; S_OK when sent. `done` (may be empty) runs later.
+    HRESULT post(uint64_t objectId, uint32_t slot, const WireWriter& args, PostCompletion done);
+    HRESULT queryRemote(uint64_t objectId, const Guid& id, void** out);
+    void releaseRemote(uint64_t objectId, uint32_t refs);
+    void forgetProxy(uint64_t objectId, const Guid& id, ProxyBase* proxy);
+
+    // An interface pointer into a message: a proxy of ours for this peer
+    // goes back as the peer's own object, anything else is handed over (the
+    // peer gets one reference; calls on it run in `apartment`, by default
+    // the calling thread's).
+    void writeInterface(WireWriter& w, IUnknown* object, const Guid& id, queue::ThreadId apartment = 0);
+    // The interface pointer a message holds, with one reference for the
+    // caller: the peer's object as a proxy, or our own object handed back.
+    HRESULT readInterface(WireReader& r, const Guid& id, void** out);
+
+private:
+    enum class Kind : uint8_t;
+    struct Pending;
+    struct Export {
+        ComPtr<IUnknown> object;  // the pointer of `id`
+        Guid id;
+        uint32_t remoteRefs = 0;
+        queue::ThreadId apartment = 0;
+    };
+
+    Connection(int fd, Role role, Events events);
+    bool greet();
+    void start();
+    static void readerMain(std::shared_ptr<Connection> self);
+    bool readFrames();
+    // Pings a peer that is waited for and has been quiet; false once it has
+    // been silent too long.
+    bool keepAlive();
+    bool handleFrame(std::string_view frame);
+    void handleCall(WireReader& r, bool posted);
+    void handleQuery(WireReader& r);
+    void handleCreate(WireReader& r);
+    void handleReturn(WireReader& r);
+    void handleDone(WireReader& r);
+    void handleRelease(WireReader& r);
+    bool send(Kind kind, const std::string& payload);
+    bool sendRaw(const std::string& frame);
+    void broken();
+    void dropExports();
+    bool waitForAnswer(const std::shared_ptr<Pending>& pending);
+    std::shared_ptr<Pending> addPending(uint64_t& id);
+    void sendReturn(uint64_t callId, HRESULT hr, const std::string& outs);
+    // Runs `work` on `thread`: now, when that is this thread reading at its
+    // top level, else through its queue; false when the thread has no queue.
+    bool runOn(queue::ThreadId thread, std::function<void()> work);
+    bool lookUpExport(uint64_t id, Export& out);
+
+    const int fd_;
+    const Role role_;
+    const std::chrono::milliseconds silence_ = silenceTime();
+    const std::chrono::milliseconds pingInterval_;
+    Events events_;
+    int wakeFd_ = -1;
+    pid_t peerPid_ = 0;
+    std::atomic<bool> open_{true};
+    bool ownReader_ = false;  // set before the link is shared
+    // While the owner reads the link at its top level, work for its own
+    // thread runs at once instead of going round its queue (owner's thread only).
+    bool dispatchInline_ = false;
+    std::thread reader_;
+    std::string inbox_;  // the reading thread only
+
+    std::mutex writeMutex_;  // guards writes to fd_
+
+    std::mutex mutex_;  // guards everything below
+    std::condition_variable answered_;
+
+    uint64_t nextId_ = 1;
+    std::map<uint64_t, std::shared_ptr<Pending>> pending_;
+    struct PostEntry {
+        PostCompletion done;
+        queue::ThreadId thread;
+    };
+    std::map<uint64_t, PostEntry> posts_;
+    std::map<uint64_t, PostEntry> watchers_;
+    std::map<uint64_t, Export> exports_;
+    std::map<std::pair<const void*, Guid>, uint64_t> exportIds_;
+    bool exported_ = false;  // something was handed out once
+    std::map<std::pair<uint64_t, Guid>, ProxyBase*> proxies_;
+    std::chrono::steady_clock::time_point lastHeard_;  // last sign that the peer works
+    bool pingOut_ = false;
+};
+
+}  // namespace platform::com::remote

@@ -1,0 +1,214 @@
+// Objects of local servers, reached from another process: the shared server
+// that every client of the user uses, and a process per object; one call,
+// one event, automation, and what happens when a side goes.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Creation.h"
+#include "platform/com/IDispatch.h"
+#include "platform/com/Registration.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/com/tests/RemoteTestInterfaces.h"
+#include "platform/process/Process.h"
+#include "platform/queue/MessageQueue.h"
+#include "testing/PumpUntil.h"
+#include "testing/TestRoot.h"
+
+namespace com = platform::com;
+namespace remote = platform::com::remote;
+namespace process = platform::process;
+using comtest::IRemoteTest;
+using kivo::testing::pumpUntil;
+using std::chrono::milliseconds;
+
+namespace {
+
+void registerClass(const com::Guid& classId, std::filesystem::path program, com::Instancing instancing) {
+    com::ClassRegistration r;
+    r.classId = classId;
+    r.name = "Remote test";
+    r.server = std::move(program);
+    r.kind = com::ServerKind::LocalServer;
+    r.instancing = instancing;
+    ASSERT_EQ(com::registerClass(r), com::S_OK);
+}
+
+bool waitForExit(pid_t pid) {
+    return process::waitForExit(pid, std::chrono::seconds(10));
+}
+
+class Remote : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("KIVO_COM_LINGER_MS", "200", 1);
+        comtest::registerRemoteTestInterfaces();
+        server_ = kivo::testing::binDir() / comtest::kRemoteServer;
+        registerClass(comtest::kSharedClassId, server_, com::Instancing::Shared);
+        registerClass(comtest::kPerObjectClassId, server_, com::Instancing::PerObject);
+    }
+    void TearDown() override { remote::disconnectSharedServers(); }
+
+    int32_t pidOf(IRemoteTest* object) {
+        int32_t pid = 0;
+        EXPECT_EQ(object->ProcessId(&pid), com::S_OK);
+        return pid;
+    }
+
+    std::filesystem::path server_;
+};
+
+}  // namespace
+
+TEST_F(Remote, SharedServerStartsOnFirstUseAnswersCallsAndEndsAfterItsLastClient) {
+    com::ComPtr<IRemoteTest> first, second;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, first), com::S_OK);
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, second), com::S_OK);
+    const pid_t server = pidOf(first.get());
+    EXPECT_NE(server, ::getpid());
+    EXPECT_EQ(pidOf(second.get()), server);
+
+    int32_t sum = 0;
+    EXPECT_EQ(first->Add(2, 40, &sum), com::S_OK);
+    EXPECT_EQ(sum, 42);
+    char16_t* copy = nullptr;
+    EXPECT_EQ(first->Echo(u"Grüße", &copy), com::S_OK);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::u16string(copy), u"Grüße!");
+    com::taskFree(copy);
+    int32_t live = 0;
+    EXPECT_EQ(first->LiveObjects(&live), com::S_OK);
+    EXPECT_EQ(live, 2);
+
+    first.reset();
+    second.reset();
+    remote::disconnectSharedServers();
+    EXPECT_TRUE(waitForExit(server));
+}
+
+TEST_F(Remote, EventsArriveThroughTheSubscribersQueueNeverInsideTheCall) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    auto* sink = new comtest::EventSink;
+    ASSERT_EQ(object->Subscribe(sink), com::S_OK);
+    ASSERT_EQ(object->Fire(7), com::S_OK);
+    ASSERT_EQ(object->Fire(8), com::S_OK);
+    EXPECT_TRUE(sink->received.empty());  // nothing is delivered until this thread pumps
+    EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == 2; }));
+    EXPECT_EQ(sink->received, (std::vector<int32_t>{7, 8}));
+    sink->Release();
+}
+
+TEST_F(Remote, AnotherThreadsEventsWaitForThatThread) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    std::vector<int32_t> seen;
+    std::thread other([&] {
+        auto* sink = new comtest::EventSink;
+        ASSERT_EQ(object->Subscribe(sink), com::S_OK);
+        ASSERT_EQ(object->Fire(3), com::S_OK);
+        EXPECT_TRUE(pumpUntil([&] { return !sink->received.empty(); }));
+        seen = sink->received;
+        object->Subscribe(nullptr);
+        sink->Release();
+    });
+    other.join();
+    EXPECT_EQ(seen, std::vector<int32_t>{3});
+}
+
+TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {
+    com::ComPtr<IRemoteTest> a, b;
+    ASSERT_EQ(com::createInstance(comtest::kPerObjectClassId, a), com::S_OK);
+    ASSERT_EQ(com::createInstance(comtest::kPerObjectClassId, b), com::S_OK);
+    const pid_t pa = pidOf(a.get()), pb = pidOf(b.get());
+    EXPECT_NE(pa, pb);
+
+    // Automation by dispatch id across the boundary.
+    com::ComPtr<com::IDispatch> automation;
+    ASSERT_EQ(a.as(automation), com::S_OK);
+    std::string_view names[] = {"Greet"};
+    com::DispId id = 0;
+    ASSERT_EQ(automation->GetIDsOfNames(names, &id), com::S_OK);
+    EXPECT_EQ(id, 1);
+    const com::Variant args[] = {com::Variant("Kivo")};
+    com::Variant result;
+    ASSERT_EQ(automation->Invoke(id, com::InvokeKind::Method, args, &result, nullptr), com::S_OK);
+    std::string text;
+    result.toString(text);
+    EXPECT_EQ(text, "Hello, Kivo");
+    EXPECT_EQ(automation->Invoke(9, com::InvokeKind::Method, {}, nullptr, nullptr),
+              com::DISP_E_MEMBERNOTFOUND);
+
+    automation.reset();
+    a.reset();
+    EXPECT_TRUE(waitForExit(pa));
+    EXPECT_TRUE(process::isRunning(pb));
+    b.reset();
+    EXPECT_TRUE(waitForExit(pb));
+}
+
+TEST_F(Remote, ServerThatCannotStartFailsAtOnce) {
+    registerClass(comtest::kSharedClassId, "/nonexistent/kivo-server", com::Instancing::Shared);
+    registerClass(comtest::kPerObjectClassId, "/bin/false", com::Instancing::PerObject);
+    com::ComPtr<IRemoteTest> object;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(com::createInstance(comtest::kSharedClassId, object), com::CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_EQ(com::createInstance(comtest::kPerObjectClassId, object), com::CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, remote::startTime());
+}
+
+TEST_F(Remote, ServerKilledMidCallFailsTheCallAndTheNextCreationStartsAnother) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    const pid_t first = pidOf(object.get());
+    EXPECT_EQ(object->Die(), com::RPC_E_DISCONNECTED);
+    int32_t sum = 0;
+    EXPECT_EQ(object->Add(1, 1, &sum), com::RPC_E_DISCONNECTED);
+    EXPECT_TRUE(waitForExit(first));
+
+    com::ComPtr<IRemoteTest> again;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, again), com::S_OK);
+    EXPECT_NE(pidOf(again.get()), first);
+}
+
+TEST_F(Remote, ServerThatGoesSilentFailsTheCallAfterTheSilenceTime) {
+    setenv("KIVO_COM_SILENCE_MS", "400", 1);
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    const pid_t server = pidOf(object.get());
+    // A busy main thread whose process still answers is not silence...
+    EXPECT_EQ(object->Stall(100), com::S_OK);
+    // ...a stopped process is.
+    ::kill(server, SIGSTOP);
+    int32_t sum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_DISCONNECTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ::kill(server, SIGKILL);
+    EXPECT_TRUE(waitForExit(server));
+    unsetenv("KIVO_COM_SILENCE_MS");
+}
+
+TEST_F(Remote, ClientThatDiesReleasesWhatItHeld) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    int32_t live = 0;
+    auto liveIs = [&](int32_t n) {
+        return pumpUntil([&] { return com::succeeded(object->LiveObjects(&live)) && live == n; });
+    };
+    std::error_code ec;
+    const pid_t client = process::start({comtest::kRemoteClient, {}, {}, {}}, ec);
+    ASSERT_GT(client, 0) << ec.message();
+    EXPECT_TRUE(liveIs(2));
+    process::terminate(client);
+    EXPECT_TRUE(waitForExit(client));
+    EXPECT_TRUE(liveIs(1));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// An event the library waits on, made new (unnamed or named) or opened by
+// name, and closed with the object.
+
+#include "platform/ipc/Event.h"
+
+class CEventHandle {
+public:
+    // bCreate: a new event (named when lpszName is given); otherwise the
+    // named event that exists.
+    CEventHandle(bool bInitialState, bool bManualReset, const char* lpszName, bool bCreate);
+    CEventHandle(const CEventHandle&) = delete;
+    CEventHandle& operator=(const CEventHandle&) = delete;
+
+    bool IsValid() const { return m_event.isOpen(); }
+    platform::ipc::Event& Event() { return m_event; }
+
+private:
+    platform::ipc::Event m_event;
+};
+
+class CCoreThread {
+public:
+    // Waits until the event is set while the calling thread keeps handling
+    // its messages (the library's replies and events among them). False
+    // when the thread is asked to quit (the quit message is taken) or the
+    // wait fails.
+    static bool WaitForEvent(CEventHandle& event);
+};

@@ -1,0 +1,10 @@
+#include "frame/LibraryModule.h"
+
+namespace rlyapi {
+
+platform::com::ModuleCount& LibraryModule() {
+    static platform::com::ModuleCount module;
+    return module;
+}
+
+}  // namespace rlyapi

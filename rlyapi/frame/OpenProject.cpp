@@ -1,0 +1,186 @@
+#include "frame/OpenProject.h"
+
+#include "common/trace/Trace.h"
+#include "frame/ProjectEvents.h"
+#include "frame/RlyapiApp.h"
+#include "middleware/protocol/IRLYProjectEvents.h"
+#include "platform/com/IConnectionPointContainer.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+namespace com = platform::com;
+using middleware::fieldText;
+using platform::text::toUtf16;
+using platform::text::toUtf8;
+
+unsigned address(const void* p) {
+    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
+}
+
+bool isKey(const std::string& text) {
+    return !text.empty() && text[0] == '!';
+}
+
+bool otherKind(const RLYITEM& item) {
+    return item.dwType == middleware::kItemGroup || item.dwType == middleware::kItemPoint;
+}
+
+}  // namespace
+
+COpenProject::COpenProject(com::ComPtr<middleware::IRLYProject> project) : spProject(std::move(project)) {
+    if (spProject) spProject->GetHandle(&hProject);
+}
+
+COpenProject::~COpenProject() = default;
+
+com::ComPtr<com::IConnectionPoint> COpenProject::EventPoint() const {
+    com::ComPtr<com::IConnectionPointContainer> container;
+    com::ComPtr<com::IConnectionPoint> point;
+    if (spProject && com::succeeded(spProject.as(container)))
+        container->FindConnectionPoint(middleware::IRLYProjectEvents::iid, point.put());
+    return point;
+}
+
+bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
+    rly::TraceSystem("COpenProject::Initialise[%08X]\n", address(this));
+    lpfnProjectProc = proc;
+    lParam = value;
+    CRlyapiApp::Get().AddProject(hProject, this);
+    spEvents = com::ComPtr<CProjectEvents>::adopt(new CProjectEvents);
+    spEvents->SetOwner(this);
+    if (const auto point = EventPoint())
+        point->Advise(static_cast<middleware::IRLYProjectEvents*>(spEvents.get()), &dwCookie);
+    return true;
+}
+
+void COpenProject::Close() {
+    rly::TraceSystem("COpenProject::Close[%08X]\n", address(this));
+    mapOpen.clear();
+    mapByName.clear();
+    mapByKey.clear();
+    if (dwCookie)
+        if (const auto point = EventPoint()) point->Unadvise(dwCookie);
+    if (spEvents) spEvents->SetOwner(nullptr);
+    delete this;
+}
+
+void COpenProject::DoCallback(const std::string& key) {
+    rly::TraceSystem("COpenProject::DoCallback[%08X](%s)\n", address(this), key.c_str());
+    if (lpfnProjectProc) lpfnProjectProc(key.c_str(), lParam);
+}
+
+void COpenProject::Enter(const std::string& key, const std::string& name, const std::string& config) {
+    auto item = std::make_unique<CProjectItem>();
+    item->strKey = key;
+    item->strName = name;
+    item->strConfig = config;
+    if (const auto old = mapByKey.find(key); old != mapByKey.end()) {
+        std::erase_if(mapByName, [&](const auto& e) { return e.second == old->second.get(); });
+        std::erase_if(mapOpen, [&](const auto& e) { return e.second == old->second.get(); });
+    }
+    mapByName[name] = item.get();
+    mapByKey[key] = std::move(item);
+}
+
+void COpenProject::AddItem(const RLYITEM& item) {
+    const std::string key = toUtf8(fieldText(item.szKey));
+    rly::TraceSystem("COpenProject::AddItem[%s]\n", key.c_str());
+    if (otherKind(item)) return;
+    Enter(key, toUtf8(fieldText(item.szName)), toUtf8(fieldText(item.szConfig)));
+}
+
+void COpenProject::ChangeItem(const RLYITEM& item) {
+    const std::string key = toUtf8(fieldText(item.szKey));
+    rly::TraceSystem("COpenProject::ChangeItem[%s]\n", key.c_str());
+    if (otherKind(item)) return;
+    const auto it = mapByKey.find(key);
+    if (it == mapByKey.end()) {
+        AddItem(item);
+        return;
+    }
+    CProjectItem& record = *it->second;
+    if (item.dwFlags & middleware::kItemNameChanged) {
+        const std::string name = toUtf8(fieldText(item.szName));
+        if (name != record.strName) {
+            mapByName.erase(record.strName);
+            record.strName = name;
+            mapByName[name] = &record;
+        }
+    }
+    if (item.dwFlags & middleware::kItemConfigChanged) record.strConfig = toUtf8(fieldText(item.szConfig));
+}
+
+void COpenProject::DeleteItem(const RLYITEM& item) {
+    const std::string key = toUtf8(fieldText(item.szKey));
+    rly::TraceSystem("COpenProject::DeleteItem[%s]\n", key.c_str());
+    if (otherKind(item)) return;
+    const auto it = mapByKey.find(key);
+    if (it == mapByKey.end()) return;
+    mapByName.erase(it->second->strName);
+    std::erase_if(mapOpen, [&](const auto& e) { return e.second == it->second.get(); });
+    mapByKey.erase(it);
+}
+
+CProjectItem* COpenProject::GetDevice(const std::string& nameOrKey) {
+    rly::TraceSystem("COpenProject::GetDevice[%s]\n", nameOrKey.c_str());
+    if (nameOrKey.empty()) return nullptr;
+    if (isKey(nameOrKey)) {
+        if (const auto it = mapByKey.find(nameOrKey); it != mapByKey.end()) return it->second.get();
+    } else if (const auto it = mapByName.find(nameOrKey); it != mapByName.end()) {
+        return it->second;
+    }
+    // Not heard of yet: ask the project database.
+    RLYITEM item{};
+    item.dwType = middleware::kItemDevice;
+    if (isKey(nameOrKey))
+        middleware::setField(item.szKey, toUtf16(nameOrKey));
+    else
+        middleware::setField(item.szName, toUtf16(nameOrKey));
+    com::ComPtr<middleware::IRLYProject> project;
+    if (middleware::IRLYDbms* dbms = CRlyapiApp::Get().GetDbms()) dbms->GetProject(hProject, project.put());
+    if (!project) project = spProject;
+    if (!project || RLY_FAILED(CRlyapiApp::MapServerResult(project->ReadItem(&item)))) return nullptr;
+    const std::string key = toUtf8(fieldText(item.szKey));
+    Enter(key, toUtf8(fieldText(item.szName)), toUtf8(fieldText(item.szConfig)));
+    return mapByKey[key].get();
+}
+
+CProjectItem* COpenProject::GetDevice(uint16_t hPLC) {
+    const auto it = mapOpen.find(hPLC);
+    return it == mapOpen.end() ? nullptr : it->second;
+}
+
+void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
+    rly::TraceSystem("COpenProject::OpenDevice[%08X](%d, %s)\n", address(this), hPLC, nameOrKey.c_str());
+    CProjectItem* item = nullptr;
+    if (isKey(nameOrKey)) {
+        if (const auto it = mapByKey.find(nameOrKey); it != mapByKey.end()) item = it->second.get();
+    } else if (const auto it = mapByName.find(nameOrKey); it != mapByName.end()) {
+        item = it->second;
+    }
+    if (!item) return;
+    mapOpen[hPLC] = item;
+    item->hPLC = hPLC;
+    item->nMode = static_cast<int32_t>(mode);
+}
+
+void COpenProject::CloseDevice(uint16_t hPLC) {
+    rly::TraceSystem("COpenProject::CloseDevice[%08X](%d)\n", address(this), hPLC);
+    const auto it = mapOpen.find(hPLC);
+    if (it == mapOpen.end()) return;
+    CProjectItem* item = it->second;
+    item->hPLC = 0;
+    RLYITEM record{};
+    record.dwType = middleware::kItemDevice;
+    middleware::setField(record.szKey, toUtf16(item->strKey));
+    record.dwFlags = middleware::kItemClosedByLibrary;
+    if (spProject) spProject->WriteItem(&record);
+    mapOpen.erase(it);
+}
+
+std::vector<uint16_t> COpenProject::OpenHandles() const {
+    std::vector<uint16_t> handles;
+    for (const auto& [h, item] : mapOpen) handles.push_back(h);
+    return handles;
+}

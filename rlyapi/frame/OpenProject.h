@@ -1,0 +1,68 @@
+#pragma once
+
+// The library's record of an open project: its project object, the event
+// sink that keeps its item tables current, its project procedure, and its
+// PLC and device items by name, by key and (while open) by PLC handle.
+//
+// The item tables are changed and read under the application object's lock.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "middleware/protocol/IRLYProject.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/IConnectionPoint.h"
+#include "rlyapi.h"
+
+struct CProjectItem {
+    uint16_t hPLC = 0;  // while open as a PLC
+    std::string strName;
+    std::string strKey;
+    std::string strConfig;
+    int32_t nMode = -1;  // the PLC's last known operating mode
+};
+
+class CProjectEvents;
+
+class COpenProject {
+public:
+    explicit COpenProject(platform::com::ComPtr<middleware::IRLYProject> project);
+    ~COpenProject();
+    COpenProject(const COpenProject&) = delete;
+    COpenProject& operator=(const COpenProject&) = delete;
+
+    // Enters the project in the application's table and connects the event
+    // sink (a project whose events cannot be had stays open without them).
+    bool Initialise(RLYPROJECTPROC lpfnProjectProc, intptr_t lParam);
+    // Disconnects the sink and deletes the record.
+    void Close();
+
+    void DoCallback(const std::string& key);
+    void AddItem(const RLYITEM& item);
+    void ChangeItem(const RLYITEM& item);
+    void DeleteItem(const RLYITEM& item);
+
+    // By key ("!...") or name; read from the project when the tables lack it.
+    CProjectItem* GetDevice(const std::string& nameOrKey);
+    CProjectItem* GetDevice(uint16_t hPLC);
+    void OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode);
+    void CloseDevice(uint16_t hPLC);
+    std::vector<uint16_t> OpenHandles() const;
+
+    uint32_t dwCookie = 0;
+    uint16_t hProject = 0;
+    platform::com::ComPtr<middleware::IRLYProject> spProject;
+    platform::com::ComPtr<CProjectEvents> spEvents;
+    RLYPROJECTPROC lpfnProjectProc = nullptr;
+    intptr_t lParam = 0;
+    std::map<std::string, CProjectItem*> mapByName;
+    std::map<std::string, std::unique_ptr<CProjectItem>> mapByKey;  // owns the items
+    std::map<uint16_t, CProjectItem*> mapOpen;
+
+private:
+    void Enter(const std::string& key, const std::string& name, const std::string& config);
+    platform::com::ComPtr<platform::com::IConnectionPoint> EventPoint() const;
+};

@@ -1,0 +1,54 @@
+#include "frame/ProjectEvents.h"
+
+#include <mutex>
+
+#include "common/trace/Trace.h"
+#include "frame/OpenProject.h"
+#include "frame/RlyapiApp.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+unsigned address(const void* p) {
+    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
+}
+
+}  // namespace
+
+void CProjectEvents::SetOwner(COpenProject* owner) {
+    std::lock_guard lock(CRlyapiApp::Get().m_lock);
+    m_pOwner = owner;
+}
+
+COpenProject* CProjectEvents::Owner() const {
+    return m_pOwner;
+}
+
+// The tables change under the application's lock, as every other reader
+// and writer of them takes it; the project procedure runs outside it.
+platform::com::HRESULT CProjectEvents::AddedItem(RLYITEM* item) {
+    rly::TraceDatabase("CProjectEvents::AddedItem[%08X]\n", address(this));
+    if (!item) return platform::com::S_OK;
+    COpenProject* owner = nullptr;
+    {
+        std::lock_guard lock(CRlyapiApp::Get().m_lock);
+        owner = Owner();
+        if (owner) owner->AddItem(*item);
+    }
+    if (owner) owner->DoCallback(platform::text::toUtf8(middleware::fieldText(item->szKey)));
+    return platform::com::S_OK;
+}
+
+platform::com::HRESULT CProjectEvents::ChangedItem(RLYITEM* item) {
+    rly::TraceDatabase("CProjectEvents::ChangedItem[%08X]\n", address(this));
+    std::lock_guard lock(CRlyapiApp::Get().m_lock);
+    if (COpenProject* owner = Owner(); owner && item) owner->ChangeItem(*item);
+    return platform::com::S_OK;
+}
+
+platform::com::HRESULT CProjectEvents::DeletedItem(RLYITEM* item) {
+    rly::TraceDatabase("CProjectEvents::DeletedItem[%08X]\n", address(this));
+    std::lock_guard lock(CRlyapiApp::Get().m_lock);
+    if (COpenProject* owner = Owner(); owner && item) owner->DeleteItem(*item);
+    return platform::com::S_OK;
+}

@@ -1,0 +1,319 @@
+#include "frame/QFSCallback.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/trace/Trace.h"
+#include "frame/LibraryModule.h"
+#include "frame/RlyapiApp.h"
+#include "frame/ServerDataView.h"
+
+namespace {
+
+using rlyapi::RebaseInBlock;
+using rlyapi::ServerBlock;
+
+// A reply that cannot be read at all.
+constexpr RLYRESULT kGarbledReply = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_DATA);
+constexpr std::size_t kCommandRecord = 6;  // hPLC, command, result
+constexpr std::size_t kNamesInTrace = 64;
+
+template <typename T>
+T load(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+unsigned long address(const void* p) {
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p));
+}
+
+std::string progressText(uint32_t progress) {
+    char text[32];
+    const uint32_t bytes = progress & 0x3FFFFFFF;
+    switch (progress >> 30) {
+        case 0:
+            std::snprintf(text, sizeof text, "START:   %-8u bytes", bytes);
+            break;
+        case 1:
+            std::snprintf(text, sizeof text, "WORKING: %-8u bytes", bytes);
+            break;
+        case 2:
+            std::snprintf(text, sizeof text, "FINISH:  %-8u bytes", bytes);
+            break;
+        default:
+            std::snprintf(text, sizeof text, "ERROR(%04X)", progress & 0xFFFF);
+    }
+    return text;
+}
+
+// Bytes of one element of a data type; 0 where count and length are independent.
+std::size_t elementSize(uint16_t type) {
+    switch (type) {
+        case 0:
+        case 1:
+            return 1;
+        case 2:
+        case 4:
+        case 8:
+            return 2;
+        case 3:
+        case 5:
+            return 4;
+        case 6:
+        case 9:
+        case 10:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+// The library's own copy of a data list read out of the server's memory,
+// with pointers of this process. Records that cannot be read end the list.
+struct DataList {
+    std::vector<RLYDATA> records;
+    std::vector<std::string> names;
+    std::vector<std::vector<uint8_t>> values;
+
+    static DataList readList(uint32_t offset) {
+        DataList list;
+        for (int guard = 0; offset && guard < 65536; ++guard) {
+            const std::span<const uint8_t> block = ServerBlock(offset);
+            if (block.size() < 24) break;
+            RLYDATA record{};
+            record.wElements = load<uint16_t>(block.data() + 4);
+            record.wDataType = load<uint16_t>(block.data() + 6);
+            record.dwReserved1 = load<uint32_t>(block.data() + 8);
+            record.dwReserved2 = load<uint32_t>(block.data() + 16);
+            std::string name;
+            if (const uint32_t p = load<uint32_t>(block.data()))
+                if (auto at = RebaseInBlock(block, p))
+                    name = std::string(
+                        reinterpret_cast<const char*>(block.data() + *at),
+                        strnlen(reinterpret_cast<const char*>(block.data() + *at), block.size() - *at));
+            std::vector<uint8_t> value;
+            if (const uint32_t p = load<uint32_t>(block.data() + 12))
+                if (auto at = RebaseInBlock(block, p)) value = bytesOf(record, block.subspan(*at));
+            list.names.push_back(std::move(name));
+            list.values.push_back(std::move(value));
+            list.records.push_back(record);
+            const uint32_t next = load<uint32_t>(block.data() + 20);
+            offset = 0;
+            if (next) {
+                // The next record may lie in an allocation of its own.
+                const auto here = static_cast<uint32_t>(
+                    block.data() - reinterpret_cast<const uint8_t*>(GetServerDataBase()));
+                const uint32_t base = load<uint32_t>(block.data() - 12 + 8);
+                offset = next - base;
+                if (offset == here) break;
+            }
+        }
+        for (std::size_t i = 0; i < list.records.size(); ++i) {
+            list.records[i].lpszName = list.names[i].empty() ? nullptr : list.names[i].c_str();
+            list.records[i].lpData = list.values[i].empty() ? nullptr : list.values[i].data();
+            list.records[i].lpNext = i + 1 < list.records.size() ? &list.records[i + 1] : nullptr;
+        }
+        return list;
+    }
+
+    static std::vector<uint8_t> bytesOf(const RLYDATA& record, std::span<const uint8_t> rest) {
+        std::size_t size = rest.size();
+        if (record.wDataType == 7 && rest.size() >= 4)
+            size = std::min<std::size_t>(rest.size(), load<uint16_t>(rest.data() + 2) + 4u);
+        else if (const std::size_t each = elementSize(record.wDataType))
+            size = std::min<std::size_t>(rest.size(), each * record.wElements);
+        return std::vector<uint8_t>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
+    }
+
+    std::string joinedNames() const {
+        std::string joined;
+        for (const std::string& n : names) joined += (joined.empty() ? "" : ",") + n;
+        return joined;
+    }
+};
+
+}  // namespace
+
+CQFSCallback::CQFSCallback(std::shared_ptr<CRequestTable> requests)
+    : m_requests(std::move(requests)), m_hold(rlyapi::LibraryModule()) {
+    rly::TraceSystem("CQFSCallback::CQFSCallback[%08X]\n", static_cast<unsigned>(address(this)));
+}
+
+int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
+    RLYCALLBACKINFO request{};
+    const bool known = info && m_requests->Find(info, request);
+    const uint32_t kind = known ? request.dwKind : kReplyNone;
+    if (info && !known) {
+        rly::TraceError("Reply for a request that is not open\n");
+        return 1;
+    }
+    if (kind == kReplyNone) return 0;
+    rly::TraceSystem("CQFSCallback::Reply\n");
+    int32_t answer = 1;
+    switch (kind) {
+        case kReplyCommand:
+            answer = CommandCallback(request, value);
+            m_requests->End(info);  // a command has one reply
+            break;
+        case kReplyGetData:
+            answer = GetDataCallback(request, value, false);
+            break;
+        case kReplySetData:
+            answer = GetDataCallback(request, value, true);
+            m_requests->End(info);
+            break;
+        case kReplyMode:
+            answer = GetModeCallback(request, value);
+            break;
+        case kReplyDownload:
+        case kReplyUpload:
+            answer = TransferCallback(request, value, kind == kReplyUpload);
+            if (value >> 30 >= 2) m_requests->End(info);  // finished or failed
+            break;
+        case kReplyMemoryCopy:
+            answer = MemoryCopy(request, value);
+            break;
+        default:
+            break;
+    }
+    rly::TraceSystem("CQFSCallback::Reply Complete\n");
+    return answer;
+}
+
+int32_t CQFSCallback::ReplyList(std::span<RLYCALLBACKINFO* const> infos, std::span<const uint32_t> values,
+                                std::span<int32_t> results) {
+    for (std::size_t i = 0; i < infos.size() && i < values.size(); ++i) {
+        const int32_t answer = Reply(infos[i], values[i]);
+        if (i < results.size()) results[i] = answer;
+    }
+    return 0;
+}
+
+int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, uint32_t offset) {
+    rly::TraceReply("CQFSCallback::CommandCallback[%08lX]\n", address(this));
+    auto proc = reinterpret_cast<RLYCOMMANDPROC>(info.lpfnProc);
+    if (!proc) return 1;
+    const std::span<const uint8_t> record = ServerBlock(offset);
+    if (record.size() < kCommandRecord) return FailCommand(info, kGarbledReply);
+    const uint16_t hPLC = load<uint16_t>(record.data());
+    const uint16_t command = load<uint16_t>(record.data() + 2);
+    RLYRESULT result = load<uint16_t>(record.data() + 4);
+    const std::span<const uint8_t> block = record.subspan(kCommandRecord);
+    if (!RLY_FAILED(result))
+        result = static_cast<RLYRESULT>(RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_CODE(result)));
+    const bool unitReply = command == 87 && RLY_CODE(result) == RLY_E_INVALID_UNIT;
+    const bool wellFormed = block.size() > 4 && load<uint16_t>(block.data()) == 0xFFFF &&
+                            load<uint16_t>(block.data() + 2) != 0 &&
+                            load<uint16_t>(block.data() + 2) + 4u <= block.size();
+    void* results = (!RLY_FAILED(result) && wellFormed) || (unitReply && block.size() >= 4)
+                        ? const_cast<uint8_t*>(block.data())
+                        : nullptr;
+    rly::TraceReplyData("   COMMAND[%08X](%d, %d, %08X, %04X, %08X)\n",
+                        static_cast<unsigned>(address(info.lpfnProc)), hPLC, command,
+                        static_cast<unsigned>(address(results)), result, static_cast<unsigned>(info.lParam));
+    int32_t taken = 0;
+    try {
+        taken = proc(hPLC, command, results, result, info.lParam);
+    } catch (...) {
+        rly::TraceError("Caught exception from command callback\n");
+    }
+    rly::TraceReplyData("   RETURN(%s)\n", taken ? "true" : "false");
+    return taken ? 0 : 1;
+}
+
+int32_t CQFSCallback::FailCommand(const RLYCALLBACKINFO& info, RLYRESULT result) {
+    auto proc = reinterpret_cast<RLYCOMMANDPROC>(info.lpfnProc);
+    if (!proc) return 1;
+    int32_t taken = 0;
+    try {
+        taken = proc(info.hPLC, info.wCommand, nullptr, result, info.lParam);
+    } catch (...) {
+        rly::TraceError("Caught exception from command callback\n");
+    }
+    return taken ? 0 : 1;
+}
+
+int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offset, bool set) {
+    auto proc = reinterpret_cast<RLYDATAPROC>(info.lpfnProc);
+    if (!proc) return 1;
+    DataList list = DataList::readList(offset);
+    std::string names = list.joinedNames();
+    if (!set && names.size() > kNamesInTrace) names = names.substr(0, kNamesInTrace) + "...";
+    rly::TraceReplyData(set ? "   SETDATA[%08X](%s, %08X)\n" : "   GETDATA[%08X](%s, %08X)\n",
+                        static_cast<unsigned>(address(info.lpfnProc)), names.c_str(),
+                        static_cast<unsigned>(info.lParam));
+    int32_t taken = 0;
+    try {
+        taken = proc(list.records.empty() ? nullptr : list.records.data(), info.lParam);
+    } catch (...) {
+        rly::TraceError(set ? "Caught exception from set data callback\n"
+                            : "Caught exception from get data callback\n");
+    }
+    rly::TraceReplyData("   RETURN(%s)\n", taken ? "true" : "false");
+    if (set) return 1;
+    return taken ? 0 : 1;
+}
+
+int32_t CQFSCallback::GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offset) {
+    rly::TraceReply("CQFSCallback::GetModeCallback[%08X]\n", static_cast<unsigned>(address(this)));
+    auto proc = reinterpret_cast<RLYPLCMODEPROC>(info.lpfnProc);
+    if (!proc) return 1;
+    const std::span<const uint8_t> record = ServerBlock(offset);
+    if (record.size() < 6) return 1;
+    const uint16_t hPLC = load<uint16_t>(record.data());
+    const uint32_t mode = load<uint32_t>(record.data() + 2);
+    CRlyapiApp::Get().SetDeviceMode(hPLC, static_cast<int32_t>(mode));
+    rly::TraceReplyData("   GETMODE[%08X](%d, %08X, %08X)\n", static_cast<unsigned>(address(info.lpfnProc)),
+                        hPLC, mode, static_cast<unsigned>(info.lParam));
+    try {
+        proc(hPLC, mode, info.lParam);
+    } catch (...) {
+        rly::TraceError("Caught exception from get mode callback\n");
+    }
+    rly::TraceReplyData("   RETURN\n");
+    return 0;
+}
+
+// Transfers without a procedure that named a window in lParam would have a
+// message sent to it; windows are not reached that way here, so such a
+// reply is answered like one without a procedure.
+int32_t CQFSCallback::TransferCallback(const RLYCALLBACKINFO& info, uint32_t progress, bool upload) {
+    const std::string text = progressText(progress);
+    rly::TraceReplyData("%s\n", text.c_str());
+    rly::TraceReplyData(upload ? "   UPLOAD[%08X](%s, %08X)\n" : "   DOWNLOAD[%08X](%s, %08X)\n",
+                        static_cast<unsigned>(address(info.lpfnProc)), text.c_str(),
+                        static_cast<unsigned>(info.lParam));
+    auto proc = reinterpret_cast<RLYTRANSFERPROC>(info.lpfnProc);
+    if (!proc) return 1;
+    int32_t taken = 0;
+    try {
+        taken = proc(progress, info.lParam);
+    } catch (...) {
+        rly::TraceError(upload ? "Caught exception from Upload callback\n"
+                               : "Caught exception from Download callback\n");
+    }
+    rly::TraceReplyData("   RETURN(%s)\n", taken ? "true" : "false");
+    return taken ? 0 : 1;
+}
+
+// The bytes go only into the buffer the request registered, at the offset
+// the reply gives, and only when they fit there: whatever destination the
+// reply names besides.
+int32_t CQFSCallback::MemoryCopy(const RLYCALLBACKINFO& info, uint32_t offset) {
+    rly::TraceSystem("CQFSCallback::MemoryCopy[%08X]\n", static_cast<unsigned>(address(this)));
+    const std::span<const uint8_t> record = ServerBlock(offset);
+    if (record.size() < 12) return 0;
+    const uint32_t at = load<uint32_t>(record.data() + 4);
+    const uint32_t length = load<uint32_t>(record.data() + 8);
+    if (!info.lpBuffer || length > record.size() - 12 || at > info.dwBufferSize ||
+        length > info.dwBufferSize - at) {
+        rly::TraceError("Caught exception from memory copy\n");
+        return 0;
+    }
+    std::memcpy(info.lpBuffer + at, record.data() + 12, length);
+    return 0;
+}

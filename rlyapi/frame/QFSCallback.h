@@ -1,0 +1,41 @@
+#pragma once
+
+// CQFSCallback: the object through which the middleware server delivers a
+// client instance's replies. The server's calls on it are posted: they run
+// on the instance's thread while it pumps its messages (or waits in the
+// library). Each reply is read out of the server's shared memory and handed
+// to the procedure of the request it answers, on that thread.
+//
+// A reply is taken only for a request the instance made and has not ended;
+// anything else is answered 1 and written to the trace.
+
+#include <memory>
+
+#include "frame/CallbackInfo.h"
+#include "frame/RequestTable.h"
+#include "middleware/protocol/IRLYServerCallback.h"
+#include "platform/com/Implements.h"
+#include "platform/com/ModuleCount.h"
+
+class CQFSCallback final : public platform::com::Implements<middleware::IRLYServerCallback> {
+public:
+    explicit CQFSCallback(std::shared_ptr<CRequestTable> requests);
+
+    int32_t Reply(RLYCALLBACKINFO* info, uint32_t value) override;
+    int32_t ReplyList(std::span<RLYCALLBACKINFO* const> infos, std::span<const uint32_t> values,
+                      std::span<int32_t> results) override;
+
+    // Answers a command request whose reply can never come (the server went)
+    // with `result` and no block, as a reply would.
+    static int32_t FailCommand(const RLYCALLBACKINFO& info, RLYRESULT result);
+
+private:
+    int32_t CommandCallback(const RLYCALLBACKINFO& info, uint32_t offset);
+    int32_t GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offset, bool set);
+    int32_t GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offset);
+    int32_t TransferCallback(const RLYCALLBACKINFO& info, uint32_t progress, bool upload);
+    int32_t MemoryCopy(const RLYCALLBACKINFO& info, uint32_t offset);
+
+    std::shared_ptr<CRequestTable> m_requests;
+    platform::com::ModuleCount::Hold m_hold;
+};

@@ -1,0 +1,98 @@
+#include "frame/RLYInstance.h"
+
+#include "common/trace/Trace.h"
+#include "frame/LibraryState.h"
+#include "frame/RlyapiApp.h"
+#include "frame/ServerDataView.h"
+#include "middleware/protocol/Remoting.h"
+#include "middleware/protocol/ServerIds.h"
+#include "platform/com/Creation.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/remote/Proxy.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+namespace com = platform::com;
+
+constexpr RLYRESULT kServerGone = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
+constexpr uint32_t kDeviceTypes = 1;
+
+unsigned long threadNumber() {
+    return static_cast<unsigned long>(platform::queue::currentThreadId() & 0xFFFFFFFFu);
+}
+
+template <typename T>
+bool make(const com::Guid& classId, com::ComPtr<T>& object, const char* what) {
+    const com::HRESULT hr = com::createInstance(classId, object);
+    if (com::succeeded(hr)) return true;
+    rly::TraceError("Could not create the middleware's %s object (%08X)\n", what, static_cast<unsigned>(hr));
+    return false;
+}
+
+template <typename T>
+void release(com::ComPtr<T>& object, const char* what) {
+    try {
+        object.reset();
+    } catch (...) {
+        rly::TraceError("caught exception releasing %s\n", what);
+    }
+}
+
+}  // namespace
+
+CRLYInstance::CRLYInstance(const std::string& deviceTypes, const std::string& networkTypes)
+    : m_strDeviceTypes(deviceTypes), m_strNetworkTypes(networkTypes) {
+    rly::TraceSystem("CRLYInstance::CRLYInstance(%08lX)\n", threadNumber());
+    rlyapi::SystemResources().Acquire();
+}
+
+CRLYInstance::~CRLYInstance() {
+    rly::TraceSystem("CRLYInstance::~CRLYInstance(%08lX)\n", threadNumber());
+    const std::set<uint16_t> projects = m_setProjects;
+    for (uint16_t hProject : projects) CRlyapiApp::Get().CloseProject(hProject);
+    if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
+    m_requests->Close();
+    m_mapComponents.clear();
+    release(m_spComms, "comms");
+    release(m_spConfig, "config");
+    release(m_spDbms, "dbms");
+    release(m_spData, "data");
+    m_pCallback.reset();
+    rlyapi::SystemResources().Release();
+}
+
+bool CRLYInstance::Initialise() {
+    rly::TraceSystem("CRLYInstance::Initialise(%08lX)\n", threadNumber());
+    middleware::registerRemoteInterfaces();
+    if (!make(middleware::CLSID_RLYData, m_spData, "data") ||
+        !make(middleware::CLSID_RLYDbms, m_spDbms, "dbms") ||
+        !make(middleware::CLSID_RLYConfig, m_spConfig, "config") ||
+        !make(middleware::CLSID_RLYComms, m_spComms, "comms"))
+        return false;
+    m_pCallback = com::ComPtr<CQFSCallback>::adopt(new CQFSCallback(m_requests));
+    OpenServerData();
+    m_spComms->RegisterCallback(m_pCallback.get(), static_cast<uint32_t>(GetServerDataBase()));
+    // Replies that can no longer come are answered here, on this thread.
+    m_linkWatch = com::remote::watchLink(m_spComms.get(), [requests = m_requests] {
+        rly::TraceError("The middleware server has gone\n");
+        for (const RLYCALLBACKINFO& request : requests->TakeAll()) {
+            if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);
+            if ((request.dwKind == kReplyDownload || request.dwKind == kReplyUpload) && request.lpfnProc)
+                reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone,
+                                                                    request.lParam);
+        }
+    });
+    char16_t* accepted = nullptr;
+    char16_t* refused = nullptr;
+    m_spData->RegisterTypes(kDeviceTypes, platform::text::toUtf16(m_strDeviceTypes).c_str(), &accepted,
+                            &refused);
+    if (accepted) m_strDeviceTypes = platform::text::toUtf8(accepted);
+    com::taskFree(accepted);
+    com::taskFree(refused);
+    return true;
+}
+
+RLYCALLBACKINFO* CRLYInstance::NewRequest(const RLYCALLBACKINFO& record) {
+    return m_requests->Add(record);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// CRLYInstance: the client instance of one thread, counted by RLYInitialize
+// and RLYUninitialize: that thread's four server objects, its callback
+// object and the requests outstanding with it, its type lists, and the
+// projects it opened (closed when it ends).
+//
+// When the link to the server breaks, every outstanding command request is
+// answered with 0x8107 on the instance's thread, so that nobody waits for a
+// reply that will never come.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "frame/QFSCallback.h"
+#include "frame/RequestTable.h"
+#include "middleware/protocol/IRLYComms.h"
+#include "middleware/protocol/IRLYConfig.h"
+#include "middleware/protocol/IRLYData.h"
+#include "middleware/protocol/IRLYDbms.h"
+#include "platform/com/ComPtr.h"
+#include "platform/queue/MessageQueue.h"
+
+class CRLYInstance {
+public:
+    CRLYInstance(const std::string& deviceTypes, const std::string& networkTypes);
+    virtual ~CRLYInstance();
+    CRLYInstance(const CRLYInstance&) = delete;
+    CRLYInstance& operator=(const CRLYInstance&) = delete;
+
+    // Makes the server objects (starting the server when needed) and hands
+    // the server the callback object. False at the first object that
+    // cannot be had.
+    bool Initialise();
+
+    // A request record for the server; the instance keeps it until its last reply.
+    RLYCALLBACKINFO* NewRequest(const RLYCALLBACKINFO& record);
+
+    platform::com::ComPtr<CQFSCallback> m_pCallback;
+    platform::com::ComPtr<middleware::IRLYDbms> m_spDbms;
+    platform::com::ComPtr<middleware::IRLYConfig> m_spConfig;
+    platform::com::ComPtr<middleware::IRLYComms> m_spComms;
+    platform::com::ComPtr<middleware::IRLYData> m_spData;
+    std::string m_strDeviceTypes;
+    std::string m_strNetworkTypes;
+    // Device configuration components by configuration text.
+    std::map<std::string, std::pair<platform::com::ComPtr<platform::com::IUnknown>,
+                                    platform::com::ComPtr<platform::com::IUnknown>>>
+        m_mapComponents;
+    int32_t m_nRefs = 1;
+    std::set<uint16_t> m_setProjects;
+
+private:
+    std::shared_ptr<CRequestTable> m_requests = std::make_shared<CRequestTable>();
+    uint64_t m_linkWatch = 0;
+};

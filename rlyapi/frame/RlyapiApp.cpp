@@ -1,0 +1,188 @@
+#include "frame/RlyapiApp.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/trace/Trace.h"
+#include "frame/ServerDataView.h"
+
+namespace {
+
+namespace com = platform::com;
+
+constexpr RLYRESULT kDone = 0;
+constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
+constexpr RLYRESULT kNoAnswer = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
+
+unsigned long threadNumber() {
+    return static_cast<unsigned long>(platform::queue::currentThreadId() & 0xFFFFFFFFu);
+}
+
+unsigned address(const void* p) {
+    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
+}
+
+}  // namespace
+
+CRlyapiApp::CRlyapiApp() {
+    rly::TraceSystem("CRlyapiApp::InitInstance(%08lX)\n", threadNumber());
+    m_dwMainThreadId = platform::queue::currentThreadId();
+}
+
+// The tables are emptied without deleting what they still hold: a program
+// that unloads the library with instances open leaves their server objects
+// to the end of the process.
+CRlyapiApp::~CRlyapiApp() {
+    rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", threadNumber());
+    CloseServerData();
+    std::lock_guard lock(m_lock);
+    m_mapInstances.clear();
+    m_mapProjects.clear();
+    m_mapOpenPLCs.clear();
+}
+
+RLYRESULT CRlyapiApp::InitializeInstance() {
+    if (CRLYInstance* instance = GetInstance()) {
+        std::lock_guard lock(m_lock);
+        ++instance->m_nRefs;
+        return kDone;
+    }
+    CRLYInstance* instance = nullptr;
+    try {
+        std::lock_guard lock(m_lock);
+        instance = new CRLYInstance(m_strDeviceTypes, m_strNetworkTypes);
+    } catch (...) {
+        rly::TraceError("Could not create new instance object\n");
+        return kInitFail;
+    }
+    // Made outside the lock: starting the server takes a while, and other
+    // threads' calls go on meanwhile.
+    if (!instance->Initialise()) {
+        delete instance;
+        return kInitFail;
+    }
+    std::lock_guard lock(m_lock);
+    m_mapInstances[platform::queue::currentThreadId()] = instance;
+    return kDone;
+}
+
+RLYRESULT CRlyapiApp::UninitializeInstance() {
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapInstances.find(platform::queue::currentThreadId());
+    if (it == m_mapInstances.end()) return kInitFail;
+    CRLYInstance* instance = it->second;
+    if (--instance->m_nRefs > 0) return kDone;
+    instance->m_mapComponents.clear();
+    delete instance;
+    m_mapInstances.erase(platform::queue::currentThreadId());
+    return kDone;
+}
+
+CRLYInstance* CRlyapiApp::GetInstance() {
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapInstances.find(platform::queue::currentThreadId());
+    return it == m_mapInstances.end() ? nullptr : it->second;
+}
+
+middleware::IRLYDbms* CRlyapiApp::GetDbms() {
+    CRLYInstance* instance = GetInstance();
+    return instance ? instance->m_spDbms.get() : nullptr;
+}
+
+middleware::IRLYConfig* CRlyapiApp::GetConfig() {
+    CRLYInstance* instance = GetInstance();
+    return instance ? instance->m_spConfig.get() : nullptr;
+}
+
+middleware::IRLYComms* CRlyapiApp::GetComms() {
+    CRLYInstance* instance = GetInstance();
+    return instance ? instance->m_spComms.get() : nullptr;
+}
+
+middleware::IRLYData* CRlyapiApp::GetData() {
+    CRLYInstance* instance = GetInstance();
+    return instance ? instance->m_spData.get() : nullptr;
+}
+
+RLYRESULT CRlyapiApp::MapServerResult(com::HRESULT hr) {
+    return com::facilityOf(hr) == com::FACILITY_ITF ? static_cast<RLYRESULT>(com::codeOf(hr)) : kNoAnswer;
+}
+
+std::string CRlyapiApp::MakeFullPath(const std::string& name) {
+    if (name.find_first_of("/\\") != std::string::npos) return name;
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder + name;
+}
+
+// --- Open projects and PLCs
+
+void CRlyapiApp::AddProject(uint16_t hProject, COpenProject* project) {
+    rly::TraceSystem("CRlyapiApp::AddProject[%08X]\n", address(project));
+    std::lock_guard lock(m_lock);
+    m_mapProjects[hProject] = project;
+}
+
+void CRlyapiApp::FreeProject(uint16_t hProject) {
+    rly::TraceSystem("CRlyapiApp::FreeProject[%d]\n", hProject);
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapProjects.find(hProject);
+    if (it == m_mapProjects.end()) return;
+    COpenProject* project = it->second;
+    m_mapProjects.erase(it);
+    project->Close();
+}
+
+COpenProject* CRlyapiApp::GetProject(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapProjects.find(hProject);
+    return it == m_mapProjects.end() ? nullptr : it->second;
+}
+
+void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
+    rly::TraceSystem("CRlyapiApp::OpenDevice[%d](%d, %s)\n", hProject, hPLC, nameOrKey.c_str());
+    std::lock_guard lock(m_lock);
+    COpenProject* project = GetProject(hProject);
+    if (!project) return;
+    project->OpenDevice(hPLC, nameOrKey, mode);
+    m_mapOpenPLCs[hPLC] = hProject;
+}
+
+void CRlyapiApp::CloseDevice(uint16_t hPLC) {
+    rly::TraceSystem("CRlyapiApp::CloseDevice[%d]\n", hPLC);
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapOpenPLCs.find(hPLC);
+    if (it == m_mapOpenPLCs.end()) return;
+    if (COpenProject* project = GetProject(it->second)) project->CloseDevice(hPLC);
+    m_mapOpenPLCs.erase(it);
+}
+
+CProjectItem* CRlyapiApp::GetDevice(uint16_t hPLC) {
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapOpenPLCs.find(hPLC);
+    if (it == m_mapOpenPLCs.end()) return nullptr;
+    COpenProject* project = GetProject(it->second);
+    return project ? project->GetDevice(hPLC) : nullptr;
+}
+
+CProjectItem* CRlyapiApp::GetDevice(uint16_t hProject, const std::string& nameOrKey) {
+    std::lock_guard lock(m_lock);
+    COpenProject* project = GetProject(hProject);
+    return project ? project->GetDevice(nameOrKey) : nullptr;
+}
+
+bool CRlyapiApp::IsDeviceOpen(uint16_t hProject, const std::string& key) {
+    std::lock_guard lock(m_lock);
+    COpenProject* project = GetProject(hProject);
+    if (!project) return false;
+    for (const auto& [h, item] : project->mapOpen)
+        if (item->strKey == key) return true;
+    return false;
+}
+
+void CRlyapiApp::SetDeviceMode(uint16_t hPLC, int32_t mode) {
+    std::lock_guard lock(m_lock);
+    if (CProjectItem* item = GetDevice(hPLC)) item->nMode = mode;
+}

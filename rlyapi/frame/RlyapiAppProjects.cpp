@@ -1,0 +1,340 @@
+// CRlyapiApp: the implementations of the project exports.
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "common/trace/Trace.h"
+#include "common/util/StringRoutines.h"
+#include "frame/RlyapiApp.h"
+#include "frame/Strings.h"
+#include "middleware/protocol/IRLYItemFactory.h"
+#include "middleware/protocol/ServerIds.h"
+#include "platform/com/Creation.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/modal/FileDialogs.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+namespace com = platform::com;
+using platform::text::toUtf16;
+using platform::text::toUtf8;
+
+constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
+constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
+constexpr RLYRESULT kDbDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
+constexpr RLYRESULT kCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_CANCEL);
+constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_BUFFER_OVERFLOW);
+constexpr RLYRESULT kNullName = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
+constexpr RLYRESULT kNoProjectObject = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);
+constexpr RLYRESULT kBadName = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_NAME);
+constexpr RLYRESULT kBadMode = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kTitleTooLong = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
+constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kProjectMissing = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);
+constexpr RLYRESULT kDefinitionRefused = RLY_RESULT(RLY_ERROR, RLY_C_CONFIGURATOR, RLY_E_INVALID_PLC);
+
+constexpr uint16_t kReadWrite = 0x1;
+constexpr uint16_t kReadOnly = 0x2;
+constexpr uint16_t kCreate = 0x4;
+constexpr uint16_t kMemory = 0x100;
+constexpr int kNameMax = 1024;
+constexpr int kTitleMax = 33;
+constexpr std::size_t kProjectNameMax = 255;
+
+// OFN_ flags of the project file dialogs.
+constexpr uint32_t OFN_OVERWRITEPROMPT = 0x2;
+constexpr uint32_t OFN_HIDEREADONLY = 0x4;
+constexpr uint32_t OFN_SHOWHELP = 0x10;
+constexpr uint32_t OFN_NOREADONLYRETURN = 0x8000;
+constexpr uint32_t OFN_PATHMUSTEXIST = 0x800;
+constexpr uint32_t OFN_FILEMUSTEXIST = 0x1000;
+
+// The name part of a path without its folder and extension.
+std::string fileTitle(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+bool titleTooLong(const std::string& path) {
+    return rly::CharCount(fileTitle(path)) > kTitleMax;
+}
+
+std::string workingFolder() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+// Copies `text` with its NUL into `buffer`, cut at a character boundary to
+// `max` bytes.
+void copyText(char* buffer, const std::string& text, std::size_t max) {
+    const std::string_view cut = platform::text::truncateUtf8(text, max);
+    std::memcpy(buffer, cut.data(), cut.size());
+    buffer[cut.size()] = '\0';
+}
+
+std::string taskString(char16_t* text) {
+    std::string out = text ? toUtf8(text) : std::string();
+    com::taskFree(text);
+    return out;
+}
+
+}  // namespace
+
+com::ComPtr<middleware::IRLYProject> CRlyapiApp::ProjectObject(uint16_t hProject) {
+    com::ComPtr<middleware::IRLYProject> project;
+    if (middleware::IRLYDbms* dbms = GetDbms()) dbms->GetProject(hProject, project.put());
+    return project;
+}
+
+RLYRESULT CRlyapiApp::GetSystemConfig(uint16_t wIndex, uint32_t* lpdzConfig) {
+    middleware::IRLYDbms* dbms = GetDbms();
+    if (!dbms) return kNoInstance;
+    if (!lpdzConfig) return kBadArgument;
+    static constexpr uint32_t kKinds[] = {4, 2, 3};  // for the indexes 3, 4 and 5
+    if (wIndex <= 2) {
+        *lpdzConfig = 0;
+        return kDbDone;
+    }
+    if (wIndex > 5) return kBadArgument;
+    try {
+        return MapServerResult(dbms->GetSystemConfig(kKinds[wIndex - 3], lpdzConfig));
+    } catch (...) {
+        rly::TraceError("Caught exception from GetSystemConfig\n");
+        return kInitFail;
+    }
+}
+
+RLYRESULT CRlyapiApp::GetSystemPath(char* lpszPath, uint16_t wBufLen) {
+    if (!HasInstance()) return kNoInstance;
+    using platform::registry::Hive;
+    std::string path =
+        platform::registry::getString(Hive::LocalMachine, "SOFTWARE\\Vantrel\\RLY20\\SYSTEM", "PATH")
+            .value_or("");
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (!lpszPath || path.size() >= wBufLen) return kOverflow;
+    std::memcpy(lpszPath, path.c_str(), path.size() + 1);
+    return kDbDone;
+}
+
+bool CRlyapiApp::DefinitionsAccepted(middleware::IRLYProject* project) {
+    com::ComPtr<middleware::IRLYData> data;
+    com::ComPtr<middleware::IRLYEnumItems> items;
+    com::ComPtr<middleware::IRLYItemFactory> factory;
+    if (com::failed(com::createInstance(middleware::CLSID_RLYData, data)) ||
+        com::failed(project->EnumItems(middleware::kItemDevice, u"!NOGWPARAMETERS!", nullptr, items.put())) ||
+        !items || com::failed(com::createInstance(middleware::CLSID_RLYItemFactory, factory)))
+        return true;
+    uint32_t state = 0;
+    RLYITEM item{};
+    uint32_t fetched = 0;
+    while (items->Next(1, &item, &fetched) == com::S_OK && fetched == 1)
+        if (factory->CheckConfiguration(&state, item.szConfig) != 0) return false;
+    return true;
+}
+
+RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                    uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance) return kNoInstance;
+    if (((wMode & kReadWrite) != 0) == ((wMode & kReadOnly) != 0)) return kBadMode;
+    const std::string given = lpszProjectName ? lpszProjectName : "";
+    if (rly::CharCount(given) > kNameMax) return kBadName;
+    if (!given.empty() && titleTooLong(given)) return kTitleTooLong;
+
+    com::ComPtr<middleware::IRLYProject> project;
+    com::HRESULT hr = com::S_OK;
+    try {
+        if (wMode & kMemory) {
+            hr = instance->m_spDbms->NewProject(project.put());
+        } else if (lpStorage) {
+            hr = instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage),
+                                                 toUtf16(given).c_str(), wMode, project.put());
+        } else {
+            std::string name = given.empty() ? std::string() : MakeFullPath(given);
+            if (name.empty()) {
+                platform::modal::FileDialogRequest dialog;
+                dialog.open = !(wMode & kCreate);
+                dialog.title =
+                    rlyapi::LoadString(dialog.open ? rlyapi::IDS_OPEN_PROJECT : rlyapi::IDS_CREATE_PROJECT);
+                dialog.fileName = "*.rly";
+                dialog.defaultExt = "RLY";
+                dialog.filter = rlyapi::LoadString(rlyapi::IDS_PROJECT_FILTER);
+                dialog.folder = workingFolder();
+                dialog.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                               OFN_NOREADONLYRETURN | (dialog.open ? OFN_FILEMUSTEXIST : 0);
+                const std::optional<std::string> chosen = platform::modal::showFileDialog(dialog);
+                if (!chosen) return kCancelled;
+                if (rly::CharCount(*chosen) > kNameMax || titleTooLong(*chosen)) return kBadName;
+                name = *chosen;
+            }
+            if (name.empty()) return kBadName;
+            hr = instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, project.put());
+        }
+    } catch (...) {
+        rly::TraceError("Caught exception from OpenProject\n");
+        return kInitFail;
+    }
+    const RLYRESULT result = MapServerResult(hr);
+    if (RLY_CODE(result) != 0 || !project) return result;
+
+    auto* open = new COpenProject(project);
+    open->Initialise(lpProjectProc, lParam);
+    const uint16_t hProject = open->hProject;
+    if (lphProject) *lphProject = hProject;
+    {
+        std::lock_guard lock(m_lock);
+        instance->m_setProjects.insert(hProject);
+    }
+    if (lpszProjectName) {
+        char16_t* path = nullptr;
+        project->GetFilePath(&path);
+        const std::string full = taskString(path);
+        if (!full.empty() && rly::CharCount(full) <= kNameMax) copyText(lpszProjectName, full, 4 * kNameMax);
+    }
+    if (!DefinitionsAccepted(project.get())) {
+        CloseProject(hProject);
+        return kDefinitionRefused;
+    }
+    return result;
+}
+
+RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
+    middleware::IRLYComms* comms = GetComms();
+    if (!comms) return kNoInstance;
+    RLYRESULT result = kInitFail;
+    try {
+        result = MapServerResult(comms->ClosePLC(hPLC));
+    } catch (...) {
+        rly::TraceError("Caught exception from close PLC\n");
+        return kInitFail;
+    }
+    if (RLY_CODE(result) == 0) CloseDevice(hPLC);
+    return result;
+}
+
+RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance) return kNoInstance;
+    COpenProject* project = GetProject(hProject);
+    if (!project) return kNotOpen;
+    std::vector<uint16_t> open;
+    {
+        std::lock_guard lock(m_lock);
+        open = project->OpenHandles();
+    }
+    for (uint16_t hPLC : open)
+        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0) return r;
+    std::lock_guard lock(m_lock);
+    instance->m_setProjects.erase(hProject);
+    FreeProject(hProject);
+    return kDbDone;
+}
+
+RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lpszProjectName) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance) return kNoInstance;
+    com::HRESULT hr = com::S_OK;
+    std::string name;
+    try {
+        if (lpStorage) {
+            hr = instance->m_spDbms->SaveToStorage(hProject, static_cast<com::IUnknown*>(lpStorage),
+                                                   toUtf16(lpszProjectName ? lpszProjectName : "").c_str());
+        } else {
+            name = lpszProjectName ? lpszProjectName : "";
+            if (name.empty()) {
+                platform::modal::FileDialogRequest dialog;
+                dialog.open = false;
+                dialog.title = rlyapi::LoadString(rlyapi::IDS_SAVE_PROJECT_AS);
+                dialog.defaultExt = "RLY";
+                dialog.filter = rlyapi::LoadString(rlyapi::IDS_PROJECT_FILTER);
+                dialog.folder = workingFolder();
+                dialog.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
+                const std::optional<std::string> chosen = platform::modal::showFileDialog(dialog);
+                if (!chosen) return kCancelled;
+                name = *chosen;
+            }
+            name = MakeFullPath(name);
+            hr = instance->m_spDbms->SaveAs(hProject, toUtf16(name).c_str());
+        }
+    } catch (...) {
+        rly::TraceError("Caught exception from SaveProjectAs\n");
+        return kInitFail;
+    }
+    if (com::failed(hr)) return MapServerResult(hr);
+    if (lpszProjectName && !name.empty() && rly::CharCount(name) <= kNameMax)
+        copyText(lpszProjectName, name, 4 * kNameMax);
+    return MapServerResult(hr);
+}
+
+RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance) return kNoInstance;
+    const auto project = ProjectObject(hProject);
+    if (!project) return kNoProjectObject;
+    instance->m_spConfig->ConfigureProject(project.get(), wFlags, toUtf16(instance->m_strDeviceTypes).c_str(),
+                                           toUtf16(instance->m_strNetworkTypes).c_str());
+    return 0;
+}
+
+RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint32_t* lpdwConfig) {
+    if (!HasInstance()) return kNoInstance;
+    const auto project = ProjectObject(hProject);
+    if (!project) return kProjectMissing;
+    if (!lpdwConfig) return kBadArgument;
+    try {
+        return MapServerResult(project->GetConfig(wIndex, lpdwConfig));
+    } catch (...) {
+        rly::TraceError("Caught exception from GetProjectConfig\n");
+        return kInitFail;
+    }
+}
+
+RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
+    if (!HasInstance()) return kNoInstance;
+    const auto project = ProjectObject(hProject);
+    if (!project) return kProjectMissing;
+    char16_t* path = nullptr;
+    RLYRESULT result = kInitFail;
+    try {
+        result = MapServerResult(project->GetFilePath(&path));
+    } catch (...) {
+        rly::TraceError("Caught exception from GetProjectName\n");
+        return kInitFail;
+    }
+    const std::string full = taskString(path);
+    if (RLY_CODE(result) != 0) return result;
+    if (!lpszName) return kNullName;
+    copyText(lpszName, std::filesystem::path(full).filename().string(), kProjectNameMax);
+    return result;
+}
+
+RLYRESULT CRlyapiApp::KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen,
+                                   uint16_t wType) {
+    if (!HasInstance()) return kNoInstance;
+    const auto project = ProjectObject(hProject);
+    if (!project) return kProjectMissing;
+    if (!lpszKey || !lpszName || (!*lpszKey && !*lpszName) || (*lpszKey && *lpszName)) return kBadArgument;
+    const bool fromKey = *lpszKey != '\0';
+    char16_t* first = nullptr;
+    char16_t* second = nullptr;
+    RLYRESULT result = kInitFail;
+    try {
+        result = MapServerResult(
+            project->Translate(toUtf16(fromKey ? lpszKey : lpszName).c_str(), &first, &second, wType));
+    } catch (...) {
+        rly::TraceError("Caught exception from KeyTranslate\n");
+        return kInitFail;
+    }
+    const std::string translated = taskString(first), spelt = taskString(second);
+    if (RLY_FAILED(result)) return result;
+    if (translated.size() >= wBuflen) return kOverflow;
+    std::memcpy(fromKey ? lpszName : lpszKey, translated.c_str(), translated.size() + 1);
+    // The given text as the project spells it, where it fits into what the
+    // caller's buffer held.
+    char* given = fromKey ? lpszKey : lpszName;
+    if (spelt.size() <= std::strlen(given)) std::memcpy(given, spelt.c_str(), spelt.size() + 1);
+    return result;
+}

@@ -1,0 +1,130 @@
+// Commands from the library through the server process to a virtual PLC and
+// back, and what happens when either side goes in the middle.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstring>
+#include <vector>
+
+#include "frame/RlyapiApp.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/process/Process.h"
+#include "platform/text/Text.h"
+#include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
+
+namespace {
+
+struct Seen {
+    int calls = 0;
+    uint16_t result = 0;
+    std::vector<uint8_t> block;
+    platform::queue::ThreadId thread = 0;
+};
+
+int32_t commandProc(uint16_t, uint16_t, void* results, uint16_t result, intptr_t lParam) {
+    Seen& seen = *reinterpret_cast<Seen*>(lParam);
+    ++seen.calls;
+    seen.result = result;
+    seen.thread = platform::queue::currentThreadId();
+    if (results) {
+        uint16_t length;
+        std::memcpy(&length, static_cast<uint8_t*>(results) + 2, 2);
+        seen.block.assign(static_cast<uint8_t*>(results), static_cast<uint8_t*>(results) + length + 4);
+    }
+    return 1;
+}
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rlytest::installServer();
+        ASSERT_EQ(RLYInitialize(), 0);
+        instance = CRlyapiApp::Get().GetInstance();
+    }
+    void TearDown() override {
+        while (RLYUninitialize() == 0) {
+        }
+        platform::com::remote::disconnectSharedServers();
+        EXPECT_TRUE(rlytest::waitForNoServer());
+    }
+
+    uint16_t openPlc(const char* config) {
+        uint16_t h = 0;
+        uint32_t scratch = 0;
+        EXPECT_EQ(CRlyapiApp::MapServerResult(
+                      instance->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &h, &scratch)),
+                  0x0800);
+        return h;
+    }
+    RLYRESULT send(uint16_t h, uint16_t command, const std::vector<uint8_t>& block, Seen& seen) {
+        RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&commandProc),
+                                                                     reinterpret_cast<intptr_t>(&seen),
+                                                                     nullptr, h, command, nullptr, 0});
+        return CRlyapiApp::MapServerResult(instance->m_spComms->SendCommand(h, command, block, info));
+    }
+
+    CRLYInstance* instance = nullptr;
+};
+
+const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+
+}  // namespace
+
+TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) {
+    ASSERT_EQ(rlytest::serverPids().size(), 1u) << "started on first use";
+    const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
+    Seen seen;
+    ASSERT_EQ(send(h, 478, kBlock, seen), 0x0800);
+    EXPECT_EQ(seen.calls, 0) << "never inside the call";
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
+    EXPECT_EQ(seen.result, 0x0A00);
+    EXPECT_EQ(seen.block, kBlock);
+    EXPECT_EQ(seen.thread, platform::queue::currentThreadId());
+
+    // A 64 KiB reply.
+    Seen big;
+    const std::vector<uint8_t> fill = {0xFF, 0xFF, 0x08, 0x00, 0x01, 0x00,
+                                       0x04, 0x00, 0xF8, 0xFF, 0x00, 0x00};
+    ASSERT_EQ(send(h, 0xF001, fill, big), 0x0800);
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return big.calls == 1; }));
+    ASSERT_EQ(big.block.size(), 65536u);
+    EXPECT_EQ(big.block[8 + 300], 300 % 256);
+}
+
+TEST_F(Commands, ServerKilledMidCommandAnswersTheCommandInsteadOfLeavingItWaiting) {
+    const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:5000;");
+    Seen seen;
+    ASSERT_EQ(send(h, 478, kBlock, seen), 0x0800);
+    const auto pids = rlytest::serverPids();
+    ASSERT_EQ(pids.size(), 1u);
+    ::kill(pids[0], SIGKILL);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(seen.result, 0x8107);
+    EXPECT_TRUE(seen.block.empty());
+    uint32_t value = 0;
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "and the server's objects answer at once";
+}
+
+TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
+    std::error_code ec;
+    const pid_t client = platform::process::start({"rlyapi_command_client", {}, {}, {}}, ec);
+    ASSERT_GT(client, 0);
+    uint32_t open = 0;
+    ASSERT_TRUE(
+        kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 1; }));
+    platform::process::terminate(client);
+    EXPECT_TRUE(platform::process::waitForExit(client, std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 0; }));
+
+    const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
+    Seen seen;
+    ASSERT_EQ(send(h, 1, kBlock, seen), 0x0800);
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
+    EXPECT_EQ(seen.result, 0x0A00);
+}
