@@ -35,6 +35,7 @@
 
 namespace {
 
+constexpr uint16_t kEcho = 0xF000;  // the virtual PLCs' test commands
 constexpr uint16_t kFill = 0xF001;
 constexpr std::size_t kBig = 65528 + 8;  // a parameter block of 64 KiB
 
@@ -100,7 +101,7 @@ void BM_CommandRoundTripThroughServer(benchmark::State& state) {
     Replies replies;
     for (auto _ : state) {
         const int before = replies.count;
-        link.send(478, kSmall, replies);
+        link.send(kEcho, kSmall, replies);
         Link::waitFor(replies, before + 1);
     }
 }

@@ -5,19 +5,18 @@
 #include <vector>
 
 #include "middleware/protocol/IRLYEnumItems.h"
-#include "middleware/server/ProjectFile.h"
 #include "platform/com/Implements.h"
 
 namespace middleware {
 
 class ItemEnumerator final : public platform::com::Implements<IRLYEnumItems> {
 public:
-    explicit ItemEnumerator(std::vector<ProjectItem> items) : items_(std::move(items)) {}
+    explicit ItemEnumerator(std::vector<RLYITEM> items) : items_(std::move(items)) {}
 
     HRESULT Next(uint32_t count, RLYITEM* item, uint32_t* fetched) override;
 
 private:
-    std::vector<ProjectItem> items_;
+    std::vector<RLYITEM> items_;
     std::size_t next_ = 0;
 };
 

@@ -77,6 +77,8 @@ protected:
     ReplySink* sink = nullptr;
 };
 
+// The virtual PLCs' test command that answers with the block it was sent.
+constexpr uint16_t kEcho = 0xF000;
 const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
 
 }  // namespace
@@ -84,12 +86,12 @@ const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0
 TEST_F(Comms, VirtualPlcEchoesTheBlockAndTheRecordIsFreedAfterTheReply) {
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
     ASSERT_NE(h, 0);
-    ASSERT_EQ(com::codeOf(comms->SendCommand(h, 478, kBlock, tag(1))), 0x0800);
+    ASSERT_EQ(com::codeOf(comms->SendCommand(h, kEcho, kBlock, tag(1))), 0x0800);
     ASSERT_TRUE(pumpUntil([&] { return sink->replies.size() == 1; }));
     const ::Reply& r = sink->replies[0];
     EXPECT_EQ(r.info, tag(1));
     EXPECT_EQ(r.hPLC, h);
-    EXPECT_EQ(r.command, 478);
+    EXPECT_EQ(r.command, kEcho);
     EXPECT_EQ(r.result, 0);
     ASSERT_GE(r.block.size(), kBlock.size());
     EXPECT_EQ(std::vector<uint8_t>(r.block.begin(), r.block.begin() + kBlock.size()), kBlock);

@@ -153,12 +153,8 @@ CProjectItem* COpenProject::GetDevice(uint16_t hPLC) {
 
 void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
     rly::TraceSystem("COpenProject::OpenDevice[%08X](%d, %s)\n", address(this), hPLC, nameOrKey.c_str());
-    CProjectItem* item = nullptr;
-    if (isKey(nameOrKey)) {
-        if (const auto it = mapByKey.find(nameOrKey); it != mapByKey.end()) item = it->second.get();
-    } else if (const auto it = mapByName.find(nameOrKey); it != mapByName.end()) {
-        item = it->second;
-    }
+    // A definition the tables have not heard of yet is read from the project.
+    CProjectItem* item = GetDevice(nameOrKey);
     if (!item) return;
     mapOpen[hPLC] = item;
     item->hPLC = hPLC;

@@ -161,6 +161,7 @@ int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
             break;
         case kReplyGetData:
             answer = GetDataCallback(request, value, false);
+            if (request.bOnce) m_requests->End(info);
             break;
         case kReplySetData:
             answer = GetDataCallback(request, value, true);
