@@ -383,11 +383,13 @@ RLYRESULT CRlyapiApp::ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpd
         }
     }
     if (RLY_CODE(result) == 0) {
+        // The run mode when the PLC tells it; the node has changed either way.
         ReplyBlock status;
-        result = WaitingCommand(hPLC, kCmdStatus, ask.get(), &status.block);
         uint32_t runMode = 0;
-        if (RLY_CODE(result) == 0 && runModeOf(status, runMode) && lpdwRunMode) *lpdwRunMode = runMode;
-        if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszConfiguration, reported, rlyapi::kConfigBuffer);
+        if (RLY_CODE(WaitingCommand(hPLC, kCmdStatus, ask.get(), &status.block)) == 0 && runModeOf(status, runMode) &&
+            lpdwRunMode)
+            *lpdwRunMode = runMode;
+        rlyapi::CopyOut(lpszConfiguration, reported, rlyapi::kConfigBuffer);
     }
     if (RLY_FAILED(result)) ApplyOnlineConfig(hPLC, old);
     return result;

@@ -53,13 +53,24 @@ std::vector<uint16_t>& PlcState::area(const middleware::devices::MemoryArea& are
     return words;
 }
 
+// A node's device: the one [VPLC] names for it, else the one the network
+// was first reached for (a configuration pointed at another node may name
+// any device; what answers there is what the network holds).
+std::string deviceAt(const Placement& placement, const std::string& config) {
+    static std::map<std::string, std::string> networkDevices;
+    const std::string network = placement.port + "/" + std::to_string(placement.network);
+    const auto [first, made] =
+        networkDevices.try_emplace(network, rly::GetConfigEntryString(config.c_str(), "DEV", "DEV"));
+    const std::string own =
+        rly::GetConfigEntryString(config.c_str(), "VPLC", ("DEV" + std::to_string(placement.node)).c_str());
+    return own.empty() ? first->second : own;
+}
+
 PlcState& stateOf(const Placement& placement, const std::string& config) {
     static std::map<std::string, PlcState> plcs;
     const auto [it, made] = plcs.try_emplace(placement.resource());
     if (made) {
-        std::string key =
-            rly::GetConfigEntryString(config.c_str(), "VPLC", ("DEV" + std::to_string(placement.node)).c_str());
-        if (key.empty()) key = rly::GetConfigEntryString(config.c_str(), "DEV", "DEV");
+        const std::string key = deviceAt(placement, config);
         it->second.device = middleware::devices::findDeviceType(key);
         it->second.cpu = rly::GetConfigEntryString(config.c_str(), "DEV", "CPU");
         if (it->second.cpu.empty() && it->second.device) it->second.cpu = it->second.device->cpu;

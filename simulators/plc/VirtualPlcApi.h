@@ -12,7 +12,8 @@
  * is the PLC at the port itself, always there). Entries of the section
  * [VPLC] describe the network: NODES:<list> the nodes present besides the
  * port's own ("1-4,9"; 1-4 when not given), DEV<n>:<device key> the device
- * at node n (else [DEV]DEV). A command to a node that is not present is
+ * at node n (else the [DEV]DEV of the first configuration that reached the
+ * network). A command to a node that is not present is
  * never answered. A PLC keeps its memory, operating mode and device from
  * its first open for as long as the library is loaded, whoever opens it.
  *
