@@ -9,6 +9,7 @@
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/devices/PlcCommands.h"
 #include "middleware/server/DeviceComponent.h"
+#include "middleware/server/ProjectObject.h"
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
 #include "platform/text/Text.h"
@@ -83,9 +84,18 @@ const devices::DeviceType* deviceOf(const DataService::Target& t) {
     return devices::findDeviceType(rly::GetConfigEntryString(config.c_str(), "DEV", "DEV"));
 }
 
+// A point as its replies name it: a key by its project's name for it.
+std::string pointName(const PointEntry& entry) {
+    const std::string point = platform::text::toUtf8(entry.point);
+    if (point.empty() || point[0] != '!' || !entry.hProject) return point;
+    const ProjectObject* project = Server::current().projects().handles().find(static_cast<uint16_t>(entry.hProject));
+    const ProjectItem* item = project ? project->data()->findByKey(point) : nullptr;
+    return item ? item->name : point;
+}
+
 // A point entry as a target; its address is "location/count/type" in [POINT] ADDRESS.
 bool resolve(const PointEntry& entry, DataService::Target& t, RLYRESULT& why) {
-    t.name = platform::text::toUtf8(entry.point);
+    t.name = pointName(entry);
     t.hPLC = static_cast<uint16_t>(entry.hPLC);
     const std::string config = platform::text::toUtf8(entry.config);
     const std::string address = rly::GetConfigEntryString(config.c_str(), "POINT", "ADDRESS");
@@ -182,7 +192,7 @@ public:
     bool covers(std::span<const PointEntry> points) const {
         for (const PointEntry& p : points)
             for (const Target& t : targets_)
-                if (t.name == platform::text::toUtf8(p.point) && t.hPLC == p.hPLC) return true;
+                if (t.name == pointName(p) && t.hPLC == p.hPLC) return true;
         return false;
     }
 
