@@ -86,8 +86,7 @@ constexpr OperatingMode kModes[] = {
 constexpr MemoryArea kMxAreas[] = {
     {"CIO", "Core I/O area", 6144}, {"W", "Work area", 512},      {"H", "Holding area", 1536},
     {"A", "Auxiliary area", 960},   {"D", "Data memory", 32768},  {"T", "Timers", 4096},
-    {"C", "Counters", 4096},        {"E0", "Extended data memory bank 0", 32768},
-    {"E1", "Extended data memory bank 1", 32768},
+    {"C", "Counters", 4096},        {"EM", "Extended data memory", 32768},
 };
 constexpr MemoryArea kRvAreas[] = {
     {"CIO", "Core I/O area", 6144}, {"W", "Work area", 512}, {"H", "Holding area", 1536},

@@ -38,7 +38,7 @@ inline constexpr uint16_t kStructMemoryInfo = 236;  // EM banks at 0, UM bytes a
 // The data of a kStructMemory sub-block before its words.
 #pragma pack(push, 1)
 struct MemoryRequest {
-    char area[8];    // the area's name, NUL-padded ("D", "CIO", "E0" ...)
+    char area[8];    // the area's name, NUL-padded ("D", "CIO", "EM" ...)
     uint32_t first;  // the first word
     uint16_t count;  // words
 };

@@ -70,17 +70,18 @@ void COpenProject::DoCallback(const std::string& key) {
     if (lpfnProjectProc) lpfnProjectProc(key.c_str(), lParam);
 }
 
+// An item heard of again keeps its record, and with it its open state.
 void COpenProject::Enter(const std::string& key, const std::string& name, const std::string& config) {
-    auto item = std::make_unique<CProjectItem>();
-    item->strKey = key;
-    item->strName = name;
-    item->strConfig = config;
-    if (const auto old = mapByKey.find(key); old != mapByKey.end()) {
-        std::erase_if(mapByName, [&](const auto& e) { return e.second == old->second.get(); });
-        std::erase_if(mapOpen, [&](const auto& e) { return e.second == old->second.get(); });
+    auto& slot = mapByKey[key];
+    if (!slot) {
+        slot = std::make_unique<CProjectItem>();
+        slot->strKey = key;
+    } else {
+        std::erase_if(mapByName, [&](const auto& e) { return e.second == slot.get(); });
     }
-    mapByName[name] = item.get();
-    mapByKey[key] = std::move(item);
+    slot->strName = name;
+    slot->strConfig = config;
+    mapByName[name] = slot.get();
 }
 
 void COpenProject::AddItem(const RLYITEM& item) {
