@@ -2,10 +2,14 @@
 // recording fake.
 
 #include <cstring>
+#include <stdlib.h>
+
 #include <thread>
 
 #include "common/config/ConfigString.h"
 #include "middleware/server/Installation.h"
+#include "platform/files/Files.h"
+#include "platform/places/Places.h"
 #include "rlyapi/tests/PlcFixture.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
@@ -182,4 +186,31 @@ TEST_F(Definitions, AddressesAreMadeAndSplitByTheDataObject) {
     EXPECT_EQ(count, 12);
     EXPECT_EQ(internal, 5);
     EXPECT_EQ(RLYSplitPhysicalAddress("PLC1", plc, modifier, location, &count, &internal, &external), 0x800D);
+}
+
+TEST_F(Definitions, WhatTheUserEntersInTheServersDialogsIsStored) {
+    const auto script = platform::places::homeDir() / "dialogs.txt";
+    std::error_code ec;
+    platform::files::writeFileAtomic(script,
+                                     "plc ok config=[DEV]DEV:RV50;[NET]NET:SPMA; comment=by hand\n"
+                                     "project ok name=Oven config=[DEV]DEV:K50; comment=added\n"
+                                     "plc ok comment=changed\n",
+                                     ec);
+    setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
+    char name[] = "Press";
+    char config[4097] = "";
+    char comment[255] = "";
+    char key[8] = {};
+    EXPECT_EQ(RLYAddPLC(project, name, config, comment, key), 0x0600);
+    EXPECT_STREQ(key, "!00001") << "the server added what the user entered";
+    EXPECT_STREQ(config, "[DEV]DEV:RV50;[NET]NET:SPMA;");
+    EXPECT_STREQ(comment, "by hand");
+    EXPECT_EQ(RLYConfigProject(project, 4), 0);
+    char oven[4097] = {};
+    EXPECT_EQ(RLYGetPLCInfo(project, "!00002", nullptr, oven, nullptr), 0x0500);
+    EXPECT_STREQ(oven, "[DEV]DEV:K50;");
+    char changed[255] = "";
+    EXPECT_EQ(RLYChangePLC(project, key, nullptr, nullptr, changed), 0x0600);
+    EXPECT_STREQ(changed, "changed");
+    unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }
