@@ -1,9 +1,10 @@
-// Projects at their pace. A parameter transfer sends one register frame per
-// reply, and the link sends a frame on its 10 ms tick, so the floor of a
+// Projects at their pace. A parameter or program transfer sends one frame
+// per reply, and the link sends a frame on its 10 ms tick, so the floor of a
 // transfer is the frames it needs times 10 ms: Download Parameters (every
-// row the drive takes while locked, the relock and the end of the writes)
-// and Upload Project (a new project, then every row read) are measured
-// against that floor in the same run. Opening and saving a project with
+// row the drive takes while locked, the relock and the end of the writes),
+// Upload Project (a new project, then every row read and the drive's empty
+// program) and Download Program (a program of 1,000 lines: the drop, each
+// line, the store) are measured against that floor in the same run. Opening and saving a project with
 // every parameter are measured against reading and writing the file's bytes
 // (the save writes them crash-safe, as the program does) in the same run.
 //
@@ -28,6 +29,7 @@
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
+#include "studio/documents/ProgramView.h"
 #include "studio/link/TerminalDlg.h"
 
 namespace {
@@ -96,6 +98,29 @@ void BM_UploadProject(benchmark::State& state) {
         [&] { return frame.m_bParamUploadDone && studio.LinkIdle(); });
 }
 BENCHMARK(BM_UploadProject)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_DownloadProgram(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(); !error.empty()) return state.SkipWithError(error.c_str());
+    CMainFrame& frame = studio.Frame();
+    if (!studio.App().NewProject() || !frame.GetProgramView()) return state.SkipWithError("no project");
+    CProgramLine move;
+    if (!studio.App().FindCommandByOpCode(move.m_def, 1))
+        return state.SkipWithError("no MOVE in the catalog");
+    move.m_wOpCode = 1;
+    move.m_strText = move.m_def.m_strName;
+    move.m_nArgCount = 3;
+    move.SetArg(0, "1000");
+    move.SetArg(1, "100");
+    move.SetArg(2, "0");
+    *frame.GetProgramView()->GetProgram() = ProgramLines(1000, move);
+    // The transfer runs from the handler: the store leaves the command
+    // disabled until the drive reports it stored.
+    MeasureTransfer(
+        state, studio, [&frame] { frame.DownloadProgram(); },
+        [&] { return !frame.m_pProgressDlg && studio.LinkIdle(); });
+}
+BENCHMARK(BM_DownloadProgram)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Open and save of a project with every parameter, each beside the same
 // bytes read and written.

@@ -271,4 +271,4 @@ VALUES
 INSERT INTO "Parameters"
   ("ID", "NeedRestart", "DefaultsValue", "Min", "Max", "Units", "Description", "HexNumber", "Group", "AutoTuning", "NeedPassword")
 VALUES
-  ('Pn2C6', TRUE,  1,      0,      1,      '', 'Reply checksums: 1 every reply of the drive ends with a valid checksum, which the program then checks; 0 replies carry none.', FALSE, 'Communication', FALSE, FALSE);
+  ('Pn2C6', TRUE,  1,      0,      1,      '', 'Reply checksums: every reply of the drive ends with a checksum; 1 the program checks it, 0 it does not.', FALSE, 'Communication', FALSE, FALSE);

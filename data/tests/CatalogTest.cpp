@@ -531,9 +531,9 @@ TEST_P(CatalogTest, TraceSignalListsHoldTheDefaultSignals) {
 }
 
 // Texts longer than their declared width would be cut by a Jet database.
-TEST_P(CatalogTest, TextsFitTheirDeclaredWidths) {
+void expectTextsFitTheirDeclaredWidths(const fs::path& file) {
+    SCOPED_TRACE(file.filename());
     sqlite3* raw = nullptr;
-    const fs::path file = kivo::testing::binDir() / GetParam().file;
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> sqlite(raw, sqlite3_close);
     auto each = [&](const std::string& sql, auto&& onRow) {
@@ -561,6 +561,13 @@ TEST_P(CatalogTest, TextsFitTheirDeclaredWidths) {
                  ADD_FAILURE() << table << "." << column << " wider than " << width << ": "
                                << reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
              });
+}
+
+// The German texts run longer than the English ones: both must fit.
+TEST_P(CatalogTest, TextsFitTheirDeclaredWidths) {
+    const fs::path file = kivo::testing::binDir() / GetParam().file;
+    expectTextsFitTheirDeclaredWidths(file);
+    expectTextsFitTheirDeclaredWidths(file.parent_path() / (file.stem().string() + "DEU.mdb"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, CatalogTest, ::testing::ValuesIn(kCatalogs),
@@ -616,13 +623,29 @@ std::vector<std::string> column(const fs::path& file, const std::string& stateme
     return values;
 }
 
+// A text needs German when it has a word in it: three letters or more in a
+// row. Unit symbols ("0.1 %", "ms", "mΩ") have none, and "rpm" is the one
+// longer symbol the catalogs use.
+bool hasWord(const std::string& text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
+            ++run;
+            continue;
+        }
+        if (run >= 3 && text.compare(i - run, run, "rpm") != 0) return true;
+        run = 0;
+    }
+    return false;
+}
+
 // The German catalogs hold the rows of the English ones, with German texts
 // wherever the program shows a catalog text, and every name, code and list
 // item as it was: programs and project files are written with those.
 TEST(LanguageCatalogs, GermanCatalogsTranslateTheShownTexts) {
     struct Text {
         const char* key;   // in the same order in both
-        const char* text;  // German in every row, but for the words both languages share
+        const char* text;  // German in every row with a word, but for the words both languages share
         std::set<std::string> shared;
     };
     const Text texts[] = {
@@ -631,17 +654,30 @@ TEST(LanguageCatalogs, GermanCatalogsTranslateTheShownTexts) {
          {}},
         {"SELECT Code FROM Alarms ORDER BY Code", "SELECT Description FROM Alarms ORDER BY Code", {}},
         {"SELECT Name FROM Commands ORDER BY Name", "SELECT Description FROM Commands ORDER BY Name", {}},
+        {"SELECT Name FROM Commands ORDER BY Name", "SELECT [Group] FROM Commands ORDER BY Name", {}},
+        {"SELECT rowid FROM [Commands Group] ORDER BY rowid",
+         "SELECT Name FROM [Commands Group] ORDER BY rowid",
+         {}},
         {"SELECT ArgName FROM [Command Arguments] ORDER BY ArgName",
          "SELECT Description FROM [Command Arguments] ORDER BY ArgName",
          {"Servo", "Variable"}},
         {"SELECT List FROM [Command Arguments] ORDER BY ArgName",
-         "SELECT Description FROM [Command Arguments] ORDER BY ArgName",
-         {"Servo", "Variable"}},
+         "SELECT Units FROM [Command Arguments] ORDER BY ArgName",
+         {}},
         {"SELECT Name FROM Variables ORDER BY Name", "SELECT Description FROM Variables ORDER BY Name", {}},
         {"SELECT Name FROM Variables ORDER BY Name",
          "SELECT [Group] FROM Variables ORDER BY Name",
          {"System"}},
-        {"SELECT Name FROM Commands ORDER BY Name", "SELECT [Group] FROM Commands ORDER BY Name", {}},
+        {"SELECT Name FROM Variables ORDER BY Name", "SELECT Unit FROM Variables ORDER BY Name", {}},
+        {"SELECT ID FROM Parameters ORDER BY ID", "SELECT Description FROM Parameters ORDER BY ID", {}},
+        {"SELECT ID FROM Parameters ORDER BY ID", "SELECT Units FROM Parameters ORDER BY ID", {}},
+        {"SELECT ID FROM Parameters ORDER BY ID", "SELECT [Group] FROM Parameters ORDER BY ID", {}},
+        {"SELECT rowid FROM [Parameters Group] ORDER BY rowid",
+         "SELECT Name FROM [Parameters Group] ORDER BY rowid",
+         {}},
+        {"SELECT SettingValue FROM [I/O Selection] ORDER BY SettingValue",
+         "SELECT Object FROM [I/O Selection] ORDER BY SettingValue",
+         {}},
     };
     for (const auto& catalog : kCatalogs) {
         const fs::path english = kivo::testing::binDir() / catalog.file;
@@ -655,14 +691,20 @@ TEST(LanguageCatalogs, GermanCatalogsTranslateTheShownTexts) {
             const auto germanTexts = column(german, text.text);
             ASSERT_EQ(germanTexts.size(), englishTexts.size());
             for (std::size_t i = 0; i < germanTexts.size(); ++i)
-                if (!text.shared.count(englishTexts[i])) {
+                if (hasWord(englishTexts[i]) && !text.shared.count(englishTexts[i])) {
                     EXPECT_NE(germanTexts[i], englishTexts[i]);
+                } else {
+                    EXPECT_EQ(germanTexts[i], englishTexts[i]);
                 }
         }
-        // Every command is in a group of the tree.
-        const auto groups = column(german, "SELECT Name FROM [Commands Group]");
-        for (const std::string& group : column(german, "SELECT [Group] FROM Commands"))
-            EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << group;
+        // Every command and every parameter is in a group of its list.
+        for (const auto& [groupList, groupOfRow] :
+             {std::pair{"SELECT Name FROM [Commands Group]", "SELECT [Group] FROM Commands"},
+              std::pair{"SELECT Name FROM [Parameters Group]", "SELECT [Group] FROM Parameters"}}) {
+            const auto groups = column(german, groupList);
+            for (const std::string& group : column(german, groupOfRow))
+                EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << group;
+        }
     }
 }
 

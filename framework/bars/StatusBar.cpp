@@ -157,7 +157,11 @@ void CStatusBar::ShowPane(Pane& pane) {
     if (pane.nStyle & SBPS_STRETCH) {
         pane.frame->setMinimumWidth(0);
         pane.frame->setMaximumWidth(QWIDGETSIZE_MAX);
+        // The pane takes what the window leaves it and cuts its text there:
+        // a long prompt must not make the window wider.
+        pane.textLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     } else {
+        pane.textLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         const int iconWidth = pane.icon.isNull() ? 0 : kIconSize + kPaneMargin / 2;
         pane.frame->setFixedWidth(pane.cxWidth + iconWidth + kPaneMargin + 2 * pane.frame->frameWidth());
     }

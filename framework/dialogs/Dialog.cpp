@@ -39,10 +39,12 @@ void CDialog::EndDialog(int nResult) {
 }
 
 bool CDialog::OnInitDialog() {
+    UpdateData(false);
     return true;
 }
 
 void CDialog::OnOK() {
+    if (!UpdateData(true)) return;
     EndDialog(IDOK);
 }
 

@@ -42,8 +42,10 @@ public:
     // Called once each time the dialog is about to be shown. Returns true to
     // leave the focus to the framework (the first control in tab order),
     // false when it has put the focus on a control itself.
+    // The members go into the controls (UpdateData(false)).
     virtual bool OnInitDialog();
-    virtual void OnOK();      // EndDialog(IDOK)
+    // UpdateData(true); when the values pass, EndDialog(IDOK).
+    virtual void OnOK();
     virtual void OnCancel();  // EndDialog(IDCANCEL)
 
     void accept() override;

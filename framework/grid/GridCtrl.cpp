@@ -119,12 +119,8 @@ CGridCtrl::CGridCtrl(QWidget* pParent, int nID)
                                                        int col) { PaintCell(painter, rect, row, col); },
                                                 this);
     m_p->panes = new framework::GridPanes(this, m_p->model, m_p->delegate);
-    QTableView* body = m_p->panes->body();
-    setFocusProxy(body);
+    connect(m_p->panes, &framework::GridPanes::panesMade, this, [this] { OnPanesMade(); });
     setFocusPolicy(Qt::StrongFocus);
-    body->installEventFilter(this);
-    for (QObject* child : children())
-        if (auto* view = qobject_cast<QTableView*>(child)) view->viewport()->installEventFilter(this);
 
     ConnectEditor();
 
@@ -150,6 +146,18 @@ CGridCtrl::~CGridCtrl() {
     }
     delete m_p->panes;
     qDeleteAll(views);
+}
+
+void CGridCtrl::OnPanesMade() {
+    QTableView* body = m_p->panes->body();
+    setFocusProxy(body);
+    body->installEventFilter(this);
+    for (QObject* child : children())
+        if (auto* view = qobject_cast<QTableView*>(child)) view->viewport()->installEventFilter(this);
+    // Rows without a height of their own take the panes' default.
+    for (int row = 0; row < GetRows(); ++row)
+        if (m_p->model.row(row).heightTwips >= 0) ApplyRowHeight(row);
+    for (int col = 0; col < GetCols(); ++col) ApplyColWidth(col);
 }
 
 void CGridCtrl::ConnectEditor() {
@@ -606,6 +614,16 @@ void CGridCtrl::SetRowHidden(int nRow, bool bHidden) {
     m_p->panes->applyRowHidden(nRow);
 }
 
+void CGridCtrl::SetRowsHidden(int nRow1, int nRow2, bool bHidden) {
+    if (nRow1 > nRow2) std::swap(nRow1, nRow2);
+    nRow1 = std::max(nRow1, 0);
+    nRow2 = std::min(nRow2, GetRows() - 1);
+    if (nRow1 > nRow2) return;
+    if (bHidden && m_p->editRow >= nRow1 && m_p->editRow <= nRow2) EndEdit(EditEnd::DropIfRefused);
+    for (int row = nRow1; row <= nRow2; ++row) m_p->model.row(row).hidden = bHidden;
+    m_p->panes->applyRowsHidden(nRow1, nRow2);
+}
+
 bool CGridCtrl::GetColHidden(int nCol) const {
     return nCol >= 0 && nCol < GetCols() && m_p->model.col(nCol).hidden;
 }
@@ -1050,7 +1068,7 @@ bool CGridCtrl::IsSelected(int nRow, int nCol) const {
 GridCellLook CGridCtrl::CellLook(int nRow, int nCol, bool bForPrint) const {
     const GridModel& model = m_p->model;
     const bool fixed = nRow < m_p->fixedRows || nCol < m_p->fixedCols;
-    const bool focused = m_p->panes->body()->hasFocus() || IsEditing();
+    const bool focused = m_p->panes->bodyHasFocus() || IsEditing();
     GridCellLook look;
     look.text = model.text(nRow, nCol);
     look.font = CellFont(nRow, nCol);
@@ -1185,6 +1203,16 @@ bool CGridCtrl::SetCellProperty(long property, int nRow1, int nCol1, int nRow2, 
 // ---------------------------------------------------------------------------
 // Events
 
+void CGridCtrl::showEvent(QShowEvent* event) {
+    m_p->panes->make();
+    QFrame::showEvent(event);
+}
+
+void CGridCtrl::focusInEvent(QFocusEvent* event) {
+    // The grid took the focus before its panes were made: the body takes it.
+    m_p->panes->body()->setFocus(event->reason());
+}
+
 void CGridCtrl::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     m_p->panes->layout(contentsRect());
@@ -1197,7 +1225,7 @@ void CGridCtrl::changeEvent(QEvent* event) {
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
     framework::GridPanes& panes = *m_p->panes;
-    if (watched == panes.body()) {
+    if (panes.isBody(watched)) {
         if (event->type() == QEvent::KeyPress) return HandleKey(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) panes.repaint();
         return false;

@@ -239,6 +239,9 @@ public:
 
     bool GetRowHidden(int nRow) const;
     void SetRowHidden(int nRow, bool bHidden);
+    // Hides (shows) the rows nRow1 to nRow2 in one step: cheaper than row by
+    // row for many rows.
+    void SetRowsHidden(int nRow1, int nRow2, bool bHidden);
     bool GetColHidden(int nCol) const;
     void SetColHidden(int nCol, bool bHidden);
 
@@ -361,6 +364,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -386,6 +391,10 @@ private:
     int NextCol(int from, int step) const;
     bool MoveByKey(int key, Qt::KeyboardModifiers modifiers);
     bool MoveByTab(bool backwards);
+
+    // The panes were made: they take the sizes and the focus, and their
+    // events come here.
+    void OnPanesMade();
 
     // Editing.
     bool BeginEdit(EditOrigin origin, int start, const QString& text);

@@ -12,12 +12,15 @@
 namespace framework {
 
 GridPanes::GridPanes(QWidget* host, GridModel& model, QAbstractItemDelegate* delegate)
-    : QObject(host), m_model(model) {
+    : QObject(host), m_host(host), m_model(model), m_delegate(delegate) {}
+
+void GridPanes::make() {
+    if (made()) return;
     // The body first, so that the fixed panes lie above it.
-    m_views[kBody] = makeView(host, delegate, true);
-    m_views[kLeft] = makeView(host, delegate, false);
-    m_views[kTop] = makeView(host, delegate, false);
-    m_views[kCorner] = makeView(host, delegate, false);
+    m_views[kBody] = makeView(true);
+    m_views[kLeft] = makeView(false);
+    m_views[kTop] = makeView(false);
+    m_views[kCorner] = makeView(false);
 
     QTableView* body = m_views[kBody];
     syncScrollBar(body->horizontalScrollBar(), m_views[kTop]->horizontalScrollBar());
@@ -30,12 +33,22 @@ GridPanes::GridPanes(QWidget* host, GridModel& model, QAbstractItemDelegate* del
         if (row < m_model.rows()) setTopRow(row);
     });
     body->viewport()->installEventFilter(this);
+
+    // What was set before: hidden rows and columns, merged cells, sizes.
+    applyRowsHidden(0, m_model.rows() - 1);
+    for (int col = 0; col < m_model.cols(); ++col) applyColHidden(col);
+    for (const GridSpan& span : m_spans)
+        m_views[paneOfCell(span.row, span.col)]->setSpan(span.row, span.col, span.rowCount, span.colCount);
+    if (m_defaultRowPixels > 0) setDefaultSizes(m_defaultRowPixels, m_defaultColPixels);
+    emit panesMade();
+    relayout();
+    for (QTableView* view : m_views) view->show();
 }
 
-QTableView* GridPanes::makeView(QWidget* host, QAbstractItemDelegate* delegate, bool body) {
-    auto* view = new QTableView(host);
+QTableView* GridPanes::makeView(bool body) {
+    auto* view = new QTableView(m_host);
     view->setModel(&m_model);
-    view->setItemDelegate(delegate);
+    view->setItemDelegate(m_delegate);
     view->setFrameShape(QFrame::NoFrame);
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
@@ -67,15 +80,28 @@ void GridPanes::syncScrollBar(QScrollBar* from, QScrollBar* to) {
     connect(to, &QScrollBar::rangeChanged, to, [from, to] { to->setValue(from->value()); });
 }
 
+QTableView* GridPanes::body() {
+    make();
+    return m_views[kBody];
+}
+
+bool GridPanes::isBody(const QObject* object) const {
+    return made() && object == m_views[kBody];
+}
+
+bool GridPanes::bodyHasFocus() const {
+    return made() && m_views[kBody]->hasFocus();
+}
+
 QTableView* GridPanes::paneOfViewport(const QObject* viewport) const {
     for (QTableView* view : m_views)
-        if (view->viewport() == viewport) return view;
+        if (view && view->viewport() == viewport) return view;
     return nullptr;
 }
 
 bool GridPanes::isOverlayViewport(const QObject* viewport) const {
     QTableView* pane = paneOfViewport(viewport);
-    return pane && pane != body();
+    return pane && pane != m_views[kBody];
 }
 
 GridPanes::Pane GridPanes::paneOfCell(int row, int col) const {
@@ -105,20 +131,25 @@ void GridPanes::setFixed(int fixedRows, int fixedCols) {
     m_fixedCols = fixedCols;
     const int lastRow = std::min(std::max(oldRows, fixedRows), m_model.rows());
     const int lastCol = std::min(std::max(oldCols, fixedCols), m_model.cols());
-    for (int row = std::min(oldRows, fixedRows); row < lastRow; ++row) applyRowHidden(row);
+    applyRowsHidden(std::min(oldRows, fixedRows), lastRow - 1);
     for (int col = std::min(oldCols, fixedCols); col < lastCol; ++col) applyColHidden(col);
     relayout();
 }
 
-void GridPanes::applyRowHidden(int row) {
+void GridPanes::applyRowsHidden(int firstRow, int lastRow) {
+    if (!made() || firstRow > lastRow) return;
     for (int pane = 0; pane < kPaneCount; ++pane) {
-        const bool hidden = rowHiddenIn(static_cast<Pane>(pane), row);
-        if (m_views[pane]->isRowHidden(row) != hidden) m_views[pane]->setRowHidden(row, hidden);
+        QTableView* view = m_views[pane];
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const bool hidden = rowHiddenIn(static_cast<Pane>(pane), row);
+            if (view->isRowHidden(row) != hidden) view->setRowHidden(row, hidden);
+        }
     }
-    if (row < m_fixedRows) relayout();
+    if (firstRow < m_fixedRows) relayout();
 }
 
 void GridPanes::applyColHidden(int col) {
+    if (!made()) return;
     for (int pane = 0; pane < kPaneCount; ++pane) {
         const bool hidden = colHiddenIn(static_cast<Pane>(pane), col);
         if (m_views[pane]->isColumnHidden(col) != hidden) m_views[pane]->setColumnHidden(col, hidden);
@@ -127,16 +158,21 @@ void GridPanes::applyColHidden(int col) {
 }
 
 void GridPanes::applyRowHeight(int row, int pixels) {
+    if (!made()) return;
     for (QTableView* view : m_views) view->setRowHeight(row, pixels);
     if (row < m_fixedRows) relayout();
 }
 
 void GridPanes::applyColWidth(int col, int pixels) {
+    if (!made()) return;
     for (QTableView* view : m_views) view->setColumnWidth(col, pixels);
     if (col < m_fixedCols) relayout();
 }
 
 void GridPanes::setDefaultSizes(int rowHeightPixels, int colWidthPixels) {
+    m_defaultRowPixels = rowHeightPixels;
+    m_defaultColPixels = colWidthPixels;
+    if (!made()) return;
     for (QTableView* view : m_views) {
         view->verticalHeader()->setDefaultSectionSize(rowHeightPixels);
         view->horizontalHeader()->setDefaultSectionSize(colWidthPixels);
@@ -146,6 +182,7 @@ void GridPanes::setDefaultSizes(int rowHeightPixels, int colWidthPixels) {
 void GridPanes::setSpans(const std::vector<GridSpan>& spans) {
     if (spans == m_spans) return;
     m_spans = spans;
+    if (!made()) return;
     for (QTableView* view : m_views) view->clearSpans();
     for (const GridSpan& span : spans)
         m_views[paneOfCell(span.row, span.col)]->setSpan(span.row, span.col, span.rowCount, span.colCount);
@@ -165,6 +202,7 @@ int GridPanes::fixedHeight() const {
 
 void GridPanes::layout(const QRect& area) {
     m_area = area;
+    if (!made()) return;
     const int width = std::min(fixedWidth(), area.width());
     const int height = std::min(fixedHeight(), area.height());
     QTableView* body = m_views[kBody];
@@ -175,8 +213,9 @@ void GridPanes::layout(const QRect& area) {
     m_views[kLeft]->setGeometry(area.x(), area.y() + height, width, viewport.height());
 }
 
-QRect GridPanes::cellRect(int row, int col) const {
+QRect GridPanes::cellRect(int row, int col) {
     if (!m_model.contains(row, col)) return {};
+    make();
     const QTableView* view = m_views[paneOfCell(row, col)];
     if (view->isRowHidden(row) || view->isColumnHidden(col)) return {};
     QWidget* host = view->parentWidget();
@@ -193,21 +232,22 @@ std::pair<int, int> GridPanes::cellAt(const QTableView* pane, const QPoint& view
     return {index.row(), index.column()};
 }
 
-int GridPanes::topRow() const {
-    return m_pendingTopRow >= 0 ? m_pendingTopRow : m_views[kBody]->rowAt(0);
+int GridPanes::topRow() {
+    return m_pendingTopRow >= 0 ? m_pendingTopRow : body()->rowAt(0);
 }
 
 void GridPanes::setTopRow(int row) {
     if (row < m_fixedRows || row >= m_model.rows()) return;
-    QTableView* body = m_views[kBody];
     // A grid that was never shown has no scrolling range yet; it scrolls
     // once it is laid out.
-    m_pendingTopRow = body->isVisible() ? -1 : row;
+    QTableView* body = m_views[kBody];
+    m_pendingTopRow = body && body->isVisible() ? -1 : row;
+    if (!body) return;
     body->verticalScrollBar()->setValue(body->verticalHeader()->sectionPosition(row));
 }
 
-int GridPanes::rightCol() const {
-    const QTableView* body = m_views[kBody];
+int GridPanes::rightCol() {
+    const QTableView* body = this->body();
     const int col = body->columnAt(body->viewport()->width() - 1);
     if (col >= 0) return col;
     for (int last = m_model.cols() - 1; last >= 0; --last)
@@ -231,7 +271,7 @@ void EnsureVisible(QScrollBar* bar, const QHeaderView* header, int section, int 
 }  // namespace
 
 void GridPanes::showCell(int row, int col) {
-    if (!m_model.contains(row, col)) return;
+    if (!made() || !m_model.contains(row, col)) return;
     QTableView* body = m_views[kBody];
     if (row >= m_fixedRows && !body->isRowHidden(row))
         EnsureVisible(body->verticalScrollBar(), body->verticalHeader(), row, body->viewport()->height());
@@ -240,6 +280,7 @@ void GridPanes::showCell(int row, int col) {
 }
 
 void GridPanes::repaint() {
+    if (!made()) return;
     for (QTableView* view : m_views) view->viewport()->update();
 }
 

@@ -8,6 +8,11 @@
 // follow the body's horizontal scrolling and the fixed columns its vertical
 // scrolling.
 //
+// A grid that is never seen needs no panes: they are made when the grid is
+// first shown or something asks for them (body(), a cell's place, the top
+// row), and what was set before is applied to them then. Until then the
+// setters only keep what they are given.
+//
 // GUI thread only.
 
 #include <QObject>
@@ -33,17 +38,27 @@ class GridPanes : public QObject {
 public:
     GridPanes(QWidget* host, GridModel& model, QAbstractItemDelegate* delegate);
 
-    // The scrolling pane, which takes the focus and holds the cell editor.
-    QTableView* body() const { return m_views[kBody]; }
+    // Whether the panes have been made.
+    bool made() const { return m_views[kBody] != nullptr; }
+    // Makes the panes, if they are not made yet, and shows them with the
+    // host. Emits panesMade() when it made them.
+    void make();
+    // The scrolling pane, which takes the focus and holds the cell editor;
+    // made when first asked for.
+    QTableView* body();
+    bool isBody(const QObject* object) const;
+    bool bodyHasFocus() const;
     // The pane whose viewport this is; null for any other object.
     QTableView* paneOfViewport(const QObject* viewport) const;
     bool isOverlayViewport(const QObject* viewport) const;
 
     void setFixed(int fixedRows, int fixedCols);
 
-    // Shows the row's (column's) hidden flag, as the model has it, in the
-    // panes; sets its height (width).
-    void applyRowHidden(int row);
+    // Shows the rows' (column's) hidden flags, as the model has them, in the
+    // panes; sets a row's height (a column's width). Sizes given before the
+    // panes are made are not kept: panesMade() asks for them again.
+    void applyRowHidden(int row) { applyRowsHidden(row, row); }
+    void applyRowsHidden(int firstRow, int lastRow);
     void applyColHidden(int col);
     void applyRowHeight(int row, int pixels);
     void applyColWidth(int col, int pixels);
@@ -59,16 +74,17 @@ public:
     // The cell's rectangle with its grid lines (a merged cell's whole
     // rectangle) in the host, cut to what its pane shows; empty when the
     // cell is not in view.
-    QRect cellRect(int row, int col) const;
+    QRect cellRect(int row, int col);
     // The cell of the pane at this point of its viewport: {-1, -1} for none.
     std::pair<int, int> cellAt(const QTableView* pane, const QPoint& viewportPos) const;
 
     // The first scrolling row at the top of the body; -1 when none shows.
-    int topRow() const;
+    int topRow();
     void setTopRow(int row);
     // The last column (of those that can be seen) with a part in view.
-    int rightCol() const;
-    // Scrolls the body so that the cell can be seen.
+    int rightCol();
+    // Scrolls the body so that the cell can be seen (nothing before the
+    // panes are made: a grid that was never shown has not scrolled).
     void showCell(int row, int col);
 
     void repaint();
@@ -76,6 +92,9 @@ public:
 signals:
     // The body was scrolled or resized: what lies over its cells must move.
     void bodyMoved();
+    // The panes were just made: the owner applies the sizes of rows and
+    // columns and watches the panes' events.
+    void panesMade();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,7 +102,7 @@ protected:
 private:
     enum Pane { kCorner, kTop, kLeft, kBody, kPaneCount };
 
-    QTableView* makeView(QWidget* host, QAbstractItemDelegate* delegate, bool body);
+    QTableView* makeView(bool body);
     void syncScrollBar(QScrollBar* from, QScrollBar* to);
     Pane paneOfCell(int row, int col) const;
     // Whether the row (column) is hidden in a pane that shows fixed rows
@@ -93,10 +112,14 @@ private:
     int fixedWidth() const;
     int fixedHeight() const;
 
+    QWidget* m_host;
     GridModel& m_model;
-    std::array<QTableView*, kPaneCount> m_views{};
+    QAbstractItemDelegate* m_delegate;
+    std::array<QTableView*, kPaneCount> m_views{};  // null until made
     int m_fixedRows = 0;
     int m_fixedCols = 0;
+    int m_defaultRowPixels = 0;  // 0: the views' own
+    int m_defaultColPixels = 0;
     QRect m_area;
     std::vector<GridSpan> m_spans;
     int m_pendingTopRow = -1;  // asked for before the body had its size

@@ -114,6 +114,8 @@ private slots:
     void mouseMovesTheCurrentCellAndTellsTheCell();
     void tabMovesBetweenCellsOrLeavesTheGrid();
     void fixedRowsStayWhileTheBodyScrolls();
+    void aGridNeverShownMakesNoPanesAndShowsWhatWasSetLater();
+    void rowsHiddenInOneStep();
     void equalHeaderCellsMerge();
     void ownerDrawingColoursCells();
     void printsThroughThePrintDialog();
@@ -657,6 +659,64 @@ void GridTest::fixedRowsStayWhileTheBodyScrolls() {
     hidden.show();
     QTRY_VERIFY(!hidden.GetCellRect(50, 1).isEmpty());
     QCOMPARE(hidden.GetTopRow(), 50);
+}
+
+// The panes (table views) of a grid cost more than its cells: a grid that
+// is never seen makes none, and shows everything set before once it is.
+void GridTest::aGridNeverShownMakesNoPanesAndShowsWhatWasSetLater() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new CGridCtrl(&window, IDC_GRID);
+    layout->addWidget(grid);
+    window.resize(420, 320);
+    grid->SetRows(300);
+    grid->SetCols(4);
+    grid->SetFixedCols(1);
+    grid->SetRowsHidden(1, 299, true);
+    grid->SetRowsHidden(3, 5, false);
+    grid->SetColHidden(3, true);
+    grid->SetColWidth(1, 2000);
+    grid->SetRowHeight(4, 600);
+    grid->SetMergeCells(GRID_MERGE_ON);
+    grid->SetMergeRow(0, true);
+    grid->SetTextMatrix(0, 1, "Head");
+    grid->SetTextMatrix(0, 2, "Head");
+    grid->SetTextMatrix(4, 1, "kept");
+    QCoreApplication::processEvents();  // the merge is worked out from the event loop
+    QVERIFY(grid->findChildren<QAbstractItemView*>().isEmpty());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!grid->findChildren<QAbstractItemView*>().isEmpty());
+    QVERIFY(grid->GetCellRect(1, 1).isEmpty());
+    QVERIFY(grid->GetCellRect(2, 1).isEmpty());
+    QCOMPARE(grid->GetCellRect(3, 1).top(), grid->GetCellRect(0, 1).bottom() + 1);
+    QCOMPARE(grid->GetCellRect(3, 1).width(), TwipsToPixelsX(2000));
+    QCOMPARE(grid->GetCellRect(4, 1).height(), TwipsToPixelsY(600));
+    QVERIFY(grid->GetCellRect(3, 3).isEmpty());
+    QCOMPARE(grid->GetTextMatrix(4, 1), QString("kept"));
+    // The header cells of columns 1 and 2 are one.
+    QCOMPARE(grid->GetCellRect(0, 2), grid->GetCellRect(0, 1));
+    QVERIFY(grid->GetCellRect(0, 1).width() > TwipsToPixelsX(2000));
+    // The fixed column stays when the body scrolls.
+    QCOMPARE(grid->GetCellRect(3, 0).right() + 1, grid->GetCellRect(3, 1).left());
+}
+
+void GridTest::rowsHiddenInOneStep() {
+    Fixture f(10, 3);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    grid->SetEditable(GRID_EDIT_KBD);
+    grid->SetRow(6);
+    grid->SetCol(1);
+    QVERIFY(grid->EditCell());
+    grid->SetRowsHidden(9, 4, true);  // ends in any order, the edit in the range dropped
+    QVERIFY(!grid->IsEditing());
+    for (int row = 0; row < 10; ++row) QCOMPARE(grid->GetRowHidden(row), row >= 4);
+    QVERIFY(grid->GetCellRect(5, 1).isEmpty());
+    grid->SetRowsHidden(-5, 99, false);  // clipped to the grid
+    for (int row = 0; row < 10; ++row) QVERIFY(!grid->GetRowHidden(row));
+    QVERIFY(!grid->GetCellRect(5, 1).isEmpty());
 }
 
 void GridTest::equalHeaderCellsMerge() {

@@ -440,6 +440,28 @@ private slots:
         app.Close();
     }
 
+    // The prompt pane cuts a prompt longer than the window instead of
+    // widening it.
+    void aLongPromptLeavesTheWindowsWidth() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        TestMainFrame& frame = app.Frame();
+        frame.resize(400, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCoreApplication::processEvents();
+        const int width = frame.width();
+        const QString prompt = QString("A prompt much longer than the window is wide. ").repeated(10);
+        QVERIFY(frame.statusBar.fontMetrics().horizontalAdvance(prompt) > width);
+        frame.SetMessageText(prompt);
+        QCOMPARE(frame.statusBar.GetPaneText(0), prompt);
+        // Each layout asks the one around it on a later turn: let them all.
+        for (int level = 0; level < 5; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(frame.width(), width);
+        QVERIFY(frame.minimumSizeHint().width() <= width);
+        app.Close();
+    }
+
     void dialogBarControlsById() {
         TestApp app;
         QVERIFY(app.InitInstance());

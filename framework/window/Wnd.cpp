@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "framework/clock/Clock.h"
+#include "framework/dialogs/DataExchange.h"
 #include "framework/modal/ModalLoop.h"
 
 namespace {
@@ -123,6 +124,14 @@ int CWnd::GetDlgCtrlID(const QWidget* control) {
 QWidget* CWnd::GetDlgItem(int nID) const {
     return findControl(m_pWidget, nID);
 }
+
+bool CWnd::UpdateData(bool bSaveAndValidate) {
+    CDataExchange exchange(this, bSaveAndValidate);
+    DoDataExchange(&exchange);
+    return !exchange.Failed();
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
 
 void CWnd::SetWindowTag(const QString& tag) {
     m_pWidget->setProperty(kWindowTagProperty, tag);

@@ -27,6 +27,7 @@
 #include "framework/core/FrameworkDefs.h"
 
 class QWidget;
+class CDataExchange;
 class CWnd;
 
 // A window's handle. Only compared and passed on, never dereferenced; C
@@ -82,11 +83,20 @@ public:
     // Whether the window's message map has a handler for the message.
     bool HandlesMessage(UINT message) const;
 
+    // Moves the members into the controls (false), or takes the controls'
+    // values back and checks them (true: false when one was refused, after
+    // the user was told). The exchanges are the window's DoDataExchange.
+    bool UpdateData(bool bSaveAndValidate = true);
+
     // A message box owned by this window (caption: the program's name when
     // empty); returns the button's result id.
     int MessageBox(const QString& text, const QString& caption = QString(), UINT nType = MB_OK);
 
 protected:
+    // The window's exchanges between members and controls (DataExchange.h);
+    // none by default.
+    virtual void DoDataExchange(CDataExchange* pDX);
+
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
 
     // The message map: which handler a message id runs.

@@ -1,9 +1,20 @@
 #include "servolib/tests/DriveFixture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/serial/PortMap.h"
 #include "servolib/Lifecycle.h"
 
 namespace tvz::test {
+
+namespace {
+// Reading the servo id register (8800h) of axis 0.
+constexpr const char* kKeepAliveRead = "W008800000078\r";
+}  // namespace
 
 int32_t lastError() {
     int32_t code = -1;
@@ -40,7 +51,20 @@ void DriveFixture::openLink() {
 void DriveFixture::selectServo() {
     openLink();
     ASSERT_TRUE(TvConnectDetectServo(0, &servo)) << std::hex << lastError();
+    // The keep-alive poller reads the servo id as it starts and then not for
+    // two minutes: waiting for that read keeps it out of the frames a test
+    // counts or looks at.
+    const auto idReads = [&] {
+        const std::vector<std::string> frames = server->log().received();
+        return std::count(frames.begin(), frames.end(), std::string(kKeepAliveRead));
+    };
+    const auto before = idReads();
     ASSERT_TRUE(TvConnectSelectServo(&servo)) << std::hex << lastError();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (idReads() == before) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the keep-alive never read the servo id";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace tvz::test

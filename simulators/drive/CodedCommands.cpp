@@ -55,7 +55,7 @@ std::string upper(std::string text) {
 
 std::string CodedCommands::answer(const NFrame& request) {
     if (request.mode() == kModeProgram) {
-        model_.program()[request.entry] = request;
+        if (!model_.storeProgramLine(request)) return report(request.entry, kErrorProgramFull);
         return status(request);
     }
     if (request.mode() == kModeProgramRead && request.opCode == kStatus) return programLine(request);
@@ -96,7 +96,7 @@ std::string CodedCommands::service(const NFrame& request) {
         case kTraceSetup:
             return traceSetup(request);
         case kDownloadBegin:
-            model_.program().clear();
+            model_.clearProgram();
             return status(request);
         case kStore:
             model_.reportAtNextStatus(kReportStored);
@@ -140,16 +140,17 @@ std::string CodedCommands::traceSetup(const NFrame& request) const {
 }
 
 std::string CodedCommands::programLine(const NFrame& request) {
-    const auto line = model_.program().find(request.entry);
+    const std::vector<NFrame>& program = model_.program();
     NFrame reply;
     reply.node = model_.node();
     reply.modeDigit = request.modeDigit;
     reply.entry = request.entry;
-    if (line == model_.program().end() || line->second.opCode == 0)
+    if (request.entry == 0 || request.entry > program.size() || program[request.entry - 1u].opCode == 0)
         return reply.text() + "00";  // end of program
-    reply.opCode = line->second.opCode;
-    reply.mask = line->second.mask;
-    reply.data = line->second.data;
+    const NFrame& line = program[request.entry - 1u];
+    reply.opCode = line.opCode;
+    reply.mask = line.mask;
+    reply.data = line.data;
     return reply.text();
 }
 

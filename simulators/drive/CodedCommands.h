@@ -7,8 +7,10 @@
 //   98: the values of the listed variables; 93: the trace scaling numbers
 //   96 (store): report B2 (storing), and B0 (stored) at the next status request
 //   94 (program download begins): the stored program is dropped
-//   mode 4 frames: stored as program lines under their entry index;
-//   mode 5 status requests: the stored line of that entry, "00" past the end
+//   mode 4 frames: stored as the program's next line (error 26 beyond the
+//       history capacity; a resend takes the last line's place);
+//   mode 5 status requests: the line whose number is the entry index, "00"
+//       past the end
 //   servo on/off (69), alarm reset (71), run program (78), set variable
 //       (81), stop (84): their effect, then a status reply
 //   86, 91, 92, the cam steps 123-127 and the catalog's other motion
@@ -32,6 +34,7 @@ public:
     static constexpr std::uint8_t kErrorArguments = 3;
     static constexpr std::uint8_t kErrorArgumentRange = 4;
     static constexpr std::uint8_t kErrorAlarm = 10;
+    static constexpr std::uint8_t kErrorProgramFull = 26;
     static constexpr std::uint8_t kErrorProgramEmpty = 30;
     static constexpr std::uint8_t kErrorFormat = 65;
 

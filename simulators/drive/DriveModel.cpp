@@ -1,5 +1,7 @@
 #include "simulators/drive/DriveModel.h"
 
+#include <iterator>
+
 #include "simulators/drive/HexText.h"
 
 namespace drivesim {
@@ -16,6 +18,16 @@ constexpr int kFunctionRegisterCount = 7;
 constexpr std::uint16_t kLockedValue = 1;
 
 constexpr std::uint16_t kStatusServoOn = 1 << 2;
+
+// Commands of register 2001.
+constexpr std::uint16_t kCommandStop = 0;
+constexpr std::uint16_t kCommandExecute = 1;
+constexpr std::uint16_t kCommandForward = 2;
+constexpr std::uint16_t kCommandReverse = 3;
+constexpr std::uint16_t kCommandServo = 4;
+
+// History capacities by bits 21-23 of the configuration word.
+constexpr int kHistoryCapacities[] = {100, 180, 1024};
 
 bool isOneShot(std::uint16_t function) {
     switch (function) {
@@ -102,6 +114,8 @@ DriveModel::Access DriveModel::write(std::uint16_t address, std::uint16_t value)
     if (registers_.traits(address)->needRestart && registers_.value(address) != value) needReset_ = true;
     registers_.set(address, value);
     if (address == kCommand) runCommand(value);
+    // A jog ends when its function is no longer selected.
+    if (address == kFunction && value != kFunctionJog) jogDirection_ = 0;
     return Access::Done;
 }
 
@@ -145,6 +159,7 @@ void DriveModel::raiseAlarm(std::uint16_t code) {
     registers_.set(kCurrentAlarm, code);
     servoOn_ = false;
     programRunning_ = false;
+    jogDirection_ = 0;
 }
 
 std::uint16_t DriveModel::alarm() const {
@@ -155,6 +170,21 @@ void DriveModel::resetAlarm() {
     registers_.set(kCurrentAlarm, 0);
 }
 
+int DriveModel::historyCapacity() const {
+    const std::uint32_t band = (identity_.configuration >> 21) & 7;
+    return band < std::size(kHistoryCapacities) ? kHistoryCapacities[band] : kHistoryCapacities[0];
+}
+
+bool DriveModel::storeProgramLine(const NFrame& line) {
+    if (!program_.empty() && program_.back().entry == line.entry) {
+        program_.back() = line;
+        return true;
+    }
+    if (static_cast<int>(program_.size()) >= historyCapacity()) return false;
+    program_.push_back(line);
+    return true;
+}
+
 std::optional<std::uint8_t> DriveModel::takePendingReport() {
     const auto report = pendingReport_;
     pendingReport_.reset();
@@ -162,12 +192,17 @@ std::optional<std::uint8_t> DriveModel::takePendingReport() {
 }
 
 void DriveModel::runCommand(std::uint16_t command) {
-    if (command == 4) {
+    const std::uint16_t function = registers_.value(kFunction).value_or(0);
+    if (function == kFunctionJog) {
+        if (command == kCommandForward) jogDirection_ = 1;
+        if (command == kCommandReverse) jogDirection_ = -1;
+        if (command == kCommandStop) jogDirection_ = 0;
+    }
+    if (command == kCommandServo) {
         setServo(!servoOn_);
         return;
     }
-    if (command != 1) return;
-    const std::uint16_t function = registers_.value(kFunction).value_or(0);
+    if (command != kCommandExecute) return;
     runFunction(function);
     if (isOneShot(function)) registers_.set(kFunction, 0);
 }
@@ -190,9 +225,11 @@ void DriveModel::runFunction(std::uint16_t function) {
         case kFunctionDriveReset:
             resetDrive();
             break;
+        case kFunctionAbsoluteEncoder:
+            ++absoluteEncoderResets_;
+            break;
         default:
-            // The trace and the absolute encoder reset end at once; the
-            // trace areas keep what they hold.
+            // The trace ends at once; the trace areas keep what they hold.
             break;
     }
 }
@@ -203,6 +240,7 @@ void DriveModel::resetDrive() {
     servoOn_ = false;
     programRunning_ = false;
     unlocked_ = false;
+    jogDirection_ = 0;
 }
 
 }  // namespace drivesim

@@ -14,7 +14,8 @@
 //               catalog says otherwise)
 //   2000        drive function selected; 2001 := 1 runs it (the one-shot
 //               functions then end and 2000 reads 0 again), 2001 := 4
-//               switches the servo on or off
+//               switches the servo on or off; while the jog (1002) is
+//               selected 2001 := 2 jogs forward, 3 in reverse, 0 stops
 //   2001-2003, 2005, 2006   plain registers of the function family
 //   2004        write protection: reads 1 while protected, 0 while not;
 //               writing the access code or 0 lifts it, anything else sets it;
@@ -34,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "simulators/drive/DriveCatalog.h"
 #include "simulators/drive/DriveIdentity.h"
@@ -54,6 +56,7 @@ public:
     static constexpr std::uint16_t kCurrentAlarm = 0x850A;
 
     // Drive function codes of register 2000 that the model carries out.
+    static constexpr std::uint16_t kFunctionJog = 0x1002;
     static constexpr std::uint16_t kFunctionResetDefaults = 0x1005;
     static constexpr std::uint16_t kFunctionClearTraceback = 0x1006;
     static constexpr std::uint16_t kFunctionAbsoluteEncoder = 0x1008;
@@ -108,8 +111,19 @@ public:
     void reportAtNextStatus(std::uint8_t code) { pendingReport_ = code; }
     std::optional<std::uint8_t> takePendingReport();
 
-    // Program lines by entry index, as the program download sent them.
-    std::map<int, NFrame>& program() { return program_; }
+    // The stored program: its lines in the order the download sent them.
+    // A line sent again with the entry index of the last one (a resend)
+    // takes its place; a line beyond the history capacity is refused.
+    const std::vector<NFrame>& program() const { return program_; }
+    bool storeProgramLine(const NFrame& line);
+    void clearProgram() { program_.clear(); }
+    // Lines the drive keeps: bits 21-23 of the configuration word.
+    int historyCapacity() const;
+
+    // The jog while its function is selected: +1 forward, -1 reverse, 0 none.
+    int jogDirection() const { return jogDirection_; }
+    // How often the absolute encoder set-up (1008) has run.
+    int absoluteEncoderResets() const { return absoluteEncoderResets_; }
     // Program variables by index; 0 until written.
     std::map<int, std::int32_t>& variables() { return variables_; }
 
@@ -131,7 +145,9 @@ private:
     bool programRunning_ = false;
     bool needReset_ = false;
     std::optional<std::uint8_t> pendingReport_;
-    std::map<int, NFrame> program_;
+    std::vector<NFrame> program_;
+    int jogDirection_ = 0;
+    int absoluteEncoderResets_ = 0;
     std::map<int, std::int32_t> variables_;
 };
 

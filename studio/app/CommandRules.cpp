@@ -79,6 +79,8 @@ std::optional<CommandUIState> MainFrameCommandRule(UINT nID, const FrameState& s
             return Checked(motionOnline, s.commandMode == 3);
         case ID_JOG:
             return Enabled(s.online && !s.alarm);
+        case ID_HOME:
+            return Enabled(motionOnline && s.commandMode == 3);
         // Communication
         case ID_ONLINE:
             return Checked(!s.busy, s.online);

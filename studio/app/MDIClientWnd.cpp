@@ -12,7 +12,8 @@ QPoint CenteredOrigin(const QSize& client, const QSize& picture) {
 CMDIClientWnd::CMDIClientWnd() : m_bmpBack(ProgramBitmap(IDB_MDI_BACKGROUND)) {}
 
 void CMDIClientWnd::ReloadBackground() {
-    m_bmpBack = ProgramBitmap(IDB_MDI_BACKGROUND);
+    // The picture is the program's own and never changes: it was decoded
+    // once, when the client was made, and is only shown again.
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
 }
 

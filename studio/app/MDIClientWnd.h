@@ -18,7 +18,7 @@ class CMDIClientWnd : public CMDIClient {
 public:
     CMDIClientWnd();
 
-    // Loads the picture again (a new or opened project) and repaints.
+    // Shows the picture again (a new or opened project).
     void ReloadBackground();
 
     void OnEraseBkgnd(QPainter& dc, const QRect& rcClient) override;

@@ -23,6 +23,7 @@
 #include "studio/support/Conversions.h"
 #include "studio/support/FileChecks.h"
 #include "studio/app/InfoDlg.h"
+#include "studio/app/JogDlg.h"
 #include "studio/wizards/MotorFiles.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
@@ -147,6 +148,8 @@ CMainFrame::CMainFrame() {
     MapRuledCommand(ID_STOP_PROGRAM, &CMainFrame::OnStopProgram);
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapProjectCommands();
+    MapProgramCommands();
+    MapDriveFunctionCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -398,6 +401,8 @@ void CMainFrame::OnHelpContents() {
 }
 
 void CMainFrame::OnStopKey() {
+    // A jog stops at once, so that its repeat cannot start it again.
+    if (m_pJogDlg) m_pJogDlg->StopJog();
     PostMessage(WM_COMMAND, ID_STOP);
     if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
 }
@@ -430,10 +435,6 @@ void CMainFrame::SetMode(int nMode) {
     }
     m_nMode = nMode;
     m_wndToolBar.OnUpdateCmdUI(this, true);
-}
-
-CView* CMainFrame::GetProgramView() const {
-    return m_pProgramFrame ? m_pProgramFrame->GetActiveView() : nullptr;
 }
 
 // --- Status panes -------------------------------------------------------------------
@@ -677,6 +678,7 @@ void CMainFrame::GoOffline() {
     KillTimer(IDT_STATUS_POLL);
     m_dlgTerminal.StopTicks();
     MarkParametersOffline();
+    GreyProgramGrid(false);
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();
@@ -809,7 +811,8 @@ void CMainFrame::OnStopProgram() {
     SendCatalogCommand(CMD_STOP, "On", REQ_MOTION_COMMAND);
 }
 
-bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind) {
+bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind,
+                                    int nMode) {
     CProgramLine line;
     CPVLApp* app = GetPVLApp();
     if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;
@@ -817,7 +820,7 @@ bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::o
     line.m_strText = line.m_def.m_strName;
     line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
     line.SetArg(0, firstArg);
-    m_nMode = MODE_IMMEDIATE;
+    m_nMode = nMode;
     return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);
 }
 
@@ -854,10 +857,12 @@ void CMainFrame::DecodeStatusWord() {
     m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(ID_INDICATOR_SERVO),
                                ProgramIcon(m_bServoOn ? IDI_SERVO_ON : IDI_SERVO_OFF));
     m_bAlarm = bit(3);
-    if (m_bAlarm)
+    if (m_bAlarm) {
         RaiseBar(m_wndAlarmBar, "Alarm");
-    else
+        if (m_pJogDlg) m_pJogDlg->EndForAlarm();
+    } else {
         LowerBar(m_wndAlarmBar);
+    }
     if (bit(0) && !bit(1))
         RaiseBar(m_wndEmergencyBar, "Emergency");
     else

@@ -8,7 +8,10 @@
 //
 // Its sources: MainFrame.cpp (creation, services, the drive connection),
 // MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
-// window layouts), MainFrameParameters.cpp (the parameter transfers).
+// window layouts), MainFrameParameters.cpp (the parameter transfers),
+// MainFrameProgram.cpp (the program transfers, Run Program and Home),
+// MainFrameDriveFunctions.cpp (the drive functions of the Run and
+// Maintenance menus).
 //
 // GUI thread only.
 
@@ -17,8 +20,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/bars/StatusBar.h"
@@ -50,6 +55,8 @@ class CParamDigitDlg;
 class CParametersFrame;
 class CParametersView;
 class CProgramFrame;
+class CProgramView;
+struct ProgramEntry;
 class CProgressDlg;
 class CProjectInfoDlg;
 class CResetDefaultsDlg;
@@ -139,8 +146,8 @@ public:
     // the command mode, which the workspace's command icons follow.
     void SetMode(int nMode);
     int GetMode() const { return m_nMode; }
-    // The active view of the program window; null without one.
-    CView* GetProgramView() const;
+    // The program editor of the program window; null without one.
+    CProgramView* GetProgramView() const;
     // Shows a hidden program (parameters) window and hides a shown one.
     void OnViewProgram();
     void OnViewParameters();
@@ -210,6 +217,41 @@ public:
     // The catalog's limits of parameter "Pn" + number; false on a database
     // error.
     bool GetParameterLimits(unsigned short nNumber, short& nMin, short& nMax);
+
+    // --- Programs ------------------------------------------------------------------------
+    // Download Program: the drive's program dropped (coded request 94), then
+    // each line of the program as a program-mode command under the progress
+    // window, then the store (96).
+    void DownloadProgram();
+    // One step of the download: false checks the program's length against
+    // the drive's history and sends the first line, true the next after a
+    // reply.
+    void DownloadNextProgramLine(bool bContinuing);
+    // The upload of the drive's program: false reads entry 1, true takes the
+    // reply and reads the next entry, until the program's end.
+    void HistoryStep(bool bContinuing);
+    // The program grid's background: grey while a program travels, white.
+    void GreyProgramGrid(bool bGrey);
+    void OnRunProgram();
+    void OnHome();
+    void OnViewChart();
+    void OnPrintProgram();
+
+    // --- Drive functions -----------------------------------------------------------------
+    // Refused while the servo is on; otherwise function 1005 selected, which
+    // the dispatcher executes; its end runs the reset-to-defaults window.
+    void ResetToDefaults();
+    // After a warning: the servo off (where motion commands are allowed),
+    // then function 2005 selected and executed; the program goes off line
+    // while the drive restarts.
+    void ResetDrive();
+    // Refused while the servo is on; after two warnings Pn002 is read, whose
+    // reply sets the set-up sequence off in the dispatcher.
+    void AbsoluteEncoderSetup();
+    // The alarms window, made once.
+    void OnAlarms();
+    void OnJog();
+    void OnPassword();
 
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
@@ -305,6 +347,8 @@ public:
     std::vector<UserScreenEntry> m_screenLayout;
     int m_nDownloadRow = 0;       // the last row a download handled
     bool m_bLastReadSent = false;  // an upload has asked for its last row
+    std::size_t m_nProgramCursor = 0;  // the next line a program download sends
+    int m_nUploadStatusReplies = 0;    // replies in a row without a program entry
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
@@ -322,9 +366,10 @@ private:
     void QueueIdentification();
     void PollStatus();
     void SwitchServo(bool bOn);
-    // The catalog's command `nOpCode` with `firstArg`, in immediate mode;
-    // with `kind`, as a request of that kind. False when nothing was sent.
-    bool SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind);
+    // The catalog's command `nOpCode` with `firstArg`, in `nMode`; with
+    // `kind`, as a request of that kind. False when nothing was sent.
+    bool SendCatalogCommand(int nOpCode, const QString& firstArg, std::optional<int> kind,
+                            int nMode = MODE_IMMEDIATE);
     // Refuses the drive: off line first, then the message.
     void RefuseDrive(const QString& message);
     // The terminal window of the link in use.
@@ -388,6 +433,28 @@ private:
     // Going off line: a running transfer ends, every row counts as not
     // downloaded, the digit editor goes.
     void MarkParametersOffline();
+    // The commands and continuations of the program transfers.
+    void MapProgramCommands();
+    LRESULT OnDownloadProgramNext(WPARAM, LPARAM);
+    LRESULT OnHistoryNext(WPARAM, LPARAM);
+    // A program longer than the drive's history: nothing sent, a message.
+    void RefuseProgramLength();
+    // A download that stops before its end: the progress window goes, the
+    // program grid is the user's again.
+    void EndProgramTransfer();
+    void ReadProgramEntry();
+    // A reply without a program entry (the drive answered with its status):
+    // its status is asked for and the entry read again, a few times.
+    void AfterUploadStatusReply();
+    void TakeProgramEntry(const ProgramEntry& entry);
+    void EndProgramUpload();
+    // The commands and the continuation of the drive functions.
+    void MapDriveFunctionCommands();
+    LRESULT OnResetDefaultsDone(WPARAM, LPARAM);
+    // Register writes of a drive function, queued with request kind `nKind`.
+    void WriteFunctionRegisters(int nKind, std::initializer_list<std::pair<const char*, const char*>> writes);
+    // The message, when the servo is on: true.
+    bool RefuseWhileServoOn(const char* message);
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;

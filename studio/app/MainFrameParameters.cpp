@@ -237,9 +237,8 @@ LRESULT CMainFrame::OnUploadParamNext(WPARAM, LPARAM) {
 
 void CMainFrame::OnParameterUploadDone() {
     m_bParamUploadDone = false;
-    // The program's upload follows the parameters once the program editor
-    // reads programs; until then the parameters end the Upload Project.
-    if (m_pProgressDlg) m_pProgressDlg->EndOperation();
+    // The drive's program follows the parameters, under the same progress window.
+    HistoryStep(false);
 }
 
 void CMainFrame::MarkParametersOffline() {

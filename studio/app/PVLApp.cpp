@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QApplication>
+
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/MultiDocTemplate.h"
@@ -30,6 +32,7 @@
 #include "studio/app/MainFrame.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/wizards/MotorFiles.h"
+#include "studio/app/ProgramImages.h"
 #include "studio/app/ProgramResources.h"
 #include "studio/app/SettingsFile.h"
 #include "studio/support/TextFormat.h"
@@ -79,7 +82,6 @@ CPVLApp::CPVLApp() : CWinApp(kProductName) {
     // Projects are made and opened by the program's own project commands,
     // never by the framework's document-by-document New and Open. A new
     // project comes from the set-up wizard.
-    MapCommandUpdate(ID_FILE_NEW, [](CCmdUI* pCmdUI) { pCmdUI->Enable(false); });
     MapProjectCommands();
 }
 
@@ -98,6 +100,8 @@ bool CPVLApp::InitInstance() {
     if (!FindProgramFolders()) return false;
     EnsureTranslatorRegistered(fs::path(m_strShippedDir.toStdString()) / "libkstranslator.so");
     RegisterDocTemplates();
+    // The main frame's icon, which every window of the program shows.
+    QApplication::setWindowIcon(ProgramIcon(IDI_MAINFRAME));
 
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME)) {
@@ -140,6 +144,7 @@ bool CPVLApp::FindProgramFolders() {
     platform::places::seedHome(kSeededFiles, platform::places::SeedPolicy::FollowInstall);
     std::error_code ec;
     fs::create_directories(home / kMotorsFolder, ec);
+    SeedMotorLibrary();
     return true;
 }
 
@@ -368,10 +373,10 @@ bool CPVLApp::SendCommand(const CProgramLine* pLine) {
 
 void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
     CMainFrame* frame = GetMainFrame();
-    auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+    CProgramView* view = frame->GetProgramView();
     CProgramDoc* document = view ? view->GetProgramDoc() : nullptr;
     if (!document) return;
-    std::vector<CProgramLine>& lines = document->m_lines;
+    ProgramLines& lines = *document->m_pProgram;
     const int current = view->GetCurrentLine();
     const int count = static_cast<int>(lines.size());
     if (frame->m_bInsertMode || current >= count) {
@@ -384,5 +389,5 @@ void CPVLApp::InsertProgramLine(const CProgramLine* pLine) {
         document->UpdateAllViews(nullptr);
         view->SelectLine(current, 0);
     }
-    frame->m_bModified = true;
+    frame->SetProjectModified(true);
 }

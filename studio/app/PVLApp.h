@@ -5,7 +5,8 @@
 // database and the catalog tables read from it, and knows the program's
 // folders: the shipped files beside the program (read-only: catalogs, help)
 // and the writable program folder (settings, dictionaries, motor files).
-// The project commands live in PVLAppProject.cpp.
+// The project commands live in PVLAppProject.cpp, the set-up wizard's in
+// PVLAppWizard.cpp.
 //
 // GUI thread only.
 
@@ -74,6 +75,14 @@ public:
 
     void OnAppAbout();
 
+    // --- The set-up wizard ------------------------------------------------------------
+    // New Project: the set-up wizard from the catalog's defaults, then a new
+    // project with its values.
+    void OnFileNew();
+    // Edit Wizard: the set-up wizard from the open project's parameters,
+    // whose grid then takes its values.
+    void OnEditWizard();
+
     // --- Projects -------------------------------------------------------------------
     // Closes the open project (after the save-changes prompt) and makes an
     // untitled one with empty documents; false when the prompt was cancelled.
@@ -124,6 +133,9 @@ private:
                        ErrorTextTable& target);
     CDocTemplate* FindTemplate(const QString& docName) const;
     void MapProjectCommands();
+    // Runs the set-up wizard; its result. A cancelled wizard leaves the
+    // parameter value map as it was.
+    INT_PTR RunSetupWizard();
     void OnUpdateAppAbout(CCmdUI* pCmdUI);
 };
 

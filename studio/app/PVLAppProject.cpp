@@ -50,11 +50,14 @@ void ShowProjectWindows(CMainFrame& frame) {
 }  // namespace
 
 void CPVLApp::MapProjectCommands() {
+    MapCommand(ID_FILE_NEW, &CPVLApp::OnFileNew);
+    MapCommand(ID_EDIT_WIZARD, &CPVLApp::OnEditWizard);
     MapCommand(ID_FILE_OPEN, &CPVLApp::OnOpenProject);
     MapCommand(ID_PROJECT_SAVE, [this] { SaveProject(); });
     MapCommand(ID_PROJECT_SAVE_AS, [this] { SaveProjectAs(); });
     MapCommand(ID_PROJECT_CLOSE, &CPVLApp::OnCloseProject);
-    for (const UINT nID : {ID_FILE_OPEN, ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_PROJECT_CLOSE})
+    for (const UINT nID :
+         {ID_FILE_NEW, ID_EDIT_WIZARD, ID_FILE_OPEN, ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_PROJECT_CLOSE})
         MapCommandUpdate(nID, [this, nID](CCmdUI* pCmdUI) {
             const CMainFrame* frame = GetMainFrame();
             FrameState state;

@@ -24,7 +24,8 @@ constexpr CStringTable::Entry kStrings[] = {
     {IDS_SETTINGS_FILE, "\\KDR.INI"},
     {IDS_GROUP_TITLE, "Group"},
     {IDS_PARAMETER_TITLES,
-     "ID,NeedReastart,Value,Min,Max,Units(Rotary/Linear) ,Default,Description,Hex,Group,AutoTuning,NeedPassword"},
+     "ID,NeedReastart,Value,Min,Max,Units(Rotary/Linear) "
+     ",Default,Description,Hex,Group,AutoTuning,NeedPassword"},
     {IDS_PARAMETER_FIELDS,
      "Parameters.ID,Parameters.NeedRestart,Parameters.DefaultsValue, Parameters.Min, Parameters.Max, "
      "Parameters.Units,  Parameters.DefaultsValue, Parameters.Description,Parameters.HexNumber,"
@@ -79,6 +80,7 @@ constexpr CStringTable::Entry kStrings[] = {
     {ID_MODE_SEQUENTIAL, "Send commands to the drive one after the other\nSequential Mode"},
     {ID_JOG, "Move the motor by hand\nJog"},
     {ID_STOP, "Stop the motor\nStop"},
+    {ID_HOME, "Home\nHome"},
     {ID_ONLINE, "Connect to the drive\nOn-Line"},
     {ID_OFFLINE, "Disconnect from the drive\nOff-Line"},
     {ID_COMPOWAYF, "Reach the drive through the middleware\nCompoWay/F"},

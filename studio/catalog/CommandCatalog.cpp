@@ -1,6 +1,7 @@
 #include "studio/catalog/CommandCatalog.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "platform/database/Database.h"
@@ -39,7 +40,50 @@ QString QuotedText(const QString& text) {
     return '"' + quoted.replace('"', QStringLiteral("\"\"")) + '"';
 }
 
-CCommandDef ReadCommand(database::Database& db, const database::Recordset& rs, int maxRows) {
+CCommandArg ReadArgument(const database::Recordset& rs) {
+    CCommandArg arg;
+    arg.m_strArgName = Text(rs, "ArgName");
+    arg.m_strPhysicalType = Text(rs, "Physical Type");
+    arg.m_strLogicalType = Text(rs, "Logical Type");
+    arg.m_strDescription = Text(rs, "Description");
+    arg.m_strUnits = Text(rs, "Units");
+    arg.m_bRequired = Bool(rs, "Required");
+    arg.m_strList = Text(rs, "List");
+    arg.m_nMin = Long(rs, "Min");
+    arg.m_nMax = Long(rs, "Max");
+    ParseArgumentList(arg);
+    return arg;
+}
+
+// An argument name as the catalog compares names: letters A to Z without
+// regard to case, everything else as it is.
+QString NameKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+// Every argument description by name, read in one statement: what a look-up
+// of each name would give (of several rows of a name, the last of the first
+// `maxRows`). After a database error, reported, the descriptions read so far.
+std::map<QString, CCommandArg> ReadArguments(database::Database& db, int maxRows) {
+    std::map<QString, CCommandArg> arguments;
+    std::map<QString, int> rowsOfName;
+    try {
+        database::Recordset rs = db.openRecordset("Select * From [Command Arguments]");
+        for (; !rs.isEOF(); rs.moveNext()) {
+            if (rs.value("ArgName").isNull()) continue;
+            const QString key = NameKey(Text(rs, "ArgName"));
+            if (rowsOfName[key]++ < maxRows) arguments[key] = ReadArgument(rs);
+        }
+    } catch (const database::DatabaseError& e) {
+        ReportDaoException(e);
+    }
+    return arguments;
+}
+
+CCommandDef ReadCommand(const database::Recordset& rs, const std::map<QString, CCommandArg>& arguments) {
     CCommandDef def;
     def.m_strName = Text(rs, "Name");
     def.m_nOpCode = Long(rs, "Op-Code");
@@ -52,10 +96,11 @@ CCommandDef ReadCommand(database::Database& db, const database::Recordset& rs, i
     for (int j = 1; j <= kMaxCommandArgs; ++j)
         def.m_strArg[static_cast<size_t>(j - 1)] = Text(rs, ArgColumn(j).c_str());
     def.m_nColor = Long(rs, "Color");
-    // A description that fails to load does not keep the command out.
-    for (int j = 1; j <= def.m_nArgNumber; ++j)
-        LoadCommandArgument(db, def.m_strArg[static_cast<size_t>(j - 1)], maxRows,
-                            def.m_args[static_cast<size_t>(j)]);
+    // An argument without a description gets an empty one.
+    for (int j = 1; j <= def.m_nArgNumber; ++j) {
+        const auto found = arguments.find(NameKey(def.m_strArg[static_cast<size_t>(j - 1)]));
+        if (found != arguments.end()) def.m_args[static_cast<size_t>(j)] = found->second;
+    }
     return def;
 }
 
@@ -63,11 +108,12 @@ CCommandDef ReadCommand(database::Database& db, const database::Recordset& rs, i
 
 int LoadCommandCatalog(database::Database& db, const QString& fields, int maxRows, CommandList& list) {
     list.clear();
+    const std::map<QString, CCommandArg> arguments = ReadArguments(db, maxRows);
     try {
         database::Recordset rs = db.openRecordset(
             ("Select " + fields + " From [" + "Commands" + "]" + "ORDER BY Commands.Name;").toStdString());
         for (int seen = 0; !rs.isEOF(); rs.moveNext(), ++seen)
-            if (seen < maxRows) list.push_back(ReadCommand(db, rs, maxRows));
+            if (seen < maxRows) list.push_back(ReadCommand(rs, arguments));
     } catch (const database::DatabaseError& e) {
         ReportDaoException(e);
     }
@@ -81,18 +127,7 @@ bool LoadCommandArgument(database::Database& db, const QString& name, int maxRow
             db.openRecordset(("Select *" + QStringLiteral(" From [") + "Command Arguments" +
                               "] WHERE ArgName=" + QuotedText(name))
                                  .toStdString());
-        for (int seen = 0; !rs.isEOF() && seen < maxRows; rs.moveNext(), ++seen) {
-            arg.m_strArgName = Text(rs, "ArgName");
-            arg.m_strPhysicalType = Text(rs, "Physical Type");
-            arg.m_strLogicalType = Text(rs, "Logical Type");
-            arg.m_strDescription = Text(rs, "Description");
-            arg.m_strUnits = Text(rs, "Units");
-            arg.m_bRequired = Bool(rs, "Required");
-            arg.m_strList = Text(rs, "List");
-            arg.m_nMin = Long(rs, "Min");
-            arg.m_nMax = Long(rs, "Max");
-            ParseArgumentList(arg);
-        }
+        for (int seen = 0; !rs.isEOF() && seen < maxRows; rs.moveNext(), ++seen) arg = ReadArgument(rs);
         return true;
     } catch (const database::DatabaseError& e) {
         ReportDaoException(e);

@@ -17,8 +17,9 @@ class Database;
 using CommandList = std::vector<CCommandDef>;
 
 // Empties `list` and fills it with the first `maxRows` commands of table
-// "Commands" by name, each with its argument descriptions; `fields` is the
-// column list of the statement. Returns the list's size.
+// "Commands" by name, each with its argument descriptions (all read in one
+// statement, each as LoadCommandArgument gives it); `fields` is the column
+// list of the statement. Returns the list's size.
 int LoadCommandCatalog(platform::database::Database& db, const QString& fields, int maxRows,
                        CommandList& list);
 

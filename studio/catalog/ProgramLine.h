@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "studio/catalog/CommandDef.h"
 
@@ -35,3 +36,6 @@ public:
     std::array<QString, kArgSlots> m_szArgs;
     CCommandDef m_def;
 };
+
+// A motion program, and the program editor's clipboard: lines in order.
+using ProgramLines = std::vector<CProgramLine>;

@@ -1,23 +1,27 @@
 #pragma once
 
-// The motion program of the project: a list of program lines. Until the
-// program editor reads and writes its [Program] section, the section is
-// kept as the project file had it and written back unchanged.
+// The motion program of the project: a list of program lines, read from and
+// written to the project file's [Program] section (ProgramSection.h). The
+// program view shows and edits the list; the catalog's commands insert
+// lines into it, and the main frame downloads it and uploads the drive's
+// program into it.
 
-#include <vector>
+#include <memory>
 
 #include "framework/doc/Document.h"
 #include "studio/catalog/ProgramLine.h"
-#include "studio/documents/KeptSections.h"
 
 class CProgramDoc : public CDocument {
 public:
+    CProgramDoc();
+
+    // Reads [Program] key by key from "1" on, up to the first key that is
+    // missing or empty; lines whose command the catalog lacks are dropped.
     bool OnOpenDocument(const QString& path) override;
-    // Writes the [Program] section into `path`; false when the write failed.
+    // Writes [Program] whole into `path`; false when the write failed.
     bool OnSaveDocument(const QString& path) override;
+    void DeleteContents() override;
 
-    std::vector<CProgramLine> m_lines;
-
-private:
-    CKeptSections m_kept;
+    // The program, created with the document and cleared with it.
+    std::unique_ptr<ProgramLines> m_pProgram;
 };

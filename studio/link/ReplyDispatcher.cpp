@@ -5,7 +5,9 @@
 #include "studio/documents/ParamDigitDlg.h"
 #include "studio/support/Conversions.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/JogDlg.h"
 #include "studio/app/SettingsFile.h"
+#include "studio/tuning/AlarmsDlg.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
@@ -285,6 +287,9 @@ void CReplyDispatcher::ResetDefaults() {
 }
 
 void CReplyDispatcher::Jog() {
+    const QString read = Frame(2, 9);
+    if ((read == QLatin1String("003040000") || read == QLatin1String("003830000")) && m_frame.m_pJogDlg)
+        m_frame.m_pJogDlg->OnSpeedReply(Reply(7, 4));
     EndRequest();
 }
 
@@ -295,8 +300,11 @@ void CReplyDispatcher::ResetDrive() {
 
 void CReplyDispatcher::Alarms() {
     const int address = HexToInt(Reply(3, 4));
-    if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister)
+    if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister) {
         m_frame.m_strAlarm[address - kFirstAlarmRegister] = Reply(7, 4);
+        if (address == kCurrentAlarmRegister && m_frame.m_pAlarmsDlg)
+            m_frame.m_pAlarmsDlg->ShowAlarms(m_frame.m_strAlarm);
+    }
     if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kAlarmClearPauseMs);
     m_reply.clear();
 }

@@ -90,6 +90,34 @@ TEST_F(CommandCatalog, LoadsCommandsByNameWithTheirArguments) {
     EXPECT_TRUE(list[1].m_args[1].m_listEntries.empty());
 }
 
+// The catalog reads all argument descriptions in one statement; each
+// command's arguments are what a look-up of the name alone gives: names
+// compared without regard to case, of several rows of one name the last.
+TEST_F(CommandCatalog, ArgumentsAreWhatALookUpOfTheirNameGives) {
+    db.execute("INSERT INTO [Command Arguments] (ArgName, [Logical Type], Description, Min, Max) "
+               "VALUES (\"STATE\", \"Number\", \"Second state\", 5, 6)");
+    db.execute("UPDATE Commands SET Arg1 = \"position\" WHERE Name = \"MOVE\"");
+    ASSERT_EQ(LoadCommandCatalog(db, kFields, 200, list), 6);
+    for (const CCommandDef& def : list) {
+        for (int j = 1; j <= def.m_nArgNumber; ++j) {
+            const QString name = def.m_strArg[static_cast<size_t>(j - 1)];
+            SCOPED_TRACE(name.toStdString());
+            CCommandArg alone;
+            ASSERT_TRUE(LoadCommandArgument(db, name, 200, alone));
+            const CCommandArg& read = def.m_args[static_cast<size_t>(j)];
+            EXPECT_EQ(read.m_strArgName, alone.m_strArgName);
+            EXPECT_EQ(read.m_strDescription, alone.m_strDescription);
+            EXPECT_EQ(read.m_strLogicalType, alone.m_strLogicalType);
+            EXPECT_EQ(read.m_strList, alone.m_strList);
+            EXPECT_EQ(read.m_listEntries.size(), alone.m_listEntries.size());
+            EXPECT_EQ(read.m_nMin, alone.m_nMin);
+            EXPECT_EQ(read.m_nMax, alone.m_nMax);
+        }
+    }
+    EXPECT_EQ(list[3].m_args[1].m_strDescription, "Position");  // named "position"
+    EXPECT_EQ(list[4].m_args[1].m_strDescription, "Second state");
+}
+
 TEST_F(CommandCatalog, BoundsArgumentCountsAndWidths) {
     db.execute("UPDATE Commands SET ArgNumber = -3 WHERE Name = \"GHOST\"");
     db.execute("UPDATE [Command Arguments] SET [Physical Type] = \"4096\" WHERE ArgName = \"State\"");

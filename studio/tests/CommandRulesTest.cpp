@@ -82,6 +82,13 @@ TEST(CommandRules, EnableAndCheckOverState) {
          true, true},
         {"program mode without project", ID_MODE_PROGRAM, none, false, true},
         {"jog with alarm", ID_JOG, [](FrameState& s) { s.online = s.alarm = true; }, false, std::nullopt},
+        {"home in program mode", ID_HOME, online, false, std::nullopt},
+        {"home in sequential mode", ID_HOME,
+         [](FrameState& s) {
+             s.online = true;
+             s.commandMode = 3;
+         },
+         true, std::nullopt},
         {"autotuning", ID_AUTOTUNING, online, true, std::nullopt},
         {"mechanical analysis on the middleware", ID_MECHANICAL_ANALYSIS,
          [](FrameState& s) { s.compoWayF = true; }, false, std::nullopt},

@@ -70,14 +70,7 @@ private:
 
     // A catalog command with its argument texts, as the main frame builds one.
     CProgramLine CatalogLine(int opCode, std::initializer_list<QString> args) {
-        CProgramLine line;
-        if (!app.FindCommandByOpCode(line.m_def, opCode)) return line;
-        line.m_wOpCode = static_cast<uint16_t>(opCode);
-        line.m_strText = line.m_def.m_strName;
-        line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
-        int slot = 0;
-        for (const QString& arg : args) line.SetArg(slot++, arg);
-        return line;
+        return studiotest::CatalogLine(app, opCode, args);
     }
 
     // Sends the line in a user mode as the argument dialog's OK would.
@@ -676,9 +669,9 @@ private slots:
     // before it in insert mode or past the last line, in its place otherwise.
     void programLines() {
         app.GetProgramTemplate()->OpenDocumentFile(QString());
-        auto* view = dynamic_cast<CProgramView*>(frame->GetProgramView());
+        CProgramView* view = frame->GetProgramView();
         QVERIFY(view);
-        std::vector<CProgramLine>& lines = view->GetProgramDoc()->m_lines;
+        ProgramLines& lines = *view->GetProgram();
         const auto names = [&lines] {
             QStringList list;
             for (const CProgramLine& line : lines) list << line.m_strText;

@@ -21,20 +21,17 @@
 #include "studio/app/SystemInfoDlg.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 
 using framework::Clock;
 using framework::ModalScript;
 using namespace std::chrono_literals;
 using namespace linktest;
+using studiotest::CloseInfoBoxes;
 
 namespace {
 
 constexpr OLE_COLOR kRed = 0x0000FF;
-
-void CloseInfoBoxes(CMainFrame& frame) {
-    while (!frame.m_infoBoxes.empty()) frame.m_infoBoxes.back()->OnOK();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 }  // namespace
 

@@ -437,7 +437,9 @@ private slots:
             {REQ_AUTOTUNING, "W0104080001F2\r", "W0104080001F2\r", REQ_IDLE},
             {REQ_AUTOTUNING, "N065C00\r", "N06005C0000\r", REQ_IDLE},
             {REQ_WRITE_UNLOCK, "W0120040001DA\r", "W0120040001DA\r", REQ_IDLE},
-            {REQ_RESET_DEFAULTS, "W0120010001DD\r", "W0120010001DD\r", REQ_IDLE},
+            // The reset-to-defaults window ends the request once the drive
+            // is done (DriveFunctionTest); here it is closed at once.
+            {REQ_RESET_DEFAULTS, "W0120010001DD\r", "W0120010001DD\r", REQ_RESET_DEFAULTS},
             {REQ_RESET_DEFAULTS, "W0002C6000038\r", "W0002C6000137\r", REQ_RESET_DEFAULTS},
             {REQ_JOG, "W0003040000F9\r", "W000304006495\r", REQ_IDLE},
             {REQ_CAM_DOWNLOAD, "N047B0000\r", "N00000000\r", REQ_IDLE},
@@ -453,6 +455,8 @@ private slots:
         ScriptedLine line;
         QVERIFY(f.OpenScriptedLine(line));
         frame->m_nReplyChecksum = 0;
+        ModalScript script;
+        script.runDialog(IDD_RESET_DEFAULTS, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
         for (const Case& c : cases) {
             const QString name = QString("kind %1, %2").arg(c.kind).arg(c.sent).trimmed();
             frame->m_nRequest = c.kind;
@@ -469,6 +473,8 @@ private slots:
             line.Write("N0000000000\r");
             QVERIFY2(QTest::qWaitFor([this] { return Link().m_bLineFree; }, kGuardMs), qPrintable(name));
         }
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.pendingAnswers(), std::size_t{0});
         f.CloseScriptedLine();
     }
 

@@ -175,9 +175,10 @@ private slots:
         QVERIFY(!frame->m_dlgTerminal.isVisible());
         frame->m_bDebug = false;
         // Commands of parts still to come and those that need a project stay
-        // disabled; projects are opened.
+        // disabled; projects are made and opened.
         QVERIFY(Enabled(*frame, ID_FILE_OPEN));
-        for (const UINT nID : {ID_FILE_NEW, ID_VIEW_WORKSPACE, ID_TOOL_BUTTON_32890})
+        QVERIFY(Enabled(*frame, ID_FILE_NEW));
+        for (const UINT nID : {ID_EDIT_WIZARD, ID_VIEW_WORKSPACE, ID_TOOL_BUTTON_32890})
             QVERIFY2(!Enabled(*frame, nID), qPrintable(QString::number(nID)));
     }
 

@@ -26,6 +26,7 @@
 #include "studio/documents/ParametersView.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
+#include "studio/tests/StudioTestApp.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -80,10 +81,7 @@ private:
                 registers.insert(Register(Grid().GetTextMatrix(row, PARAM_COL_ID)));
         return registers;
     }
-    void CloseInfoBoxes() {
-        while (!frame->m_infoBoxes.empty()) frame->m_infoBoxes.back()->OnOK();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void CloseInfoBoxes() { studiotest::CloseInfoBoxes(*frame); }
     bool TransferDone() { return !frame->m_pProgressDlg && Link().m_queue.empty() && Link().m_bLineFree; }
 
     // A new project on line with a fresh drive.
@@ -308,9 +306,8 @@ private slots:
         frame->OnCommand(ID_UPLOAD_PROJECT);
         QVERIFY(frame->m_pProgressDlg);
         QVERIFY(f.RunUntil([this] { return frame->m_bParamUploadDone || !frame->m_pProgressDlg; }, 2000));
-        // The status timer ends it.
-        f.Advance(1000);
-        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 200));
+        // The status timer's next tick reads the drive's program, which ends it.
+        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 300));
         QCOMPARE(frame->m_pProjectInfo->m_strProjectName, QString());
         QCOMPARE(Cell("Pn100", PARAM_COL_VALUE), QString("123"));
         QCOMPARE(Cell("Pn003", PARAM_COL_VALUE), QString("0x0031"));

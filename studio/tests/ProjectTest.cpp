@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -36,6 +35,7 @@
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ParametersView.h"
+#include "studio/documents/ProgramView.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
@@ -50,31 +50,18 @@ using framework::ModalScript;
 
 namespace {
 
-QByteArray Bytes(const fs::path& file) {
-    const auto bytes = platform::files::readFile(file);
-    return bytes ? QByteArray::fromStdString(*bytes) : QByteArray();
-}
-
-void WriteBytes(const fs::path& file, const QByteArray& bytes) {
-    std::ofstream(file, std::ios::binary).write(bytes.constData(), bytes.size());
-}
+using studiotest::FileBytes;
+using studiotest::FileSection;
+using studiotest::WriteFileBytes;
 
 QString Text(const fs::path& file) {
     return QString::fromStdString(file.string());
 }
 
-// The golden project: every parameter of the newest catalog, a program and
-// a cam profile the program keeps as they are, a user screen.
+// The golden project: every parameter of the newest catalog, a program, a
+// cam profile the program keeps as it is, a user screen.
 QByteArray Golden() {
-    return Bytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
-}
-
-// The section of a project file's text, header and lines.
-QByteArray Section(const QByteArray& file, const QByteArray& name) {
-    const qsizetype start = file.indexOf("[" + name + "]\r\n");
-    if (start < 0) return QByteArray();
-    const qsizetype end = file.indexOf("\r\n[", start + 1);
-    return file.mid(start, end < 0 ? -1 : end + 2 - start);
+    return FileBytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
 }
 
 }  // namespace
@@ -103,21 +90,9 @@ private:
     CPropPageProj& Page() const { return *frame->m_pWorkspace->GetSheet()->m_pPageProj; }
 
     // Types `text` into the row's Value cell and presses Enter; whether the
-    // grid kept it. A refused text leaves the editor open: Escape drops it.
+    // grid kept it.
     bool Type(const QString& id, const QString& text) {
-        CGridCtrl* grid = Grid();
-        grid->SetRow(Row(id));
-        grid->SetCol(PARAM_COL_VALUE);
-        if (!grid->EditCell()) return false;
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
-            if (edit->isVisible()) editor = edit;
-        if (!editor) return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (!grid->IsEditing()) return grid->GetTextMatrix(Row(id), PARAM_COL_VALUE) == text;
-        QTest::keyClick(editor, Qt::Key_Escape);
-        return false;
+        return studiotest::TypeInCell(Grid(), Row(id), PARAM_COL_VALUE, text);
     }
 
     // A command of the menus with the modals it leads to answered by `script`.
@@ -170,8 +145,10 @@ private slots:
                                ID_VIEW_WORKSPACE, ID_VIEW_PARAMETERS, ID_SCREEN_PROJECT})
             QVERIFY2(!Enabled(nID), qPrintable(QString::number(nID)));
         QVERIFY(Enabled(ID_FILE_OPEN));
-        QVERIFY(!Enabled(ID_FILE_NEW));  // the set-up wizard makes new projects
+        QVERIFY(Enabled(ID_FILE_NEW));
+        QVERIFY(!Enabled(ID_EDIT_WIZARD));
         NewProject();
+        QVERIFY(Enabled(ID_EDIT_WIZARD));
         for (const UINT nID : {ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_PROJECT_CLOSE, ID_MODE_PROGRAM,
                                ID_VIEW_WORKSPACE, ID_VIEW_PARAMETERS, ID_SCREEN_PROJECT, ID_SCREEN_USER})
             QVERIFY2(Enabled(nID), qPrintable(QString::number(nID)));
@@ -207,7 +184,7 @@ private slots:
     // sections of editors still to come included.
     void goldenFileReadAndWrittenBack() {
         const fs::path golden = Folder() / "golden.KDR";
-        WriteBytes(golden, Golden());
+        WriteFileBytes(golden, Golden());
         OpenByMenu(golden);
         QCOMPARE(app.m_nProjectState, int(PROJECT_OPENED));
         QCOMPARE(frame->windowTitle(), "KivoStudio - " + Text(golden));
@@ -219,15 +196,18 @@ private slots:
         QCOMPARE(frame->m_nScreenPos, int(SCREEN_USER));
         QVERIFY(!frame->IsProjectModified());
         QCOMPARE((*app.m_pRecentFileList)[0], Text(golden));
+        const CGridCtrl& program = *frame->GetProgramView()->GetGrid();
+        QCOMPARE(program.GetRows(), 4);
+        QCOMPARE(program.GetTextMatrix(1, 1), QString("MOVE  1000  100  0"));
 
         const fs::path copy = Folder() / "copy.KDR";
         SaveAsByMenu(copy);
-        QCOMPARE(Bytes(copy), Golden());
+        QCOMPARE(FileBytes(copy), Golden());
         QCOMPARE(Page().m_szProjectPath, Text(copy));
         // Saved again onto itself: the same bytes, no question about the build.
         ModalScript script;
         Run(ID_PROJECT_SAVE, script);
-        QCOMPARE(Bytes(copy), Golden());
+        QCOMPARE(FileBytes(copy), Golden());
     }
 
     // A new project written: the sections the program writes, byte for
@@ -255,16 +235,17 @@ private slots:
         }
         QVERIFY(!frame->IsProjectModified());
 
-        const QByteArray written = Bytes(file);
-        QVERIFY(written.startsWith("[Versions]\r\nKivoStudio=3.0.2\r\nDatabase=1.3.0\r\nDriver=\r\nBuild=326\r\n"
-                                   "[ProjectInfo]\r\nProjectName=Press\r\nProjectVersion=2\r\n"
-                                   "ProjectAuthor=Line team\r\nProjectDescription=First line;Second; line\r\n"
-                                   "[Parameters]\r\nPn000=0x00D0\r\nPn001=0x0000\r\n"));
+        const QByteArray written = FileBytes(file);
+        QVERIFY(
+            written.startsWith("[Versions]\r\nKivoStudio=3.0.2\r\nDatabase=1.3.0\r\nDriver=\r\nBuild=326\r\n"
+                               "[ProjectInfo]\r\nProjectName=Press\r\nProjectVersion=2\r\n"
+                               "ProjectAuthor=Line team\r\nProjectDescription=First line;Second; line\r\n"
+                               "[Program]\r\n[Parameters]\r\nPn000=0x00D0\r\nPn001=0x0000\r\n"));
         QVERIFY(written.contains("\r\nPn003=0x0021\r\n"));
         QVERIFY(written.contains("\r\nPn100=50\r\n"));
-        QCOMPARE(Section(written, "GENERAL"), QByteArray("[GENERAL]\r\nScreenPos=PROJECTPOS\r\n"));
+        QCOMPARE(FileSection(written, "GENERAL"), QByteArray("[GENERAL]\r\nScreenPos=PROJECTPOS\r\n"));
         // Each of the four windows with a tag has its line in the user screen.
-        const QByteArray screen = Section(written, "USERSCREEN");
+        const QByteArray screen = FileSection(written, "USERSCREEN");
         for (const char* tag : {"\r\nPROG=44,", "\r\nPAR=44,", "\r\nCam=44,", "\r\nChart=44,0,0,"})
             QVERIFY2(screen.contains(tag), tag);
         QVERIFY(!fs::exists(Text(file).toStdString() + ".saving"));
@@ -277,7 +258,7 @@ private slots:
         QCOMPARE(frame->m_pProjectInfo->m_strProjectDescription, QString("First line\r\nSecond\r\n line"));
         const fs::path again = Folder() / "press2.KDR";
         SaveAsByMenu(again);
-        QCOMPARE(Bytes(again), written);
+        QCOMPARE(FileBytes(again), written);
     }
 
     // A file the program cannot take is refused with a message before the
@@ -300,13 +281,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         const fs::path open = Folder() / "open.KDR";
-        WriteBytes(open, Golden());
+        WriteFileBytes(open, Golden());
         OpenByMenu(open);
         QVERIFY(Type("Pn100", "60"));
         CParametersFrame* parameters = frame->m_pParametersFrame;
 
         const fs::path refused = Folder() / "refused.KDR";
-        WriteBytes(refused, bytes);
+        WriteFileBytes(refused, bytes);
         ModalScript script;
         script.answerMessageBox(IDNO).answerFileDialog(Text(refused)).answerMessageBox(IDOK);
         Run(ID_FILE_OPEN, script);
@@ -316,14 +297,14 @@ private slots:
         QCOMPARE(Value("Pn100"), QString("60"));
         QCOMPARE(Page().m_szProjectPath, Text(open));
         QCOMPARE(app.m_nProjectState, int(PROJECT_OPENED));
-        QCOMPARE(Bytes(refused), bytes);
+        QCOMPARE(FileBytes(refused), bytes);
     }
 
     // Save: the flag goes only once the file is written; a refused or
     // failed save leaves the old file and the changes marked.
     void savingKeepsWhatItCannotWrite() {
         const fs::path file = Folder() / "keep.KDR";
-        WriteBytes(file, Golden());
+        WriteFileBytes(file, Golden());
         OpenByMenu(file);
         QVERIFY(Type("Pn100", "61"));
 
@@ -345,7 +326,7 @@ private slots:
             Run(ID_PROJECT_SAVE, failed);
             QVERIFY(failed.shown().back().text.startsWith("The project could not be saved as " + Text(file)));
         }
-        QCOMPARE(Bytes(file), Golden());
+        QCOMPARE(FileBytes(file), Golden());
         QVERIFY(frame->IsProjectModified());
         fs::remove_all(saving);
 
@@ -363,7 +344,7 @@ private slots:
             yes.answerMessageBox(IDYES);
             Run(ID_PROJECT_CLOSE, yes);
             QCOMPARE(app.m_nProjectState, int(PROJECT_NONE));
-            QVERIFY(Bytes(file).contains("\r\nPn100=61\r\n"));
+            QVERIFY(FileBytes(file).contains("\r\nPn100=61\r\n"));
         }
 
         // Nothing modified: no question.
@@ -377,7 +358,7 @@ private slots:
     // writes the file of the project that was closed.
     void saveNeverWritesAClosedProject() {
         const fs::path file = Folder() / "closed.KDR";
-        WriteBytes(file, Golden());
+        WriteFileBytes(file, Golden());
         OpenByMenu(file);
         CloseAll();
         {
@@ -389,9 +370,10 @@ private slots:
         {
             // The set-up wizard of New Project cancelled: a new project
             // state without documents.
-            app.m_nProjectState = PROJECT_NEW;
             ModalScript wizard;
-            wizard.answerMessageBox(IDOK);
+            wizard.answerDialog(0, IDCANCEL).answerMessageBox(IDOK);
+            frame->OnCommand(ID_FILE_NEW);
+            QCOMPARE(app.m_nProjectState, int(PROJECT_NEW));
             QVERIFY(!app.SaveProject());
             QCOMPARE(wizard.shown().back().text, QString("Cannot save Project"));
             app.m_nProjectState = PROJECT_NONE;
@@ -404,7 +386,7 @@ private slots:
             QVERIFY(!app.SaveProject());
             QCOMPARE(untitled.shown().back().kind, ModalKind::FileSave);
         }
-        QCOMPARE(Bytes(file), Golden());
+        QCOMPARE(FileBytes(file), Golden());
     }
 
     // A file of another drive version is converted only when the user says so.
@@ -412,19 +394,19 @@ private slots:
         const fs::path file = Folder() / "build300.KDR";
         QByteArray bytes = Golden();
         bytes.replace("Build=326", "Build=300");
-        WriteBytes(file, bytes);
+        WriteFileBytes(file, bytes);
         OpenByMenu(file);
         {
             ModalScript no;
             no.answerMessageBox(IDNO);
             Run(ID_PROJECT_SAVE, no);
             QVERIFY(no.shown().front().text.startsWith("This project was created for different drive version."));
-            QCOMPARE(Bytes(file), bytes);
+            QCOMPARE(FileBytes(file), bytes);
         }
         ModalScript yes;
         yes.answerMessageBox(IDYES);
         Run(ID_PROJECT_SAVE, yes);
-        QVERIFY(Bytes(file).contains("\r\nBuild=326\r\n"));
+        QVERIFY(FileBytes(file).contains("\r\nBuild=326\r\n"));
     }
 
     void parameterEditRules() {
@@ -661,7 +643,8 @@ private slots:
     void wizardHandOver() {
         NewProject();
         const fs::path wizard = platform::places::homeDir() / "Wizard.ksw";
-        WriteBytes(wizard, "[Parameters]\r\nPn190=0x0103\r\nPnF07=250\r\n[GENERAL]\r\nMOTOR_SERIES=Test\r\n");
+        WriteFileBytes(wizard,
+                       "[Parameters]\r\nPn190=0x0103\r\nPnF07=250\r\n[GENERAL]\r\nMOTOR_SERIES=Test\r\n");
         app.m_bWizardFilePending = true;
         frame->m_mapParams["Pn100"] = "77";
         View()->LoadWizardFile();

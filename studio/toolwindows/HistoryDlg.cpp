@@ -118,7 +118,7 @@ void CHistoryDlg::MarkRowError(int nIdentity) {
 }
 
 void CHistoryDlg::Clear() {
-    for (int row = 1; row < m_grid->GetRows(); ++row) m_grid->SetRowHidden(row, true);
+    m_grid->SetRowsHidden(1, m_grid->GetRows() - 1, true);
     ResetRowColours();
 }
 

@@ -1,5 +1,7 @@
 #include "simulators/drive/tests/DriveFixture.h"
 
+#include "simulators/drive/Checksum.h"
+
 namespace drivesim::test {
 namespace {
 
@@ -60,6 +62,26 @@ TEST_F(CodedCommandTest, StoresTheDownloadedProgramAndReadsItBack) {
         {"N0D01F2\r", "N0D01450001AC\r"},        // read in the extended encoding: with a mask
         {"N02674E000049\r", "N006700400257\r"},  // run: program running
         {"N0268540141\r", "N006800000296\r"},    // stop with abort program
+    });
+}
+
+// Lines are kept in the order they came; a resend (the last line's entry
+// index again) takes its place, and the drive keeps no more lines than its
+// history holds.
+TEST_F(CodedCommandTest, KeepsTheProgramInOrderWithinItsCapacity) {
+    drive.model().identity().configuration = 0;  // 100 lines
+    expectExchanges({
+        {"N02005E019F\r", "N0000000002FE\r"},
+        {"N04014501B5\r", "N0001000002FD\r"},
+        {"N04014500B6\r", "N0001000002FD\r"},  // line 1 sent again, now SERVO Off
+    });
+    for (int line = 2; line <= 100; ++line)
+        drive.receive(sealFrame(NFrame{0, 4, static_cast<std::uint8_t>(line), 130, 0, ""}.text()));
+    EXPECT_EQ(drive.model().program().size(), 100u);
+    EXPECT_EQ(drive.model().program().front().data, "00");
+    expectExchanges({
+        {"N04658215\r", "N01651A00027E\r"},  // line 101: program memory full (26)
+        {"N0501FA\r", "N05014500B5\r"},
     });
 }
 

@@ -68,6 +68,30 @@ TEST_F(RegisterTest, RunsDriveFunctionsThroughTheFunctionRegisters) {
     });
 }
 
+// The jog runs while its function is selected; deselecting it stops it.
+// The absolute encoder set-up steps and then executes.
+TEST_F(RegisterTest, JogsAndSetsUpTheAbsoluteEncoder) {
+    const auto write = [this](const char* frame) { return exchange(frame) == frame; };
+    EXPECT_TRUE(write("W0120010002DC\r"));  // no jog selected: nothing moves
+    EXPECT_EQ(drive.model().jogDirection(), 0);
+    EXPECT_TRUE(write("W0120001002CD\r"));
+    EXPECT_TRUE(write("W0120010002DC\r"));
+    EXPECT_EQ(drive.model().jogDirection(), 1);
+    EXPECT_TRUE(write("W0120010003DB\r"));
+    EXPECT_EQ(drive.model().jogDirection(), -1);
+    EXPECT_TRUE(write("W0120010000DE\r"));
+    EXPECT_EQ(drive.model().jogDirection(), 0);
+    EXPECT_TRUE(write("W0120010002DC\r"));
+    EXPECT_TRUE(write("W0120000000DF\r"));
+    EXPECT_EQ(drive.model().jogDirection(), 0);
+
+    EXPECT_TRUE(write("W0120001008C7\r"));
+    EXPECT_TRUE(write("W0120010002DC\r"));
+    EXPECT_EQ(drive.model().absoluteEncoderResets(), 0);
+    EXPECT_TRUE(write("W0120010001DD\r"));
+    EXPECT_EQ(drive.model().absoluteEncoderResets(), 1);
+}
+
 TEST_F(RegisterTest, KeepsTheAlarmAndItsTraceback) {
     drive.model().raiseAlarm(0x51);
     expectExchanges({

@@ -1,0 +1,180 @@
+#include "framework/dialogs/PropertySheet.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "framework/dialogs/PropertyPage.h"
+
+namespace {
+
+QPushButton* MakeButton(CPropertySheet& sheet, QHBoxLayout& row, const char* text, int nID) {
+    auto* button = new QPushButton(QString::fromUtf8(text), &sheet);
+    button->setAutoDefault(false);
+    CWnd::SetDlgCtrlID(button, nID);
+    row.addWidget(button);
+    return button;
+}
+
+}  // namespace
+
+CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParentWnd, UINT iSelectPage)
+    : CDialog(0, pParentWnd),
+      m_pStack(new QStackedWidget(this)),
+      m_nStartPage(static_cast<int>(iSelectPage)) {
+    setWindowTitle(caption);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    m_pBack = MakeButton(*this, *row, "< &Back", ID_WIZBACK);
+    m_pNext = MakeButton(*this, *row, "&Next >", ID_WIZNEXT);
+    m_pFinish = MakeButton(*this, *row, "Finish", ID_WIZFINISH);
+    row->addSpacing(8);
+    m_pCancel = MakeButton(*this, *row, "Cancel", IDCANCEL);
+    m_pNext->setDefault(true);
+    connect(m_pBack, &QPushButton::clicked, this, [this] { Back(); });
+    connect(m_pNext, &QPushButton::clicked, this, [this] { Next(); });
+    connect(m_pFinish, &QPushButton::clicked, this, [this] { Finish(); });
+    connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pStack, 1);
+    layout->addWidget(line);
+    layout->addLayout(row);
+    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+CPropertySheet::~CPropertySheet() {
+    // Pages are not the sheet's: one that outlives it leaves with it.
+    while (m_pStack->count() > 0) {
+        QWidget* page = m_pStack->widget(0);
+        m_pStack->removeWidget(page);
+        page->setParent(nullptr);
+    }
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage) {
+    pPage->m_pSheet = this;
+    m_pages.push_back(pPage);
+    m_pStack->addWidget(pPage);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const {
+    return nPage >= 0 && nPage < GetPageCount() ? m_pages[static_cast<size_t>(nPage)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const {
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[static_cast<size_t>(i)] == pPage) return i;
+    return -1;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+    return GetPage(m_nActive);
+}
+
+bool CPropertySheet::SetActivePage(int nPage) {
+    return MoveTo(nPage, 1);
+}
+
+bool CPropertySheet::SetActivePage(CPropertyPage* pPage) {
+    return MoveTo(GetPageIndex(pPage), 1);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
+    m_pBack->setEnabled((dwFlags & PSWIZB_BACK) != 0);
+    m_pNext->setEnabled((dwFlags & PSWIZB_NEXT) != 0);
+    m_pFinish->setEnabled((dwFlags & PSWIZB_FINISH) != 0);
+    // Enter presses the button that leads on.
+    (m_pNext->isEnabled() || !m_pFinish->isEnabled() ? m_pNext : m_pFinish)->setDefault(true);
+}
+
+void CPropertySheet::SetFinishText(const QString& text) {
+    m_pFinish->setText(text);
+    m_pFinish->setEnabled(true);
+    m_pFinish->setDefault(true);
+    m_pBack->hide();
+    m_pNext->hide();
+}
+
+bool CPropertySheet::PressButton(int nButton) {
+    QPushButton* button = Button(nButton);
+    if (!button || !button->isEnabled() || button->isHidden()) return false;
+    button->click();
+    return true;
+}
+
+QPushButton* CPropertySheet::Button(int nButton) const {
+    switch (nButton) {
+        case PSBTN_BACK:
+            return m_pBack;
+        case PSBTN_NEXT:
+            return m_pNext;
+        case PSBTN_FINISH:
+            return m_pFinish;
+        case PSBTN_CANCEL:
+            return m_pCancel;
+        default:
+            return nullptr;
+    }
+}
+
+bool CPropertySheet::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_nActive = -1;
+    Activate(m_nStartPage, 1);
+    return true;
+}
+
+void CPropertySheet::OnCancel() {
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnQueryCancel()) return;
+    CDialog::OnCancel();
+}
+
+bool CPropertySheet::MoveTo(int nPage, int nStep) {
+    if (!GetPage(nPage)) return false;
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive()) return false;
+    return Activate(nPage, nStep);
+}
+
+bool CPropertySheet::Activate(int nPage, int nStep) {
+    for (; GetPage(nPage); nPage += nStep) {
+        CPropertyPage* page = GetPage(nPage);
+        page->CreatePage();
+        m_nActive = nPage;
+        m_pStack->setCurrentWidget(page);
+        if (page->OnSetActive()) return true;
+    }
+    return false;
+}
+
+int CPropertySheet::IndexOfTemplate(UINT nIDTemplate) const {
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[static_cast<size_t>(i)]->GetTemplateId() == nIDTemplate) return i;
+    return -1;
+}
+
+void CPropertySheet::Next() {
+    CPropertyPage* page = GetActivePage();
+    if (!page) return;
+    const LRESULT result = page->OnWizardNext();
+    if (result == -1) return;
+    // The page may have moved the sheet itself; the step starts from there.
+    MoveTo(result == 0 ? m_nActive + 1 : IndexOfTemplate(static_cast<UINT>(result)), 1);
+}
+
+void CPropertySheet::Back() {
+    CPropertyPage* page = GetActivePage();
+    if (!page) return;
+    const LRESULT result = page->OnWizardBack();
+    if (result == -1) return;
+    MoveTo(result == 0 ? m_nActive - 1 : IndexOfTemplate(static_cast<UINT>(result)), -1);
+}
+
+void CPropertySheet::Finish() {
+    if (CPropertyPage* page = GetActivePage(); page && page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+}

@@ -1,0 +1,181 @@
+#include "studio/support/DialogHeader.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+
+namespace {
+
+constexpr int kWindowColour = 5;
+constexpr int kLeastSize = 10;
+constexpr int kLeastSpacing = 2;
+
+QFont HeaderFont(int nPixels, int weight) {
+    QFont font("Tahoma");
+    font.setPixelSize(nPixels);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+Qt::Alignment Alignment(int nAlign) {
+    switch (nAlign) {
+        case 1:
+            return Qt::AlignHCenter;
+        case 2:
+            return Qt::AlignRight;
+        default:
+            return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+CDialogHeader::CDialogHeader() : QWidget(nullptr), CWnd(this), m_clrBack(OleSysColor(kWindowColour)) {}
+
+void CDialogHeader::SetTitle(const QString& title) {
+    m_strTitle = title;
+    Changed();
+}
+
+void CDialogHeader::SetDescription(const QString& description) {
+    m_strDesc = description;
+    Changed();
+}
+
+void CDialogHeader::SetHeader(const QIcon& icon, const QString& title, const QString& description) {
+    m_hIcon = icon;
+    m_strTitle = title;
+    m_strDesc = description;
+    Changed();
+}
+
+void CDialogHeader::SetIcon(const QIcon& icon) {
+    m_hIcon = icon;
+    Changed();
+}
+
+void CDialogHeader::SetBackColor(OLE_COLOR color) {
+    m_clrBack = color;
+    Changed();
+}
+
+void CDialogHeader::SetHeaderHeight(int nHeight) {
+    m_nHeight = std::max(nHeight, LeastHeight());
+    Changed();
+}
+
+void CDialogHeader::SetFontSizes(int nTitleSize, int nDescSize) {
+    m_nTitleSize = std::max(nTitleSize, kLeastSize);
+    m_nDescSize = std::max(nDescSize, kLeastSize);
+    Changed();
+}
+
+void CDialogHeader::SetMargin(int nMargin) {
+    m_nMargin = std::max(nMargin, kLeastSpacing);
+    Changed();
+}
+
+void CDialogHeader::SetTextIndent(int nIndent) {
+    m_nTextIndent = std::max(nIndent, kLeastSpacing);
+    Changed();
+}
+
+void CDialogHeader::SetDescriptionIndent(int nIndent) {
+    m_nDescIndent = nIndent;
+    Changed();
+}
+
+void CDialogHeader::SetAlignment(int nAlign) {
+    m_nAlign = nAlign >= 0 && nAlign <= 2 ? nAlign : 0;
+    Changed();
+}
+
+void CDialogHeader::SetReserveIconSpace(bool bReserve) {
+    m_bReserveIcon = bReserve;
+    Changed();
+}
+
+int CDialogHeader::LeastHeight() const {
+    return std::max(m_cyIcon + 2 * m_nMargin + m_nBorder,
+                    m_nTitleSize + 2 * m_nMargin + m_nDescSize + m_nBorder + 2);
+}
+
+void CDialogHeader::AttachToDialog(QWidget* pDialog) {
+    if (!pDialog) return;
+    setParent(pDialog);
+    setFocusPolicy(Qt::TabFocus);
+    setGeometry(-1, -1, pDialog->width(), m_nHeight);
+    // The strip keeps the dialog's width when the dialog is laid out anew.
+    pDialog->installEventFilter(this);
+    show();
+}
+
+void CDialogHeader::InsertIntoDialog(QWidget* pDialog) {
+    if (!pDialog) return;
+    m_nHeight = std::max(m_nHeight, LeastHeight());
+    pDialog->resize(pDialog->width(), pDialog->height() + m_nHeight);
+    AttachToDialog(pDialog);
+}
+
+void CDialogHeader::MoveChildrenDown(QWidget* pDialog) {
+    if (!pDialog) return;
+    for (QWidget* child : pDialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != this) child->move(child->x(), child->y() + m_nHeight);
+}
+
+bool CDialogHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(-1, -1, parentWidget()->width(), m_nHeight);
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDialogHeader::Changed() {
+    if (isVisible()) update();
+}
+
+void CDialogHeader::TextEdges(int& left, int& right) const {
+    const QRect client = rect();
+    left = client.left() + m_nTextIndent;
+    if (!m_hIcon.isNull() || m_bReserveIcon) left += m_cxIcon + m_nMargin;
+    right = client.right() - m_nMargin - m_nBorder;
+    if (m_nAlign == 1) right -= left - client.left();
+}
+
+void CDialogHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect client = rect();
+    const QPalette& colours = palette();
+    // The raised frame, then the background over all of it but the bottom
+    // shadow line.
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawLine(client.topLeft(), client.topRight());
+    painter.drawLine(client.topLeft(), client.bottomLeft());
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawLine(client.bottomLeft(), client.bottomRight());
+    painter.drawLine(client.topRight(), client.bottomRight());
+    painter.fillRect(QRect(client.left(), client.top(), client.width(), client.height() - m_cxEdge),
+                     ColorFromOleColor(m_clrBack));
+
+    if (!m_hIcon.isNull()) painter.drawPixmap(m_nMargin, m_nMargin, m_hIcon.pixmap(m_cxIcon, m_cyIcon));
+
+    int left = 0;
+    int right = 0;
+    TextEdges(left, right);
+    const int flags = static_cast<int>(Alignment(m_nAlign)) | Qt::AlignTop | Qt::TextWordWrap;
+    const QFont titleFont = HeaderFont(m_nTitleSize, 700);
+    // A font's size is its em; its lines need a little more.
+    const int titleHeight = std::max(m_nTitleSize, QFontMetrics(titleFont).height());
+    const QRect title(QPoint(left, client.top() + m_nMargin),
+                      QPoint(right, client.top() + m_nMargin + titleHeight));
+    painter.setPen(colours.color(QPalette::WindowText));
+    painter.setFont(titleFont);
+    painter.drawText(title, flags, m_strTitle);
+
+    QRect description(QPoint(left, title.bottom()), QPoint(right, client.bottom()));
+    if (m_nAlign == 0) description.setLeft(description.left() + m_nDescIndent);
+    if (m_nAlign == 2) description.setRight(description.right() - m_nDescIndent);
+    painter.setFont(HeaderFont(m_nDescSize, 400));
+    painter.drawText(description, flags, m_strDesc);
+}
