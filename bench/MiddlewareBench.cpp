@@ -30,12 +30,12 @@
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/devices/PlcCommands.h"
 #include "middleware/server/Installation.h"
+#include "middleware/server/ServerData.h"
 #include "middleware/server/Timers.h"
 #include "middleware/transport/PlcTransport.h"
-#include "platform/text/Text.h"
-#include "middleware/server/ServerData.h"
 #include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
+#include "platform/text/Text.h"
 #include "rlyapi.h"
 
 namespace {
@@ -206,16 +206,19 @@ void BM_Read1000WordsThroughLibrary(benchmark::State& state) {
     }
     uint16_t plc = 0;
     uint32_t scratch = 0;
-    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(kPlc).c_str(), 5, &plc, &scratch);
+    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(kPlc).c_str(), 5, &plc,
+                                                        &scratch);
     std::vector<uint8_t> request = readRequest();
     std::vector<uint8_t> words(2 * kWords);
     for (auto _ : state) {
         RLYPARAMETERBLOCK* reply = nullptr;
-        if (RLYPLCCommandEx(plc, kReadMemory, reinterpret_cast<RLYPARAMETERBLOCK*>(request.data()), &reply) != 0x0A00) {
+        if (RLYPLCCommandEx(plc, kReadMemory, reinterpret_cast<RLYPARAMETERBLOCK*>(request.data()), &reply) !=
+            0x0A00) {
             state.SkipWithError("the read failed");
             break;
         }
-        std::memcpy(words.data(), reinterpret_cast<uint8_t*>(reply) + 8 + sizeof(middleware::plc::MemoryRequest),
+        std::memcpy(words.data(),
+                    reinterpret_cast<uint8_t*>(reply) + 8 + sizeof(middleware::plc::MemoryRequest),
                     words.size());
         RLYDeleteParameterBlock(reply);
     }
@@ -236,11 +239,12 @@ void BM_Read1000WordsInTheServer(benchmark::State& state) {
     const std::vector<uint8_t> request = readRequest();
     std::vector<uint8_t> words(2 * kWords);
     for (auto _ : state) {
-        transport->send(kReadMemory, std::string_view(reinterpret_cast<const char*>(request.data()), request.size()),
-                        [&](middleware::PlcTransport::Answer a) {
-                            std::memcpy(words.data(), a.block.data() + 8 + sizeof(middleware::plc::MemoryRequest),
-                                        words.size());
-                        });
+        transport->send(
+            kReadMemory, std::string_view(reinterpret_cast<const char*>(request.data()), request.size()),
+            [&](middleware::PlcTransport::Answer a) {
+                std::memcpy(words.data(), a.block.data() + 8 + sizeof(middleware::plc::MemoryRequest),
+                            words.size());
+            });
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kWords);
 }

@@ -44,7 +44,8 @@ COpenPLCDialog::COpenPLCDialog(const platform::modal::OpenPlcDialogRequest& requ
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->header()->setSectionsClickable(true);
     layout->addWidget(m_pList);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_pOK = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
@@ -63,12 +64,14 @@ bool COpenPLCDialog::OnInitDialog() {
     QStringList headers;
     for (const std::string& c : m_request.columns) headers << QString::fromStdString(c);
     m_pList->setHeaderLabels(headers);
-    for (int c = 0; c < static_cast<int>(std::size(kColumnWidths)); ++c) m_pList->setColumnWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < static_cast<int>(std::size(kColumnWidths)); ++c)
+        m_pList->setColumnWidth(c, kColumnWidths[c]);
     m_pList->clear();
     for (std::size_t i = 0; i < m_request.rows.size(); ++i) {
         const auto& row = m_request.rows[i];
-        auto* item = new QTreeWidgetItem(m_pList, {QString::fromStdString(row.name), QString::fromStdString(row.device),
-                                                   QString::fromStdString(row.network)});
+        auto* item = new QTreeWidgetItem(
+            m_pList, {QString::fromStdString(row.name), QString::fromStdString(row.device),
+                      QString::fromStdString(row.network)});
         item->setIcon(0, plcIcon(row.marked, row.open));
         item->setData(0, kRowRole, static_cast<qulonglong>(i));
     }

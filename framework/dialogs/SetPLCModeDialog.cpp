@@ -21,7 +21,8 @@ CSetPLCModeDialog::CSetPLCModeDialog(const platform::modal::PlcModeDialogRequest
     SetDlgCtrlID(m_pList, IDC_MODE_LIST);
     inner->addWidget(m_pList);
     layout->addWidget(group);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });

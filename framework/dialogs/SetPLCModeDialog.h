@@ -15,7 +15,8 @@ public:
     static constexpr UINT IDD = 681;
     static constexpr int IDC_MODE_LIST = 170;
 
-    explicit CSetPLCModeDialog(const platform::modal::PlcModeDialogRequest& request, QWidget* parent = nullptr);
+    explicit CSetPLCModeDialog(const platform::modal::PlcModeDialogRequest& request,
+                               QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;

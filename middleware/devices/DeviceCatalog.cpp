@@ -78,14 +78,17 @@ struct FamilyTraits {
     std::vector<uint16_t> commands;
 };
 
-constexpr OperatingMode kFullModes[] = {
-    {plc::kModeProgram, "Program"}, {plc::kModeMonitor, "Monitor"}, {plc::kModeRun, "Run"}, {plc::kModeDebug, "Debug"}};
+constexpr OperatingMode kFullModes[] = {{plc::kModeProgram, "Program"},
+                                        {plc::kModeMonitor, "Monitor"},
+                                        {plc::kModeRun, "Run"},
+                                        {plc::kModeDebug, "Debug"}};
 constexpr OperatingMode kModes[] = {
     {plc::kModeProgram, "Program"}, {plc::kModeMonitor, "Monitor"}, {plc::kModeRun, "Run"}};
 
 constexpr MemoryArea kMxAreas[] = {
-    {"CIO", "Core I/O area", 6144}, {"W", "Work area", 512},      {"H", "Holding area", 1536},
-    {"A", "Auxiliary area", 960},   {"D", "Data memory", 32768},  {"T", "Timers", 4096},
+    {"CIO", "Core I/O area", 6144}, {"W", "Work area", 512},
+    {"H", "Holding area", 1536},    {"A", "Auxiliary area", 960},
+    {"D", "Data memory", 32768},    {"T", "Timers", 4096},
     {"C", "Counters", 4096},        {"EM", "Extended data memory", 32768},
 };
 constexpr MemoryArea kRvAreas[] = {
@@ -93,23 +96,40 @@ constexpr MemoryArea kRvAreas[] = {
     {"D", "Data memory", 32768},    {"T", "Timers", 4096},   {"C", "Counters", 4096},
 };
 constexpr MemoryArea kKAreas[] = {
-    {"IR", "I/O and internal relays", 512}, {"LR", "Link relays", 64}, {"HR", "Holding relays", 100},
+    {"IR", "I/O and internal relays", 512}, {"LR", "Link relays", 64},   {"HR", "Holding relays", 100},
     {"AR", "Auxiliary relays", 28},         {"DM", "Data memory", 6656}, {"TC", "Timers and counters", 512},
 };
 
 constexpr DataType kDataTypes[] = {
-    {"BYTE", 1, "8-bit unsigned"},     {"WORD", 2, "16-bit unsigned"}, {"DWORD", 3, "32-bit unsigned"},
-    {"INT", 4, "16-bit signed"},       {"DINT", 5, "32-bit signed"},   {"LWORD", 6, "64-bit unsigned"},
-    {"BCD", 8, "4-digit BCD"},         {"LINT", 9, "64-bit signed"},   {"LREAL", 10, "64-bit floating point"},
+    {"BYTE", 1, "8-bit unsigned"}, {"WORD", 2, "16-bit unsigned"}, {"DWORD", 3, "32-bit unsigned"},
+    {"INT", 4, "16-bit signed"},   {"DINT", 5, "32-bit signed"},   {"LWORD", 6, "64-bit unsigned"},
+    {"BCD", 8, "4-digit BCD"},     {"LINT", 9, "64-bit signed"},   {"LREAL", 10, "64-bit floating point"},
 };
 
 constexpr Modifier kModifiers[] = {{"B", "Bit of a word"}, {"W", "Whole word"}};
 
 // The commands every PLC takes (status, identification, memory, modes,
 // transfers and the tools of the network tool) and those of a family only.
-const std::vector<uint16_t> kPlcCommands = {
-    3,  4,  5,  6,  plc::kCmdStatus, plc::kCmdIdentify, 60, 61, 62, 64, 87, 93, 95, 96, 104, 156, plc::kCmdMemoryInfo,
-    plc::kCmdReadMemory, plc::kCmdWriteMemory, plc::kCmdSetMode};
+const std::vector<uint16_t> kPlcCommands = {3,
+                                            4,
+                                            5,
+                                            6,
+                                            plc::kCmdStatus,
+                                            plc::kCmdIdentify,
+                                            60,
+                                            61,
+                                            62,
+                                            64,
+                                            87,
+                                            93,
+                                            95,
+                                            96,
+                                            104,
+                                            156,
+                                            plc::kCmdMemoryInfo,
+                                            plc::kCmdReadMemory,
+                                            plc::kCmdWriteMemory,
+                                            plc::kCmdSetMode};
 
 const std::vector<FamilyTraits>& families() {
     static const std::vector<FamilyTraits> traits = [] {
@@ -118,10 +138,15 @@ const std::vector<FamilyTraits>& families() {
         std::vector<uint16_t> rv = kPlcCommands;
         rv.insert(rv.end(), {84, 85, 102, 103, 105, 107, 109, 110, 455, 456});
         return std::vector<FamilyTraits>{
-            {Family::PcSide, {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"}, {}, {}, {plc::kCmdIdentify, 84, 93, 156}},
+            {Family::PcSide,
+             {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"},
+             {},
+             {},
+             {plc::kCmdIdentify, 84, 93, 156}},
             {Family::CompoWay, {"CompowayF"}, {}, {}, {478}},
             {Family::RvSeries,
-             {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "SPMA", "VEXWAY", "RVTAP"},
+             {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "SPMA", "VEXWAY",
+              "RVTAP"},
              kModes,
              kRvAreas,
              rv},
@@ -130,7 +155,11 @@ const std::vector<FamilyTraits>& families() {
              kFullModes,
              kMxAreas,
              mx},
-            {Family::KNetwork, {"VEXLINK", "VEXNET", "SPMA", "KTAPBUS", "VEXWAY"}, kModes, kKAreas, kPlcCommands},
+            {Family::KNetwork,
+             {"VEXLINK", "VEXNET", "SPMA", "KTAPBUS", "VEXWAY"},
+             kModes,
+             kKAreas,
+             kPlcCommands},
             {Family::Compact, {"SPMA", "KTAPBUS", "VEXWAY"}, kModes, kKAreas, kPlcCommands},
             {Family::K50, {"VEXNET", "SPMA", "VEXWAY"}, kModes, kKAreas, kPlcCommands},
             {Family::K2, {"SPMA", "VEXWAY"}, kModes, kKAreas, kPlcCommands},
@@ -147,7 +176,8 @@ const FamilyTraits& traitsOf(const DeviceType& device) {
 
 template <typename T>
 const T* byName(std::span<const T> table, std::string_view name, const char* T::*field) {
-    const auto it = std::find_if(table.begin(), table.end(), [&](const T& e) { return equalsNoCase(e.*field, name); });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const T& e) { return equalsNoCase(e.*field, name); });
     return it == table.end() ? nullptr : &*it;
 }
 
@@ -162,7 +192,8 @@ const DeviceType* findDeviceType(std::string_view key) {
 }
 
 const DeviceType* findDeviceCode(uint16_t code) {
-    const auto it = std::find_if(std::begin(kDevices), std::end(kDevices), [&](const DeviceType& d) { return d.code == code; });
+    const auto it = std::find_if(std::begin(kDevices), std::end(kDevices),
+                                 [&](const DeviceType& d) { return d.code == code; });
     return it == std::end(kDevices) ? nullptr : &*it;
 }
 
@@ -207,8 +238,8 @@ const DataType* findDataType(std::string_view name) {
 }
 
 const DataType* findDataType(uint16_t type) {
-    const auto it =
-        std::find_if(std::begin(kDataTypes), std::end(kDataTypes), [&](const DataType& d) { return d.type == type; });
+    const auto it = std::find_if(std::begin(kDataTypes), std::end(kDataTypes),
+                                 [&](const DataType& d) { return d.type == type; });
     return it == std::end(kDataTypes) ? nullptr : &*it;
 }
 

@@ -17,14 +17,14 @@
 namespace middleware::devices {
 
 enum class Family : uint8_t {
-    PcSide,     // a PC-side or gateway device on the network
-    CompoWay,   // a CompoWay/F device on a serial line (a drive)
-    RvSeries,   // network PLCs of the RV series
-    MxSeries,   // network PLCs of the MX and MJ series
-    KNetwork,   // K-series PLCs with network units
-    Compact,    // compact PLCs, serial only
-    K50,        // the K50 series
-    K2,         // the K2
+    PcSide,    // a PC-side or gateway device on the network
+    CompoWay,  // a CompoWay/F device on a serial line (a drive)
+    RvSeries,  // network PLCs of the RV series
+    MxSeries,  // network PLCs of the MX and MJ series
+    KNetwork,  // K-series PLCs with network units
+    Compact,   // compact PLCs, serial only
+    K50,       // the K50 series
+    K2,        // the K2
 };
 
 struct DeviceType {

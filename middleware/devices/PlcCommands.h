@@ -27,12 +27,12 @@ inline constexpr uint16_t kCmdWriteMemory = 258;
 inline constexpr uint16_t kCmdSetMode = 1025;
 
 // --- Struct types of sub-blocks
-inline constexpr uint16_t kStructParameter = 1;   // one 16-bit parameter
-inline constexpr uint16_t kStructConfig = 14;     // a configuration string, NUL-terminated
-inline constexpr uint16_t kStructSetMode = 20;    // 124 bytes, the mode at byte 2
-inline constexpr uint16_t kStructMemory = 101;    // MemoryRequest, then 16-bit words
-inline constexpr uint16_t kStructIdentity = 221;  // device code, CPU number, sizes
-inline constexpr uint16_t kStructStatus = 226;    // mode at 2 (status form), errors at 4
+inline constexpr uint16_t kStructParameter = 1;     // one 16-bit parameter
+inline constexpr uint16_t kStructConfig = 14;       // a configuration string, NUL-terminated
+inline constexpr uint16_t kStructSetMode = 20;      // 124 bytes, the mode at byte 2
+inline constexpr uint16_t kStructMemory = 101;      // MemoryRequest, then 16-bit words
+inline constexpr uint16_t kStructIdentity = 221;    // device code, CPU number, sizes
+inline constexpr uint16_t kStructStatus = 226;      // mode at 2 (status form), errors at 4
 inline constexpr uint16_t kStructMemoryInfo = 236;  // EM banks at 0, UM bytes at 8, protected at 12
 
 // The data of a kStructMemory sub-block before its words.

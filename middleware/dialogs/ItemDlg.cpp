@@ -8,10 +8,12 @@
 #include "middleware/server/ProjectData.h"
 #include "platform/text/Text.h"
 
-CItemDlg::CItemDlg(const middleware::DialogRequest& request, QWidget* parent) : CDialog(IDD, parent), m_request(request) {
+CItemDlg::CItemDlg(const middleware::DialogRequest& request, QWidget* parent)
+    : CDialog(IDD, parent), m_request(request) {
     auto* form = new QFormLayout(this);
     const bool point = request.dialog == "point";
-    for (auto [id, label] : {std::pair{IDC_NAME, "&Name:"}, {IDC_ADDRESS, "&Physical address:"}, {IDC_COMMENT, "&Comment:"}}) {
+    for (auto [id, label] :
+         {std::pair{IDC_NAME, "&Name:"}, {IDC_ADDRESS, "&Physical address:"}, {IDC_COMMENT, "&Comment:"}}) {
         if (!point && id != IDC_NAME) continue;
         auto* edit = new QLineEdit(this);
         SetDlgCtrlID(edit, id);
@@ -44,7 +46,8 @@ void CItemDlg::OnOK() {
         return;
     }
     for (const middleware::ProjectItem& other : m_request.items)
-        if (platform::text::equalsNoCase(other.name, name) && !platform::text::equalsNoCase(other.name, m_request.name)) {
+        if (platform::text::equalsNoCase(other.name, name) &&
+            !platform::text::equalsNoCase(other.name, m_request.name)) {
             AfxMessageBox(tr("The project has an item of this name already."), MB_OK | MB_ICONEXCLAMATION);
             return;
         }

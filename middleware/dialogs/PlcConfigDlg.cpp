@@ -64,7 +64,8 @@ CPlcConfigDlg::CPlcConfigDlg(const middleware::DialogRequest& request, QWidget* 
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(Control<QComboBox>(IDC_DEVICE), &QComboBox::currentIndexChanged, this, [this] { FillNetworks(); });
+    connect(Control<QComboBox>(IDC_DEVICE), &QComboBox::currentIndexChanged, this,
+            [this] { FillNetworks(); });
 }
 
 bool CPlcConfigDlg::OnInitDialog() {
@@ -81,21 +82,25 @@ bool CPlcConfigDlg::OnInitDialog() {
     device->setCurrentIndex(given >= 0 ? given : 0);
     FillNetworks();
     auto* network = Control<QComboBox>(IDC_NETWORK);
-    if (const int n = network->findData(q(entry(r.config, "NET", "NET")), Qt::UserRole, Qt::MatchFixedString); n >= 0)
+    if (const int n = network->findData(q(entry(r.config, "NET", "NET")), Qt::UserRole, Qt::MatchFixedString);
+        n >= 0)
         network->setCurrentIndex(n);
     auto* port = Control<QComboBox>(IDC_PORT);
     for (int i = 1; i <= kVirtualPorts; ++i) port->addItem(QString("VIRTUAL%1").arg(i));
     for (int i = 1; i <= kSerialPorts; ++i) port->addItem(QString("COM%1").arg(i));
-    port->setCurrentText(q(entry(r.config, "DRVR", "PORT")).isEmpty() ? "VIRTUAL1" : q(entry(r.config, "DRVR", "PORT")));
+    port->setCurrentText(q(entry(r.config, "DRVR", "PORT")).isEmpty() ? "VIRTUAL1"
+                                                                      : q(entry(r.config, "DRVR", "PORT")));
     Control<QSpinBox>(IDC_NODE)->setValue(rly::GetConfigEntryInt(r.config.c_str(), "ADDRESS", "DA1"));
-    Control<QSpinBox>(IDC_NETWORK_NUMBER)->setValue(rly::GetConfigEntryInt(r.config.c_str(), "ADDRESS", "DNA"));
+    Control<QSpinBox>(IDC_NETWORK_NUMBER)
+        ->setValue(rly::GetConfigEntryInt(r.config.c_str(), "ADDRESS", "DNA"));
     // Adding and changing ask for the fields the request names; any other
     // mode is about the configuration alone.
     const bool definition = r.mode == kAddMode || r.mode == kChangeMode;
     Control<QLineEdit>(IDC_NAME)->setReadOnly(!(r.fields & middleware::kItemNameChanged));
     Control<QLineEdit>(IDC_COMMENT)->setReadOnly(!(r.fields & middleware::kItemCommentChanged));
     const bool config = !definition || (r.fields & middleware::kItemConfigChanged);
-    for (int id : {IDC_DEVICE, IDC_NETWORK, IDC_PORT, IDC_NODE, IDC_NETWORK_NUMBER}) GetDlgItem(id)->setEnabled(config);
+    for (int id : {IDC_DEVICE, IDC_NETWORK, IDC_PORT, IDC_NODE, IDC_NETWORK_NUMBER})
+        GetDlgItem(id)->setEnabled(config);
     return true;
 }
 
@@ -117,8 +122,9 @@ std::string CPlcConfigDlg::Config() const {
     rly::SetConfigEntryInPlace(config, "DEV", "DEV", key.c_str());
     if (const devices::DeviceType* d = devices::findDeviceType(key); d && entry(config, "DEV", "CPU").empty())
         rly::SetConfigEntryInPlace(config, "DEV", "CPU", d->cpu);
-    rly::SetConfigEntryInPlace(config, "NET", "NET",
-                               Control<QComboBox>(IDC_NETWORK)->currentData().toString().toStdString().c_str());
+    rly::SetConfigEntryInPlace(
+        config, "NET", "NET",
+        Control<QComboBox>(IDC_NETWORK)->currentData().toString().toStdString().c_str());
     rly::SetConfigEntryInPlace(config, "DRVR", "PORT",
                                Control<QComboBox>(IDC_PORT)->currentText().trimmed().toStdString().c_str());
     rly::SetConfigEntryInt(config, "ADDRESS", "DA1", Control<QSpinBox>(IDC_NODE)->value());
@@ -133,7 +139,8 @@ void CPlcConfigDlg::OnOK() {
         return;
     }
     for (const middleware::ProjectItem& other : m_request.items)
-        if (platform::text::equalsNoCase(other.name, name) && !platform::text::equalsNoCase(other.name, m_request.name)) {
+        if (platform::text::equalsNoCase(other.name, name) &&
+            !platform::text::equalsNoCase(other.name, m_request.name)) {
             AfxMessageBox(tr("The project has a PLC of this name already."), MB_OK | MB_ICONEXCLAMATION);
             return;
         }

@@ -18,7 +18,15 @@ class CPlcConfigDlg : public CDialog {
 
 public:
     static constexpr UINT IDD = 1001;
-    enum Control { IDC_NAME = 1101, IDC_DEVICE, IDC_NETWORK, IDC_PORT, IDC_NODE, IDC_NETWORK_NUMBER, IDC_COMMENT };
+    enum Control {
+        IDC_NAME = 1101,
+        IDC_DEVICE,
+        IDC_NETWORK,
+        IDC_PORT,
+        IDC_NODE,
+        IDC_NETWORK_NUMBER,
+        IDC_COMMENT
+    };
 
     explicit CPlcConfigDlg(const middleware::DialogRequest& request, QWidget* parent = nullptr);
 

@@ -32,7 +32,8 @@ CProjectConfigDlg::CProjectConfigDlg(const middleware::DialogRequest& request, Q
     m_pList->setHeaderLabels({tr("Name"), tr("Device"), tr("Comment")});
     layout->addWidget(m_pList);
     auto* row = new QHBoxLayout;
-    for (auto [id, label] : {std::pair{IDC_ADD, "&Add..."}, {IDC_EDIT, "&Edit..."}, {IDC_DELETE, "&Delete"}}) {
+    for (auto [id, label] :
+         {std::pair{IDC_ADD, "&Add..."}, {IDC_EDIT, "&Edit..."}, {IDC_DELETE, "&Delete"}}) {
         auto* button = new QPushButton(tr(label), this);
         SetDlgCtrlID(button, id);
         row->addWidget(button);
@@ -41,15 +42,18 @@ CProjectConfigDlg::CProjectConfigDlg(const middleware::DialogRequest& request, Q
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(static_cast<QPushButton*>(GetDlgItem(IDC_ADD)), &QPushButton::clicked, this, [this] { OnAdd(); });
-    connect(static_cast<QPushButton*>(GetDlgItem(IDC_EDIT)), &QPushButton::clicked, this, [this] { OnEdit(); });
-    connect(static_cast<QPushButton*>(GetDlgItem(IDC_DELETE)), &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(static_cast<QPushButton*>(GetDlgItem(IDC_EDIT)), &QPushButton::clicked, this,
+            [this] { OnEdit(); });
+    connect(static_cast<QPushButton*>(GetDlgItem(IDC_DELETE)), &QPushButton::clicked, this,
+            [this] { OnDelete(); });
     connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
 }
 
 bool CProjectConfigDlg::OnInitDialog() {
-    setWindowTitle(tr(m_request.dialog == "device-project" ? "Devices of the Project" : "PLCs of the Project"));
+    setWindowTitle(
+        tr(m_request.dialog == "device-project" ? "Devices of the Project" : "PLCs of the Project"));
     m_items = m_request.items;
     m_changes.clear();
     Show();
@@ -120,7 +124,8 @@ void CProjectConfigDlg::OnDelete() {
     if (AfxMessageBox(tr("Delete %1?").arg(q(item.name)), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     m_items.erase(m_items.begin() + row);
     if (item.key.empty())
-        std::erase_if(m_changes, [&](const auto& c) { return c.action == "add" && c.item.name == item.name; });
+        std::erase_if(m_changes,
+                      [&](const auto& c) { return c.action == "add" && c.item.name == item.name; });
     else
         m_changes.push_back({"delete", item});
     Show();

@@ -136,7 +136,8 @@ public:
                          uint32_t* oldMode) override {
         return invoke(&IRLYComms::OnlineConfig, handle, newConfig, oldConfig, newMode, oldMode);
     }
-    HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing, RLYCALLBACKINFO* info) override {
+    HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing,
+                    RLYCALLBACKINFO* info) override {
         return invoke(&IRLYComms::GetData, points, timing, info);
     }
     HRESULT StopData(uint32_t what) override { return invoke(&IRLYComms::StopData, what); }
@@ -190,7 +191,9 @@ public:
     HRESULT EnumInfo(uint32_t kind, const char16_t* filter, IRLYEnumItemInfo** out) override {
         return invoke(&IRLYItem::EnumInfo, kind, filter, out);
     }
-    HRESULT GetConfiguration(char16_t** config) override { return invoke(&IRLYItem::GetConfiguration, config); }
+    HRESULT GetConfiguration(char16_t** config) override {
+        return invoke(&IRLYItem::GetConfiguration, config);
+    }
     HRESULT Unused5() override { return invoke(&IRLYItem::Unused5); }
     HRESULT SetDeviceType(RLYITEMINFO* record) override { return invoke(&IRLYItem::SetDeviceType, record); }
     HRESULT Unused7() override { return invoke(&IRLYItem::Unused7); }
@@ -257,14 +260,14 @@ void registerAll() {
     registerRemoteInterface<ItemFactoryProxy, &IRLYItemFactory::CheckConfiguration,
                             &IRLYItemFactory::CreateItem>();
     registerRemoteInterface<ItemProxy, &IRLYItem::EnumInfo, &IRLYItem::GetConfiguration, &IRLYItem::Unused5,
-                            &IRLYItem::SetDeviceType, &IRLYItem::Unused7, &IRLYItem::GetInfo, &IRLYItem::Unused9,
-                            &IRLYItem::Unused10, &IRLYItem::CheckLocation, &IRLYItem::ValidateCommand,
-                            &IRLYItem::Unused13, &IRLYItem::Unused14, &IRLYItem::Unused15,
-                            &IRLYItem::ParseAddress>();
+                            &IRLYItem::SetDeviceType, &IRLYItem::Unused7, &IRLYItem::GetInfo,
+                            &IRLYItem::Unused9, &IRLYItem::Unused10, &IRLYItem::CheckLocation,
+                            &IRLYItem::ValidateCommand, &IRLYItem::Unused13, &IRLYItem::Unused14,
+                            &IRLYItem::Unused15, &IRLYItem::ParseAddress>();
     registerRemoteInterface<EnumItemInfoProxy, &IRLYEnumItemInfo::Next>();
-    registerRemoteInterface<CategoryManagerProxy, &IRLYCategoryManager::Unused3, &IRLYCategoryManager::Unused4,
-                            &IRLYCategoryManager::Unused5, &IRLYCategoryManager::Unused6,
-                            &IRLYCategoryManager::FindCategory>();
+    registerRemoteInterface<CategoryManagerProxy, &IRLYCategoryManager::Unused3,
+                            &IRLYCategoryManager::Unused4, &IRLYCategoryManager::Unused5,
+                            &IRLYCategoryManager::Unused6, &IRLYCategoryManager::FindCategory>();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ inline constexpr uint32_t kInfoModifier = 40;
 inline constexpr uint32_t kInfoMode = 41;
 
 // Flags of an information record.
-inline constexpr uint32_t kInfoAskNetwork = 0x100;      // network: ask the PLC which one it is on
+inline constexpr uint32_t kInfoAskNetwork = 0x100;          // network: ask the PLC which one it is on
 inline constexpr uint32_t kInfoDeviceTypeRecord = 0x40000;  // built by a client to name a device type
 
 }  // namespace middleware
@@ -55,9 +55,9 @@ static_assert(offsetof(RLYITEMINFO, dwDataType) == 2392);
 #pragma pack(push, 1)
 struct RLYLOCATIONINFO {
     uint8_t reserved1[1053];
-    char szAnswer[1084];    // the rest of the address in the device's own form
+    char szAnswer[1084];  // the rest of the address in the device's own form
     char szModifier[3];
-    char szLocation[33];    // RLYEnumModifiers writes up to 48 bytes here (through the suffix)
+    char szLocation[33];  // RLYEnumModifiers writes up to 48 bytes here (through the suffix)
     char szSuffix[15];
     uint32_t dwElements;
     uint8_t reserved2[28];

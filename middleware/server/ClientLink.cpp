@@ -28,12 +28,14 @@ void deliverReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, Rec
     ServerData& data = server.data();
     std::vector<uint32_t> allocations;
     if (!write(data, client->base, allocations) || allocations.empty()) {
-        server.timers().after(kRoomRetry, [client = std::move(client), info, write = std::move(write)]() mutable {
-            deliverReply(std::move(client), info, std::move(write));
-        });
+        server.timers().after(kRoomRetry,
+                              [client = std::move(client), info, write = std::move(write)]() mutable {
+                                  deliverReply(std::move(client), info, std::move(write));
+                              });
         return;
     }
-    platform::com::remote::PostDone freed([&data, allocations](platform::com::HRESULT) { freeAll(data, allocations); });
+    platform::com::remote::PostDone freed(
+        [&data, allocations](platform::com::HRESULT) { freeAll(data, allocations); });
     client->callback->Reply(info, allocations.front());
 }
 

@@ -125,7 +125,8 @@ void deliverCommandReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* in
                                                      std::vector<uint32_t>& allocations) {
                      // No room for the block: the reply goes without it.
                      RLYRESULT result = a.result;
-                     uint32_t offset = data.allocate(kRecordHeader + static_cast<uint32_t>(a.block.size()), base);
+                     uint32_t offset =
+                         data.allocate(kRecordHeader + static_cast<uint32_t>(a.block.size()), base);
                      const bool withBlock = offset != 0;
                      if (!offset && !a.block.empty()) {
                          result = kCommsLimit;

@@ -35,7 +35,8 @@ public:
     HRESULT RegisterCallback(IRLYServerCallback* callback, uint32_t base) override;
     HRESULT OnlineConfig(uint16_t handle, const char16_t* newConfig, char16_t** oldConfig, uint32_t newMode,
                          uint32_t* oldMode) override;
-    HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing, RLYCALLBACKINFO* info) override;
+    HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing,
+                    RLYCALLBACKINFO* info) override;
     HRESULT StopData(uint32_t what) override;
     HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
                     RLYCALLBACKINFO* info) override;

@@ -42,7 +42,8 @@ std::vector<ProjectItem> itemsOf(IRLYProject* project, uint32_t type) {
 }
 
 DialogRequest requestFor(std::string_view dialog, uint32_t mode, const RLYITEM* item, IRLYProject* project,
-                         uint32_t type, const char16_t* devices = nullptr, const char16_t* networks = nullptr) {
+                         uint32_t type, const char16_t* devices = nullptr,
+                         const char16_t* networks = nullptr) {
     DialogRequest r;
     r.dialog = std::string(dialog);
     r.mode = mode;
@@ -120,8 +121,8 @@ std::optional<bool> definitionStore(uint32_t mode) {
 
 HRESULT ConfigObject::ConfigureProject(IRLYProject* project, uint16_t flags, const char16_t* devices,
                                        const char16_t* networks) {
-    return apply(project, Server::current().dialogs().run(
-                              requestFor("project", flags, nullptr, project, kItemDevice, devices, networks)));
+    return apply(project, Server::current().dialogs().run(requestFor("project", flags, nullptr, project,
+                                                                     kItemDevice, devices, networks)));
 }
 
 HRESULT ConfigObject::ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* devices,
@@ -140,8 +141,9 @@ HRESULT ConfigObject::RenameItem(IRLYProject* project, RLYITEM* item) {
 
 HRESULT ConfigObject::EditPoint(IRLYProject* project, uint32_t mode, RLYITEM* item) {
     return edit("point", project, mode, item, kItemPoint,
-                mode == kNewPoint ? std::optional<bool>(true)
-                                  : mode == kChangedPoint ? std::optional<bool>(false) : std::nullopt);
+                mode == kNewPoint       ? std::optional<bool>(true)
+                : mode == kChangedPoint ? std::optional<bool>(false)
+                                        : std::nullopt);
 }
 
 HRESULT ConfigObject::EditGroup(IRLYProject* project, uint32_t mode, RLYITEM* item) {
@@ -150,7 +152,8 @@ HRESULT ConfigObject::EditGroup(IRLYProject* project, uint32_t mode, RLYITEM* it
 }
 
 HRESULT ConfigObject::SelectPoints(IRLYProject* project, char16_t** points) {
-    const DialogAnswer a = Server::current().dialogs().run(requestFor("points", 0, nullptr, project, kItemPoint));
+    const DialogAnswer a =
+        Server::current().dialogs().run(requestFor("points", 0, nullptr, project, kItemPoint));
     if (points) {
         const auto f = a.fields.find("points");
         *points = com::remote::taskText(toUtf16(a.ok && f != a.fields.end() ? f->second : std::string()));
@@ -160,8 +163,8 @@ HRESULT ConfigObject::SelectPoints(IRLYProject* project, char16_t** points) {
 
 HRESULT ConfigObject::ConfigureDeviceProject(IRLYProject* project, uint16_t flags, const char16_t* devices,
                                              const char16_t* networks) {
-    return apply(project, Server::current().dialogs().run(
-                              requestFor("device-project", flags, nullptr, project, kItemDevice, devices, networks)));
+    return apply(project, Server::current().dialogs().run(requestFor(
+                              "device-project", flags, nullptr, project, kItemDevice, devices, networks)));
 }
 
 HRESULT ConfigObject::ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* devices,

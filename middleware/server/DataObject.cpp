@@ -41,7 +41,8 @@ std::string textOf(const char (&field)[N]) {
 }  // namespace
 
 // Only names the middleware knows are kept; the others are dropped.
-HRESULT DataObject::RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted, char16_t** echoed) {
+HRESULT DataObject::RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
+                                  char16_t** echoed) {
     if (kind != kDevices && kind != kNetworks) return answer(kDataBadKind);
     std::vector<std::string> kept;
     for (const std::string& name : rly::SplitList(list ? platform::text::toUtf8(list) : std::string(), ','))
@@ -61,8 +62,8 @@ HRESULT DataObject::MakeOrSplitAddress(PhysicalAddressRecord* record) {
         std::string made;
         if (!rly::MakePhysicalAddressText(textOf(record->szPLC).c_str(), textOf(record->szModifier).c_str(),
                                           textOf(record->szLocation).c_str(),
-                                          static_cast<uint16_t>(record->dwElements), type ? type->name : nullptr,
-                                          &made) ||
+                                          static_cast<uint16_t>(record->dwElements),
+                                          type ? type->name : nullptr, &made) ||
             made.size() >= sizeof record->szAddress)
             return answer(kDataBadAddress);
         platform::text::copyToField(record->szAddress, sizeof record->szAddress, made);

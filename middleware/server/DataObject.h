@@ -14,7 +14,8 @@ namespace middleware {
 
 class DataObject final : public platform::com::Implements<IRLYData> {
 public:
-    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted, char16_t** echoed) override;
+    HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
+                          char16_t** echoed) override;
     HRESULT MakeOrSplitAddress(PhysicalAddressRecord* record) override;
     HRESULT EnumTypes(uint32_t kind, const char16_t* list, IRLYEnumItemInfo** out) override;
 

@@ -88,7 +88,8 @@ const devices::DeviceType* deviceOf(const DataService::Target& t) {
 std::string pointName(const PointEntry& entry) {
     const std::string point = platform::text::toUtf8(entry.point);
     if (point.empty() || point[0] != '!' || !entry.hProject) return point;
-    const ProjectObject* project = Server::current().projects().handles().find(static_cast<uint16_t>(entry.hProject));
+    const ProjectObject* project =
+        Server::current().projects().handles().find(static_cast<uint16_t>(entry.hProject));
     const ProjectItem* item = project ? project->data()->findByKey(point) : nullptr;
     return item ? item->name : point;
 }
@@ -112,7 +113,8 @@ bool resolve(const PointEntry& entry, DataService::Target& t, RLYRESULT& why) {
     if (!device || parts.size() > 3) return false;
     const Location at = parseLocation(*device, parts[0]);
     const int count = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 1;
-    const devices::DataType* type = parts.size() > 2 ? devices::findDataType(parts[2]) : devices::findDataType(kWordType);
+    const devices::DataType* type =
+        parts.size() > 2 ? devices::findDataType(parts[2]) : devices::findDataType(kWordType);
     if (!at.area || !type || count < 0 || count > 0xFFFF) return false;
     t.area = at.area;
     t.first = at.word;
@@ -156,7 +158,8 @@ std::optional<uint32_t> modeOf(const PlcTransport::Answer& a) {
 PointValue valueOf(const DataService::Target& t, const PlcTransport::Answer& a) {
     PointValue v{t.name, t.elements, t.type, a.result, {}};
     const auto subs = plc::readBlock(std::span(a.block.data(), a.block.size()));
-    if (RLY_FAILED(a.result) || !subs || subs->empty() || subs->front().data.size() < sizeof(plc::MemoryRequest)) {
+    if (RLY_FAILED(a.result) || !subs || subs->empty() ||
+        subs->front().data.size() < sizeof(plc::MemoryRequest)) {
         if (!RLY_FAILED(v.result)) v.result = kCommsBadData;
         return v;
     }
@@ -250,11 +253,10 @@ private:
             return;
         }
         const uint32_t interval = std::max(timing_.intervalMs, kMinIntervalMs);
-        timer_ = Server::current().timers().after(std::chrono::milliseconds(interval),
-                                                  [weak = weak_from_this()] {
-                                                      if (const auto read = weak.lock(); read && !read->stopped_)
-                                                          read->cycle();
-                                                  });
+        timer_ =
+            Server::current().timers().after(std::chrono::milliseconds(interval), [weak = weak_from_this()] {
+                if (const auto read = weak.lock(); read && !read->stopped_) read->cycle();
+            });
     }
 
     bool onChange() const { return timing_.access & kReadOnChange; }
@@ -332,7 +334,8 @@ void DataService::stopAll() {
     for (auto& [id, read] : reads) read->stop();
 }
 
-RLYRESULT DataService::read(std::span<const PointEntry> points, const DataTiming& timing, RLYCALLBACKINFO* info) {
+RLYRESULT DataService::read(std::span<const PointEntry> points, const DataTiming& timing,
+                            RLYCALLBACKINFO* info) {
     if (timing.access & kReadStop) {
         std::erase_if(reads_, [&](const auto& r) {
             const bool stopped = points.empty() || r.second->covers(points);
@@ -383,13 +386,16 @@ RLYRESULT DataService::write(std::span<const PointEntry> points, std::span<const
             if (!each || bytes.empty() || bytes.size() % each || words > t.area->words - t.first)
                 return kCommsBadData;
             const plc::MemoryRequest r = t.request(words);
-            std::vector<uint8_t> data(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
+            std::vector<uint8_t> data(reinterpret_cast<const uint8_t*>(&r),
+                                      reinterpret_cast<const uint8_t*>(&r) + sizeof r);
             data.insert(data.end(), bytes.begin(), bytes.end());
             data.resize(sizeof r + 2u * words);
             blocks.push_back(plc::BlockWriter().add(plc::kStructMemory, data).take());
         }
-        const auto elements = static_cast<uint16_t>(t.mode ? 1 : bytes.size() / devices::elementBytes(static_cast<uint16_t>(type)));
-        values.push_back({t.name, elements, static_cast<uint16_t>(type), 0, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        const auto elements = static_cast<uint16_t>(
+            t.mode ? 1 : bytes.size() / devices::elementBytes(static_cast<uint16_t>(type)));
+        values.push_back({t.name, elements, static_cast<uint16_t>(type), 0,
+                          std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
     auto write = std::make_shared<Write>(client_, info, std::move(transports));
     write->send(std::move(targets), std::move(blocks), std::move(values));

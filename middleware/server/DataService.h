@@ -34,7 +34,8 @@ public:
     // With kReadStop: stops this client's reads of these points (of every
     // point, when none is given).
     RLYRESULT read(std::span<const PointEntry> points, const DataTiming& timing, RLYCALLBACKINFO* info);
-    RLYRESULT write(std::span<const PointEntry> points, std::span<const uint8_t> value, RLYCALLBACKINFO* info);
+    RLYRESULT write(std::span<const PointEntry> points, std::span<const uint8_t> value,
+                    RLYCALLBACKINFO* info);
     void stopAll();
 
     // A point as a request names it, resolved.

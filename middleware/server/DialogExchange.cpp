@@ -88,8 +88,8 @@ std::vector<std::pair<std::string, std::string>> entries(const std::string& text
 
 std::string formatRequest(const DialogRequest& r) {
     std::string out = line("dialog", r.dialog) + line("mode", std::to_string(r.mode)) +
-                      line("fields", std::to_string(r.fields)) + line("name", r.name) + line("config", r.config) +
-                      line("comment", r.comment) + line("devices", r.deviceTypes) +
+                      line("fields", std::to_string(r.fields)) + line("name", r.name) +
+                      line("config", r.config) + line("comment", r.comment) + line("devices", r.deviceTypes) +
                       line("networks", r.networkTypes);
     for (const ProjectItem& item : r.items) out += itemLine("item", item);
     return out;
@@ -99,15 +99,24 @@ DialogRequest parseRequest(const std::string& text) {
     DialogRequest r;
     for (const auto& [key, raw] : entries(text)) {
         const std::string value = unescape(raw);
-        if (key == "dialog") r.dialog = value;
-        else if (key == "mode") r.mode = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        else if (key == "fields") r.fields = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
-        else if (key == "name") r.name = value;
-        else if (key == "config") r.config = value;
-        else if (key == "comment") r.comment = value;
-        else if (key == "devices") r.deviceTypes = value;
-        else if (key == "networks") r.networkTypes = value;
-        else if (key == "item") r.items.push_back(itemOf(raw));
+        if (key == "dialog")
+            r.dialog = value;
+        else if (key == "mode")
+            r.mode = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "fields")
+            r.fields = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        else if (key == "name")
+            r.name = value;
+        else if (key == "config")
+            r.config = value;
+        else if (key == "comment")
+            r.comment = value;
+        else if (key == "devices")
+            r.deviceTypes = value;
+        else if (key == "networks")
+            r.networkTypes = value;
+        else if (key == "item")
+            r.items.push_back(itemOf(raw));
     }
     return r;
 }
@@ -122,9 +131,12 @@ std::string formatAnswer(const DialogAnswer& a) {
 DialogAnswer parseAnswerFile(const std::string& text) {
     DialogAnswer a;
     for (const auto& [key, raw] : entries(text)) {
-        if (key == "result") a.ok = unescape(raw) == "ok";
-        else if (key.rfind("field.", 0) == 0) a.fields[key.substr(6)] = unescape(raw);
-        else if (key.rfind("change.", 0) == 0) a.changes.push_back({key.substr(7), itemOf(raw)});
+        if (key == "result")
+            a.ok = unescape(raw) == "ok";
+        else if (key.rfind("field.", 0) == 0)
+            a.fields[key.substr(6)] = unescape(raw);
+        else if (key.rfind("change.", 0) == 0)
+            a.changes.push_back({key.substr(7), itemOf(raw)});
     }
     return a;
 }

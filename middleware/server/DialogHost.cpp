@@ -81,7 +81,8 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
 }
 
 DialogAnswer DialogHost::run(const DialogRequest& request) {
-    if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script) return scripted(request);
+    if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script)
+        return scripted(request);
     return canShow() ? shown(request) : DialogAnswer{};
 }
 

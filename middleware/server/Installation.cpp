@@ -65,9 +65,9 @@ bool install(const fs::path& program) {
     ok = setString(kSystemKey, "PLCDATAFILE", (home / "PLCData.dat").string()) && ok;
     ok = setString(kSystemKey, "DATAPATH", home.string()) && ok;
     for (const devices::DeviceType& d : devices::deviceTypes()) {
-        const std::string key = std::string(kCategoryManagerKey) + "\\" +
-                                (d.component ? "COMPONENTS\\DeviceConfigurations" : "GROUPS\\AllLegacyDevices") +
-                                "\\" + d.key;
+        const std::string key =
+            std::string(kCategoryManagerKey) + "\\" +
+            (d.component ? "COMPONENTS\\DeviceConfigurations" : "GROUPS\\AllLegacyDevices") + "\\" + d.key;
         ok = setString(key, "Name", d.displayName) && setString(key, "Type", d.type) &&
              setString(key, "VersionName", d.version) && setString(key, "MajorVersion", d.major) &&
              setString(key, "MinorVersion", d.minor) && ok;

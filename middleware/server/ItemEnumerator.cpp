@@ -1,6 +1,5 @@
 #include "middleware/server/ItemEnumerator.h"
 
-
 namespace middleware {
 
 HRESULT ItemEnumerator::Next(uint32_t count, RLYITEM* item, uint32_t* fetched) {

@@ -16,7 +16,8 @@ using middleware::DialogRequest;
 
 namespace {
 
-constexpr uint32_t kAll = middleware::kItemNameChanged | middleware::kItemConfigChanged | middleware::kItemCommentChanged;
+constexpr uint32_t kAll =
+    middleware::kItemNameChanged | middleware::kItemConfigChanged | middleware::kItemCommentChanged;
 
 DialogRequest plcRequest(uint32_t mode, uint32_t fields) {
     DialogRequest r;

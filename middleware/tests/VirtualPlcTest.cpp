@@ -26,7 +26,8 @@ std::vector<uint8_t> parameter(uint16_t value) {
     return plc::BlockWriter().add(plc::kStructParameter, data).take();
 }
 
-std::vector<uint8_t> memory(const char* area, uint32_t first, uint16_t count, std::vector<uint16_t> words = {}) {
+std::vector<uint8_t> memory(const char* area, uint32_t first, uint16_t count,
+                            std::vector<uint16_t> words = {}) {
     plc::MemoryRequest r{};
     std::strncpy(r.area, area, sizeof r.area);
     r.first = first;
@@ -57,7 +58,8 @@ TEST_F(VirtualPlcs, EveryDeviceTypeOfTheCatalogueIdentifiesItself) {
     for (const devices::DeviceType& d : devices::deviceTypes()) {
         // A CompoWay/F device is a drive on a serial line, reached by the drive link's raw command.
         if (d.family == devices::Family::CompoWay) continue;
-        const std::string config = "[DEV]DEV:" + std::string(d.key) + ";[DRVR]PORT:VIRTUAL" + std::to_string(port++) + ";";
+        const std::string config =
+            "[DEV]DEV:" + std::string(d.key) + ";[DRVR]PORT:VIRTUAL" + std::to_string(port++) + ";";
         const uint16_t h = openPlc(config);
         const mwtest::Reply r = command(h, plc::kCmdIdentify, parameter(plc::kIdentifyPlc));
         ASSERT_EQ(r.result, 0) << d.key;
@@ -86,11 +88,13 @@ TEST_F(VirtualPlcs, NetworksAreIdentifiedAndTheirAbsentNodesStaySilent) {
     const uint16_t serial = openPlc("[DEV]DEV:MX7H-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL6;");
     EXPECT_EQ(command(serial, plc::kCmdIdentify, parameter(plc::kIdentifyNetwork)).result, 0x8A09)
         << "a serial link is not a network";
-    const uint16_t other = openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:7;[VPLC]NODES:1-3,7;DEV7:RV200;"
-                                   "[DRVR]PORT:VIRTUAL5;");
+    const uint16_t other = openPlc(
+        "[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:7;[VPLC]NODES:1-3,7;DEV7:RV200;"
+        "[DRVR]PORT:VIRTUAL5;");
     EXPECT_EQ(plc::readWord(subs(command(other, plc::kCmdIdentify, parameter(16)))[0].data, 0), 4)
         << "node 7 holds the device [VPLC] names for it";
-    const uint16_t absent = openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:9;[NET]TMO:50;[DRVR]PORT:VIRTUAL5;");
+    const uint16_t absent =
+        openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:9;[NET]TMO:50;[DRVR]PORT:VIRTUAL5;");
     EXPECT_EQ(command(absent, plc::kCmdStatus, parameter(16)).result, 0x891B) << "answered at its time-out";
 }
 
@@ -105,7 +109,8 @@ TEST_F(VirtualPlcs, MemoryAndModeAreThePlcsWhoeverOpensIt) {
     EXPECT_EQ(plc::readWord(read[0].data, 14), 7);
     EXPECT_EQ(plc::readWord(read[0].data, 16), 8);
     EXPECT_EQ(command(two, plc::kCmdReadMemory, memory("DM", 6655, 2)).result, 0x8A08) << "past the area";
-    EXPECT_EQ(command(two, plc::kCmdReadMemory, memory("D", 0, 1)).result, 0x8A08) << "not an area of a K20HX";
+    EXPECT_EQ(command(two, plc::kCmdReadMemory, memory("D", 0, 1)).result, 0x8A08)
+        << "not an area of a K20HX";
     EXPECT_EQ(command(two, 4711).result, 0x8A09);
 }
 
@@ -116,16 +121,19 @@ TEST_F(VirtualPlcs, ExclusiveOpenLocksOtherClientsOutUntilItCloses) {
     other->RegisterCallback(otherSink, 0x1000);
     uint16_t held = 0;
     uint32_t scratch = 0;
-    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &held, &scratch)), 0x0800);
+    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &held, &scratch)),
+              0x0800);
     const uint16_t mine = openPlc(config);
     EXPECT_EQ(command(mine, plc::kCmdStatus, parameter(16)).result, 0x8812);
     char16_t* old = nullptr;
     uint32_t mode = 0;
-    EXPECT_EQ(com::codeOf(comms->OnlineConfig(mine, platform::text::toUtf16(config).c_str(), &old, 0, &mode)), 0x8812);
+    EXPECT_EQ(com::codeOf(comms->OnlineConfig(mine, platform::text::toUtf16(config).c_str(), &old, 0, &mode)),
+              0x8812);
     EXPECT_EQ(com::codeOf(comms->OnlineConfig(mine, u"", &old, 0, &mode)), 0x0500) << "reading is allowed";
     com::taskFree(old);
     uint16_t sameClient = 0;
-    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &sameClient, &scratch)), 0x0800);
+    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &sameClient, &scratch)),
+              0x0800);
     other->SendCommand(sameClient, plc::kCmdStatus, parameter(16), tag(99));
     ASSERT_TRUE(pumpUntil([&] { return otherSink->replies.size() == 1; }));
     EXPECT_EQ(otherSink->replies[0].result, 0) << "the holder's own opens are not locked out";
@@ -146,7 +154,8 @@ TEST_F(VirtualPlcs, ModePointReportsChangesAndIsWritten) {
     ASSERT_TRUE(pumpUntil([&] { return sink->replies.size() == 1; }));
     EXPECT_EQ(sink->replies[0].hPLC, h);
     EXPECT_EQ(sink->replies[0].command | (sink->replies[0].result << 16), 1u) << "running";
-    std::vector<uint8_t> block = plc::BlockWriter().add(plc::kStructSetMode, std::vector<uint8_t>(124)).take();
+    std::vector<uint8_t> block =
+        plc::BlockWriter().add(plc::kStructSetMode, std::vector<uint8_t>(124)).take();
     plc::putWord(block, 8 + 2, plc::kModeProgram);
     std::vector<uint8_t> value(4);
     value[0] = 7;
@@ -158,5 +167,6 @@ TEST_F(VirtualPlcs, ModePointReportsChangesAndIsWritten) {
     ASSERT_EQ(com::codeOf(comms->GetData(std::span(&point, 1), watch, tag(3))), 0x0800);
     value[4 + 8 + 2] = plc::kModeRun;
     comms->SetData(std::span(&point, 1), value, tag(4));
-    EXPECT_FALSE(pumpUntil([&] { return sink->replies.size() > 4; }, std::chrono::milliseconds(200))) << "stopped";
+    EXPECT_FALSE(pumpUntil([&] { return sink->replies.size() > 4; }, std::chrono::milliseconds(200)))
+        << "stopped";
 }

@@ -15,11 +15,15 @@ namespace {
 
 // The access word as its flags and unit read: "RLY_GD_REPEAT|RLY_GD_CHANGE|RLY_GD_MILLISECOND".
 std::string AccessText(uint16_t access) {
-    static constexpr std::pair<uint16_t, const char*> kFlags[] = {
-        {0x10, "|RLY_GD_CHANGE"}, {0x40, "|RLY_GD_SYNCHRONOUS"}, {0x200, "|RLY_GD_SINGLESCAN"},
-        {0x100, "|RLY_GD_LAST"},  {0x80, "|RLY_GD_STOP"}};
-    static constexpr const char* kUnits[] = {"RLY_GD_SECOND", "RLY_GD_MILLISECOND", "RLY_GD_MINUTE", "RLY_GD_HOUR",
-                                             "RLY_GD_DAY",    "invalid",            "invalid",       "invalid"};
+    static constexpr std::pair<uint16_t, const char*> kFlags[] = {{0x10, "|RLY_GD_CHANGE"},
+                                                                  {0x40, "|RLY_GD_SYNCHRONOUS"},
+                                                                  {0x200, "|RLY_GD_SINGLESCAN"},
+                                                                  {0x100, "|RLY_GD_LAST"},
+                                                                  {0x80, "|RLY_GD_STOP"}};
+    static constexpr const char* kUnits[] = {"RLY_GD_SECOND", "RLY_GD_MILLISECOND",
+                                             "RLY_GD_MINUTE", "RLY_GD_HOUR",
+                                             "RLY_GD_DAY",    "invalid",
+                                             "invalid",       "invalid"};
     std::string text = (access & 0x20) ? "RLY_GD_REPEAT" : "RLY_GD_ONCE";
     for (const auto& [bit, name] : kFlags)
         if (access & bit) text += name;
@@ -37,7 +41,8 @@ extern "C" RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, ui
         rly::TraceParameter("   wInterval     = %d\n", static_cast<int>(wInterval));
         rly::TraceParameter("   wAccess       = %04X (%s)\n", static_cast<unsigned>(wAccess),
                             AccessText(wAccess).c_str());
-        rly::TraceParameter("   lpDataProc    = %08lX\n", PointerValue(reinterpret_cast<const void*>(lpDataProc)));
+        rly::TraceParameter("   lpDataProc    = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpDataProc)));
         rly::TraceParameter("   lParam        = %08lX\n", static_cast<unsigned long>(lParam));
         return CRlyapiApp::Get().GetData(hProject, lpszPointList, wInterval, wAccess, lpDataProc, lParam);
     });

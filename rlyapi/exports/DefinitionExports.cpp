@@ -17,7 +17,8 @@ extern "C" RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszC
         rly::TraceParameter("   lpszConfig = %s\n", TextArgument(lpszConfig).c_str());
         rly::TraceParameter("   lpszComment = %s\n", TextArgument(lpszComment).c_str());
         rly::TraceParameter("   lpszKey = %08lX\n", PointerValue(lpszKey));
-        return CRlyapiApp::Get().AddDefinition(false, hProject, lpszPLCName, lpszConfig, lpszComment, lpszKey);
+        return CRlyapiApp::Get().AddDefinition(false, hProject, lpszPLCName, lpszConfig, lpszComment,
+                                               lpszKey);
     });
 }
 
@@ -30,7 +31,8 @@ extern "C" RLYRESULT RLYAddDevice(uint16_t hProject, char* lpszDeviceName, char*
         rly::TraceParameter("   lpszConfig = %s\n", TextArgument(lpszConfig).c_str());
         rly::TraceParameter("   lpszComment = %s\n", TextArgument(lpszComment).c_str());
         rly::TraceParameter("   lpszKey = %08lX\n", PointerValue(lpszKey));
-        return CRlyapiApp::Get().AddDefinition(true, hProject, lpszDeviceName, lpszConfig, lpszComment, lpszKey);
+        return CRlyapiApp::Get().AddDefinition(true, hProject, lpszDeviceName, lpszConfig, lpszComment,
+                                               lpszKey);
     });
 }
 
@@ -43,7 +45,8 @@ extern "C" RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* 
         rly::TraceParameter("   lpszNewName = %s\n", TextArgument(lpszNewName).c_str());
         rly::TraceParameter("   lpszNewConfig = %s\n", TextArgument(lpszNewConfig).c_str());
         rly::TraceParameter("   lpszComment = %s\n", TextArgument(lpszComment).c_str());
-        return CRlyapiApp::Get().ChangeDefinition(false, hProject, lpszKey, lpszNewName, lpszNewConfig, lpszComment);
+        return CRlyapiApp::Get().ChangeDefinition(false, hProject, lpszKey, lpszNewName, lpszNewConfig,
+                                                  lpszComment);
     });
 }
 
@@ -56,7 +59,8 @@ extern "C" RLYRESULT RLYChangeDevice(uint16_t hProject, const char* lpszKey, cha
         rly::TraceParameter("   lpszNewName = %s\n", TextArgument(lpszNewName).c_str());
         rly::TraceParameter("   lpszNewConfig = %s\n", TextArgument(lpszNewConfig).c_str());
         rly::TraceParameter("   lpszComment = %s\n", TextArgument(lpszComment).c_str());
-        return CRlyapiApp::Get().ChangeDefinition(true, hProject, lpszKey, lpszNewName, lpszNewConfig, lpszComment);
+        return CRlyapiApp::Get().ChangeDefinition(true, hProject, lpszKey, lpszNewName, lpszNewConfig,
+                                                  lpszComment);
     });
 }
 
@@ -70,7 +74,8 @@ extern "C" RLYRESULT RLYChangePLCEx(uint16_t hProject, const char* lpszKey, char
         rly::TraceParameter("   lpszNewConfig = %s\n", TextArgument(lpszNewConfig).c_str());
         rly::TraceParameter("   lpszComment = %s\n", TextArgument(lpszComment).c_str());
         rly::TraceParameter("   wFlags = %04X\n", static_cast<unsigned>(wFlags));
-        return CRlyapiApp::Get().ChangePLCEx(hProject, lpszKey, lpszNewName, lpszNewConfig, lpszComment, wFlags);
+        return CRlyapiApp::Get().ChangePLCEx(hProject, lpszKey, lpszNewName, lpszNewConfig, lpszComment,
+                                             wFlags);
     });
 }
 

@@ -89,7 +89,8 @@ extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, co
         rly::TraceParameter("   lpfnDataTypeEnumProc = %08lX\n",
                             PointerValue(reinterpret_cast<const void*>(lpfnDataTypeEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().EnumDataTypes(hProject, lpszPLC, lpszDataLocation, lpfnDataTypeEnumProc, lParam);
+        return CRlyapiApp::Get().EnumDataTypes(hProject, lpszPLC, lpszDataLocation, lpfnDataTypeEnumProc,
+                                               lParam);
     });
 }
 
@@ -103,7 +104,8 @@ extern "C" RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, co
         rly::TraceParameter("   lpfnModifierEnumProc = %08lX\n",
                             PointerValue(reinterpret_cast<const void*>(lpfnModifierEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().EnumModifiers(hProject, lpszPLC, lpszDataLocation, lpfnModifierEnumProc, lParam);
+        return CRlyapiApp::Get().EnumModifiers(hProject, lpszPLC, lpszDataLocation, lpfnModifierEnumProc,
+                                               lParam);
     });
 }
 
@@ -119,6 +121,7 @@ extern "C" RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, co
         rly::TraceParameter("   lpfnDeviceDataEnumProc = %08lX\n",
                             PointerValue(reinterpret_cast<const void*>(lpfnDeviceDataEnumProc)));
         rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().EnumDeviceData(hPLC, lpszDevice, lpszFilter, wFlags, lpfnDeviceDataEnumProc, lParam);
+        return CRlyapiApp::Get().EnumDeviceData(hPLC, lpszDevice, lpszFilter, wFlags, lpfnDeviceDataEnumProc,
+                                                lParam);
     });
 }

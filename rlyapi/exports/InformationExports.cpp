@@ -83,7 +83,8 @@ extern "C" RLYRESULT RLYMakePhysicalAddress(const char* lpszPLCName, const char*
         rly::TraceParameter("   wElements = %d\n", static_cast<int>(wElements));
         rly::TraceParameter("   wInternalDataType = %d\n", static_cast<int>(wInternalDataType));
         rly::TraceParameter("   lpszAddress = %08lX\n", PointerValue(lpszAddress));
-        return CRlyapiApp::Get().MakePhysicalAddress(lpszPLCName, lpszModifier, lpszDataLocation, wElements, wInternalDataType, lpszAddress);
+        return CRlyapiApp::Get().MakePhysicalAddress(lpszPLCName, lpszModifier, lpszDataLocation, wElements,
+                                                     wInternalDataType, lpszAddress);
     });
 }
 
@@ -99,6 +100,8 @@ extern "C" RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpsz
         rly::TraceParameter("   lpwElements = %08lX\n", PointerValue(lpwElements));
         rly::TraceParameter("   lpwInternalDataType = %08lX\n", PointerValue(lpwInternalDataType));
         rly::TraceParameter("   lpwExternalDataType = %08lX\n", PointerValue(lpwExternalDataType));
-        return CRlyapiApp::Get().SplitPhysicalAddress(lpszAddress, lpszPLCName, lpszModifier, lpszDataLocation, lpwElements, lpwInternalDataType, lpwExternalDataType);
+        return CRlyapiApp::Get().SplitPhysicalAddress(lpszAddress, lpszPLCName, lpszModifier,
+                                                      lpszDataLocation, lpwElements, lpwInternalDataType,
+                                                      lpwExternalDataType);
     });
 }

@@ -106,7 +106,8 @@ extern "C" RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, cha
         rly::TraceParameter("   lpszPhysAddr = %08lX\n", PointerValue(lpszPhysAddr));
         rly::TraceParameter("   lpszLogComment = %08lX\n", PointerValue(lpszLogComment));
         rly::TraceParameter("   lpszPhysComment = %08lX\n", PointerValue(lpszPhysComment));
-        return CRlyapiApp::Get().GetPointInfo(hProject, lpszKey, lpszLogName, lpszPhysAddr, lpszLogComment, lpszPhysComment);
+        return CRlyapiApp::Get().GetPointInfo(hProject, lpszKey, lpszLogName, lpszPhysAddr, lpszLogComment,
+                                              lpszPhysComment);
     });
 }
 

@@ -98,8 +98,6 @@ extern "C" RLYRESULT RLYEndClipboardExtraction(void* hGlobal) {
 
 // --- Memory and program transfer
 
-
-
 extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
                                        uint8_t* lpbData, int32_t lOffset, int32_t lLength,
                                        RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {

@@ -29,7 +29,8 @@ extern "C" RLYRESULT RLYOpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t
         rly::TraceParameter("   lphPLC = %08lX\n", PointerValue(lphPLC));
         rly::TraceParameter("   lpdwRunMode = %08lX\n", PointerValue(lpdwRunMode));
         rly::TraceParameter("   lpszConfiguration = %08lX\n", PointerValue(lpszConfiguration));
-        return CRlyapiApp::Get().OpenPLCEx(hProject, lpszPLCName, wMode, lphPLC, lpdwRunMode, lpszConfiguration);
+        return CRlyapiApp::Get().OpenPLCEx(hProject, lpszPLCName, wMode, lphPLC, lpdwRunMode,
+                                           lpszConfiguration);
     });
 }
 

@@ -15,7 +15,8 @@ com::HRESULT CreateDeviceConfigurationComponent(const std::string& config,
     middleware::IRLYData* data = CRlyapiApp::Get().GetData();
     if (!data) return com::E_POINTER;
     com::ComPtr<middleware::IRLYItemFactory> factory;
-    if (com::failed(com::createInstance(middleware::CLSID_RLYItemFactory, factory)) || !factory) return com::E_FAIL;
+    if (com::failed(com::createInstance(middleware::CLSID_RLYItemFactory, factory)) || !factory)
+        return com::E_FAIL;
     std::string text = config;
     if (!text.empty() && text.front() == '{') text = text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
     return factory->CreateItem(data, rlyapi::Wide(text.c_str()).c_str(), component.put());
@@ -37,7 +38,8 @@ com::HRESULT GetDeviceConfigurationComponent(const std::string& config,
 
 bool HasDeviceConfigurationComponent(const RLYITEMINFO& record) {
     com::ComPtr<middleware::IRLYCategoryManager> manager;
-    if (com::failed(com::createInstance(middleware::CLSID_RLYCategoryManager, manager)) || !manager) return false;
+    if (com::failed(com::createInstance(middleware::CLSID_RLYCategoryManager, manager)) || !manager)
+        return false;
     const std::u16string path = u"COMPONENTS\\DeviceConfigurations\\" + middleware::fieldText(record.szName);
     char16_t* name = nullptr;
     const bool found = com::succeeded(manager->FindCategory(path.c_str(), &name));

@@ -16,11 +16,11 @@
 // A new component (a text in braces loses them first). E_POINTER without a
 // client instance, E_FAIL when the factory cannot be had, else the
 // factory's answer.
-platform::com::HRESULT CreateDeviceConfigurationComponent(const std::string& config,
-                                                          platform::com::ComPtr<middleware::IRLYItem>& component);
+platform::com::HRESULT CreateDeviceConfigurationComponent(
+    const std::string& config, platform::com::ComPtr<middleware::IRLYItem>& component);
 // The instance's component of the string, made and kept on first use.
-platform::com::HRESULT GetDeviceConfigurationComponent(const std::string& config,
-                                                       platform::com::ComPtr<middleware::IRLYItem>& component);
+platform::com::HRESULT GetDeviceConfigurationComponent(
+    const std::string& config, platform::com::ComPtr<middleware::IRLYItem>& component);
 // Whether a device configuration component is registered for the device
 // type the record names.
 bool HasDeviceConfigurationComponent(const RLYITEMINFO& record);

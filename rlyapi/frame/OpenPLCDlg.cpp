@@ -23,25 +23,27 @@ std::string infoName(middleware::IRLYItem& component, uint32_t kind, bool descri
     RLYITEMINFO record{};
     record.dwKind = kind;
     component.GetInfo(&record);
-    return rlyapi::Narrow(description ? middleware::fieldText(record.szDescription) : middleware::fieldText(record.szName));
+    return rlyapi::Narrow(description ? middleware::fieldText(record.szDescription)
+                                      : middleware::fieldText(record.szName));
 }
 
 }  // namespace
 
-COpenPLCDlg::COpenPLCDlg(uint16_t hProject, uint16_t wMode, uint16_t* lphPLC, middleware::IRLYProject* project,
-                         middleware::IRLYComms* comms)
+COpenPLCDlg::COpenPLCDlg(uint16_t hProject, uint16_t wMode, uint16_t* lphPLC,
+                         middleware::IRLYProject* project, middleware::IRLYComms* comms)
     : m_hProject(hProject),
       m_wMode(wMode),
       m_lphPLC(lphPLC),
       m_spProject(com::ComPtr<middleware::IRLYProject>(project)),
       m_spComms(com::ComPtr<middleware::IRLYComms>(comms)) {}
 
-std::vector<COpenPLCDlg::Row> COpenPLCDlg::Fill(std::vector<std::string>& devices, std::vector<std::string>& networks,
-                                                std::vector<bool>& marked, std::vector<bool>& open) {
+std::vector<COpenPLCDlg::Row> COpenPLCDlg::Fill(std::vector<std::string>& devices,
+                                                std::vector<std::string>& networks, std::vector<bool>& marked,
+                                                std::vector<bool>& open) {
     std::vector<Row> rows;
     com::ComPtr<middleware::IRLYEnumItems> items;
-    if (!m_spProject || com::failed(m_spProject->EnumItems(middleware::kItemDevice, u"", nullptr, items.put())) ||
-        !items)
+    if (!m_spProject ||
+        com::failed(m_spProject->EnumItems(middleware::kItemDevice, u"", nullptr, items.put())) || !items)
         return rows;
     RLYITEM item{};
     uint32_t fetched = 0;
@@ -66,8 +68,8 @@ std::string COpenPLCDlg::OpenRow(const Row& row) {
     row.component->GetConfiguration(&config);
     const std::string text = rlyapi::TakeTaskText(config);
     uint32_t scratch = 0;
-    const RLYRESULT result =
-        CRlyapiApp::MapServerResult(m_spComms->OpenPLC(rlyapi::Wide(text.c_str()).c_str(), m_wMode, m_lphPLC, &scratch));
+    const RLYRESULT result = CRlyapiApp::MapServerResult(
+        m_spComms->OpenPLC(rlyapi::Wide(text.c_str()).c_str(), m_wMode, m_lphPLC, &scratch));
     switch (RLY_CODE(result)) {
         case RLY_S_OK:
             return {};
@@ -87,8 +89,10 @@ int COpenPLCDlg::DoModal() {
         access = rlyapi::LoadString(rlyapi::IDS_READ_ONLY);
     else if (m_wMode & kReadWrite)
         access = rlyapi::LoadString(rlyapi::IDS_READ_WRITE);
-    rly::FormatText(request.caption, rlyapi::LoadString(rlyapi::IDS_OPEN_PLC_CAPTION).c_str(), access.c_str());
-    request.columns = {rlyapi::LoadString(rlyapi::IDS_COLUMN_NAME), rlyapi::LoadString(rlyapi::IDS_COLUMN_DEVICE),
+    rly::FormatText(request.caption, rlyapi::LoadString(rlyapi::IDS_OPEN_PLC_CAPTION).c_str(),
+                    access.c_str());
+    request.columns = {rlyapi::LoadString(rlyapi::IDS_COLUMN_NAME),
+                       rlyapi::LoadString(rlyapi::IDS_COLUMN_DEVICE),
                        rlyapi::LoadString(rlyapi::IDS_COLUMN_NETWORK)};
     std::vector<std::string> devices, networks;
     std::vector<bool> marked, open;
@@ -96,9 +100,13 @@ int COpenPLCDlg::DoModal() {
     // Sorted by name, as the list starts.
     std::vector<std::size_t> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a].name < rows[b].name; });
-    for (std::size_t i : order) request.rows.push_back({rows[i].name, devices[i], networks[i], marked[i], open[i]});
-    request.open = [&](std::size_t row) { return row < order.size() ? OpenRow(rows[order[row]]) : std::string(); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rows[a].name < rows[b].name; });
+    for (std::size_t i : order)
+        request.rows.push_back({rows[i].name, devices[i], networks[i], marked[i], open[i]});
+    request.open = [&](std::size_t row) {
+        return row < order.size() ? OpenRow(rows[order[row]]) : std::string();
+    };
     const std::optional<std::size_t> chosen = platform::modal::showOpenPlcDialog(request);
     if (!chosen || *chosen >= order.size()) return IDCANCEL;
     m_strName = rows[order[*chosen]].name;

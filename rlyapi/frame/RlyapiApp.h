@@ -79,8 +79,8 @@ public:
     RLYRESULT OpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC,
                         uint32_t* lpdwRunMode, char* lpszConfiguration);
     RLYRESULT ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode, char* lpszConfiguration);
-    RLYRESULT ChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig, uint16_t wNewMode,
-                              uint16_t* lpwOldMode);
+    RLYRESULT ChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig,
+                              uint16_t wNewMode, uint16_t* lpwOldMode);
     RLYRESULT PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                          RLYCOMMANDPROC lpCommandProc, intptr_t lParam);
     // RLYPLCCommandEx: sends the command and waits for its reply.
@@ -90,8 +90,8 @@ public:
     RLYRESULT SetPLCMode(uint16_t hPLC, uint16_t wMode);
 
     // PLC and device definitions (`device`: the device twin of a PLC export).
-    RLYRESULT AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig, char* lpszComment,
-                            char* lpszKey);
+    RLYRESULT AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
+                            char* lpszComment, char* lpszKey);
     RLYRESULT ChangeDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszNewName,
                                char* lpszNewConfig, char* lpszComment);
     RLYRESULT ChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
@@ -110,11 +110,12 @@ public:
     RLYRESULT ValidateAddress(uint16_t hProject, char* lpszPhysAddr);
     RLYRESULT ValidateCommand(uint16_t hPLC, uint16_t wCommand);
     RLYRESULT ValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType);
-    RLYRESULT MakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier, const char* lpszDataLocation,
-                                  uint16_t wElements, uint16_t wInternalDataType, char* lpszAddress);
+    RLYRESULT MakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier,
+                                  const char* lpszDataLocation, uint16_t wElements,
+                                  uint16_t wInternalDataType, char* lpszAddress);
     RLYRESULT SplitPhysicalAddress(const char* lpszAddress, char* lpszPLCName, char* lpszModifier,
-                                   char* lpszDataLocation, uint16_t* lpwElements, uint16_t* lpwInternalDataType,
-                                   uint16_t* lpwExternalDataType);
+                                   char* lpszDataLocation, uint16_t* lpwElements,
+                                   uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType);
 
     // Groups, points and item names.
     RLYRESULT AddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey);
@@ -126,7 +127,8 @@ public:
     RLYRESULT ChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
                           char* lpszLogComment);
     RLYRESULT DeletePoint(uint16_t hProject, char* lpszPointList);
-    RLYRESULT GetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr, uint16_t wBufLen);
+    RLYRESULT GetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
+                                 uint16_t wBufLen);
     RLYRESULT GetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
                            char* lpszLogComment, char* lpszPhysComment);
     RLYRESULT GetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus);

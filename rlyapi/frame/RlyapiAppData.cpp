@@ -52,8 +52,8 @@ struct Points {
 }  // namespace
 
 // Intervals too long for 32 bits are cut to the longest one.
-RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval, uint16_t wAccess,
-                              RLYDATAPROC lpDataProc, intptr_t lParam) {
+RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,
+                              uint16_t wAccess, RLYDATAPROC lpDataProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const bool stop = wAccess & middleware::kReadStop;
@@ -68,7 +68,8 @@ RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint
     middleware::DataTiming timing{};
     timing.intervalMs = static_cast<uint32_t>(interval);
     timing.access = wAccess;
-    RLYCALLBACKINFO request{kReplyGetData, reinterpret_cast<void*>(lpDataProc), lParam, nullptr, 0, 0, nullptr, 0};
+    RLYCALLBACKINFO request{
+        kReplyGetData, reinterpret_cast<void*>(lpDataProc), lParam, nullptr, 0, 0, nullptr, 0};
     request.bOnce = !(wAccess & middleware::kReadRepeat);
     RLYCALLBACKINFO* info = instance->NewRequest(request);
     if (!info) return kNoInstance;
@@ -111,9 +112,10 @@ RLYRESULT CRlyapiApp::SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lp
             const int32_t type = item.type;
             std::memcpy(buffer.data(), &type, 4);
             std::memcpy(buffer.data() + 4, item.value.data(), item.size);
-            RLYCALLBACKINFO* info = instance->NewRequest(
-                RLYCALLBACKINFO{kReplySetData, reinterpret_cast<void*>(lpDataProc), lParam, nullptr, 0, 0, nullptr, 0});
-            last = info ? MapServerResult(instance->m_spComms->SetData(list.points, buffer, info)) : kNoInstance;
+            RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
+                kReplySetData, reinterpret_cast<void*>(lpDataProc), lParam, nullptr, 0, 0, nullptr, 0});
+            last =
+                info ? MapServerResult(instance->m_spComms->SetData(list.points, buffer, info)) : kNoInstance;
             if (info && RLY_CODE(last) != 0) instance->EndRequest(info);
         }
         if (RLY_FAILED(last) && !first) first = last;

@@ -73,12 +73,15 @@ RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware:
     return 0;
 }
 
-com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode, RLYITEM& item) {
+com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
+                                      RLYITEM& item) {
     CRLYInstance* instance = GetInstance();
     const std::u16string devices = Wide(instance->m_strDeviceTypes.c_str());
     const std::u16string networks = Wide(instance->m_strNetworkTypes.c_str());
-    return device ? instance->m_spConfig->ConfigureDevice(project, mode, devices.c_str(), networks.c_str(), &item)
-                  : instance->m_spConfig->ConfigurePLC(project, mode, devices.c_str(), networks.c_str(), &item);
+    return device
+               ? instance->m_spConfig->ConfigureDevice(project, mode, devices.c_str(), networks.c_str(),
+                                                       &item)
+               : instance->m_spConfig->ConfigurePLC(project, mode, devices.c_str(), networks.c_str(), &item);
 }
 
 RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
@@ -128,7 +131,8 @@ RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszNa
         putComment(item, lpszComment);
         if (!*lpszComment) item.dwFlags |= kCommentField;
     }
-    const bool nameEmpty = !*lpszName, configEmpty = givenEmpty(lpszConfig), commentEmpty = givenEmpty(lpszComment);
+    const bool nameEmpty = !*lpszName, configEmpty = givenEmpty(lpszConfig),
+               commentEmpty = givenEmpty(lpszComment);
     result = MapServerResult(ConfigDialog(device, project.get(), kAddMode, item));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
@@ -140,8 +144,9 @@ RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszNa
 
 // Steps 2 to 6 of a change: the definition of the key read, checked and
 // given the new texts.
-RLYRESULT CRlyapiApp::PrepareChange(middleware::IRLYProject& project, const char* lpszKey, const char* lpszNewName,
-                                    const char* lpszNewConfig, const char* lpszComment, RLYITEM& item, bool& open) {
+RLYRESULT CRlyapiApp::PrepareChange(middleware::IRLYProject& project, const char* lpszKey,
+                                    const char* lpszNewName, const char* lpszNewConfig,
+                                    const char* lpszComment, RLYITEM& item, bool& open) {
     item = RLYITEM{};
     item.dwType = middleware::kItemDevice;
     if (givenText(lpszNewName)) {
@@ -178,7 +183,9 @@ RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const cha
     if (readOnly) return kReadOnly;
     RLYITEM item{};
     bool open = false;
-    if (const RLYRESULT r = PrepareChange(*project, lpszKey, lpszNewName, lpszNewConfig, lpszComment, item, open); r)
+    if (const RLYRESULT r =
+            PrepareChange(*project, lpszKey, lpszNewName, lpszNewConfig, lpszComment, item, open);
+        r)
         return r;
     if (open) return kOpenPlc;
     const bool nameEmpty = givenEmpty(lpszNewName), configEmpty = givenEmpty(lpszNewConfig),
@@ -200,8 +207,8 @@ RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const cha
 
 // A read-only project ends the call with 0 and nothing shown, as an open
 // PLC shows the dialog with nothing to fill in.
-RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
-                                  char* lpszComment, uint16_t wFlags) {
+RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                  char* lpszNewConfig, char* lpszComment, uint16_t wFlags) {
     if (!HasInstance()) return kNoInstance;
     if (!givenText(lpszKey)) return kBadKey;
     com::ComPtr<middleware::IRLYProject> project;
@@ -210,7 +217,9 @@ RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* 
     if (readOnly) return 0;
     RLYITEM item{};
     bool open = false;
-    if (const RLYRESULT r = PrepareChange(*project, lpszKey, lpszNewName, lpszNewConfig, lpszComment, item, open); r)
+    if (const RLYRESULT r =
+            PrepareChange(*project, lpszKey, lpszNewName, lpszNewConfig, lpszComment, item, open);
+        r)
         return r;
     if (open) wFlags = 0;
     item.dwFlags = ((wFlags & kExName) ? kNameField : 0) | ((wFlags & kExConfig) ? kConfigField : 0) |
@@ -219,7 +228,8 @@ RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* 
                commentEmpty = givenEmpty(lpszComment);
     const RLYRESULT result = MapServerResult(ConfigDialog(false, project.get(), kChangeMode, item));
     if (RLY_CODE(result) != 0) return result;
-    rlyapi::CopyIfEmpty(lpszNewName, (wFlags & kExName) && nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
+    rlyapi::CopyIfEmpty(lpszNewName, (wFlags & kExName) && nameEmpty, ItemText(item.szName),
+                        rlyapi::kNameBuffer);
     rlyapi::CopyIfEmpty(lpszNewConfig, (wFlags & kExConfig) && configEmpty, ItemText(item.szConfig),
                         rlyapi::kConfigBuffer);
     rlyapi::CopyIfEmpty(lpszComment, (wFlags & kExComment) && commentEmpty, ItemText(item.szComment),
@@ -262,7 +272,8 @@ RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kNoProjectObject;
-    instance->m_spConfig->ConfigureDeviceProject(project.get(), wFlags, Wide(instance->m_strDeviceTypes.c_str()).c_str(),
+    instance->m_spConfig->ConfigureDeviceProject(project.get(), wFlags,
+                                                 Wide(instance->m_strDeviceTypes.c_str()).c_str(),
                                                  Wide(instance->m_strNetworkTypes.c_str()).c_str());
     return 0;
 }
@@ -282,6 +293,7 @@ RLYRESULT CRlyapiApp::RegisterTypes(bool devices, char* lpszList) {
     if (first.empty()) return devices ? kBadList : 0;
     std::lock_guard lock(m_lock);
     (devices ? instance->m_strDeviceTypes : instance->m_strNetworkTypes) = first;
-    if (platform::queue::currentThreadId() == m_dwMainThreadId) (devices ? m_strDeviceTypes : m_strNetworkTypes) = first;
+    if (platform::queue::currentThreadId() == m_dwMainThreadId)
+        (devices ? m_strDeviceTypes : m_strNetworkTypes) = first;
     return 0;
 }

@@ -136,14 +136,16 @@ RLYRESULT CRlyapiApp::EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t
     return 0;
 }
 
-RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC proc, intptr_t lParam) {
+RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC proc,
+                                 intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
     const std::string filter = lpszFilter ? lpszFilter : "";
     const bool groups = filter.find("/g") != std::string::npos || filter.find("/G") != std::string::npos;
     com::ComPtr<middleware::IRLYEnumItems> items;
-    const com::HRESULT hr = project->EnumItems(groups ? kGroups : kPoints, Wide(filter.c_str()).c_str(), nullptr, items.put());
+    const com::HRESULT hr =
+        project->EnumItems(groups ? kGroups : kPoints, Wide(filter.c_str()).c_str(), nullptr, items.put());
     RLYRESULT result = kDbDone;
     if (groups) {
         if (com::failed(hr) || !items) return kNoProjectObject;
@@ -158,7 +160,8 @@ RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYP
         const std::string key = ItemText(item.szKey), name = ItemText(item.szName);
         const std::string address = groups ? "" : ItemText(item.szConfig);
         const std::string comment = groups ? "" : ItemText(item.szComment);
-        if (proc(key.c_str(), name.c_str(), address.c_str(), comment.c_str(), "", lParam) != 1) return kPointsStopped;
+        if (proc(key.c_str(), name.c_str(), address.c_str(), comment.c_str(), "", lParam) != 1)
+            return kPointsStopped;
     }
     return result;
 }
@@ -168,18 +171,20 @@ RLYRESULT CRlyapiApp::EnumNetworkTypes(RLYNETWORKENUMPROC proc, intptr_t lParam,
     if (!instance) return kNoInstance;
     RLYRESULT result = 0;
     com::ComPtr<middleware::IRLYItem> component;
-    if (!ComponentByDevice(lpszDevice, middleware::kInfoDevice, DeviceLookup::Strict, component, result)) return result;
+    if (!ComponentByDevice(lpszDevice, middleware::kInfoDevice, DeviceLookup::Strict, component, result))
+        return result;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
-    if (com::failed(component->EnumInfo(middleware::kInfoNetwork, Wide(instance->m_strNetworkTypes.c_str()).c_str(),
-                                        entries.put())) ||
+    if (com::failed(component->EnumInfo(middleware::kInfoNetwork,
+                                        Wide(instance->m_strNetworkTypes.c_str()).c_str(), entries.put())) ||
         !entries)
         return kError;
     bool stop = false, threw = false;
     walk(
         entries.get(),
         [&](const RLYITEMINFO& e) {
-            return !proc || callGuarded([&] { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); },
-                                        threw, nullptr);
+            return !proc ||
+                   callGuarded([&] { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); },
+                               threw, nullptr);
         },
         stop);
     return threw ? kInitFail : stop ? kStopped : 0;
@@ -189,8 +194,8 @@ RLYRESULT CRlyapiApp::EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
-    if (com::failed(instance->m_spData->EnumTypes(kDeviceTypes, Wide(instance->m_strDeviceTypes.c_str()).c_str(),
-                                                  entries.put())) ||
+    if (com::failed(instance->m_spData->EnumTypes(
+            kDeviceTypes, Wide(instance->m_strDeviceTypes.c_str()).c_str(), entries.put())) ||
         !entries)
         return 0;
     bool stop = false, threw = false;
@@ -207,18 +212,20 @@ RLYRESULT CRlyapiApp::EnumPLCModes(RLYPLCMODEENUMPROC proc, intptr_t lParam, con
     if (!HasInstance()) return kNoInstance;
     RLYRESULT result = 0;
     com::ComPtr<middleware::IRLYItem> component;
-    if (!ComponentByDevice(lpszDevice, 0, DeviceLookup::Cached, component, result) || !component) return result;
+    if (!ComponentByDevice(lpszDevice, 0, DeviceLookup::Cached, component, result) || !component)
+        return result;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (com::failed(component->EnumInfo(middleware::kInfoMode, u"", entries.put())) || !entries) return 0;
     bool stop = false, threw = false;
     walk(
         entries.get(),
         [&](const RLYITEMINFO& e) {
-            return !proc || callGuarded(
-                                [&] {
-                                    return proc(static_cast<uint16_t>(e.dwValue), descriptionOf(e).c_str(), lParam);
-                                },
-                                threw, nullptr);
+            return !proc ||
+                   callGuarded(
+                       [&] {
+                           return proc(static_cast<uint16_t>(e.dwValue), descriptionOf(e).c_str(), lParam);
+                       },
+                       threw, nullptr);
         },
         stop);
     return threw ? kInitFail : stop ? kStopped : 0;
@@ -243,7 +250,8 @@ RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, cons
     if (com::failed(GetDeviceConfigurationComponent(config, component)) || !component) return 0;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (com::failed(component->EnumInfo(middleware::kInfoDataType,
-                                        lpszDataLocation ? Wide(lpszDataLocation).c_str() : nullptr, entries.put())) ||
+                                        lpszDataLocation ? Wide(lpszDataLocation).c_str() : nullptr,
+                                        entries.put())) ||
         !entries)
         return kBadAddress;
     bool stop = false, threw = false;
@@ -279,7 +287,8 @@ RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, cons
     if (com::failed(component->CheckLocation(0, &record))) return kBadAddress;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (com::failed(component->EnumInfo(middleware::kInfoModifier,
-                                        lpszDataLocation ? Wide(lpszDataLocation).c_str() : nullptr, entries.put())) ||
+                                        lpszDataLocation ? Wide(lpszDataLocation).c_str() : nullptr,
+                                        entries.put())) ||
         !entries)
         return 0;
     bool stop = false, threw = false;
@@ -287,15 +296,15 @@ RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, cons
         entries.get(),
         [&](const RLYITEMINFO& e) {
             return !proc ||
-                   callGuarded([&] { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); }, threw,
-                               "caught exception from enum data types callback\n");
+                   callGuarded([&] { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); },
+                               threw, "caught exception from enum data types callback\n");
         },
         stop);
     return threw ? kInitFail : stop ? kStopped : 0;
 }
 
-RLYRESULT CRlyapiApp::EnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter, uint16_t wFlags,
-                                     RLYDEVICEDATAENUMPROC proc, intptr_t lParam) {
+RLYRESULT CRlyapiApp::EnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter,
+                                     uint16_t wFlags, RLYDEVICEDATAENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
     if (!(wFlags & kDeviceDataFlags)) return kBadArgument;
     if (!hPLC && (!lpszDevice || !*lpszDevice)) return kNoDevice;
@@ -312,8 +321,8 @@ RLYRESULT CRlyapiApp::EnumDeviceData(uint16_t hPLC, const char* lpszDevice, cons
     }
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (!component ||
-        com::failed(component->EnumInfo(middleware::kInfoDeviceData, lpszFilter ? Wide(lpszFilter).c_str() : nullptr,
-                                        entries.put())) ||
+        com::failed(component->EnumInfo(middleware::kInfoDeviceData,
+                                        lpszFilter ? Wide(lpszFilter).c_str() : nullptr, entries.put())) ||
         !entries)
         return result;
     bool stop = false, threw = false;

@@ -98,7 +98,8 @@ RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint1
     RLYRESULT result = MapServerResult(project->ReadItem(&item));
     if (RLY_FAILED(result)) result = kBadPlc;
     if (RLY_CODE(result) == 0)
-        *lpwStatus = static_cast<uint16_t>(((item.dwFlags & kOpenMark) ? 0x1 : 0) | ((item.dwFlags & kSpecialState) ? 0x4 : 0));
+        *lpwStatus = static_cast<uint16_t>(((item.dwFlags & kOpenMark) ? 0x1 : 0) |
+                                           ((item.dwFlags & kSpecialState) ? 0x4 : 0));
     return result;
 }
 
@@ -156,7 +157,8 @@ RLYRESULT CRlyapiApp::ValidateCommand(uint16_t hPLC, uint16_t wCommand) {
     com::ComPtr<middleware::IRLYItem> component;
     if (com::failed(GetDeviceConfigurationComponent(config, component)) || !component) return kNotOpenPlc;
     uint32_t detail = 0;
-    return component->ValidateCommand(wCommand, kCheckCommand, &detail) == com::S_OK ? kCommandValid : kCommandInvalid;
+    return component->ValidateCommand(wCommand, kCheckCommand, &detail) == com::S_OK ? kCommandValid
+                                                                                     : kCommandInvalid;
 }
 
 RLYRESULT CRlyapiApp::ValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType) {
@@ -197,7 +199,8 @@ RLYRESULT CRlyapiApp::SplitPhysicalAddress(const char* lpszAddress, char* lpszPL
     middleware::IRLYData* data = GetData();
     if (!data) return kNoInstance;
     PhysicalAddressRecord record{};
-    if (!lpszAddress || !*lpszAddress || std::strlen(lpszAddress) >= sizeof record.szAddress) return kBadArgument;
+    if (!lpszAddress || !*lpszAddress || std::strlen(lpszAddress) >= sizeof record.szAddress)
+        return kBadArgument;
     putText(record.szAddress, lpszAddress);
     if (com::failed(data->MakeOrSplitAddress(&record))) return kBadArgument;
     rlyapi::CopyOut(lpszPLCName, textOf(record.szPLC), sizeof record.szPLC);

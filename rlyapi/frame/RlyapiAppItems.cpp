@@ -185,7 +185,8 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
     if (addressEmpty) item.dwFlags |= kAddressField;
     if (lpszLogComment) middleware::setField(item.szComment, Wide(lpszLogComment));
     if (commentEmpty) item.dwFlags |= kCommentField;
-    const RLYRESULT result = MapServerResult(instance->m_spConfig->EditPoint(project.get(), kNewPoint, &item));
+    const RLYRESULT result =
+        MapServerResult(instance->m_spConfig->EditPoint(project.get(), kNewPoint, &item));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
@@ -194,8 +195,8 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
     return kDialogDone;
 }
 
-RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
-                                  char* lpszLogComment) {
+RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName,
+                                  char* lpszPhysAddr, char* lpszLogComment) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
@@ -242,7 +243,8 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
         middleware::setField(item.szComment, Wide(lpszLogComment));
     else if (commentEmpty)
         item.dwFlags |= kCommentField;
-    const RLYRESULT result = MapServerResult(instance->m_spConfig->EditPoint(project.get(), kChangedPoint, &item));
+    const RLYRESULT result =
+        MapServerResult(instance->m_spConfig->EditPoint(project.get(), kChangedPoint, &item));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
     rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kAddressBuffer);
@@ -313,8 +315,8 @@ RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList,
     return result;
 }
 
-RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
-                                   char* lpszLogComment, char* lpszPhysComment) {
+RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName,
+                                   char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
@@ -345,7 +347,8 @@ RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, u
     return 0;
 }
 
-RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen, uint16_t wFlags) {
+RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen,
+                                   uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);

@@ -75,7 +75,8 @@ struct CommandReply {
     RLYPARAMETERBLOCK* block;
 };
 
-int32_t CommandReplyProc(uint16_t hPLC, uint16_t wCommand, void* lpResults, uint16_t wResult, intptr_t lParam) {
+int32_t CommandReplyProc(uint16_t hPLC, uint16_t wCommand, void* lpResults, uint16_t wResult,
+                         intptr_t lParam) {
     auto* reply = reinterpret_cast<CommandReply*>(lParam);
     reply->hPLC = hPLC;
     reply->command = wCommand;
@@ -164,7 +165,8 @@ std::string configOf(const ReplyBlock& reply) {
     uint16_t type = 0, length = 0;
     const uint8_t* data = nullptr;
     if (!reply.sub(1, type, data, length)) return {};
-    return std::string(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), length));
+    return std::string(reinterpret_cast<const char*>(data),
+                       strnlen(reinterpret_cast<const char*>(data), length));
 }
 
 // The configuration text of the mode point.
@@ -214,8 +216,8 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
         com::ComPtr<middleware::IRLYItem> component;
         GetDeviceConfigurationComponent(ItemText(item.szConfig), component);
         uint32_t scratch = 0;
-        result = MapServerResult(
-            instance->m_spComms->OpenPLC(Wide(ItemText(item.szConfig).c_str()).c_str(), wMode, out, &scratch));
+        result = MapServerResult(instance->m_spComms->OpenPLC(Wide(ItemText(item.szConfig).c_str()).c_str(),
+                                                              wMode, out, &scratch));
     }
     if (RLY_CODE(result) != 0) return result;
     // The definition is marked open in the project database. A key goes in
@@ -244,10 +246,9 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     }
     CEventHandle event(false, false, nullptr, true);
     CommandReply reply{&event, 0, 0, 0, nullptr};
-    RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{kReplyCommand,
-                                                                 reinterpret_cast<void*>(&CommandReplyProc),
-                                                                 reinterpret_cast<intptr_t>(&reply), nullptr, hPLC,
-                                                                 wCommand, nullptr, 0});
+    RLYCALLBACKINFO* info = instance->NewRequest(
+        RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&CommandReplyProc),
+                        reinterpret_cast<intptr_t>(&reply), nullptr, hPLC, wCommand, nullptr, 0});
     if (!info) return kNoInstance;
     const RLYRESULT sent = MapServerResult(instance->m_spComms->SendCommand(hPLC, wCommand, block, info));
     if (RLY_CODE(sent) != 0) {
@@ -297,7 +298,8 @@ RLYRESULT CRlyapiApp::OpenPLCSteps(uint16_t hPLC, uint32_t* lpdwRunMode, char* l
         rly::GetConfigEntryInt(config.c_str(), "ADDRESS", "DA1") != 0) {
         ParameterBlock ask(kParamNetwork);
         ReplyBlock reply;
-        if (RLY_CODE(WaitingCommand(hPLC, kCmdIdentify, ask.get(), &reply.block)) == 0) name = networkName(reply);
+        if (RLY_CODE(WaitingCommand(hPLC, kCmdIdentify, ask.get(), &reply.block)) == 0)
+            name = networkName(reply);
     } else {
         name = rlyapi::Narrow(middleware::fieldText(network.szName));
     }
@@ -339,15 +341,16 @@ RLYRESULT CRlyapiApp::ApplyOnlineConfig(uint16_t hPLC, const std::string& config
     return ChangeOnline(hPLC, config, 0, nullptr, nullptr);
 }
 
-RLYRESULT CRlyapiApp::ChangeOnline(uint16_t hPLC, const std::string& config, uint32_t mode, std::string* oldConfig,
-                                   uint32_t* oldMode) {
+RLYRESULT CRlyapiApp::ChangeOnline(uint16_t hPLC, const std::string& config, uint32_t mode,
+                                   std::string* oldConfig, uint32_t* oldMode) {
     middleware::IRLYComms* comms = GetComms();
     if (!comms) return kNoInstance;
     char16_t* previous = nullptr;
     uint32_t previousMode = 0;
     RLYRESULT result = kInitFail;
     try {
-        result = MapServerResult(comms->OnlineConfig(hPLC, Wide(config.c_str()).c_str(), &previous, mode, &previousMode));
+        result = MapServerResult(
+            comms->OnlineConfig(hPLC, Wide(config.c_str()).c_str(), &previous, mode, &previousMode));
     } catch (...) {
         rly::TraceError("caught exception from change PLC online\n");
     }
@@ -359,7 +362,8 @@ RLYRESULT CRlyapiApp::ChangeOnline(uint16_t hPLC, const std::string& config, uin
     return result;
 }
 
-RLYRESULT CRlyapiApp::ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode, char* lpszConfiguration) {
+RLYRESULT CRlyapiApp::ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode,
+                                    char* lpszConfiguration) {
     if (!HasInstance()) return kNoInstance;
     std::string old;
     RLYRESULT result = ReadOnlineConfig(hPLC, old);
@@ -386,8 +390,8 @@ RLYRESULT CRlyapiApp::ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpd
         // The run mode when the PLC tells it; the node has changed either way.
         ReplyBlock status;
         uint32_t runMode = 0;
-        if (RLY_CODE(WaitingCommand(hPLC, kCmdStatus, ask.get(), &status.block)) == 0 && runModeOf(status, runMode) &&
-            lpdwRunMode)
+        if (RLY_CODE(WaitingCommand(hPLC, kCmdStatus, ask.get(), &status.block)) == 0 &&
+            runModeOf(status, runMode) && lpdwRunMode)
             *lpdwRunMode = runMode;
         rlyapi::CopyOut(lpszConfiguration, reported, rlyapi::kConfigBuffer);
     }
@@ -427,7 +431,8 @@ RLYRESULT CRlyapiApp::PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERB
     return result;
 }
 
-RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc, intptr_t lParam) {
+RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc,
+                                 intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) {
         rly::TraceError("SDK Interface: Invalid applicaiton\n");
@@ -452,7 +457,8 @@ RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPR
     RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
         kReplyMode, reinterpret_cast<void*>(lpfnPLCModeProc), lParam, nullptr, hPLC, 0, nullptr, 0});
     if (!info) return kNoInstance;
-    const RLYRESULT result = MapServerResult(instance->m_spComms->GetData(std::span(&point, 1), timing, info));
+    const RLYRESULT result =
+        MapServerResult(instance->m_spComms->GetData(std::span(&point, 1), timing, info));
     if (!lpdwMode) {
         // A stop has no reply; neither has the subscription it ends any more.
         instance->EndRequest(info);
@@ -479,7 +485,8 @@ RLYRESULT CRlyapiApp::SetPLCMode(uint16_t hPLC, uint16_t wMode) {
         current = item->nMode;
     }
     com::ComPtr<middleware::IRLYItem> component;
-    const bool haveComponent = com::succeeded(GetDeviceConfigurationComponent(config, component)) && component;
+    const bool haveComponent =
+        com::succeeded(GetDeviceConfigurationComponent(config, component)) && component;
     if (wMode == 0xFFFF) {
         if (!haveComponent) return kNoModeDialog;
         CSetPLCModeDlg dialog(component.get(), static_cast<uint16_t>(current));

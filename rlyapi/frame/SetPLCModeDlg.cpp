@@ -24,7 +24,8 @@ int CSetPLCModeDlg::DoModal() {
     request.group = rlyapi::LoadString(rlyapi::IDS_PLC_MODE);
     std::vector<uint16_t> values;
     com::ComPtr<middleware::IRLYEnumItemInfo> modes;
-    if (m_spComponent && com::succeeded(m_spComponent->EnumInfo(middleware::kInfoMode, u"", modes.put())) && modes) {
+    if (m_spComponent && com::succeeded(m_spComponent->EnumInfo(middleware::kInfoMode, u"", modes.put())) &&
+        modes) {
         RLYITEMINFO entry{};
         uint32_t fetched = 0;
         while (modes->Next(1, &entry, &fetched) == com::S_OK && fetched == 1) {

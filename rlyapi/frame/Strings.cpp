@@ -19,7 +19,8 @@ constexpr rly::StringResource kStrings[] = {
     {IDS_PLC_LOCKED,
      "The PLC could not be opened because another\nPLC has a shared resource open in exclusive mode"},
     {IDS_PLC_BUSY,
-     "The PLC could not be opened because a PLC\nwith an incompatible configuration has a shared\nresource open in "
+     "The PLC could not be opened because a PLC\nwith an incompatible configuration has a shared\nresource "
+     "open in "
      "non-exclusive mode"},
     {IDS_PLC_NOT_OPENED, "Could not open the PLC because of an unknown error"},
     {IDS_SET_PLC_MODE, "Set PLC Mode"},

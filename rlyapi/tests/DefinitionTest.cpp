@@ -1,8 +1,8 @@
 // PLC and device definitions, information and validation against the
 // recording fake.
 
-#include <cstring>
 #include <stdlib.h>
+#include <cstring>
 
 #include <thread>
 
@@ -181,7 +181,9 @@ TEST_F(Definitions, AddressesAreMadeAndSplitByTheDataObject) {
     EXPECT_EQ(RLYMakePhysicalAddress("PLC1", "BBB", "D100", 1, 0, address), 0x800D);
     char plc[1001], modifier[3], location[35];
     uint16_t count = 0, internal = 0, external = 0;
-    EXPECT_EQ(RLYSplitPhysicalAddress("PLC1/W:D7/12/DINT", plc, modifier, location, &count, &internal, &external), 0);
+    EXPECT_EQ(
+        RLYSplitPhysicalAddress("PLC1/W:D7/12/DINT", plc, modifier, location, &count, &internal, &external),
+        0);
     EXPECT_EQ(std::string(plc) + "|" + modifier + "|" + location, "PLC1|W|D7");
     EXPECT_EQ(count, 12);
     EXPECT_EQ(internal, 5);

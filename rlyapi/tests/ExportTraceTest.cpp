@@ -98,7 +98,7 @@ TEST(ExportTrace, APasswordIsNeverTracedInClear) {
     ASSERT_EQ(runClient("user"), 0);
     const std::vector<std::string> lines = viewer.Drain();
     ASSERT_GE(lines.size(), 7u);
-    EXPECT_EQ(lines[4], "   lpszPassword = {****}\n");
+    EXPECT_EQ(lines[5], "   lpszPassword = {****}\n");
     for (const std::string& line : lines) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
 }
 

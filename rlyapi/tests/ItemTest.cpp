@@ -81,7 +81,8 @@ TEST_F(Items, PhysicalAddressesOfAListFitOrNothingIsWritten) {
     addPoint("B", "Line1/D2/1");
     char list[16] = "A,B";
     char out[32] = "untouched";
-    EXPECT_EQ(RLYGetPhysicalAddress(project, list, out, 21), 0x8004) << "21 bytes do not hold 21 characters and a NUL";
+    EXPECT_EQ(RLYGetPhysicalAddress(project, list, out, 21), 0x8004)
+        << "21 bytes do not hold 21 characters and a NUL";
     EXPECT_EQ(std::string(out), "untouched");
     EXPECT_EQ(RLYGetPhysicalAddress(project, list, out, sizeof out), 0x0500);
     EXPECT_EQ(std::string(out), "Line1/D1/1,Line1/D2/1");
@@ -157,7 +158,8 @@ TEST_F(Items, PointsAreWrittenAndReadThroughTheirPlc) {
         auto& r = *reinterpret_cast<Read*>(lParam);
         ++r.calls;
         r.name = d->lpszName ? d->lpszName : "";
-        if (d->lpData) r.words.assign(static_cast<uint16_t*>(d->lpData), static_cast<uint16_t*>(d->lpData) + 2);
+        if (d->lpData)
+            r.words.assign(static_cast<uint16_t*>(d->lpData), static_cast<uint16_t*>(d->lpData) + 2);
         return 1;
     };
     fake->clearCalls();

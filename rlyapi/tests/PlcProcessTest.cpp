@@ -19,7 +19,8 @@
 
 namespace {
 
-const std::string kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+const std::string kLine =
+    "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
 
 uint16_t word(const void* block, std::size_t at) {
     uint16_t v;
@@ -93,7 +94,8 @@ TEST_F(PlcProcess, OpensByNameKeyAndDialog) {
     std::vector<std::string> rows;
     platform::modal::setPlcDialogProviders(
         [&](const platform::modal::OpenPlcDialogRequest& r) -> std::optional<std::size_t> {
-            for (const auto& row : r.rows) rows.push_back(row.name + "|" + row.device + "|" + (row.open ? "open" : ""));
+            for (const auto& row : r.rows)
+                rows.push_back(row.name + "|" + row.device + "|" + (row.open ? "open" : ""));
             return r.open(0).empty() ? std::optional<std::size_t>(0) : std::nullopt;
         },
         nullptr);
@@ -143,7 +145,8 @@ TEST_F(PlcProcess, CommandsWithReplies) {
     rly::SetConfigEntryInPlace(absent, "ADDRESS", "DA1", "9");
     rly::SetConfigEntryInPlace(absent, "NET", "TMO", "300");
     ASSERT_EQ(RLYChangePLCOnline(h, absent.c_str(), nullptr, 0, nullptr), 0x0500);
-    EXPECT_EQ(RLYPLCCommandEx(h, 19, nullptr, &reply), 0x891B) << "an absent node stays silent until its time-out";
+    EXPECT_EQ(RLYPLCCommandEx(h, 19, nullptr, &reply), 0x891B)
+        << "an absent node stays silent until its time-out";
 }
 
 TEST_F(PlcProcess, ModeWatchingAndSetting) {
@@ -180,8 +183,8 @@ TEST_F(PlcProcess, EnumerationsAndValidation) {
         return 1;
     };
     EXPECT_EQ(RLYEnumNetworkTypes(networks, reinterpret_cast<intptr_t>(&names), nullptr), 0);
-    for (const char* id : {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "VEXWAY", "RVTAP",
-                           "KTAPBUS", "SPMA", "GATEWISE"})
+    for (const char* id : {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "VEXWAY",
+                           "RVTAP", "KTAPBUS", "SPMA", "GATEWISE"})
         EXPECT_NE(std::find(names.begin(), names.end(), id), names.end()) << id;
     names.clear();
     auto devices = [](const char* n, intptr_t l) -> int32_t {
@@ -206,7 +209,8 @@ TEST_F(PlcProcess, AnotherClientsExclusiveOpenLocksThePlcUntilItEnds) {
     const pid_t other = platform::process::start({"rlyapi_plc_client", {path, "Line1"}, {}, {}}, ec);
     ASSERT_GT(other, 0);
     uint32_t open = 0;
-    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 1; }));
+    ASSERT_TRUE(
+        kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 1; }));
 
     char name[] = "Line1";
     uint16_t h = 0;

@@ -84,7 +84,8 @@ TEST_F(Plcs, OpeningIsRefusedBeforeTheServerIsAsked) {
     char unknown[] = "Nowhere";
     EXPECT_EQ(RLYOpenPLC(project, unknown, 1, &h), 0x850E);
     char longKey[] = "!0000001";
-    EXPECT_EQ(RLYOpenPLC(project, longKey, 1, &h), 0x850E) << "a key too long for its field names no definition";
+    EXPECT_EQ(RLYOpenPLC(project, longKey, 1, &h), 0x850E)
+        << "a key too long for its field names no definition";
     EXPECT_TRUE(fake->callsOf("Comms.OpenPLC").empty());
 }
 
@@ -158,9 +159,8 @@ TEST_F(Plcs, WaitEndedByQuitReturnsAnErrorAndTheLateReplyGoesNowhere) {
     // The reply comes later and finds its request ended (ASan watches the
     // record that was on the stack).
     uint32_t open = 0;
-    EXPECT_TRUE(kivo::testing::pumpUntil([&] {
-        return fake->server().data().blocksInUse() == 0 && RLYGetSystemConfig(4, &open) == 0x0500;
-    }));
+    EXPECT_TRUE(kivo::testing::pumpUntil(
+        [&] { return fake->server().data().blocksInUse() == 0 && RLYGetSystemConfig(4, &open) == 0x0500; }));
     EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00) << "and the next command works";
     RLYDeleteParameterBlock(reply);
 }
@@ -181,7 +181,8 @@ TEST_F(Plcs, PlainCommandSendsTheBlocksOwnLength) {
     };
     void* block = nullptr;
     ASSERT_EQ(RLYCreateParameterBlock(1, 2, &block, nullptr), 0);
-    EXPECT_EQ(RLYPLCCommand(h, 19, static_cast<RLYPARAMETERBLOCK*>(block), 999, proc, reinterpret_cast<intptr_t>(&seen)),
+    EXPECT_EQ(RLYPLCCommand(h, 19, static_cast<RLYPARAMETERBLOCK*>(block), 999, proc,
+                            reinterpret_cast<intptr_t>(&seen)),
               0x0800);
     EXPECT_EQ(RLYPLCCommand(h, 212, nullptr, 0, proc, reinterpret_cast<intptr_t>(&seen)), 0x0800);
     RLYDeleteParameterBlock(block);
@@ -300,6 +301,7 @@ TEST_F(Plcs, ModeWatchReportsChangesUntilStopped) {
     EXPECT_EQ(fake->callsOf("Comms.GetData").back().substr(fake->callsOf("Comms.GetData").back().size() - 5),
               "00B0)");
     EXPECT_EQ(RLYSetPLCMode(h, 1), 0x0800);
-    EXPECT_FALSE(kivo::testing::pumpUntil([&] { return reports.modes.size() > 2; }, std::chrono::milliseconds(1500)))
+    EXPECT_FALSE(
+        kivo::testing::pumpUntil([&] { return reports.modes.size() > 2; }, std::chrono::milliseconds(1500)))
         << "stopped";
 }

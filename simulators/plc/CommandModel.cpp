@@ -68,7 +68,9 @@ Reply identifyPlc(Target& t) {
         if (!dm) dm = devices::findArea(*t.plc.device, "DM");
         plc::putWord(data, 6, static_cast<uint16_t>(dm ? dm->words / 1024 : 0));
     }
-    return Reply{0, plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, reportedConfig(t)).take()};
+    return Reply{
+        0,
+        plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, reportedConfig(t)).take()};
 }
 
 Reply identifyNetwork(Target& t) {
@@ -108,14 +110,16 @@ Reply memoryInfo(Target& t, std::span<const uint8_t>) {
 }
 
 // The words a memory request names; null (with the reason) when it names none.
-std::vector<uint16_t>* wordsOf(Target& t, const plc::SubBlock& sub, plc::MemoryRequest& request, RLYRESULT& why) {
+std::vector<uint16_t>* wordsOf(Target& t, const plc::SubBlock& sub, plc::MemoryRequest& request,
+                               RLYRESULT& why) {
     why = kInvalidParameter;
     if (sub.type != plc::kStructMemory || sub.data.size() < sizeof request) return nullptr;
     std::memcpy(&request, sub.data.data(), sizeof request);
     why = kInvalidAddress;
     const std::string area(request.area, strnlen(request.area, sizeof request.area));
     const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
-    if (!found || request.count == 0 || request.first >= found->words || request.count > found->words - request.first)
+    if (!found || request.count == 0 || request.first >= found->words ||
+        request.count > found->words - request.first)
         return nullptr;
     return &t.plc.area(*found);
 }
@@ -141,8 +145,10 @@ Reply writeMemory(Target& t, std::span<const uint8_t> block) {
     std::vector<uint16_t>* words = wordsOf(t, subs->front(), request, why);
     if (!words) return fail(why);
     if (subs->front().data.size() < sizeof request + 2u * request.count) return fail(kInvalidParameter);
-    std::memcpy(words->data() + request.first, subs->front().data.data() + sizeof request, 2u * request.count);
-    return Reply{0, plc::BlockWriter().add(plc::kStructMemory, subs->front().data.first(sizeof request)).take()};
+    std::memcpy(words->data() + request.first, subs->front().data.data() + sizeof request,
+                2u * request.count);
+    return Reply{0,
+                 plc::BlockWriter().add(plc::kStructMemory, subs->front().data.first(sizeof request)).take()};
 }
 
 Reply setMode(Target& t, std::span<const uint8_t> block) {
@@ -181,10 +187,12 @@ Reply fill(Target& t, std::span<const uint8_t> block) {
 }  // namespace
 
 Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uint8_t> request) const {
-    if (!isTestCommand(command) && (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))
+    if (!isTestCommand(command) &&
+        (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))
         return fail(kInvalidCommand);
     for (const Rule& rule : rules_)
-        if (rule.command == command && (!rule.applies || rule.applies(target))) return rule.answer(target, request);
+        if (rule.command == command && (!rule.applies || rule.applies(target)))
+            return rule.answer(target, request);
     return fail(kInvalidCommand);
 }
 

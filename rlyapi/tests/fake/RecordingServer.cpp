@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "middleware/protocol/IRLYItemFactory.h"
-#include "middleware/server/CategoryManager.h"
 #include "middleware/protocol/ServerIds.h"
+#include "middleware/server/CategoryManager.h"
 #include "middleware/server/CommsObject.h"
 #include "middleware/server/ConfigObject.h"
 #include "middleware/server/DataObject.h"
@@ -47,8 +47,8 @@ std::string dialog(uint32_t mode, const RLYITEM* r) {
 std::string points(std::span<const PointEntry> entries) {
     std::string out;
     for (const PointEntry& e : entries)
-        out += (out.empty() ? "" : " ") + platform::text::toUtf8(e.point) + "@" + std::to_string(e.hPLC) + "{" +
-               platform::text::toUtf8(e.config) + "}";
+        out += (out.empty() ? "" : " ") + platform::text::toUtf8(e.point) + "@" + std::to_string(e.hPLC) +
+               "{" + platform::text::toUtf8(e.config) + "}";
     return out;
 }
 
@@ -169,7 +169,8 @@ public:
     }
     com::HRESULT ConfigurePLC(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n,
                               RLYITEM* r) override {
-        return recorded("Config.ConfigurePLC", dialog(m, r), [&] { return inner_->ConfigurePLC(p, m, d, n, r); });
+        return recorded("Config.ConfigurePLC", dialog(m, r),
+                        [&] { return inner_->ConfigurePLC(p, m, d, n, r); });
     }
     com::HRESULT RenameItem(IRLYProject* p, RLYITEM* r) override {
         return recorded("Config.RenameItem", item(r), [&] { return inner_->RenameItem(p, r); });
@@ -224,13 +225,15 @@ public:
                         [&] { return inner_->OnlineConfig(h, c, o, m, om); });
     }
     com::HRESULT GetData(std::span<const PointEntry> p, const DataTiming& t, RLYCALLBACKINFO* i) override {
-        return recorded("Comms.GetData", points(p) + ", " + std::to_string(t.intervalMs) + ", " + hex(t.access),
+        return recorded("Comms.GetData",
+                        points(p) + ", " + std::to_string(t.intervalMs) + ", " + hex(t.access),
                         [&] { return inner_->GetData(p, t, i); });
     }
     com::HRESULT StopData(uint32_t what) override {
         return recorded("Comms.StopData", std::to_string(what), [&] { return inner_->StopData(what); });
     }
-    com::HRESULT SetData(std::span<const PointEntry> p, std::span<const uint8_t> v, RLYCALLBACKINFO* i) override {
+    com::HRESULT SetData(std::span<const PointEntry> p, std::span<const uint8_t> v,
+                         RLYCALLBACKINFO* i) override {
         return recorded("Comms.SetData", points(p) + ", " + std::to_string(v.size()),
                         [&] { return inner_->SetData(p, v, i); });
     }
@@ -277,16 +280,18 @@ public:
     }
     com::HRESULT Unused7() override { return inner_->Unused7(); }
     com::HRESULT GetInfo(RLYITEMINFO* r) override {
-        return recorded("Item.GetInfo", r ? std::to_string(r->dwKind) : "NULL", [&] { return inner_->GetInfo(r); });
+        return recorded("Item.GetInfo", r ? std::to_string(r->dwKind) : "NULL",
+                        [&] { return inner_->GetInfo(r); });
     }
     com::HRESULT Unused9() override { return inner_->Unused9(); }
     com::HRESULT Unused10() override { return inner_->Unused10(); }
     com::HRESULT CheckLocation(uint32_t flags, RLYLOCATIONINFO* r) override {
-        return recorded("Item.CheckLocation", hex(flags) + (r ? ", " + std::string(r->szModifier) + ":" +
-                                                                   std::string(r->szLocation) + "/" +
-                                                                   std::to_string(r->dwElements) + "/" + r->szSuffix
-                                                             : ""),
-                        [&] { return inner_->CheckLocation(flags, r); });
+        return recorded(
+            "Item.CheckLocation",
+            hex(flags) + (r ? ", " + std::string(r->szModifier) + ":" + std::string(r->szLocation) + "/" +
+                                  std::to_string(r->dwElements) + "/" + r->szSuffix
+                            : ""),
+            [&] { return inner_->CheckLocation(flags, r); });
     }
     com::HRESULT ValidateCommand(uint16_t command, uint32_t flags, uint32_t* detail) override {
         return recorded("Item.ValidateCommand", std::to_string(command) + ", " + hex(flags),
@@ -317,7 +322,8 @@ public:
     com::HRESULT CreateItem(IRLYData* context, const char16_t* config, IRLYItem** out) override {
         return recorded("ItemFactory.CreateItem", text(config), [&] {
             const com::HRESULT hr = inner_->CreateItem(context, config, out);
-            if (com::succeeded(hr) && out && *out) *out = new RecordingItem(com::ComPtr<IRLYItem>::adopt(*out));
+            if (com::succeeded(hr) && out && *out)
+                *out = new RecordingItem(com::ComPtr<IRLYItem>::adopt(*out));
             return hr;
         });
     }
@@ -333,7 +339,8 @@ public:
     com::HRESULT Unused5() override { return inner_->Unused5(); }
     com::HRESULT Unused6() override { return inner_->Unused6(); }
     com::HRESULT FindCategory(const char16_t* path, char16_t** name) override {
-        return recorded("CategoryManager.FindCategory", text(path), [&] { return inner_->FindCategory(path, name); });
+        return recorded("CategoryManager.FindCategory", text(path),
+                        [&] { return inner_->FindCategory(path, name); });
     }
 
 private:
@@ -361,9 +368,8 @@ RecordingServer::RecordingServer() {
 }
 
 RecordingServer::~RecordingServer() {
-    for (const com::Guid& id :
-         {CLSID_RLYDbms, CLSID_RLYConfig, CLSID_RLYComms, CLSID_RLYData, CLSID_RLYItemFactory,
-          CLSID_RLYCategoryManager})
+    for (const com::Guid& id : {CLSID_RLYDbms, CLSID_RLYConfig, CLSID_RLYComms, CLSID_RLYData,
+                                CLSID_RLYItemFactory, CLSID_RLYCategoryManager})
         com::revokeClassObject(id);
     g_fake = nullptr;
 }
