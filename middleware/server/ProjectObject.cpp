@@ -1,10 +1,10 @@
 #include "middleware/server/ProjectObject.h"
 
 #include "common/util/StringRoutines.h"
-#include "middleware/server/ItemEnumerator.h"
 #include "middleware/server/ItemRecord.h"
 #include "middleware/server/NamePattern.h"
 #include "middleware/server/ProjectStore.h"
+#include "middleware/server/RecordEnumerator.h"
 #include "middleware/server/Results.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"

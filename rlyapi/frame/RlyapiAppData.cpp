@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/trace/Trace.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
 #include "middleware/protocol/DataExchange.h"
@@ -12,11 +13,11 @@
 namespace {
 
 namespace com = platform::com;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kBadRequest = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kNoList = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kNoProject = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
 constexpr RLYRESULT kNoPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kUnknownPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_NAME);
 
@@ -58,7 +59,7 @@ RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint
     if (!instance) return kNoInstance;
     const bool stop = wAccess & middleware::kReadStop;
     const bool noList = !lpszPointList || !*lpszPointList;
-    if (!stop && (noList || (!lpDataProc && lParam == 0))) return kBadArgument;
+    if (!stop && (noList || (!lpDataProc && lParam == 0))) return kBadRequest;
     if (!ProjectObject(hProject)) return kNoProject;
     if (stop && noList) return MapServerResult(instance->m_spComms->StopData(0));
     Points list(*this, hProject, lpszPointList);
@@ -106,7 +107,7 @@ RLYRESULT CRlyapiApp::SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lp
         if (list.points.empty()) {
             last = kUnknownPoint;
         } else if (item.size == 0 || item.value.size() != item.size) {
-            return first ? first : kBadArgument;
+            return first ? first : kBadRequest;
         } else {
             std::vector<uint8_t> buffer(4 + item.size);
             const int32_t type = item.type;

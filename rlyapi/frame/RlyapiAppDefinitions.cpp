@@ -4,6 +4,7 @@
 
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
 #include "platform/com/TaskMemory.h"
@@ -12,16 +13,16 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::ItemText;
+using rlyapi::kBadArgument;
+using rlyapi::kBadKey;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
+using rlyapi::kNoProjectObject;
+using rlyapi::kNullName;
+using rlyapi::kReadOnly;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kNoProject = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kNoProjectObject = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kReadOnly = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_PERMISSION);
-constexpr RLYRESULT kNullName = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_NAME);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kBadList = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kBadKey = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_KEY);
 constexpr RLYRESULT kDuplicate = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_DUPLICATE_NAME);
 constexpr RLYRESULT kNameRefused = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kOpenPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_OPEN_PLC);

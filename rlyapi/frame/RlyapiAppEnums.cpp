@@ -5,6 +5,7 @@
 #include "common/config/ConfigString.h"
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
 
@@ -12,22 +13,22 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::ItemText;
+using rlyapi::kBadAddress;
+using rlyapi::kBadArgument;
+using rlyapi::kBadPlc;
+using rlyapi::kDbDone;
+using rlyapi::kInitFail;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
+using rlyapi::kNoProjectObject;
+using rlyapi::kProjectMissing;
+using rlyapi::kStopped;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kProjectMissing = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kNoProject = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kNoProjectObject = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kStopped = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_STOPPED);
 constexpr RLYRESULT kPointsStopped = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_STOPPED);
-constexpr RLYRESULT kDbDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
 constexpr RLYRESULT kError = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ERROR);
 constexpr RLYRESULT kNoPlcName = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_PLC);
-constexpr RLYRESULT kBadPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PLC);
-constexpr RLYRESULT kBadAddress = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_ADDRESS);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kNoDevice = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_PLC);
+constexpr RLYRESULT kNoDeviceGiven = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_PLC);
 
 constexpr uint32_t kGroups = 2;
 constexpr uint32_t kPoints = 3;
@@ -36,19 +37,25 @@ constexpr uint32_t kDeviceTypes = 1;
 constexpr uint16_t kDeviceDataFlags = 0x7;
 constexpr std::size_t kLocationRoom = 48;
 
-// Walks an enumerator of information records: `each` gets every record
-// and answers whether to go on. `stop` becomes true when it stopped the walk.
-template <typename Each>
-void walk(middleware::IRLYEnumItemInfo* entries, Each each, bool& stop) {
-    stop = false;
-    if (!entries) return;
+// Walks an enumerator of information records, handing each to `call` (the
+// caller's procedure, when there is one): 0x8007 when the procedure threw
+// (with the error line `failure` when given), 0x0003 when it answered 0,
+// else `done`.
+template <typename Call>
+RLYRESULT walk(middleware::IRLYEnumItemInfo* entries, bool withProcedure, Call call, RLYRESULT done,
+               const char* failure = nullptr) {
     RLYITEMINFO entry{};
     uint32_t fetched = 0;
-    while (entries->Next(1, &entry, &fetched) == com::S_OK && fetched == 1)
-        if (!each(entry)) {
-            stop = true;
-            return;
+    while (entries && entries->Next(1, &entry, &fetched) == com::S_OK && fetched == 1) {
+        if (!withProcedure) continue;
+        try {
+            if (call(entry) == 0) return kStopped;
+        } catch (...) {
+            if (failure) rly::TraceError("%s", failure);
+            return kInitFail;
         }
+    }
+    return done;
 }
 
 std::string nameOf(const RLYITEMINFO& e) {
@@ -68,18 +75,6 @@ RLYITEMINFO deviceTypeRecord(uint32_t kind, const std::string& name) {
     middleware::setField(record.szName, Wide(name.c_str()));
     record.dwFlags = middleware::kInfoDeviceTypeRecord;
     return record;
-}
-
-// Runs a procedure of the caller's, answering 0 (stop) when it throws.
-template <typename Call>
-bool callGuarded(Call call, bool& threw, const char* failure) {
-    try {
-        return call() != 0;
-    } catch (...) {
-        if (failure) rly::TraceError("%s", failure);
-        threw = true;
-        return false;
-    }
 }
 
 }  // namespace
@@ -178,16 +173,9 @@ RLYRESULT CRlyapiApp::EnumNetworkTypes(RLYNETWORKENUMPROC proc, intptr_t lParam,
                                         Wide(instance->m_strNetworkTypes.c_str()).c_str(), entries.put())) ||
         !entries)
         return kError;
-    bool stop = false, threw = false;
-    walk(
-        entries.get(),
-        [&](const RLYITEMINFO& e) {
-            return !proc ||
-                   callGuarded([&] { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); },
-                               threw, nullptr);
-        },
-        stop);
-    return threw ? kInitFail : stop ? kStopped : 0;
+    return walk(
+        entries.get(), proc != nullptr,
+        [&](const RLYITEMINFO& e) { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); }, 0);
 }
 
 RLYRESULT CRlyapiApp::EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam) {
@@ -198,14 +186,9 @@ RLYRESULT CRlyapiApp::EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam) {
             kDeviceTypes, Wide(instance->m_strDeviceTypes.c_str()).c_str(), entries.put())) ||
         !entries)
         return 0;
-    bool stop = false, threw = false;
-    walk(
-        entries.get(),
-        [&](const RLYITEMINFO& e) {
-            return !proc || callGuarded([&] { return proc(nameOf(e).c_str(), lParam); }, threw, nullptr);
-        },
-        stop);
-    return threw ? kInitFail : stop ? kStopped : 0;
+    return walk(
+        entries.get(), proc != nullptr, [&](const RLYITEMINFO& e) { return proc(nameOf(e).c_str(), lParam); },
+        0);
 }
 
 RLYRESULT CRlyapiApp::EnumPLCModes(RLYPLCMODEENUMPROC proc, intptr_t lParam, const char* lpszDevice) {
@@ -216,19 +199,12 @@ RLYRESULT CRlyapiApp::EnumPLCModes(RLYPLCMODEENUMPROC proc, intptr_t lParam, con
         return result;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (com::failed(component->EnumInfo(middleware::kInfoMode, u"", entries.put())) || !entries) return 0;
-    bool stop = false, threw = false;
-    walk(
-        entries.get(),
+    return walk(
+        entries.get(), proc != nullptr,
         [&](const RLYITEMINFO& e) {
-            return !proc ||
-                   callGuarded(
-                       [&] {
-                           return proc(static_cast<uint16_t>(e.dwValue), descriptionOf(e).c_str(), lParam);
-                       },
-                       threw, nullptr);
+            return proc(static_cast<uint16_t>(e.dwValue), descriptionOf(e).c_str(), lParam);
         },
-        stop);
-    return threw ? kInitFail : stop ? kStopped : 0;
+        0);
 }
 
 // The configuration string of a PLC definition named by name or "!" key.
@@ -254,19 +230,13 @@ RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, cons
                                         entries.put())) ||
         !entries)
         return kBadAddress;
-    bool stop = false, threw = false;
-    walk(
-        entries.get(),
+    return walk(
+        entries.get(), proc != nullptr,
         [&](const RLYITEMINFO& e) {
-            return !proc || callGuarded(
-                                [&] {
-                                    return proc(nameOf(e).c_str(), static_cast<uint16_t>(e.dwDataType),
-                                                descriptionOf(e).c_str(), lParam);
-                                },
-                                threw, "caught exception from enum data types callback\n");
+            return proc(nameOf(e).c_str(), static_cast<uint16_t>(e.dwDataType), descriptionOf(e).c_str(),
+                        lParam);
         },
-        stop);
-    return threw ? kInitFail : stop ? kStopped : 0;
+        0, "caught exception from enum data types callback\n");
 }
 
 RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
@@ -291,23 +261,17 @@ RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, cons
                                         entries.put())) ||
         !entries)
         return 0;
-    bool stop = false, threw = false;
-    walk(
-        entries.get(),
-        [&](const RLYITEMINFO& e) {
-            return !proc ||
-                   callGuarded([&] { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); },
-                               threw, "caught exception from enum data types callback\n");
-        },
-        stop);
-    return threw ? kInitFail : stop ? kStopped : 0;
+    return walk(
+        entries.get(), proc != nullptr,
+        [&](const RLYITEMINFO& e) { return proc(nameOf(e).c_str(), descriptionOf(e).c_str(), lParam); }, 0,
+        "caught exception from enum data types callback\n");
 }
 
 RLYRESULT CRlyapiApp::EnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter,
                                      uint16_t wFlags, RLYDEVICEDATAENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
     if (!(wFlags & kDeviceDataFlags)) return kBadArgument;
-    if (!hPLC && (!lpszDevice || !*lpszDevice)) return kNoDevice;
+    if (!hPLC && (!lpszDevice || !*lpszDevice)) return kNoDeviceGiven;
     RLYRESULT result = 0;
     com::ComPtr<middleware::IRLYItem> component;
     if (hPLC) {
@@ -325,12 +289,7 @@ RLYRESULT CRlyapiApp::EnumDeviceData(uint16_t hPLC, const char* lpszDevice, cons
                                         lpszFilter ? Wide(lpszFilter).c_str() : nullptr, entries.put())) ||
         !entries)
         return result;
-    bool stop = false, threw = false;
-    walk(
-        entries.get(),
-        [&](const RLYITEMINFO& e) {
-            return !proc || callGuarded([&] { return proc(nameOf(e).c_str(), lParam); }, threw, nullptr);
-        },
-        stop);
-    return threw ? kInitFail : stop ? kStopped : result;
+    return walk(
+        entries.get(), proc != nullptr, [&](const RLYITEMINFO& e) { return proc(nameOf(e).c_str(), lParam); },
+        result);
 }

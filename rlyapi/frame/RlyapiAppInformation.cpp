@@ -7,6 +7,7 @@
 #include "common/config/ConfigString.h"
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
 #include "middleware/protocol/RlyItemInfo.h"
@@ -15,14 +16,14 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::ItemText;
+using rlyapi::kBadArgument;
+using rlyapi::kBadKey;
+using rlyapi::kBadPlc;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
+using rlyapi::kNoProjectObject;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kNoProject = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kNoProjectObject = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kBadKey = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_KEY);
-constexpr RLYRESULT kBadPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PLC);
 constexpr RLYRESULT kNoDevice = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_NAME);
 constexpr RLYRESULT kNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_NO_PLC);
 constexpr RLYRESULT kNotOpenPlc = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PLC);

@@ -5,6 +5,7 @@
 
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
 
@@ -12,27 +13,26 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::ItemText;
+using rlyapi::kBadAddress;
+using rlyapi::kBadArgument;
+using rlyapi::kBadKey;
+using rlyapi::kDbDone;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
+using rlyapi::kNoProjectObject;
+using rlyapi::kNullName;
+using rlyapi::kProjectMissing;
+using rlyapi::kReadOnly;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kNoProject = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kNoProjectObject = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kProjectMissing = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kReadOnly = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_PERMISSION);
-constexpr RLYRESULT kNullName = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kNoPoint = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kDbBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kDbBadName = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
-constexpr RLYRESULT kBadKey = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_KEY);
-constexpr RLYRESULT kBadAddress = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_ADDRESS);
 constexpr RLYRESULT kNotFound = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_KEY);
 constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_BUFFER_OVERFLOW);
 constexpr RLYRESULT kListOverflow = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_BUFFER_OVERFLOW);
 constexpr RLYRESULT kInvalidPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_POINT);
 constexpr RLYRESULT kNoSelection = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_NO_SERVICE);
-constexpr RLYRESULT kDbDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
 constexpr RLYRESULT kDialogDone = RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_OK);
 
 constexpr uint32_t kNameField = 0x10000;
@@ -59,15 +59,18 @@ void put(char16_t (&field)[1024], const char* text) {
     middleware::setField(field, Wide(text));
 }
 
+// A name or key in its field, by the naming rule.
+void putNameOrKey(RLYITEM& item, const char* text) {
+    if (rlyapi::IsKey(text ? text : ""))
+        middleware::setField(item.szKey, Wide(text));
+    else
+        put(item.szName, text);
+}
+
 // The item a name or key names: by the naming rule, with its flag.
 void named(RLYITEM& item, const char* text) {
-    if (rlyapi::IsKey(text ? text : "")) {
-        middleware::setField(item.szKey, Wide(text));
-        item.dwFlags |= kKeyField;
-    } else {
-        put(item.szName, text);
-        item.dwFlags |= kNameField;
-    }
+    putNameOrKey(item, text);
+    item.dwFlags |= rlyapi::IsKey(text ? text : "") ? kKeyField : kNameField;
 }
 
 }  // namespace
@@ -266,10 +269,7 @@ RLYRESULT CRlyapiApp::DeletePoint(uint16_t hProject, char* lpszPointList) {
         const std::size_t comma = list.find(',', at);
         const std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         RLYITEM point = record(middleware::kItemPoint);
-        if (rlyapi::IsKey(item))
-            middleware::setField(point.szKey, Wide(item.c_str()));
-        else
-            put(point.szName, item.c_str());
+        putNameOrKey(point, item.c_str());
         last = MapServerResult(project->DeleteItem(&point));
         if (RLY_FAILED(last)) {
             if (kept.empty()) first = last;
@@ -296,10 +296,7 @@ RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList,
         const std::size_t comma = list.find(',');
         RLYITEM point = record(middleware::kItemPoint);
         const std::string item = list.substr(0, comma);
-        if (rlyapi::IsKey(item))
-            middleware::setField(point.szKey, Wide(item.c_str()));
-        else
-            put(point.szName, item.c_str());
+        putNameOrKey(point, item.c_str());
         result = MapServerResult(project->ReadItem(&point));
         if (RLY_CODE(result) != 0) {
             if (RLY_CODE(result) == RLY_E_NO_NAME) result = kDbBadName;
@@ -338,10 +335,7 @@ RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, u
     const auto project = ProjectObject(hProject);
     if (!project) return kNoProject;
     RLYITEM item = record(middleware::kItemPoint);
-    if (rlyapi::IsKey(lpszPoint))
-        middleware::setField(item.szKey, Wide(lpszPoint));
-    else
-        put(item.szName, lpszPoint);
+    putNameOrKey(item, lpszPoint);
     if (RLY_FAILED(MapServerResult(project->ReadItem(&item)))) return kInvalidPoint;
     *lpwStatus = (item.dwFlags & kPointOpen) ? 1 : 0;
     return 0;

@@ -9,6 +9,7 @@
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
 #include "frame/EventHandle.h"
+#include "frame/LibraryResults.h"
 #include "frame/OpenPLCDlg.h"
 #include "frame/RlyapiApp.h"
 #include "frame/SetPLCModeDlg.h"
@@ -20,16 +21,16 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::ItemText;
+using rlyapi::kBadArgument;
+using rlyapi::kBadPlc;
+using rlyapi::kInitFail;
+using rlyapi::kNoInstance;
+using rlyapi::kProjectMissing;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
 constexpr RLYRESULT kBadMode = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_MODE);
-constexpr RLYRESULT kBadPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PLC);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kBadBlock = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kAborted = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ABORTED);
-constexpr RLYRESULT kNoProject = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);
 constexpr RLYRESULT kUnknownPlc = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PLC);
 constexpr RLYRESULT kChosen = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
 constexpr RLYRESULT kCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_CANCEL);
@@ -126,6 +127,16 @@ struct ReplyBlock {
     }
 };
 
+// The bytes of a command's block (none without one); false when it is no block.
+bool CommandBlock(uint16_t hPLC, const RLYPARAMETERBLOCK* parameters, std::span<const uint8_t>& block) {
+    if (!hPLC) rly::TraceError("command called with NULL PLC handle\n");
+    block = {};
+    if (!parameters) return true;
+    if (parameters->wMarker != 0xFFFF) return false;
+    block = std::span(reinterpret_cast<const uint8_t*>(parameters), parameters->wLength + 4u);
+    return true;
+}
+
 // The run mode a status reply gives: the word at data byte 2 of its first
 // sub-block, and bit 16 when the word at byte 4 is not 0.
 bool runModeOf(const ReplyBlock& reply, uint32_t& runMode) {
@@ -189,7 +200,7 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
     if (!instance) return kNoInstance;
     if (!oneAccessBit(wMode)) return kBadMode;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return kProjectMissing;
     uint16_t handle = 0;
     uint16_t* out = lphPLC ? lphPLC : &handle;
     std::string opened = lpszPLCName ? lpszPLCName : "";
@@ -238,12 +249,8 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
                                      RLYPARAMETERBLOCK** lppResults) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
-    if (!hPLC) rly::TraceError("command called with NULL PLC handle\n");
     std::span<const uint8_t> block;
-    if (lpParameters) {
-        if (lpParameters->wMarker != 0xFFFF) return kBadBlock;
-        block = std::span(reinterpret_cast<const uint8_t*>(lpParameters), lpParameters->wLength + 4u);
-    }
+    if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     CEventHandle event(false, false, nullptr, true);
     CommandReply reply{&event, 0, 0, 0, nullptr};
     RLYCALLBACKINFO* info = instance->NewRequest(
@@ -417,12 +424,8 @@ RLYRESULT CRlyapiApp::PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERB
                                  RLYCOMMANDPROC lpCommandProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
-    if (!hPLC) rly::TraceError("command called with NULL PLC handle\n");
     std::span<const uint8_t> block;
-    if (lpParameters) {
-        if (lpParameters->wMarker != 0xFFFF) return kBadBlock;
-        block = std::span(reinterpret_cast<const uint8_t*>(lpParameters), lpParameters->wLength + 4u);
-    }
+    if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
         kReplyCommand, reinterpret_cast<void*>(lpCommandProc), lParam, nullptr, hPLC, wCommand, nullptr, 0});
     if (!info) return kNoInstance;

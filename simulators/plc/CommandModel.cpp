@@ -109,46 +109,52 @@ Reply memoryInfo(Target& t, std::span<const uint8_t>) {
     return Reply{0, plc::BlockWriter().add(plc::kStructMemoryInfo, data).take()};
 }
 
-// The words a memory request names; null (with the reason) when it names none.
-std::vector<uint16_t>* wordsOf(Target& t, const plc::SubBlock& sub, plc::MemoryRequest& request,
-                               RLYRESULT& why) {
-    why = kInvalidParameter;
-    if (sub.type != plc::kStructMemory || sub.data.size() < sizeof request) return nullptr;
-    std::memcpy(&request, sub.data.data(), sizeof request);
-    why = kInvalidAddress;
-    const std::string area(request.area, strnlen(request.area, sizeof request.area));
-    const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
-    if (!found || request.count == 0 || request.first >= found->words ||
-        request.count > found->words - request.first)
-        return nullptr;
-    return &t.plc.area(*found);
-}
+// A memory request as the PLC reads it: the header, the area's words it
+// names and the data after the header; no words (with the reason in
+// `result`) when the block names none of the PLC's.
+struct MemoryAccess {
+    plc::MemoryRequest request{};
+    std::vector<uint16_t>* words = nullptr;
+    std::span<const uint8_t> data;
+    RLYRESULT result = kInvalidParameter;
+
+    MemoryAccess(Target& t, std::span<const uint8_t> block) {
+        const auto subs = plc::readBlock(block);
+        if (!subs || subs->empty() || subs->front().type != plc::kStructMemory ||
+            subs->front().data.size() < sizeof request)
+            return;
+        std::memcpy(&request, subs->front().data.data(), sizeof request);
+        data = subs->front().data.subspan(sizeof request);
+        result = kInvalidAddress;
+        const std::string area(request.area, strnlen(request.area, sizeof request.area));
+        const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
+        if (!found || request.count == 0 || request.first >= found->words ||
+            request.count > found->words - request.first)
+            return;
+        words = &t.plc.area(*found);
+        result = 0;
+    }
+    uint16_t* first() const { return words->data() + request.first; }
+    std::span<const uint8_t> header() const {
+        return {reinterpret_cast<const uint8_t*>(&request), sizeof request};
+    }
+};
 
 Reply readMemory(Target& t, std::span<const uint8_t> block) {
-    const auto subs = plc::readBlock(block);
-    if (!subs || subs->empty()) return fail(kInvalidParameter);
-    plc::MemoryRequest request{};
-    RLYRESULT why = 0;
-    std::vector<uint16_t>* words = wordsOf(t, subs->front(), request, why);
-    if (!words) return fail(why);
-    std::vector<uint8_t> data(sizeof request + 2u * request.count);
-    std::memcpy(data.data(), &request, sizeof request);
-    std::memcpy(data.data() + sizeof request, words->data() + request.first, 2u * request.count);
+    const MemoryAccess access(t, block);
+    if (!access.words) return fail(access.result);
+    std::vector<uint8_t> data(access.header().begin(), access.header().end());
+    data.resize(data.size() + 2u * access.request.count);
+    std::memcpy(data.data() + sizeof access.request, access.first(), 2u * access.request.count);
     return Reply{0, plc::BlockWriter().add(plc::kStructMemory, data).take()};
 }
 
 Reply writeMemory(Target& t, std::span<const uint8_t> block) {
-    const auto subs = plc::readBlock(block);
-    if (!subs || subs->empty()) return fail(kInvalidParameter);
-    plc::MemoryRequest request{};
-    RLYRESULT why = 0;
-    std::vector<uint16_t>* words = wordsOf(t, subs->front(), request, why);
-    if (!words) return fail(why);
-    if (subs->front().data.size() < sizeof request + 2u * request.count) return fail(kInvalidParameter);
-    std::memcpy(words->data() + request.first, subs->front().data.data() + sizeof request,
-                2u * request.count);
-    return Reply{0,
-                 plc::BlockWriter().add(plc::kStructMemory, subs->front().data.first(sizeof request)).take()};
+    const MemoryAccess access(t, block);
+    if (!access.words) return fail(access.result);
+    if (access.data.size() < 2u * access.request.count) return fail(kInvalidParameter);
+    std::memcpy(access.first(), access.data.data(), 2u * access.request.count);
+    return Reply{0, plc::BlockWriter().add(plc::kStructMemory, access.header()).take()};
 }
 
 Reply setMode(Target& t, std::span<const uint8_t> block) {
