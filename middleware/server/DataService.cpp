@@ -281,13 +281,15 @@ private:
     uint64_t timer_ = 0;
 };
 
-namespace {
-
 // One write: every point's command, then the completion reply.
-class Write : public std::enable_shared_from_this<Write> {
+class DataService::Write : public std::enable_shared_from_this<Write> {
 public:
-    Write(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, Transports transports)
-        : client_(std::move(client)), info_(info), transports_(std::move(transports)) {}
+    Write(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, Transports transports,
+          std::function<void()> ended)
+        : client_(std::move(client)),
+          info_(info),
+          transports_(std::move(transports)),
+          ended_(std::move(ended)) {}
 
     void send(std::vector<DataService::Target> targets, std::vector<std::vector<uint8_t>> blocks,
               std::vector<PointValue> values) {
@@ -302,30 +304,34 @@ public:
                 continue;
             }
             transport->send(command, asChars(blocks[i]),
-                            [self, i](PlcTransport::Answer a) { self->answered(i, std::move(a)); });
+                            [weak = weak_from_this(), i](PlcTransport::Answer a) {
+                                if (const auto write = weak.lock()) write->answered(i, std::move(a));
+                            });
         }
     }
 
 private:
     void answered(std::size_t i, PlcTransport::Answer a) {
         values_[i].result = a.result;
-        if (--waiting_ == 0) deliverReply(client_, info_, dataListWriter(std::move(values_)));
+        if (--waiting_ != 0) return;
+        deliverReply(client_, info_, dataListWriter(std::move(values_)));
+        ended_();
     }
 
     std::shared_ptr<ClientLink> client_;
     RLYCALLBACKINFO* info_;
     Transports transports_;
+    std::function<void()> ended_;
     std::vector<PointValue> values_;
     std::size_t waiting_ = 0;
 };
-
-}  // namespace
 
 DataService::DataService(std::shared_ptr<ClientLink> client, const void* owner)
     : client_(std::move(client)), owner_(owner) {}
 
 DataService::~DataService() {
     stopAll();
+    writes_.clear();
 }
 
 void DataService::stopAll() {
@@ -350,7 +356,7 @@ RLYRESULT DataService::read(std::span<const PointEntry> points, const DataTiming
     Transports transports;
     RLYRESULT why = kCommsBadAddress;
     if (!resolveAll(points, targets, transports, why)) return why;
-    const uint64_t id = nextRead_++;
+    const uint64_t id = nextRequest_++;
     auto read = std::make_shared<Read>(client_, std::move(targets), std::move(transports), timing, info,
                                        [this, id] { reads_.erase(id); });
     reads_.emplace(id, read);
@@ -397,7 +403,10 @@ RLYRESULT DataService::write(std::span<const PointEntry> points, std::span<const
         values.push_back({t.name, elements, static_cast<uint16_t>(type), 0,
                           std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
-    auto write = std::make_shared<Write>(client_, info, std::move(transports));
+    const uint64_t id = nextRequest_++;
+    auto write =
+        std::make_shared<Write>(client_, info, std::move(transports), [this, id] { writes_.erase(id); });
+    writes_.emplace(id, write);
     write->send(std::move(targets), std::move(blocks), std::move(values));
     return kCommsDone;
 }

@@ -41,12 +41,15 @@ public:
     // A point as a request names it, resolved.
     struct Target;
     class Read;
+    class Write;
 
 private:
     std::shared_ptr<ClientLink> client_;
     const void* owner_;
+    // Each kept until it is done (or the client goes).
     std::map<uint64_t, std::shared_ptr<Read>> reads_;
-    uint64_t nextRead_ = 1;
+    std::map<uint64_t, std::shared_ptr<Write>> writes_;
+    uint64_t nextRequest_ = 1;
 };
 
 }  // namespace middleware
