@@ -27,14 +27,20 @@
 
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
+#include "middleware/devices/PlcBlocks.h"
+#include "middleware/devices/PlcCommands.h"
 #include "middleware/server/Installation.h"
 #include "middleware/server/ServerData.h"
+#include "middleware/server/Timers.h"
+#include "middleware/transport/PlcTransport.h"
 #include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
+#include "platform/text/Text.h"
 #include "rlyapi.h"
 
 namespace {
 
+constexpr uint16_t kEcho = 0xF000;  // the virtual PLCs' test commands
 constexpr uint16_t kFill = 0xF001;
 constexpr std::size_t kBig = 65528 + 8;  // a parameter block of 64 KiB
 
@@ -100,7 +106,7 @@ void BM_CommandRoundTripThroughServer(benchmark::State& state) {
     Replies replies;
     for (auto _ : state) {
         const int before = replies.count;
-        link.send(478, kSmall, replies);
+        link.send(kEcho, kSmall, replies);
         Link::waitFor(replies, before + 1);
     }
 }
@@ -175,6 +181,74 @@ void BM_Reply64KiBThroughSharedMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBig));
 }
 BENCHMARK(BM_Reply64KiBThroughSharedMemory);
+
+// 1,000 words of a virtual PLC's data memory, read by the memory command.
+constexpr uint16_t kReadMemory = 257;
+constexpr uint16_t kWords = 1000;
+const char* const kPlc = "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;";
+
+std::vector<uint8_t> readRequest() {
+    middleware::plc::MemoryRequest r{};
+    std::strncpy(r.area, "D", sizeof r.area);
+    r.count = kWords;
+    return middleware::plc::BlockWriter()
+        .add(middleware::plc::kStructMemory, std::span(reinterpret_cast<const uint8_t*>(&r), sizeof r))
+        .take();
+}
+
+// A program's read through RLYPLCCommandEx: the library, the server process
+// and back, the words handed over in a block of the library's.
+void BM_Read1000WordsThroughLibrary(benchmark::State& state) {
+    middleware::install(platform::places::installDir() / "kivo-middleware");
+    if (RLYInitialize() != 0) {
+        state.SkipWithError("no middleware server");
+        return;
+    }
+    uint16_t plc = 0;
+    uint32_t scratch = 0;
+    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(kPlc).c_str(), 5, &plc,
+                                                        &scratch);
+    std::vector<uint8_t> request = readRequest();
+    std::vector<uint8_t> words(2 * kWords);
+    for (auto _ : state) {
+        RLYPARAMETERBLOCK* reply = nullptr;
+        if (RLYPLCCommandEx(plc, kReadMemory, reinterpret_cast<RLYPARAMETERBLOCK*>(request.data()), &reply) !=
+            0x0A00) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        std::memcpy(words.data(),
+                    reinterpret_cast<uint8_t*>(reply) + 8 + sizeof(middleware::plc::MemoryRequest),
+                    words.size());
+        RLYDeleteParameterBlock(reply);
+    }
+    RLYUninitialize();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kWords);
+}
+BENCHMARK(BM_Read1000WordsThroughLibrary)->UseRealTime();
+
+// The same read as the server makes it of the virtual PLC, through its transport.
+void BM_Read1000WordsInTheServer(benchmark::State& state) {
+    middleware::Timers timers;
+    RLYRESULT error = 0;
+    const auto transport = middleware::openTransport(kPlc, timers, error);
+    if (!transport) {
+        state.SkipWithError("no virtual PLC");
+        return;
+    }
+    const std::vector<uint8_t> request = readRequest();
+    std::vector<uint8_t> words(2 * kWords);
+    for (auto _ : state) {
+        transport->send(
+            kReadMemory, std::string_view(reinterpret_cast<const char*>(request.data()), request.size()),
+            [&](middleware::PlcTransport::Answer a) {
+                std::memcpy(words.data(), a.block.data() + 8 + sizeof(middleware::plc::MemoryRequest),
+                            words.size());
+            });
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kWords);
+}
+BENCHMARK(BM_Read1000WordsInTheServer)->UseRealTime();
 
 void BM_Memcpy64KiB(benchmark::State& state) {
     const std::vector<uint8_t> from(kBig, 7);

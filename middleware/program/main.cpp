@@ -11,11 +11,13 @@
 
 #include "middleware/protocol/Remoting.h"
 #include "middleware/protocol/ServerIds.h"
+#include "middleware/server/CategoryManager.h"
 #include "middleware/server/CommsObject.h"
 #include "middleware/server/ConfigObject.h"
 #include "middleware/server/DataObject.h"
 #include "middleware/server/DbmsObject.h"
 #include "middleware/server/Installation.h"
+#include "middleware/server/ItemFactory.h"
 #include "middleware/server/Server.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ObjectFactory.h"
@@ -52,6 +54,8 @@ int runServer(const std::filesystem::path& self) {
     serve<middleware::ConfigObject>(middleware::CLSID_RLYConfig);
     serve<middleware::CommsObject>(middleware::CLSID_RLYComms);
     serve<middleware::DataObject>(middleware::CLSID_RLYData);
+    serve<middleware::ItemFactory>(middleware::CLSID_RLYItemFactory);
+    serve<middleware::CategoryManager>(middleware::CLSID_RLYCategoryManager);
     int code = 0;
     {
         remote::LocalServer local;
@@ -60,8 +64,9 @@ int runServer(const std::filesystem::path& self) {
     }
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();
-    for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig,
-                                middleware::CLSID_RLYComms, middleware::CLSID_RLYData})
+    for (const com::Guid& id :
+         {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig, middleware::CLSID_RLYComms,
+          middleware::CLSID_RLYData, middleware::CLSID_RLYItemFactory, middleware::CLSID_RLYCategoryManager})
         com::revokeClassObject(id);
     return code;
 }

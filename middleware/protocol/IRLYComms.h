@@ -5,11 +5,11 @@
 // every command the server accepted, also when the PLC does not answer or
 // is closed meanwhile.
 //
-// Slots: 0-2 those of IUnknown, then 3 to 7 as declared. The slots after 7
-// (data exchange) are appended with the families that use them.
+// Slots: 0-2 those of IUnknown, then 3 to 10 as declared.
 
 #include <span>
 
+#include "middleware/protocol/DataExchange.h"
 #include "middleware/protocol/IRLYServerCallback.h"
 #include "platform/com/IUnknown.h"
 
@@ -37,6 +37,17 @@ public:
     // configuration and mode; the previous ones come back.
     virtual HRESULT OnlineConfig(uint16_t handle, const char16_t* newConfig, char16_t** oldConfig,
                                  uint32_t newMode, uint32_t* oldMode) = 0;
+    // 8: reads points once, repeatedly or on change (DataTiming); the
+    // values come as data replies, or as operating-mode replies for the mode
+    // point. With kReadStop, stops the client's reads of those points.
+    virtual HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing,
+                            RLYCALLBACKINFO* info) = 0;
+    // 9: stops reads: 0 all of the client's.
+    virtual HRESULT StopData(uint32_t what) = 0;
+    // 10: writes `value` (a 32-bit data type, then the value's bytes) to the
+    // points; a completion reply follows.
+    virtual HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
+                            RLYCALLBACKINFO* info) = 0;
 
 protected:
     ~IRLYComms() = default;

@@ -2,9 +2,10 @@
 
 // The factory of device configuration components.
 //
-// Slots: 0-2 those of IUnknown, 3 CheckConfiguration; the component slots
-// come with the device-definition family.
+// Slots: 0-2 those of IUnknown, 3 CheckConfiguration, 4 CreateItem.
 
+#include "middleware/protocol/IRLYData.h"
+#include "middleware/protocol/IRLYItem.h"
 #include "platform/com/IUnknown.h"
 
 namespace middleware {
@@ -20,6 +21,11 @@ public:
     // being opened; `state` carries what the factory keeps between the
     // definitions of one project (0 before the first).
     virtual HRESULT CheckConfiguration(uint32_t* state, const char16_t* config) = 0;
+    // A component for a configuration string (empty: no device in
+    // particular), in the context of the caller's data object. Fails for a
+    // string that is not well formed or names a device the middleware does
+    // not know.
+    virtual HRESULT CreateItem(IRLYData* context, const char16_t* config, IRLYItem** out) = 0;
 
 protected:
     ~IRLYItemFactory() = default;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "middleware/protocol/IRLYCategoryManager.h"
 #include "middleware/protocol/IRLYComms.h"
 #include "middleware/protocol/IRLYConfig.h"
 #include "middleware/protocol/IRLYData.h"
@@ -135,14 +136,29 @@ public:
                          uint32_t* oldMode) override {
         return invoke(&IRLYComms::OnlineConfig, handle, newConfig, oldConfig, newMode, oldMode);
     }
+    HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing,
+                    RLYCALLBACKINFO* info) override {
+        return invoke(&IRLYComms::GetData, points, timing, info);
+    }
+    HRESULT StopData(uint32_t what) override { return invoke(&IRLYComms::StopData, what); }
+    HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
+                    RLYCALLBACKINFO* info) override {
+        return invoke(&IRLYComms::SetData, points, value, info);
+    }
 };
 
 class DataProxy final : public RemoteProxy<IRLYData> {
 public:
     using RemoteProxy::RemoteProxy;
     HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
-                          char16_t** refused) override {
-        return invoke(&IRLYData::RegisterTypes, kind, list, accepted, refused);
+                          char16_t** echoed) override {
+        return invoke(&IRLYData::RegisterTypes, kind, list, accepted, echoed);
+    }
+    HRESULT MakeOrSplitAddress(PhysicalAddressRecord* record) override {
+        return invoke(&IRLYData::MakeOrSplitAddress, record);
+    }
+    HRESULT EnumTypes(uint32_t kind, const char16_t* list, IRLYEnumItemInfo** out) override {
+        return invoke(&IRLYData::EnumTypes, kind, list, out);
     }
 };
 
@@ -164,6 +180,58 @@ public:
     HRESULT CheckConfiguration(uint32_t* state, const char16_t* config) override {
         return invoke(&IRLYItemFactory::CheckConfiguration, state, config);
     }
+    HRESULT CreateItem(IRLYData* context, const char16_t* config, IRLYItem** out) override {
+        return invoke(&IRLYItemFactory::CreateItem, context, config, out);
+    }
+};
+
+class ItemProxy final : public RemoteProxy<IRLYItem> {
+public:
+    using RemoteProxy::RemoteProxy;
+    HRESULT EnumInfo(uint32_t kind, const char16_t* filter, IRLYEnumItemInfo** out) override {
+        return invoke(&IRLYItem::EnumInfo, kind, filter, out);
+    }
+    HRESULT GetConfiguration(char16_t** config) override {
+        return invoke(&IRLYItem::GetConfiguration, config);
+    }
+    HRESULT Unused5() override { return invoke(&IRLYItem::Unused5); }
+    HRESULT SetDeviceType(RLYITEMINFO* record) override { return invoke(&IRLYItem::SetDeviceType, record); }
+    HRESULT Unused7() override { return invoke(&IRLYItem::Unused7); }
+    HRESULT GetInfo(RLYITEMINFO* record) override { return invoke(&IRLYItem::GetInfo, record); }
+    HRESULT Unused9() override { return invoke(&IRLYItem::Unused9); }
+    HRESULT Unused10() override { return invoke(&IRLYItem::Unused10); }
+    HRESULT CheckLocation(uint32_t flags, RLYLOCATIONINFO* record) override {
+        return invoke(&IRLYItem::CheckLocation, flags, record);
+    }
+    HRESULT ValidateCommand(uint16_t command, uint32_t flags, uint32_t* detail) override {
+        return invoke(&IRLYItem::ValidateCommand, command, flags, detail);
+    }
+    HRESULT Unused13() override { return invoke(&IRLYItem::Unused13); }
+    HRESULT Unused14() override { return invoke(&IRLYItem::Unused14); }
+    HRESULT Unused15() override { return invoke(&IRLYItem::Unused15); }
+    HRESULT ParseAddress(PhysicalAddressRecord* record) override {
+        return invoke(&IRLYItem::ParseAddress, record);
+    }
+};
+
+class EnumItemInfoProxy final : public RemoteProxy<IRLYEnumItemInfo> {
+public:
+    using RemoteProxy::RemoteProxy;
+    HRESULT Next(uint32_t count, RLYITEMINFO* entry, uint32_t* fetched) override {
+        return invoke(&IRLYEnumItemInfo::Next, count, entry, fetched);
+    }
+};
+
+class CategoryManagerProxy final : public RemoteProxy<IRLYCategoryManager> {
+public:
+    using RemoteProxy::RemoteProxy;
+    HRESULT Unused3() override { return invoke(&IRLYCategoryManager::Unused3); }
+    HRESULT Unused4() override { return invoke(&IRLYCategoryManager::Unused4); }
+    HRESULT Unused5() override { return invoke(&IRLYCategoryManager::Unused5); }
+    HRESULT Unused6() override { return invoke(&IRLYCategoryManager::Unused6); }
+    HRESULT FindCategory(const char16_t* path, char16_t** name) override {
+        return invoke(&IRLYCategoryManager::FindCategory, path, name);
+    }
 };
 
 void registerAll() {
@@ -183,11 +251,23 @@ void registerAll() {
                             &IRLYConfig::SelectPoints, &IRLYConfig::ConfigureDeviceProject,
                             &IRLYConfig::ConfigureDevice>();
     registerRemoteInterface<CommsProxy, &IRLYComms::OpenPLC, &IRLYComms::ClosePLC, &IRLYComms::SendCommand,
-                            &IRLYComms::RegisterCallback, &IRLYComms::OnlineConfig>();
-    registerRemoteInterface<DataProxy, &IRLYData::RegisterTypes>();
+                            &IRLYComms::RegisterCallback, &IRLYComms::OnlineConfig, &IRLYComms::GetData,
+                            &IRLYComms::StopData, &IRLYComms::SetData>();
+    registerRemoteInterface<DataProxy, &IRLYData::RegisterTypes, &IRLYData::MakeOrSplitAddress,
+                            &IRLYData::EnumTypes>();
     registerRemoteInterface<ServerCallbackProxy, &IRLYServerCallback::Reply,
                             &IRLYServerCallback::ReplyList>();
-    registerRemoteInterface<ItemFactoryProxy, &IRLYItemFactory::CheckConfiguration>();
+    registerRemoteInterface<ItemFactoryProxy, &IRLYItemFactory::CheckConfiguration,
+                            &IRLYItemFactory::CreateItem>();
+    registerRemoteInterface<ItemProxy, &IRLYItem::EnumInfo, &IRLYItem::GetConfiguration, &IRLYItem::Unused5,
+                            &IRLYItem::SetDeviceType, &IRLYItem::Unused7, &IRLYItem::GetInfo,
+                            &IRLYItem::Unused9, &IRLYItem::Unused10, &IRLYItem::CheckLocation,
+                            &IRLYItem::ValidateCommand, &IRLYItem::Unused13, &IRLYItem::Unused14,
+                            &IRLYItem::Unused15, &IRLYItem::ParseAddress>();
+    registerRemoteInterface<EnumItemInfoProxy, &IRLYEnumItemInfo::Next>();
+    registerRemoteInterface<CategoryManagerProxy, &IRLYCategoryManager::Unused3,
+                            &IRLYCategoryManager::Unused4, &IRLYCategoryManager::Unused5,
+                            &IRLYCategoryManager::Unused6, &IRLYCategoryManager::FindCategory>();
 }
 
 }  // namespace

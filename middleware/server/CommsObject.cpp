@@ -1,11 +1,9 @@
 #include "middleware/server/CommsObject.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
-#include "platform/com/remote/Connection.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"
 
@@ -14,7 +12,6 @@ namespace {
 
 namespace com = platform::com;
 
-constexpr std::chrono::milliseconds kRoomRetry{10};
 constexpr uint32_t kRecordHeader = 6;  // hPLC, command, result
 constexpr RLYRESULT kOnlineDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
 
@@ -25,10 +22,12 @@ void put16(uint8_t* p, uint16_t v) {
 }  // namespace
 
 CommsObject::CommsObject() {
+    data_.emplace(client_, this);
     ++Server::current().clients();
 }
 
 CommsObject::~CommsObject() {
+    data_.reset();
     Server::current().plcs().closeOwnedBy(this);
     --Server::current().clients();
 }
@@ -44,6 +43,7 @@ HRESULT CommsObject::OpenPLC(const char16_t* config, uint16_t mode, uint16_t* ha
     RLYRESULT error = kCommsBadConfig;
     plc->transport = openTransport(plc->config, server.timers(), error);
     if (!plc->transport) return answer(error);
+    server.plcs().claim(*plc);
     const uint16_t h = server.plcs().open(std::move(plc));
     if (!h) return answer(kCommsLimit);
     *handle = h;
@@ -56,9 +56,14 @@ HRESULT CommsObject::ClosePLC(uint16_t handle) {
 
 HRESULT CommsObject::SendCommand(uint16_t handle, uint16_t command, std::span<const uint8_t> block,
                                  RLYCALLBACKINFO* info) {
-    OpenPlc* plc = Server::current().plcs().find(handle);
+    Server& server = Server::current();
+    OpenPlc* plc = server.plcs().find(handle);
     if (!plc) return answer(kCommsBadPlc);
     if (!client_->callback) return answer(kCommsNoCallback);
+    if (server.plcs().lockedFor(plc->transport->resource(), this)) {
+        deliverCommandReply(client_, info, handle, command, PlcTransport::Answer{kPlcLocked, {}});
+        return answer(kCommsDone);
+    }
     plc->transport->send(command, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
                          [client = client_, info, handle, command](PlcTransport::Answer a) {
                              deliverCommandReply(client, info, handle, command, std::move(a));
@@ -72,6 +77,8 @@ HRESULT CommsObject::RegisterCallback(IRLYServerCallback* callback, uint32_t bas
     return answer(kCommsDone);
 }
 
+// A configuration that points the PLC at one another client holds
+// exclusively is refused; reading is always allowed.
 HRESULT CommsObject::OnlineConfig(uint16_t handle, const char16_t* newConfig, char16_t** oldConfig,
                                   uint32_t newMode, uint32_t* oldMode) {
     Server& server = Server::current();
@@ -84,38 +91,57 @@ HRESULT CommsObject::OnlineConfig(uint16_t handle, const char16_t* newConfig, ch
         RLYRESULT error = kCommsBadConfig;
         auto transport = openTransport(wanted, server.timers(), error);
         if (!transport) return answer(error);
+        if (server.plcs().lockedFor(transport->resource(), this)) return answer(kPlcLocked);
         plc->transport = std::move(transport);
         plc->config = wanted;
     }
     if (newMode) plc->mode = newMode;
+    server.plcs().claim(*plc);
     if (oldConfig) *oldConfig = com::remote::taskText(platform::text::toUtf16(previous));
     if (oldMode) *oldMode = previousMode;
     return answer(kOnlineDone);
 }
 
-void deliverCommandReply(std::shared_ptr<CommsObject::Client> client, RLYCALLBACKINFO* info, uint16_t handle,
+HRESULT CommsObject::GetData(std::span<const PointEntry> points, const DataTiming& timing,
+                             RLYCALLBACKINFO* info) {
+    return answer(data_->read(points, timing, info));
+}
+
+HRESULT CommsObject::StopData(uint32_t what) {
+    if (what != 0) return answer(kCommsBadArgument);
+    data_->stopAll();
+    return answer(kCommsDone);
+}
+
+HRESULT CommsObject::SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
+                             RLYCALLBACKINFO* info) {
+    return answer(data_->write(points, value, info));
+}
+
+void deliverCommandReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, uint16_t handle,
                          uint16_t command, PlcTransport::Answer a) {
-    Server& server = Server::current();
-    ServerData& data = server.data();
-    uint32_t offset = data.allocate(kRecordHeader + static_cast<uint32_t>(a.block.size()), client->base);
-    if (!offset && !a.block.empty()) {
-        // No room for the block: the reply goes without it.
-        a = PlcTransport::Answer{kCommsLimit, {}};
-        offset = data.allocate(kRecordHeader, client->base);
-    }
-    if (!offset) {
-        server.timers().after(kRoomRetry, [client, info, handle, command, a]() mutable {
-            deliverCommandReply(std::move(client), info, handle, command, std::move(a));
-        });
-        return;
-    }
-    uint8_t* record = data.at(offset);
-    put16(record, handle);
-    put16(record + 2, command);
-    put16(record + 4, a.result);
-    if (!a.block.empty()) std::memcpy(record + kRecordHeader, a.block.data(), a.block.size());
-    com::remote::PostDone freed([&data, offset](HRESULT) { data.free(offset); });
-    client->callback->Reply(info, offset);
+    deliverReply(std::move(client), info,
+                 [handle, command, a = std::move(a)](ServerData& data, uint32_t base,
+                                                     std::vector<uint32_t>& allocations) {
+                     // No room for the block: the reply goes without it.
+                     RLYRESULT result = a.result;
+                     uint32_t offset =
+                         data.allocate(kRecordHeader + static_cast<uint32_t>(a.block.size()), base);
+                     const bool withBlock = offset != 0;
+                     if (!offset && !a.block.empty()) {
+                         result = kCommsLimit;
+                         offset = data.allocate(kRecordHeader, base);
+                     }
+                     if (!offset) return false;
+                     uint8_t* record = data.at(offset);
+                     put16(record, handle);
+                     put16(record + 2, command);
+                     put16(record + 4, result);
+                     if (withBlock && !a.block.empty())
+                         std::memcpy(record + kRecordHeader, a.block.data(), a.block.size());
+                     allocations.push_back(offset);
+                     return true;
+                 });
 }
 
 }  // namespace middleware

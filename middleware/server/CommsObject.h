@@ -1,16 +1,23 @@
 #pragma once
 
 // IRLYComms, one per client instance: opens PLCs (which it closes when it
-// goes), sends them commands and delivers every answer to the client's
-// registered callback as a reply record in the shared memory. The record
-// stays allocated until the client has handled the reply (or cannot any
-// more).
+// goes), sends them commands, reads and writes their points, and delivers
+// every answer to the client's registered callback as a reply record in the
+// shared memory. A record stays allocated until the client has handled the
+// reply (or cannot any more).
+//
+// A PLC opened with kOpenExclusive is the client's alone while it holds it:
+// commands, writes and configuration changes of other clients on it are
+// answered kPlcLocked until it is closed.
 //
 // Main thread only.
 
 #include <memory>
+#include <optional>
 
 #include "middleware/protocol/IRLYComms.h"
+#include "middleware/server/ClientLink.h"
+#include "middleware/server/DataService.h"
 #include "middleware/server/PlcTable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Implements.h"
@@ -28,24 +35,22 @@ public:
     HRESULT RegisterCallback(IRLYServerCallback* callback, uint32_t base) override;
     HRESULT OnlineConfig(uint16_t handle, const char16_t* newConfig, char16_t** oldConfig, uint32_t newMode,
                          uint32_t* oldMode) override;
-
-    // Where this client's replies go; kept by the answers still on their
-    // way, so that a command sent before the client let go of this object
-    // still gets its reply.
-    struct Client {
-        platform::com::ComPtr<IRLYServerCallback> callback;
-        uint32_t base = 0;
-    };
+    HRESULT GetData(std::span<const PointEntry> points, const DataTiming& timing,
+                    RLYCALLBACKINFO* info) override;
+    HRESULT StopData(uint32_t what) override;
+    HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
+                    RLYCALLBACKINFO* info) override;
 
 private:
     ~CommsObject() override;
 
-    std::shared_ptr<Client> client_ = std::make_shared<Client>();
+    std::shared_ptr<ClientLink> client_ = std::make_shared<ClientLink>();
+    std::optional<DataService> data_;
 };
 
 // Writes the reply record of a command into the shared memory and posts it
-// to the client; tries again shortly while the memory is full.
-void deliverCommandReply(std::shared_ptr<CommsObject::Client> client, RLYCALLBACKINFO* info, uint16_t handle,
+// to the client.
+void deliverCommandReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, uint16_t handle,
                          uint16_t command, PlcTransport::Answer answer);
 
 }  // namespace middleware

@@ -1,69 +1,175 @@
 #include "middleware/server/ConfigObject.h"
 
+#include "common/util/StringRoutines.h"
+#include "middleware/server/ItemRecord.h"
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"
 
 namespace middleware {
 namespace {
 
+namespace com = platform::com;
+using platform::text::toUtf16;
+
+constexpr uint32_t kFieldFlags = kItemNameChanged | kItemConfigChanged | kItemCommentChanged;
+// Modes of the definition dialogs, and of the point and group dialogs.
+constexpr uint32_t kAddDefinition = 1;
+constexpr uint32_t kChangeDefinition = 2;
+constexpr uint32_t kNewPoint = 0x40;
+constexpr uint32_t kChangedPoint = 0x80;
+constexpr uint32_t kNewGroup = 0x100;
+
 HRESULT closed(const DialogAnswer& a) {
     return answer(a.ok ? kDialogDone : kDialogCancelled);
 }
 
+std::string text(const char16_t* s) {
+    return s ? platform::text::toUtf8(s) : std::string();
+}
+
+// The project's items of a type, for the dialogs that list or check them.
+std::vector<ProjectItem> itemsOf(IRLYProject* project, uint32_t type) {
+    std::vector<ProjectItem> items;
+    com::ComPtr<IRLYEnumItems> all;
+    if (!project || com::failed(project->EnumItems(type, u"", nullptr, all.put())) || !all) return items;
+    RLYITEM record{};
+    uint32_t fetched = 0;
+    while (all->Next(1, &record, &fetched) == com::S_OK && fetched == 1) items.push_back(fromRecord(record));
+    return items;
+}
+
+DialogRequest requestFor(std::string_view dialog, uint32_t mode, const RLYITEM* item, IRLYProject* project,
+                         uint32_t type, const char16_t* devices = nullptr,
+                         const char16_t* networks = nullptr) {
+    DialogRequest r;
+    r.dialog = std::string(dialog);
+    r.mode = mode;
+    if (item) {
+        const ProjectItem given = fromRecord(*item);
+        r.fields = item->dwFlags & kFieldFlags;
+        r.name = given.name;
+        r.config = given.config;
+        r.comment = given.comment;
+    }
+    r.deviceTypes = text(devices);
+    r.networkTypes = text(networks);
+    r.items = itemsOf(project, type);
+    return r;
+}
+
+// The record as the user left it: the fields the answer holds replace the given ones.
+void fillIn(const DialogAnswer& a, RLYITEM& item) {
+    using platform::text::toUtf16;
+    if (auto f = a.fields.find("name"); f != a.fields.end()) setField(item.szName, toUtf16(f->second));
+    if (auto f = a.fields.find("config"); f != a.fields.end()) setField(item.szConfig, toUtf16(f->second));
+    if (auto f = a.fields.find("comment"); f != a.fields.end()) setField(item.szComment, toUtf16(f->second));
+}
+
+// Adds or changes the record's item as the user entered it.
+HRESULT store(IRLYProject* project, RLYITEM& item, bool add, uint32_t type) {
+    if (!project) return answer(kDbBadProject);
+    item.dwType = type;
+    if (add) return project->AddItem(&item);
+    item.dwFlags = kFieldFlags;
+    return project->WriteItem(&item);
+}
+
+HRESULT edit(std::string_view dialog, IRLYProject* project, uint32_t mode, RLYITEM* item, uint32_t type,
+             std::optional<bool> add, const char16_t* devices = nullptr, const char16_t* networks = nullptr) {
+    const DialogAnswer a =
+        Server::current().dialogs().run(requestFor(dialog, mode, item, project, type, devices, networks));
+    if (!a.ok || !item) return closed(a);
+    fillIn(a, *item);
+    if (!add) return closed(a);
+    const HRESULT hr = store(project, *item, *add, type);
+    return com::failed(hr) ? hr : closed(a);
+}
+
+// The changes a user made in a project's dialog, in order; the first one the
+// project refuses ends them.
+HRESULT apply(IRLYProject* project, const DialogAnswer& a) {
+    if (!a.ok || !project) return closed(a);
+    for (const DialogAnswer::Change& c : a.changes) {
+        RLYITEM record = toRecord(c.item);
+        record.dwType = kItemDevice;
+        HRESULT hr = com::S_OK;
+        if (c.action == "add") {
+            hr = project->AddItem(&record);
+        } else if (c.action == "delete") {
+            hr = project->DeleteItem(&record);
+        } else {
+            record.dwFlags = kFieldFlags;
+            hr = project->WriteItem(&record);
+        }
+        if (com::failed(hr)) return hr;
+    }
+    return closed(a);
+}
+
+// The definition dialogs add (mode 1) or change (mode 2) what the user
+// entered; in any other mode they only hand it back.
+std::optional<bool> definitionStore(uint32_t mode) {
+    if (mode == kAddDefinition) return true;
+    if (mode == kChangeDefinition) return false;
+    return std::nullopt;
+}
+
 }  // namespace
 
-HRESULT ConfigObject::edit(std::string_view dialog, RLYITEM* item) {
-    const DialogAnswer a = Server::current().dialogs().run(dialog);
-    if (a.ok && item) {
-        using platform::text::toUtf16;
-        if (auto f = a.fields.find("name"); f != a.fields.end()) setField(item->szName, toUtf16(f->second));
-        if (auto f = a.fields.find("config"); f != a.fields.end())
-            setField(item->szConfig, toUtf16(f->second));
-        if (auto f = a.fields.find("comment"); f != a.fields.end())
-            setField(item->szComment, toUtf16(f->second));
-    }
-    return closed(a);
+HRESULT ConfigObject::ConfigureProject(IRLYProject* project, uint16_t flags, const char16_t* devices,
+                                       const char16_t* networks) {
+    return apply(project, Server::current().dialogs().run(requestFor("project", flags, nullptr, project,
+                                                                     kItemDevice, devices, networks)));
 }
 
-HRESULT ConfigObject::ConfigureProject(IRLYProject*, uint16_t, const char16_t*, const char16_t*) {
-    return closed(Server::current().dialogs().run("project"));
+HRESULT ConfigObject::ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* devices,
+                                   const char16_t* networks, RLYITEM* item) {
+    return edit("plc", project, mode, item, kItemDevice, definitionStore(mode), devices, networks);
 }
 
-HRESULT ConfigObject::ConfigurePLC(IRLYProject*, uint32_t, const char16_t*, const char16_t*, RLYITEM* item) {
-    return edit("plc", item);
+HRESULT ConfigObject::RenameItem(IRLYProject* project, RLYITEM* item) {
+    const DialogAnswer a = Server::current().dialogs().run(requestFor("rename", 0, item, project, 0));
+    if (!a.ok || !item || !project) return closed(a);
+    fillIn(a, *item);
+    item->dwFlags = kItemNameChanged;
+    const HRESULT hr = project->WriteItem(item);
+    return com::failed(hr) ? hr : closed(a);
 }
 
-HRESULT ConfigObject::RenameItem(IRLYProject*, RLYITEM* item) {
-    return edit("rename", item);
+HRESULT ConfigObject::EditPoint(IRLYProject* project, uint32_t mode, RLYITEM* item) {
+    return edit("point", project, mode, item, kItemPoint,
+                mode == kNewPoint       ? std::optional<bool>(true)
+                : mode == kChangedPoint ? std::optional<bool>(false)
+                                        : std::nullopt);
 }
 
-HRESULT ConfigObject::EditPoint(IRLYProject*, uint32_t, RLYITEM* item) {
-    return edit("point", item);
+HRESULT ConfigObject::EditGroup(IRLYProject* project, uint32_t mode, RLYITEM* item) {
+    return edit("group", project, mode, item, kItemGroup,
+                mode == kNewGroup ? std::optional<bool>(true) : std::nullopt);
 }
 
-HRESULT ConfigObject::EditGroup(IRLYProject*, uint32_t, RLYITEM* item) {
-    return edit("group", item);
-}
-
-HRESULT ConfigObject::SelectPoints(IRLYProject*, char16_t** points) {
-    const DialogAnswer a = Server::current().dialogs().run("points");
+HRESULT ConfigObject::SelectPoints(IRLYProject* project, char16_t** points) {
+    const DialogAnswer a =
+        Server::current().dialogs().run(requestFor("points", 0, nullptr, project, kItemPoint));
     if (points) {
         const auto f = a.fields.find("points");
-        *points = platform::com::remote::taskText(
-            platform::text::toUtf16(a.ok && f != a.fields.end() ? f->second : std::string()));
+        *points = com::remote::taskText(toUtf16(a.ok && f != a.fields.end() ? f->second : std::string()));
     }
     return closed(a);
 }
 
-HRESULT ConfigObject::ConfigureDeviceProject(IRLYProject*, uint16_t, const char16_t*, const char16_t*) {
-    return closed(Server::current().dialogs().run("device-project"));
+HRESULT ConfigObject::ConfigureDeviceProject(IRLYProject* project, uint16_t flags, const char16_t* devices,
+                                             const char16_t* networks) {
+    return apply(project, Server::current().dialogs().run(requestFor(
+                              "device-project", flags, nullptr, project, kItemDevice, devices, networks)));
 }
 
-HRESULT ConfigObject::ConfigureDevice(IRLYProject*, uint32_t, const char16_t*, const char16_t*,
-                                      RLYITEM* item) {
-    return edit("device", item);
+HRESULT ConfigObject::ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* devices,
+                                      const char16_t* networks, RLYITEM* item) {
+    return edit("device", project, mode, item, kItemDevice, definitionStore(mode), devices, networks);
 }
 
 }  // namespace middleware

@@ -1,13 +1,16 @@
 #pragma once
 
-// IRLYConfig: the middleware's configuration dialogs, shown by the
-// server's dialog host (which answers "cancelled" when it cannot show them).
+// IRLYConfig: the middleware's configuration dialogs, shown by the server's
+// dialog host (which answers "cancelled" when it cannot show them). What the
+// user enters is applied to the project by the server: a PLC, point or group
+// added or changed, an item renamed, a project's definitions edited.
 //
 // Main thread only.
 
 #include <string_view>
 
 #include "middleware/protocol/IRLYConfig.h"
+#include "middleware/server/DialogExchange.h"
 #include "platform/com/Implements.h"
 
 namespace middleware {
@@ -26,10 +29,6 @@ public:
                                    const char16_t* networkTypes) override;
     HRESULT ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* deviceTypes,
                             const char16_t* networkTypes, RLYITEM* item) override;
-
-private:
-    // Runs the dialog; OK fills in the record's fields that the user entered.
-    HRESULT edit(std::string_view dialog, RLYITEM* item);
 };
 
 }  // namespace middleware

@@ -1,6 +1,7 @@
 #pragma once
 
-// IRLYData, one per client instance: the type lists the client registered.
+// IRLYData, one per client instance: the type lists the client registered,
+// physical address texts, and the device types the middleware knows.
 //
 // Main thread only.
 
@@ -14,7 +15,9 @@ namespace middleware {
 class DataObject final : public platform::com::Implements<IRLYData> {
 public:
     HRESULT RegisterTypes(uint32_t kind, const char16_t* list, char16_t** accepted,
-                          char16_t** refused) override;
+                          char16_t** echoed) override;
+    HRESULT MakeOrSplitAddress(PhysicalAddressRecord* record) override;
+    HRESULT EnumTypes(uint32_t kind, const char16_t* list, IRLYEnumItemInfo** out) override;
 
 private:
     std::u16string deviceTypes_;

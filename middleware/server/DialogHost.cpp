@@ -1,9 +1,18 @@
 #include "middleware/server/DialogHost.h"
 
+#include "middleware/protocol/RlyItem.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+#include "platform/queue/MessageQueue.h"
 #include "platform/text/Text.h"
 
 namespace middleware {
@@ -26,6 +35,16 @@ std::vector<std::string> scriptLines() {
         pos = end + 1;
     }
     return lines;
+}
+
+// Dialogs are shown to a user only where there is a display, and never in
+// a test run (whose client asked for no real dialogs).
+bool canShow() {
+    if (std::getenv("KIVO_NO_REAL_MODALS")) return false;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && (std::string_view(platform) == "offscreen" || std::string_view(platform) == "minimal"))
+        return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 // Where the next field begins after `from` (npos when none does).
@@ -61,12 +80,52 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
     return a;
 }
 
-DialogAnswer DialogHost::run(std::string_view dialog) {
+DialogAnswer DialogHost::run(const DialogRequest& request) {
+    if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script)
+        return scripted(request);
+    return canShow() ? shown(request) : DialogAnswer{};
+}
+
+DialogAnswer DialogHost::scripted(const DialogRequest& request) {
     const std::vector<std::string> lines = scriptLines();
-    if (used_ >= lines.size()) return {};  // no display here, or nothing scripted: cancelled
-    std::string scripted;
-    DialogAnswer a = parseAnswer(lines[used_++], scripted);
-    return scripted == dialog ? a : DialogAnswer{};
+    if (used_ >= lines.size()) return {};
+    std::string dialog;
+    DialogAnswer a = parseAnswer(lines[used_++], dialog);
+    if (dialog != request.dialog) return {};
+    if ((dialog == "project" || dialog == "device-project") && a.fields.count("name")) {
+        ProjectItem added;
+        added.type = kItemDevice;
+        added.name = a.fields["name"];
+        added.config = a.fields["config"];
+        added.comment = a.fields["comment"];
+        a.changes.push_back({"add", added});
+    }
+    return a;
+}
+
+// The dialog program shows the dialog; this thread serves the clients until
+// it ends.
+DialogAnswer DialogHost::shown(const DialogRequest& request) {
+    static std::atomic<int> next{0};
+    const std::string stem = "middleware-dialog-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
+    const auto requestFile = platform::places::tempDir() / (stem + ".request");
+    const auto answerFile = platform::places::tempDir() / (stem + ".answer");
+    std::error_code ec;
+    DialogAnswer answer;
+    if (platform::files::writeFileAtomic(requestFile, formatRequest(request), ec)) {
+        const pid_t pid = platform::process::start(
+            {"kivo-middleware-config", {requestFile.string(), answerFile.string()}, {}, {}}, ec);
+        const int exited = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+        if (exited >= 0) {
+            platform::queue::MessageQueue::current().waitPumping(exited);
+            ::close(exited);
+            platform::process::waitForExit(pid, std::chrono::seconds(5));
+            if (const auto text = platform::files::readFile(answerFile)) answer = parseAnswerFile(*text);
+        }
+    }
+    std::filesystem::remove(requestFile, ec);
+    std::filesystem::remove(answerFile, ec);
+    return answer;
 }
 
 }  // namespace middleware

@@ -1,43 +1,48 @@
 #pragma once
 
-// The server's own configuration dialogs. Without a display every dialog
-// answers "cancelled". A script of answers (the file KIVO_MIDDLEWARE_DIALOGS
-// names, read afresh at each dialog) takes the place of the user in tests
-// and runs: one answer per line, used in order,
+// The server's own configuration dialogs. They are shown by the dialog
+// program kivo-middleware-config beside the server, with the request and the
+// answer passed in files; while a dialog is open the server goes on serving
+// its clients (the call waits through its main thread's waitPumping).
+// Without a display, or in a test run without a script, every dialog
+// answers "cancelled".
 //
-//     project ok
+// A script of answers (the file KIVO_MIDDLEWARE_DIALOGS names, read afresh
+// at each dialog) takes the place of the user in tests and runs: one answer
+// per line, used in order,
+//
+//     project ok name=PLC9 config=[DEV]DEV:MX7G-H; comment=Line 9
 //     plc ok name=PLC2 config=[DEV]DEV:MX7G-H; comment=Line 2
 //     point cancel
 //
 // naming the dialog ("project", "plc", "rename", "point", "group",
 // "points", "device-project", "device"), "ok" or "cancel", and the fields
 // the user filled in (the rest of the line after "name=", "config=",
-// "comment=" or "points=" up to the next field). An answer for another
-// dialog than the one shown cancels that dialog and is used up.
+// "comment=" or "points=" up to the next field); a project dialog's fields
+// are a definition the user added. An answer for another dialog than the one
+// shown cancels that dialog and is used up.
 //
 // Main thread only.
 
 #include <cstddef>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <string_view>
 
-namespace middleware {
+#include "middleware/server/DialogExchange.h"
 
-struct DialogAnswer {
-    bool ok = false;
-    std::map<std::string, std::string> fields;
-};
+namespace middleware {
 
 class DialogHost {
 public:
-    DialogAnswer run(std::string_view dialog);
+    DialogAnswer run(const DialogRequest& request);
 
-    // One answer line read.
+    // One answer line of a script read.
     static DialogAnswer parseAnswer(std::string_view line, std::string& dialog);
 
 private:
+    DialogAnswer scripted(const DialogRequest& request);
+    static DialogAnswer shown(const DialogRequest& request);
+
     std::size_t used_ = 0;  // answers of the script used so far
 };
 

@@ -1,5 +1,6 @@
 #include "middleware/server/Installation.h"
 
+#include "middleware/devices/DeviceCatalog.h"
 #include "middleware/protocol/ServerIds.h"
 #include "platform/com/Registration.h"
 #include "platform/places/Places.h"
@@ -14,7 +15,6 @@ namespace registry = platform::registry;
 using registry::Hive;
 
 constexpr const char* kSystemKey = "SOFTWARE\\Vantrel\\RLY20\\SYSTEM";
-constexpr const char* kCategories = "SOFTWARE\\Vantrel\\Category Manager";
 
 struct ServedClass {
     com::Guid id;
@@ -26,30 +26,8 @@ constexpr ServedClass kClasses[] = {
     {CLSID_RLYConfig, "QF-Server configuration"},
     {CLSID_RLYComms, "QF-Server communications"},
     {CLSID_RLYData, "QF-Server data types"},
-};
-
-struct Device {
-    const char* group;
-    const char* key;
-    const char* name;
-    const char* type;
-    const char* version;
-    const char* major;
-    const char* minor;
-};
-
-constexpr Device kDevices[] = {
-    {"COMPONENTS\\DeviceConfigurations", "MX7G-H", "MX7G-H", "MX7G-H", "Ver 2.0", "2", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "MX7H-H", "MX7H-H", "MX7H-H", "Ver 2.0", "2", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "MJ7G-H", "MJ7G-H", "MJ7G-H", "Ver 2.0", "2", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "MJ7H-H", "MJ7H-H", "MJ7H-H", "Ver 2.0", "2", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "MJ7M", "MJ7M", "MJ7M", "Ver 1.1", "1", "1"},
-    {"COMPONENTS\\DeviceConfigurations", "MX7D-S", "MX7D-S", "MX7D-S", "Ver 1.0", "1", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "MX7D-H", "MX7D-H", "MX7D-H", "Ver 1.0", "1", "0"},
-    {"COMPONENTS\\DeviceConfigurations", "COMPOWAYFDEVICE", "CompoWay/F device", "COMPOWAYFDEVICE", "Ver 1.0",
-     "1", "0"},
-    {"GROUPS\\AllLegacyDevices", "MX7G", "MX7G/MJ7G", "MX7G", "Ver 1.3", "1", "3"},
-    {"GROUPS\\AllLegacyDevices", "MX7H", "MX7H", "MX7H", "Ver 1.3", "1", "3"},
+    {CLSID_RLYItemFactory, "QF-Server device configurations"},
+    {CLSID_RLYCategoryManager, "QF-Server category manager"},
 };
 
 fs::path folder(const fs::path& path) {
@@ -86,9 +64,11 @@ bool install(const fs::path& program) {
     ok = setString(kSystemKey, "QFNETDLK", folder(home / "DataLinks").string()) && ok;
     ok = setString(kSystemKey, "PLCDATAFILE", (home / "PLCData.dat").string()) && ok;
     ok = setString(kSystemKey, "DATAPATH", home.string()) && ok;
-    for (const Device& d : kDevices) {
-        const std::string key = std::string(kCategories) + "\\" + d.group + "\\" + d.key;
-        ok = setString(key, "Name", d.name) && setString(key, "Type", d.type) &&
+    for (const devices::DeviceType& d : devices::deviceTypes()) {
+        const std::string key =
+            std::string(kCategoryManagerKey) + "\\" +
+            (d.component ? "COMPONENTS\\DeviceConfigurations" : "GROUPS\\AllLegacyDevices") + "\\" + d.key;
+        ok = setString(key, "Name", d.displayName) && setString(key, "Type", d.type) &&
              setString(key, "VersionName", d.version) && setString(key, "MajorVersion", d.major) &&
              setString(key, "MinorVersion", d.minor) && ok;
     }
@@ -102,7 +82,7 @@ bool uninstall() {
         return s == registry::Status::Ok || s == registry::Status::NotFound;
     };
     ok = removed(registry::deleteKey(Hive::LocalMachine, kSystemKey)) && ok;
-    ok = removed(registry::deleteKey(Hive::LocalMachine, kCategories)) && ok;
+    ok = removed(registry::deleteKey(Hive::LocalMachine, kCategoryManagerKey)) && ok;
     return ok;
 }
 

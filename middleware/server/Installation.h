@@ -20,6 +20,8 @@
 
 namespace middleware {
 
+inline constexpr const char* kCategoryManagerKey = "SOFTWARE\\Vantrel\\Category Manager";
+
 // The middleware's writable folder (made when missing).
 std::filesystem::path middlewareHome();
 

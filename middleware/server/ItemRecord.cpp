@@ -23,4 +23,12 @@ ProjectItem fromRecord(const RLYITEM& r) {
                        toUtf8(fieldText(r.szConfig)), toUtf8(fieldText(r.szComment))};
 }
 
+RLYITEMINFO infoRecord(uint32_t kind, std::string_view name, std::string_view description) {
+    RLYITEMINFO r{};
+    r.dwKind = kind;
+    setField(r.szName, toUtf16(name));
+    setField(r.szDescription, toUtf16(description));
+    return r;
+}
+
 }  // namespace middleware

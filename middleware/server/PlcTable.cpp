@@ -27,6 +27,17 @@ void PlcTable::closeOwnedBy(const void* owner) {
     for (uint16_t handle : owned) close(handle);
 }
 
+bool PlcTable::lockedFor(const std::string& resource, const void* owner) const {
+    if (resource.empty()) return false;
+    for (const auto& [handle, plc] : plcs_)
+        if (plc->exclusive && plc->owner != owner && plc->transport->resource() == resource) return true;
+    return false;
+}
+
+void PlcTable::claim(OpenPlc& plc) const {
+    plc.exclusive = (plc.mode & kOpenExclusive) && !lockedFor(plc.transport->resource(), plc.owner);
+}
+
 void PlcTable::closeAll() {
     closeOwnedBy(nullptr);
 }

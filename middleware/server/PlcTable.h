@@ -16,11 +16,15 @@
 
 namespace middleware {
 
+// Bit of an open mode: the client wants the PLC for itself.
+inline constexpr uint32_t kOpenExclusive = 0x4;
+
 struct OpenPlc {
     std::unique_ptr<PlcTransport> transport;
     std::string config;
     uint32_t mode = 0;
     const void* owner = nullptr;  // the communications object that opened it
+    bool exclusive = false;       // holds its PLC for its owner alone
 };
 
 class PlcTable {
@@ -31,6 +35,11 @@ public:
     // Closes the PLC: commands still waiting for it are answered kPlcAborted.
     bool close(uint16_t handle);
     void closeOwnedBy(const void* owner);
+    // Whether a client other than `owner` holds the PLC `resource` exclusively.
+    bool lockedFor(const std::string& resource, const void* owner) const;
+    // Holds the PLC exclusively when its mode asks for that and no other
+    // client holds it already; otherwise lets it go.
+    void claim(OpenPlc& plc) const;
     void closeAll();
     std::size_t size() const { return plcs_.size(); }
 

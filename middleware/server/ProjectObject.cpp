@@ -1,9 +1,10 @@
 #include "middleware/server/ProjectObject.h"
 
 #include "common/util/StringRoutines.h"
-#include "middleware/server/ItemEnumerator.h"
 #include "middleware/server/ItemRecord.h"
+#include "middleware/server/NamePattern.h"
 #include "middleware/server/ProjectStore.h"
+#include "middleware/server/RecordEnumerator.h"
 #include "middleware/server/Results.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"
@@ -32,22 +33,10 @@ char16_t* out(const std::string& s) {
     return com::remote::taskText(toUtf16(s));
 }
 
-// A name filter: "*" any run, "?" any one character, without regard to
-// case; what follows a "/" are options, not part of the pattern.
-bool matches(std::string_view pattern, std::string_view name) {
-    if (pattern.empty()) return name.empty();
-    if (pattern[0] == '*')
-        return matches(pattern.substr(1), name) || (!name.empty() && matches(pattern, name.substr(1)));
-    if (name.empty()) return false;
-    const bool same =
-        pattern[0] == '?' || platform::text::equalsNoCase(pattern.substr(0, 1), name.substr(0, 1));
-    return same && matches(pattern.substr(1), name.substr(1));
-}
-
 bool passes(const std::string& filter, const ProjectItem& item) {
     std::string pattern = filter.substr(0, filter.find('/'));
     if (pattern.empty() || pattern == "!NOGWPARAMETERS!") return true;
-    return matches(pattern, item.name);
+    return matchesPattern(pattern, item.name);
 }
 
 }  // namespace
@@ -100,8 +89,10 @@ HRESULT ProjectObject::EnumItems(uint32_t type, const char16_t* filter, com::IUn
     if (!result) return answer(kDbBadArgument);
     const std::string pattern = text(filter);
     std::vector<ProjectItem> items = data_->items(type);
-    std::erase_if(items, [&](const ProjectItem& i) { return !passes(pattern, i); });
-    *result = new ItemEnumerator(std::move(items));
+    std::vector<RLYITEM> records;
+    for (const ProjectItem& i : items)
+        if (passes(pattern, i)) records.push_back(toRecord(i, data_->status(i.key)));
+    *result = new ItemEnumerator(std::move(records));
     return answer(kDbDone);
 }
 

@@ -46,5 +46,17 @@ inline constexpr RLYRESULT kPlcSilent = RLY_RESULT(RLY_ERROR, RLY_C_DRIVER, RLY_
 inline constexpr RLYRESULT kPlcAborted = RLY_RESULT(RLY_ERROR, RLY_C_DRIVER, RLY_E_ABORTED);
 // A PLC's own success.
 inline constexpr RLYRESULT kPlcDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_S_OK);
+// Another client holds the PLC exclusively.
+inline constexpr RLYRESULT kPlcLocked = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_LOCKED);
+inline constexpr RLYRESULT kCommsBadAddress = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_ADDRESS);
+inline constexpr RLYRESULT kCommsBadData = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_DATA);
+inline constexpr RLYRESULT kCommsBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_PARM);
+
+// Results of the device configuration components and the data object.
+inline constexpr RLYRESULT kDeviceDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_S_OK);
+inline constexpr RLYRESULT kDeviceBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_PARM);
+inline constexpr RLYRESULT kDeviceBadAddress = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_ADDRESS);
+inline constexpr RLYRESULT kDeviceBadConfig = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_CONFIG);
+inline constexpr RLYRESULT kDeviceNotFound = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_NO_NAME);
 
 }  // namespace middleware

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "middleware/server/CommsObject.h"
-#include "middleware/tests/ServerFixture.h"
+#include "middleware/tests/CommsFixture.h"
 #include "platform/com/Implements.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/text/Text.h"
@@ -17,66 +16,11 @@ using middleware::IRLYComms;
 
 namespace {
 
-struct Reply {
-    RLYCALLBACKINFO* info;
-    uint16_t hPLC, command, result;
-    std::vector<uint8_t> block;
-};
+using mwtest::tag;
+using Comms = mwtest::CommsFixture;
 
-// A client's callback in the server's process: reads each reply record
-// while it is called, as a client does.
-class ReplySink final : public com::Implements<middleware::IRLYServerCallback> {
-public:
-    explicit ReplySink(middleware::ServerData& data) : data_(data) {}
-    int32_t Reply(RLYCALLBACKINFO* info, uint32_t offset) override {
-        const uint8_t* r = data_.at(offset);
-        uint32_t size;
-        std::memcpy(&size, r - 8, 4);
-        ::Reply reply{info, word(r), word(r + 2), word(r + 4), std::vector<uint8_t>(r + 6, r + size)};
-        replies.push_back(reply);
-        return 0;
-    }
-    int32_t ReplyList(std::span<RLYCALLBACKINFO* const>, std::span<const uint32_t>,
-                      std::span<int32_t>) override {
-        return 0;
-    }
-    std::vector<::Reply> replies;
-
-private:
-    static uint16_t word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-    middleware::ServerData& data_;
-};
-
-RLYCALLBACKINFO* tag(uintptr_t n) {
-    return reinterpret_cast<RLYCALLBACKINFO*>(n);
-}
-
-class Comms : public mwtest::ServerFixture {
-protected:
-    void SetUp() override {
-        ServerFixture::SetUp();
-        comms = com::ComPtr<IRLYComms>::adopt(new middleware::CommsObject);
-        sink = new ReplySink(server->data());
-        ASSERT_EQ(com::codeOf(comms->RegisterCallback(sink, 0x1000)), 0x0800);
-    }
-    void TearDown() override {
-        comms.reset();
-        pump();
-        sink->Release();
-        ServerFixture::TearDown();
-    }
-    uint16_t openPlc(const char* config) {
-        uint16_t h = 0;
-        uint32_t scratch = 0;
-        EXPECT_EQ(com::codeOf(comms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &h, &scratch)),
-                  0x0800);
-        return h;
-    }
-
-    com::ComPtr<IRLYComms> comms;
-    ReplySink* sink = nullptr;
-};
-
+// The virtual PLCs' test command that answers with the block it was sent.
+constexpr uint16_t kEcho = 0xF000;
 const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
 
 }  // namespace
@@ -84,12 +28,12 @@ const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0
 TEST_F(Comms, VirtualPlcEchoesTheBlockAndTheRecordIsFreedAfterTheReply) {
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
     ASSERT_NE(h, 0);
-    ASSERT_EQ(com::codeOf(comms->SendCommand(h, 478, kBlock, tag(1))), 0x0800);
+    ASSERT_EQ(com::codeOf(comms->SendCommand(h, kEcho, kBlock, tag(1))), 0x0800);
     ASSERT_TRUE(pumpUntil([&] { return sink->replies.size() == 1; }));
-    const ::Reply& r = sink->replies[0];
+    const mwtest::Reply& r = sink->replies[0];
     EXPECT_EQ(r.info, tag(1));
     EXPECT_EQ(r.hPLC, h);
-    EXPECT_EQ(r.command, 478);
+    EXPECT_EQ(r.command, kEcho);
     EXPECT_EQ(r.result, 0);
     ASSERT_GE(r.block.size(), kBlock.size());
     EXPECT_EQ(std::vector<uint8_t>(r.block.begin(), r.block.begin() + kBlock.size()), kBlock);

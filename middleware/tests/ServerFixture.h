@@ -22,7 +22,10 @@ protected:
         server.reset();
     }
 
-    static bool pumpUntil(const std::function<bool()>& done) { return kivo::testing::pumpUntil(done); }
+    static bool pumpUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return kivo::testing::pumpUntil(done, limit);
+    }
     void pump() { platform::queue::MessageQueue::current().pumpPending(); }
 
     std::optional<middleware::Server> server;

@@ -43,6 +43,9 @@ public:
 
     virtual ~PlcTransport() = default;
     virtual void send(uint16_t command, std::string_view block, Done done) = 0;
+    // Which PLC it reaches: the same text for every transport to one PLC
+    // (what an exclusive open holds), empty when that cannot be told.
+    virtual std::string resource() const { return {}; }
 };
 
 // The transport that a PLC's configuration string names (UTF-8): a virtual

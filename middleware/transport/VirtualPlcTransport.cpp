@@ -19,8 +19,10 @@ struct VirtualPlcTransport::Library {
         module.function<decltype(&KivoVirtualPlcCommand)>("KivoVirtualPlcCommand");
     decltype(&KivoVirtualPlcFreeAnswer) freeAnswer =
         module.function<decltype(&KivoVirtualPlcFreeAnswer)>("KivoVirtualPlcFreeAnswer");
+    decltype(&KivoVirtualPlcResource) resource =
+        module.function<decltype(&KivoVirtualPlcResource)>("KivoVirtualPlcResource");
 
-    bool usable() const { return open && close && command && freeAnswer; }
+    bool usable() const { return open && close && command && freeAnswer && resource; }
 };
 
 namespace {
@@ -77,6 +79,10 @@ void VirtualPlcTransport::send(uint16_t command, std::string_view block, Done do
         answerLater(id, timeoutMs_, Answer{kPlcSilent, {}});
     else
         answerLater(id, raw.nDelayMs, std::move(answer));
+}
+
+std::string VirtualPlcTransport::resource() const {
+    return library_.resource(plc_);
 }
 
 void VirtualPlcTransport::answerLater(uint64_t id, int delayMs, Answer answer) {

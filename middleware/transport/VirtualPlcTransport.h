@@ -18,6 +18,7 @@ public:
     ~VirtualPlcTransport() override;
 
     void send(uint16_t command, std::string_view block, Done done) override;
+    std::string resource() const override;
 
 private:
     struct Library;

@@ -32,4 +32,5 @@ struct RLYCALLBACKINFO {
     uint16_t wCommand;  // reply that can never come can still be answered
     uint8_t* lpBuffer;  // where a memory copy may write, and how much
     uint32_t dwBufferSize;
+    bool bOnce = false;  // a read answered once: its reply ends the request
 };

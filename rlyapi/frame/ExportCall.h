@@ -9,11 +9,11 @@
 #include <string>
 
 #include "common/trace/Trace.h"
+#include "frame/LibraryResults.h"
 #include "rlyresult.h"
 
 namespace rlyapi {
 
-inline constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
 inline constexpr RLYRESULT kNotProvided = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_SERVICE);
 
 // The form of pointer arguments in the argument lines ("%08lX").

@@ -70,17 +70,18 @@ void COpenProject::DoCallback(const std::string& key) {
     if (lpfnProjectProc) lpfnProjectProc(key.c_str(), lParam);
 }
 
+// An item heard of again keeps its record, and with it its open state.
 void COpenProject::Enter(const std::string& key, const std::string& name, const std::string& config) {
-    auto item = std::make_unique<CProjectItem>();
-    item->strKey = key;
-    item->strName = name;
-    item->strConfig = config;
-    if (const auto old = mapByKey.find(key); old != mapByKey.end()) {
-        std::erase_if(mapByName, [&](const auto& e) { return e.second == old->second.get(); });
-        std::erase_if(mapOpen, [&](const auto& e) { return e.second == old->second.get(); });
+    auto& slot = mapByKey[key];
+    if (!slot) {
+        slot = std::make_unique<CProjectItem>();
+        slot->strKey = key;
+    } else {
+        std::erase_if(mapByName, [&](const auto& e) { return e.second == slot.get(); });
     }
-    mapByName[name] = item.get();
-    mapByKey[key] = std::move(item);
+    slot->strName = name;
+    slot->strConfig = config;
+    mapByName[name] = slot.get();
 }
 
 void COpenProject::AddItem(const RLYITEM& item) {
@@ -153,12 +154,8 @@ CProjectItem* COpenProject::GetDevice(uint16_t hPLC) {
 
 void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
     rly::TraceSystem("COpenProject::OpenDevice[%08X](%d, %s)\n", address(this), hPLC, nameOrKey.c_str());
-    CProjectItem* item = nullptr;
-    if (isKey(nameOrKey)) {
-        if (const auto it = mapByKey.find(nameOrKey); it != mapByKey.end()) item = it->second.get();
-    } else if (const auto it = mapByName.find(nameOrKey); it != mapByName.end()) {
-        item = it->second;
-    }
+    // A definition the tables have not heard of yet is read from the project.
+    CProjectItem* item = GetDevice(nameOrKey);
     if (!item) return;
     mapOpen[hPLC] = item;
     item->hPLC = hPLC;

@@ -9,6 +9,7 @@
 #include "frame/LibraryModule.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
+#include "middleware/devices/DeviceCatalog.h"
 
 namespace {
 
@@ -48,28 +49,6 @@ std::string progressText(uint32_t progress) {
             std::snprintf(text, sizeof text, "ERROR(%04X)", progress & 0xFFFF);
     }
     return text;
-}
-
-// Bytes of one element of a data type; 0 where count and length are independent.
-std::size_t elementSize(uint16_t type) {
-    switch (type) {
-        case 0:
-        case 1:
-            return 1;
-        case 2:
-        case 4:
-        case 8:
-            return 2;
-        case 3:
-        case 5:
-            return 4;
-        case 6:
-        case 9:
-        case 10:
-            return 8;
-        default:
-            return 0;
-    }
 }
 
 // The library's own copy of a data list read out of the server's memory,
@@ -124,7 +103,7 @@ struct DataList {
         std::size_t size = rest.size();
         if (record.wDataType == 7 && rest.size() >= 4)
             size = std::min<std::size_t>(rest.size(), load<uint16_t>(rest.data() + 2) + 4u);
-        else if (const std::size_t each = elementSize(record.wDataType))
+        else if (const std::size_t each = middleware::devices::elementBytes(record.wDataType))
             size = std::min<std::size_t>(rest.size(), each * record.wElements);
         return std::vector<uint8_t>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
     }
@@ -161,6 +140,7 @@ int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
             break;
         case kReplyGetData:
             answer = GetDataCallback(request, value, false);
+            if (request.bOnce) m_requests->End(info);
             break;
         case kReplySetData:
             answer = GetDataCallback(request, value, true);

@@ -22,6 +22,7 @@
 #include "middleware/protocol/IRLYConfig.h"
 #include "middleware/protocol/IRLYData.h"
 #include "middleware/protocol/IRLYDbms.h"
+#include "middleware/protocol/IRLYItem.h"
 #include "platform/com/ComPtr.h"
 #include "platform/queue/MessageQueue.h"
 
@@ -39,6 +40,9 @@ public:
 
     // A request record for the server; the instance keeps it until its last reply.
     RLYCALLBACKINFO* NewRequest(const RLYCALLBACKINFO& record);
+    // A request that will have no (more) replies: a reply that still comes finds nothing.
+    void EndRequest(const RLYCALLBACKINFO* record) { m_requests->End(record); }
+    void EndRequests(uint32_t kind, uint16_t hPLC) { m_requests->EndFor(kind, hPLC); }
 
     platform::com::ComPtr<CQFSCallback> m_pCallback;
     platform::com::ComPtr<middleware::IRLYDbms> m_spDbms;
@@ -48,9 +52,7 @@ public:
     std::string m_strDeviceTypes;
     std::string m_strNetworkTypes;
     // Device configuration components by configuration text.
-    std::map<std::string, std::pair<platform::com::ComPtr<platform::com::IUnknown>,
-                                    platform::com::ComPtr<platform::com::IUnknown>>>
-        m_mapComponents;
+    std::map<std::string, platform::com::ComPtr<middleware::IRLYItem>> m_mapComponents;
     int32_t m_nRefs = 1;
     std::set<uint16_t> m_setProjects;
 

@@ -22,6 +22,11 @@ void CRequestTable::End(const RLYCALLBACKINFO* info) {
     m_live.erase(info);
 }
 
+void CRequestTable::EndFor(uint32_t kind, uint16_t hPLC) {
+    std::lock_guard lock(m_lock);
+    std::erase_if(m_live, [&](const auto& r) { return r.second->dwKind == kind && r.second->hPLC == hPLC; });
+}
+
 std::vector<RLYCALLBACKINFO> CRequestTable::TakeAll() {
     std::map<const RLYCALLBACKINFO*, std::unique_ptr<RLYCALLBACKINFO>> taken;
     {

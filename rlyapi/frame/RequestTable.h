@@ -23,6 +23,8 @@ public:
     // A copy of the live request `info`, or false.
     bool Find(const RLYCALLBACKINFO* info, RLYCALLBACKINFO& copy) const;
     void End(const RLYCALLBACKINFO* info);
+    // Ends the requests of a kind made for one PLC (a subscription that stopped).
+    void EndFor(uint32_t kind, uint16_t hPLC);
     // Ends every request; the ones taken are returned, for a last answer.
     std::vector<RLYCALLBACKINFO> TakeAll();
     void Close();

@@ -74,6 +74,88 @@ public:
     RLYRESULT KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen,
                            uint16_t wType);
 
+    // PLC connections, commands and modes.
+    RLYRESULT OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC);
+    RLYRESULT OpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC,
+                        uint32_t* lpdwRunMode, char* lpszConfiguration);
+    RLYRESULT ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode, char* lpszConfiguration);
+    RLYRESULT ChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig,
+                              uint16_t wNewMode, uint16_t* lpwOldMode);
+    RLYRESULT PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                         RLYCOMMANDPROC lpCommandProc, intptr_t lParam);
+    // RLYPLCCommandEx: sends the command and waits for its reply.
+    RLYRESULT WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
+                             RLYPARAMETERBLOCK** lppResults);
+    RLYRESULT GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc, intptr_t lParam);
+    RLYRESULT SetPLCMode(uint16_t hPLC, uint16_t wMode);
+
+    // PLC and device definitions (`device`: the device twin of a PLC export).
+    RLYRESULT AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
+                            char* lpszComment, char* lpszKey);
+    RLYRESULT ChangeDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                               char* lpszNewConfig, char* lpszComment);
+    RLYRESULT ChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName, char* lpszNewConfig,
+                          char* lpszComment, uint16_t wFlags);
+    RLYRESULT ConfigDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszConfig,
+                               uint16_t wFlags);
+    RLYRESULT DeleteDefinition(uint16_t hProject, const char* lpszName);
+    RLYRESULT ConfigDeviceProject(uint16_t hProject, uint16_t wFlags);
+    RLYRESULT RegisterTypes(bool devices, char* lpszList);
+
+    // PLC information, status and validation; physical addresses.
+    RLYRESULT GetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* lpszKey);
+    RLYRESULT GetPLCInfo(uint16_t hProject, const char* lpszKey, char* lpszName, char* lpszConfig,
+                         char* lpszComment);
+    RLYRESULT GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint16_t* lpwStatus);
+    RLYRESULT ValidateAddress(uint16_t hProject, char* lpszPhysAddr);
+    RLYRESULT ValidateCommand(uint16_t hPLC, uint16_t wCommand);
+    RLYRESULT ValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType);
+    RLYRESULT MakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier,
+                                  const char* lpszDataLocation, uint16_t wElements,
+                                  uint16_t wInternalDataType, char* lpszAddress);
+    RLYRESULT SplitPhysicalAddress(const char* lpszAddress, char* lpszPLCName, char* lpszModifier,
+                                   char* lpszDataLocation, uint16_t* lpwElements,
+                                   uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType);
+
+    // Groups, points and item names.
+    RLYRESULT AddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey);
+    RLYRESULT SelectGroup(uint16_t hProject, char* lpszGroupName, uint16_t wFlags);
+    RLYRESULT DeleteGroup(uint16_t hProject, const char* lpszGroupName);
+    RLYRESULT ChangeGroup(uint16_t hProject, const char* lpszOldGroupName, char* lpszNewGroupName);
+    RLYRESULT AddPoint(uint16_t hProject, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment,
+                       char* lpszKey);
+    RLYRESULT ChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
+                          char* lpszLogComment);
+    RLYRESULT DeletePoint(uint16_t hProject, char* lpszPointList);
+    RLYRESULT GetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
+                                 uint16_t wBufLen);
+    RLYRESULT GetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName, char* lpszPhysAddr,
+                           char* lpszLogComment, char* lpszPhysComment);
+    RLYRESULT GetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus);
+    RLYRESULT SelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen, uint16_t wFlags);
+    RLYRESULT ChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName);
+
+    // Enumerations.
+    RLYRESULT EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t lParam);
+    RLYRESULT EnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC proc, intptr_t lParam);
+    RLYRESULT EnumNetworkTypes(RLYNETWORKENUMPROC proc, intptr_t lParam, const char* lpszDevice);
+    RLYRESULT EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam);
+    RLYRESULT EnumPLCModes(RLYPLCMODEENUMPROC proc, intptr_t lParam, const char* lpszDevice);
+    RLYRESULT EnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
+                            RLYDATATYPEENUMPROC proc, intptr_t lParam);
+    RLYRESULT EnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
+                            RLYADDRMODIFIERENUMPROC proc, intptr_t lParam);
+    RLYRESULT EnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter, uint16_t wFlags,
+                             RLYDEVICEDATAENUMPROC proc, intptr_t lParam);
+
+    // Data exchange.
+    RLYRESULT GetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval, uint16_t wAccess,
+                      RLYDATAPROC lpDataProc, intptr_t lParam);
+    RLYRESULT SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lpDataProc, intptr_t lParam);
+    // The bytes of a value to write: elements times the type's size, or a
+    // block's whole size; 0 for a type without one.
+    static std::size_t SetDataSize(const RLYDATA& data);
+
     std::recursive_mutex m_lock;  // guards the three tables below
     std::string m_strDeviceTypes = "V1_2";
     std::string m_strNetworkTypes;
@@ -83,7 +165,39 @@ public:
     std::map<platform::queue::ThreadId, CRLYInstance*> m_mapInstances;
 
 private:
+    // How an enumeration finds the component of a device it is given.
+    enum class DeviceLookup {
+        Strict,        // a configuration's cached component; none ends the call
+        Cached,        // a configuration's cached component, or none
+        NewForConfig,  // a new component for a configuration, or none
+    };
+
     // The project object of a handle, through the calling thread's instance.
     platform::com::ComPtr<middleware::IRLYProject> ProjectObject(uint16_t hProject);
     bool DefinitionsAccepted(middleware::IRLYProject* project);
+
+    RLYRESULT OpenPLCSteps(uint16_t hPLC, uint32_t* lpdwRunMode, char* lpszConfiguration);
+    RLYRESULT ReadOnlineConfig(uint16_t hPLC, std::string& config);
+    RLYRESULT ApplyOnlineConfig(uint16_t hPLC, const std::string& config);
+    RLYRESULT ChangeOnline(uint16_t hPLC, const std::string& config, uint32_t mode, std::string* oldConfig,
+                           uint32_t* oldMode);
+    static bool ListsMode(middleware::IRLYItem& component, uint16_t wMode);
+
+    // The project object and whether it may be changed; 0x800F when either
+    // cannot be had.
+    RLYRESULT WritableProject(uint16_t hProject, platform::com::ComPtr<middleware::IRLYProject>& project,
+                              bool& readOnly);
+    platform::com::HRESULT ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
+                                        RLYITEM& item);
+    RLYRESULT PrepareChange(middleware::IRLYProject& project, const char* lpszKey, const char* lpszNewName,
+                            const char* lpszNewConfig, const char* lpszComment, RLYITEM& item, bool& open);
+
+    // 0 when the project may be changed, 0x8016 when not, `failure` when
+    // its access flags cannot be read.
+    RLYRESULT AccessOf(middleware::IRLYProject& project, RLYRESULT failure);
+    RLYRESULT PointAddress(uint16_t hProject, char* lpszPhysAddr, RLYITEM& item);
+
+    bool ComponentByDevice(const char* lpszDevice, uint32_t recordKind, DeviceLookup lookup,
+                           platform::com::ComPtr<middleware::IRLYItem>& component, RLYRESULT& result);
+    bool DefinitionConfig(uint16_t hProject, const char* lpszPLC, std::string& config);
 };

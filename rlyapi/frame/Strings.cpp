@@ -10,6 +10,21 @@ constexpr rly::StringResource kStrings[] = {
     {IDS_CREATE_PROJECT, "Create Project"},
     {IDS_OPEN_PROJECT, "Open Project"},
     {IDS_SAVE_PROJECT_AS, "Save Project As"},
+    {IDS_OPEN_PLC_CAPTION, "Open PLC [%s]"},
+    {IDS_READ_ONLY, "Read Only"},
+    {IDS_READ_WRITE, "Read/Write"},
+    {IDS_COLUMN_NAME, "Name"},
+    {IDS_COLUMN_DEVICE, "Device"},
+    {IDS_COLUMN_NETWORK, "Network"},
+    {IDS_PLC_LOCKED,
+     "The PLC could not be opened because another\nPLC has a shared resource open in exclusive mode"},
+    {IDS_PLC_BUSY,
+     "The PLC could not be opened because a PLC\nwith an incompatible configuration has a shared\nresource "
+     "open in "
+     "non-exclusive mode"},
+    {IDS_PLC_NOT_OPENED, "Could not open the PLC because of an unknown error"},
+    {IDS_SET_PLC_MODE, "Set PLC Mode"},
+    {IDS_PLC_MODE, "PLC Mode"},
 };
 
 }  // namespace

@@ -335,7 +335,25 @@ RLYAPI RLYRESULT RLYKeyTranslate(uint16_t hProject, char* lpszKey, char* lpszNam
                                  uint16_t wType);
 
 /* ---------------------------------------------------------------------------
- * PLC connections, commands and modes (not provided yet)
+ * PLC connections, commands and modes
+ *
+ * A PLC definition of an open project is opened by name, by "!" key, or
+ * chosen in the Open PLC dialog (lpszPLCName NULL or empty; a given buffer of
+ * 1024 bytes receives the name). wMode: exactly one of 0x1 (read/write) and
+ * 0x2 (read only), else 0x800B; 0x4 holds the PLC for this program alone:
+ * other programs' commands, mode writes and configuration changes on it then
+ * answer 0x8812 until it is closed. Each open has its own handle.
+ * Commands go with a parameter block (or none); their reply comes to
+ * lpCommandProc on the calling thread while it pumps (RLYPLCCommand), or is
+ * waited for (RLYPLCCommandEx: *lppResults, a block to free with
+ * RLYDeleteParameterBlock; 0x801C when the thread is asked to quit while it
+ * waits). Results: 0x0800 / 0x0100 (dialog) opened, 0x0601 dialog cancelled,
+ * 0x850E no such definition, 0x850F no such project, 0x810D not a block,
+ * the reply's result (a success carries component 0x0A) or the server's.
+ * Configuration buffers hold 4097 bytes. RLYGetPLCMode with a procedure
+ * reports every change of the operating mode (0 program, 1 run, 2 monitor,
+ * 3 debug) until called with lpdwMode NULL; RLYSetPLCMode takes one of the
+ * device's modes (0x880B otherwise), 0xFFFF asks the user (0x0801 cancelled).
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYOpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC);
@@ -355,7 +373,17 @@ RLYAPI RLYRESULT RLYGetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC
 RLYAPI RLYRESULT RLYSetPLCMode(uint16_t hPLC, uint16_t wMode);
 
 /* ---------------------------------------------------------------------------
- * PLC and device definitions (not provided yet)
+ * PLC and device definitions
+ *
+ * A definition whose fields are all given is written directly (its key, and
+ * the configuration as the middleware writes it, come back); an empty text
+ * asks the user in the middleware's dialog and receives what was entered.
+ * Buffers: names 1024 bytes, configurations 4097, comments 255, keys 7.
+ * Results: 0x0500 written, 0x0600 entered in the dialog, 0x0601 cancelled,
+ * 0x800D no device for the configuration, 0x8005 a name another definition
+ * has, 0x8011 no such key, 0x8016 read-only project, 0x8018 the PLC is open.
+ * Type lists: comma-separated names the middleware knows ("V1_2": every PLC);
+ * the list kept comes back in the caller's buffer as far as its text went.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszConfig, char* lpszComment,
@@ -377,7 +405,12 @@ RLYAPI RLYRESULT RLYRegisterDeviceTypes(char* lpszDeviceList);
 RLYAPI RLYRESULT RLYRegisterNetworkTypes(char* lpszNetworkList);
 
 /* ---------------------------------------------------------------------------
- * PLC information, status and validation (not provided yet)
+ * PLC information, status and validation
+ *
+ * RLYValidateAddress rewrites a valid address (buffer of 1049 bytes) in its
+ * device's form ("PLC1/B:D100/2/INT"): 0 valid, 2 not a location of the
+ * device, 0x8013 no device or not an address. RLYValidateCommand: 0x0800 the
+ * device takes the command, 0x0802 it does not, 0x810E no such open PLC.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYGetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* lpszKey);
@@ -389,8 +422,10 @@ RLYAPI RLYRESULT RLYValidateCommand(uint16_t hPLC, uint16_t wCommand, void* lpPa
 RLYAPI RLYRESULT RLYValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType);
 
 /* ---------------------------------------------------------------------------
- * Groups, points, item names and users (not provided yet; the four user
- * functions are never provided: 0x8017)
+ * Groups, points, item names and users (the four user functions are never
+ * provided: 0x8017). A point's address is validated and stored in its
+ * device's form (0x8008 when it is not one); a list operation answers its
+ * first failure.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYAddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey);
@@ -418,7 +453,9 @@ RLYAPI RLYRESULT RLYGetUserInfo(uint16_t hProject, const char* lpszUserName, uin
                                 uint16_t* lpwAccessLevel);
 
 /* ---------------------------------------------------------------------------
- * Enumerations (not provided yet)
+ * Enumerations: the procedure is called on the calling thread for each entry
+ * before the function returns; 0x0003 (0x0503 for points) when it stopped
+ * the walk, 0x8007 when it threw.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYEnumPLCs(uint16_t hProject, RLYPLCSENUMPROC lpfnPLCsEnumProc, intptr_t lParam);
@@ -456,7 +493,9 @@ RLYAPI RLYRESULT RLYExtractItemFromClipboard(void* pClipInfo, int32_t nItem, int
 RLYAPI RLYRESULT RLYEndClipboardExtraction(void* hGlobal);
 
 /* ---------------------------------------------------------------------------
- * Physical addresses (not provided yet)
+ * Physical addresses: PLC "/" [modifier ":"] location "/" count ["/" type];
+ * 0x800D for anything that is not one. Buffers: addresses 1049 bytes, PLC
+ * names 1001, modifiers 3, locations 35.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYMakePhysicalAddress(const char* lpszPLCName, const char* lpszModifier,
@@ -467,7 +506,10 @@ RLYAPI RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpszPLCN
                                          uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType);
 
 /* ---------------------------------------------------------------------------
- * Data exchange, memory and program transfer (not provided yet)
+ * Data exchange (memory and program transfer not provided yet): points are
+ * read once, repeatedly or on change, and written; their values and
+ * completions come to lpDataProc on the calling thread. RLYSetData answers
+ * the first failure of its list.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,

@@ -69,6 +69,8 @@ protected:
     CRLYInstance* instance = nullptr;
 };
 
+// The virtual PLCs' test command that answers with the block it was sent.
+constexpr uint16_t kEcho = 0xF000;
 const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
 
 }  // namespace
@@ -77,7 +79,7 @@ TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) 
     ASSERT_EQ(rlytest::serverPids().size(), 1u) << "started on first use";
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
     Seen seen;
-    ASSERT_EQ(send(h, 478, kBlock, seen), 0x0800);
+    ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
     EXPECT_EQ(seen.calls, 0) << "never inside the call";
     ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
@@ -97,7 +99,7 @@ TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) 
 TEST_F(Commands, ServerKilledMidCommandAnswersTheCommandInsteadOfLeavingItWaiting) {
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:5000;");
     Seen seen;
-    ASSERT_EQ(send(h, 478, kBlock, seen), 0x0800);
+    ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
     const auto pids = rlytest::serverPids();
     ASSERT_EQ(pids.size(), 1u);
     ::kill(pids[0], SIGKILL);
@@ -124,7 +126,7 @@ TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
 
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
     Seen seen;
-    ASSERT_EQ(send(h, 1, kBlock, seen), 0x0800);
+    ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
     ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
 }

@@ -118,8 +118,10 @@ TEST(ExportTable, FunctionsWithoutInstanceAndTheOnesNotProvided) {
     EXPECT_EQ(RLYAddUser(0, 1, "operator", "secret", 3), 0x8017);
     uint16_t handle = 0;
     EXPECT_EQ(RLYSelectUser(0, "operator", &handle, &handle), 0x8017);
-    EXPECT_EQ(RLYOpenPLC(1, nullptr, 5, &handle), 0x8017) << "not provided yet";
+    EXPECT_EQ(RLYShowInfo(0), 0x8017) << "not provided yet";
     uint32_t config = 0;
     EXPECT_EQ(RLYGetProjectConfig(1, 0, &config), 0x8107) << "no client instance";
+    EXPECT_EQ(RLYOpenPLC(1, nullptr, 5, &handle), 0x8107);
+    EXPECT_EQ(RLYPLCCommandEx(1, 19, nullptr, nullptr), 0x8107);
     EXPECT_EQ(RLYUninitialize(), 0x8007);
 }

@@ -93,6 +93,15 @@ TEST(ExportTrace, CallWithoutClientInstanceTracesItsArgumentsAndTheSessionError)
     EXPECT_EQ(lines[8], "\n");
 }
 
+TEST(ExportTrace, APasswordIsNeverTracedInClear) {
+    TestViewer viewer("FP");
+    ASSERT_EQ(runClient("user"), 0);
+    const std::vector<std::string> lines = viewer.Drain();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[5], "   lpszPassword = {****}\n");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
 TEST(ExportTrace, OnlyEnabledCategoriesAreWritten) {
     TestViewer viewer("F");
     ASSERT_EQ(runClient("1"), 0);

@@ -7,8 +7,22 @@
  * library by absolute path and reaches a PLC whose configuration string
  * names a virtual port ([DRVR]PORT:VIRTUAL<n>) through these functions.
  *
- * A virtual PLC answers every command with the parameter block it was sent
- * (an echo), except:
+ * A virtual port is a network of the type [NET]NET names. Its PLCs are
+ * found by [ADDRESS]DNA (network number) and [ADDRESS]DA1 (node; 0 or none
+ * is the PLC at the port itself, always there). Entries of the section
+ * [VPLC] describe the network: NODES:<list> the nodes present besides the
+ * port's own ("1-4,9"; 1-4 when not given), DEV<n>:<device key> the device
+ * at node n (else the [DEV]DEV of the first configuration that reached the
+ * network). A command to a node that is not present is
+ * never answered. A PLC keeps its memory, operating mode and device from
+ * its first open for as long as the library is loaded, whoever opens it.
+ *
+ * A PLC answers the commands the middleware's device catalogue lets its
+ * device take and this library models (middleware/devices/PlcCommands.h:
+ * status 19, identification 20, memory information 212, memory read and
+ * write 257 and 258, operating mode 1025); every other command gets the
+ * answer "invalid command" (0x8A09). Two commands exist for tests:
+ *   command 0xF000  answers with the block it was sent
  *   command 0xF001  the request's first sub-block holds a 32-bit count n;
  *                   the answer is a block with one sub-block of type 1 and
  *                   n data bytes (0, 1, 2, ... 255, 0, ...); n <= 65528
@@ -20,7 +34,7 @@
  *   GARBLE:1        answer with a block whose marker is wrong
  *
  * Results are RLYRESULT values; 0 is the PLC's success. Not thread-safe:
- * one thread uses one PLC.
+ * one thread uses the library.
  */
 
 #include <stdint.h>
@@ -41,6 +55,8 @@ typedef struct KivoVirtualPlcAnswer {
 /* A PLC for its configuration string (UTF-8); NULL when it names no virtual port. */
 KivoVirtualPlc* KivoVirtualPlcOpen(const char* lpszConfig);
 void KivoVirtualPlcClose(KivoVirtualPlc* plc);
+/* Which PLC it is: the same text for every open of one PLC ("VIRTUAL1/0/3"). */
+const char* KivoVirtualPlcResource(const KivoVirtualPlc* plc);
 /* Answers one command; lpBlock may be NULL when dwSize is 0. Returns 0. */
 int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t wCommand, const uint8_t* lpBlock, uint32_t dwSize,
                           KivoVirtualPlcAnswer* answer);

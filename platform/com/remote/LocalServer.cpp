@@ -117,17 +117,43 @@ bool LocalServer::start(const Options& options) {
 
 int LocalServer::run() {
     queue::MessageQueue& q = queue::MessageQueue::current();
-    for (;;) {
-        const std::vector<std::shared_ptr<Connection>> links = ownerRead();
-        std::vector<int> sockets;
-        for (const auto& link : links) sockets.push_back(link->socket());
-        std::size_t which = 0;
-        if (q.waitAny(sockets, std::nullopt, &which) == queue::WaitResult::Signalled)
-            links[which]->readAvailable();
-        if (!q.pumpPending()) break;
+    // A call that waits for something outside the server (a dialog in
+    // another process) waits through waitPumping: the clients stay served.
+    q.setWaitHook([this](int fd) { return serveUntilReadable(fd); });
+    while (serve(-1) != Served::Quit) {
     }
+    q.setWaitHook(nullptr);
     stop();
     return 0;
+}
+
+LocalServer::Served LocalServer::serve(int extraFd) {
+    queue::MessageQueue& q = queue::MessageQueue::current();
+    const std::vector<std::shared_ptr<Connection>> links = ownerRead();
+    std::vector<int> sockets;
+    for (const auto& link : links) sockets.push_back(link->socket());
+    if (extraFd >= 0) sockets.push_back(extraFd);
+    std::size_t which = 0;
+    if (q.waitAny(sockets, std::nullopt, &which) == queue::WaitResult::Signalled) {
+        if (which == links.size()) return Served::Extra;
+        links[which]->readAvailable();
+    }
+    return q.pumpPending() ? Served::Clients : Served::Quit;
+}
+
+bool LocalServer::serveUntilReadable(int fd) {
+    for (;;) {
+        switch (serve(fd)) {
+            case Served::Extra:
+                return true;
+            case Served::Quit:
+                // The server is ending: its loop sees the quit too.
+                queue::MessageQueue::current().postQuit(0);
+                return false;
+            case Served::Clients:
+                break;
+        }
+    }
 }
 
 std::vector<std::shared_ptr<Connection>> LocalServer::ownerRead() const {

@@ -26,6 +26,10 @@
 // instead of run(); while the main thread is busy, the link answers for it
 // that it still works as long as it keeps taking its messages (a heartbeat
 // through the queue).
+//
+// A call on a shared server's main thread that has to wait for something
+// outside (MessageQueue::waitPumping) goes on serving the clients' sockets
+// meanwhile: their calls run, nested, inside the wait.
 
 #include <atomic>
 #include <chrono>
@@ -69,6 +73,11 @@ public:
     void stop();
 
 private:
+    enum class Served { Clients, Extra, Quit };
+    // One round of the main thread: waits for a client's socket, `extraFd`
+    // (when not -1) or a message, and handles what came.
+    Served serve(int extraFd);
+    bool serveUntilReadable(int fd);
     void acceptLoop();
     void beatLoop();
     bool tryToEnd();

@@ -4,10 +4,12 @@
 
 #include "middleware/protocol/IRLYItemFactory.h"
 #include "middleware/protocol/ServerIds.h"
+#include "middleware/server/CategoryManager.h"
 #include "middleware/server/CommsObject.h"
 #include "middleware/server/ConfigObject.h"
 #include "middleware/server/DataObject.h"
 #include "middleware/server/DbmsObject.h"
+#include "middleware/server/ItemFactory.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/Implements.h"
 #include "platform/com/ObjectFactory.h"
@@ -35,6 +37,19 @@ std::string hex(uint32_t v) {
 std::string item(const RLYITEM* r) {
     if (!r) return "NULL";
     return std::to_string(r->dwType) + ":" + text(r->szKey) + ":" + text(r->szName);
+}
+
+// What a configuration dialog is asked: its mode, the fields to fill in, the record.
+std::string dialog(uint32_t mode, const RLYITEM* r) {
+    return hex(mode) + ", " + hex(r ? r->dwFlags : 0) + ", " + item(r);
+}
+
+std::string points(std::span<const PointEntry> entries) {
+    std::string out;
+    for (const PointEntry& e : entries)
+        out += (out.empty() ? "" : " ") + platform::text::toUtf8(e.point) + "@" + std::to_string(e.hPLC) +
+               "{" + platform::text::toUtf8(e.config) + "}";
+    return out;
 }
 
 // Writes the call down; the scripted answer, or what `real` answers.
@@ -154,16 +169,17 @@ public:
     }
     com::HRESULT ConfigurePLC(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n,
                               RLYITEM* r) override {
-        return recorded("Config.ConfigurePLC", item(r), [&] { return inner_->ConfigurePLC(p, m, d, n, r); });
+        return recorded("Config.ConfigurePLC", dialog(m, r),
+                        [&] { return inner_->ConfigurePLC(p, m, d, n, r); });
     }
     com::HRESULT RenameItem(IRLYProject* p, RLYITEM* r) override {
         return recorded("Config.RenameItem", item(r), [&] { return inner_->RenameItem(p, r); });
     }
     com::HRESULT EditPoint(IRLYProject* p, uint32_t m, RLYITEM* r) override {
-        return recorded("Config.EditPoint", item(r), [&] { return inner_->EditPoint(p, m, r); });
+        return recorded("Config.EditPoint", dialog(m, r), [&] { return inner_->EditPoint(p, m, r); });
     }
     com::HRESULT EditGroup(IRLYProject* p, uint32_t m, RLYITEM* r) override {
-        return recorded("Config.EditGroup", item(r), [&] { return inner_->EditGroup(p, m, r); });
+        return recorded("Config.EditGroup", dialog(m, r), [&] { return inner_->EditGroup(p, m, r); });
     }
     com::HRESULT SelectPoints(IRLYProject* p, char16_t** points) override {
         return recorded("Config.SelectPoints", "", [&] { return inner_->SelectPoints(p, points); });
@@ -175,7 +191,7 @@ public:
     }
     com::HRESULT ConfigureDevice(IRLYProject* p, uint32_t m, const char16_t* d, const char16_t* n,
                                  RLYITEM* r) override {
-        return recorded("Config.ConfigureDevice", item(r),
+        return recorded("Config.ConfigureDevice", dialog(m, r),
                         [&] { return inner_->ConfigureDevice(p, m, d, n, r); });
     }
 
@@ -208,6 +224,19 @@ public:
         return recorded("Comms.OnlineConfig", std::to_string(h) + ", " + text(c),
                         [&] { return inner_->OnlineConfig(h, c, o, m, om); });
     }
+    com::HRESULT GetData(std::span<const PointEntry> p, const DataTiming& t, RLYCALLBACKINFO* i) override {
+        return recorded("Comms.GetData",
+                        points(p) + ", " + std::to_string(t.intervalMs) + ", " + hex(t.access),
+                        [&] { return inner_->GetData(p, t, i); });
+    }
+    com::HRESULT StopData(uint32_t what) override {
+        return recorded("Comms.StopData", std::to_string(what), [&] { return inner_->StopData(what); });
+    }
+    com::HRESULT SetData(std::span<const PointEntry> p, std::span<const uint8_t> v,
+                         RLYCALLBACKINFO* i) override {
+        return recorded("Comms.SetData", points(p) + ", " + std::to_string(v.size()),
+                        [&] { return inner_->SetData(p, v, i); });
+    }
 
 private:
     com::ComPtr<IRLYComms> inner_ = com::ComPtr<IRLYComms>::adopt(new CommsObject);
@@ -219,20 +248,103 @@ public:
         return recorded("Data.RegisterTypes", std::to_string(kind) + ", " + text(list),
                         [&] { return inner_->RegisterTypes(kind, list, a, r); });
     }
+    com::HRESULT MakeOrSplitAddress(PhysicalAddressRecord* r) override {
+        return recorded("Data.MakeOrSplitAddress", r ? std::string(r->szAddress) : "NULL",
+                        [&] { return inner_->MakeOrSplitAddress(r); });
+    }
+    com::HRESULT EnumTypes(uint32_t kind, const char16_t* list, IRLYEnumItemInfo** out) override {
+        return recorded("Data.EnumTypes", std::to_string(kind) + ", " + text(list),
+                        [&] { return inner_->EnumTypes(kind, list, out); });
+    }
 
 private:
     com::ComPtr<IRLYData> inner_ = com::ComPtr<IRLYData>::adopt(new DataObject);
 };
 
-class RefusingFactory final : public com::Implements<IRLYItemFactory> {
+// A component the real factory made, wrapped for recording.
+class RecordingItem final : public com::Implements<IRLYItem> {
+public:
+    explicit RecordingItem(com::ComPtr<IRLYItem> inner) : inner_(std::move(inner)) {}
+
+    com::HRESULT EnumInfo(uint32_t kind, const char16_t* filter, IRLYEnumItemInfo** out) override {
+        return recorded("Item.EnumInfo", std::to_string(kind) + ", " + text(filter),
+                        [&] { return inner_->EnumInfo(kind, filter, out); });
+    }
+    com::HRESULT GetConfiguration(char16_t** config) override {
+        return recorded("Item.GetConfiguration", "", [&] { return inner_->GetConfiguration(config); });
+    }
+    com::HRESULT Unused5() override { return inner_->Unused5(); }
+    com::HRESULT SetDeviceType(RLYITEMINFO* r) override {
+        return recorded("Item.SetDeviceType", r ? std::to_string(r->dwKind) + ", " + text(r->szName) : "NULL",
+                        [&] { return inner_->SetDeviceType(r); });
+    }
+    com::HRESULT Unused7() override { return inner_->Unused7(); }
+    com::HRESULT GetInfo(RLYITEMINFO* r) override {
+        return recorded("Item.GetInfo", r ? std::to_string(r->dwKind) : "NULL",
+                        [&] { return inner_->GetInfo(r); });
+    }
+    com::HRESULT Unused9() override { return inner_->Unused9(); }
+    com::HRESULT Unused10() override { return inner_->Unused10(); }
+    com::HRESULT CheckLocation(uint32_t flags, RLYLOCATIONINFO* r) override {
+        return recorded(
+            "Item.CheckLocation",
+            hex(flags) + (r ? ", " + std::string(r->szModifier) + ":" + std::string(r->szLocation) + "/" +
+                                  std::to_string(r->dwElements) + "/" + r->szSuffix
+                            : ""),
+            [&] { return inner_->CheckLocation(flags, r); });
+    }
+    com::HRESULT ValidateCommand(uint16_t command, uint32_t flags, uint32_t* detail) override {
+        return recorded("Item.ValidateCommand", std::to_string(command) + ", " + hex(flags),
+                        [&] { return inner_->ValidateCommand(command, flags, detail); });
+    }
+    com::HRESULT Unused13() override { return inner_->Unused13(); }
+    com::HRESULT Unused14() override { return inner_->Unused14(); }
+    com::HRESULT Unused15() override { return inner_->Unused15(); }
+    com::HRESULT ParseAddress(PhysicalAddressRecord* r) override {
+        return recorded("Item.ParseAddress", r ? std::string(r->szAddress) : "NULL",
+                        [&] { return inner_->ParseAddress(r); });
+    }
+
+private:
+    com::ComPtr<IRLYItem> inner_;
+};
+
+// The real factory, whose definition check the test may make refuse.
+class RecordingFactory final : public com::Implements<IRLYItemFactory> {
 public:
     com::HRESULT CheckConfiguration(uint32_t* state, const char16_t* config) override {
         const std::string c = text(config);
         return recorded("ItemFactory.CheckConfiguration", c, [&] {
-            if (state) ++*state;
-            return !g_fake->refused().empty() && c.find(g_fake->refused()) != std::string::npos ? 1 : 0;
+            if (!g_fake->refused().empty() && c.find(g_fake->refused()) != std::string::npos) return 1;
+            return inner_->CheckConfiguration(state, config);
         });
     }
+    com::HRESULT CreateItem(IRLYData* context, const char16_t* config, IRLYItem** out) override {
+        return recorded("ItemFactory.CreateItem", text(config), [&] {
+            const com::HRESULT hr = inner_->CreateItem(context, config, out);
+            if (com::succeeded(hr) && out && *out)
+                *out = new RecordingItem(com::ComPtr<IRLYItem>::adopt(*out));
+            return hr;
+        });
+    }
+
+private:
+    com::ComPtr<IRLYItemFactory> inner_ = com::ComPtr<IRLYItemFactory>::adopt(new ItemFactory);
+};
+
+class RecordingCategoryManager final : public com::Implements<IRLYCategoryManager> {
+public:
+    com::HRESULT Unused3() override { return inner_->Unused3(); }
+    com::HRESULT Unused4() override { return inner_->Unused4(); }
+    com::HRESULT Unused5() override { return inner_->Unused5(); }
+    com::HRESULT Unused6() override { return inner_->Unused6(); }
+    com::HRESULT FindCategory(const char16_t* path, char16_t** name) override {
+        return recorded("CategoryManager.FindCategory", text(path),
+                        [&] { return inner_->FindCategory(path, name); });
+    }
+
+private:
+    com::ComPtr<IRLYCategoryManager> inner_ = com::ComPtr<IRLYCategoryManager>::adopt(new CategoryManager);
 };
 
 template <typename T>
@@ -251,12 +363,13 @@ RecordingServer::RecordingServer() {
     serve<RecordingConfig>(CLSID_RLYConfig);
     serve<RecordingComms>(CLSID_RLYComms);
     serve<RecordingData>(CLSID_RLYData);
-    serve<RefusingFactory>(CLSID_RLYItemFactory);
+    serve<RecordingFactory>(CLSID_RLYItemFactory);
+    serve<RecordingCategoryManager>(CLSID_RLYCategoryManager);
 }
 
 RecordingServer::~RecordingServer() {
-    for (const com::Guid& id :
-         {CLSID_RLYDbms, CLSID_RLYConfig, CLSID_RLYComms, CLSID_RLYData, CLSID_RLYItemFactory})
+    for (const com::Guid& id : {CLSID_RLYDbms, CLSID_RLYConfig, CLSID_RLYComms, CLSID_RLYData,
+                                CLSID_RLYItemFactory, CLSID_RLYCategoryManager})
         com::revokeClassObject(id);
     g_fake = nullptr;
 }

@@ -1,0 +1,24 @@
+// kivo-middleware-config: shows one of the middleware server's configuration
+// dialogs for it. The server starts it with the request file and the file
+// the answer goes into, and waits for it to end.
+//
+//   kivo-middleware-config <request file> <answer file>
+
+#include <QApplication>
+#include <cstdio>
+
+#include "middleware/dialogs/ConfigDialogs.h"
+#include "platform/files/Files.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kivo-middleware-config <request file> <answer file>\n");
+        return 2;
+    }
+    const auto request = platform::files::readFile(argv[1]);
+    if (!request) return 1;
+    QApplication application(argc, argv);
+    const middleware::DialogAnswer answer = middleware::showConfigDialog(middleware::parseRequest(*request));
+    std::error_code ec;
+    return platform::files::writeFileAtomic(argv[2], middleware::formatAnswer(answer), ec) ? 0 : 1;
+}

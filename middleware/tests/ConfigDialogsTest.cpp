@@ -1,0 +1,119 @@
+// The middleware's configuration dialogs as a user fills them in (scripted
+// through the modal loop).
+
+#include <QApplication>
+#include <QTest>
+
+#include "common/config/ConfigString.h"
+#include "framework/modal/ModalScript.h"
+#include "middleware/dialogs/ConfigDialogs.h"
+#include "middleware/dialogs/PlcConfigDlg.h"
+#include "middleware/dialogs/ProjectConfigDlg.h"
+#include "middleware/protocol/RlyItem.h"
+
+using framework::ModalScript;
+using middleware::DialogRequest;
+
+namespace {
+
+constexpr uint32_t kAll =
+    middleware::kItemNameChanged | middleware::kItemConfigChanged | middleware::kItemCommentChanged;
+
+DialogRequest plcRequest(uint32_t mode, uint32_t fields) {
+    DialogRequest r;
+    r.dialog = "plc";
+    r.mode = mode;
+    r.fields = fields;
+    r.items.push_back({1, "!00001", "Press", "[DEV]DEV:RV50;", ""});
+    return r;
+}
+
+void fillIn(CDialog& dialog, const QString& name, const QString& device, int node) {
+    auto& d = static_cast<CPlcConfigDlg&>(dialog);
+    d.Control<QLineEdit>(CPlcConfigDlg::IDC_NAME)->setText(name);
+    auto* devices = d.Control<QComboBox>(CPlcConfigDlg::IDC_DEVICE);
+    devices->setCurrentIndex(devices->findData(device));
+    auto* networks = d.Control<QComboBox>(CPlcConfigDlg::IDC_NETWORK);
+    networks->setCurrentIndex(networks->findData("VEXLINK"));
+    d.Control<QComboBox>(CPlcConfigDlg::IDC_PORT)->setCurrentText("VIRTUAL2");
+    d.Control<QSpinBox>(CPlcConfigDlg::IDC_NODE)->setValue(node);
+}
+
+}  // namespace
+
+class ConfigDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plcDialogMakesTheConfigurationString() {
+        ModalScript script;
+        script.runDialog(CPlcConfigDlg::IDD, [](CDialog& dialog) {
+            fillIn(dialog, "Press", "K20HX", 3);
+            dialog.OnOK();  // a name the project has: refused
+            fillIn(dialog, "Line 2", "K20HX", 3);
+            dialog.OnOK();
+        });
+        script.answerMessageBox(IDOK);
+        const auto answer = middleware::showConfigDialog(plcRequest(1, kAll));
+        QVERIFY(answer.ok);
+        QCOMPARE(answer.fields.at("name"), std::string("Line 2"));
+        const std::string& config = answer.fields.at("config");
+        QCOMPARE(rly::GetConfigEntryString(config.c_str(), "DEV", "DEV"), std::string("K20HX"));
+        QCOMPARE(rly::GetConfigEntryString(config.c_str(), "DEV", "CPU"), std::string("CPU42"));
+        QCOMPARE(rly::GetConfigEntryString(config.c_str(), "NET", "NET"), std::string("VEXLINK"));
+        QCOMPARE(rly::GetConfigEntryString(config.c_str(), "DRVR", "PORT"), std::string("VIRTUAL2"));
+        QCOMPARE(rly::GetConfigEntryString(config.c_str(), "ADDRESS", "DA1"), std::string("3"));
+        QVERIFY(script.shown()[1].text.contains("already"));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void onlyTheAskedFieldsCanBeChangedAndRegisteredTypesAreOffered() {
+        DialogRequest r = plcRequest(2, middleware::kItemCommentChanged);
+        r.name = "Press";
+        r.config = "[DEV]DEV:RV50;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;";
+        r.deviceTypes = "RV50,K50";
+        ModalScript script;
+        script.runDialog(CPlcConfigDlg::IDD, [](CDialog& dialog) {
+            auto& d = static_cast<CPlcConfigDlg&>(dialog);
+            QVERIFY(d.Control<QLineEdit>(CPlcConfigDlg::IDC_NAME)->isReadOnly());
+            QVERIFY(!d.Control<QComboBox>(CPlcConfigDlg::IDC_DEVICE)->isEnabled());
+            QCOMPARE(d.Control<QComboBox>(CPlcConfigDlg::IDC_DEVICE)->count(), 2);
+            d.Control<QLineEdit>(CPlcConfigDlg::IDC_COMMENT)->setText("moved");
+            dialog.OnOK();
+        });
+        const auto answer = middleware::showConfigDialog(r);
+        QVERIFY(answer.ok);
+        QCOMPARE(answer.fields.at("config"), r.config);
+        QCOMPARE(answer.fields.at("comment"), std::string("moved"));
+    }
+
+    void projectDialogCollectsTheUsersChangesInOrder() {
+        DialogRequest r;
+        r.dialog = "project";
+        r.items.push_back({1, "!00001", "Press", "[DEV]DEV:RV50;", ""});
+        ModalScript script;
+        script.runDialog(CProjectConfigDlg::IDD, [](CDialog& dialog) {
+            auto& d = static_cast<CProjectConfigDlg&>(dialog);
+            d.OnAdd();
+            d.List().setCurrentItem(d.List().topLevelItem(0));
+            d.OnDelete();
+            dialog.OnOK();
+        });
+        script.runDialog(CPlcConfigDlg::IDD, [](CDialog& dialog) {
+            fillIn(dialog, "Oven", "MX7G-H", 0);
+            dialog.OnOK();
+        });
+        script.answerMessageBox(IDYES);
+        const auto answer = middleware::showConfigDialog(r);
+        QVERIFY(answer.ok);
+        QCOMPARE(answer.changes.size(), std::size_t(2));
+        QCOMPARE(answer.changes[0].action, std::string("add"));
+        QCOMPARE(answer.changes[0].item.name, std::string("Oven"));
+        QCOMPARE(answer.changes[1].action, std::string("delete"));
+        QCOMPARE(answer.changes[1].item.key, std::string("!00001"));
+        QVERIFY(script.unexpected().empty());
+    }
+};
+
+QTEST_MAIN(ConfigDialogsTest)
+#include "ConfigDialogsTest.moc"

@@ -1,0 +1,172 @@
+// The virtual PLCs as the server reaches them: every device type of the
+// catalogue identifies itself, the network's nodes answer or stay silent,
+// memory and modes are the PLC's and shared by its opens, an exclusive open
+// locks the others out, and the mode point reports changes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/config/ConfigString.h"
+#include "middleware/devices/DeviceCatalog.h"
+#include "middleware/devices/PlcBlocks.h"
+#include "middleware/devices/PlcCommands.h"
+#include "middleware/tests/CommsFixture.h"
+
+namespace plc = middleware::plc;
+namespace devices = middleware::devices;
+namespace com = platform::com;
+using mwtest::tag;
+
+namespace {
+
+std::vector<uint8_t> parameter(uint16_t value) {
+    std::vector<uint8_t> data;
+    plc::putWord(data, 0, value);
+    return plc::BlockWriter().add(plc::kStructParameter, data).take();
+}
+
+std::vector<uint8_t> memory(const char* area, uint32_t first, uint16_t count,
+                            std::vector<uint16_t> words = {}) {
+    plc::MemoryRequest r{};
+    std::strncpy(r.area, area, sizeof r.area);
+    r.first = first;
+    r.count = count;
+    std::vector<uint8_t> data(reinterpret_cast<uint8_t*>(&r), reinterpret_cast<uint8_t*>(&r) + sizeof r);
+    for (uint16_t w : words) plc::putWord(data, data.size(), w);
+    return plc::BlockWriter().add(plc::kStructMemory, data).take();
+}
+
+class VirtualPlcs : public mwtest::CommsFixture {
+protected:
+    // Sends and waits for the reply.
+    mwtest::Reply command(uint16_t h, uint16_t command, const std::vector<uint8_t>& block = {}) {
+        const std::size_t before = sink->replies.size();
+        EXPECT_EQ(com::codeOf(comms->SendCommand(h, command, block, tag(before + 1))), 0x0800);
+        EXPECT_TRUE(pumpUntil([&] { return sink->replies.size() > before; }));
+        return sink->replies.back();
+    }
+    static std::vector<plc::SubBlock> subs(const mwtest::Reply& r) {
+        return plc::readBlock(r.block).value_or(std::vector<plc::SubBlock>{});
+    }
+};
+
+}  // namespace
+
+TEST_F(VirtualPlcs, EveryDeviceTypeOfTheCatalogueIdentifiesItself) {
+    int port = 1;
+    for (const devices::DeviceType& d : devices::deviceTypes()) {
+        // A CompoWay/F device is a drive on a serial line, reached by the drive link's raw command.
+        if (d.family == devices::Family::CompoWay) continue;
+        const std::string config =
+            "[DEV]DEV:" + std::string(d.key) + ";[DRVR]PORT:VIRTUAL" + std::to_string(port++) + ";";
+        const uint16_t h = openPlc(config);
+        const mwtest::Reply r = command(h, plc::kCmdIdentify, parameter(plc::kIdentifyPlc));
+        ASSERT_EQ(r.result, 0) << d.key;
+        const auto s = subs(r);
+        ASSERT_EQ(s.size(), 2u) << d.key;
+        EXPECT_EQ(s[0].type, plc::kStructIdentity);
+        EXPECT_EQ(plc::readWord(s[0].data, 0), d.code) << d.key;
+        const std::string reported(reinterpret_cast<const char*>(s[1].data.data()));
+        EXPECT_EQ(rly::GetConfigEntryString(reported.c_str(), "DEV", "DEV"), d.key);
+        const bool modes = !devices::modesOf(d).empty();
+        EXPECT_EQ(command(h, plc::kCmdStatus, parameter(16)).result, modes ? 0 : 0x8A09) << d.key;
+        comms->ClosePLC(h);
+    }
+}
+
+TEST_F(VirtualPlcs, NetworksAreIdentifiedAndTheirAbsentNodesStaySilent) {
+    for (const devices::NetworkType& n : devices::networkTypes()) {
+        if (!n.code) continue;
+        const uint16_t h = openPlc("[DEV]DEV:MX7H-H;[NET]NET:" + std::string(n.id) + ";[DRVR]PORT:VIRTUAL5;");
+        const mwtest::Reply r = command(h, plc::kCmdIdentify, parameter(plc::kIdentifyNetwork));
+        const auto s = subs(r);
+        ASSERT_EQ(s.size(), 1u) << n.id;
+        EXPECT_EQ(s[0].type, n.code) << n.id;
+        comms->ClosePLC(h);
+    }
+    const uint16_t serial = openPlc("[DEV]DEV:MX7H-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL6;");
+    EXPECT_EQ(command(serial, plc::kCmdIdentify, parameter(plc::kIdentifyNetwork)).result, 0x8A09)
+        << "a serial link is not a network";
+    const uint16_t other = openPlc(
+        "[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:7;[VPLC]NODES:1-3,7;DEV7:RV200;"
+        "[DRVR]PORT:VIRTUAL5;");
+    EXPECT_EQ(plc::readWord(subs(command(other, plc::kCmdIdentify, parameter(16)))[0].data, 0), 4)
+        << "node 7 holds the device [VPLC] names for it";
+    const uint16_t absent =
+        openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:9;[NET]TMO:50;[DRVR]PORT:VIRTUAL5;");
+    EXPECT_EQ(command(absent, plc::kCmdStatus, parameter(16)).result, 0x891B) << "answered at its time-out";
+}
+
+TEST_F(VirtualPlcs, MemoryAndModeAreThePlcsWhoeverOpensIt) {
+    const std::string config = "[DEV]DEV:K20HX;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;";
+    const uint16_t one = openPlc(config);
+    const uint16_t two = openPlc(config);
+    EXPECT_EQ(command(one, plc::kCmdWriteMemory, memory("DM", 10, 2, {7, 8})).result, 0);
+    const mwtest::Reply reply = command(two, plc::kCmdReadMemory, memory("dm", 10, 2));
+    const auto read = subs(reply);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(plc::readWord(read[0].data, 14), 7);
+    EXPECT_EQ(plc::readWord(read[0].data, 16), 8);
+    EXPECT_EQ(command(two, plc::kCmdReadMemory, memory("DM", 6655, 2)).result, 0x8A08) << "past the area";
+    EXPECT_EQ(command(two, plc::kCmdReadMemory, memory("D", 0, 1)).result, 0x8A08)
+        << "not an area of a K20HX";
+    EXPECT_EQ(command(two, 4711).result, 0x8A09);
+}
+
+TEST_F(VirtualPlcs, ExclusiveOpenLocksOtherClientsOutUntilItCloses) {
+    const std::string config = "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;";
+    auto other = com::ComPtr<middleware::IRLYComms>::adopt(new middleware::CommsObject);
+    auto* otherSink = new mwtest::ReplySink(server->data());
+    other->RegisterCallback(otherSink, 0x1000);
+    uint16_t held = 0;
+    uint32_t scratch = 0;
+    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &held, &scratch)),
+              0x0800);
+    const uint16_t mine = openPlc(config);
+    EXPECT_EQ(command(mine, plc::kCmdStatus, parameter(16)).result, 0x8812);
+    char16_t* old = nullptr;
+    uint32_t mode = 0;
+    EXPECT_EQ(com::codeOf(comms->OnlineConfig(mine, platform::text::toUtf16(config).c_str(), &old, 0, &mode)),
+              0x8812);
+    EXPECT_EQ(com::codeOf(comms->OnlineConfig(mine, u"", &old, 0, &mode)), 0x0500) << "reading is allowed";
+    com::taskFree(old);
+    uint16_t sameClient = 0;
+    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &sameClient, &scratch)),
+              0x0800);
+    other->SendCommand(sameClient, plc::kCmdStatus, parameter(16), tag(99));
+    ASSERT_TRUE(pumpUntil([&] { return otherSink->replies.size() == 1; }));
+    EXPECT_EQ(otherSink->replies[0].result, 0) << "the holder's own opens are not locked out";
+    other->ClosePLC(held);
+    EXPECT_EQ(command(mine, plc::kCmdStatus, parameter(16)).result, 0) << "released";
+    other.reset();
+    pump();
+    otherSink->Release();
+}
+
+TEST_F(VirtualPlcs, ModePointReportsChangesAndIsWritten) {
+    const uint16_t h = openPlc("[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;");
+    const middleware::PointEntry point{u"SPEC1", u"[POINT]ADDRESS:SPEC1;", 0, h};
+    middleware::DataTiming watch{};
+    watch.intervalMs = 20;
+    watch.access = middleware::kReadOnChange | middleware::kReadRepeat;
+    ASSERT_EQ(com::codeOf(comms->GetData(std::span(&point, 1), watch, tag(1))), 0x0800);
+    ASSERT_TRUE(pumpUntil([&] { return sink->replies.size() == 1; }));
+    EXPECT_EQ(sink->replies[0].hPLC, h);
+    EXPECT_EQ(sink->replies[0].command | (sink->replies[0].result << 16), 1u) << "running";
+    std::vector<uint8_t> block =
+        plc::BlockWriter().add(plc::kStructSetMode, std::vector<uint8_t>(124)).take();
+    plc::putWord(block, 8 + 2, plc::kModeProgram);
+    std::vector<uint8_t> value(4);
+    value[0] = 7;
+    value.insert(value.end(), block.begin(), block.end());
+    ASSERT_EQ(com::codeOf(comms->SetData(std::span(&point, 1), value, tag(2))), 0x0800);
+    ASSERT_TRUE(pumpUntil([&] { return sink->replies.size() == 3; }));  // the completion and the change
+    EXPECT_EQ(sink->replies[2].command | (sink->replies[2].result << 16), 0u) << "program";
+    watch.access |= middleware::kReadStop;
+    ASSERT_EQ(com::codeOf(comms->GetData(std::span(&point, 1), watch, tag(3))), 0x0800);
+    value[4 + 8 + 2] = plc::kModeRun;
+    comms->SetData(std::span(&point, 1), value, tag(4));
+    EXPECT_FALSE(pumpUntil([&] { return sink->replies.size() > 4; }, std::chrono::milliseconds(200)))
+        << "stopped";
+}

@@ -1,0 +1,300 @@
+// CRlyapiApp: the implementations of the PLC and device definition exports.
+
+#include <cstring>
+
+#include "common/trace/Trace.h"
+#include "frame/DeviceComponents.h"
+#include "frame/LibraryResults.h"
+#include "frame/RlyapiApp.h"
+#include "frame/TextOut.h"
+#include "platform/com/TaskMemory.h"
+
+namespace {
+
+namespace com = platform::com;
+using rlyapi::ItemText;
+using rlyapi::kBadArgument;
+using rlyapi::kBadKey;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
+using rlyapi::kNoProjectObject;
+using rlyapi::kNullName;
+using rlyapi::kReadOnly;
+using rlyapi::Wide;
+
+constexpr RLYRESULT kBadList = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kDuplicate = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_DUPLICATE_NAME);
+constexpr RLYRESULT kNameRefused = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
+constexpr RLYRESULT kOpenPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_OPEN_PLC);
+
+constexpr uint32_t kNameField = 0x10000;
+constexpr uint32_t kConfigField = 0x20000;
+constexpr uint32_t kCommentField = 0x40000;
+constexpr uint32_t kOpenMark = 0x4;
+constexpr uint32_t kReadOnlyFlag = 0x2;
+constexpr uint32_t kAddMode = 1;
+constexpr uint32_t kChangeMode = 2;
+constexpr uint32_t kDeviceTypes = 1;
+constexpr uint32_t kNetworkTypes = 4;
+
+// Flags of RLYChangePLCEx: the fields the user is to fill in.
+constexpr uint16_t kExComment = 0x40;
+constexpr uint16_t kExName = 0x80;
+constexpr uint16_t kExConfig = 0x100;
+
+bool given(const char* text) {
+    return text != nullptr;
+}
+
+bool givenEmpty(const char* text) {
+    return text && !*text;
+}
+
+bool givenText(const char* text) {
+    return text && *text;
+}
+
+void put(char16_t (&field)[1024], const char* text) {
+    middleware::setField(field, Wide(text));
+}
+
+void putComment(RLYITEM& item, const char* text) {
+    middleware::setField(item.szComment, Wide(text));
+}
+
+}  // namespace
+
+RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware::IRLYProject>& project,
+                                      bool& readOnly) {
+    project = ProjectObject(hProject);
+    if (!project) return kNoProject;
+    uint32_t flags = 0;
+    if (RLY_FAILED(MapServerResult(project->GetAccessFlags(&flags)))) return kNoProject;
+    readOnly = flags & kReadOnlyFlag;
+    return 0;
+}
+
+com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
+                                      RLYITEM& item) {
+    CRLYInstance* instance = GetInstance();
+    const std::u16string devices = Wide(instance->m_strDeviceTypes.c_str());
+    const std::u16string networks = Wide(instance->m_strNetworkTypes.c_str());
+    return device
+               ? instance->m_spConfig->ConfigureDevice(project, mode, devices.c_str(), networks.c_str(),
+                                                       &item)
+               : instance->m_spConfig->ConfigurePLC(project, mode, devices.c_str(), networks.c_str(), &item);
+}
+
+RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
+                                    char* lpszComment, char* lpszKey) {
+    if (!HasInstance()) return kNoInstance;
+    com::ComPtr<middleware::IRLYProject> project;
+    bool readOnly = false;
+    const RLYRESULT access = WritableProject(hProject, project, readOnly);
+    if (!project) return kNoProject;
+    if (!lpszName) return kNullName;
+    if (access) return access;
+    if (readOnly) return kReadOnly;
+    RLYITEM item{};
+    RLYRESULT result = 0;
+    if (*lpszName && !givenEmpty(lpszConfig) && !givenEmpty(lpszComment)) {
+        item.dwType = middleware::kItemDevice;
+        put(item.szName, lpszName);
+        item.dwFlags = kNameField;
+        if (lpszConfig) {
+            com::ComPtr<middleware::IRLYItem> component;
+            if (com::failed(CreateDeviceConfigurationComponent(lpszConfig, component)) || !component)
+                return kBadArgument;
+            // What is stored is the component's form of the string.
+            char16_t* config = nullptr;
+            if (com::succeeded(component->GetConfiguration(&config)) && config)
+                middleware::setField(item.szConfig, std::u16string_view(config));
+            com::taskFree(config);
+            item.dwFlags |= kConfigField;
+        }
+        if (lpszComment) {
+            putComment(item, lpszComment);
+            item.dwFlags |= kCommentField;
+        }
+        result = MapServerResult(project->AddItem(&item));
+        if (RLY_CODE(result) != 0) return result;
+        if (lpszConfig) rlyapi::CopyOut(lpszConfig, ItemText(item.szConfig), rlyapi::kConfigBuffer);
+        rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
+        return result;
+    }
+    put(item.szName, lpszName);
+    if (!*lpszName) item.dwFlags |= kNameField;
+    if (lpszConfig) {
+        put(item.szConfig, lpszConfig);
+        if (!*lpszConfig) item.dwFlags |= kConfigField;
+    }
+    if (lpszComment) {
+        putComment(item, lpszComment);
+        if (!*lpszComment) item.dwFlags |= kCommentField;
+    }
+    const bool nameEmpty = !*lpszName, configEmpty = givenEmpty(lpszConfig),
+               commentEmpty = givenEmpty(lpszComment);
+    result = MapServerResult(ConfigDialog(device, project.get(), kAddMode, item));
+    if (RLY_CODE(result) != 0) return result;
+    rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
+    rlyapi::CopyIfEmpty(lpszName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
+    rlyapi::CopyIfEmpty(lpszConfig, configEmpty, ItemText(item.szConfig), rlyapi::kConfigBuffer);
+    rlyapi::CopyIfEmpty(lpszComment, commentEmpty, ItemText(item.szComment), rlyapi::kCommentBuffer);
+    return result;
+}
+
+// Steps 2 to 6 of a change: the definition of the key read, checked and
+// given the new texts.
+RLYRESULT CRlyapiApp::PrepareChange(middleware::IRLYProject& project, const char* lpszKey,
+                                    const char* lpszNewName, const char* lpszNewConfig,
+                                    const char* lpszComment, RLYITEM& item, bool& open) {
+    item = RLYITEM{};
+    item.dwType = middleware::kItemDevice;
+    if (givenText(lpszNewName)) {
+        put(item.szName, lpszNewName);
+        const bool found = !RLY_FAILED(MapServerResult(project.ReadItem(&item)));
+        if (found && ItemText(item.szKey) != lpszKey) return kDuplicate;
+        // A definition may keep its own name; a new one must be one the project takes.
+        if (!found && RLY_FAILED(MapServerResult(project.CheckName(&item)))) return kNameRefused;
+        item = RLYITEM{};
+        item.dwType = middleware::kItemDevice;
+    }
+    if (!rlyapi::PutNameOrKey(item, lpszKey) || !rlyapi::IsKey(lpszKey)) return kBadKey;
+    if (RLY_FAILED(MapServerResult(project.ReadItem(&item)))) return kBadKey;
+    open = item.dwFlags & kOpenMark;
+    if (givenText(lpszNewConfig)) {
+        com::ComPtr<middleware::IRLYItem> component;
+        if (com::failed(CreateDeviceConfigurationComponent(lpszNewConfig, component)) || !component)
+            return kBadArgument;
+    }
+    if (givenText(lpszNewName)) put(item.szName, lpszNewName);
+    if (givenText(lpszNewConfig)) put(item.szConfig, lpszNewConfig);
+    if (givenText(lpszComment)) putComment(item, lpszComment);
+    item.dwFlags = 0;
+    return 0;
+}
+
+RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                       char* lpszNewConfig, char* lpszComment) {
+    if (!HasInstance()) return kNoInstance;
+    if (!givenText(lpszKey)) return kBadKey;
+    com::ComPtr<middleware::IRLYProject> project;
+    bool readOnly = false;
+    if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
+    if (readOnly) return kReadOnly;
+    RLYITEM item{};
+    bool open = false;
+    if (const RLYRESULT r =
+            PrepareChange(*project, lpszKey, lpszNewName, lpszNewConfig, lpszComment, item, open);
+        r)
+        return r;
+    if (open) return kOpenPlc;
+    const bool nameEmpty = givenEmpty(lpszNewName), configEmpty = givenEmpty(lpszNewConfig),
+               commentEmpty = givenEmpty(lpszComment);
+    if (nameEmpty || configEmpty || commentEmpty) {
+        item.dwFlags = (nameEmpty ? kNameField : 0) | (configEmpty ? kConfigField : 0) |
+                       (commentEmpty ? kCommentField : 0);
+        const RLYRESULT result = MapServerResult(ConfigDialog(device, project.get(), kChangeMode, item));
+        if (RLY_CODE(result) != 0) return result;
+        rlyapi::CopyIfEmpty(lpszNewName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
+        rlyapi::CopyIfEmpty(lpszNewConfig, configEmpty, ItemText(item.szConfig), rlyapi::kConfigBuffer);
+        rlyapi::CopyIfEmpty(lpszComment, commentEmpty, ItemText(item.szComment), rlyapi::kCommentBuffer);
+        return result;
+    }
+    item.dwFlags = (given(lpszNewName) ? kNameField : 0) | (given(lpszNewConfig) ? kConfigField : 0) |
+                   (given(lpszComment) ? kCommentField : 0);
+    return MapServerResult(project->WriteItem(&item));
+}
+
+// A read-only project ends the call with 0 and nothing shown, as an open
+// PLC shows the dialog with nothing to fill in.
+RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                  char* lpszNewConfig, char* lpszComment, uint16_t wFlags) {
+    if (!HasInstance()) return kNoInstance;
+    if (!givenText(lpszKey)) return kBadKey;
+    com::ComPtr<middleware::IRLYProject> project;
+    bool readOnly = false;
+    if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
+    if (readOnly) return 0;
+    RLYITEM item{};
+    bool open = false;
+    if (const RLYRESULT r =
+            PrepareChange(*project, lpszKey, lpszNewName, lpszNewConfig, lpszComment, item, open);
+        r)
+        return r;
+    if (open) wFlags = 0;
+    item.dwFlags = ((wFlags & kExName) ? kNameField : 0) | ((wFlags & kExConfig) ? kConfigField : 0) |
+                   ((wFlags & kExComment) ? kCommentField : 0);
+    const bool nameEmpty = givenEmpty(lpszNewName), configEmpty = givenEmpty(lpszNewConfig),
+               commentEmpty = givenEmpty(lpszComment);
+    const RLYRESULT result = MapServerResult(ConfigDialog(false, project.get(), kChangeMode, item));
+    if (RLY_CODE(result) != 0) return result;
+    rlyapi::CopyIfEmpty(lpszNewName, (wFlags & kExName) && nameEmpty, ItemText(item.szName),
+                        rlyapi::kNameBuffer);
+    rlyapi::CopyIfEmpty(lpszNewConfig, (wFlags & kExConfig) && configEmpty, ItemText(item.szConfig),
+                        rlyapi::kConfigBuffer);
+    rlyapi::CopyIfEmpty(lpszComment, (wFlags & kExComment) && commentEmpty, ItemText(item.szComment),
+                        rlyapi::kCommentBuffer);
+    return result;
+}
+
+RLYRESULT CRlyapiApp::ConfigDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszConfig,
+                                       uint16_t wFlags) {
+    if (!HasInstance()) return kNoInstance;
+    com::ComPtr<middleware::IRLYProject> project;
+    bool readOnly = false;
+    if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
+    if (readOnly) return kReadOnly;
+    RLYITEM item{};
+    item.dwType = middleware::kItemDevice;
+    if (lpszKey && !rlyapi::PutNameOrKey(item, lpszKey)) return kBadKey;
+    if (!lpszConfig) return kBadArgument;
+    put(item.szConfig, lpszConfig);
+    const RLYRESULT result = MapServerResult(ConfigDialog(device, project.get(), wFlags, item));
+    if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszConfig, ItemText(item.szConfig), rlyapi::kConfigBuffer);
+    return result;
+}
+
+RLYRESULT CRlyapiApp::DeleteDefinition(uint16_t hProject, const char* lpszName) {
+    if (!HasInstance()) return kNoInstance;
+    com::ComPtr<middleware::IRLYProject> project;
+    bool readOnly = false;
+    if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
+    if (readOnly) return kReadOnly;
+    if (!lpszName) return kBadArgument;
+    RLYITEM item{};
+    item.dwType = middleware::kItemDevice;
+    if (!rlyapi::PutNameOrKey(item, lpszName)) return kBadKey;
+    return MapServerResult(project->DeleteItem(&item));
+}
+
+RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance) return kNoInstance;
+    const auto project = ProjectObject(hProject);
+    if (!project) return kNoProjectObject;
+    instance->m_spConfig->ConfigureDeviceProject(project.get(), wFlags,
+                                                 Wide(instance->m_strDeviceTypes.c_str()).c_str(),
+                                                 Wide(instance->m_strNetworkTypes.c_str()).c_str());
+    return 0;
+}
+
+// The list the server hands back goes into the caller's buffer as far as
+// the list the caller gave took room.
+RLYRESULT CRlyapiApp::RegisterTypes(bool devices, char* lpszList) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance) return kNoInstance;
+    if (devices && !lpszList) return kBadList;
+    char16_t* kept = nullptr;
+    char16_t* echoed = nullptr;
+    instance->m_spData->RegisterTypes(devices ? kDeviceTypes : kNetworkTypes,
+                                      lpszList ? Wide(lpszList).c_str() : nullptr, &kept, &echoed);
+    const std::string first = rlyapi::TakeTaskText(kept), second = rlyapi::TakeTaskText(echoed);
+    if (lpszList) rlyapi::CopyOut(lpszList, second, std::strlen(lpszList) + 1);
+    if (first.empty()) return devices ? kBadList : 0;
+    std::lock_guard lock(m_lock);
+    (devices ? instance->m_strDeviceTypes : instance->m_strNetworkTypes) = first;
+    if (platform::queue::currentThreadId() == m_dwMainThreadId)
+        (devices ? m_strDeviceTypes : m_strNetworkTypes) = first;
+    return 0;
+}

@@ -1,0 +1,232 @@
+// PLCs through the library's exports against the server process and its
+// virtual PLCs: opening, commands and their replies, operating modes,
+// enumerations, validation, and two client processes contending for one PLC.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/config/ConfigString.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/modal/PlcDialogs.h"
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+#include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
+
+namespace {
+
+const std::string kLine =
+    "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+
+uint16_t word(const void* block, std::size_t at) {
+    uint16_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(block) + at, 2);
+    return v;
+}
+
+// A memory request: area, first word, count, then the words written.
+RLYPARAMETERBLOCK* memoryBlock(const char* area, uint32_t first, uint16_t count,
+                               const std::vector<uint16_t>& words = {}) {
+    void* block = nullptr;
+    void* data = nullptr;
+    RLYCreateParameterBlock(101, static_cast<int32_t>(14 + 2 * words.size()), &block, &data);
+    auto* bytes = static_cast<uint8_t*>(data);
+    std::strncpy(reinterpret_cast<char*>(bytes), area, 8);
+    std::memcpy(bytes + 8, &first, 4);
+    std::memcpy(bytes + 12, &count, 2);
+    if (!words.empty()) std::memcpy(bytes + 14, words.data(), 2 * words.size());
+    return static_cast<RLYPARAMETERBLOCK*>(block);
+}
+
+struct Replies {
+    int calls = 0;
+    uint16_t result = 0;
+    std::vector<uint32_t> modes;
+};
+
+int32_t commandProc(uint16_t, uint16_t, void*, uint16_t result, intptr_t lParam) {
+    auto& r = *reinterpret_cast<Replies*>(lParam);
+    ++r.calls;
+    r.result = result;
+    return 1;
+}
+
+void modeProc(uint16_t, uint32_t mode, intptr_t lParam) {
+    reinterpret_cast<Replies*>(lParam)->modes.push_back(mode);
+}
+
+class PlcProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rlytest::installServer();
+        ASSERT_EQ(RLYInitialize(), 0);
+        path = (platform::places::homeDir() / "Network.rly").string();
+        std::string name = path;
+        name.resize(1025);
+        ASSERT_EQ(RLYOpenProject(0, nullptr, name.data(), 5, &project), 0x0500);
+        std::string plc = "Line1", config = kLine, comment = "press";
+        config.resize(4097);
+        ASSERT_EQ(RLYAddPLC(project, plc.data(), config.data(), comment.data(), key), 0x0500);
+    }
+    void TearDown() override {
+        while (RLYUninitialize() == 0) {
+        }
+        platform::com::remote::disconnectSharedServers();
+        EXPECT_TRUE(rlytest::waitForNoServer());
+    }
+
+    std::string path;
+    uint16_t project = 0;
+    char key[8] = {};
+};
+
+}  // namespace
+
+TEST_F(PlcProcess, OpensByNameKeyAndDialog) {
+    char name[] = "Line1";
+    uint16_t byName = 0, byKey = 0, chosen = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 5, &byName), 0x0800);
+    ASSERT_EQ(RLYOpenPLC(project, key, 1, &byKey), 0x0800);
+    std::vector<std::string> rows;
+    platform::modal::setPlcDialogProviders(
+        [&](const platform::modal::OpenPlcDialogRequest& r) -> std::optional<std::size_t> {
+            for (const auto& row : r.rows)
+                rows.push_back(row.name + "|" + row.device + "|" + (row.open ? "open" : ""));
+            return r.open(0).empty() ? std::optional<std::size_t>(0) : std::nullopt;
+        },
+        nullptr);
+    char picked[1024] = "";
+    EXPECT_EQ(RLYOpenPLC(project, picked, 1, &chosen), 0x0100);
+    platform::modal::setPlcDialogProviders(nullptr, nullptr);
+    EXPECT_EQ(rows, std::vector<std::string>{"Line1|MX7G-H|open"});
+    EXPECT_STREQ(picked, "Line1");
+    uint32_t open = 0;
+    EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+    EXPECT_EQ(open, 3u);
+    for (uint16_t h : {byName, byKey, chosen}) EXPECT_EQ(RLYClosePLC(h), 0x0800);
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
+}
+
+TEST_F(PlcProcess, CommandsWithReplies) {
+    char name[] = "Line1";
+    uint16_t h = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 1, &h), 0x0800);
+    RLYPARAMETERBLOCK* write = memoryBlock("D", 100, 3, {11, 22, 33});
+    RLYPARAMETERBLOCK* reply = nullptr;
+    EXPECT_EQ(RLYPLCCommandEx(h, 258, write, &reply), 0x0A00);
+    RLYDeleteParameterBlock(reply);
+    RLYDeleteParameterBlock(write);
+    RLYPARAMETERBLOCK* read = memoryBlock("D", 100, 3);
+    ASSERT_EQ(RLYPLCCommandEx(h, 257, read, &reply), 0x0A00);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(word(reply, 4), 101);
+    EXPECT_EQ(word(reply, 8 + 14), 11);
+    EXPECT_EQ(word(reply, 8 + 18), 33);
+    RLYDeleteParameterBlock(reply);
+
+    Replies replies;
+    EXPECT_EQ(RLYPLCCommand(h, 257, read, 0, commandProc, reinterpret_cast<intptr_t>(&replies)), 0x0800);
+    EXPECT_EQ(RLYPLCCommand(h, 4711, nullptr, 0, commandProc, reinterpret_cast<intptr_t>(&replies)), 0x0800);
+    EXPECT_EQ(replies.calls, 0) << "never inside the call";
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return replies.calls == 2; }));
+    EXPECT_EQ(replies.result, 0x8A09) << "a command the PLC does not model: an honest invalid command";
+    RLYDeleteParameterBlock(read);
+
+    // Another node of the network, and one that is not there.
+    char config[4097] = {};
+    uint32_t runMode = 0;
+    EXPECT_EQ(RLYChangePLCNode(h, 4, &runMode, config), 0x0500);
+    EXPECT_EQ(rly::GetConfigEntryString(config, "ADDRESS", "DA1"), "4");
+    std::string absent = kLine;
+    rly::SetConfigEntryInPlace(absent, "ADDRESS", "DA1", "9");
+    rly::SetConfigEntryInPlace(absent, "NET", "TMO", "300");
+    ASSERT_EQ(RLYChangePLCOnline(h, absent.c_str(), nullptr, 0, nullptr), 0x0500);
+    EXPECT_EQ(RLYPLCCommandEx(h, 19, nullptr, &reply), 0x891B)
+        << "an absent node stays silent until its time-out";
+}
+
+TEST_F(PlcProcess, ModeWatchingAndSetting) {
+    char name[] = "Line1";
+    uint16_t h = 0;
+    char config[4097] = {};
+    uint32_t runMode = 0;
+    ASSERT_EQ(RLYOpenPLCEx(project, name, 5, &h, &runMode, config), 0x0500);
+    EXPECT_EQ(runMode, 3u) << "running";
+    EXPECT_EQ(rly::GetConfigEntryString(config, "NET", "RNET"), "VEXLINK");
+    Replies replies;
+    uint32_t mode = 0;
+    ASSERT_EQ(RLYGetPLCMode(h, &mode, modeProc, reinterpret_cast<intptr_t>(&replies)), 0x0800);
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return replies.modes.size() == 1; }));
+    EXPECT_EQ(replies.modes[0], 1u);
+    ASSERT_EQ(RLYSetPLCMode(h, 0), 0x0800);
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return replies.modes.size() == 2; }));
+    EXPECT_EQ(replies.modes[1], 0u) << "program";
+    EXPECT_EQ(RLYSetPLCMode(h, 7), 0x880B);
+    EXPECT_EQ(RLYGetPLCMode(h, nullptr, modeProc, 0), 0x0800);
+}
+
+TEST_F(PlcProcess, EnumerationsAndValidation) {
+    std::vector<std::string> names;
+    auto plcs = [](const char*, const char* n, const char*, const char*, intptr_t l) -> int32_t {
+        reinterpret_cast<std::vector<std::string>*>(l)->push_back(n);
+        return 1;
+    };
+    EXPECT_EQ(RLYEnumPLCs(project, plcs, reinterpret_cast<intptr_t>(&names)), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"Line1"});
+    names.clear();
+    auto networks = [](const char* n, const char*, intptr_t l) -> int32_t {
+        reinterpret_cast<std::vector<std::string>*>(l)->push_back(n);
+        return 1;
+    };
+    EXPECT_EQ(RLYEnumNetworkTypes(networks, reinterpret_cast<intptr_t>(&names), nullptr), 0);
+    for (const char* id : {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "VEXWAY",
+                           "RVTAP", "KTAPBUS", "SPMA", "GATEWISE"})
+        EXPECT_NE(std::find(names.begin(), names.end(), id), names.end()) << id;
+    names.clear();
+    auto devices = [](const char* n, intptr_t l) -> int32_t {
+        reinterpret_cast<std::vector<std::string>*>(l)->push_back(n);
+        return 1;
+    };
+    EXPECT_EQ(RLYEnumPLCDeviceTypes(devices, reinterpret_cast<intptr_t>(&names)), 0);
+    EXPECT_NE(std::find(names.begin(), names.end(), "K20HX"), names.end()) << "V1_2: every PLC";
+
+    char address[1049] = "Line1/b:em20/4/dint";
+    EXPECT_EQ(RLYValidateAddress(project, address), 0);
+    EXPECT_STREQ(address, "Line1/B:EM20/4/DINT");
+    char name[] = "Line1";
+    uint16_t h = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 1, &h), 0x0800);
+    EXPECT_EQ(RLYValidateCommand(h, 423, nullptr, 0), 0x0800);
+    EXPECT_EQ(RLYValidateCommand(h, 4711, nullptr, 0), 0x0802);
+}
+
+TEST_F(PlcProcess, AnotherClientsExclusiveOpenLocksThePlcUntilItEnds) {
+    std::error_code ec;
+    const pid_t other = platform::process::start({"rlyapi_plc_client", {path, "Line1"}, {}, {}}, ec);
+    ASSERT_GT(other, 0);
+    uint32_t open = 0;
+    ASSERT_TRUE(
+        kivo::testing::pumpUntil([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open == 1; }));
+
+    char name[] = "Line1";
+    uint16_t h = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 5, &h), 0x0800) << "opening is allowed";
+    RLYPARAMETERBLOCK* reply = nullptr;
+    EXPECT_EQ(RLYPLCCommandEx(h, 19, nullptr, &reply), 0x8812);
+    EXPECT_EQ(RLYChangePLCOnline(h, kLine.c_str(), nullptr, 0, nullptr), 0x8812);
+    char current[4097];
+    EXPECT_EQ(RLYChangePLCOnline(h, nullptr, current, 0, nullptr), 0x0500) << "reading is";
+    EXPECT_EQ(RLYSetPLCMode(h, 0), 0x8812);
+
+    platform::process::terminate(other);
+    ASSERT_TRUE(platform::process::waitForExit(other, std::chrono::seconds(10)));
+    ASSERT_TRUE(kivo::testing::pumpUntil(
+        [&] { return RLYChangePLCOnline(h, kLine.c_str(), nullptr, 0, nullptr) == 0x0500; }));
+    EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00);
+    RLYDeleteParameterBlock(reply);
+    EXPECT_EQ(RLYSetPLCMode(h, 0), 0x0800);
+}

@@ -1,0 +1,307 @@
+// PLC connections, commands and operating modes against the recording fake
+// (which answers as the server does, with its virtual PLCs in this process).
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "common/config/ConfigString.h"
+#include "frame/CallbackInfo.h"
+#include "platform/modal/PlcDialogs.h"
+#include "rlyapi/tests/PlcFixture.h"
+#include "testing/PumpUntil.h"
+
+using rlytest::itf;
+
+namespace {
+
+const std::string kMx = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[DRVR]PORT:VIRTUAL1;";
+
+uint16_t word(const void* block, std::size_t at) {
+    uint16_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(block) + at, 2);
+    return v;
+}
+
+struct ModeReports {
+    std::vector<uint32_t> modes;
+};
+
+void modeProc(uint16_t, uint32_t mode, intptr_t lParam) {
+    reinterpret_cast<ModeReports*>(lParam)->modes.push_back(mode);
+}
+
+class Plcs : public rlytest::PlcFixture {};
+
+}  // namespace
+
+TEST_F(Plcs, OpensByNameOrKeyMarksTheDefinitionAndRecordsTheOpenMode) {
+    const std::string key = addPlc("Line1", kMx);
+    fake->clearCalls();
+    const uint16_t byName = open("Line1");
+    EXPECT_EQ(fake->calls(), (std::vector<std::string>{
+                                 "Dbms.GetProject(" + std::to_string(project) + ")",
+                                 "Project.Translate(Line1, 0)",
+                                 "Project.ReadItem(0:" + key + ":)",
+                                 "ItemFactory.CreateItem(" + kMx + ")",
+                                 "Comms.OpenPLC(" + kMx + ", 0005)",
+                                 "Project.ReadItem(1::Line1)",
+                                 "Project.WriteItem(1:" + key + ":Line1, 80004)",
+                             }));
+    uint16_t status = 0;
+    EXPECT_EQ(RLYGetPLCStatus(project, "Line1", &status), 0x0500);
+    EXPECT_EQ(status, 1) << "open";
+    uint32_t mode = 0;
+    EXPECT_EQ(RLYGetPLCMode(byName, &mode, nullptr, 0), 0x0800);
+    EXPECT_EQ(mode, 5u) << "the open mode until a report comes";
+
+    fake->clearCalls();
+    const uint16_t byKey = open(key, 2);
+    EXPECT_TRUE(fake->callsOf("Project.Translate").empty()) << "a key is not translated";
+    EXPECT_EQ(fake->callsOf("Project.WriteItem").size(), 1u) << "a PLC opened by key is marked too";
+    uint16_t project2 = 0;
+    char openKey[8] = {};
+    EXPECT_EQ(RLYGetOpenPLCInfo(byKey, &project2, openKey), 0x0800);
+    EXPECT_EQ(std::string(openKey), key);
+    EXPECT_EQ(project2, 0) << "no [PROJECT] HANDLE in its configuration";
+    EXPECT_NE(byName, byKey) << "each open its own handle";
+    EXPECT_EQ(RLYClosePLC(byName), 0x0800);
+    EXPECT_EQ(RLYClosePLC(byKey), 0x0800);
+    EXPECT_EQ(RLYGetPLCStatus(project, "Line1", &status), 0x0500);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RLYGetPLCMode(byName, &mode, nullptr, 0), 0x880E);
+}
+
+TEST_F(Plcs, OpeningIsRefusedBeforeTheServerIsAsked) {
+    addPlc("Line1", kMx);
+    fake->clearCalls();
+    uint16_t h = 0;
+    char name[] = "Line1";
+    EXPECT_EQ(RLYOpenPLC(project, name, 0, &h), 0x800B);
+    EXPECT_EQ(RLYOpenPLC(project, name, 3, &h), 0x800B);
+    EXPECT_TRUE(fake->calls().empty());
+    EXPECT_EQ(RLYOpenPLC(999, name, 1, &h), 0x850F);
+    char unknown[] = "Nowhere";
+    EXPECT_EQ(RLYOpenPLC(project, unknown, 1, &h), 0x850E);
+    char longKey[] = "!0000001";
+    EXPECT_EQ(RLYOpenPLC(project, longKey, 1, &h), 0x850E)
+        << "a key too long for its field names no definition";
+    EXPECT_TRUE(fake->callsOf("Comms.OpenPLC").empty());
+}
+
+TEST_F(Plcs, DialogListsTheDefinitionsAndOpensTheOneChosen) {
+    addPlc("Zeta", kMx);
+    addPlc("Alpha", "[DEV]DEV:RV50;[NET]NET:SPMA;GATE:Gateway1;[DRVR]PORT:VIRTUAL2;");
+    platform::modal::OpenPlcDialogRequest shown;
+    std::string opened;
+    platform::modal::setPlcDialogProviders(
+        [&](const platform::modal::OpenPlcDialogRequest& r) -> std::optional<std::size_t> {
+            shown = r;
+            opened = r.open(1);
+            return opened.empty() ? std::optional<std::size_t>(1) : std::nullopt;
+        },
+        nullptr);
+    char name[1024] = "";
+    uint16_t h = 0;
+    EXPECT_EQ(RLYOpenPLC(project, name, 2, &h), 0x0100);
+    platform::modal::setPlcDialogProviders(nullptr, nullptr);
+    EXPECT_EQ(shown.caption, "Open PLC [Read Only]");
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(shown.rows[0].name, "Alpha") << "sorted by name";
+    EXPECT_EQ(shown.rows[0].device, "RV50");
+    EXPECT_EQ(shown.rows[0].network, "[Gateway1]") << "the route when there is one";
+    EXPECT_EQ(shown.rows[1].device, "MX7G-H");
+    EXPECT_EQ(shown.rows[1].network, "VEXTOR LINK");
+    EXPECT_EQ(std::string(name), "Zeta");
+    EXPECT_NE(h, 0);
+    uint16_t status = 0;
+    EXPECT_EQ(RLYGetPLCStatus(project, "Zeta", &status), 0x0500);
+    EXPECT_EQ(status, 1);
+    h = 0;
+    EXPECT_EQ(RLYOpenPLC(project, nullptr, 1, &h), 0x0601) << "no provider: cancelled";
+    EXPECT_EQ(h, 0);
+}
+
+TEST_F(Plcs, WaitingCommandDeliversTheReplyBlockOrTheError) {
+    addPlc("Line1", kMx);
+    const uint16_t h = open("Line1");
+    void* ask = nullptr;
+    void* data = nullptr;
+    ASSERT_EQ(RLYCreateParameterBlock(1, 2, &ask, &data), 0);
+    const uint16_t sixteen = 16;
+    std::memcpy(data, &sixteen, 2);
+    RLYPARAMETERBLOCK* reply = nullptr;
+    EXPECT_EQ(RLYPLCCommandEx(h, 19, static_cast<RLYPARAMETERBLOCK*>(ask), &reply), 0x0A00);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(word(reply, 4), 226) << "the status sub-block";
+    EXPECT_EQ(word(reply, 8 + 2), 3) << "running (the status form of the mode)";
+    EXPECT_EQ(RLYDeleteParameterBlock(reply), 0);
+
+    RLYPARAMETERBLOCK* untouched = reinterpret_cast<RLYPARAMETERBLOCK*>(0x1);
+    EXPECT_EQ(RLYPLCCommandEx(h, 4711, static_cast<RLYPARAMETERBLOCK*>(ask), &untouched), 0x8A09)
+        << "a command the PLC does not model: invalid command";
+    EXPECT_EQ(untouched, reinterpret_cast<RLYPARAMETERBLOCK*>(0x1));
+    static_cast<uint16_t*>(ask)[0] = 0xFFFE;
+    fake->clearCalls();
+    EXPECT_EQ(RLYPLCCommandEx(h, 19, static_cast<RLYPARAMETERBLOCK*>(ask), &reply), 0x810D);
+    EXPECT_TRUE(fake->callsOf("Comms.SendCommand").empty());
+    static_cast<uint16_t*>(ask)[0] = 0xFFFF;
+    RLYDeleteParameterBlock(ask);
+}
+
+TEST_F(Plcs, WaitEndedByQuitReturnsAnErrorAndTheLateReplyGoesNowhere) {
+    addPlc("Slow", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:100;");
+    const uint16_t h = open("Slow");
+    platform::queue::MessageQueue::current().postQuit(0);
+    RLYPARAMETERBLOCK* reply = reinterpret_cast<RLYPARAMETERBLOCK*>(0x1);
+    EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x801C);
+    EXPECT_EQ(reply, reinterpret_cast<RLYPARAMETERBLOCK*>(0x1));
+    // The reply comes later and finds its request ended (ASan watches the
+    // record that was on the stack).
+    uint32_t open = 0;
+    EXPECT_TRUE(kivo::testing::pumpUntil(
+        [&] { return fake->server().data().blocksInUse() == 0 && RLYGetSystemConfig(4, &open) == 0x0500; }));
+    EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00) << "and the next command works";
+    RLYDeleteParameterBlock(reply);
+}
+
+TEST_F(Plcs, PlainCommandSendsTheBlocksOwnLength) {
+    addPlc("Line1", kMx);
+    const uint16_t h = open("Line1");
+    fake->clearCalls();
+    struct Seen {
+        int calls = 0;
+        uint16_t result = 0;
+    } seen;
+    auto proc = [](uint16_t, uint16_t, void*, uint16_t result, intptr_t lParam) -> int32_t {
+        auto& s = *reinterpret_cast<Seen*>(lParam);
+        ++s.calls;
+        s.result = result;
+        return 1;
+    };
+    void* block = nullptr;
+    ASSERT_EQ(RLYCreateParameterBlock(1, 2, &block, nullptr), 0);
+    EXPECT_EQ(RLYPLCCommand(h, 19, static_cast<RLYPARAMETERBLOCK*>(block), 999, proc,
+                            reinterpret_cast<intptr_t>(&seen)),
+              0x0800);
+    EXPECT_EQ(RLYPLCCommand(h, 212, nullptr, 0, proc, reinterpret_cast<intptr_t>(&seen)), 0x0800);
+    RLYDeleteParameterBlock(block);
+    EXPECT_EQ(fake->callsOf("Comms.SendCommand"),
+              (std::vector<std::string>{"Comms.SendCommand(" + std::to_string(h) + ", 19, 10)",
+                                        "Comms.SendCommand(" + std::to_string(h) + ", 212, 0)"}));
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 2; }));
+    EXPECT_EQ(seen.result, 0x0A00);
+}
+
+TEST_F(Plcs, OpenPLCExNamesTheNetworkAndReadsTheRunMode) {
+    addPlc("Node3", "[DEV]DEV:MX7G-H;[NET]NET:VEXNET;[ADDRESS]DA1:3;[DRVR]PORT:VIRTUAL1;");
+    char name[] = "Node3";
+    char config[4097] = {};
+    uint16_t h = 0;
+    uint32_t runMode = 0;
+    EXPECT_EQ(RLYOpenPLCEx(project, name, 1, &h, &runMode, config), 0x0500);
+    EXPECT_EQ(rly::GetConfigEntryString(config, "NET", "RNET"), "VEXNET") << "asked of the PLC: node 3";
+    EXPECT_EQ(rly::GetConfigEntryString(config, "DEV", "DEV"), "MX7G-H");
+    EXPECT_EQ(runMode, 3u);
+    RLYClosePLC(h);
+
+    // A PC-side device has no operating modes: its failed status read is no failure.
+    addPlc("Gateway", "[DEV]DEV:PKC;[NET]NET:TESSELLINK;[ADDRESS]DA1:2;[DRVR]PORT:VIRTUAL2;");
+    char gateway[] = "Gateway";
+    EXPECT_EQ(RLYOpenPLCEx(project, gateway, 1, &h, &runMode, config), 0x0800);
+    EXPECT_EQ(runMode, 0xFFFFu);
+    EXPECT_EQ(rly::GetConfigEntryString(config, "NET", "RNET"), "TESSELLINK");
+    RLYClosePLC(h);
+}
+
+TEST_F(Plcs, OpenPLCExClosesThePlcWhenALaterStepFails) {
+    addPlc("Refusing", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;[VPLC]REFUSE:8A1D;");
+    char name[] = "Refusing";
+    char config[4097] = "untouched";
+    uint16_t h = 0;
+    uint32_t runMode = 7;
+    fake->clearCalls();
+    EXPECT_EQ(RLYOpenPLCEx(project, name, 1, &h, &runMode, config), 0x8A1D);
+    EXPECT_EQ(fake->callsOf("Comms.ClosePLC").size(), 1u);
+    uint32_t open = 9;
+    EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+    EXPECT_EQ(open, 0u) << "nothing left open";
+    EXPECT_EQ(std::string(config), "untouched");
+    EXPECT_EQ(runMode, 7u);
+}
+
+TEST_F(Plcs, ChangePLCNodeRetargetsAndKeepsOnlyTheGatewayDevice) {
+    addPlc("Net", "[DEV]DEV:MX7G-H;GDEV:MX7H;CPU:CPU67;[NET]NET:VEXLINK;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;");
+    const uint16_t h = open("Net");
+    fake->clearCalls();
+    uint32_t runMode = 0;
+    char config[4097] = {};
+    EXPECT_EQ(RLYChangePLCNode(h, 2, &runMode, config), 0x0500);
+    const auto online = fake->callsOf("Comms.OnlineConfig");
+    ASSERT_GE(online.size(), 2u);
+    EXPECT_NE(online[1].find("[DEV]DEV:RV50;GDEV:MX7H;"), std::string::npos) << online[1];
+    EXPECT_NE(online[1].find("DA1:2;"), std::string::npos);
+    EXPECT_EQ(rly::GetConfigEntryString(config, "DEV", "DEV"), "MX7G-H") << "what node 2 says it is";
+    EXPECT_EQ(RLYChangePLCNode(h, 0, &runMode, config), 0x0500);
+    EXPECT_EQ(rly::GetConfigEntryString(config, "ADDRESS", "DA1"), "") << "node 0 removes the entry";
+
+    char old[4097] = {};
+    uint16_t oldMode = 0;
+    EXPECT_EQ(RLYChangePLCOnline(h, nullptr, old, 0, &oldMode), 0x0500);
+    EXPECT_EQ(std::string(old), config) << "reading changes nothing";
+    EXPECT_EQ(oldMode, 5);
+}
+
+TEST_F(Plcs, ModeIsSetOnlyToListedModesAndCachedOnceTheWriteWentThrough) {
+    addPlc("Line1", kMx);
+    const uint16_t h = open("Line1");
+    fake->clearCalls();
+    EXPECT_EQ(RLYSetPLCMode(h, 9), 0x880B);
+    EXPECT_TRUE(fake->callsOf("Comms.SetData").empty());
+    fake->script("Comms.SetData", itf(0x8812));
+    EXPECT_EQ(RLYSetPLCMode(h, 0), 0x8812);
+    uint32_t mode = 0;
+    EXPECT_EQ(RLYGetPLCMode(h, &mode, nullptr, 0), 0x0800);
+    EXPECT_EQ(mode, 5u) << "a refused write leaves the cached mode";
+    EXPECT_EQ(RLYSetPLCMode(h, 0), 0x0800);
+    EXPECT_EQ(fake->callsOf("Comms.SetData").back(),
+              "Comms.SetData(@" + std::to_string(h) + "{[POINT]ADDRESS:SPEC1;}, 136)");
+    EXPECT_EQ(RLYGetPLCMode(h, &mode, nullptr, 0), 0x0800);
+    EXPECT_EQ(mode, 0u);
+
+    std::optional<platform::modal::PlcModeDialogRequest> asked;
+    platform::modal::setPlcDialogProviders(nullptr, [&](const platform::modal::PlcModeDialogRequest& r) {
+        asked = r;
+        return std::optional<std::size_t>();
+    });
+    EXPECT_EQ(RLYSetPLCMode(h, 0xFFFF), 0x0801) << "cancelled";
+    platform::modal::setPlcDialogProviders(nullptr, nullptr);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->modes, (std::vector<std::string>{"Program", "Monitor", "Run", "Debug"}));
+    EXPECT_EQ(asked->current, 0u) << "the current mode preselected";
+}
+
+TEST_F(Plcs, ModeWatchReportsChangesUntilStopped) {
+    addPlc("Line1", kMx);
+    const uint16_t h = open("Line1");
+    fake->clearCalls();
+    ModeReports reports;
+    uint32_t mode = 0;
+    EXPECT_EQ(RLYGetPLCMode(h, &mode, modeProc, reinterpret_cast<intptr_t>(&reports)), 0x0800);
+    EXPECT_EQ(fake->callsOf("Comms.GetData").back(),
+              "Comms.GetData(SPEC1@" + std::to_string(h) + "{[POINT]ADDRESS:SPEC1;}, 1000, 0030)");
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return reports.modes.size() == 1; }));
+    EXPECT_EQ(reports.modes[0], 1u) << "running";
+    EXPECT_EQ(RLYSetPLCMode(h, 2), 0x0800);
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return reports.modes.size() == 2; }, std::chrono::seconds(5)));
+    EXPECT_EQ(reports.modes[1], 2u) << "monitor, seen at the next read";
+    EXPECT_EQ(RLYGetPLCMode(h, &mode, nullptr, 0), 0x0800);
+    EXPECT_EQ(mode, 2u);
+    EXPECT_EQ(RLYGetPLCMode(h, nullptr, modeProc, reinterpret_cast<intptr_t>(&reports)), 0x0800);
+    EXPECT_EQ(fake->callsOf("Comms.GetData").back().substr(fake->callsOf("Comms.GetData").back().size() - 5),
+              "00B0)");
+    EXPECT_EQ(RLYSetPLCMode(h, 1), 0x0800);
+    EXPECT_FALSE(
+        kivo::testing::pumpUntil([&] { return reports.modes.size() > 2; }, std::chrono::milliseconds(1500)))
+        << "stopped";
+}

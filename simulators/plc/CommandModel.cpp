@@ -1,0 +1,225 @@
+#include "simulators/plc/CommandModel.h"
+
+#include <cstring>
+
+#include "common/config/ConfigString.h"
+#include "middleware/devices/PlcBlocks.h"
+#include "middleware/devices/PlcCommands.h"
+
+namespace vplc {
+namespace {
+
+namespace devices = middleware::devices;
+namespace plc = middleware::plc;
+
+constexpr uint16_t kEcho = 0xF000;
+constexpr uint16_t kFill = 0xF001;
+constexpr std::size_t kFillMax = 65528;
+
+bool isTestCommand(uint16_t command) {
+    return command == kEcho || command == kFill;
+}
+
+Reply fail(RLYRESULT result) {
+    return Reply{result, {}};
+}
+
+// The first sub-block's 16-bit parameter; -1 when there is none.
+int parameterOf(std::span<const uint8_t> request) {
+    const auto subs = plc::readBlock(request);
+    if (!subs || subs->empty() || subs->front().data.size() < 2) return -1;
+    return plc::readWord(subs->front().data, 0);
+}
+
+bool hasModes(const Target& t) {
+    return t.plc.device && !devices::modesOf(*t.plc.device).empty();
+}
+
+bool hasMemory(const Target& t) {
+    return t.plc.device && !devices::areasOf(*t.plc.device).empty();
+}
+
+int cpuNumber(const std::string& cpu) {
+    const std::size_t digit = cpu.find_first_of("0123456789");
+    return digit == std::string::npos ? 0 : std::atoi(cpu.c_str() + digit);
+}
+
+Reply status(Target& t, std::span<const uint8_t>) {
+    std::vector<uint8_t> data(6, 0);
+    plc::putWord(data, 2, plc::statusFormOfMode(t.plc.mode));
+    return Reply{0, plc::BlockWriter().add(plc::kStructStatus, data).take()};
+}
+
+// The configuration string the PLC reports: the one it was reached with,
+// naming the device and CPU that are really there.
+std::string reportedConfig(const Target& t) {
+    std::string config = t.config;
+    rly::SetConfigEntryInPlace(config, "DEV", "DEV", t.plc.device ? t.plc.device->key : "");
+    rly::SetConfigEntryInPlace(config, "DEV", "CPU", t.plc.cpu.c_str());
+    return config;
+}
+
+Reply identifyPlc(Target& t) {
+    std::vector<uint8_t> data(24, 0);
+    plc::putWord(data, 0, t.plc.device ? t.plc.device->code : 255);
+    plc::putWord(data, 2, static_cast<uint16_t>(cpuNumber(t.plc.cpu)));
+    if (hasMemory(t)) {
+        const devices::MemoryArea* dm = devices::findArea(*t.plc.device, "D");
+        if (!dm) dm = devices::findArea(*t.plc.device, "DM");
+        plc::putWord(data, 6, static_cast<uint16_t>(dm ? dm->words / 1024 : 0));
+    }
+    return Reply{
+        0,
+        plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, reportedConfig(t)).take()};
+}
+
+Reply identifyNetwork(Target& t) {
+    if (!t.network) return fail(kInvalidCommand);
+    const bool pcSide = t.plc.device && t.plc.device->family == devices::Family::PcSide;
+    const std::string_view id = t.network->id;
+    if (pcSide && (id == "VEXLINK" || id == "TESSELLINK")) {
+        std::vector<uint8_t> data(4, 0);
+        plc::putWord(data, 2, id == "TESSELLINK" ? 1 : 0);
+        return Reply{0, plc::BlockWriter().add(plc::kStructIdentity, data).take()};
+    }
+    if (!t.network->code) return fail(kInvalidCommand);  // serial links are not identified
+    std::vector<uint8_t> data(12, 0);
+    plc::putWord(data, 0, static_cast<uint16_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "DNA")));
+    plc::putWord(data, 7, static_cast<uint16_t>(t.network->maxNode));
+    return Reply{0, plc::BlockWriter().add(t.network->code, data).take()};
+}
+
+Reply identify(Target& t, std::span<const uint8_t> request) {
+    switch (parameterOf(request)) {
+        case plc::kIdentifyPlc:
+            return identifyPlc(t);
+        case plc::kIdentifyNetwork:
+            return identifyNetwork(t);
+        default:
+            return fail(kInvalidParameter);
+    }
+}
+
+Reply memoryInfo(Target& t, std::span<const uint8_t>) {
+    std::vector<uint8_t> data(14, 0);
+    const bool extended = t.plc.device->family == devices::Family::MxSeries ||
+                          std::string_view(t.plc.device->key).rfind("K20H", 0) == 0;
+    plc::putWord(data, 0, extended ? 2 : 0);
+    plc::putLong(data, 8, 22528 * 2);
+    return Reply{0, plc::BlockWriter().add(plc::kStructMemoryInfo, data).take()};
+}
+
+// A memory request as the PLC reads it: the header, the area's words it
+// names and the data after the header; no words (with the reason in
+// `result`) when the block names none of the PLC's.
+struct MemoryAccess {
+    plc::MemoryRequest request{};
+    std::vector<uint16_t>* words = nullptr;
+    std::span<const uint8_t> data;
+    RLYRESULT result = kInvalidParameter;
+
+    MemoryAccess(Target& t, std::span<const uint8_t> block) {
+        const auto subs = plc::readBlock(block);
+        if (!subs || subs->empty() || subs->front().type != plc::kStructMemory ||
+            subs->front().data.size() < sizeof request)
+            return;
+        std::memcpy(&request, subs->front().data.data(), sizeof request);
+        data = subs->front().data.subspan(sizeof request);
+        result = kInvalidAddress;
+        const std::string area(request.area, strnlen(request.area, sizeof request.area));
+        const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
+        if (!found || request.count == 0 || request.first >= found->words ||
+            request.count > found->words - request.first)
+            return;
+        words = &t.plc.area(*found);
+        result = 0;
+    }
+    uint16_t* first() const { return words->data() + request.first; }
+    std::span<const uint8_t> header() const {
+        return {reinterpret_cast<const uint8_t*>(&request), sizeof request};
+    }
+};
+
+Reply readMemory(Target& t, std::span<const uint8_t> block) {
+    const MemoryAccess access(t, block);
+    if (!access.words) return fail(access.result);
+    std::vector<uint8_t> data(access.header().begin(), access.header().end());
+    data.resize(data.size() + 2u * access.request.count);
+    std::memcpy(data.data() + sizeof access.request, access.first(), 2u * access.request.count);
+    return Reply{0, plc::BlockWriter().add(plc::kStructMemory, data).take()};
+}
+
+Reply writeMemory(Target& t, std::span<const uint8_t> block) {
+    const MemoryAccess access(t, block);
+    if (!access.words) return fail(access.result);
+    if (access.data.size() < 2u * access.request.count) return fail(kInvalidParameter);
+    std::memcpy(access.first(), access.data.data(), 2u * access.request.count);
+    return Reply{0, plc::BlockWriter().add(plc::kStructMemory, access.header()).take()};
+}
+
+Reply setMode(Target& t, std::span<const uint8_t> block) {
+    const auto subs = plc::readBlock(block);
+    if (!subs || subs->empty() || subs->front().type != plc::kStructSetMode || subs->front().data.size() < 4)
+        return fail(kInvalidParameter);
+    const uint16_t mode = plc::readWord(subs->front().data, 2);
+    for (const devices::OperatingMode& m : devices::modesOf(*t.plc.device))
+        if (m.value == mode) {
+            t.plc.mode = mode;
+            return Reply{};
+        }
+    return fail(kInvalidMode);
+}
+
+Reply echo(Target&, std::span<const uint8_t> block) {
+    return Reply{0, std::vector<uint8_t>(block.begin(), block.end())};
+}
+
+// The count asked for by the fill command, or -1 when the block holds none.
+long fillCount(std::span<const uint8_t> block) {
+    if (block.size() < 12 || plc::readWord(block, 0) != 0xFFFF || plc::readWord(block, 6) < 4) return -1;
+    uint32_t n;
+    std::memcpy(&n, block.data() + 8, 4);
+    return n <= kFillMax ? static_cast<long>(n) : -1;
+}
+
+Reply fill(Target& t, std::span<const uint8_t> block) {
+    const long n = fillCount(block);
+    if (n < 0) return echo(t, block);
+    std::vector<uint8_t> data(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+    return Reply{0, plc::BlockWriter().add(plc::kStructParameter, data).take()};
+}
+
+}  // namespace
+
+Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uint8_t> request) const {
+    if (!isTestCommand(command) &&
+        (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))
+        return fail(kInvalidCommand);
+    for (const Rule& rule : rules_)
+        if (rule.command == command && (!rule.applies || rule.applies(target)))
+            return rule.answer(target, request);
+    return fail(kInvalidCommand);
+}
+
+const CommandModel& CommandModel::standard() {
+    static const CommandModel model = [] {
+        CommandModel m;
+        addPlcCommands(m);
+        return m;
+    }();
+    return model;
+}
+
+void addPlcCommands(CommandModel& model) {
+    model.add({plc::kCmdStatus, hasModes, status});
+    model.add({plc::kCmdIdentify, {}, identify});
+    model.add({plc::kCmdMemoryInfo, hasMemory, memoryInfo});
+    model.add({plc::kCmdReadMemory, hasMemory, readMemory});
+    model.add({plc::kCmdWriteMemory, hasMemory, writeMemory});
+    model.add({plc::kCmdSetMode, hasModes, setMode});
+    model.add({kEcho, {}, echo});
+    model.add({kFill, {}, fill});
+}
+
+}  // namespace vplc

@@ -1,0 +1,64 @@
+#pragma once
+
+// What a virtual PLC answers to each command: rules keyed by the command,
+// each with a condition on the device, the unit and the network it is
+// reached through; the first rule that fits answers. A command the PLC's
+// device does not take, or that no rule fits, is answered "invalid command".
+// New commands come as new rules (addPlcCommands is where the built-in ones
+// are entered).
+//
+// One thread.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "middleware/devices/DeviceCatalog.h"
+#include "rlyresult.h"
+#include "simulators/plc/VirtualNetwork.h"
+
+namespace vplc {
+
+// The PLC a command reaches and how.
+struct Target {
+    PlcState& plc;
+    const middleware::devices::NetworkType* network;  // null: one the catalogue does not know
+    int unit;
+    const std::string& config;  // the configuration string it was opened with
+};
+
+struct Reply {
+    RLYRESULT result = 0;
+    std::vector<uint8_t> block;  // empty: none
+};
+
+inline constexpr RLYRESULT kInvalidCommand = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_COMMAND);
+inline constexpr RLYRESULT kInvalidAddress = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_ADDRESS);
+inline constexpr RLYRESULT kInvalidParameter = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_PARM);
+inline constexpr RLYRESULT kInvalidMode = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_MODE);
+
+class CommandModel {
+public:
+    struct Rule {
+        uint16_t command;
+        std::function<bool(const Target&)> applies;  // empty: always
+        std::function<Reply(Target&, std::span<const uint8_t> request)> answer;
+    };
+
+    void add(Rule rule) { rules_.push_back(std::move(rule)); }
+    Reply answer(uint16_t command, Target& target, std::span<const uint8_t> request) const;
+
+    // The model of the virtual PLCs, with every rule entered.
+    static const CommandModel& standard();
+
+private:
+    std::vector<Rule> rules_;
+};
+
+// Status, identification, memory information and access, operating modes,
+// and the two test commands.
+void addPlcCommands(CommandModel& model);
+
+}  // namespace vplc

@@ -1,0 +1,82 @@
+#include "simulators/plc/VirtualNetwork.h"
+
+#include <cstdlib>
+
+#include "common/config/ConfigString.h"
+#include "common/util/StringRoutines.h"
+#include "middleware/devices/PlcCommands.h"
+
+namespace vplc {
+namespace {
+
+constexpr const char* kDefaultNodes = "1-4";
+
+int entry(const std::string& config, const char* section, const char* key) {
+    return rly::GetConfigEntryInt(config.c_str(), section, key);
+}
+
+// Whether `node` is one of a list such as "1-4,9".
+bool listed(const std::string& list, int node) {
+    for (const std::string& item : rly::SplitList(list, ',')) {
+        const std::size_t dash = item.find('-');
+        const int first = std::atoi(item.substr(0, dash).c_str());
+        const int last = dash == std::string::npos ? first : std::atoi(item.substr(dash + 1).c_str());
+        if (!item.empty() && node >= first && node <= last) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Placement::resource() const {
+    return port + "/" + std::to_string(network) + "/" + std::to_string(node) + "/" + std::to_string(unit);
+}
+
+std::optional<Placement> placementOf(const std::string& config) {
+    std::string port = rly::GetConfigEntryString(config.c_str(), "DRVR", "PORT");
+    port = port.substr(0, port.find(','));
+    if (port.rfind("VIRTUAL", 0) != 0) return std::nullopt;
+    return Placement{port, entry(config, "ADDRESS", "DNA"), entry(config, "ADDRESS", "DA1"),
+                     entry(config, "ADDRESS", "DA2")};
+}
+
+bool nodePresent(const std::string& config, const Placement& placement) {
+    if (placement.node == 0) return true;
+    std::string nodes = rly::GetConfigEntryString(config.c_str(), "VPLC", "NODES");
+    if (nodes.empty()) nodes = kDefaultNodes;
+    return listed(nodes, placement.node);
+}
+
+std::vector<uint16_t>& PlcState::area(const middleware::devices::MemoryArea& area) {
+    std::vector<uint16_t>& words = memory_[area.name];
+    if (words.size() != area.words) words.assign(area.words, 0);
+    return words;
+}
+
+// A node's device: the one [VPLC] names for it, else the one the network
+// was first reached for (a configuration pointed at another node may name
+// any device; what answers there is what the network holds).
+std::string deviceAt(const Placement& placement, const std::string& config) {
+    static std::map<std::string, std::string> networkDevices;
+    const std::string network = placement.port + "/" + std::to_string(placement.network);
+    const auto [first, made] =
+        networkDevices.try_emplace(network, rly::GetConfigEntryString(config.c_str(), "DEV", "DEV"));
+    const std::string own =
+        rly::GetConfigEntryString(config.c_str(), "VPLC", ("DEV" + std::to_string(placement.node)).c_str());
+    return own.empty() ? first->second : own;
+}
+
+PlcState& stateOf(const Placement& placement, const std::string& config) {
+    static std::map<std::string, PlcState> plcs;
+    const auto [it, made] = plcs.try_emplace(placement.resource());
+    if (made) {
+        const std::string key = deviceAt(placement, config);
+        it->second.device = middleware::devices::findDeviceType(key);
+        it->second.cpu = rly::GetConfigEntryString(config.c_str(), "DEV", "CPU");
+        if (it->second.cpu.empty() && it->second.device) it->second.cpu = it->second.device->cpu;
+        it->second.mode = middleware::plc::kModeRun;
+    }
+    return it->second;
+}
+
+}  // namespace vplc
