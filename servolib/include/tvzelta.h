@@ -39,9 +39,10 @@
  * Calls that talk to the drive block until the exchange ends (at most
  * about 2.6 s for a drive that does not answer: three tries of 750 ms).
  * The library runs its own threads: the comm thread, a keep-alive while a
- * servo is selected, the auto-detect scan, the alarm monitor and up to ten
- * monitor-group pollers. Closing the port stops the keep-alive, the alarm
- * monitor and the pollers; unloading the library stops every thread.
+ * servo is selected, the auto-detect scan, the alarm monitor, up to ten
+ * monitor-group pollers and one worker per long-operation family (below).
+ * Closing the port stops the keep-alive, the alarm monitor and the pollers;
+ * unloading the library stops every thread.
  *
  * Memory. Every record and array is the caller's; the library writes into
  * it during the call (the auto-detect scan: until it reports done) and keeps
