@@ -72,7 +72,13 @@ public:
         instance_->m_spComms->OpenPLC(u"[DRVR]PORT:VIRTUAL1;", 5, &plc_, &scratch);
         ok_ = plc_ != 0;
     }
-    ~Link() { RLYUninitialize(); }
+    ~Link() {
+        // Closed by a call, which the server answers only after what was sent
+        // before it (the last reply's Done, which frees its record): the
+        // server leaves the shared memory alone from then on.
+        if (plc_) instance_->m_spComms->ClosePLC(plc_);
+        RLYUninitialize();
+    }
     bool ok() const { return ok_; }
 
     void send(uint16_t command, const std::vector<uint8_t>& block, Replies& replies) {

@@ -6,10 +6,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Creation.h"
@@ -122,6 +125,41 @@ TEST_F(Remote, AnotherThreadsEventsWaitForThatThread) {
     });
     other.join();
     EXPECT_EQ(seen, std::vector<int32_t>{3});
+}
+
+// Threads that call over one link at once read it in turns, each for the
+// others too: every answer reaches its caller, every event its own thread.
+TEST_F(Remote, ThreadsCallingAtOnceGetTheirAnswersAndTheirOwnEvents) {
+    constexpr int kThreads = 4, kCalls = 500;
+    std::vector<com::ComPtr<IRemoteTest>> objects(kThreads);
+    for (auto& object : objects) ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    std::latch ready(kThreads);
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            IRemoteTest* object = objects[t].get();
+            auto* sink = new comtest::EventSink;
+            EXPECT_EQ(object->Subscribe(sink), com::S_OK);
+            ready.arrive_and_wait();
+            std::vector<int32_t> fired;
+            for (int i = 0; i < kCalls; ++i) {
+                int32_t sum = 0;
+                ASSERT_EQ(object->Add(t, i, &sum), com::S_OK);
+                ASSERT_EQ(sum, t + i);
+                if (i % 10 == 0) {
+                    ASSERT_EQ(object->Fire(t * 1000 + i), com::S_OK);
+                    fired.push_back(t * 1000 + i);
+                }
+            }
+            EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == fired.size(); }));
+            EXPECT_EQ(sink->received, fired);
+            object->Subscribe(nullptr);
+            sink->Release();
+            ++good;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(good, kThreads);
 }
 
 TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {
