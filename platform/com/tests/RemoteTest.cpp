@@ -162,6 +162,20 @@ TEST_F(Remote, ThreadsCallingAtOnceGetTheirAnswersAndTheirOwnEvents) {
     EXPECT_EQ(good, kThreads);
 }
 
+// A handled event's answer leaves even when the client sends nothing after
+// it: the server fires each event only once the one before was answered.
+TEST_F(Remote, AnswersToEventsLeaveWhenTheClientSendsNothingMore) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    auto* sink = new comtest::EventSink;
+    ASSERT_EQ(object->Subscribe(sink), com::S_OK);
+    ASSERT_EQ(object->FireInTurn(5), com::S_OK);
+    EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == 5; }));
+    EXPECT_EQ(sink->received, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    object->Subscribe(nullptr);
+    sink->Release();
+}
+
 TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {
     com::ComPtr<IRemoteTest> a, b;
     ASSERT_EQ(com::createInstance(comtest::kPerObjectClassId, a), com::S_OK);
@@ -215,6 +229,31 @@ TEST_F(Remote, ServerKilledMidCallFailsTheCallAndTheNextCreationStartsAnother) {
     com::ComPtr<IRemoteTest> again;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, again), com::S_OK);
     EXPECT_NE(pidOf(again.get()), first);
+}
+
+// Of two threads waiting on one link, one reads it and the other waits on
+// that reading: both hear at once that the server died.
+TEST_F(Remote, ServerKilledWhileTwoThreadsWaitFailsBothCalls) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    const pid_t server = pidOf(object.get());
+    std::latch calling(2);
+    std::vector<com::HRESULT> results(2);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&] {
+            calling.arrive_and_wait();
+            // Longer than the test may last, shorter than the silence time.
+            result = object->Stall(8000);
+        });
+    calling.wait();
+    std::this_thread::sleep_for(milliseconds(200));  // either way, both calls must fail
+    const auto killed = std::chrono::steady_clock::now();
+    ::kill(server, SIGKILL);
+    for (auto& thread : threads) thread.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
+    EXPECT_EQ(results, (std::vector<com::HRESULT>{com::RPC_E_DISCONNECTED, com::RPC_E_DISCONNECTED}));
+    EXPECT_TRUE(waitForExit(server));
 }
 
 TEST_F(Remote, ServerThatGoesSilentFailsTheCallAfterTheSilenceTime) {
