@@ -145,6 +145,10 @@ public:
                     RLYCALLBACKINFO* info) override {
         return invoke(&IRLYComms::SetData, points, value, info);
     }
+    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block, RLYCALLBACKINFO* info,
+                          RLYCALLBACKINFO* copies) override {
+        return invoke(&IRLYComms::StartTransfer, handle, command, block, info, copies);
+    }
 };
 
 class DataProxy final : public RemoteProxy<IRLYData> {
@@ -252,7 +256,7 @@ void registerAll() {
                             &IRLYConfig::ConfigureDevice>();
     registerRemoteInterface<CommsProxy, &IRLYComms::OpenPLC, &IRLYComms::ClosePLC, &IRLYComms::SendCommand,
                             &IRLYComms::RegisterCallback, &IRLYComms::OnlineConfig, &IRLYComms::GetData,
-                            &IRLYComms::StopData, &IRLYComms::SetData>();
+                            &IRLYComms::StopData, &IRLYComms::SetData, &IRLYComms::StartTransfer>();
     registerRemoteInterface<DataProxy, &IRLYData::RegisterTypes, &IRLYData::MakeOrSplitAddress,
                             &IRLYData::EnumTypes>();
     registerRemoteInterface<ServerCallbackProxy, &IRLYServerCallback::Reply,

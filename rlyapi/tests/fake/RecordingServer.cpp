@@ -237,6 +237,13 @@ public:
         return recorded("Comms.SetData", points(p) + ", " + std::to_string(v.size()),
                         [&] { return inner_->SetData(p, v, i); });
     }
+    com::HRESULT StartTransfer(uint16_t h, uint16_t c, std::span<const uint8_t> b, RLYCALLBACKINFO* i,
+                               RLYCALLBACKINFO* copies) override {
+        g_fake->setLastBlock(b);
+        return recorded("Comms.StartTransfer",
+                        std::to_string(h) + ", " + std::to_string(c) + ", " + std::to_string(b.size()),
+                        [&] { return inner_->StartTransfer(h, c, b, i, copies); });
+    }
 
 private:
     com::ComPtr<IRLYComms> inner_ = com::ComPtr<IRLYComms>::adopt(new CommsObject);
