@@ -75,7 +75,7 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-class Transfers : public ::testing::Test {
+class TransferProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         rlytest::installServer();
@@ -151,7 +151,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Transfers, MemoryGoesToThePlcAndComesBackByBufferAndFile) {
+TEST_F(TransferProcess, MemoryGoesToThePlcAndComesBackByBufferAndFile) {
     const uint16_t h = open("Press");
     // An odd length: the last word's other byte stays as the PLC had it.
     const std::vector<uint8_t> data = pattern(5001, 3);
@@ -199,7 +199,7 @@ TEST_F(Transfers, MemoryGoesToThePlcAndComesBackByBufferAndFile) {
     EXPECT_EQ(copy, data);
 }
 
-TEST_F(Transfers, ProgramsGoToThePlcAndComeBackUpToTheirEndMark) {
+TEST_F(TransferProcess, ProgramsGoToThePlcAndComeBackUpToTheirEndMark) {
     const uint16_t h = open("Press");
     std::vector<uint8_t> program = pattern(10000, 9);
     const uint8_t mask[] = {0xFF, 0xEE};
@@ -234,7 +234,7 @@ TEST_F(Transfers, ProgramsGoToThePlcAndComeBackUpToTheirEndMark) {
     EXPECT_FALSE(fs::exists(none));
 }
 
-TEST_F(Transfers, AStoppedTransferLeavesNothingHalfWritten) {
+TEST_F(TransferProcess, AStoppedTransferLeavesNothingHalfWritten) {
     const uint16_t h = open("Press");
     const fs::path first = folder / "first.prg", second = folder / "second.prg";
     writeFile(first, pattern(3000, 1));
@@ -266,7 +266,7 @@ TEST_F(Transfers, AStoppedTransferLeavesNothingHalfWritten) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
 }
 
-TEST_F(Transfers, APlcThatStopsAnsweringHalfWayFailsTheTransfer) {
+TEST_F(TransferProcess, APlcThatStopsAnsweringHalfWayFailsTheTransfer) {
     const uint16_t h = open("Press");
     const fs::path first = folder / "first.prg", second = folder / "second.prg";
     writeFile(first, pattern(3000, 1));
@@ -296,7 +296,7 @@ TEST_F(Transfers, APlcThatStopsAnsweringHalfWayFailsTheTransfer) {
 
 // Each thread's memory transfer asks its own PLC how many expansion banks it
 // has, at the same time, and each is checked against its own answer.
-TEST_F(Transfers, ExpansionMemoryIsAskedOfEachPlcForItsOwnTransfer) {
+TEST_F(TransferProcess, ExpansionMemoryIsAskedOfEachPlcForItsOwnTransfer) {
     add("Small", "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL2;"
                  "[VPLC]EM:1;DELAY:100;");
     add("Large", "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:2;[DRVR]PORT:VIRTUAL2;"
