@@ -14,9 +14,10 @@
 // under HKEY_CURRENT_USER "Software\<registry key>\<profile name>\<section>".
 // It serves the framework's File New, File Open, recent-file, Print Setup
 // and Exit commands. While Run() runs, SIGTERM closes the main window
-// exactly as its close box does, the main window is announced to the
-// suite's other programs, and whenever the event loop falls idle OnIdle()
-// brings the main window's menus and bars up to date.
+// exactly as its close box does, SIGUSR1 shows it (restored and in front),
+// the main window is announced to the suite's other programs, and whenever
+// the event loop falls idle OnIdle() brings the main window's menus and bars
+// up to date.
 //
 // GUI thread only.
 
@@ -109,6 +110,7 @@ public:
 
 private:
     void InstallCloseSignal();
+    void ShowMainWindow();
     void Announce();
     QString ProfileKey(const QString& section) const;
 

@@ -1,5 +1,6 @@
 // Transfers as the server takes them: blocks that do not hold what they
-// claim are refused, and a transfer whose PLC goes ends with an error.
+// claim are refused, and a transfer whose PLC goes ends with an error (and
+// is counted so).
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "middleware/devices/PlcBlocks.h"
+#include "middleware/server/StatisticsObject.h"
 #include "middleware/tests/CommsFixture.h"
 
 namespace com = platform::com;
@@ -76,6 +78,17 @@ TEST_F(ServerTransfers, ATransferWhosePlcIsClosedEndsWithAnError) {
     EXPECT_EQ(sink->progress[0], 4000u) << "start";
     EXPECT_EQ(sink->progress[1], 3u << 30 | 0x891C) << "ended by the close, never finished";
     EXPECT_EQ(server->statistics().transfersFailed, 1u);
+
+    // What the statistics program reads of it.
+    auto statistics = com::ComPtr<middleware::IRLYStatistics>::adopt(new middleware::StatisticsObject);
+    middleware::ServerCounters counters{};
+    ASSERT_EQ(com::codeOf(statistics->GetCounters(&counters)), middleware::kCommsDone);
+    EXPECT_EQ(counters.plcs, 0u);
+    EXPECT_EQ(counters.transfersFailed, 1u);
+    EXPECT_EQ(counters.transfersDone, 0u);
+    EXPECT_EQ(counters.commands, server->statistics().commands);
+    EXPECT_EQ(counters.blocks, middleware::ServerData::kBlocks);
+    EXPECT_EQ(com::codeOf(statistics->GetCounters(nullptr)), middleware::kCommsBadArgument);
 }
 
 TEST_F(ServerTransfers, APlcAnotherClientHoldsExclusivelyIsNotTransferred) {

@@ -164,6 +164,10 @@ public:
     // configuration; false only when the question could not be sent.
     bool DetectEMBanks(uint16_t hPLC, std::string& configuration);
 
+    // Middleware information and statistics.
+    RLYRESULT ShowInfo();
+    RLYRESULT ShowStatistics(bool fShow);
+
     // Data exchange.
     RLYRESULT GetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval, uint16_t wAccess,
                       RLYDATAPROC lpDataProc, intptr_t lParam);

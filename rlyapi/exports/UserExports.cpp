@@ -1,31 +1,12 @@
-// Exports of the families that are not provided yet: each writes its
-// trace lines (its name, its arguments, its result) and answers 0x8017. The
-// user-management functions stay so for good.
+// The user-management exports, which the middleware does not provide: each
+// writes its trace lines (its name, its arguments, its result) and answers
+// 0x8017.
 
 #include "frame/ExportCall.h"
 #include "rlyapi.h"
 
 using rlyapi::PointerValue;
 using rlyapi::TextArgument;
-
-// --- Middleware information and statistics
-
-extern "C" RLYRESULT RLYShowInfo(intptr_t hWnd) {
-    return rlyapi::RunExport("RLYShowInfo", [&] {
-        rly::TraceFunction("RLYShowInfo\n");
-        rly::TraceParameter("   hWnd = %04X\n", static_cast<unsigned>(hWnd));
-        return rlyapi::kNotProvided;
-    });
-}
-
-extern "C" RLYRESULT RLYShowStatistics(intptr_t hWnd, int32_t fShow) {
-    return rlyapi::RunExport("RLYShowStatistics", [&] {
-        rly::TraceFunction("RLYShowStatistics\n");
-        rly::TraceParameter("   hWnd = %04X\n", static_cast<unsigned>(hWnd));
-        rly::TraceParameter("   fShow = %d\n", static_cast<int>(fShow));
-        return rlyapi::kNotProvided;
-    });
-}
 
 // --- Users: accepted, never provided
 
