@@ -203,18 +203,30 @@ std::vector<uint8_t> readRequest() {
         .take();
 }
 
-// A program's read through RLYPLCCommandEx: the library, the server process
-// and back, the words handed over in a block of the library's.
-void BM_Read1000WordsThroughLibrary(benchmark::State& state) {
+// The library's client instance and a PLC of `config` opened exclusively
+// through it; 0 (the benchmark skipped) when the server cannot be reached.
+uint16_t openThroughLibrary(benchmark::State& state, const char* config) {
     middleware::install(platform::places::installDir() / "kivo-middleware");
     if (RLYInitialize() != 0) {
         state.SkipWithError("no middleware server");
-        return;
+        return 0;
     }
     uint16_t plc = 0;
     uint32_t scratch = 0;
-    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(kPlc).c_str(), 5, &plc,
+    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &plc,
                                                         &scratch);
+    if (!plc) {
+        state.SkipWithError("no virtual PLC");
+        RLYUninitialize();
+    }
+    return plc;
+}
+
+// A program's read through RLYPLCCommandEx: the library, the server process
+// and back, the words handed over in a block of the library's.
+void BM_Read1000WordsThroughLibrary(benchmark::State& state) {
+    const uint16_t plc = openThroughLibrary(state, kPlc);
+    if (!plc) return;
     std::vector<uint8_t> request = readRequest();
     std::vector<uint8_t> words(2 * kWords);
     for (auto _ : state) {
@@ -295,15 +307,8 @@ void waitFor(const Ended& ended) {
 }
 
 void BM_Program64KiBDownAndUpThroughLibrary(benchmark::State& state) {
-    middleware::install(platform::places::installDir() / "kivo-middleware");
-    if (RLYInitialize() != 0) {
-        state.SkipWithError("no middleware server");
-        return;
-    }
-    uint16_t plc = 0;
-    uint32_t scratch = 0;
-    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(kProgramPlc).c_str(), 5, &plc,
-                                                        &scratch);
+    const uint16_t plc = openThroughLibrary(state, kProgramPlc);
+    if (!plc) return;
     const ProgramFiles files;
     for (auto _ : state) {
         Ended down, up;

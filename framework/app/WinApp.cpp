@@ -57,6 +57,8 @@ CWinApp::CWinApp(const QString& appName) : m_strAppName(appName), m_strProfileNa
 }
 
 CWinApp::~CWinApp() {
+    // Its handler calls this object: a later application takes the signals.
+    delete m_pCloseSignal;
     m_templates.clear();
     if (g_app == this) g_app = nullptr;
 }

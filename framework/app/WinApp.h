@@ -22,6 +22,7 @@
 // GUI thread only.
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -116,7 +117,8 @@ private:
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<QPrinter> m_pPrinter;
-    QSocketNotifier* m_pCloseSignal = nullptr;
+    // Parented to the Qt application, which may go first; goes with this object.
+    QPointer<QSocketNotifier> m_pCloseSignal;
     bool m_bRunning = false;
 };
 

@@ -1,33 +1,23 @@
 #include "platform/modal/AboutDialog.h"
 
-#include <mutex>
+#include "platform/modal/ProviderSlot.h"
 
 namespace platform::modal {
 namespace {
 
-struct Provider {
-    std::mutex mutex;  // guards provider
-    AboutDialogProvider provider;
-};
-
-Provider& current() {
-    static Provider p;
-    return p;
+ProviderSlot<AboutDialogProvider>& slot() {
+    static ProviderSlot<AboutDialogProvider> s;
+    return s;
 }
 
 }  // namespace
 
 void setAboutDialogProvider(AboutDialogProvider provider) {
-    std::lock_guard lock(current().mutex);
-    current().provider = std::move(provider);
+    slot().set(std::move(provider));
 }
 
 bool showAboutDialog(const AboutDialogRequest& request) {
-    AboutDialogProvider provider;
-    {
-        std::lock_guard lock(current().mutex);
-        provider = current().provider;
-    }
+    const AboutDialogProvider provider = slot().get();
     return provider && provider(request);
 }
 

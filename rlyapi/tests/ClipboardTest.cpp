@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -221,8 +222,12 @@ TEST(ClipboardBetweenPrograms, ItemsCopiedByOneProgramArePastedByAnother) {
                                                      "640x480x24"});
     const std::optional<std::string> number = display.readLine();
     ASSERT_TRUE(number) << "the display did not start";
-    const std::vector<std::pair<std::string, std::string>> onDisplay = {{"DISPLAY", ":" + *number},
-                                                                        {"QT_QPA_PLATFORM", "xcb"}};
+    // The X keyboard library hands strndup names that end at their length,
+    // not at a NUL, which strict string checks take for an overflow.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string lenient = (sanitizer ? std::string(sanitizer) + ":" : "") + "strict_string_checks=0";
+    const std::vector<std::pair<std::string, std::string>> onDisplay = {
+        {"DISPLAY", ":" + *number}, {"QT_QPA_PLATFORM", "xcb"}, {"ASAN_OPTIONS", lenient}};
     const std::string client = (kivo::testing::binDir() / "rlyapi_clipboard_client").string();
     const std::vector<std::string> items = {"1|!00001|Speed|[POINT]ADDRESS:D100;|drive speed",
                                             "2|!00002|Drives||", "3|!00003|Line1|[DEV]DEV:MX7G-H;|press"};

@@ -145,6 +145,20 @@ protected:
         return bytes;
     }
 
+    // Stores a program of 3000 bytes (pattern 1) in the PLC behind `h`; the
+    // file of a second program of 20000 bytes (pattern 2), empty when the
+    // first could not be stored.
+    fs::path storeFirstProgram(uint16_t h) {
+        const fs::path first = folder / "first.prg", second = folder / "second.prg";
+        writeFile(first, pattern(3000, 1));
+        writeFile(second, pattern(20000, 2));
+        Progress done;
+        if (RLYDownloadProgram(h, first.c_str(), nullptr, nullptr, 0, progressProc, to(done)) != 0x0800 ||
+            !wait(done) || done.last() >> 30 != kFinish)
+            return {};
+        return second;
+    }
+
     fs::path folder;
     uint16_t project = 0;
 };
@@ -236,12 +250,8 @@ TEST_F(TransferProcess, ProgramsGoToThePlcAndComeBackUpToTheirEndMark) {
 
 TEST_F(TransferProcess, AStoppedTransferLeavesNothingHalfWritten) {
     const uint16_t h = open("Press");
-    const fs::path first = folder / "first.prg", second = folder / "second.prg";
-    writeFile(first, pattern(3000, 1));
-    writeFile(second, pattern(20000, 2));
-    Progress done;
-    ASSERT_EQ(RLYDownloadProgram(h, first.c_str(), nullptr, nullptr, 0, progressProc, to(done)), 0x0800);
-    ASSERT_TRUE(wait(done));
+    const fs::path second = storeFirstProgram(h);
+    ASSERT_FALSE(second.empty());
 
     Progress stopped;
     stopped.stopAtWorking = 1;
@@ -268,12 +278,8 @@ TEST_F(TransferProcess, AStoppedTransferLeavesNothingHalfWritten) {
 
 TEST_F(TransferProcess, APlcThatStopsAnsweringHalfWayFailsTheTransfer) {
     const uint16_t h = open("Press");
-    const fs::path first = folder / "first.prg", second = folder / "second.prg";
-    writeFile(first, pattern(3000, 1));
-    writeFile(second, pattern(20000, 2));
-    Progress done;
-    ASSERT_EQ(RLYDownloadProgram(h, first.c_str(), nullptr, nullptr, 0, progressProc, to(done)), 0x0800);
-    ASSERT_TRUE(wait(done));
+    const fs::path second = storeFirstProgram(h);
+    ASSERT_FALSE(second.empty());
 
     Progress broken;
     ASSERT_EQ(RLYDownloadProgram(open("PressBreaking"), second.c_str(), nullptr, nullptr, 0, progressProc,
