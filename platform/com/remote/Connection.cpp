@@ -4,7 +4,6 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -28,9 +27,6 @@ constexpr uint64_t kMagic = 0x314D4F434F564B4Bull;  // "KKVOCOM1"
 constexpr uint32_t kMaxFrame = 256u << 20;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
-
-// How long a frame that nobody waits for may wait for a frame to go with.
-constexpr std::chrono::microseconds kLingerFrame{1000};
 
 milliseconds pingIntervalFor(milliseconds silence) {
     return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
@@ -122,7 +118,6 @@ Connection::~Connection() {
     ::close(fd_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
     if (epollFd_ >= 0) ::close(epollFd_);
-    if (flushTimer_ >= 0) ::close(flushTimer_);
 }
 
 void Connection::close() {
@@ -170,9 +165,8 @@ bool Connection::greet() {
 
 bool Connection::start() {
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-    flushTimer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    if (epollFd_ < 0 || flushTimer_ < 0) return false;
-    for (const int fd : {fd_, wakeFd_, flushTimer_}) {
+    if (epollFd_ < 0) return false;
+    for (const int fd : {fd_, wakeFd_}) {
         epoll_event e{};
         e.events = EPOLLIN;
         e.data.fd = fd;
@@ -185,15 +179,11 @@ bool Connection::start() {
 void Connection::readerMain(std::shared_ptr<Connection> self) {
     Connection& c = *self;
     while (c.isOpen()) {
-        epoll_event ready[3];
-        const int n = ::epoll_wait(c.epollFd_, ready, 3, static_cast<int>(c.pingInterval_.count()));
+        epoll_event ready[2];
+        const int n = ::epoll_wait(c.epollFd_, ready, 2, static_cast<int>(c.pingInterval_.count()));
         if (n < 0 && errno != EINTR) break;
         if (!c.isOpen()) break;
-        const auto isReady = [&](int fd) {
-            return std::any_of(ready, ready + std::max(n, 0), [fd](const epoll_event& e) { return e.data.fd == fd; });
-        };
-        if (isReady(c.flushTimer_) && !c.flushLingering()) break;
-        if (isReady(c.fd_)) {
+        if (std::any_of(ready, ready + std::max(n, 0), [&](const epoll_event& e) { return e.data.fd == c.fd_; })) {
             // A caller that took the reading over may hold the lock until it
             // is answered; it reads what came meanwhile.
             std::lock_guard reading(c.readMutex_);
@@ -353,11 +343,10 @@ void Connection::handleCall(WireReader& r, bool posted) {
     }
     auto answer = [self = shared_from_this(), callId, posted](HRESULT hr, const std::string& outs) {
         if (posted) {
-            // Nobody waits for it: it goes with the next frame, or a moment later.
             WireWriter w;
             w.u64(callId);
             w.i32(hr);
-            self->send(Kind::Done, w.data(), When::Soon);
+            self->send(Kind::Done, w.data());
         } else {
             self->sendReturn(callId, hr, outs);
         }
@@ -470,39 +459,22 @@ void Connection::handleRelease(WireReader& r) {
         exports_.erase(it);
         last = exports_.empty() && exported_;
     }
-    // The object goes where it lives.
     // Let go of where the object lives (or here, when that thread is gone).
     runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
-bool Connection::send(Kind kind, const std::string& payload, When when) {
+bool Connection::send(Kind kind, const std::string& payload) {
     const uint32_t size = static_cast<uint32_t>(payload.size() + 1);
     std::unique_lock lock(writeMutex_);
     outbox_.append(reinterpret_cast<const char*>(&size), 4);
     outbox_.push_back(static_cast<char>(kind));
     outbox_.append(payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
-    if (when == When::Soon && flushTimer_ >= 0) {
-        if (!flushArmed_) {
-            itimerspec at{};
-            at.it_value.tv_nsec = std::chrono::nanoseconds(kLingerFrame).count();
-            flushArmed_ = ::timerfd_settime(flushTimer_, 0, &at, nullptr) == 0;
-        }
-        if (flushArmed_) return true;
-    }
     if (writeOut()) return true;
     lock.unlock();
     broken();
     return false;
-}
-
-bool Connection::flushLingering() {
-    uint64_t expired = 0;
-    [[maybe_unused]] const ssize_t n = ::read(flushTimer_, &expired, sizeof expired);
-    std::lock_guard lock(writeMutex_);
-    flushArmed_ = false;
-    return writeOut();
 }
 
 void Connection::holdBack() {

@@ -20,7 +20,11 @@
 // readAvailable(). A thread that waits for its answer reads the link itself
 // meanwhile (the reader thread stands aside until it is answered), so that
 // an answer reaches the caller without a hop through a second thread; what
-// it reads for others is handed on as the reader thread would.
+// it reads for others (their answers, events) is handed on as the reader
+// thread would, and a second thread that waits meanwhile waits on that
+// reading. What the owner's thread sends while it runs a call at once (the
+// answer, and the calls it posted on the way) leaves in one write when the
+// call ends, waking the peer once.
 //
 // Every wait is bounded: a peer that ends breaks the link at once, and a peer
 // that stops answering (its process stopped, or its apartment thread stuck)
@@ -173,13 +177,8 @@ private:
     void handleReturn(WireReader& r);
     void handleDone(WireReader& r);
     void handleRelease(WireReader& r);
-    // Now: written at once (unless this thread holds back). Soon: left for
-    // the next frame to take along, or written within a millisecond (for
-    // frames nobody waits for, on links with a reader thread).
-    enum class When { Now, Soon };
-    bool send(Kind kind, const std::string& payload, When when = When::Now);
-    // The reader thread, when the linger time of a frame is up.
-    bool flushLingering();
+    // Written at once, unless this thread holds back.
+    bool send(Kind kind, const std::string& payload);
     // Holds back what the calling thread sends until it stops holding back
     // (and writes what waits, unless the next frame takes it along); whether
     // it held back.
@@ -232,8 +231,6 @@ private:
     // The thread whose frames wait in the outbox until the call it runs at
     // once has ended (its answers then leave together and wake the peer once).
     queue::ThreadId holdingBack_ = 0;
-    int flushTimer_ = -1;  // the reader thread's: fires when a lingering frame must go
-    bool flushArmed_ = false;
 
     std::mutex mutex_;  // guards everything below
     std::condition_variable answered_;
