@@ -76,7 +76,9 @@ public:
         if (!ok_) return;
         instance_ = CRlyapiApp::Get().GetInstance();
         uint32_t scratch = 0;
-        instance_->m_spComms->OpenPLC(u"[DRVR]PORT:VIRTUAL1;", 5, &plc_, &scratch);
+        // A port of its own: the server keeps a port's virtual PLC while it
+        // lingers, and the benchmarks that follow want theirs as their device.
+        instance_->m_spComms->OpenPLC(u"[DRVR]PORT:VIRTUAL2;", 5, &plc_, &scratch);
         ok_ = plc_ != 0;
     }
     ~Link() {
