@@ -206,6 +206,7 @@ const CommandModel& CommandModel::standard() {
     static const CommandModel model = [] {
         CommandModel m;
         addPlcCommands(m);
+        addGatewayCommands(m);
         return m;
     }();
     return model;
