@@ -126,6 +126,7 @@ constexpr int IDC_COMM_SEND_LF = 1007;
 constexpr int IDC_COMM_PROTOCOL = 1009;
 constexpr int IDC_COMM_AXIS_ADDRESS = 1159;
 constexpr UINT IDD_QFSERVER = 130;
+constexpr int IDC_QFSERVER_TRAFFIC = 1309;
 constexpr UINT IDD_NETWORK_SELECTION = 131;
 constexpr UINT IDD_TERMINAL = 155;
 constexpr int IDC_TERMINAL_SENT = 1003;     // the frame last sent
