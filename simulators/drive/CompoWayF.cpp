@@ -27,6 +27,19 @@ constexpr std::string_view kResponseNormal = "0000";
 constexpr std::string_view kResponseRefused = "2203";
 constexpr std::string_view kResponseUnsupported = "0401";
 
+// The read of watched variables comes in a fixed record, its count and
+// indices padded with zeros: the padding is not the drive's argument.
+std::string withoutPadding(std::string payload) {
+    constexpr std::string_view kReadVariables = "6";
+    constexpr std::string_view kReadVariablesOp = "62";
+    constexpr std::size_t kData = 5;  // mode digit, entry index, op-code
+    if (payload.size() < kData + 2 || payload.substr(0, 1) != kReadVariables || payload.substr(3, 2) != kReadVariablesOp)
+        return payload;
+    const auto count = parseHex(std::string_view(payload).substr(kData, 2));
+    const std::size_t length = kData + 2 + (count ? *count : 0) * 4;
+    return payload.substr(0, std::min(length, payload.size()));
+}
+
 char blockCheck(std::string_view bytes) {
     unsigned char check = 0;
     for (char c : bytes) check ^= static_cast<unsigned char>(c);
@@ -76,7 +89,8 @@ std::optional<std::string> CompoWayF::answer(std::string_view frame, int node, i
     const std::string_view data = text.substr(kCommandData);
     const std::string digit = toHex(static_cast<std::uint32_t>(nodeDigit), 1);
     if (code == kCoded && data.substr(0, kCodedPrefix.size()) == kCodedPrefix) {
-        const auto reply = native(sealFrame("N" + digit + std::string(data.substr(kCodedPrefix.size()))));
+        const auto reply =
+            native(sealFrame("N" + digit + withoutPadding(std::string(data.substr(kCodedPrefix.size())))));
         if (!reply || reply->size() < 4) return std::nullopt;
         return response(ourNode, kDone, code, kResponseNormal, "00" + reply->substr(1, reply->size() - 4));
     }

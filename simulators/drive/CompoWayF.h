@@ -14,7 +14,8 @@
 //   3005  "000" and a coded frame from its mode digit on (without node,
 //         checksum and CR): the drive's reply to that frame follows the
 //         response code and "00", from its node digit on, without checksum
-//         and CR.
+//         and CR. The read of watched variables (mode 6, op-code 62) comes
+//         padded with zeros to 23 characters.
 //   3403  "00000001", register, "0002": read; the response's data is
 //         "00000001", the register, "0002" and the value.
 //   3404  "00000001", register, "0002", value: write.

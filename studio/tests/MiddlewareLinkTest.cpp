@@ -21,6 +21,7 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/TestRoot.h"
 
 using framework::Clock;
 using framework::ModalScript;
@@ -29,6 +30,18 @@ using namespace linktest;
 using studiotest::CloseInfoBoxes;
 
 namespace {
+
+using Frames = std::vector<std::string>;
+
+std::uint16_t DriveValue(drivesim::DriveServer& drive, std::uint16_t address) {
+    return drive.withDrive([address](drivesim::Drive& d) { return d.model().read(address).value_or(0xDEAD); });
+}
+
+// The running middleware server of this test.
+pid_t ServerPid() {
+    const auto pids = kivo::testing::processesOf(kivo::testing::binDir() / "kivo-middleware");
+    return pids.size() == 1 ? pids.front() : 0;
+}
 
 // The CompoWay/F frames of the identification on the direct link (node 01):
 // the read of 02C6 and the name query.
@@ -51,6 +64,37 @@ private:
         frame->m_bRemote = remote;
         Middleware().m_bDirect = !remote;
     }
+    CGridCtrl& Grid() { return *frame->GetParameterGrid(); }
+    int Row(const QString& id) {
+        for (int row = 1; row < Grid().GetRows(); ++row)
+            if (Grid().GetTextMatrix(row, PARAM_COL_ID) == id) return row;
+        return -1;
+    }
+    QString Marker(const QString& id) { return Grid().GetTextMatrix(Row(id), PARAM_COL_MARKER); }
+    bool TransferDone() { return !frame->m_pProgressDlg && Link().m_queue.empty() && Link().m_bLineFree; }
+
+    // On line through the link with a fresh drive and a new project.
+    std::unique_ptr<drivesim::DriveServer> Connect(bool remote) {
+        UseLink(remote);
+        auto drive = f.StartDrive();
+        if (!drive || !f.GoOnline(*drive)) return nullptr;
+        frame->SetProjectModified(false);
+        ModalScript script;
+        if (!f.app.NewProject() || !script.unexpected().empty()) return nullptr;
+        drive->log().clear();
+        return drive;
+    }
+    void Download() {
+        frame->OnCommand(ID_DOWNLOAD_PARAMETERS);
+        QVERIFY(frame->m_pProgressDlg);
+        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 2000));
+        QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
+    }
+    static void BothLinks() {
+        QTest::addColumn<bool>("remote");
+        QTest::newRow("direct") << false;
+        QTest::newRow("remote") << true;
+    }
 
 private slots:
     void initTestCase() {
@@ -61,16 +105,14 @@ private slots:
     void cleanup() {
         frame->GoOffline();
         CloseInfoBoxes(*frame);
+        frame->SetProjectModified(false);
+        f.app.CloseProject();
         UseLink(false);
     }
 
     void cleanupTestCase() { f.Finish(); }
 
-    void goesOnLineOnBothLinks_data() {
-        QTest::addColumn<bool>("remote");
-        QTest::newRow("direct") << false;
-        QTest::newRow("remote") << true;
-    }
+    void goesOnLineOnBothLinks_data() { BothLinks(); }
 
     void goesOnLineOnBothLinks() {
         QFETCH(bool, remote);
@@ -91,6 +133,64 @@ private slots:
         frame->UpdateCmdUI();
         QCOMPARE(f.PaneText(ID_INDICATOR_ONLINE), QString("On-line"));
         QCOMPARE(f.PaneText(ID_INDICATOR_AXIS), remote ? QString("Node-1 (Remote)") : QString("Node-1"));
+    }
+
+    void parameterDownloadOnBothLinks_data() { BothLinks(); }
+
+    void parameterDownloadOnBothLinks() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        Grid().SetTextMatrix(Row("Pn100"), PARAM_COL_VALUE, "55");
+        Grid().SetTextMatrix(Row("Pn003"), PARAM_COL_VALUE, "0x0012");
+        Download();
+        QCOMPARE(DriveValue(*drive, 0x0100), std::uint16_t{55});
+        QCOMPARE(DriveValue(*drive, 0x0003), std::uint16_t{0x0012});
+        QCOMPARE(Marker("Pn100"), QString());
+        // The relock and the end of the parameter writes close it, as on the serial line.
+        const Frames received = drive->log().received();
+        QCOMPARE(received[received.size() - 2], std::string("\x02" "01000340400000001200400020001" "\x03\x35"));
+        QCOMPARE(received.back(), std::string("\x02" "01000300500060056" "\x03\x31"));
+    }
+
+    // A command the drive refuses shows the drive's error, as on the serial line.
+    void commandErrorOnBothLinks_data() { BothLinks(); }
+
+    void commandErrorOnBothLinks() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        drive->withDrive([](drivesim::Drive& d) { d.model().raiseAlarm(0x51); });
+        frame->OnCommand(ID_SERVO_ON);
+        QVERIFY(f.RunUntil([this] { return !frame->m_infoBoxes.empty(); }, 100));
+        QVERIFY(frame->m_infoBoxes.back()->m_strText.endsWith(
+            "Error 10 - The drive is in alarm state. Remove the cause and reset the alarm."));
+        QVERIFY(Link().m_bReplyError);
+        QVERIFY(frame->m_bOnline);
+        drive->withDrive([](drivesim::Drive& d) { d.model().resetAlarm(); });
+    }
+
+    // A register write the drive refuses ends with the data error: shown,
+    // and the download goes on past its row, which stays marked.
+    void dataErrorNeverStopsTheChain_data() { BothLinks(); }
+
+    void dataErrorNeverStopsTheChain() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        drive->withDrive([](drivesim::Drive& d) {
+            d.faults().refusal.always();
+            d.faults().refusalRegister = 0x0100;
+        });
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        Download();
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown().front().text, QString("(0F34042203) Data error. "));
+        QCOMPARE(Marker("Pn100"), QString("*"));
+        QCOMPARE(Marker("Pn101"), QString());
+        QVERIFY(frame->m_bOnline);
     }
 };
 

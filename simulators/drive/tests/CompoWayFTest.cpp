@@ -43,6 +43,15 @@ TEST_F(CompoWayFTest, ErrorsOfTheDriveTravelInTheirResponses) {
     expectExchanges({{"\x02" "010003005000100" "\x03\x35", ""}});
 }
 
+// The read of watched variables comes padded to a fixed record.
+TEST_F(CompoWayFTest, TakesTheWatchRequestsFixedRecord) {
+    drive.model().variables()[3] = 0x1234;
+    expectExchanges({
+        {"\x02" "010003005000" "6006201" "0003" "000000000000" "\x03\x34",
+         "\x02" "0100003005000000" "0300620002" "01" "00001234" "\x03\x04"},
+    });
+}
+
 TEST_F(CompoWayFTest, SharesTheLineWithTheDrivesOwnFrames) {
     // Noise, an own frame, a CompoWay/F frame cut into pieces, and an STX
     // that noise left on an own frame's line.
