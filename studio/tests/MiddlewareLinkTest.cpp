@@ -7,6 +7,8 @@
 
 #include <signal.h>
 
+#include <thread>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,6 +193,92 @@ private slots:
         QCOMPARE(Marker("Pn100"), QString("*"));
         QCOMPARE(Marker("Pn101"), QString());
         QVERIFY(frame->m_bOnline);
+    }
+
+    // A silent drive: the direct link sends the frame again as often as its
+    // PLC allows (the middleware tries each sending as often again), then
+    // goes off line quietly, as the serial link does.
+    void silentLineOnTheDirectLink() {
+        auto drive = Connect(false);
+        QVERIFY(drive);
+        CQFServer& middleware = Middleware();
+        middleware.m_direct.retries = "1";
+        middleware.m_direct.timeout = "100";
+        drive->withDrive([](drivesim::Drive& d) { d.faults().silence.always(); });
+        ModalScript script;
+        f.Advance(1000);  // the status poll
+        QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
+        QVERIFY(script.shown().empty());
+        QCOMPARE(drive->log().received(), Frames(4, "\x02" "010003005000100" "\x03\x35"));
+        middleware.m_direct.retries = "0";
+        middleware.m_direct.timeout = "1000";
+    }
+
+    // A silent drive behind the gateway: its serial unit says so, and the
+    // remote link goes off line at once with a message.
+    void silentLineOnTheRemoteLink() {
+        auto drive = Connect(true);
+        QVERIFY(drive);
+        drive->withDrive([](drivesim::Drive& d) { d.faults().silence.always(); });
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        f.Advance(1000);
+        QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown().front().text, QString("A communication error occurred."));
+        QCOMPARE(drive->log().received().size(), std::size_t{1});
+    }
+
+    // A middleware that takes a command and never answers: the command ends
+    // at its deadline, and the program goes off line; the late reply is not
+    // taken for another command's.
+    void aCommandWithoutReplyEndsAtItsDeadline() {
+        auto drive = Connect(false);
+        QVERIFY(drive);
+        const pid_t server = ServerPid();
+        QVERIFY(server != 0);
+        drive->withDrive([](drivesim::Drive& d) {
+            d.faults().late.once();
+            d.faults().lateBy = 500ms;
+        });
+        f.Advance(990);
+        QVERIFY(f.TickUntilSent());
+        ::kill(server, SIGSTOP);
+        // Closing the PLC waits for the server, which goes on a moment later.
+        std::thread resume([server] {
+            std::this_thread::sleep_for(300ms);
+            ::kill(server, SIGCONT);
+        });
+        f.Advance(2900);
+        const bool stillOnline = frame->m_bOnline;
+        f.Advance(200);
+        const bool offline = !frame->m_bOnline;
+        resume.join();
+        QVERIFY(stillOnline);
+        QVERIFY(offline);
+        QTest::qWait(800);  // the late reply comes and goes
+        QVERIFY(f.GoOnline(*drive));
+        QVERIFY(f.Poll());
+    }
+
+    // The middleware server killed while on line: off line with a message;
+    // going on line again starts it again.
+    void killedMiddlewareTakesTheProgramOffLine() {
+        auto drive = Connect(false);
+        QVERIFY(drive);
+        const pid_t server = ServerPid();
+        QVERIFY(server != 0);
+        ::kill(server, SIGKILL);
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        f.Advance(1000);
+        QVERIFY(f.RunUntil([this] { return !frame->m_bOnline && !frame->m_pProgressDlg; }, 200));
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown().front().text, QString("The connection to the middleware has been lost."));
+        QVERIFY(!Middleware().IsPLCOpen());
+        QVERIFY(f.GoOnline(*drive));
+        QVERIFY(ServerPid() != 0 && ServerPid() != server);
+        QVERIFY(f.Poll());
     }
 };
 
