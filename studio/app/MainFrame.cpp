@@ -41,6 +41,7 @@
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/NetworkSelectionDlg.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 
 namespace fs = std::filesystem;
@@ -919,6 +920,10 @@ void CMainFrame::ClearPane(UINT nID) {
 // --- Settings ---------------------------------------------------------------------------
 
 void CMainFrame::OnCommSetting() {
-    // The network selection of the middleware link comes with the middleware.
-    if (!m_bCompoWayF) m_dlgCommSettings.DoModal();
+    if (!m_bCompoWayF) {
+        m_dlgCommSettings.DoModal();
+        return;
+    }
+    CNetworkSelectionDlg dialog(this);
+    dialog.DoModal();
 }

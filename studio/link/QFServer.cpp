@@ -57,8 +57,8 @@ constexpr uint16_t kNoReply = RLY_RESULT(RLY_ERROR, RLY_C_DRIVER, RLY_E_COMMS_FA
 // A command's reply may come this much later than its time-outs allow.
 constexpr framework::Clock::Ms kReplyGrace{2000};
 
-const QString kDirectName = QStringLiteral("DIRECT");
-const QString kDefaultRemoteName = QStringLiteral("Default");
+const QString kDirectName = CQFServer::kDirectPLC;
+const QString kDefaultRemoteName = CQFServer::kDefaultGatewayPLC;
 const QString kDirectComment = QStringLiteral(".");
 
 // The direct link's defaults.
@@ -581,6 +581,21 @@ QString CQFServer::GetPLCConfigEntry(const QString& section, const QString& key,
     QString value;
     GetConfigItem(Text(config), section, key, item, value);
     return value;
+}
+
+bool CQFServer::SetPLCConfigEntry(const QString& value, const QString& section, const QString& key, bool direct,
+                                  const QString& plcName) {
+    const uint16_t project = direct ? m_hDirectProject : m_hRemoteProject;
+    const QString name = !plcName.isEmpty() ? plcName : direct ? m_direct.name : m_remote.name;
+    const QString plcKey = KeyOf(project, name);
+    if (plcKey.isEmpty()) return false;
+    std::vector<char> config(RLY_CONFIG_BUFFER, '\0');
+    std::vector<char> comment(kCommentBuffer, '\0');
+    if (!IsOk(RLYGetPLCInfo(project, Bytes(plcKey).constData(), nullptr, config.data(), comment.data())) ||
+        !IsOk(RLYSetConfigEntry(config.data(), Bytes(section).constData(), Bytes(key).constData(),
+                                Bytes(value).constData())))
+        return false;
+    return IsOk(RLYChangePLC(project, Bytes(plcKey).constData(), nullptr, config.data(), nullptr));
 }
 
 bool CQFServer::ChangeDirectPLCConfig(const QString& name, const QString& config) {

@@ -73,6 +73,10 @@ public:
         kDirectPlcNotRecreated = 9,
     };
 
+    // The direct project's default PLC, and the gateway PLC every remote
+    // project keeps.
+    static constexpr const char* kDirectPLC = "DIRECT";
+    static constexpr const char* kDefaultGatewayPLC = "Default";
     static const char* const kDirectDefaultConfig;
     static const char* const kRemoteDefaultConfig;
 
@@ -116,6 +120,10 @@ public:
     // whole configuration. Empty when the PLC is not found.
     QString GetPLCConfigEntry(const QString& section, const QString& key, int item, bool direct,
                               const QString& plcName = QString());
+    // Sets one entry in the stored configuration of the link's PLC or of
+    // `plcName` (of the direct project when `direct`).
+    bool SetPLCConfigEntry(const QString& value, const QString& section, const QString& key, bool direct,
+                           const QString& plcName = QString());
     static bool GetConfigItem(const QString& config, const QString& section, const QString& key, int item,
                               QString& out);
     static bool SetConfigEntry(QString& config, const QString& section, const QString& key,
