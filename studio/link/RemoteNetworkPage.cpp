@@ -62,7 +62,7 @@ CRemoteNetworkPage::CRemoteNetworkPage() : CPropertyPage(IDD_REMOTE_NETWORK), m_
     m_spinUnit = MakeSpin(gateway, IDC_REMOTE_UNIT_SPIN, m_editUnit);
     m_chkInnerBoard = new QCheckBox("MX-Series Inner Board", gateway);
     SetDlgCtrlID(m_chkInnerBoard, IDC_REMOTE_INNER_BOARD);
-    gatewayLayout->addWidget(new QLabel("Master Unit Address ", gateway), 0, 0);
+    gatewayLayout->addWidget(new QLabel("Master Unit Address", gateway), 0, 0);
     gatewayLayout->addWidget(m_editUnit, 0, 1);
     gatewayLayout->addWidget(m_spinUnit, 0, 2);
     gatewayLayout->addWidget(m_chkInnerBoard, 1, 0, 1, 3);
