@@ -21,9 +21,9 @@ using benchstudio::OnLineStudio;
 using benchstudio::Seconds;
 
 void BM_OnLineAndParameterDownload(benchmark::State& state) {
-    const auto link = state.range(0) == 0 ? OnLineStudio::Link::Serial : OnLineStudio::Link::Middleware;
+    const auto route = state.range(0) == 0 ? OnLineStudio::Route::Serial : OnLineStudio::Route::Middleware;
     OnLineStudio studio;
-    if (const std::string error = studio.Start(true, link); !error.empty()) {
+    if (const std::string error = studio.Start(true, route); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -53,7 +53,7 @@ void BM_OnLineAndParameterDownload(benchmark::State& state) {
     state.counters["download_ms"] = 1000 * download / runs;
     state.counters["frames"] = frames / runs;
     state.counters["ms_per_frame"] = 1000 * (onLine + download) / frames;
-    state.SetLabel(link == OnLineStudio::Link::Serial ? "serial port" : "middleware, direct link");
+    state.SetLabel(route == OnLineStudio::Route::Serial ? "serial port" : "middleware, direct link");
     frame.SetProjectModified(false);
 }
 BENCHMARK(BM_OnLineAndParameterDownload)

@@ -34,12 +34,12 @@ bool RegisterMiddleware() {
 
 }  // namespace
 
-std::string OnLineStudio::Start(bool online, Link link) {
+std::string OnLineStudio::Start(bool online, Route route) {
     std::string error;
     m_server = StartDrive(error);
     if (!m_server) return "no simulated drive: " + error;
     CSettingsFile::Program().Write(settings::Port, QString::fromStdString(m_server->portName().substr(3)));
-    const bool middleware = link == Link::Middleware;
+    const bool middleware = route == Route::Middleware;
     if (middleware && !RegisterMiddleware()) return "the middleware server could not be installed";
     CSettingsFile::Program().WriteAll({{settings::CompoWayF, middleware ? "1" : "0"}, {settings::Remote, "0"}});
     // The dialog's default is the version the simulated drive reports.

@@ -32,8 +32,8 @@ class OnLineStudio {
 public:
     // Empty when on line (or, with `online` false, started and off line);
     // else why not.
-    enum class Link { Serial, Middleware };
-    std::string Start(bool online = true, Link link = Link::Serial);
+    enum class Route { Serial, Middleware };
+    std::string Start(bool online = true, Route route = Route::Serial);
     ~OnLineStudio();
 
     CPVLApp& App() { return m_app; }
