@@ -9,7 +9,10 @@ packages=(
   libqcustomplot-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # only the transform's benchmark (bench/FftBench.cpp) uses FFTW
+  libfftw3-dev
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()

@@ -236,6 +236,8 @@ int32_t WriteParameterClamped(int16_t axis, int kind, double* value) {
     if (info.max_check && !(info.max > *value)) *value = info.max;
     if (info.min_check && !(info.min < *value)) *value = info.min;
     *value = std::trunc(*value);
+    // A register takes no value without a number (or beyond any word).
+    if (!(std::fabs(*value) <= INT32_MAX)) return TV_ERR_INTERNAL;
     return LinkWriteRegister(axis, static_cast<uint16_t>(info.nonvolatile_address), static_cast<int32_t>(*value));
 }
 

@@ -7,8 +7,12 @@
 #include "platform/loader/FileVersion.h"
 #include "servolib/AxisCaches.h"
 #include "servolib/ConnectExports.h"
+#include "servolib/DataTrace.h"
 #include "servolib/DriveLink.h"
+#include "servolib/Families.h"
+#include "servolib/InertiaIdentification.h"
 #include "servolib/LibraryState.h"
+#include "servolib/MechanicalAnalysis.h"
 #include "servolib/ModelDatabase.h"
 #include "servolib/MonitorGroups.h"
 #include "servolib/Pollers.h"
@@ -24,11 +28,17 @@ void ResetLibrary() {
     ResetMonitorGroups();
     ResetStatusStore();
     ClearAxisCaches();
+    ResetFamilies();
+    SetCurrentMeasurement(nullptr);
+    SetCurrentTrace(nullptr);
+    SetCurrentInertia(nullptr);
+    ClearResolvedChannels();
 }
 
 void StopLibraryThreads() {
     StopConnectionThreads();
     StopAllPollers();
+    StopFamilyWorkers();
     LinkShutdown();
 }
 

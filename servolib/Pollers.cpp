@@ -20,7 +20,7 @@ using std::chrono::milliseconds;
 
 constexpr int kStepMs = 100;
 constexpr int kKeepAliveSteps = 1201;  // about 120 s
-constexpr int kAlarmSteps = 11;        // about 1.1 s
+constexpr int kPollSteps = 11;         // about 1.1 s
 constexpr int kItemVisitMs = 10;
 
 struct Threads {
@@ -49,18 +49,6 @@ void keepAliveBody(int16_t axis) {
     } while (!sleepUnlessStopped(kFlagStopKeepAlive, kKeepAliveSteps, kStepMs));
 }
 
-void alarmMonitorBody(int16_t axis) {
-    SetSlotState(kSlotAlarmMonitor, TV_STATE_STARTED);
-    do {
-        int32_t value = 0;
-        const int32_t code = LinkReadRegisterAsync(axis, kAlarmRegister, &value);
-        if (code == TV_OK)
-            SetSlotStatus(kSlotAlarmMonitor, value, TV_STATE_RUNNING);
-        else
-            SetSlotState(kSlotAlarmMonitor, WorkerStateOf(code));
-    } while (!sleepUnlessStopped(kFlagStopAlarmMonitor, kAlarmSteps, kStepMs));
-    SetSlotState(kSlotAlarmMonitor, TV_STATE_DONE);
-}
 
 struct PolledItem {
     int16_t axis;
@@ -100,6 +88,19 @@ void groupPollerBody(int g) {
 
 }  // namespace
 
+void PollIntoSlot(int16_t axis, uint16_t address, int slot, int stopFlag) {
+    SetSlotState(slot, TV_STATE_STARTED);
+    do {
+        int32_t value = 0;
+        const int32_t code = LinkReadRegisterAsync(axis, address, &value);
+        if (code == TV_OK)
+            SetSlotStatus(slot, value, TV_STATE_RUNNING);
+        else
+            SetSlotState(slot, WorkerStateOf(code));
+    } while (!sleepUnlessStopped(stopFlag, kPollSteps, kStepMs));
+    SetSlotState(slot, TV_STATE_DONE);
+}
+
 bool StartKeepAlive(int16_t axis) {
     SetStateFlag(kFlagStopKeepAlive, false);
     return threads().keepAlive.Start([axis] { keepAliveBody(axis); });
@@ -113,7 +114,8 @@ void StopKeepAlive() {
 bool StartAlarmMonitor(int16_t axis) {
     SetSlotStatus(kSlotAlarmMonitor, 0, TV_STATE_STARTED);
     SetStateFlag(kFlagStopAlarmMonitor, false);
-    return threads().alarmMonitor.Start([axis] { alarmMonitorBody(axis); });
+    return threads().alarmMonitor.Start(
+        [axis] { PollIntoSlot(axis, kAlarmRegister, kSlotAlarmMonitor, kFlagStopAlarmMonitor); });
 }
 
 void StopAlarmMonitor() {

@@ -21,6 +21,11 @@ void StopAlarmMonitor();
 bool StartGroupPoller(int g);
 void StopGroupPoller(int g);
 
+// The body of a poller: reads `address` through the asynchronous queue at
+// once and then about every 1.1 s into `slot` ({value, 1}, or the state of
+// a failure, reading on) until `stopFlag` is set, then state 2.
+void PollIntoSlot(int16_t axis, uint16_t address, int slot, int stopFlag);
+
 // Stops every poller and clears the flags that said they run.
 void StopAllPollers();
 

@@ -11,7 +11,7 @@ struct Entry {
 };
 
 // Trivially destructible on purpose: it must outlive every static object.
-constexpr int kRoom = 16;
+constexpr int kRoom = 32;
 Entry entries[kRoom];
 int count = 0;
 std::mutex mutex;  // guards entries and count

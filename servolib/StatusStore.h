@@ -14,18 +14,58 @@
 
 namespace tvz {
 
-// Flags with a fixed meaning (the families of later operations number theirs alike).
+// Flags with a fixed meaning.
 enum Flag : int {
-    kFlagDummyFamily = 0,
+    kFlagDummyFamily = 0,  // the family now open works on the dummy servo
     kFlagInitialised = 1,
     kFlagPortOpen = 2,
     kFlagServoSelected = 3,
     kFlagMonitorConnection = 4,
     kFlagDummySelected = 5,
     kFlagAlarmMonitor = 6,
+    kFlagInertiaMonitor = 7,
+    kFlagAdjustPoller = 8,
+    kFlagAdjustChannel = 9,
     kFlagExclusive = 10,
+    // Families open between their Begin and End.
+    kFlagJog = 11,
+    kFlagAlarm = 12,
+    kFlagAnalogRefAuto = 13,
+    kFlagSpeedRefManual = 14,
+    kFlagTorqueRefManual = 15,
+    kFlagAnalogMonZero = 16,
+    kFlagAnalogMonGain = 17,
+    kFlagCurrentDetectAuto = 18,
+    kFlagCurrentDetectManual = 19,
+    kFlagRigidity = 20,
+    kFlagOnlineInertia = 21,
+    kFlagProduct = 22,
+    kFlagOriginSearch = 23,
+    kFlagInertia = 24,
+    kFlagUserPrm = 25,
+    kFlagAbsolute = 26,
+    kFlagNct = 27,
+    kFlagTrace = 28,
+    kFlagDummyTrace = 29,
+    kFlagAnalysis = 30,
+    kFlagGain = 31,
+    kFlagPass = 32,
+    // Steps done.
+    kFlagTraceSetUp = 50,
+    kFlagTraceTaken = 51,
+    kFlagTraceTransferred = 52,
+    kFlagReferenceMade = 53,
+    kFlagConditionSet = 54,
+    kFlagReferenceTransferred = 55,
+    kFlagVibrationDone = 56,
+    kFlagResponseTransferred = 57,
+    // Stop requests.
     kFlagStopKeepAlive = 60,
     kFlagStopAlarmMonitor = 61,
+    kFlagStopInertiaMonitor = 62,
+    kFlagStopReferenceTransfer = 63,
+    kFlagStopAdjustPoller = 64,
+    kFlagStopTrace = 65,
     kFlagGroupPolling = 70,  // + group index 0 ... 9
     kFlagGroupStop = 80,     // + group index
     kFlagGroupDefined = 90,  // + group index
@@ -33,8 +73,33 @@ enum Flag : int {
     kFlagOutputTable = 101,
 };
 
-// Status slots in use here.
-enum Slot : int { kSlotAutoDetect = 0, kSlotAlarmMonitor = 1 };
+// Status slots.
+enum Slot : int {
+    kSlotAutoDetect = 0,
+    kSlotAlarmMonitor = 1,
+    kSlotAlarmReset = 2,
+    kSlotTracebackClear = 3,
+    kSlotAnalogRefAuto = 4,
+    kSlotSpeedPoller = 5,
+    kSlotTorquePoller = 6,
+    kSlotCurrentDetectAuto = 7,
+    kSlotRigidity = 8,
+    kSlotInertiaMonitor = 9,
+    kSlotInertiaReference = 10,
+    kSlotInertiaRun = 11,
+    kSlotInertiaData = 12,
+    kSlotParameterInit = 13,
+    kSlotAbsoluteReset = 14,
+    kSlotNct = 15,
+    kSlotTraceRun = 16,
+    kSlotTraceData = 17,
+    kSlotAnalysisReference = 18,
+    kSlotVibration = 19,
+    kSlotAnalysisResponse = 20,
+    kSlotGainKnown = 21,
+    kSlotGainUnknown = 22,
+    kSlotGainTuning = 23,
+};
 
 inline constexpr int kSlotCount = 32;
 

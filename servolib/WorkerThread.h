@@ -1,11 +1,13 @@
 #pragma once
 
 // One of the library's threads: started with a body, asked whether it still
-// runs, joined. Not thread-safe itself: each is owned by the exports of
-// one family, which the state flags keep apart.
+// runs, joined. Any thread may start, ask or join: a join waits until the
+// body has returned, also when another thread is joining at the same time,
+// and a start first waits for the previous run.
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace tvz {
@@ -19,7 +21,8 @@ public:
 
     // Joins a previous run first. False when no thread could be made.
     bool Start(std::function<void()> body) {
-        Join();
+        std::lock_guard lock(mutex_);
+        joinLocked();
         finished_ = false;
         try {
             thread_ = std::thread([this, body = std::move(body)] {
@@ -33,12 +36,18 @@ public:
         return true;
     }
     // Started and its body has not returned yet.
-    bool Running() const { return thread_.joinable() && !finished_; }
+    bool Running() const { return !finished_; }
     void Join() {
-        if (thread_.joinable()) thread_.join();
+        std::lock_guard lock(mutex_);
+        joinLocked();
     }
 
 private:
+    void joinLocked() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::mutex mutex_;  // guards thread_: held through a join, so a second joiner waits for the first
     std::thread thread_;
     std::atomic<bool> finished_{true};
 };

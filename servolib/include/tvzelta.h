@@ -39,9 +39,10 @@
  * Calls that talk to the drive block until the exchange ends (at most
  * about 2.6 s for a drive that does not answer: three tries of 750 ms).
  * The library runs its own threads: the comm thread, a keep-alive while a
- * servo is selected, the auto-detect scan, the alarm monitor and up to ten
- * monitor-group pollers. Closing the port stops the keep-alive, the alarm
- * monitor and the pollers; unloading the library stops every thread.
+ * servo is selected, the auto-detect scan, the alarm monitor, up to ten
+ * monitor-group pollers and one worker per long-operation family (below).
+ * Closing the port stops the keep-alive, the alarm monitor and the pollers;
+ * unloading the library stops every thread.
  *
  * Memory. Every record and array is the caller's; the library writes into
  * it during the call (the auto-detect scan: until it reports done) and keeps
@@ -126,6 +127,7 @@ typedef int32_t TvErrorCode;
 #define TV_SERVOCELL_NAME_SIZE 256 /* TvGetServocellName */
 #define TV_HELP_PATH_SIZE 256      /* TvGetHelpID */
 #define TV_PRODUCT_TEXT_SIZE 256   /* TvGetProductName */
+#define TV_SIGNAL_NAME_SIZE 128    /* TvAdjAnalogMon...GetName */
 /* TvGetFunctionSupport writes supported[id - 1] for function ids 1 ... this. */
 #define TV_FUNCTION_SUPPORT_SIZE 64
 #define TV_MONITOR_GROUPS 10
@@ -257,6 +259,104 @@ typedef struct TvIOEntry {
     int16_t reverse;
 } TvIOEntry;
 TVZ_STATIC_ASSERT(sizeof(TvIOEntry) == 44, "TvIOEntry is 44 bytes");
+
+/* ---- Records of the long operations ---- */
+
+/* Conditions of a mechanical analysis (TvFFTSetCondition). */
+typedef struct TvFftCondition {
+    uint16_t sampling;      /* drive cycles per trace sample (register 5002) */
+    uint16_t executions;    /* each one forward and one reverse trace */
+    uint16_t rotations;     /* allowable motor rotations during the excitation (register 5007) */
+    uint8_t reserved[12];   /* not read */
+} TvFftCondition;
+TVZ_STATIC_ASSERT(sizeof(TvFftCondition) == 18, "TvFftCondition is 18 bytes");
+
+/* The swept sine of a mechanical analysis (TvFFTMakeRefData). */
+typedef struct TvFftReference {
+    int16_t kind;            /* excitation kind (1); not read */
+    int16_t waveform;        /* command waveform (1); not read */
+    uint16_t amplitude;      /* in percent */
+    int16_t offset;          /* added to every sample */
+    uint16_t time_base;      /* microseconds between two samples, not 0 */
+    float start_frequency;   /* Hz */
+    float end_frequency;     /* Hz */
+} TvFftReference;
+TVZ_STATIC_ASSERT(sizeof(TvFftReference) == 18, "TvFftReference is 18 bytes");
+
+/* An excitation kind of the mechanical analysis. */
+typedef struct TvFftRefTypeEntry {
+    int16_t id;
+    char name[60];
+    char unit[30];
+} TvFftRefTypeEntry;
+TVZ_STATIC_ASSERT(sizeof(TvFftRefTypeEntry) == 92, "TvFftRefTypeEntry is 92 bytes");
+
+/* An entry of a list of ids with a text: command waveforms, IO trace
+ * signals, trigger edges, inertia reference types. */
+typedef struct TvSignalEntry {
+    int16_t id;
+    char name[60];
+} TvSignalEntry;
+TVZ_STATIC_ASSERT(sizeof(TvSignalEntry) == 62, "TvSignalEntry is 62 bytes");
+
+/* A quantity the data trace can record. */
+typedef struct TvTraceTypeEntry {
+    int16_t id;
+    char name[60];
+    char unit[30];
+    int32_t full_scale;
+} TvTraceTypeEntry;
+TVZ_STATIC_ASSERT(sizeof(TvTraceTypeEntry) == 96, "TvTraceTypeEntry is 96 bytes");
+
+/* What a data trace records and how it triggers. */
+typedef struct TvTraceSetup {
+    int16_t type[2];         /* trace type id of analog channels 1 and 2 */
+    int16_t io[2];           /* IO signal id of IO channels 1 and 2 */
+    uint16_t sampling;       /* drive cycles per sample */
+    uint16_t pretrigger;     /* samples recorded before the trigger */
+    uint16_t trigger_kind;   /* 0 none, 1 / 2 level of analog channel 1 / 2, 3 / 4 IO channel 1 / 2 */
+    int16_t trigger_level;   /* in the unit of the triggering channel */
+    uint16_t trigger_edge;   /* 0 none, 1 rising, 2 falling, 3 both */
+} TvTraceSetup;
+TVZ_STATIC_ASSERT(sizeof(TvTraceSetup) == 18, "TvTraceSetup is 18 bytes");
+
+/* The control type of the gain tuning: a digit of a parameter and its value. */
+typedef struct TvGainControlType {
+    int32_t parameter_id;
+    int16_t digit;
+    int32_t value;
+} TvGainControlType;
+TVZ_STATIC_ASSERT(sizeof(TvGainControlType) == 10, "TvGainControlType is 10 bytes");
+
+/* A level of the online rigidity setting. */
+typedef struct TvRigiditySetting {
+    int16_t level; /* 1 ... 10 */
+    char text[60];
+} TvRigiditySetting;
+TVZ_STATIC_ASSERT(sizeof(TvRigiditySetting) == 62, "TvRigiditySetting is 62 bytes");
+
+/* A parameter the inertia identification sets before it runs. */
+typedef struct TvInertiaPrmType {
+    int32_t parameter_id;
+    int32_t value;
+    int32_t flag;
+} TvInertiaPrmType;
+TVZ_STATIC_ASSERT(sizeof(TvInertiaPrmType) == 12, "TvInertiaPrmType is 12 bytes");
+
+/* Where the inertia identification stands. */
+typedef struct TvInertiaStatusRecord {
+    int32_t try_count;
+    int32_t step;     /* 1-10 setting, 101-110 detection, 200 complete, 201 failed */
+    char text[128];   /* the step's text, empty for another step */
+} TvInertiaStatusRecord;
+TVZ_STATIC_ASSERT(sizeof(TvInertiaStatusRecord) == 136, "TvInertiaStatusRecord is 136 bytes");
+
+/* A control mode of the user parameters. */
+typedef struct TvControlModeEntry {
+    int16_t code;
+    char text[50];
+} TvControlModeEntry;
+TVZ_STATIC_ASSERT(sizeof(TvControlModeEntry) == 52, "TvControlModeEntry is 52 bytes");
 
 #pragma pack(pop)
 
@@ -408,6 +508,354 @@ TVZ_API TvBool TvStopMonitor(int16_t group);
  * item count. States: 0 not polled, 1 valid, 2 poller stopped, 5 link
  * error, 6 refused, 7 other error. */
 TVZ_API TvBool TvGetMonitorData(int16_t group, TvStatusRecord data[]);
+
+/* ==== Long operations ==========================================================
+ *
+ * Each family opens with its Begin and closes with its End. Begin needs a
+ * selected servo and no other family open (the exclusive operation): else
+ * TV_ERR_STATE; then the axis (TV_ERR_ARG1, TV_ERR_NOT_SELECTED_AXIS).
+ * Between Begin and End the family's calls take the "family gate": the
+ * family open (else TV_ERR_STATE), then the axis. Null pointers give the
+ * argument's code (TV_ERR_ARG1 ... TV_ERR_ARG5).
+ *
+ * A step that takes long runs in a worker thread of the family and the
+ * call returns at once; its Monitor or Complete call copies {progress or
+ * value, state} or the state of its status record, which ends at a state
+ * of 2 (TV_STATE_DONE) or more: 4 aborted, 5 link error, 6 refused by the
+ * drive, 7 other error, 8 the drive refused to start the function. A
+ * worker's failure shows only there. A step started while the family's
+ * worker still runs: TV_ERR_BUSY. Abort and End may come from any thread:
+ * they ask the worker to stop, wait until it has ended (at most one link
+ * exchange, about 2.6 s on a silent line, after the request, or the rest of
+ * a fixed wait of its drive function) and only then free what it used.
+ *
+ * Arrays. A list is written with exactly the number of entries its Number
+ * call (or its count argument) gives; calls with a count pointer and an
+ * array take *count on entry as the room of the array, write no more than
+ * that and give back the length of the list.
+ */
+
+/* ---- Mechanical analysis -------------------------------------------------- */
+
+/* Opens the analysis on the selected servo's axis (or the dummy, -1, for
+ * the lists, the amplitude and the help only) and reads the drive's
+ * sampling cycle. A cycle of 0: TV_ERR_INTERNAL. */
+TVZ_API TvBool TvFFTBegin(int16_t axis);
+/* Waits for the worker (an upload is stopped), leaves the drive's analysis
+ * mode and frees the measurement. Drive still in a mode:
+ * TV_ERR_MODE_NOT_ENTERED and the analysis stays open. */
+TVZ_API TvBool TvFFTEnd(int16_t axis);
+/* 1 excitation kind / 1 command waveform. */
+TVZ_API TvBool TvFFTGetRefTypeNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvFFTGetCommandTypeNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvFFTGetRefTypeList(int16_t axis, TvFftRefTypeEntry* list);
+TVZ_API TvBool TvFFTGetCommandTypeList(int16_t axis, TvSignalEntry* list);
+/* Kind 1: 300 (%); another kind TV_ERR_NOT_FOUND. */
+TVZ_API TvBool TvFFTGetAmplitudeData(int16_t axis, int16_t kind, int16_t* max);
+/* path has room for TV_HELP_PATH_SIZE bytes. */
+TVZ_API TvBool TvFFTGetHelpID(int16_t axis, char* path);
+/* The drive's sampling cycle in microseconds. */
+TVZ_API TvBool TvFFTGetSamplingCycle(int16_t axis, int16_t* cycle);
+/* Sampling settings 2 ... 2500 / cycle. */
+TVZ_API TvBool TvFFTGetPeriodRange(int16_t axis, int16_t* min, int16_t* max);
+TVZ_API TvBool TvFFTSetCondition(int16_t axis, const TvFftCondition* condition);
+/* Builds the swept sine; a time base of 0: TV_ERR_ARG2; a drive reference
+ * divisor of 0: TV_ERR_INTERNAL. */
+TVZ_API TvBool TvFFTMakeRefData(int16_t axis, const TvFftReference* reference);
+/* Uploads the excitation in 8 blocks (worker; progress 12 ... 100). Needs
+ * TvFFTMakeRefData. */
+TVZ_API TvBool TvFFTTransferRefData(int16_t axis);
+TVZ_API TvBool TvFFTTransferRefDataMonitor(int16_t axis, TvStatusRecord* status);
+/* Stops the upload before its next block (state 4) and waits for it. */
+TVZ_API TvBool TvFFTTransferRefAbort(int16_t axis);
+/* The servo on in the analysis mode, or off; *on as read back after 100 ms. */
+TVZ_API TvBool TvFFTServoOn(int16_t axis, int32_t* on);
+TVZ_API TvBool TvFFTServoOff(int16_t axis, int32_t* on);
+/* Excites direction 1 (forward) or 2 (reverse) (worker, about 2 s). Needs
+ * the conditions and the upload; the drive not in the analysis mode:
+ * TV_ERR_MODE_NOT_ENTERED; the servo off: TV_ERR_SERVO_OFF. */
+TVZ_API TvBool TvFFTStartVibration(int16_t axis, int16_t direction);
+TVZ_API TvBool TvFFTStartVibrationComplete(int16_t axis, int16_t* state);
+TVZ_API TvBool TvFFTGetVibrationStatus(int16_t axis, int16_t* status);
+/* Reads the response back (worker; progress 12 ... 100) and adds it to the
+ * spectra; after 2 x executions traces the averaged response is ready. */
+TVZ_API TvBool TvFFTTransferTraceData(int16_t axis);
+TVZ_API TvBool TvFFTTransferTraceDataMonitor(int16_t axis, TvStatusRecord* status);
+/* The first offered frequency, the frequency step (Hz) and the number of
+ * values TvFFTGetFFTData writes (410). */
+TVZ_API TvBool TvFFTGetDataSize(int16_t axis, float* first, float* step, int16_t* count);
+/* *count of TvFFTGetDataSize values from the first offered frequency: kind
+ * 1 / 2 real / imaginary part of the averaged response, 3 reference and 4
+ * response auto-spectrum, 5 / 6 real / imaginary part of the cross
+ * spectrum, 7 coherence. */
+TVZ_API TvBool TvFFTGetFFTData(int16_t axis, int16_t kind, double values[]);
+/* Up to three resonance frequencies and one anti-resonance (Hz) within the
+ * offered frequencies; no resonance: count 0 and three zeros. */
+TVZ_API TvBool TvFFTGetResonancePoint(int16_t axis, int16_t* count, int16_t frequencies[3], int16_t* anti_found,
+                                      int16_t* anti_frequency);
+/* Clears the results and the steps done. */
+TVZ_API TvBool TvFFTReset(int16_t axis);
+
+/* ---- Data trace ----------------------------------------------------------- */
+
+/* Opens the trace (also inside the gain tuning); axis -1 (a dummy
+ * selected) opens the lists only. */
+TVZ_API TvBool TvTraceBegin(int16_t axis);
+/* Stops a trace that runs, waits for the worker and frees the samples. */
+TVZ_API TvBool TvTraceEnd(int16_t axis);
+/* Samples per channel: 500 for model family 0, else 1000. */
+TVZ_API TvBool TvTraceGetTraceSize(int16_t axis, int16_t* samples);
+TVZ_API TvBool TvTraceGetCycle(int16_t axis, int16_t* cycle);
+/* 2 and 65535. */
+TVZ_API TvBool TvTraceGetPeriodRange(int16_t axis, uint16_t* min, uint16_t* max);
+/* Channel 1 or 2 (else TV_ERR_NOT_FOUND); also axis -1 when a dummy trace
+ * is open; a model family without tables: TV_ERR_NO_DATABASE_FUNCTION. */
+TVZ_API TvBool TvTraceGetTraceTypeNumber(int16_t axis, int16_t channel, int16_t* count);
+TVZ_API TvBool TvTraceGetTraceTypeList(int16_t axis, int16_t channel, TvTraceTypeEntry list[]);
+TVZ_API TvBool TvTraceGetIOTraceTypeNumber(int16_t axis, int16_t channel, int16_t* count);
+TVZ_API TvBool TvTraceGetIOTraceTypeList(int16_t axis, int16_t channel, TvSignalEntry list[]);
+/* The four trigger edges. */
+TVZ_API TvBool TvTraceGetTriggerTypeNumber(int16_t axis, int16_t channel, int16_t* count);
+TVZ_API TvBool TvTraceGetTriggerTypeList(int16_t axis, int16_t channel, TvSignalEntry list[]);
+/* Writes the set-up to the drive. An id not in the model's tables:
+ * TV_ERR_NOT_FOUND; trigger kind above 4 or edge above 3: TV_ERR_ARG2. */
+TVZ_API TvBool TvTraceSetTraceSetup(int16_t axis, const TvTraceSetup* setup);
+/* Reads the drive's set-up back. */
+TVZ_API TvBool TvTraceGetTraceSetup(int16_t axis, TvTraceSetup* setup);
+/* Runs the trace until the drive has taken it (worker). */
+TVZ_API TvBool TvTraceStartTrace(int16_t axis);
+TVZ_API TvBool TvTraceStartTraceComplete(int16_t axis, int32_t* state);
+/* Stops the trace (the drive's trace function cleared; what it took can
+ * still be transferred) and waits for the worker. */
+TVZ_API TvBool TvTraceAbortTrace(int16_t axis);
+/* Reads both channels (worker; progress in 16 or 8 blocks) and converts
+ * them. Needs a trace taken. */
+TVZ_API TvBool TvTraceTransferTraceData(int16_t axis);
+TVZ_API TvBool TvTraceTransferTraceDataMonitor(int16_t axis, TvStatusRecord* status);
+/* The samples of TvTraceGetTraceSize: kind 1 / 2 analog channel 1 / 2 in
+ * their units, 3 / 4 IO channel 1 / 2 (0.0 or 1.0). Needs the transfer. */
+TVZ_API TvBool TvTraceGetTraceData(int16_t axis, int16_t kind, float samples[]);
+
+/* ---- Gain tuning ---------------------------------------------------------- */
+
+/* Model families 1, 2 (tuning model 2) and 3, 7, 8, 9 (model 1); another
+ * family: TV_ERR_INTERNAL. */
+TVZ_API TvBool TvGainBegin(int16_t axis);
+/* Refused (TV_ERR_STATE) while NCT or a trace is open inside the tuning. */
+TVZ_API TvBool TvGainEnd(int16_t axis);
+TVZ_API TvBool TvGainGetTuningModel(int16_t axis, int32_t* model);
+TVZ_API TvBool TvGainGetControlType(int16_t axis, TvGainControlType* type);
+/* 5, 23 or 28 ids; TvGainGetParameter writes that many. */
+TVZ_API TvBool TvGainGetParameterNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvGainGetParameter(int16_t axis, int32_t ids[]);
+TVZ_API TvBool TvGainGetHelpID(int16_t axis, char* path);
+/* The level 1 ... 40 the stored tuning level stands for. */
+TVZ_API TvBool TvGainGetOnePrmTuning(int16_t axis, int32_t* level);
+/* Reads the present gains (worker), with two measured values K1, K2. */
+TVZ_API TvBool TvGainSetKnownRes(int16_t axis, int32_t k1, int32_t k2);
+TVZ_API TvBool TvGainSetUnknownRes(int16_t axis);
+/* Computes and writes the gains of a level 1 ... 40 (worker). */
+TVZ_API TvBool TvGainSetOnePrmTuning(int16_t axis, int32_t level);
+TVZ_API TvBool TvGainSetKnownResComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvGainSetUnknownResComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvGainSetOnePrmTuningComplete(int16_t axis, int32_t* state);
+
+/* ---- Jog -------------------------------------------------------------------- */
+
+/* Puts the drive into its jog. Write-protected drive: TV_ERR_WRITE_PROTECTED;
+ * the drive does not take the jog: TV_ERR_MODE_NOT_ENTERED. */
+TVZ_API TvBool TvJogBegin(int16_t axis);
+/* Drive still in a mode: TV_ERR_MODE_NOT_ENTERED, the jog stays open; a link
+ * failure ends the jog all the same. */
+TVZ_API TvBool TvJogEnd(int16_t axis);
+TVZ_API TvBool TvJogGetJogSpeedPrmID(int16_t axis, int32_t* id);
+/* 0 forward, 1 reverse. */
+TVZ_API TvBool TvJogStart(int16_t axis, int16_t direction);
+TVZ_API TvBool TvJogStop(int16_t axis);
+
+/* ---- Alarm reset and traceback ---------------------------------------------- */
+
+TVZ_API TvBool TvAlarmBegin(int16_t axis);
+TVZ_API TvBool TvAlarmEnd(int16_t axis);
+/* Resets the present alarm (worker, about 0.2 s). */
+TVZ_API TvBool TvAlarmResetAlarm(int16_t axis);
+TVZ_API TvBool TvAlarmResetAlarmComplete(int16_t axis, int32_t* state);
+/* Clears the alarm traceback (worker, about 2 s). */
+TVZ_API TvBool TvAlarmClearATB(int16_t axis);
+TVZ_API TvBool TvAlarmClearATBComplete(int16_t axis, int32_t* state);
+/* 10 traceback entries; index 0 ... 9. */
+TVZ_API TvBool TvAlarmGetATBNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvAlarmGetATBAlarmID(int16_t axis, int16_t index, int32_t* code);
+
+/* ---- Adjustments -------------------------------------------------------------
+ * Seven families; SetData op 0 reads, 1 steps up, 2 steps down. The channel
+ * families take a channel (1, 2) with SelectCh before SetData. */
+
+TVZ_API TvBool TvAdjAnalogRefAutoBegin(int16_t axis);
+TVZ_API TvBool TvAdjAnalogRefAutoEnd(int16_t axis);
+TVZ_API TvBool TvAdjAnalogRefAutoGetOffset(int16_t axis, int32_t* speed, int32_t* torque);
+/* The drive's automatic offset adjustment (worker, about 2 s). */
+TVZ_API TvBool TvAdjAnalogRefAutoStart(int16_t axis);
+TVZ_API TvBool TvAdjAnalogRefAutoStartComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvAdjCurrentDetectAutoBegin(int16_t axis);
+TVZ_API TvBool TvAdjCurrentDetectAutoEnd(int16_t axis);
+TVZ_API TvBool TvAdjCurrentDetectAutoGetOffset(int16_t axis, int32_t* u, int32_t* v);
+TVZ_API TvBool TvAdjCurrentDetectAutoStart(int16_t axis);
+TVZ_API TvBool TvAdjCurrentDetectAutoStartComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvAdjSpeedRefManualBegin(int16_t axis);
+TVZ_API TvBool TvAdjSpeedRefManualEnd(int16_t axis);
+/* Polls the motor speed about every 1.1 s until End (its status record:
+ * {latest value, 1} or an error state). Polling already: TV_ERR_STATE. */
+TVZ_API TvBool TvAdjSpeedRefManualGetSpeed(int16_t axis);
+TVZ_API TvBool TvAdjSpeedRefManualGetSpeedMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvAdjSpeedRefManualSetData(int16_t axis, int16_t op, int32_t* offset);
+TVZ_API TvBool TvAdjTorqueRefManualBegin(int16_t axis);
+TVZ_API TvBool TvAdjTorqueRefManualEnd(int16_t axis);
+TVZ_API TvBool TvAdjTorqueRefManualGetTorque(int16_t axis);
+TVZ_API TvBool TvAdjTorqueRefManualGetTorqueMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvAdjTorqueRefManualSetData(int16_t axis, int16_t op, int32_t* offset);
+TVZ_API TvBool TvAdjAnalogMonZeroManualBegin(int16_t axis);
+TVZ_API TvBool TvAdjAnalogMonZeroManualEnd(int16_t axis);
+/* The signal the channel's analog monitor shows; text has room for
+ * TV_SIGNAL_NAME_SIZE bytes. */
+TVZ_API TvBool TvAdjAnalogMonZeroManualGetName(int16_t axis, int16_t channel, char* text);
+TVZ_API TvBool TvAdjAnalogMonZeroManualSelectCh(int16_t axis, int16_t channel);
+TVZ_API TvBool TvAdjAnalogMonZeroManualSetData(int16_t axis, int16_t op, int32_t* value);
+TVZ_API TvBool TvAdjAnalogMonGainManualBegin(int16_t axis);
+TVZ_API TvBool TvAdjAnalogMonGainManualEnd(int16_t axis);
+TVZ_API TvBool TvAdjAnalogMonGainManualGetName(int16_t axis, int16_t channel, char* text);
+TVZ_API TvBool TvAdjAnalogMonGainManualSelectCh(int16_t axis, int16_t channel);
+TVZ_API TvBool TvAdjAnalogMonGainManualSetData(int16_t axis, int16_t op, int32_t* value);
+TVZ_API TvBool TvAdjCurrentDetectManualBegin(int16_t axis);
+TVZ_API TvBool TvAdjCurrentDetectManualEnd(int16_t axis);
+TVZ_API TvBool TvAdjCurrentDetectManualSelectCh(int16_t axis, int16_t channel);
+TVZ_API TvBool TvAdjCurrentDetectManualSetData(int16_t axis, int16_t op, int32_t* value);
+
+/* ---- Online autotuning, product reservation, origin search ------------------ */
+
+TVZ_API TvBool TvOnlineATInertiaBegin(int16_t axis);
+TVZ_API TvBool TvOnlineATInertiaEnd(int16_t axis);
+/* The register of the identified inertia / the parameter it is stored in. */
+TVZ_API TvBool TvOnlineATInertiaGetSource(int16_t axis, int32_t* address);
+TVZ_API TvBool TvOnlineATInertiaGetDestination(int16_t axis, int32_t* parameter_id);
+TVZ_API TvBool TvOnlineATInertiaGetMonitorInfo(int16_t axis, TvMonitorInfo* info);
+/* Polls the identified inertia about every 1.1 s until stopped. */
+TVZ_API TvBool TvOnlineATInertiaStartMonitor(int16_t axis);
+TVZ_API TvBool TvOnlineATInertiaGetMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvOnlineATInertiaStopMonitor(int16_t axis);
+/* Has the drive store the identified inertia, then reads the parameter back. */
+TVZ_API TvBool TvOnlineATInertiaSetInertia(int16_t axis, int32_t* value);
+TVZ_API TvBool TvOnlineATRigidityBegin(int16_t axis);
+TVZ_API TvBool TvOnlineATRigidityEnd(int16_t axis);
+TVZ_API TvBool TvOnlineATRigidityGetHelpID(int16_t axis, char* path);
+/* 6 parameters a level changes; GetPrmIdList writes the first count (1 ... 6). */
+TVZ_API TvBool TvOnlineATRigidityGetPrmNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvOnlineATRigidityGetPrmIdList(int16_t axis, int16_t count, int32_t ids[]);
+/* 10 levels; index 0 ... 9. */
+TVZ_API TvBool TvOnlineATRigidityGetSettingInfoNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvOnlineATRigidityGetSettingInfo(int16_t axis, int16_t index, TvRigiditySetting* setting);
+/* Sets level 1 ... 10 (worker, about 1 s). */
+TVZ_API TvBool TvOnlineATRigiditySetRigidity(int16_t axis, int16_t level);
+TVZ_API TvBool TvOnlineATRigiditySetComplete(int16_t axis, int32_t* state);
+/* Reserves the axis (the exclusive operation) and nothing else. */
+TVZ_API TvBool TvProductBegin(int16_t axis);
+TVZ_API TvBool TvProductEnd(int16_t axis);
+/* Puts the drive into its origin search. Write-protected:
+ * TV_ERR_WRITE_PROTECTED; not taken: TV_ERR_MODE_NOT_ENTERED. */
+TVZ_API TvBool TvOriginSearchBegin(int16_t axis);
+/* 0 forward, 1 reverse. */
+TVZ_API TvBool TvOriginSearchStart(int16_t axis, int16_t direction);
+TVZ_API TvBool TvOriginSearchAbort(int16_t axis);
+TVZ_API TvBool TvOriginSearchCompleteCheck(int16_t axis, int32_t* done);
+TVZ_API TvBool TvOriginSearchEnd(int16_t axis);
+
+/* ---- Inertia identification ------------------------------------------------- */
+
+/* Reads the inertia ratio, the sampling cycle and the inertia quotient and
+ * sets up the drive's trace. */
+TVZ_API TvBool TvInertiaBegin(int16_t axis);
+/* Stops an upload, waits for the worker and leaves the drive's mode; drive
+ * still in a mode: TV_ERR_MODE_NOT_ENTERED and the family stays open. */
+TVZ_API TvBool TvInertiaEnd(int16_t axis);
+/* Page 0 or 1; path has room for TV_HELP_PATH_SIZE bytes. */
+TVZ_API TvBool TvInertiaGetHelpID(int16_t axis, int16_t page, char* path);
+TVZ_API TvBool TvInertiaGetInertiaPrmID(int16_t axis, int32_t* parameter_id);
+/* *count: room in, 2 out. */
+TVZ_API TvBool TvInertiaGetPrmType(int16_t axis, int16_t* count, TvInertiaPrmType entries[]);
+/* *count: room in, 3 out. */
+TVZ_API TvBool TvInertiaGetRefType(int16_t axis, int16_t* count, TvSignalEntry entries[]);
+TVZ_API TvBool TvInertiaSelectTuningWizard(int16_t axis, int16_t* wizard);
+/* Builds the speed profile of reference type 0 ... 2. */
+TVZ_API TvBool TvInertiaMakeRef(int16_t axis, int16_t type);
+TVZ_API TvBool TvInertiaTransferRef(int16_t axis);
+TVZ_API TvBool TvInertiaTransferRefMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvInertiaTransferRefAbort(int16_t axis);
+TVZ_API TvBool TvInertiaServoOn(int16_t axis, int32_t* on);
+TVZ_API TvBool TvInertiaServoOff(int16_t axis, int32_t* on);
+/* Runs direction 0 (forward) or 1 (reverse) (worker, about 0.7 s); the servo
+ * off: TV_ERR_SERVO_OFF. */
+TVZ_API TvBool TvInertiaStart(int16_t axis, int16_t direction);
+TVZ_API TvBool TvInertiaStartComplete(int16_t axis, int32_t* state);
+/* Reads the traces of the run (worker) and, after a reverse run, estimates
+ * the inertia ratio. */
+TVZ_API TvBool TvInertiaTransferData(int16_t axis);
+TVZ_API TvBool TvInertiaTransferDataMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvInertiaStatus(int16_t axis, TvInertiaStatusRecord* status);
+TVZ_API TvBool TvInertiaIdentifiedInertia(int16_t axis, int32_t* ratio);
+
+/* ---- User parameters, absolute encoder, NCT --------------------------------- */
+
+/* Also axis -1 (a dummy selected) for the control modes. */
+TVZ_API TvBool TvUserPrmBegin(int16_t axis);
+TVZ_API TvBool TvUserPrmEnd(int16_t axis);
+/* 12 control modes. */
+TVZ_API TvBool TvUserPrmGetCtrlNumber(int16_t axis, int16_t* count);
+TVZ_API TvBool TvUserPrmGetCtrlInfo(int16_t axis, TvControlModeEntry entries[]);
+/* Writes nothing into *supported. */
+TVZ_API TvBool TvUserPrmGetInitialSupport(int16_t axis, int32_t* supported);
+/* Resets every user parameter to its factory value (worker, about 10 s). */
+TVZ_API TvBool TvUserPrmInitialPrm(int16_t axis);
+TVZ_API TvBool TvUserPrmInitialPrmMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvAbsoluteBegin(int16_t axis);
+TVZ_API TvBool TvAbsoluteEnd(int16_t axis);
+/* Resets the absolute encoder's multi-turn data (worker, about 2 s). */
+TVZ_API TvBool TvAbsoluteReset(int16_t axis);
+TVZ_API TvBool TvAbsoluteResetComplete(int16_t axis, int32_t* state);
+/* Also inside the gain tuning. */
+TVZ_API TvBool TvNCTBegin(int16_t axis);
+TVZ_API TvBool TvNCTEnd(int16_t axis);
+/* Runs the drive's NCT function (worker, about 10 s). */
+TVZ_API TvBool TvNCTExecute(int16_t axis);
+TVZ_API TvBool TvNCTExecuteMonitor(int16_t axis, TvStatusRecord* status);
+TVZ_API TvBool TvNCTGetHelpID(int16_t axis, char* path);
+TVZ_API TvBool TvNCTGetInertia(int16_t axis, int32_t* parameter_id);
+/* *count: room in, 21 or 26 out. */
+TVZ_API TvBool TvNCTGetParameter(int16_t axis, int16_t* count, int32_t ids[]);
+/* Reserved: each refuses with TV_ERR_STATE. */
+TVZ_API TvBool TvNCTGainBegin(int16_t axis);
+TVZ_API TvBool TvNCTGainEnd(int16_t axis);
+TVZ_API TvBool TvNCTGainSetUnknownRes(int16_t axis);
+TVZ_API TvBool TvNCTGainGetControlType(int16_t axis, TvGainControlType* type);
+TVZ_API TvBool TvNCTGainGetHelpID(int16_t axis, char* path);
+TVZ_API TvBool TvNCTGainGetOnePrmTuning(int16_t axis, int32_t* level);
+TVZ_API TvBool TvNCTGainSetKnownResComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvNCTGainSetOnePrmTuning(int16_t axis, int32_t level);
+TVZ_API TvBool TvNCTGainSetOnePrmTuningComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvNCTGainSetUnknownResComplete(int16_t axis, int32_t* state);
+TVZ_API TvBool TvNCTGainGetParameter(int16_t axis, int16_t* count, int32_t ids[]);
+TVZ_API TvBool TvNCTGainSetKnownRes(int16_t axis, int32_t k1, int32_t k2);
+
+/* ---- Write protection --------------------------------------------------------- */
+
+TVZ_API TvBool TvPassBegin(int16_t axis);
+TVZ_API TvBool TvPassEnd(int16_t axis);
+/* 1 while the drive reports its parameters protected, as read from it. */
+TVZ_API TvBool TvPassGetStatus(int16_t axis, int32_t* locked);
+TVZ_API TvBool TvPassLockServo(int16_t axis);
+TVZ_API TvBool TvPassUnlockServo(int16_t axis);
+/* Sends an access code, waits 100 ms and reads the protection back:
+ * *accepted is 1 when the drive has lifted it. A wrong code is no failure. */
+TVZ_API TvBool TvPassSetPassword(int16_t axis, int16_t code, int32_t* accepted);
 
 #ifdef __cplusplus
 }

@@ -21,17 +21,6 @@ using namespace std::chrono_literals;
 
 using Connection = DriveFixture;
 
-// Polls `done` every 10 ms for at most `guard`.
-template <typename Done>
-bool waitFor(Done&& done, std::chrono::milliseconds guard = 10s) {
-    const auto end = std::chrono::steady_clock::now() + guard;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 // A port number 1 ... 9 that names no device.
 int16_t absentPort() {
     const platform::serial::PortMap map;

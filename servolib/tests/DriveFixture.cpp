@@ -22,6 +22,17 @@ int32_t lastError() {
     return code;
 }
 
+int32_t finalState(const std::function<int32_t()>& state, std::chrono::milliseconds guard) {
+    int32_t last = -1;
+    const bool ended = waitFor(
+        [&] {
+            last = state();
+            return last >= TV_STATE_DONE;
+        },
+        guard);
+    return ended ? last : -1;
+}
+
 void LibraryFixture::SetUp() {
     ResetLibrary();
 }
@@ -36,7 +47,7 @@ void DriveFixture::SetUp() {
     std::string error;
     const auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
     ASSERT_TRUE(catalog) << error;
-    server = std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{{}, *catalog});
+    server = std::make_unique<drivesim::DriveServer>(drivesim::DriveOptions{identity, *catalog});
     ASSERT_TRUE(server->isOpen()) << server->error();
     const auto number = platform::serial::portNumber(server->portName());
     ASSERT_TRUE(number && *number >= 1 && *number <= 9) << server->portName();
@@ -65,6 +76,18 @@ void DriveFixture::selectServo() {
         ASSERT_LT(std::chrono::steady_clock::now(), end) << "the keep-alive never read the servo id";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void DriveFixture::unprotect() {
+    withDrive([](drivesim::Drive& d) { return d.model().write(0x2004, 0); });
+}
+
+void DriveFixture::silence() {
+    withDrive([](drivesim::Drive& d) {
+        d.faults().silence.always();
+        d.faults().silenceRegister.reset();
+        return 0;
+    });
 }
 
 }  // namespace tvz::test

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "servolib/include/tvzelta.h"
 #include "simulators/drive/DriveServer.h"
@@ -15,6 +18,22 @@ namespace tvz::test {
 
 // The code TvGetLastError gives now.
 int32_t lastError();
+
+// Polls `done` every 10 ms for at most `guard`.
+template <typename Done>
+bool waitFor(Done&& done, std::chrono::milliseconds guard = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + guard;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The state a step ends with (2 or more), polled through `state`; -1 when
+// it does not end within `guard`.
+int32_t finalState(const std::function<int32_t()>& state,
+                   std::chrono::milliseconds guard = std::chrono::seconds(30));
 
 // Every test starts with the state after load and ends with every thread
 // of the library stopped.
@@ -33,11 +52,17 @@ protected:
     void openLink();
     // openLink, then detect and select the servo at axis 0.
     void selectServo();
+    // The drive's parameters unprotected, as the drive's own unlock does it.
+    void unprotect();
+    // The drive stops answering.
+    void silence();
     template <typename F>
     decltype(auto) withDrive(F&& f) {
         return server->withDrive(std::forward<F>(f));
     }
 
+    // Who the drive says it is; set before SetUp.
+    drivesim::DriveIdentity identity;
     std::unique_ptr<drivesim::DriveServer> server;
     int16_t port = 0;
     TvServoRecord servo{};

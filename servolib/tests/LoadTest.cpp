@@ -1,10 +1,11 @@
 // The library as its host meets it: libtvzelta.so loaded by absolute path,
 // its exports bound by name, a servo selected on the simulated drive and a
-// parameter read; then everything closed and the library unloaded while a
-// poller still runs.
+// parameter read; then the library unloaded while a poller and a trace
+// still run.
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/loader/Library.h"
@@ -36,8 +37,10 @@ TEST(Load, AHostDrivesTheLibraryByName) {
     TVZ_BIND(TvConnectSelectServo);
     TVZ_BIND(TvGetPrmValue);
     TVZ_BIND(TvStartAlarmMonitor);
+    TVZ_BIND(TvTraceBegin);
+    TVZ_BIND(TvTraceStartTrace);
     ASSERT_TRUE(TvGetLastError && TvDLLInitialAPI && TvDLLGetAPIVer && TvConnectRSOpenComm && TvConnectDetectServo &&
-                TvConnectSelectServo && TvGetPrmValue && TvStartAlarmMonitor);
+                TvConnectSelectServo && TvGetPrmValue && TvStartAlarmMonitor && TvTraceBegin && TvTraceStartTrace);
     EXPECT_EQ(library.symbol("Resident"), nullptr) << "only the header's functions are exported";
 
     float version = 0;
@@ -53,7 +56,81 @@ TEST(Load, AHostDrivesTheLibraryByName) {
     ASSERT_TRUE(TvGetPrmValue(0, 0, 0x103, &value));
     EXPECT_EQ(value, *server.withDrive([](drivesim::Drive& d) { return d.model().read(0x0103); }));
     ASSERT_TRUE(TvStartAlarmMonitor(0));
-    // Unloading stops the keep-alive, the alarm monitor and the comm thread.
+    // A trace the drive never finishes.
+    server.withDrive([](drivesim::Drive& d) { return d.model().functions().settings().traceReads = 1 << 30; });
+    ASSERT_TRUE(TvTraceBegin(0));
+    ASSERT_TRUE(TvTraceStartTrace(0));
+    // Unloading stops the keep-alive, the alarm monitor, the trace's worker
+    // and the comm thread.
+}
+
+// After the long operations every one of the library's 241 names is there.
+TEST(Load, EveryNameResolves) {
+    static const char* const kNames[] = {
+    "TvGetLastError", "TvDLLInitialAPI", "TvDLLExitAPI", "TvDLLGetAPIVer", "TvDLLGetDBVer", "TvDLLGetDBDate",
+    "TvConnectRSOpenComm", "TvConnectRSCloseComm", "TvConnectDetectServo", "TvConnectAutoDetectServo",
+    "TvConnectAutoDetectServoMonitor", "TvConnectSelectServo", "TvConnectSelectDummy", "TvConnectSelectMonitor",
+    "TvConnectReleaseServo", "TvConnectReleaseDummy", "TvConnectReleaseMonitor", "TvGetAlarmInfo",
+    "TvGetAlarmNormalID", "TvGetAlarmMonitor", "TvStartAlarmMonitor", "TvStopAlarmMonitor", "TvGetCapacityNumber",
+    "TvGetCapacityList", "TvGetServocellNumber", "TvGetServocellIdList", "TvGetServocellName", "TvGetQmodNumber",
+    "TvGetQmodList", "TvGetHelpID", "TvGetFunctionSupport", "TvGetProductName", "TvGetProductValue",
+    "TvGetRotationDir", "TvGetServoOn", "TvServoOn", "TvServoOff", "TvGetPrmNumber", "TvGetPrmIdList",
+    "TvGetPrmInfo", "TvGetPrmNibbleInfo", "TvGetPrmValue", "TvSetPrmValue", "TvGetMonitorNumber", "TvGetMonitorID",
+    "TvGetMonitorInfo", "TvMakeIOMonitorTable", "TvClearIOMonitorTable", "TvGetMonitorLogicalNameNumber",
+    "TvGetMonitorLogicalName", "TvAddMonitorGroup", "TvModifyMonitorAction", "TvStartMonitor", "TvStopMonitor",
+    "TvGetMonitorData", "TvFFTBegin", "TvFFTEnd", "TvFFTGetRefTypeNumber", "TvFFTGetCommandTypeNumber",
+    "TvFFTGetRefTypeList", "TvFFTGetCommandTypeList", "TvFFTGetAmplitudeData", "TvFFTGetHelpID",
+    "TvFFTGetSamplingCycle", "TvFFTGetPeriodRange", "TvFFTSetCondition", "TvFFTMakeRefData", "TvFFTTransferRefData",
+    "TvFFTTransferRefDataMonitor", "TvFFTTransferRefAbort", "TvFFTServoOn", "TvFFTServoOff", "TvFFTStartVibration",
+    "TvFFTStartVibrationComplete", "TvFFTGetVibrationStatus", "TvFFTTransferTraceData",
+    "TvFFTTransferTraceDataMonitor", "TvFFTGetDataSize", "TvFFTGetFFTData", "TvFFTGetResonancePoint", "TvFFTReset",
+    "TvTraceBegin", "TvTraceEnd", "TvTraceGetTraceSize", "TvTraceGetCycle", "TvTraceGetPeriodRange",
+    "TvTraceGetTraceTypeNumber", "TvTraceGetTraceTypeList", "TvTraceGetIOTraceTypeNumber",
+    "TvTraceGetIOTraceTypeList", "TvTraceGetTriggerTypeNumber", "TvTraceGetTriggerTypeList", "TvTraceSetTraceSetup",
+    "TvTraceGetTraceSetup", "TvTraceStartTrace", "TvTraceStartTraceComplete", "TvTraceAbortTrace",
+    "TvTraceTransferTraceData", "TvTraceTransferTraceDataMonitor", "TvTraceGetTraceData", "TvGainBegin",
+    "TvGainEnd", "TvGainGetTuningModel", "TvGainGetControlType", "TvGainGetParameterNumber", "TvGainGetParameter",
+    "TvGainGetHelpID", "TvGainGetOnePrmTuning", "TvGainSetKnownRes", "TvGainSetUnknownRes", "TvGainSetOnePrmTuning",
+    "TvGainSetKnownResComplete", "TvGainSetUnknownResComplete", "TvGainSetOnePrmTuningComplete", "TvJogBegin",
+    "TvJogEnd", "TvJogGetJogSpeedPrmID", "TvJogStart", "TvJogStop", "TvAlarmBegin", "TvAlarmEnd",
+    "TvAlarmResetAlarm", "TvAlarmResetAlarmComplete", "TvAlarmClearATB", "TvAlarmClearATBComplete",
+    "TvAlarmGetATBNumber", "TvAlarmGetATBAlarmID", "TvAdjAnalogRefAutoBegin", "TvAdjAnalogRefAutoEnd",
+    "TvAdjAnalogRefAutoGetOffset", "TvAdjAnalogRefAutoStart", "TvAdjAnalogRefAutoStartComplete",
+    "TvAdjCurrentDetectAutoBegin", "TvAdjCurrentDetectAutoEnd", "TvAdjCurrentDetectAutoGetOffset",
+    "TvAdjCurrentDetectAutoStart", "TvAdjCurrentDetectAutoStartComplete", "TvAdjSpeedRefManualBegin",
+    "TvAdjSpeedRefManualEnd", "TvAdjSpeedRefManualGetSpeed", "TvAdjSpeedRefManualGetSpeedMonitor",
+    "TvAdjSpeedRefManualSetData", "TvAdjTorqueRefManualBegin", "TvAdjTorqueRefManualEnd",
+    "TvAdjTorqueRefManualGetTorque", "TvAdjTorqueRefManualGetTorqueMonitor", "TvAdjTorqueRefManualSetData",
+    "TvAdjAnalogMonZeroManualBegin", "TvAdjAnalogMonZeroManualEnd", "TvAdjAnalogMonZeroManualGetName",
+    "TvAdjAnalogMonZeroManualSelectCh", "TvAdjAnalogMonZeroManualSetData", "TvAdjAnalogMonGainManualBegin",
+    "TvAdjAnalogMonGainManualEnd", "TvAdjAnalogMonGainManualGetName", "TvAdjAnalogMonGainManualSelectCh",
+    "TvAdjAnalogMonGainManualSetData", "TvAdjCurrentDetectManualBegin", "TvAdjCurrentDetectManualEnd",
+    "TvAdjCurrentDetectManualSelectCh", "TvAdjCurrentDetectManualSetData", "TvOnlineATInertiaBegin",
+    "TvOnlineATInertiaEnd", "TvOnlineATInertiaGetSource", "TvOnlineATInertiaGetDestination",
+    "TvOnlineATInertiaGetMonitorInfo", "TvOnlineATInertiaStartMonitor", "TvOnlineATInertiaGetMonitor",
+    "TvOnlineATInertiaStopMonitor", "TvOnlineATInertiaSetInertia", "TvOnlineATRigidityBegin",
+    "TvOnlineATRigidityEnd", "TvOnlineATRigidityGetHelpID", "TvOnlineATRigidityGetPrmNumber",
+    "TvOnlineATRigidityGetPrmIdList", "TvOnlineATRigidityGetSettingInfoNumber", "TvOnlineATRigidityGetSettingInfo",
+    "TvOnlineATRigiditySetRigidity", "TvOnlineATRigiditySetComplete", "TvProductBegin", "TvProductEnd",
+    "TvOriginSearchBegin", "TvOriginSearchStart", "TvOriginSearchAbort", "TvOriginSearchCompleteCheck",
+    "TvOriginSearchEnd", "TvInertiaBegin", "TvInertiaEnd", "TvInertiaGetHelpID", "TvInertiaGetInertiaPrmID",
+    "TvInertiaGetPrmType", "TvInertiaGetRefType", "TvInertiaSelectTuningWizard", "TvInertiaMakeRef",
+    "TvInertiaTransferRef", "TvInertiaTransferRefMonitor", "TvInertiaTransferRefAbort", "TvInertiaServoOn",
+    "TvInertiaServoOff", "TvInertiaStart", "TvInertiaStartComplete", "TvInertiaTransferData",
+    "TvInertiaTransferDataMonitor", "TvInertiaStatus", "TvInertiaIdentifiedInertia", "TvUserPrmBegin",
+    "TvUserPrmEnd", "TvUserPrmGetCtrlNumber", "TvUserPrmGetCtrlInfo", "TvUserPrmGetInitialSupport",
+    "TvUserPrmInitialPrm", "TvUserPrmInitialPrmMonitor", "TvAbsoluteBegin", "TvAbsoluteEnd", "TvAbsoluteReset",
+    "TvAbsoluteResetComplete", "TvNCTBegin", "TvNCTEnd", "TvNCTExecute", "TvNCTExecuteMonitor", "TvNCTGetHelpID",
+    "TvNCTGetInertia", "TvNCTGetParameter", "TvNCTGainBegin", "TvNCTGainEnd", "TvNCTGainSetUnknownRes",
+    "TvNCTGainGetControlType", "TvNCTGainGetHelpID", "TvNCTGainGetOnePrmTuning", "TvNCTGainSetKnownResComplete",
+    "TvNCTGainSetOnePrmTuning", "TvNCTGainSetOnePrmTuningComplete", "TvNCTGainSetUnknownResComplete",
+    "TvNCTGainGetParameter", "TvNCTGainSetKnownRes", "TvPassBegin", "TvPassEnd", "TvPassGetStatus",
+    "TvPassLockServo", "TvPassUnlockServo", "TvPassSetPassword",
+    };
+    static_assert(std::size(kNames) == 241);
+    platform::loader::Library library(kivo::testing::binDir() / "libtvzelta.so");
+    ASSERT_TRUE(library.isLoaded()) << library.error();
+    for (const char* name : kNames) EXPECT_NE(library.symbol(name), nullptr) << name;
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
         if (faults_.stray.take()) output.bytes.insert(0, faults_.strayText);
         if (faults_.unfinished.take()) output.bytes.pop_back();
         if (faults_.late.take()) output.delay = faults_.lateBy;
+        output.held = held_;
+        held_ = false;
         log_.add(FrameLog::Direction::Sent, output.bytes);
         outputs.push_back(std::move(output));
     }
@@ -80,7 +82,7 @@ std::optional<std::string> Drive::answer(std::string_view line) {
     if (start == std::string_view::npos) {
         // The words of a block write come on a line of their own; a silenced
         // block stays awaited, so that the host can send it again.
-        if (!registers_.awaitsBlock() || faults_.silence.take()) return std::nullopt;
+        if (!registers_.awaitsBlock() || (!faults_.silenceRegister && faults_.silence.take())) return std::nullopt;
         return registerReply(*registers_.answerBlock(line));
     }
     registers_.cancelBlock();
@@ -91,9 +93,14 @@ std::optional<std::string> Drive::answer(std::string_view line) {
 std::optional<std::string> Drive::answerRegister(std::string_view frame) {
     const auto request = WFrame::parse(frame);
     if (!request || request->node != model_.node() || !hasValidChecksum(frame)) return std::nullopt;
-    if (faults_.silence.take()) return std::nullopt;
-    const bool refuse =
-        (!faults_.refusalRegister || *faults_.refusalRegister == request->address) && faults_.refusal.take();
+    const auto matches = [&](const std::optional<std::uint16_t>& only) {
+        return !only || *only == request->address;
+    };
+    if (matches(faults_.silenceRegister) && faults_.silence.take()) return std::nullopt;
+    held_ = matches(faults_.holdRegister) && faults_.hold.take();
+    if (request->op == WFrame::Write && matches(faults_.ignoredWriteRegister) && faults_.ignoredWrite.take())
+        return registerReply({*request, {}});
+    const bool refuse = matches(faults_.refusalRegister) && faults_.refusal.take();
     return registerReply(refuse ? RegisterCommands::refusal(*request, faults_.refusalOffset)
                                 : registers_.answer(*request));
 }
@@ -102,7 +109,7 @@ std::optional<std::string> Drive::answerCoded(std::string_view frame) {
     const auto request = NFrame::parse(frame);
     const auto node = frame.size() > 1 ? parseHex(frame.substr(1, 1)) : std::nullopt;
     if (!node || static_cast<int>(*node) != model_.node()) return std::nullopt;
-    if (faults_.silence.take()) return std::nullopt;
+    if (!faults_.silenceRegister && faults_.silence.take()) return std::nullopt;
     if (!request) {
         const auto entry = frame.size() > 4 ? parseHex(frame.substr(3, 2)) : std::nullopt;
         return seal(coded_.report(static_cast<std::uint8_t>(entry.value_or(0)), CodedCommands::kErrorFormat));

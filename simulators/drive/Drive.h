@@ -41,6 +41,7 @@ public:
     struct Output {
         std::string bytes;
         std::chrono::milliseconds delay{0};  // how long to hold them back
+        bool held = false;                   // sent only once the test releases them
         bool operator==(const Output&) const = default;
     };
 
@@ -78,6 +79,7 @@ private:
     FaultSwitches faults_;
     FrameLog log_;
     std::string pending_;  // received bytes not yet ended by a carriage return
+    bool held_ = false;    // the register frame being answered is held back
 };
 
 }  // namespace drivesim

@@ -63,6 +63,7 @@ DriveModel::DriveModel(DriveIdentity identity, const DriveCatalog& catalog, std:
     for (int i = 0; i <= kTracebackLength; ++i)
         registers_.define(static_cast<std::uint16_t>(kTraceback + i), 0, {.readOnly = true});
     defineIdentification();
+    functions_.DefineRegisters();
 }
 
 void DriveModel::defineIdentification() {
@@ -86,6 +87,11 @@ void DriveModel::defineIdentification() {
     define(0x8519, identity_.encoderFirmware);
     define(0x8800, identity_.servoId);
     define(0x8801, identity_.optionId);
+}
+
+std::optional<std::uint16_t> DriveModel::readFromLine(std::uint16_t address) {
+    if (const auto value = registers_.exists(address) ? functions_.LineRead(address) : std::nullopt) return value;
+    return read(address);
 }
 
 std::optional<std::uint16_t> DriveModel::read(std::uint16_t address) const {
@@ -112,10 +118,12 @@ DriveModel::Access DriveModel::write(std::uint16_t address, std::uint16_t value)
         return Access::Done;
     }
     if (registers_.traits(address)->needRestart && registers_.value(address) != value) needReset_ = true;
+    const std::uint16_t function = registers_.value(kFunction).value_or(0);
     registers_.set(address, value);
     if (address == kCommand) runCommand(value);
     // A jog ends when its function is no longer selected.
     if (address == kFunction && value != kFunctionJog) jogDirection_ = 0;
+    functions_.Written(address, value, function);
     return Access::Done;
 }
 

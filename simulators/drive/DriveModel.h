@@ -30,6 +30,9 @@
 //   0F07, 0F0C  inputs of the inertia quotient (read only, unless the
 //               catalog has them as parameters PnF07 and PnF0C)
 //   8001-8010   monitors (read only; tests set them)
+//   the functions of the servo drive library's tuning, their registers
+//   (2003, 2005, 2006, 8700-8703) and what they do to the trace areas:
+//   ServoFunctions.h
 
 #include <cstdint>
 #include <map>
@@ -41,6 +44,7 @@
 #include "simulators/drive/DriveIdentity.h"
 #include "simulators/drive/NFrame.h"
 #include "simulators/drive/RegisterMap.h"
+#include "simulators/drive/ServoFunctions.h"
 
 namespace drivesim {
 
@@ -73,12 +77,15 @@ public:
 
     // A register as the line reads it; nullopt when it does not exist.
     std::optional<std::uint16_t> read(std::uint16_t address) const;
+    // A read from the line: as read(), after the drive functions have seen it.
+    std::optional<std::uint16_t> readFromLine(std::uint16_t address);
     // A write from the line, with its effects.
     Access write(std::uint16_t address, std::uint16_t value);
     // Whether a write from the line would be taken, without writing.
     Access writable(std::uint16_t address) const;
 
     RegisterMap& registers() { return registers_; }
+    ServoFunctions& functions() { return functions_; }
     const RegisterMap& registers() const { return registers_; }
     DriveIdentity& identity() { return identity_; }
     const DriveIdentity& identity() const { return identity_; }
@@ -138,6 +145,7 @@ private:
     DriveCatalog catalog_;
     std::optional<std::uint16_t> accessCode_;
     RegisterMap registers_;
+    ServoFunctions functions_{*this};
     int node_ = 0;
     bool unlocked_ = false;
     bool servoOn_ = false;

@@ -11,6 +11,7 @@ namespace drivesim {
 namespace {
 
 constexpr auto kWriteLimit = std::chrono::milliseconds(2000);
+constexpr auto kHoldLimit = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -28,6 +29,11 @@ DriveServer::DriveServer(const DriveOptions& options) : drive_(options) {
 }
 
 DriveServer::~DriveServer() {
+    {
+        std::lock_guard lock(holdMutex_);
+        stopping_ = true;
+    }
+    holdChanged_.notify_all();
     if (thread_.joinable()) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = ::write(stopEvent_, &one, sizeof one);
@@ -54,6 +60,7 @@ void DriveServer::serve() {
         }
         for (const Drive::Output& output : outputs) {
             if (waitForStop(static_cast<int>(output.delay.count()))) return;
+            if (output.held && hold()) return;
             send(output);
         }
     }
@@ -63,6 +70,29 @@ bool DriveServer::waitForStop(int timeoutMs) const {
     if (timeoutMs <= 0) return false;
     pollfd stop{stopEvent_, POLLIN, 0};
     return ::poll(&stop, 1, timeoutMs) > 0;
+}
+
+bool DriveServer::hold() {
+    std::unique_lock lock(holdMutex_);
+    released_ = false;
+    holding_ = true;
+    holdChanged_.notify_all();
+    holdChanged_.wait_for(lock, kHoldLimit, [this] { return released_ || stopping_; });
+    holding_ = false;
+    return stopping_;
+}
+
+bool DriveServer::waitUntilHolding(std::chrono::milliseconds limit) {
+    std::unique_lock lock(holdMutex_);
+    return holdChanged_.wait_for(lock, limit, [this] { return holding_; });
+}
+
+void DriveServer::release() {
+    {
+        std::lock_guard lock(holdMutex_);
+        released_ = true;
+    }
+    holdChanged_.notify_all();
 }
 
 void DriveServer::send(const Drive::Output& output) {

@@ -10,6 +10,8 @@
 // withDrive(), which takes the same lock, and read the frame log, which
 // guards itself, at any time.
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -43,16 +45,29 @@ public:
     }
     FrameLog& log() { return drive_.log(); }
 
+    // The hold fault: true once a reply is held back (within `limit`);
+    // release() lets it go. A held reply goes anyway after 10 s or when the
+    // server stops.
+    bool waitUntilHolding(std::chrono::milliseconds limit);
+    void release();
+
 private:
     void serve();
     // Waits until the stop event is set or `timeout` passes; true when stopped.
     bool waitForStop(int timeoutMs) const;
     void send(const Drive::Output& output);
+    // Waits until release() or the stop; true when stopped.
+    bool hold();
 
     platform::serial::PseudoTerminal pty_;
     std::mutex driveMutex_;  // guards drive_ (its frame log guards itself)
     Drive drive_;
     int stopEvent_ = -1;
+    std::mutex holdMutex_;  // guards holding_, released_ and stopping_
+    std::condition_variable holdChanged_;
+    bool holding_ = false;
+    bool released_ = false;
+    bool stopping_ = false;
     std::string error_;
     std::thread thread_;
 };

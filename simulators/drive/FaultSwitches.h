@@ -14,8 +14,10 @@
 namespace drivesim {
 
 struct FaultSwitches {
-    // No reply at all.
+    // No reply at all: to every frame and line of words, or to the register
+    // frames of one register only.
     FaultCount silence;
+    std::optional<std::uint16_t> silenceRegister;
     // A refused or unavailable answer (op + 4 or op + 8) to register frames,
     // for one register or any; the request is not carried out.
     FaultCount refusal;
@@ -40,6 +42,15 @@ struct FaultSwitches {
     // The reply sent only after a delay.
     FaultCount late;
     std::chrono::milliseconds lateBy{1500};
+    // The reply to a register frame (of one register or any) held back
+    // until the test releases it (DriveServer::release), so that a test can
+    // act while the host waits in the middle of an operation.
+    FaultCount hold;
+    std::optional<std::uint16_t> holdRegister;
+    // A register write acknowledged but not carried out (of one register or
+    // any): a drive that keeps its state whatever it is told.
+    FaultCount ignoredWrite;
+    std::optional<std::uint16_t> ignoredWriteRegister;
 };
 
 }  // namespace drivesim

@@ -36,7 +36,7 @@ RegisterReply RegisterCommands::refusal(const WFrame& request, int offset) {
 }
 
 RegisterReply RegisterCommands::read(const WFrame& request) {
-    const auto value = model_.read(request.address);
+    const auto value = model_.readFromLine(request.address);
     if (!value) return refusal(request, WFrame::kNotAvailable);
     WFrame frame = request;
     frame.data = *value;

@@ -1,5 +1,6 @@
 // The virtual PLCs of VirtualPlcApi.h.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -41,6 +42,7 @@ struct KivoVirtualPlc {
     std::shared_ptr<LaterSink> sink = std::make_shared<LaterSink>();
     std::unique_ptr<vplc::SerialGateways> gateways;
     uint32_t nextTicket = 1;
+    int answersLeft = -1;  // then silent; -1: no end
 };
 
 namespace {
@@ -95,6 +97,8 @@ KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config, KivoVirt
     plc->sink->later = later;
     plc->sink->context = context;
     plc->gateways = std::make_unique<vplc::SerialGateways>(plc->config);
+    const std::string stop = rly::GetConfigEntryString(config, "VPLC", "STOPAFTER");
+    if (!stop.empty()) plc->answersLeft = std::max(0, std::atoi(stop.c_str()));
     return plc;
 }
 
@@ -113,6 +117,12 @@ KIVO_VPLC_EXPORT const char* KivoVirtualPlcResource(const KivoVirtualPlc* plc) {
 
 KIVO_VPLC_EXPORT int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t command, const uint8_t* block,
                                            uint32_t size, KivoVirtualPlcAnswer* answer) {
+    // A PLC that has stopped answering does nothing with what it is sent.
+    if (plc->answersLeft == 0) {
+        *answer = KivoVirtualPlcAnswer{0, -1, 0, nullptr, 0};
+        return 0;
+    }
+    if (plc->answersLeft > 0) --plc->answersLeft;
     *answer = KivoVirtualPlcAnswer{0, plc->silent || !plc->present ? -1 : plc->delayMs, 0, nullptr, 0};
     if (plc->refusal) {
         answer->wResult = plc->refusal;

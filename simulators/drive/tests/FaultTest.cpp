@@ -68,6 +68,30 @@ TEST_F(FaultTest, BendsTheRepliesBytes) {
     EXPECT_EQ(drive.receive(kRead02C6), (std::vector<Drive::Output>{{kAnswer02C6, 0ms}}));
 }
 
+// after(k): the fault strikes once k replies have gone out untouched.
+TEST_F(FaultTest, FaultsHalfWay) {
+    FaultSwitches& f = drive.faults();
+    f.silence.once();
+    f.silence.after(2);
+    expectExchanges({{kRead02C6, kAnswer02C6}, {kRead02C6, kAnswer02C6}, {kRead02C6, ""}, {kRead02C6, kAnswer02C6}});
+}
+
+// A write acknowledged but not carried out; a reply held for the test.
+TEST_F(FaultTest, IgnoredWritesAndHeldReplies) {
+    FaultSwitches& f = drive.faults();
+    f.ignoredWrite.once();
+    f.ignoredWriteRegister = 0x0103;
+    expectExchanges({
+        {"W01010300C833\r", "W01010300C833\r"},  // acknowledged
+        {"W0001030000FC\r", "W000103006498\r"},  // still 100
+    });
+    f.hold.once();
+    f.holdRegister = 0x0103;
+    EXPECT_FALSE(drive.receive(kRead02C6).front().held) << "another register";
+    EXPECT_TRUE(drive.receive("W0001030000FC\r").front().held);
+    EXPECT_FALSE(drive.receive("W0001030000FC\r").front().held);
+}
+
 TEST_F(FaultTest, TakesFramesAsTheyComeOffTheLine) {
     expectExchanges({
         {"xyW0002C6000038\r", kAnswer02C6},  // noise before the frame
