@@ -9,7 +9,11 @@
 //    and the procedure copies it out, and the server frees it; against
 //    memcpy of 64 KiB (goal: at least a third of memcpy's rate). A whole
 //    command with a 64 KiB reply through the server process is measured
-//    beside it, for what the way through the processes adds.
+//    beside it, for what the way through the processes adds;
+//  - a program of 64 KiB downloaded to a virtual PLC and uploaded again
+//    through the library's exports (progress back on the caller's thread),
+//    against the same two transfers run by the server's own transfer
+//    machinery in this process, without a client to report to.
 // The benchmarks run under a folder of their own, with the server installed
 // there.
 
@@ -21,6 +25,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,8 +35,10 @@
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/devices/PlcCommands.h"
 #include "middleware/server/Installation.h"
+#include "middleware/server/Server.h"
 #include "middleware/server/ServerData.h"
 #include "middleware/server/Timers.h"
+#include "middleware/server/Transfer.h"
 #include "middleware/transport/PlcTransport.h"
 #include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
@@ -196,18 +203,30 @@ std::vector<uint8_t> readRequest() {
         .take();
 }
 
-// A program's read through RLYPLCCommandEx: the library, the server process
-// and back, the words handed over in a block of the library's.
-void BM_Read1000WordsThroughLibrary(benchmark::State& state) {
+// The library's client instance and a PLC of `config` opened exclusively
+// through it; 0 (the benchmark skipped) when the server cannot be reached.
+uint16_t openThroughLibrary(benchmark::State& state, const char* config) {
     middleware::install(platform::places::installDir() / "kivo-middleware");
     if (RLYInitialize() != 0) {
         state.SkipWithError("no middleware server");
-        return;
+        return 0;
     }
     uint16_t plc = 0;
     uint32_t scratch = 0;
-    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(kPlc).c_str(), 5, &plc,
+    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &plc,
                                                         &scratch);
+    if (!plc) {
+        state.SkipWithError("no virtual PLC");
+        RLYUninitialize();
+    }
+    return plc;
+}
+
+// A program's read through RLYPLCCommandEx: the library, the server process
+// and back, the words handed over in a block of the library's.
+void BM_Read1000WordsThroughLibrary(benchmark::State& state) {
+    const uint16_t plc = openThroughLibrary(state, kPlc);
+    if (!plc) return;
     std::vector<uint8_t> request = readRequest();
     std::vector<uint8_t> words(2 * kWords);
     for (auto _ : state) {
@@ -249,6 +268,110 @@ void BM_Read1000WordsInTheServer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kWords);
 }
 BENCHMARK(BM_Read1000WordsInTheServer)->UseRealTime();
+
+// A program of 64 KiB in a file, and where its upload goes.
+constexpr std::size_t kProgram = 64 * 1024;
+const char* const kProgramPlc = "[DEV]DEV:MX7G-H;[NET]NET:VEXLINK;[DRVR]PORT:VIRTUAL1;";
+
+struct ProgramFiles {
+    std::filesystem::path source = platform::places::homeDir() / "bench.prg";
+    std::filesystem::path copy = platform::places::homeDir() / "bench-copy.prg";
+    ProgramFiles() {
+        std::vector<char> bytes(kProgram);
+        for (std::size_t i = 0; i < kProgram; ++i) bytes[i] = static_cast<char>(i * 13);
+        std::ofstream(source, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+struct Ended {
+    bool done = false;
+    bool failed = false;
+};
+
+int32_t transferProc(uint32_t progress, intptr_t lParam) {
+    auto& ended = *reinterpret_cast<Ended*>(lParam);
+    if (progress >> 30 >= 2) {
+        ended.done = true;
+        ended.failed = progress >> 30 == 3;
+    }
+    return 1;
+}
+
+void waitFor(const Ended& ended) {
+    auto& queue = platform::queue::MessageQueue::current();
+    while (!ended.done) {
+        queue.waitAny({}, std::nullopt);
+        queue.pumpPending();
+    }
+}
+
+void BM_Program64KiBDownAndUpThroughLibrary(benchmark::State& state) {
+    const uint16_t plc = openThroughLibrary(state, kProgramPlc);
+    if (!plc) return;
+    const ProgramFiles files;
+    for (auto _ : state) {
+        Ended down, up;
+        RLYDownloadProgram(plc, files.source.c_str(), "BENCH", nullptr, 0, transferProc,
+                           reinterpret_cast<intptr_t>(&down));
+        waitFor(down);
+        RLYUploadProgram(plc, "BENCH", files.copy.c_str(), nullptr, 0, transferProc,
+                         reinterpret_cast<intptr_t>(&up));
+        waitFor(up);
+        if (down.failed || up.failed) {
+            state.SkipWithError("a transfer failed");
+            break;
+        }
+    }
+    RLYUninitialize();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(kProgram));
+}
+BENCHMARK(BM_Program64KiBDownAndUpThroughLibrary)->UseRealTime();
+
+// The server's own copy: its transfer machinery and the virtual PLC, with a
+// client that answers every progress word at once.
+class AnsweringSink final : public middleware::TransferSink {
+public:
+    void progress(uint32_t, std::function<void(bool)> answered) override { answered(true); }
+    void copy(uint32_t, std::span<const uint8_t>, std::function<void()> sent) override { sent(); }
+};
+
+void BM_Program64KiBDownAndUpInTheServer(benchmark::State& state) {
+    middleware::Server server;
+    RLYRESULT error = 0;
+    auto plc = std::make_unique<middleware::OpenPlc>();
+    plc->transport = middleware::openTransport(kProgramPlc, server.timers(), error);
+    if (!plc->transport) {
+        state.SkipWithError("no virtual PLC");
+        return;
+    }
+    plc->config = kProgramPlc;
+    const uint16_t handle = server.plcs().open(std::move(plc));
+    const ProgramFiles files;
+    auto run = [&](uint16_t command, bool upload, const std::filesystem::path& file) {
+        middleware::TransferRequest request;
+        request.command = command;
+        request.program = true;
+        request.upload = upload;
+        request.file = file.string();
+        request.plcProgram = "BENCH";
+        RLYRESULT result = 0xFFFF;
+        auto transfer = std::make_shared<middleware::Transfer>(handle, nullptr, std::move(request),
+                                                               std::make_unique<AnsweringSink>(),
+                                                               [&](RLYRESULT r) { result = r; });
+        transfer->start();
+        return result;
+    };
+    for (auto _ : state) {
+        if (run(middleware::kTransferDownloadProgram, false, files.source) != 0 ||
+            run(middleware::kTransferUploadProgram, true, files.copy) != 0) {
+            state.SkipWithError("a transfer failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(kProgram));
+}
+BENCHMARK(BM_Program64KiBDownAndUpInTheServer)->UseRealTime();
 
 void BM_Memcpy64KiB(benchmark::State& state) {
     const std::vector<uint8_t> from(kBig, 7);

@@ -12,6 +12,7 @@ packages=(
   # only the transform's benchmark (bench/FftBench.cpp) uses FFTW
   libfftw3-dev
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()

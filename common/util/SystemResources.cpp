@@ -22,11 +22,15 @@ Resources& resources() {
 }
 
 std::filesystem::path systemFolder(const char* value) {
-    using platform::registry::Hive;
-    return platform::registry::getString(Hive::LocalMachine, kSystemKey, value).value_or(std::string());
+    return MiddlewareSetting(value);
 }
 
 }  // namespace
+
+std::string MiddlewareSetting(const char* name) {
+    using platform::registry::Hive;
+    return platform::registry::getString(Hive::LocalMachine, kSystemKey, name).value_or(std::string());
+}
 
 void LoadSystemResources(const std::string& library, const std::string& helpFile) {
     Resources& state = resources();

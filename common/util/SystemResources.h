@@ -14,6 +14,10 @@
 
 namespace rly {
 
+// A value of the middleware's settings (PATH, HELPFILE, PLCDATAFILE ...);
+// empty when it is missing.
+std::string MiddlewareSetting(const char* name);
+
 // Loads the resource library from the middleware's folder (once; later
 // calls do nothing while it is loaded) and sets the help file's path. A
 // library that does not load leaves the library's own resources in use.

@@ -18,8 +18,11 @@
 #include "framework/frame/FrameWnd.h"
 #include "framework/modal/ModalLoop.h"
 #include "framework/queue/QueuePump.h"
+#include "platform/loader/FileVersion.h"
 #include "platform/process/MainWindow.h"
 #include "platform/registry/Registry.h"
+
+KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
 
 namespace {
 
@@ -27,11 +30,14 @@ using platform::registry::Hive;
 
 CWinApp* g_app = nullptr;
 
-// SIGTERM wakes the GUI thread through this pair; the handler only writes.
+// SIGTERM and SIGUSR1 wake the GUI thread through this pair, with a byte
+// that says which; the handler only writes.
 int g_closeSignal[2] = {-1, -1};
+constexpr char kCloseRequest = 1;
+constexpr char kShowRequest = 2;
 
-void onCloseSignal(int) {
-    const char byte = 1;
+void onCloseSignal(int signal) {
+    const char byte = signal == SIGUSR1 ? kShowRequest : kCloseRequest;
     [[maybe_unused]] const ssize_t written = ::write(g_closeSignal[1], &byte, 1);
 }
 
@@ -51,6 +57,8 @@ CWinApp::CWinApp(const QString& appName) : m_strAppName(appName), m_strProfileNa
 }
 
 CWinApp::~CWinApp() {
+    // Its handler calls this object: a later application takes the signals.
+    delete m_pCloseSignal;
     m_templates.clear();
     if (g_app == this) g_app = nullptr;
 }
@@ -120,21 +128,35 @@ void CWinApp::InstallCloseSignal() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGUSR1, &action, nullptr);
     m_pCloseSignal =
         new QSocketNotifier(g_closeSignal[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(m_pCloseSignal, &QSocketNotifier::activated, [this] {
         char bytes[16];
-        while (::read(g_closeSignal[0], bytes, sizeof bytes) > 0) {
-        }
+        bool close = false, show = false;
+        for (ssize_t n; (n = ::read(g_closeSignal[0], bytes, sizeof bytes)) > 0;)
+            for (ssize_t i = 0; i < n; ++i) (bytes[i] == kShowRequest ? show : close) = true;
+        if (show) ShowMainWindow();
         // The same path as the close box, with the program's questions.
-        if (m_pMainWnd) m_pMainWnd->GetWidget()->close();
+        if (close && m_pMainWnd) m_pMainWnd->GetWidget()->close();
     });
+}
+
+void CWinApp::ShowMainWindow() {
+    QWidget* window = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    // What is in front of it (its last active pop-up) comes to the front with it.
+    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+    front->raise();
+    front->activateWindow();
 }
 
 void CWinApp::Announce() {
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
     if (m_bRunning && frame && frame->isVisible())
-        platform::process::announceMainWindow(frame->windowTitle().toStdString());
+        platform::process::announceMainWindow(frame->windowTitle().toStdString(),
+                                              frame->GetWindowClass().toStdString());
 }
 
 void CWinApp::OnFrameDestroyed(CFrameWnd* pFrame) {

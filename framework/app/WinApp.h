@@ -14,13 +14,15 @@
 // under HKEY_CURRENT_USER "Software\<registry key>\<profile name>\<section>".
 // It serves the framework's File New, File Open, recent-file, Print Setup
 // and Exit commands. While Run() runs, SIGTERM closes the main window
-// exactly as its close box does, the main window is announced to the
-// suite's other programs, and whenever the event loop falls idle OnIdle()
-// brings the main window's menus and bars up to date.
+// exactly as its close box does, SIGUSR1 shows it (restored and in front),
+// the main window is announced to the suite's other programs, and whenever
+// the event loop falls idle OnIdle() brings the main window's menus and bars
+// up to date.
 //
 // GUI thread only.
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -109,12 +111,14 @@ public:
 
 private:
     void InstallCloseSignal();
+    void ShowMainWindow();
     void Announce();
     QString ProfileKey(const QString& section) const;
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<QPrinter> m_pPrinter;
-    QSocketNotifier* m_pCloseSignal = nullptr;
+    // Parented to the Qt application, which may go first; goes with this object.
+    QPointer<QSocketNotifier> m_pCloseSignal;
     bool m_bRunning = false;
 };
 

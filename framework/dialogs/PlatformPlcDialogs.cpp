@@ -1,9 +1,10 @@
 // The middleware client library has no user interface of its own: its PLC
-// dialogs run here, on the GUI thread, through the modal loop, where tests
-// script them like any other.
+// dialogs and its information dialog run here, on the GUI thread, through
+// the modal loop, where tests script them like any other.
 
 #include <QCoreApplication>
 
+#include "framework/dialogs/ComponentAboutDialog.h"
 #include "framework/dialogs/OpenPLCDialog.h"
 #include "framework/dialogs/SetPLCModeDialog.h"
 #include "framework/modal/ModalLoop.h"
@@ -22,6 +23,16 @@ std::optional<std::size_t> show(const Request& request) {
     });
     return chosen;
 }
+
+bool showAbout(const platform::modal::AboutDialogRequest& request) {
+    if (!QCoreApplication::instance()) return false;
+    return framework::ModalLoop::askOnGuiThread([&] {
+               CComponentAboutDialog dialog(request);
+               return static_cast<int>(dialog.DoModal());
+           }) == IDOK;
+}
+
+[[maybe_unused]] const bool g_aboutInstalled = (platform::modal::setAboutDialogProvider(&showAbout), true);
 
 [[maybe_unused]] const bool g_installed =
     (platform::modal::setPlcDialogProviders(&show<COpenPLCDialog, platform::modal::OpenPlcDialogRequest>,

@@ -159,6 +159,11 @@ public:
     // and opens each as a document of the application.
     virtual void OnDropFiles(const QStringList& paths);
 
+    // The class other programs find the window by, when it is the
+    // program's main window (empty: none).
+    void SetWindowClass(const QString& windowClass) { m_strWindowClass = windowClass; }
+    const QString& GetWindowClass() const { return m_strWindowClass; }
+
     // Keeps the window above all others, or not; its placement stays.
     void SetTopMost(bool bTopMost);
     bool IsTopMost() const;
@@ -198,5 +203,6 @@ private:
     DWORD m_dwDockStyle = 0;
     UINT m_nIDLastMessage = 0;
     QMenu* m_pRecentFileMenu = nullptr;  // holds the recent-file entries
+    QString m_strWindowClass;
     QString m_strRecentFileText;         // its text while the list is empty, untranslated
 };

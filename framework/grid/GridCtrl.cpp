@@ -19,6 +19,7 @@
 #include "framework/grid/GridModel.h"
 #include "framework/grid/GridPanes.h"
 #include "framework/grid/GridPrinter.h"
+#include "framework/grid/GridTextWidths.h"
 #include "framework/grid/Twips.h"
 #include "framework/modal/ModalLoop.h"
 
@@ -70,6 +71,7 @@ struct CGridCtrl::Private {
     framework::GridDelegate* delegate = nullptr;
     framework::GridPanes* panes = nullptr;
     GridCellEditor editor;
+    framework::GridTextWidths textWidths;
 
     int fixedRows = 0;
     int fixedCols = 0;
@@ -578,7 +580,7 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
         int widest = 0;
         for (int row = 0; row < GetRows(); ++row) {
             if (m_p->model.row(row).hidden || spanned[static_cast<size_t>(row) * GetCols() + col]) continue;
-            widest = std::max(widest, framework::GridDelegate::textWidth(CellLook(row, col, true)));
+            widest = std::max(widest, FitWidth(row, col));
         }
         m_p->model.col(col).widthTwips = PixelsToTwipsX(widest);
         ApplyColWidth(col);
@@ -601,6 +603,13 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
         m_p->model.col(last).widthTwips = PixelsToTwipsX(TwipsToPixelsX(GetColWidth(last)) + need - have + 1);
         ApplyColWidth(last);
     }
+}
+
+int CGridCtrl::FitWidth(int nRow, int nCol) const {
+    const bool fixed = nRow < m_p->fixedRows || nCol < m_p->fixedCols;
+    if (!fixed && m_p->model.col(nCol).boolean) return framework::GridDelegate::checkWidth();
+    return m_p->textWidths.width(m_p->model.format(nRow, nCol), m_p->model.text(nRow, nCol),
+                                 [&] { return CellFont(nRow, nCol); });
 }
 
 bool CGridCtrl::GetRowHidden(int nRow) const {
@@ -959,6 +968,7 @@ QFont CGridCtrl::CellFont(int nRow, int nCol) const {
 }
 
 void CGridCtrl::ApplyFont() {
+    m_p->textWidths.clear();
     m_p->defaultRowPixels = QFontMetrics(font()).height() + kRowPadding;
     m_p->panes->setDefaultSizes(m_p->defaultRowPixels, TwipsToPixelsX(kDefaultColWidthTwips));
     for (int row = 0; row < GetRows(); ++row) ApplyRowHeight(row);

@@ -377,6 +377,8 @@ private:
     bool IsScrollingCell(int nRow, int nCol) const;
     bool IsSelected(int nRow, int nCol) const;
     framework::GridCellLook CellLook(int nRow, int nCol, bool bForPrint) const;
+    // The room a cell needs when its column is fitted.
+    int FitWidth(int nRow, int nCol) const;
     void PaintCell(QPainter& painter, const QRect& rect, int nRow, int nCol);
     QFont CellFont(int nRow, int nCol) const;
 

@@ -81,12 +81,21 @@ QRect GridDelegate::buttonRect(const QRect& cell) {
 }
 
 int GridDelegate::textWidth(const GridCellLook& look) {
-    if (look.check != GridCellLook::Check::None) return kCheckSize + 2 * kTextMargin;
-    const QFontMetrics metrics(look.font);
+    if (look.check != GridCellLook::Check::None) return checkWidth();
+    return textWidth(look.text, QFontMetrics(look.font));
+}
+
+int GridDelegate::textWidth(const QString& text, const QFontMetrics& metrics) {
     int widest = 0;
-    for (const QString& line : look.text.split('\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (!text.contains('\n'))
+        widest = metrics.horizontalAdvance(text);
+    else
+        for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest + 2 * kTextMargin;
+}
+
+int GridDelegate::checkWidth() {
+    return kCheckSize + 2 * kTextMargin;
 }
 
 }  // namespace framework

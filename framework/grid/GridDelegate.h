@@ -5,6 +5,7 @@
 // it with paintCell, which printing uses as well.
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <functional>
 
 #include "framework/grid/GridCellLook.h"
@@ -31,6 +32,9 @@ public:
     static QRect buttonRect(const QRect& cell);
     // Room a cell's text needs, in pixels, with its margins.
     static int textWidth(const GridCellLook& look);
+    static int textWidth(const QString& text, const QFontMetrics& metrics);
+    // Room a check-box cell needs.
+    static int checkWidth();
 
 private:
     PaintFn m_paint;

@@ -152,6 +152,34 @@ private slots:
         QCOMPARE(platform::process::findMainWindow(getpid(), ""), 0);
     }
 
+    void showSignalRestoresTheMainWindowFoundByItsClass() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        app.Frame().SetWindowClass("DocViewTestClass");
+        app.Frame().showMinimized();
+        pid_t found = 0;
+        bool restored = false;
+        QTimer::singleShot(0, [&] {
+            found = platform::process::findMainWindowOfClass("DocViewTestClass");
+            ::raise(SIGUSR1);
+        });
+        // The signal is taken on a later turn of the loop: looked for a
+        // while, then the window is closed either way.
+        QTimer poll;
+        int turns = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            restored = found && !app.Frame().isMinimized();
+            if (restored || ++turns == 500) {
+                poll.stop();
+                ::raise(SIGTERM);
+            }
+        });
+        poll.start(10);
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(found, getpid());
+        QVERIFY(restored);
+    }
+
     void modifiedDocumentAsksBeforeClosingAndSavesWhole() {
         ModalScript script;
         TestApp app;

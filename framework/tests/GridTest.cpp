@@ -322,6 +322,20 @@ void GridTest::sizesInTwips() {
     const int fitted = grid->GetColWidth(2);
     QVERIFY(fitted > 960);
     QCOMPARE(TwipsToPixelsX(fitted), grid->GetCellRect(2, 2).width());
+    // The same texts in a bigger font, the grid's or a cell's, fit wider.
+    const QFont plain = grid->font();
+    QFont bigger = plain;
+    bigger.setPointSizeF(plain.pointSizeF() * 2);
+    grid->setFont(bigger);
+    grid->AutoSize(2);
+    QVERIFY(grid->GetColWidth(2) > fitted * 3 / 2);
+    grid->setFont(plain);
+    grid->AutoSize(2);
+    QCOMPARE(grid->GetColWidth(2), fitted);
+    grid->SetCellFontSize(2, 2, 2, 2, static_cast<float>(plain.pointSizeF() * 2));
+    grid->AutoSize(2);
+    QVERIFY(grid->GetColWidth(2) > fitted * 3 / 2);
+    grid->SetCellFontSize(2, 2, 2, 2, 0);
     grid->SetRowHidden(2, true);  // rows out of view do not count
     grid->AutoSize(2);
     QVERIFY(grid->GetColWidth(2) < fitted);

@@ -129,6 +129,8 @@ const std::vector<uint16_t> kPlcCommands = {3,
                                             plc::kCmdMemoryInfo,
                                             plc::kCmdReadMemory,
                                             plc::kCmdWriteMemory,
+                                            plc::kCmdReadProgram,
+                                            plc::kCmdWriteProgram,
                                             plc::kCmdSetMode};
 
 const std::vector<FamilyTraits>& families() {

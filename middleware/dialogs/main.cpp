@@ -9,6 +9,9 @@
 
 #include "middleware/dialogs/ConfigDialogs.h"
 #include "platform/files/Files.h"
+#include "platform/loader/FileVersion.h"
+
+KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
 
 int main(int argc, char** argv) {
     if (argc != 3) {

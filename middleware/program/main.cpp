@@ -19,9 +19,13 @@
 #include "middleware/server/Installation.h"
 #include "middleware/server/ItemFactory.h"
 #include "middleware/server/Server.h"
+#include "middleware/server/StatisticsObject.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ObjectFactory.h"
 #include "platform/com/remote/LocalServer.h"
+#include "platform/loader/FileVersion.h"
+
+KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
 
 namespace com = platform::com;
 namespace remote = platform::com::remote;
@@ -56,6 +60,7 @@ int runServer(const std::filesystem::path& self) {
     serve<middleware::DataObject>(middleware::CLSID_RLYData);
     serve<middleware::ItemFactory>(middleware::CLSID_RLYItemFactory);
     serve<middleware::CategoryManager>(middleware::CLSID_RLYCategoryManager);
+    serve<middleware::StatisticsObject>(middleware::CLSID_RLYStatistics);
     int code = 0;
     {
         remote::LocalServer local;
@@ -66,7 +71,8 @@ int runServer(const std::filesystem::path& self) {
     platform::queue::MessageQueue::current().pumpPending();
     for (const com::Guid& id :
          {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig, middleware::CLSID_RLYComms,
-          middleware::CLSID_RLYData, middleware::CLSID_RLYItemFactory, middleware::CLSID_RLYCategoryManager})
+          middleware::CLSID_RLYData, middleware::CLSID_RLYItemFactory, middleware::CLSID_RLYCategoryManager,
+          middleware::CLSID_RLYStatistics})
         com::revokeClassObject(id);
     return code;
 }

@@ -5,7 +5,7 @@
 // every command the server accepted, also when the PLC does not answer or
 // is closed meanwhile.
 //
-// Slots: 0-2 those of IUnknown, then 3 to 10 as declared.
+// Slots: 0-2 those of IUnknown, then 3 to 11 as declared.
 
 #include <span>
 
@@ -48,6 +48,12 @@ public:
     // points; a completion reply follows.
     virtual HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
                             RLYCALLBACKINFO* info) = 0;
+    // 11: a memory or program transfer between the PC and the PLC (commands
+    // 3 to 6 with their parameter blocks). Its progress words come as
+    // replies to `info` (the word itself as the value), the bytes of an
+    // upload into the client's buffer as memory-copy replies to `copies`.
+    virtual HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block,
+                                  RLYCALLBACKINFO* info, RLYCALLBACKINFO* copies) = 0;
 
 protected:
     ~IRLYComms() = default;

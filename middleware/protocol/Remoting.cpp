@@ -9,6 +9,7 @@
 #include "middleware/protocol/IRLYDbms.h"
 #include "middleware/protocol/IRLYItemFactory.h"
 #include "middleware/protocol/IRLYProjectEvents.h"
+#include "middleware/protocol/IRLYStatistics.h"
 #include "platform/com/remote/InterfaceRegistry.h"
 
 namespace middleware {
@@ -145,6 +146,10 @@ public:
                     RLYCALLBACKINFO* info) override {
         return invoke(&IRLYComms::SetData, points, value, info);
     }
+    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block, RLYCALLBACKINFO* info,
+                          RLYCALLBACKINFO* copies) override {
+        return invoke(&IRLYComms::StartTransfer, handle, command, block, info, copies);
+    }
 };
 
 class DataProxy final : public RemoteProxy<IRLYData> {
@@ -225,12 +230,28 @@ public:
 class CategoryManagerProxy final : public RemoteProxy<IRLYCategoryManager> {
 public:
     using RemoteProxy::RemoteProxy;
-    HRESULT Unused3() override { return invoke(&IRLYCategoryManager::Unused3); }
-    HRESULT Unused4() override { return invoke(&IRLYCategoryManager::Unused4); }
-    HRESULT Unused5() override { return invoke(&IRLYCategoryManager::Unused5); }
-    HRESULT Unused6() override { return invoke(&IRLYCategoryManager::Unused6); }
+    HRESULT EnumChildren(const char16_t* path, char16_t** names) override {
+        return invoke(&IRLYCategoryManager::EnumChildren, path, names);
+    }
+    HRESULT GetName(const char16_t* path, char16_t** name) override {
+        return invoke(&IRLYCategoryManager::GetName, path, name);
+    }
+    HRESULT GetDescription(const char16_t* path, char16_t** description) override {
+        return invoke(&IRLYCategoryManager::GetDescription, path, description);
+    }
+    HRESULT GetClassId(const char16_t* path, char16_t** classId) override {
+        return invoke(&IRLYCategoryManager::GetClassId, path, classId);
+    }
     HRESULT FindCategory(const char16_t* path, char16_t** name) override {
         return invoke(&IRLYCategoryManager::FindCategory, path, name);
+    }
+};
+
+class StatisticsProxy final : public RemoteProxy<IRLYStatistics> {
+public:
+    using RemoteProxy::RemoteProxy;
+    HRESULT GetCounters(ServerCounters* counters) override {
+        return invoke(&IRLYStatistics::GetCounters, counters);
     }
 };
 
@@ -252,7 +273,7 @@ void registerAll() {
                             &IRLYConfig::ConfigureDevice>();
     registerRemoteInterface<CommsProxy, &IRLYComms::OpenPLC, &IRLYComms::ClosePLC, &IRLYComms::SendCommand,
                             &IRLYComms::RegisterCallback, &IRLYComms::OnlineConfig, &IRLYComms::GetData,
-                            &IRLYComms::StopData, &IRLYComms::SetData>();
+                            &IRLYComms::StopData, &IRLYComms::SetData, &IRLYComms::StartTransfer>();
     registerRemoteInterface<DataProxy, &IRLYData::RegisterTypes, &IRLYData::MakeOrSplitAddress,
                             &IRLYData::EnumTypes>();
     registerRemoteInterface<ServerCallbackProxy, &IRLYServerCallback::Reply,
@@ -265,9 +286,10 @@ void registerAll() {
                             &IRLYItem::ValidateCommand, &IRLYItem::Unused13, &IRLYItem::Unused14,
                             &IRLYItem::Unused15, &IRLYItem::ParseAddress>();
     registerRemoteInterface<EnumItemInfoProxy, &IRLYEnumItemInfo::Next>();
-    registerRemoteInterface<CategoryManagerProxy, &IRLYCategoryManager::Unused3,
-                            &IRLYCategoryManager::Unused4, &IRLYCategoryManager::Unused5,
-                            &IRLYCategoryManager::Unused6, &IRLYCategoryManager::FindCategory>();
+    registerRemoteInterface<CategoryManagerProxy, &IRLYCategoryManager::EnumChildren,
+                            &IRLYCategoryManager::GetName, &IRLYCategoryManager::GetDescription,
+                            &IRLYCategoryManager::GetClassId, &IRLYCategoryManager::FindCategory>();
+    registerRemoteInterface<StatisticsProxy, &IRLYStatistics::GetCounters>();
 }
 
 }  // namespace

@@ -17,5 +17,7 @@ inline constexpr Guid CLSID_RLYData = Guid::literal("{47B13FD2-17FF-11D3-AC59-00
 inline constexpr Guid CLSID_RLYItemFactory = Guid::literal("{FAD48CE1-4B67-11D5-B772-005004B0A636}");
 // The extended category manager.
 inline constexpr Guid CLSID_RLYCategoryManager = Guid::literal("{D9138971-C2F1-437E-952E-17CE22C085B3}");
+// The server's counters.
+inline constexpr Guid CLSID_RLYStatistics = Guid::literal("{7A4D2E18-93B6-4C05-B1F7-0E8C5A629D43}");
 
 }  // namespace middleware

@@ -23,20 +23,24 @@ void freeAll(ServerData& data, const std::vector<uint32_t>& allocations) {
 
 }  // namespace
 
-void deliverReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, RecordWriter write) {
+void deliverReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, RecordWriter write,
+                  std::function<void()> sent) {
     Server& server = Server::current();
     ServerData& data = server.data();
     std::vector<uint32_t> allocations;
     if (!write(data, client->base, allocations) || allocations.empty()) {
-        server.timers().after(kRoomRetry,
-                              [client = std::move(client), info, write = std::move(write)]() mutable {
-                                  deliverReply(std::move(client), info, std::move(write));
-                              });
+        server.timers().after(kRoomRetry, [client = std::move(client), info, write = std::move(write),
+                                           sent = std::move(sent)]() mutable {
+            deliverReply(std::move(client), info, std::move(write), std::move(sent));
+        });
         return;
     }
-    platform::com::remote::PostDone freed(
-        [&data, allocations](platform::com::HRESULT) { freeAll(data, allocations); });
-    client->callback->Reply(info, allocations.front());
+    {
+        platform::com::remote::PostDone freed(
+            [&data, allocations](platform::com::HRESULT) { freeAll(data, allocations); });
+        client->callback->Reply(info, allocations.front());
+    }
+    if (sent) sent();
 }
 
 RecordWriter dataListWriter(std::vector<PointValue> values) {

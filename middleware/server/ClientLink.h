@@ -31,8 +31,10 @@ struct ClientLink {
 using RecordWriter = std::function<bool(ServerData& data, uint32_t base, std::vector<uint32_t>& allocations)>;
 
 // Writes the reply and posts it to the client, which frees the records once
-// it has handled it; tries again shortly while the memory is full.
-void deliverReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, RecordWriter write);
+// it has handled it; tries again shortly while the memory is full. `sent`
+// (when given) runs once the reply is posted.
+void deliverReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, RecordWriter write,
+                  std::function<void()> sent = {});
 
 // One value of a data reply (an RLYDATA record).
 struct PointValue {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "middleware/server/ClientTransferSink.h"
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
 #include "platform/com/remote/Marshal.h"
@@ -27,6 +28,7 @@ CommsObject::CommsObject() {
 }
 
 CommsObject::~CommsObject() {
+    transfers_.clear();
     data_.reset();
     Server::current().plcs().closeOwnedBy(this);
     --Server::current().clients();
@@ -64,8 +66,10 @@ HRESULT CommsObject::SendCommand(uint16_t handle, uint16_t command, std::span<co
         deliverCommandReply(client_, info, handle, command, PlcTransport::Answer{kPlcLocked, {}});
         return answer(kCommsDone);
     }
+    ++server.statistics().commands;
     plc->transport->send(command, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
                          [client = client_, info, handle, command](PlcTransport::Answer a) {
+                             Server::current().statistics().answered(a.result);
                              deliverCommandReply(client, info, handle, command, std::move(a));
                          });
     return answer(kCommsDone);
@@ -116,6 +120,24 @@ HRESULT CommsObject::StopData(uint32_t what) {
 HRESULT CommsObject::SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
                              RLYCALLBACKINFO* info) {
     return answer(data_->write(points, value, info));
+}
+
+HRESULT CommsObject::StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block,
+                                   RLYCALLBACKINFO* info, RLYCALLBACKINFO* copies) {
+    Server& server = Server::current();
+    OpenPlc* plc = server.plcs().find(handle);
+    if (!plc) return answer(kCommsBadPlc);
+    if (!client_->callback) return answer(kCommsNoCallback);
+    if (server.plcs().lockedFor(plc->transport->resource(), this)) return answer(kPlcLocked);
+    TransferRequest request;
+    if (const RLYRESULT why = parseTransfer(command, block, request)) return answer(why);
+    const uint64_t id = nextTransfer_++;
+    auto transfer = std::make_shared<Transfer>(handle, this, std::move(request),
+                                               std::make_unique<ClientTransferSink>(client_, info, copies),
+                                               [this, id](RLYRESULT) { transfers_.erase(id); });
+    transfers_.emplace(id, transfer);
+    transfer->start();
+    return answer(kCommsDone);
 }
 
 void deliverCommandReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, uint16_t handle,

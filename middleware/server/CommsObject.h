@@ -1,10 +1,11 @@
 #pragma once
 
 // IRLYComms, one per client instance: opens PLCs (which it closes when it
-// goes), sends them commands, reads and writes their points, and delivers
-// every answer to the client's registered callback as a reply record in the
-// shared memory. A record stays allocated until the client has handled the
-// reply (or cannot any more).
+// goes), sends them commands, reads and writes their points, runs memory
+// and program transfers, and delivers every answer to the client's
+// registered callback as a reply record in the shared memory (a transfer's
+// progress words as they are). A record stays allocated until the client
+// has handled the reply (or cannot any more).
 //
 // A PLC opened with kOpenExclusive is the client's alone while it holds it:
 // commands, writes and configuration changes of other clients on it are
@@ -12,6 +13,7 @@
 //
 // Main thread only.
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -19,6 +21,7 @@
 #include "middleware/server/ClientLink.h"
 #include "middleware/server/DataService.h"
 #include "middleware/server/PlcTable.h"
+#include "middleware/server/Transfer.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Implements.h"
 
@@ -40,12 +43,17 @@ public:
     HRESULT StopData(uint32_t what) override;
     HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
                     RLYCALLBACKINFO* info) override;
+    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block, RLYCALLBACKINFO* info,
+                          RLYCALLBACKINFO* copies) override;
 
 private:
     ~CommsObject() override;
 
     std::shared_ptr<ClientLink> client_ = std::make_shared<ClientLink>();
     std::optional<DataService> data_;
+    // Running transfers, until they end (or the client goes: they stop unheard).
+    std::map<uint64_t, std::shared_ptr<Transfer>> transfers_;
+    uint64_t nextTransfer_ = 1;
 };
 
 // Writes the reply record of a command into the shared memory and posts it

@@ -76,12 +76,16 @@ private:
     std::map<std::string, std::unique_ptr<PlcTransport>> own_;
 };
 
+// The configuration of a point's PLC.
+std::string configOf(const DataService::Target& t) {
+    if (t.hPLC)
+        if (OpenPlc* plc = Server::current().plcs().find(t.hPLC)) return plc->config;
+    return t.plcConfig;
+}
+
 // The device of a point's PLC (null when none the catalogue knows).
 const devices::DeviceType* deviceOf(const DataService::Target& t) {
-    std::string config = t.plcConfig;
-    if (t.hPLC)
-        if (OpenPlc* plc = Server::current().plcs().find(t.hPLC)) config = plc->config;
-    return devices::findDeviceType(rly::GetConfigEntryString(config.c_str(), "DEV", "DEV"));
+    return devices::findDeviceType(rly::GetConfigEntryString(configOf(t).c_str(), "DEV", "DEV"));
 }
 
 // A point as its replies name it: a key by its project's name for it.
@@ -111,7 +115,7 @@ bool resolve(const PointEntry& entry, DataService::Target& t, RLYRESULT& why) {
     const devices::DeviceType* device = deviceOf(t);
     const std::vector<std::string> parts = rly::SplitList(address, '/');
     if (!device || parts.size() > 3) return false;
-    const Location at = parseLocation(*device, parts[0]);
+    const Location at = parseLocation(*device, parts[0], extensionOf(configOf(t)));
     const int count = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 1;
     const devices::DataType* type =
         parts.size() > 2 ? devices::findDataType(parts[2]) : devices::findDataType(kWordType);

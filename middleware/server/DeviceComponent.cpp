@@ -50,14 +50,34 @@ std::string textOf(const char (&field)[N]) {
 
 }  // namespace
 
-Location parseLocation(const DeviceType& device, std::string_view text) {
+std::optional<AreaExtension> extensionOf(const std::string& config) {
+    const std::vector<std::string> fields =
+        rly::SplitList(rly::GetConfigEntryString(config.c_str(), "DEV", "EM"), ',');
+    AreaExtension extension;
+    if (fields.size() < 3 || fields[0].empty() || !decimal(fields[1], extension.first) ||
+        !decimal(fields[2], extension.words))
+        return std::nullopt;
+    extension.area = fields[0];
+    return extension;
+}
+
+Location parseLocation(const DeviceType& device, std::string_view text,
+                       const std::optional<AreaExtension>& extension) {
     Location at;
     const std::size_t dot = text.find('.');
     const std::string_view word = text.substr(0, dot);
     const std::size_t digits = word.find_first_of("0123456789");
     if (digits == std::string_view::npos || digits == 0) return at;
     const devices::MemoryArea* area = devices::findArea(device, word.substr(0, digits));
-    if (!area || !decimal(word.substr(digits), at.word) || at.word >= area->words) return at;
+    if (!area || !decimal(word.substr(digits), at.word)) return at;
+    if (at.word < area->words) {
+        at.end = area->words;
+    } else if (extension && equalsNoCase(extension->area, area->name) && at.word >= extension->first &&
+               at.word - extension->first < extension->words) {
+        at.end = extension->first + extension->words;
+    } else {
+        return at;
+    }
     if (dot != std::string_view::npos) {
         uint32_t bit = 0;
         if (!decimal(text.substr(dot + 1), bit) || bit > 15) return at;
@@ -66,6 +86,9 @@ Location parseLocation(const DeviceType& device, std::string_view text) {
     at.area = area;
     return at;
 }
+
+DeviceComponent::DeviceComponent(std::string config, const devices::DeviceType* device)
+    : config_(std::move(config)), device_(device), extension_(extensionOf(config_)) {}
 
 com::ComPtr<DeviceComponent> DeviceComponent::make(std::string config) {
     if (!rly::IsConfigStringValid(config.c_str())) return nullptr;
@@ -101,7 +124,7 @@ HRESULT DeviceComponent::EnumInfo(uint32_t kind, const char16_t* filterText, IRL
             break;
         case kInfoDataType:
         case kInfoModifier:
-            if (!device_ || (!filter.empty() && !parseLocation(*device_, filter).area))
+            if (!device_ || (!filter.empty() && !parseLocation(*device_, filter, extension_).area))
                 return answer(kDeviceBadAddress);
             if (kind == kInfoDataType) {
                 for (const devices::DataType& t : devices::dataTypes()) {
@@ -172,7 +195,7 @@ HRESULT DeviceComponent::CheckLocation(uint32_t flags, RLYLOCATIONINFO* record) 
     if (!device_) return answer(kDeviceBadAddress);
     const std::string modifier = platform::text::toUpperAscii(textOf(record->szModifier));
     const std::string suffix = textOf(record->szSuffix);
-    const Location at = parseLocation(*device_, textOf(record->szLocation));
+    const Location at = parseLocation(*device_, textOf(record->szLocation), extension_);
     const devices::DataType* type = nullptr;
     if (uint32_t number = 0; decimal(suffix, number))
         type = devices::findDataType(static_cast<uint16_t>(number));
@@ -180,7 +203,7 @@ HRESULT DeviceComponent::CheckLocation(uint32_t flags, RLYLOCATIONINFO* record) 
         type = devices::findDataType(suffix);
     const uint32_t count = record->dwElements ? record->dwElements : 1;
     if (!at.area || (!modifier.empty() && !devices::findModifier(modifier)) || (!suffix.empty() && !type) ||
-        count > at.area->words - at.word)
+        count > at.end - at.word)
         return answer(kDeviceBadAddress);
     std::string form = modifier.empty() ? std::string() : modifier + ":";
     form += std::string(at.area->name) + std::to_string(at.word);

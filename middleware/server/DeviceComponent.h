@@ -5,6 +5,7 @@
 //
 // Main thread only.
 
+#include <optional>
 #include <string>
 
 #include "middleware/devices/DeviceCatalog.h"
@@ -13,6 +14,32 @@
 #include "platform/com/Implements.h"
 
 namespace middleware {
+
+// Words that continue an area of a device beyond the catalogue's, as a
+// configuration's [DEV]EM describes the expansion memory a PLC reported
+// ("DM,7000,3000,WORD,RW,1,RAM": the area, its first word, the words).
+struct AreaExtension {
+    std::string area;
+    uint32_t first = 0;
+    uint32_t words = 0;
+};
+std::optional<AreaExtension> extensionOf(const std::string& config);
+
+// A data location of a device, as addresses write it: an area, a word
+// number and, after ".", a bit ("D100", "CIO10.3"); `end` is the word at
+// which the run of words it starts ends (the area's end, or its
+// extension's).
+struct Location {
+    const devices::MemoryArea* area = nullptr;
+    uint32_t word = 0;
+    int bit = -1;  // none
+    uint32_t end = 0;
+};
+
+// Null area when the text names no location of the device (or of the
+// extension, when one is given).
+Location parseLocation(const devices::DeviceType& device, std::string_view text,
+                       const std::optional<AreaExtension>& extension = std::nullopt);
 
 class DeviceComponent final : public platform::com::Implements<IRLYItem> {
 public:
@@ -36,22 +63,11 @@ public:
     HRESULT ParseAddress(PhysicalAddressRecord* record) override;
 
 private:
-    DeviceComponent(std::string config, const devices::DeviceType* device)
-        : config_(std::move(config)), device_(device) {}
+    DeviceComponent(std::string config, const devices::DeviceType* device);
 
     std::string config_;
     const devices::DeviceType* device_;  // null: no device in particular
+    std::optional<AreaExtension> extension_;
 };
-
-// A data location of a device, as addresses write it: an area, a word
-// number and, after ".", a bit ("D100", "CIO10.3").
-struct Location {
-    const devices::MemoryArea* area = nullptr;
-    uint32_t word = 0;
-    int bit = -1;  // none
-};
-
-// Null area when the text names no location of the device.
-Location parseLocation(const devices::DeviceType& device, std::string_view text);
 
 }  // namespace middleware

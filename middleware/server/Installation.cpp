@@ -28,6 +28,7 @@ constexpr ServedClass kClasses[] = {
     {CLSID_RLYData, "QF-Server data types"},
     {CLSID_RLYItemFactory, "QF-Server device configurations"},
     {CLSID_RLYCategoryManager, "QF-Server category manager"},
+    {CLSID_RLYStatistics, "QF-Server statistics"},
 };
 
 fs::path folder(const fs::path& path) {
@@ -64,13 +65,18 @@ bool install(const fs::path& program) {
     ok = setString(kSystemKey, "QFNETDLK", folder(home / "DataLinks").string()) && ok;
     ok = setString(kSystemKey, "PLCDATAFILE", (home / "PLCData.dat").string()) && ok;
     ok = setString(kSystemKey, "DATAPATH", home.string()) && ok;
+    // The device configuration components are the item factory's (this
+    // program's); legacy devices have no class of their own.
+    const std::string factory = CLSID_RLYItemFactory.toString();
     for (const devices::DeviceType& d : devices::deviceTypes()) {
         const std::string key =
             std::string(kCategoryManagerKey) + "\\" +
             (d.component ? "COMPONENTS\\DeviceConfigurations" : "GROUPS\\AllLegacyDevices") + "\\" + d.key;
         ok = setString(key, "Name", d.displayName) && setString(key, "Type", d.type) &&
+             setString(key, "Description", std::string(d.displayName) + " device configuration") &&
              setString(key, "VersionName", d.version) && setString(key, "MajorVersion", d.major) &&
              setString(key, "MinorVersion", d.minor) && ok;
+        if (d.component) ok = setString(key, "CLSID", factory) && ok;
     }
     return ok;
 }

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "middleware/server/Results.h"
+
 namespace middleware {
 namespace {
 
@@ -22,6 +24,12 @@ Server::~Server() {
 
 Server& Server::current() {
     return *currentServer;
+}
+
+void ServerStatistics::answered(RLYRESULT result) {
+    if (!RLY_FAILED(result)) return;
+    ++commandErrors;
+    if (result == kPlcSilent) ++timeouts;
 }
 
 bool Server::start() {

@@ -11,6 +11,7 @@
 #include "middleware/server/PlcTable.h"
 #include "middleware/server/ProjectStore.h"
 #include "middleware/server/ServerData.h"
+#include "middleware/server/ServerStatistics.h"
 #include "middleware/server/Timers.h"
 
 namespace middleware {
@@ -34,6 +35,7 @@ public:
     DialogHost& dialogs() { return dialogs_; }
     // Communications objects alive (one per client instance).
     int& clients() { return clients_; }
+    ServerStatistics& statistics() { return statistics_; }
 
 private:
     Timers timers_;
@@ -42,6 +44,7 @@ private:
     PlcTable plcs_;
     DialogHost dialogs_;
     int clients_ = 0;
+    ServerStatistics statistics_;
 };
 
 }  // namespace middleware

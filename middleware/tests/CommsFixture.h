@@ -4,6 +4,7 @@
 // callback that reads each reply record while it is called, as a client does.
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class ReplySink final : public com::Implements<middleware::IRLYServerCallback> {
 public:
     explicit ReplySink(middleware::ServerData& data) : data_(data) {}
     int32_t Reply(RLYCALLBACKINFO* info, uint32_t offset) override {
+        if (transfers.count(info)) {
+            progress.push_back(offset);  // a progress word, not an offset
+            return 0;
+        }
         const uint8_t* r = data_.at(offset);
         uint32_t size;
         std::memcpy(&size, r - 8, 4);
@@ -43,6 +48,9 @@ public:
         return 0;
     }
     std::vector<mwtest::Reply> replies;
+    // Requests whose replies are a transfer's progress words, and those words.
+    std::set<RLYCALLBACKINFO*> transfers;
+    std::vector<uint32_t> progress;
 
 private:
     static uint16_t word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -1,33 +1,23 @@
 #include "platform/modal/FileDialogs.h"
 
-#include <mutex>
+#include "platform/modal/ProviderSlot.h"
 
 namespace platform::modal {
 namespace {
 
-struct Provider {
-    std::mutex mutex;  // guards provider
-    FileDialogProvider provider;
-};
-
-Provider& current() {
-    static Provider p;
-    return p;
+ProviderSlot<FileDialogProvider>& slot() {
+    static ProviderSlot<FileDialogProvider> s;
+    return s;
 }
 
 }  // namespace
 
 void setFileDialogProvider(FileDialogProvider provider) {
-    std::lock_guard lock(current().mutex);
-    current().provider = std::move(provider);
+    slot().set(std::move(provider));
 }
 
 std::optional<std::string> showFileDialog(const FileDialogRequest& request) {
-    FileDialogProvider provider;
-    {
-        std::lock_guard lock(current().mutex);
-        provider = current().provider;
-    }
+    const FileDialogProvider provider = slot().get();
     return provider ? provider(request) : std::nullopt;
 }
 

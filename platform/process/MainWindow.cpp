@@ -1,9 +1,11 @@
 #include "platform/process/MainWindow.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,12 +18,13 @@ namespace platform::process {
 namespace fs = std::filesystem;
 namespace {
 
-// One file per process, named by its pid: "<pid>\n<start time>\n<title>".
-// The start time tells a record of an ended program from a new process that
-// was given the same pid.
+// One file per process, named by its pid:
+// "<pid>\n<start time>\n<window class>\n<title>". The start time tells a
+// record of an ended program from a new process that was given the same pid.
 struct Record {
     pid_t pid = 0;
     uint64_t startTime = 0;
+    std::string windowClass;
     std::string title;
 };
 
@@ -52,7 +55,10 @@ std::optional<Record> readRecord(const fs::path& file) {
     std::string_view rest = *text;
     Record record;
     if (!parseLine(rest, record.pid) || !parseLine(rest, record.startTime)) return std::nullopt;
-    record.title = rest;
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    record.windowClass = rest.substr(0, end);
+    record.title = rest.substr(end + 1);
     return record;
 }
 
@@ -67,13 +73,26 @@ bool matches(const std::optional<Record>& record, pid_t pid, std::string_view ti
            isLive(*record);
 }
 
+// The first live record that `wanted` accepts.
+std::optional<Record> findRecord(const std::function<bool(const Record&)>& wanted) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(recordFolder(), ec)) {
+        if (entry.path().filename().string().starts_with('.')) continue;  // a record being written
+        const std::optional<Record> record = readRecord(entry.path());
+        if (record && wanted(*record) && isLive(*record)) return record;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-bool announceMainWindow(std::string_view title) {
+bool announceMainWindow(std::string_view title, std::string_view windowClass) {
     const pid_t self = ::getpid();
     const std::optional<ProcStat> stat = readProcStat(self);
-    if (!stat) return false;
+    if (!stat || windowClass.find('\n') != std::string_view::npos) return false;
     std::string text = std::to_string(self) + '\n' + std::to_string(stat->startTime) + '\n';
+    text += windowClass;
+    text += '\n';
     text += title;
     std::error_code ec;
     return files::writeFileAtomic(recordFile(self), text, ec);
@@ -86,13 +105,19 @@ void withdrawMainWindow() {
 
 pid_t findMainWindow(pid_t pid, std::string_view titlePart) {
     if (pid != 0) return matches(readRecord(recordFile(pid)), pid, titlePart) ? pid : 0;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(recordFolder(), ec)) {
-        if (entry.path().filename().string().starts_with('.')) continue;  // a record being written
-        const std::optional<Record> record = readRecord(entry.path());
-        if (matches(record, 0, titlePart)) return record->pid;
-    }
-    return 0;
+    const auto record =
+        findRecord([&](const Record& r) { return r.title.find(titlePart) != std::string::npos; });
+    return record ? record->pid : 0;
+}
+
+pid_t findMainWindowOfClass(std::string_view windowClass) {
+    if (windowClass.empty()) return 0;
+    const auto record = findRecord([&](const Record& r) { return r.windowClass == windowClass; });
+    return record ? record->pid : 0;
+}
+
+bool requestShow(pid_t pid) {
+    return pid > 0 && ::kill(pid, SIGUSR1) == 0;
 }
 
 }  // namespace platform::process

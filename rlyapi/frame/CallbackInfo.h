@@ -33,4 +33,7 @@ struct RLYCALLBACKINFO {
     uint8_t* lpBuffer;  // where a memory copy may write, and how much
     uint32_t dwBufferSize;
     bool bOnce = false;  // a read answered once: its reply ends the request
+    // An upload into a buffer: the memory-copy request of the same
+    // transfer, which ends with it.
+    const RLYCALLBACKINFO* pCopies = nullptr;
 };

@@ -152,7 +152,10 @@ int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
         case kReplyDownload:
         case kReplyUpload:
             answer = TransferCallback(request, value, kind == kReplyUpload);
-            if (value >> 30 >= 2) m_requests->End(info);  // finished or failed
+            if (value >> 30 >= 2) {  // finished or failed
+                m_requests->End(info);
+                if (request.pCopies) m_requests->End(request.pCopies);
+            }
             break;
         case kReplyMemoryCopy:
             answer = MemoryCopy(request, value);

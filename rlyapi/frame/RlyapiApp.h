@@ -16,6 +16,7 @@
 
 #include "frame/OpenProject.h"
 #include "frame/RLYInstance.h"
+#include "middleware/protocol/RlyItemInfo.h"
 #include "middleware/protocol/RlyPointEntry.h"
 #include "platform/com/Result.h"
 #include "platform/queue/MessageQueue.h"
@@ -148,6 +149,25 @@ public:
     RLYRESULT EnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter, uint16_t wFlags,
                              RLYDEVICEDATAENUMPROC proc, intptr_t lParam);
 
+    // Memory and program transfer (`upload`: the upload twin of a download
+    // export).
+    RLYRESULT TransferMemory(bool upload, uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                             uint8_t* lpbData, int32_t lOffset, int32_t lLength, RLYTRANSFERPROC lpfnProc,
+                             intptr_t lParam);
+    RLYRESULT TransferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilename,
+                              const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
+                              RLYTRANSFERPROC lpfnProc, intptr_t lParam);
+    // Whether the address is in the DM area of a PLC of the family with
+    // expansion memory (the component's device type tells).
+    static bool NeedsEMDetection(const RLYLOCATIONINFO& location, middleware::IRLYItem& component);
+    // Asks the PLC how many EM banks it has and writes the answer into the
+    // configuration; false only when the question could not be sent.
+    bool DetectEMBanks(uint16_t hPLC, std::string& configuration);
+
+    // Middleware information and statistics.
+    RLYRESULT ShowInfo();
+    RLYRESULT ShowStatistics(bool fShow);
+
     // Data exchange.
     RLYRESULT GetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval, uint16_t wAccess,
                       RLYDATAPROC lpDataProc, intptr_t lParam);
@@ -196,6 +216,13 @@ private:
     // its access flags cannot be read.
     RLYRESULT AccessOf(middleware::IRLYProject& project, RLYRESULT failure);
     RLYRESULT PointAddress(uint16_t hProject, char* lpszPhysAddr, RLYITEM& item);
+
+    // The open PLC's component with the start address checked for a
+    // transfer of lLength bytes; fills the location record.
+    RLYRESULT CheckTransferAddress(uint16_t hPLC, const char* lpszStartAddress, int32_t lLength,
+                                   RLYLOCATIONINFO& location);
+    RLYRESULT SendTransfer(uint16_t hPLC, uint16_t wCommand, void* block, RLYCALLBACKINFO record,
+                           uint8_t* lpbCopies, uint32_t dwCopiesSize);
 
     bool ComponentByDevice(const char* lpszDevice, uint32_t recordKind, DeviceLookup lookup,
                            platform::com::ComPtr<middleware::IRLYItem>& component, RLYRESULT& result);

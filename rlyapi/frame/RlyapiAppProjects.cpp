@@ -6,6 +6,7 @@
 
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
+#include "common/util/SystemResources.h"
 #include "frame/RlyapiApp.h"
 #include "frame/Strings.h"
 #include "middleware/protocol/IRLYItemFactory.h"
@@ -13,7 +14,6 @@
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/modal/FileDialogs.h"
-#include "platform/registry/Registry.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -109,10 +109,7 @@ RLYRESULT CRlyapiApp::GetSystemConfig(uint16_t wIndex, uint32_t* lpdzConfig) {
 
 RLYRESULT CRlyapiApp::GetSystemPath(char* lpszPath, uint16_t wBufLen) {
     if (!HasInstance()) return kNoInstance;
-    using platform::registry::Hive;
-    std::string path =
-        platform::registry::getString(Hive::LocalMachine, "SOFTWARE\\Vantrel\\RLY20\\SYSTEM", "PATH")
-            .value_or("");
+    std::string path = rly::MiddlewareSetting("PATH");
     if (!path.empty() && path.back() != '/') path += '/';
     if (!lpszPath || path.size() >= wBufLen) return kOverflow;
     std::memcpy(lpszPath, path.c_str(), path.size() + 1);

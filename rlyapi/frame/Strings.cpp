@@ -23,6 +23,18 @@ constexpr rly::StringResource kStrings[] = {
      "open in "
      "non-exclusive mode"},
     {IDS_PLC_NOT_OPENED, "Could not open the PLC because of an unknown error"},
+    {IDS_VERSION, "Version"},
+    {IDS_NOT_FOUND, "Not Found"},
+    {IDS_NO_CATEGORY_MANAGER, "ERROR! - Unable to create an instance of the Extended Category Manager."},
+    {IDS_UNKNOWN, "Unknown"},
+    {IDS_ALL_FILES_TITLE, "QFServer Files"},
+    {IDS_SYSTEM_FILES_TITLE, "QFServer System Files"},
+    {IDS_PLC_TOOLS_TITLE, "QFServer PLC Tools Files"},
+    {IDS_DEVICE_DRIVERS_TITLE, "QFServer Device Driver Files"},
+    {IDS_ALL_FILES, "All Files"},
+    {IDS_SYSTEM_FILES, "System Files"},
+    {IDS_PLC_TOOLS, "PLC Tools"},
+    {IDS_DEVICE_DRIVERS, "Device Drivers"},
     {IDS_SET_PLC_MODE, "Set PLC Mode"},
     {IDS_PLC_MODE, "PLC Mode"},
 };

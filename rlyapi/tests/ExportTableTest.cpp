@@ -118,7 +118,8 @@ TEST(ExportTable, FunctionsWithoutInstanceAndTheOnesNotProvided) {
     EXPECT_EQ(RLYAddUser(0, 1, "operator", "secret", 3), 0x8017);
     uint16_t handle = 0;
     EXPECT_EQ(RLYSelectUser(0, "operator", &handle, &handle), 0x8017);
-    EXPECT_EQ(RLYShowInfo(0), 0x8017) << "not provided yet";
+    EXPECT_EQ(RLYShowInfo(0), 0x0001) << "no program's window to show it in: cancelled";
+    EXPECT_EQ(RLYShowStatistics(0, 1), 0x8107) << "no client instance";
     uint32_t config = 0;
     EXPECT_EQ(RLYGetProjectConfig(1, 0, &config), 0x8107) << "no client instance";
     EXPECT_EQ(RLYOpenPLC(1, nullptr, 5, &handle), 0x8107);

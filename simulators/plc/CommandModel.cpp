@@ -1,5 +1,6 @@
 #include "simulators/plc/CommandModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/config/ConfigString.h"
@@ -100,12 +101,13 @@ Reply identify(Target& t, std::span<const uint8_t> request) {
     }
 }
 
+// The MX series counts the banks of its own EM area.
 Reply memoryInfo(Target& t, std::span<const uint8_t>) {
+    constexpr int kMxBanks = 2;
     std::vector<uint8_t> data(14, 0);
-    const bool extended = t.plc.device->family == devices::Family::MxSeries ||
-                          std::string_view(t.plc.device->key).rfind("K20H", 0) == 0;
-    plc::putWord(data, 0, extended ? 2 : 0);
-    plc::putLong(data, 8, 22528 * 2);
+    const int banks = t.plc.device->family == devices::Family::MxSeries ? kMxBanks : t.plc.expansionBanks;
+    plc::putWord(data, 0, static_cast<uint16_t>(banks));
+    plc::putLong(data, 8, t.plc.programBytes);
     return Reply{0, plc::BlockWriter().add(plc::kStructMemoryInfo, data).take()};
 }
 
@@ -128,9 +130,7 @@ struct MemoryAccess {
         result = kInvalidAddress;
         const std::string area(request.area, strnlen(request.area, sizeof request.area));
         const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
-        if (!found || request.count == 0 || request.first >= found->words ||
-            request.count > found->words - request.first)
-            return;
+        if (!found || !t.plc.holds(*found, request.first, request.count)) return;
         words = &t.plc.area(*found);
         result = 0;
     }
@@ -155,6 +155,79 @@ Reply writeMemory(Target& t, std::span<const uint8_t> block) {
     if (access.data.size() < 2u * access.request.count) return fail(kInvalidParameter);
     std::memcpy(access.first(), access.data.data(), 2u * access.request.count);
     return Reply{0, plc::BlockWriter().add(plc::kStructMemory, access.header()).take()};
+}
+
+// A program request as the PLC reads it: the header, and the bytes after it.
+struct ProgramAccess {
+    plc::ProgramRequest request{};
+    std::string name;
+    std::span<const uint8_t> data;
+    bool valid = false;
+
+    explicit ProgramAccess(std::span<const uint8_t> block) {
+        const auto subs = plc::readBlock(block);
+        if (!subs || subs->empty() || subs->front().type != plc::kStructProgram ||
+            subs->front().data.size() < sizeof request)
+            return;
+        std::memcpy(&request, subs->front().data.data(), sizeof request);
+        name.assign(request.name, strnlen(request.name, sizeof request.name));
+        data = subs->front().data.subspan(sizeof request);
+        valid = true;
+    }
+    // The header with the stored program's size and the bytes moved, then
+    // the bytes read.
+    Reply answer(uint32_t total, uint16_t count, std::span<const uint8_t> bytes = {}) const {
+        plc::ProgramRequest header = request;
+        header.total = total;
+        header.count = count;
+        std::vector<uint8_t> data(reinterpret_cast<const uint8_t*>(&header),
+                                  reinterpret_cast<const uint8_t*>(&header) + sizeof header);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        return Reply{0, plc::BlockWriter().add(plc::kStructProgram, data).take()};
+    }
+};
+
+constexpr RLYRESULT kNoProgram = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_NAME);
+constexpr RLYRESULT kNoRoom = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_LIMIT);
+
+// The main program is always there, empty until one is written.
+Reply readProgram(Target& t, std::span<const uint8_t> block) {
+    const ProgramAccess access(block);
+    if (!access.valid) return fail(kInvalidParameter);
+    const auto it = t.plc.programs.find(access.name);
+    if (it == t.plc.programs.end() && !access.name.empty()) return fail(kNoProgram);
+    const std::vector<uint8_t> none;
+    const std::vector<uint8_t>& program = it == t.plc.programs.end() ? none : it->second;
+    if (access.request.offset > program.size()) return fail(kInvalidParameter);
+    const std::size_t count = std::min<std::size_t>(access.request.count, program.size() - access.request.offset);
+    return access.answer(static_cast<uint32_t>(program.size()), static_cast<uint16_t>(count),
+                         std::span(program).subspan(access.request.offset, count));
+}
+
+Reply writeProgram(Target& t, std::span<const uint8_t> block) {
+    const ProgramAccess access(block);
+    if (!access.valid) return fail(kInvalidParameter);
+    const plc::ProgramRequest& r = access.request;
+    std::optional<StagedProgram>& staged = t.plc.staged;
+    if (r.flags & plc::kProgramAbort) {
+        staged.reset();
+        return access.answer(0, 0);
+    }
+    if (r.flags & plc::kProgramFirst) {
+        if (r.total > t.plc.programBytes) return fail(kNoRoom);
+        staged = StagedProgram{access.name, r.total, {}};
+    }
+    if (!staged || staged->name != access.name || r.offset != staged->bytes.size() ||
+        r.count > access.data.size() || r.count > staged->total - staged->bytes.size())
+        return fail(kInvalidParameter);
+    staged->bytes.insert(staged->bytes.end(), access.data.begin(), access.data.begin() + r.count);
+    if (r.flags & plc::kProgramLast) {
+        if (staged->bytes.size() != staged->total) return fail(kInvalidParameter);
+        t.plc.programs[staged->name] = std::move(staged->bytes);
+        staged.reset();
+    }
+    const auto stored = t.plc.programs.find(access.name);
+    return access.answer(stored == t.plc.programs.end() ? 0 : static_cast<uint32_t>(stored->second.size()), r.count);
 }
 
 Reply setMode(Target& t, std::span<const uint8_t> block) {
@@ -217,6 +290,8 @@ void addPlcCommands(CommandModel& model) {
     model.add({plc::kCmdMemoryInfo, hasMemory, memoryInfo});
     model.add({plc::kCmdReadMemory, hasMemory, readMemory});
     model.add({plc::kCmdWriteMemory, hasMemory, writeMemory});
+    model.add({plc::kCmdReadProgram, hasMemory, readProgram});
+    model.add({plc::kCmdWriteProgram, hasMemory, writeProgram});
     model.add({plc::kCmdSetMode, hasModes, setMode});
     model.add({kEcho, {}, echo});
     model.add({kFill, {}, fill});

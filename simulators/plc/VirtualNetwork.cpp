@@ -1,5 +1,6 @@
 #include "simulators/plc/VirtualNetwork.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/config/ConfigString.h"
@@ -10,6 +11,9 @@ namespace vplc {
 namespace {
 
 constexpr const char* kDefaultNodes = "1-4";
+constexpr int kDefaultExpansionBanks = 2;
+constexpr int kMaxExpansionBanks = 16;
+constexpr uint32_t kDefaultProgramBytes = 131072;
 
 int entry(const std::string& config, const char* section, const char* key) {
     return rly::GetConfigEntryInt(config.c_str(), section, key);
@@ -47,10 +51,31 @@ bool nodePresent(const std::string& config, const Placement& placement) {
     return listed(nodes, placement.node);
 }
 
+// Expansion banks continue the DM area after a gap.
+uint32_t PlcState::expansionEnd(const middleware::devices::MemoryArea& area) const {
+    if (expansionBanks <= 0 || std::string_view(area.name) != "DM") return 0;
+    return middleware::plc::kExpansionFirstWord +
+           static_cast<uint32_t>(expansionBanks) * middleware::plc::kExpansionBankWords;
+}
+
+bool PlcState::holds(const middleware::devices::MemoryArea& area, uint32_t first, uint32_t count) const {
+    if (count == 0) return false;
+    if (first < area.words) return count <= area.words - first;
+    const uint32_t end = expansionEnd(area);
+    return first >= middleware::plc::kExpansionFirstWord && first < end && count <= end - first;
+}
+
 std::vector<uint16_t>& PlcState::area(const middleware::devices::MemoryArea& area) {
     std::vector<uint16_t>& words = memory_[area.name];
-    if (words.size() != area.words) words.assign(area.words, 0);
+    const std::size_t size = std::max<std::size_t>(area.words, expansionEnd(area));
+    if (words.size() != size) words.resize(size, 0);
     return words;
+}
+
+// The PLCs of the K20H family beyond the plain K20H have expansion memory.
+bool hasExpansionMemory(const middleware::devices::DeviceType& device) {
+    const std::string_view key = device.key;
+    return key.starts_with("K20H") && key != "K20H";
 }
 
 // A node's device: the one [VPLC] names for it, else the one the network
@@ -75,6 +100,12 @@ PlcState& stateOf(const Placement& placement, const std::string& config) {
         it->second.cpu = rly::GetConfigEntryString(config.c_str(), "DEV", "CPU");
         if (it->second.cpu.empty() && it->second.device) it->second.cpu = it->second.device->cpu;
         it->second.mode = middleware::plc::kModeRun;
+        const std::string banks = rly::GetConfigEntryString(config.c_str(), "VPLC", "EM");
+        if (it->second.device && hasExpansionMemory(*it->second.device))
+            it->second.expansionBanks =
+                banks.empty() ? kDefaultExpansionBanks : std::clamp(std::atoi(banks.c_str()), 0, kMaxExpansionBanks);
+        const int room = entry(config, "VPLC", "UM");
+        it->second.programBytes = room > 0 ? static_cast<uint32_t>(room) : kDefaultProgramBytes;
     }
     return it->second;
 }

@@ -2,8 +2,8 @@
 
 // The networks of the virtual ports and the PLCs on them: where a
 // configuration string puts a PLC, whether a node is there, and each PLC's
-// state (device, operating mode, memory), kept from its first open for as
-// long as the library is loaded.
+// state (device, operating mode, memory with its expansion banks, programs),
+// kept from its first open for as long as the library is loaded.
 //
 // One thread (the middleware server's main thread).
 
@@ -32,16 +32,36 @@ std::optional<Placement> placementOf(const std::string& config);
 // Whether a PLC answers at the placement's node.
 bool nodePresent(const std::string& config, const Placement& placement);
 
+// A program being written: it replaces the stored one only once complete.
+struct StagedProgram {
+    std::string name;
+    uint32_t total = 0;
+    std::vector<uint8_t> bytes;
+};
+
 struct PlcState {
     const middleware::devices::DeviceType* device = nullptr;  // null: none the catalogue knows
     std::string cpu;                                          // [DEV]CPU
     uint16_t mode = 0;                                        // a mode word
+    int expansionBanks = 0;  // EM banks continuing the DM area ([VPLC]EM)
+    uint32_t programBytes = 0;  // room of the program area ([VPLC]UM)
+    std::map<std::string, std::vector<uint8_t>> programs;  // by name; "" the main program
+    std::optional<StagedProgram> staged;
+
+    // Whether `count` words from `first` lie in the area (its catalogue
+    // words, or its expansion banks).
+    bool holds(const middleware::devices::MemoryArea& area, uint32_t first, uint32_t count) const;
     // The words of each area, made when first used.
     std::vector<uint16_t>& area(const middleware::devices::MemoryArea& area);
 
 private:
+    uint32_t expansionEnd(const middleware::devices::MemoryArea& area) const;
+
     std::map<std::string, std::vector<uint16_t>> memory_;
 };
+
+// Whether the device's DM area can be continued by expansion banks.
+bool hasExpansionMemory(const middleware::devices::DeviceType& device);
 
 // The PLC at a placement; made on first use, from this configuration.
 PlcState& stateOf(const Placement& placement, const std::string& config);

@@ -1,5 +1,6 @@
 // The virtual PLCs of VirtualPlcApi.h.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,6 +25,7 @@ struct KivoVirtualPlc {
     bool silent = false;
     uint16_t refusal = 0;
     bool garble = false;
+    int answersLeft = -1;  // then silent; -1: no end
 };
 
 namespace {
@@ -52,6 +54,8 @@ KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config) {
     plc->refusal = static_cast<uint16_t>(
         std::strtoul(rly::GetConfigEntryString(config, "VPLC", "REFUSE").c_str(), nullptr, 16));
     plc->garble = rly::GetConfigEntryInt(config, "VPLC", "GARBLE") != 0;
+    const std::string stop = rly::GetConfigEntryString(config, "VPLC", "STOPAFTER");
+    if (!stop.empty()) plc->answersLeft = std::max(0, std::atoi(stop.c_str()));
     return plc;
 }
 
@@ -65,6 +69,12 @@ KIVO_VPLC_EXPORT const char* KivoVirtualPlcResource(const KivoVirtualPlc* plc) {
 
 KIVO_VPLC_EXPORT int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t command, const uint8_t* block,
                                            uint32_t size, KivoVirtualPlcAnswer* answer) {
+    // A PLC that has stopped answering does nothing with what it is sent.
+    if (plc->answersLeft == 0) {
+        *answer = KivoVirtualPlcAnswer{0, -1, 0, nullptr};
+        return 0;
+    }
+    if (plc->answersLeft > 0) --plc->answersLeft;
     *answer = KivoVirtualPlcAnswer{0, plc->silent || !plc->present ? -1 : plc->delayMs, 0, nullptr};
     if (plc->refusal) {
         answer->wResult = plc->refusal;

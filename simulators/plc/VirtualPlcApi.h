@@ -20,8 +20,12 @@
  * A PLC answers the commands the middleware's device catalogue lets its
  * device take and this library models (middleware/devices/PlcCommands.h:
  * status 19, identification 20, memory information 212, memory read and
- * write 257 and 258, operating mode 1025); every other command gets the
- * answer "invalid command" (0x8A09). Two commands exist for tests:
+ * write 257 and 258, program read and write 259 and 260, operating mode
+ * 1025); every other command gets the answer "invalid command" (0x8A09).
+ * PLCs of the K20H family (but the plain K20H) continue their DM area with
+ * expansion banks of 1000 words from DM7000: [VPLC]EM:<banks> of the first
+ * open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes>
+ * (128 KiB when not given). Two commands exist for tests:
  *   command 0xF000  answers with the block it was sent
  *   command 0xF001  the request's first sub-block holds a 32-bit count n;
  *                   the answer is a block with one sub-block of type 1 and
@@ -32,6 +36,8 @@
  *   SILENT:1        never answer
  *   REFUSE:<hex>    answer with this RLYRESULT and no block
  *   GARBLE:1        answer with a block whose marker is wrong
+ *   STOPAFTER:<n>   answer n commands of this open, then stop answering
+ *                   (and do nothing with what comes)
  *
  * Results are RLYRESULT values; 0 is the PLC's success. Not thread-safe:
  * one thread uses the library.

@@ -63,8 +63,15 @@ TEST(MainWindow, AnnouncedInThisProcessAndReplacedOnTitleChange) {
     ASSERT_TRUE(announceMainWindow("Project.rly - QF-NET"));
     EXPECT_EQ(findMainWindow(self, "First"), 0);
     EXPECT_EQ(findMainWindow(0, "Project.rly"), self);
+    EXPECT_EQ(findMainWindowOfClass("QFSStatistics"), 0) << "announced without a class";
+    ASSERT_TRUE(announceMainWindow("QF-Server Statistics", "QFSStatistics"));
+    EXPECT_EQ(findMainWindowOfClass("QFSStatistics"), self);
+    EXPECT_EQ(findMainWindowOfClass("QFSStats"), 0) << "the whole class";
+    EXPECT_EQ(findMainWindowOfClass(""), 0);
+    EXPECT_EQ(findMainWindow(0, "Statistics"), self);
     withdrawMainWindow();
     EXPECT_EQ(findMainWindow(self, ""), 0);
+    EXPECT_EQ(findMainWindowOfClass("QFSStatistics"), 0);
     EXPECT_FALSE(hasRecord(self));
 }
 
@@ -76,7 +83,7 @@ TEST(MainWindow, RecordLeftByAnEarlierHolderOfThePidIsIgnored) {
     fs::create_directories(folder);
     std::error_code ec;
     ASSERT_TRUE(platform::files::writeFileAtomic(folder / std::to_string(self),
-                                                 std::to_string(self) + "\n1\nOld QF-NET", ec));
+                                                 std::to_string(self) + "\n1\n\nOld QF-NET", ec));
     EXPECT_EQ(findMainWindow(self, ""), 0);
     EXPECT_EQ(findMainWindow(0, "QF-NET"), 0);
 }

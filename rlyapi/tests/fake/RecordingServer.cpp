@@ -237,6 +237,13 @@ public:
         return recorded("Comms.SetData", points(p) + ", " + std::to_string(v.size()),
                         [&] { return inner_->SetData(p, v, i); });
     }
+    com::HRESULT StartTransfer(uint16_t h, uint16_t c, std::span<const uint8_t> b, RLYCALLBACKINFO* i,
+                               RLYCALLBACKINFO* copies) override {
+        g_fake->setLastBlock(b);
+        return recorded("Comms.StartTransfer",
+                        std::to_string(h) + ", " + std::to_string(c) + ", " + std::to_string(b.size()),
+                        [&] { return inner_->StartTransfer(h, c, b, i, copies); });
+    }
 
 private:
     com::ComPtr<IRLYComms> inner_ = com::ComPtr<IRLYComms>::adopt(new CommsObject);
@@ -334,10 +341,19 @@ private:
 
 class RecordingCategoryManager final : public com::Implements<IRLYCategoryManager> {
 public:
-    com::HRESULT Unused3() override { return inner_->Unused3(); }
-    com::HRESULT Unused4() override { return inner_->Unused4(); }
-    com::HRESULT Unused5() override { return inner_->Unused5(); }
-    com::HRESULT Unused6() override { return inner_->Unused6(); }
+    com::HRESULT EnumChildren(const char16_t* path, char16_t** names) override {
+        return recorded("CategoryManager.EnumChildren", text(path),
+                        [&] { return inner_->EnumChildren(path, names); });
+    }
+    com::HRESULT GetName(const char16_t* path, char16_t** name) override {
+        return inner_->GetName(path, name);
+    }
+    com::HRESULT GetDescription(const char16_t* path, char16_t** description) override {
+        return inner_->GetDescription(path, description);
+    }
+    com::HRESULT GetClassId(const char16_t* path, char16_t** classId) override {
+        return inner_->GetClassId(path, classId);
+    }
     com::HRESULT FindCategory(const char16_t* path, char16_t** name) override {
         return recorded("CategoryManager.FindCategory", text(path),
                         [&] { return inner_->FindCategory(path, name); });

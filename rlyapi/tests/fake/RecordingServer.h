@@ -17,6 +17,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     // The calls of one object ("Dbms") or method ("Dbms.OpenFile").
     std::vector<std::string> callsOf(const std::string& prefix) const;
 
+    // The parameter block of the last transfer the library started.
+    const std::vector<uint8_t>& lastBlock() const { return lastBlock_; }
+    void setLastBlock(std::span<const uint8_t> block) { lastBlock_.assign(block.begin(), block.end()); }
+
     // The callback object the library last registered.
     middleware::IRLYServerCallback* callback() const { return callback_; }
     middleware::Server& server() { return server_; }
@@ -61,6 +66,7 @@ private:
     std::map<std::string, std::deque<platform::com::HRESULT>> scripted_;
     middleware::IRLYServerCallback* callback_ = nullptr;
     std::string refused_;
+    std::vector<uint8_t> lastBlock_;
 };
 
 }  // namespace rlyfake

@@ -1,0 +1,91 @@
+// Memory and program transfer exports.
+
+#include "frame/ExportCall.h"
+#include "frame/RlyapiApp.h"
+#include "rlyapi.h"
+
+using rlyapi::PointerValue;
+using rlyapi::RunExport;
+using rlyapi::TextArgument;
+
+namespace {
+
+const char* textOrNull(const char* text) {
+    return text ? text : "NULL";
+}
+
+unsigned long procValue(RLYTRANSFERPROC proc) {
+    return PointerValue(reinterpret_cast<const void*>(proc));
+}
+
+}  // namespace
+
+extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                                       uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                       RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
+    return RunExport("RLYDownloadMemory", [&] {
+        rly::TraceFunction("RLYDownloadMemory\n");
+        rly::TraceParameter("   hPLC = %d\n", hPLC);
+        rly::TraceParameter("   lpszStartAddress = %s\n", textOrNull(lpszStartAddress));
+        rly::TraceParameter("   lpszFilename = %s\n", textOrNull(lpszFilename));
+        rly::TraceParameter("   lpbData = %08lX\n", PointerValue(lpbData));
+        rly::TraceParameter("   lOffset = %ld\n", static_cast<long>(lOffset));
+        rly::TraceParameter("   lLength = %ld\n", static_cast<long>(lLength));
+        rly::TraceParameter("   lpDownlProc = %08lX\n", procValue(lpDownlProc));
+        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        return CRlyapiApp::Get().TransferMemory(false, hPLC, lpszStartAddress, lpszFilename, lpbData, lOffset,
+                                                lLength, lpDownlProc, lParam);
+    });
+}
+
+extern "C" RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
+                                     uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                                     RLYTRANSFERPROC lpfnUplProc, intptr_t lParam) {
+    return RunExport("RLYUploadMemory", [&] {
+        rly::TraceFunction("RLYUploadMemory\n");
+        rly::TraceParameter("   hPLC = %d\n", hPLC);
+        rly::TraceParameter("   lpszStartAddress = %s\n", TextArgument(lpszStartAddress).c_str());
+        rly::TraceParameter("   lpszFilename = %s\n", TextArgument(lpszFilename).c_str());
+        rly::TraceParameter("   lpbData = %08lX\n", PointerValue(lpbData));
+        rly::TraceParameter("   lOffset = %ld\n", static_cast<long>(lOffset));
+        rly::TraceParameter("   lLength = %ld\n", static_cast<long>(lLength));
+        rly::TraceParameter("   lpfnUplProc = %08lX\n", procValue(lpfnUplProc));
+        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        return CRlyapiApp::Get().TransferMemory(true, hPLC, lpszStartAddress, lpszFilename, lpbData, lOffset,
+                                                lLength, lpfnUplProc, lParam);
+    });
+}
+
+extern "C" RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilename,
+                                        const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
+                                        RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
+    return RunExport("RLYDownloadProgram", [&] {
+        rly::TraceFunction("RLYDownloadProgram\n");
+        rly::TraceParameter("   hPLC = %d\n", hPLC);
+        rly::TraceParameter("   lpszSrcFilename = %s\n", textOrNull(lpszSrcFilename));
+        rly::TraceParameter("   lpszDestFilename = %s\n", textOrNull(lpszDestFilename));
+        rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
+        rly::TraceParameter("   wMasklen = %d\n", wMasklen);
+        rly::TraceParameter("   lpDownlProc = %08lX\n", procValue(lpDownlProc));
+        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        return CRlyapiApp::Get().TransferProgram(false, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask,
+                                                 wMasklen, lpDownlProc, lParam);
+    });
+}
+
+extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
+                                      uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpfnUplProc,
+                                      intptr_t lParam) {
+    return RunExport("RLYUploadProgram", [&] {
+        rly::TraceFunction("RLYUploadProgram\n");
+        rly::TraceParameter("   hPLC = %d\n", hPLC);
+        rly::TraceParameter("   lpszSrcFilename = %s\n", textOrNull(lpszSrcFilename));
+        rly::TraceParameter("   lpszDestFilename = %s\n", textOrNull(lpszDestFilename));
+        rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
+        rly::TraceParameter("   wMasklen = %d\n", wMasklen);
+        rly::TraceParameter("   lpfnUplProc = %08lX\n", procValue(lpfnUplProc));
+        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        return CRlyapiApp::Get().TransferProgram(true, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask,
+                                                 wMasklen, lpfnUplProc, lParam);
+    });
+}
