@@ -1,6 +1,10 @@
 #include "bench/OnLineStudio.h"
 
+#include <QCoreApplication>
+#include <filesystem>
+
 #include "framework/dialogs/Dialog.h"
+#include "platform/process/Process.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
@@ -18,17 +22,38 @@ std::unique_ptr<drivesim::DriveServer> StartDrive(std::string& error) {
     return nullptr;
 }
 
+// The middleware server installed for this root, as its users install it.
+bool RegisterMiddleware() {
+    platform::process::Command install;
+    install.program = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "kivo-middleware";
+    install.arguments = {"-RegServer"};
+    std::error_code ec;
+    const pid_t pid = platform::process::start(install, ec);
+    return pid != 0 && platform::process::waitForExit(pid, kGuard) && platform::process::exitCode(pid) == 0;
+}
+
 }  // namespace
 
-std::string OnLineStudio::Start(bool online) {
+std::string OnLineStudio::Start(bool online, Route route) {
     std::string error;
     m_server = StartDrive(error);
     if (!m_server) return "no simulated drive: " + error;
     CSettingsFile::Program().Write(settings::Port, QString::fromStdString(m_server->portName().substr(3)));
+    const bool middleware = route == Route::Middleware;
+    if (middleware && !RegisterMiddleware()) return "the middleware server could not be installed";
+    CSettingsFile::Program().WriteAll({{settings::CompoWayF, middleware ? "1" : "0"}, {settings::Remote, "0"}});
     // The dialog's default is the version the simulated drive reports.
     m_script.runDialog(IDD_DRIVE_VERSION, [](CDialog& dialog) { dialog.OnOK(); });
     if (!m_app.InitInstance()) return "KivoStudio did not start";
     m_frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    if (middleware) {
+        if (!m_frame->m_bCompoWayF) return "the middleware link is not available";
+        // The middleware's serial line goes to the simulated drive.
+        CQFServer& server = m_frame->m_qfServer;
+        CQFServer::SetConfigEntry(server.m_direct.config, "DRVR", "PORT",
+                                  QString::fromStdString(m_server->portName()) + ",9600,Even,7,1");
+        server.ChangeDirectPLCConfig(server.m_direct.name, server.m_direct.config);
+    }
     if (!online) return m_script.unexpected().empty() ? std::string() : "KivoStudio showed a message";
     m_frame->OnCommand(ID_ONLINE);
     if (!RunUntil([this] { return m_frame->m_bOnline && LinkIdle(); }, kGuard))

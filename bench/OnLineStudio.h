@@ -2,7 +2,9 @@
 
 // KivoStudio offscreen, on the real clock and the real event loop, on line
 // with the simulated drive on a pseudo-terminal, set to its port as
-// scripts/run.sh sets it. Frames are counted in the drive's frame log.
+// scripts/run.sh sets it, or reaching it through the middleware's direct
+// link (the middleware server's own serial line on the same port). Frames
+// are counted in the drive's frame log.
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,7 +32,8 @@ class OnLineStudio {
 public:
     // Empty when on line (or, with `online` false, started and off line);
     // else why not.
-    std::string Start(bool online = true);
+    enum class Route { Serial, Middleware };
+    std::string Start(bool online = true, Route route = Route::Serial);
     ~OnLineStudio();
 
     CPVLApp& App() { return m_app; }

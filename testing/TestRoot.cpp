@@ -1,6 +1,8 @@
 #include "testing/TestRoot.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -59,6 +61,29 @@ const std::filesystem::path& testRoot() { return root().path; }
 
 std::filesystem::path binDir() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::vector<pid_t> processesOf(const std::filesystem::path& program) {
+    namespace fs = std::filesystem;
+    const fs::path wanted = fs::weakly_canonical(program);
+    const std::string rootEntry = "KIVO_ROOT=" + testRoot().string() + '\0';
+    std::vector<pid_t> pids;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code lost;
+        if (fs::read_symlink(entry.path() / "exe", lost) != wanted) continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        const std::string variables((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        // A process that has ended but not been reaped runs no more.
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, command, state;
+        stat >> pid >> command >> state;
+        if (variables.find(rootEntry) != std::string::npos && state != "Z")
+            pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
 }
 
 }  // namespace kivo::testing

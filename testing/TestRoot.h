@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <vector>
 
 namespace kivo::testing {
 
@@ -10,5 +13,9 @@ const std::filesystem::path& testRoot();
 
 // Folder holding the built programs and libraries (<build>/bin).
 std::filesystem::path binDir();
+
+// The running processes of `program` under this test's root (started by
+// the test or by what it runs, such as a server started on first use).
+std::vector<pid_t> processesOf(const std::filesystem::path& program);
 
 }  // namespace kivo::testing

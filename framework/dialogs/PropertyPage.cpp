@@ -47,3 +47,7 @@ bool CPropertyPage::OnWizardFinish() {
 bool CPropertyPage::OnQueryCancel() {
     return true;
 }
+
+void CPropertyPage::OnOK() {}
+
+void CPropertyPage::OnCancel() {}

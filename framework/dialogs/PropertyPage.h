@@ -15,6 +15,8 @@
 //                           no data exchange.
 //   Cancel  OnQueryCancel:  true ends the sheet with IDCANCEL.
 //
+// A page's caption (its window title) is its tab's text in tab mode.
+//
 // GUI thread only.
 
 #include <QWidget>
@@ -48,6 +50,9 @@ public:
     virtual LRESULT OnWizardBack();
     virtual bool OnWizardFinish();
     virtual bool OnQueryCancel();
+    // Tab mode: the sheet ends with OK or Cancel and the page has been shown.
+    virtual void OnOK();
+    virtual void OnCancel();
 
 private:
     friend class CPropertySheet;

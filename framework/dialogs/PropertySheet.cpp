@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "framework/dialogs/PropertyPage.h"
@@ -20,8 +21,9 @@ QPushButton* MakeButton(CPropertySheet& sheet, QHBoxLayout& row, const char* tex
 
 }  // namespace
 
-CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParentWnd, UINT iSelectPage)
+CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParentWnd, UINT iSelectPage, Style style)
     : CDialog(0, pParentWnd),
+      m_style(style),
       m_pStack(new QStackedWidget(this)),
       m_nStartPage(static_cast<int>(iSelectPage)) {
     setWindowTitle(caption);
@@ -33,19 +35,33 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParentWnd, UINT
     m_pBack = MakeButton(*this, *row, "< &Back", ID_WIZBACK);
     m_pNext = MakeButton(*this, *row, "&Next >", ID_WIZNEXT);
     m_pFinish = MakeButton(*this, *row, "Finish", ID_WIZFINISH);
+    m_pOK = MakeButton(*this, *row, "OK", IDOK);
     row->addSpacing(8);
     m_pCancel = MakeButton(*this, *row, "Cancel", IDCANCEL);
-    m_pNext->setDefault(true);
     connect(m_pBack, &QPushButton::clicked, this, [this] { Back(); });
     connect(m_pNext, &QPushButton::clicked, this, [this] { Next(); });
     connect(m_pFinish, &QPushButton::clicked, this, [this] { Finish(); });
+    connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 
     auto* layout = new QVBoxLayout(this);
+    if (m_style == Style::Tabs) {
+        m_pTabs = new QTabBar(this);
+        connect(m_pTabs, &QTabBar::tabBarClicked, this, [this](int nPage) {
+            if (nPage != m_nActive) MoveTo(nPage, 1);
+            SyncTab();
+        });
+        layout->addWidget(m_pTabs);
+        for (QPushButton* button : {m_pBack, m_pNext, m_pFinish}) button->hide();
+        m_pOK->setDefault(true);
+    } else {
+        m_pOK->hide();
+        m_pNext->setDefault(true);
+    }
     layout->addWidget(m_pStack, 1);
     layout->addWidget(line);
     layout->addLayout(row);
-    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    if (m_style == Style::Wizard) SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }
 
 CPropertySheet::~CPropertySheet() {
@@ -61,6 +77,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     pPage->m_pSheet = this;
     m_pages.push_back(pPage);
     m_pStack->addWidget(pPage);
+    if (m_pTabs) m_pTabs->addTab(pPage->windowTitle());
 }
 
 CPropertyPage* CPropertySheet::GetPage(int nPage) const {
@@ -116,6 +133,8 @@ QPushButton* CPropertySheet::Button(int nButton) const {
             return m_pNext;
         case PSBTN_FINISH:
             return m_pFinish;
+        case PSBTN_OK:
+            return m_pOK;
         case PSBTN_CANCEL:
             return m_pCancel;
         default:
@@ -132,7 +151,22 @@ bool CPropertySheet::OnInitDialog() {
 
 void CPropertySheet::OnCancel() {
     if (CPropertyPage* page = GetActivePage(); page && !page->OnQueryCancel()) return;
+    if (m_style == Style::Tabs)
+        for (CPropertyPage* page : m_pages)
+            if (page->IsCreated()) page->OnCancel();
     CDialog::OnCancel();
+}
+
+void CPropertySheet::OnOK() {
+    if (m_style != Style::Tabs) return;
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive()) return;
+    for (CPropertyPage* page : m_pages)
+        if (page->IsCreated()) page->OnOK();
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::SyncTab() {
+    if (m_pTabs && m_nActive >= 0) m_pTabs->setCurrentIndex(m_nActive);
 }
 
 bool CPropertySheet::MoveTo(int nPage, int nStep) {
@@ -147,6 +181,7 @@ bool CPropertySheet::Activate(int nPage, int nStep) {
         page->CreatePage();
         m_nActive = nPage;
         m_pStack->setCurrentWidget(page);
+        SyncTab();
         if (page->OnSetActive()) return true;
     }
     return false;

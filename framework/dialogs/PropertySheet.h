@@ -1,9 +1,11 @@
 #pragma once
 
-// A property sheet in wizard mode: one page at a time above a row of
-// wizard buttons (Back, Next, Finish, Cancel), run modally like any dialog
+// A property sheet: in wizard mode (the default) one page at a time above a
+// row of wizard buttons (Back, Next, Finish, Cancel); in tab mode the pages
+// behind a row of tabs above OK and Cancel. It runs modally like any dialog
 // (DoModal through the modal-loop service). DoModal returns ID_WIZFINISH
-// when the user finished and IDCANCEL when the wizard was cancelled.
+// when the user finished a wizard, IDOK for OK in tab mode, and IDCANCEL
+// when it was cancelled.
 //
 //     class CMyWizard : public CPropertySheet {
 //     public:
@@ -18,9 +20,15 @@
 // passed over, in the direction of the move). PropertyPage.h tells what the
 // buttons ask of the active page.
 //
-// The buttons carry the control ids ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH and
-// IDCANCEL, so a page can reach them with GetSheet()->GetDlgItem(id).
-// The pages set which buttons can be pressed with SetWizardButtons.
+// The buttons carry the control ids ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH,
+// IDOK and IDCANCEL, so a page can reach them with GetSheet()->GetDlgItem(id).
+// A wizard's pages set which buttons can be pressed with SetWizardButtons.
+//
+// Tab mode: choosing a tab leaves the active page (it may refuse) as the
+// wizard buttons do. OK first leaves the active page the same way, then
+// every page that has been shown gets OnOK, and the sheet ends; Cancel asks
+// the active page's OnQueryCancel, then every page that has been shown gets
+// OnCancel.
 //
 // GUI thread only.
 
@@ -31,6 +39,7 @@
 class CPropertyPage;
 class QPushButton;
 class QStackedWidget;
+class QTabBar;
 
 // SetWizardButtons: the buttons that can be pressed.
 constexpr DWORD PSWIZB_BACK = 0x1;
@@ -42,15 +51,18 @@ constexpr DWORD PSWIZB_DISABLEDFINISH = 0x8;  // Finish shown but not enabled
 constexpr int PSBTN_BACK = 0;
 constexpr int PSBTN_NEXT = 1;
 constexpr int PSBTN_FINISH = 2;
+constexpr int PSBTN_OK = 3;
 constexpr int PSBTN_CANCEL = 5;
 
 class CPropertySheet : public CDialog {
     Q_OBJECT
 
 public:
+    enum class Style { Wizard, Tabs };
+
     // The sheet shows page `iSelectPage` first.
     explicit CPropertySheet(const QString& caption = QString(), QWidget* pParentWnd = nullptr,
-                            UINT iSelectPage = 0);
+                            UINT iSelectPage = 0, Style style = Style::Wizard);
     ~CPropertySheet() override;
 
     // Adds a page after the others; the page is not owned.
@@ -79,6 +91,8 @@ public:
     bool OnInitDialog() override;
     // Cancel, Escape and the close box: the active page may refuse.
     void OnCancel() override;
+    // OK of tab mode.
+    void OnOK() override;
 
 private:
     QPushButton* Button(int nButton) const;
@@ -90,9 +104,14 @@ private:
     void Next();
     void Back();
     void Finish();
+    // Shows the active page's tab.
+    void SyncTab();
 
     std::vector<CPropertyPage*> m_pages;
+    Style m_style;
+    QTabBar* m_pTabs = nullptr;
     QStackedWidget* m_pStack;
+    QPushButton* m_pOK;
     QPushButton* m_pBack;
     QPushButton* m_pNext;
     QPushButton* m_pFinish;

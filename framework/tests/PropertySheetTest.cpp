@@ -1,4 +1,4 @@
-// Wizard sheets and the data exchange: the buttons ask the active page,
+// Wizard and tab sheets, the spin control and the data exchange: the buttons ask the active page,
 // pages are made on their first showing, leaving a page checks its values,
 // and a page may steer the wizard past other pages.
 
@@ -17,8 +17,11 @@
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
+#include "framework/dialogs/SpinButtonCtrl.h"
+#include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 
+using framework::Clock;
 using framework::ModalKind;
 using framework::ModalScript;
 
@@ -67,6 +70,8 @@ public:
         return finish;
     }
     bool OnQueryCancel() override { return cancel; }
+    void OnOK() override { ++oks; }
+    void OnCancel() override { ++cancels; }
 
     void DoDataExchange(CDataExchange* pDX) override {
         DDX_Text(pDX, IDC_VALUE, value);
@@ -84,6 +89,8 @@ public:
     int inits = 0;
     int activations = 0;
     int finishes = 0;
+    int oks = 0;
+    int cancels = 0;
     bool skip = false;
     bool finish = true;
     bool cancel = true;
@@ -103,6 +110,19 @@ public:
     TestPage second{202};
     TestPage third{203};
     TestPage last{204};
+};
+
+class TabSheet : public CPropertySheet {
+public:
+    TabSheet() : CPropertySheet("Settings", nullptr, 0, Style::Tabs) {
+        first.setWindowTitle("First");
+        second.setWindowTitle("Second");
+        third.setWindowTitle("Third");
+        for (TestPage* page : {&first, &second, &third}) AddPage(page);
+    }
+    TestPage first{211};
+    TestPage second{212};
+    TestPage third{213};
 };
 
 // Runs the sheet modally with `steps` working the live sheet.
@@ -326,6 +346,64 @@ private slots:
         QCOMPARE(dlg.value, 10);
         QCOMPARE(script.shown()[1].text, QString("Please enter an integer between 0 and 10."));
         QVERIFY(script.unexpected().empty());
+    }
+
+    // Tabs: choosing a tab leaves the page as Next does; OK checks the
+    // active page, then every page shown gets its OK; Cancel tells every
+    // page shown. Pages never shown hear nothing.
+    void tabSheetEndsWithOkOrCancel() {
+        for (const bool ok : {true, false}) {
+            ModalScript script;
+            TabSheet sheet;
+            script.runDialog(0, [&](CDialog&) {
+                QVERIFY(!sheet.GetDlgItem(ID_WIZNEXT)->isVisible());
+                QVERIFY(sheet.GetDlgItem(IDOK)->isVisible());
+                QVERIFY(sheet.SetActivePage(1));
+                sheet.second.Type("0");
+                script.answerMessageBox(IDOK);
+                QVERIFY(!sheet.SetActivePage(0));
+                QVERIFY(!sheet.PressButton(PSBTN_OK) || sheet.isVisible());
+                QCOMPARE(sheet.GetActiveIndex(), 1);
+                QCOMPARE(sheet.second.oks, 0);
+                sheet.second.Type("7");
+                QVERIFY(sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL));
+            });
+            QCOMPARE(sheet.DoModal(), INT_PTR(ok ? IDOK : IDCANCEL));
+            QCOMPARE(script.shown().size(), std::size_t{3});  // the sheet and two refusals
+            QCOMPARE(sheet.first.oks + sheet.second.oks, ok ? 2 : 0);
+            QCOMPARE(sheet.first.cancels + sheet.second.cancels, ok ? 0 : 2);
+            QCOMPARE(sheet.third.oks + sheet.third.cancels + sheet.third.inits, 0);
+            QCOMPARE(sheet.second.value, ok ? 7 : 0);
+        }
+    }
+
+    // The spin keeps its buddy within range, follows what is typed, and
+    // steps faster the longer an arrow is held down.
+    void spinStepsItsBuddy() {
+        Clock::setManual(true);
+        QWidget parent;
+        auto* edit = new QLineEdit(&parent);
+        auto* spin = new CSpinButtonCtrl(&parent);
+        spin->SetBuddy(edit);
+        spin->SetRange(5000, 0);
+        spin->SetAccel({{0, 1}, {1, 10}, {2, 100}});
+        spin->SetPos(6000);
+        QCOMPARE(edit->text(), QString("5000"));
+        edit->setText("1200");
+        spin->Step(1);
+        QCOMPARE(edit->text(), QString("1201"));
+        auto* up = parent.findChildren<QAbstractButton*>().front();
+        QTest::mousePress(up, Qt::LeftButton);
+        Clock::advance(std::chrono::milliseconds(1100));
+        spin->Step(1);
+        QCOMPARE(spin->GetPos(), 1211);
+        Clock::advance(std::chrono::milliseconds(1000));
+        QTest::mouseRelease(up, Qt::LeftButton);
+        QCOMPARE(spin->GetPos(), 1311);
+        // Released, it steps by one again.
+        spin->Step(-1);
+        QCOMPARE(spin->GetPos(), 1310);
+        Clock::setManual(false);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "middleware/devices/PlcCommands.h"
+#include "middleware/devices/RawCommand.h"
 #include "platform/text/Text.h"
 
 namespace middleware::devices {
@@ -136,16 +137,17 @@ const std::vector<uint16_t> kPlcCommands = {3,
 const std::vector<FamilyTraits>& families() {
     static const std::vector<FamilyTraits> traits = [] {
         std::vector<uint16_t> mx = kPlcCommands;
-        mx.insert(mx.end(), {84, 85, 102, 103, 105, 107, 109, 110, 423, 455, 456});
+        // Their serial units pass the raw command on to serial devices.
+        mx.insert(mx.end(), {84, 85, 102, 103, 105, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
         std::vector<uint16_t> rv = kPlcCommands;
-        rv.insert(rv.end(), {84, 85, 102, 103, 105, 107, 109, 110, 455, 456});
+        rv.insert(rv.end(), {84, 85, 102, 103, 105, 107, 109, 110, 455, 456, plc::kCmdRaw});
         return std::vector<FamilyTraits>{
             {Family::PcSide,
              {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"},
              {},
              {},
              {plc::kCmdIdentify, 84, 93, 156}},
-            {Family::CompoWay, {"CompowayF"}, {}, {}, {478}},
+            {Family::CompoWay, {"CompowayF"}, {}, {}, {plc::kCmdRaw}},
             {Family::RvSeries,
              {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "SPMA", "VEXWAY",
               "RVTAP"},

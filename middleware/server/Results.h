@@ -44,6 +44,8 @@ inline constexpr RLYRESULT kCommsLimit = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RL
 // A PLC that did not answer in time, and a command ended by closing its PLC.
 inline constexpr RLYRESULT kPlcSilent = RLY_RESULT(RLY_ERROR, RLY_C_DRIVER, RLY_E_COMMS_FAILED);
 inline constexpr RLYRESULT kPlcAborted = RLY_RESULT(RLY_ERROR, RLY_C_DRIVER, RLY_E_ABORTED);
+// A PLC whose line cannot be opened, or went away.
+inline constexpr RLYRESULT kPlcPortFailed = RLY_RESULT(RLY_ERROR, RLY_C_DRIVER, RLY_E_INIT_FAIL);
 // A PLC's own success.
 inline constexpr RLYRESULT kPlcDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_S_OK);
 // Another client holds the PLC exclusively.
@@ -58,5 +60,6 @@ inline constexpr RLYRESULT kDeviceBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DEVI
 inline constexpr RLYRESULT kDeviceBadAddress = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_ADDRESS);
 inline constexpr RLYRESULT kDeviceBadConfig = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_CONFIG);
 inline constexpr RLYRESULT kDeviceNotFound = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_NO_NAME);
+inline constexpr RLYRESULT kDeviceBadCommand = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_COMMAND);
 
 }  // namespace middleware

@@ -33,6 +33,10 @@ bool Timers::cancel(uint64_t id) {
     return true;
 }
 
+void Timers::post(std::function<void()> work) {
+    platform::queue::MessageQueue::postTo(owner_, platform::queue::Message{0, 0, 0, std::move(work)});
+}
+
 void Timers::run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -47,8 +51,7 @@ void Timers::run() {
         }
         Entry entry = std::move(due_.begin()->second);
         due_.erase(due_.begin());
-        platform::queue::MessageQueue::postTo(owner_,
-                                              platform::queue::Message{0, 0, 0, std::move(entry.work)});
+        post(std::move(entry.work));
     }
 }
 

@@ -29,6 +29,8 @@ public:
     uint64_t after(std::chrono::milliseconds delay, std::function<void()> work);
     // True when the work had not been handed to the main thread yet.
     bool cancel(uint64_t id);
+    // Runs `work` on the main thread at its next turn.
+    void post(std::function<void()> work);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -1,7 +1,9 @@
 #include "common/config/ConfigString.h"
 #include "middleware/server/Results.h"
+#include "middleware/transport/CompoWayFTransport.h"
 #include "middleware/transport/PlcTransport.h"
 #include "middleware/transport/VirtualPlcTransport.h"
+#include "platform/text/Text.h"
 
 namespace middleware {
 
@@ -12,7 +14,9 @@ std::unique_ptr<PlcTransport> openTransport(const std::string& config, Timers& t
         error = kCommsBadConfig;
         return nullptr;
     }
-    // The serial CompoWay/F link and the PLC networks come with their transports.
+    if (platform::text::equalsNoCase(rly::GetConfigEntryString(config.c_str(), "NET", "NET"), "CompowayF"))
+        return CompoWayFTransport::open(config, timers, error);
+    // The PLC networks come with their transports.
     error = port.empty() ? kCommsBadConfig : kCommsNoService;
     return nullptr;
 }

@@ -31,41 +31,48 @@ constexpr int kDefaultTimeoutMs = 2000;
 
 }  // namespace
 
-std::unique_ptr<VirtualPlcTransport> VirtualPlcTransport::open(const std::string& config, Timers& timers) {
+const VirtualPlcTransport::Library& VirtualPlcTransport::library() {
     static const Library lib;
-    if (!lib.usable()) return nullptr;
-    KivoVirtualPlc* plc = lib.open(config.c_str());
-    if (!plc) return nullptr;
-    int timeout = rly::GetConfigEntryInt(config.c_str(), "NET", "TMO");
-    if (timeout <= 0) timeout = kDefaultTimeoutMs;
-    return std::unique_ptr<VirtualPlcTransport>(new VirtualPlcTransport(lib, plc, timers, timeout));
+    return lib;
 }
 
-VirtualPlcTransport::VirtualPlcTransport(const Library& library, KivoVirtualPlc* plc, Timers& timers,
-                                         int timeoutMs)
-    : library_(library), plc_(plc), timers_(timers), timeoutMs_(timeoutMs) {}
+std::unique_ptr<VirtualPlcTransport> VirtualPlcTransport::open(const std::string& config, Timers& timers) {
+    const Library& lib = library();
+    if (!lib.usable()) return nullptr;
+    int timeout = rly::GetConfigEntryInt(config.c_str(), "NET", "TMO");
+    if (timeout <= 0) timeout = kDefaultTimeoutMs;
+    std::unique_ptr<VirtualPlcTransport> transport(new VirtualPlcTransport(lib, timers, timeout));
+    transport->plc_ = lib.open(config.c_str(), &VirtualPlcTransport::takeLater, &transport->later_);
+    if (!transport->plc_) return nullptr;
+    return transport;
+}
+
+VirtualPlcTransport::VirtualPlcTransport(const Library& library, Timers& timers, int timeoutMs)
+    : library_(library), timers_(timers), timeoutMs_(timeoutMs) {}
 
 VirtualPlcTransport::~VirtualPlcTransport() {
     std::map<uint64_t, Done> waiting;
     waiting.swap(inflight_->waiting);
     for (auto& [id, done] : waiting) done(Answer{kPlcAborted, {}});
-    library_.close(plc_);
+    // After this no later answer reaches later_.
+    if (plc_) library_.close(plc_);
+}
+
+Block VirtualPlcTransport::blockOf(const Library& library, KivoVirtualPlcAnswer& raw) {
+    if (!raw.lpBlock) return {};
+    // The PLC's own buffer goes on as it is, and back to the PLC's library
+    // when the last one is done with it.
+    const uint8_t* bytes = raw.lpBlock;
+    return Block(std::shared_ptr<const uint8_t>(
+                     bytes, [free = library.freeAnswer, raw](const uint8_t*) mutable { free(&raw); }),
+                 raw.dwSize);
 }
 
 void VirtualPlcTransport::send(uint16_t command, std::string_view block, Done done) {
     KivoVirtualPlcAnswer raw{};
     library_.command(plc_, command, reinterpret_cast<const uint8_t*>(block.data()),
                      static_cast<uint32_t>(block.size()), &raw);
-    Answer answer{raw.wResult, {}};
-    if (raw.lpBlock) {
-        // The PLC's own buffer goes on as it is, and back to the PLC's
-        // library when the last one is done with it.
-        const uint8_t* bytes = raw.lpBlock;
-        answer.block =
-            Block(std::shared_ptr<const uint8_t>(
-                      bytes, [free = library_.freeAnswer, raw](const uint8_t*) mutable { free(&raw); }),
-                  raw.dwSize);
-    }
+    Answer answer{raw.wResult, blockOf(library_, raw)};
     // A PLC that answers at once is answered here, before the command's
     // sender has heard that it went out; its reply is still only handled
     // when the sender's thread pumps.
@@ -75,10 +82,34 @@ void VirtualPlcTransport::send(uint16_t command, std::string_view block, Done do
     }
     const uint64_t id = nextId_++;
     inflight_->waiting.emplace(id, std::move(done));
-    if (raw.nDelayMs < 0 || raw.nDelayMs > timeoutMs_)
+    if (raw.nDelayMs == KIVO_VPLC_LATER) {
+        // The PLC waits for something outside it; it is still silent after its time-out.
+        inflight_->tickets.emplace(raw.dwTicket, id);
         answerLater(id, timeoutMs_, Answer{kPlcSilent, {}});
-    else
+    } else if (raw.nDelayMs < 0 || raw.nDelayMs > timeoutMs_) {
+        answerLater(id, timeoutMs_, Answer{kPlcSilent, {}});
+    } else {
         answerLater(id, raw.nDelayMs, std::move(answer));
+    }
+}
+
+void VirtualPlcTransport::takeLater(void* context, KivoVirtualPlcAnswer* raw) {
+    auto& later = *static_cast<LaterContext*>(context);
+    later.timers.post([inflight = later.inflight, ticket = raw->dwTicket,
+                       answer = Answer{raw->wResult, blockOf(library(), *raw)}]() mutable {
+        const auto still = inflight.lock();
+        if (!still) return;
+        const auto waiting = still->tickets.find(ticket);
+        if (waiting == still->tickets.end()) return;
+        const uint64_t id = waiting->second;
+        still->tickets.erase(waiting);
+        const auto it = still->waiting.find(id);
+        // Silent for too long: its time-out has answered it already.
+        if (it == still->waiting.end()) return;
+        Done done = std::move(it->second);
+        still->waiting.erase(it);
+        done(std::move(answer));
+    });
 }
 
 std::string VirtualPlcTransport::resource() const {

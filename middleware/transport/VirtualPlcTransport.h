@@ -26,16 +26,26 @@ private:
     // that a timer that fires after the transport closed finds nothing.
     struct Inflight {
         std::map<uint64_t, Done> waiting;
+        std::map<uint32_t, uint64_t> tickets;  // answers the PLC gives later, to their commands
+    };
+    // Where the PLC's later answers go: from its thread to the main thread.
+    struct LaterContext {
+        Timers& timers;
+        std::weak_ptr<Inflight> inflight;
     };
 
-    VirtualPlcTransport(const Library& library, KivoVirtualPlc* plc, Timers& timers, int timeoutMs);
+    VirtualPlcTransport(const Library& library, Timers& timers, int timeoutMs);
     void answerLater(uint64_t id, int delayMs, Answer answer);
+    static const Library& library();
+    static void takeLater(void* context, KivoVirtualPlcAnswer* raw);
+    static Block blockOf(const Library& library, KivoVirtualPlcAnswer& raw);
 
     const Library& library_;
-    KivoVirtualPlc* plc_;
+    KivoVirtualPlc* plc_ = nullptr;
     Timers& timers_;
     const int timeoutMs_;
     std::shared_ptr<Inflight> inflight_ = std::make_shared<Inflight>();
+    LaterContext later_{timers_, inflight_};
     uint64_t nextId_ = 1;
 };
 

@@ -208,7 +208,8 @@ RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
         rly::TraceError("Caught exception from close PLC\n");
         return kInitFail;
     }
-    if (RLY_CODE(result) == 0) CloseDevice(hPLC);
+    // A server that cannot be reached has taken the connection with it.
+    if (RLY_CODE(result) == 0 || result == kNoInstance) CloseDevice(hPLC);
     return result;
 }
 

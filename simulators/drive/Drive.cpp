@@ -1,6 +1,7 @@
 #include "simulators/drive/Drive.h"
 
 #include "simulators/drive/Checksum.h"
+#include "simulators/drive/CompoWayF.h"
 #include "simulators/drive/HexText.h"
 
 namespace drivesim {
@@ -11,6 +12,11 @@ namespace {
 constexpr std::size_t kMaxLine = 1 << 16;
 // The first data digit of a reply, where a garbled character lands.
 constexpr std::size_t kGarbledAt = 7;
+// CompoWay/F frames begin and end so.
+constexpr char kStx = 0x02;
+constexpr char kEtx = 0x03;
+// Pn2F1: the CompoWay/F node, digits 1 and 0 in decimal.
+constexpr std::uint16_t kCompoWayFSettings = 0x02F1;
 
 }  // namespace
 
@@ -20,11 +26,9 @@ Drive::Drive(const DriveOptions& options)
 std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
     std::vector<Output> outputs;
     pending_ += bytes;
-    for (std::size_t end; (end = pending_.find('\r')) != std::string::npos;) {
-        const std::string line = pending_.substr(0, end + 1);
-        pending_.erase(0, end + 1);
-        log_.add(FrameLog::Direction::Received, line);
-        auto reply = answer(line);
+    while (auto frame = takeFrame()) {
+        log_.add(FrameLog::Direction::Received, frame->bytes);
+        auto reply = frame->compoWayF ? answerCompoWayF(frame->bytes) : answer(frame->bytes);
         if (!reply) continue;
         Output output{std::move(*reply)};
         if (faults_.garbled.take() && output.bytes.size() > kGarbledAt) output.bytes[kGarbledAt] = '?';
@@ -38,6 +42,39 @@ std::vector<Drive::Output> Drive::receive(std::string_view bytes) {
     }
     if (pending_.size() > kMaxLine) pending_.clear();
     return outputs;
+}
+
+std::optional<Drive::Frame> Drive::takeFrame() {
+    // A CompoWay/F frame runs from STX to the character after its ETX (which
+    // may be anything, a CR too); a line of the drive's own ends at its CR.
+    // An STX with no ETX before the next CR was noise on such a line.
+    const std::size_t npos = std::string::npos;
+    const std::size_t cr = pending_.find('\r');
+    const std::size_t stx = pending_.find(kStx);
+    std::size_t end = cr == npos ? 0 : cr + 1;
+    bool compoWayF = false;
+    if (stx != npos && stx < cr) {
+        const std::size_t etx = pending_.find(kEtx, stx);
+        compoWayF = etx != npos && etx < cr;
+        if (compoWayF) end = etx + 2 <= pending_.size() ? etx + 2 : 0;
+    }
+    if (end == 0) return std::nullopt;
+    Frame frame{pending_.substr(0, end), compoWayF};
+    pending_.erase(0, end);
+    return frame;
+}
+
+std::optional<std::string> Drive::answerCompoWayF(std::string_view frame) {
+    return CompoWayF::answer(frame, compoWayFNode(), model_.node(),
+                             [this](const std::string& own) { return answer(own); });
+}
+
+int Drive::compoWayFNode() const {
+    // Digits 1 and 0 of Pn2F1, in decimal; node 1 for a drive without it.
+    const auto settings = model_.read(kCompoWayFSettings);
+    if (!settings) return 1;
+    const std::string digits = toHex(*settings, 4);
+    return std::stoi(digits.substr(2));
 }
 
 std::optional<std::string> Drive::answer(std::string_view line) {

@@ -3,7 +3,8 @@
 // The simulated drive on bytes: what comes in from the line goes to
 // receive(), which answers with the bytes to send back. Frames end with a
 // carriage return; text before a frame's letter on its line is line noise
-// and skipped. The drive answers only frames for its own node; a register
+// and skipped. CompoWay/F frames on the same line are answered too
+// (CompoWayF.h), at the node that Pn2F1 sets (1 when it has none). The drive answers only frames for its own node; a register
 // frame that is malformed or has a wrong checksum gets no answer, a coded
 // frame gets error 65 (format) or 1 (checksum). Every line received and
 // every reply sent goes into the frame log, and the fault switches bend the
@@ -56,7 +57,15 @@ public:
     FrameLog& log() { return log_; }
 
 private:
+    struct Frame {
+        std::string bytes;
+        bool compoWayF;
+    };
+    // The next whole frame of the line, of either kind.
+    std::optional<Frame> takeFrame();
     std::optional<std::string> answer(std::string_view line);
+    std::optional<std::string> answerCompoWayF(std::string_view frame);
+    int compoWayFNode() const;
     std::optional<std::string> answerRegister(std::string_view frame);
     std::optional<std::string> answerCoded(std::string_view frame);
     std::string registerReply(const RegisterReply& reply);

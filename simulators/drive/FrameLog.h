@@ -5,7 +5,7 @@
 // sent (exactly as sent, faults included), in order, for tests to compare.
 // A value written to the write-protect register 2004 other than the plain
 // lock values 0000 and 0001 is an access code: its digits and the checksum
-// are logged as '*'.
+// are logged as '*' (in a CompoWay/F frame its digits and the block check).
 //
 // Thread-safe: the serving thread adds while a test reads and waits.
 

@@ -279,6 +279,7 @@ const CommandModel& CommandModel::standard() {
     static const CommandModel model = [] {
         CommandModel m;
         addPlcCommands(m);
+        addGatewayCommands(m);
         return m;
     }();
     return model;

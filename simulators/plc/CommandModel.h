@@ -21,17 +21,27 @@
 
 namespace vplc {
 
+class SerialGateways;
+
 // The PLC a command reaches and how.
 struct Target {
     PlcState& plc;
     const middleware::devices::NetworkType* network;  // null: one the catalogue does not know
     int unit;
     const std::string& config;  // the configuration string it was opened with
+    SerialGateways& gateways;   // the serial lines of its units, for this open
 };
 
 struct Reply {
+    Reply() = default;
+    Reply(RLYRESULT r, std::vector<uint8_t> b = {}) : result(r), block(std::move(b)) {}
+
     RLYRESULT result = 0;
     std::vector<uint8_t> block;  // empty: none
+    // Set when the PLC answers only once something outside it has answered
+    // (a serial gateway waits for its line): it starts the wait with the
+    // function that then takes the answer, once, on another thread.
+    std::function<void(std::function<void(Reply)> done)> later;
 };
 
 inline constexpr RLYRESULT kInvalidCommand = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_COMMAND);
@@ -60,5 +70,7 @@ private:
 // Status, identification, memory information and access, operating modes,
 // and the two test commands.
 void addPlcCommands(CommandModel& model);
+// The raw command through a serial unit (SerialGateways.h).
+void addGatewayCommands(CommandModel& model);
 
 }  // namespace vplc

@@ -3,15 +3,29 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
 #include "common/config/ConfigString.h"
 #include "simulators/plc/CommandModel.h"
+#include "simulators/plc/SerialGateways.h"
 #include "simulators/plc/VirtualNetwork.h"
 #include "simulators/plc/VirtualPlcApi.h"
 
 #define KIVO_VPLC_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Where the answers that come later go, until the PLC is closed.
+struct LaterSink {
+    std::mutex mutex;  // guards the rest, and is held while an answer is handed over
+    KivoVirtualPlcLater later = nullptr;
+    void* context = nullptr;
+};
+
+}  // namespace
 
 // One open of a PLC: where it is, how it is reached, and its fault switches.
 struct KivoVirtualPlc {
@@ -25,6 +39,9 @@ struct KivoVirtualPlc {
     bool silent = false;
     uint16_t refusal = 0;
     bool garble = false;
+    std::shared_ptr<LaterSink> sink = std::make_shared<LaterSink>();
+    std::unique_ptr<vplc::SerialGateways> gateways;
+    uint32_t nextTicket = 1;
     int answersLeft = -1;  // then silent; -1: no end
 };
 
@@ -35,9 +52,32 @@ void putWord(uint8_t* p, uint16_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
+// The reply's block in memory of the library's own, for the answer.
+void setBlock(KivoVirtualPlcAnswer& answer, const std::vector<uint8_t>& block) {
+    if (block.empty()) return;
+    answer.lpBlock = static_cast<uint8_t*>(std::malloc(block.size()));
+    if (!answer.lpBlock) return;
+    std::memcpy(answer.lpBlock, block.data(), block.size());
+    answer.dwSize = static_cast<uint32_t>(block.size());
+}
+
+// Starts a reply that comes later; its answer goes to the sink with `ticket`.
+void startLater(const vplc::Reply& reply, std::shared_ptr<LaterSink> sink, uint32_t ticket) {
+    reply.later([sink = std::move(sink), ticket](vplc::Reply late) {
+        KivoVirtualPlcAnswer answer{late.result, 0, 0, nullptr, ticket};
+        setBlock(answer, late.block);
+        std::lock_guard lock(sink->mutex);
+        if (sink->later)
+            sink->later(sink->context, &answer);
+        else
+            KivoVirtualPlcFreeAnswer(&answer);
+    });
+}
+
 }  // namespace
 
-KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config) {
+KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config, KivoVirtualPlcLater later,
+                                                     void* context) {
     if (!config) return nullptr;
     const auto placement = vplc::placementOf(config);
     if (!placement) return nullptr;
@@ -54,12 +94,20 @@ KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config) {
     plc->refusal = static_cast<uint16_t>(
         std::strtoul(rly::GetConfigEntryString(config, "VPLC", "REFUSE").c_str(), nullptr, 16));
     plc->garble = rly::GetConfigEntryInt(config, "VPLC", "GARBLE") != 0;
+    plc->sink->later = later;
+    plc->sink->context = context;
+    plc->gateways = std::make_unique<vplc::SerialGateways>(plc->config);
     const std::string stop = rly::GetConfigEntryString(config, "VPLC", "STOPAFTER");
     if (!stop.empty()) plc->answersLeft = std::max(0, std::atoi(stop.c_str()));
     return plc;
 }
 
 KIVO_VPLC_EXPORT void KivoVirtualPlcClose(KivoVirtualPlc* plc) {
+    if (!plc) return;
+    {
+        std::lock_guard lock(plc->sink->mutex);
+        plc->sink->later = nullptr;
+    }
     delete plc;
 }
 
@@ -71,26 +119,26 @@ KIVO_VPLC_EXPORT int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t command
                                            uint32_t size, KivoVirtualPlcAnswer* answer) {
     // A PLC that has stopped answering does nothing with what it is sent.
     if (plc->answersLeft == 0) {
-        *answer = KivoVirtualPlcAnswer{0, -1, 0, nullptr};
+        *answer = KivoVirtualPlcAnswer{0, -1, 0, nullptr, 0};
         return 0;
     }
     if (plc->answersLeft > 0) --plc->answersLeft;
-    *answer = KivoVirtualPlcAnswer{0, plc->silent || !plc->present ? -1 : plc->delayMs, 0, nullptr};
+    *answer = KivoVirtualPlcAnswer{0, plc->silent || !plc->present ? -1 : plc->delayMs, 0, nullptr, 0};
     if (plc->refusal) {
         answer->wResult = plc->refusal;
         return 0;
     }
-    vplc::Target target{*plc->state, plc->network, plc->placement.unit, plc->config};
+    vplc::Target target{*plc->state, plc->network, plc->placement.unit, plc->config, *plc->gateways};
     const std::span<const uint8_t> request(block, block ? size : 0);
     const vplc::Reply reply = vplc::CommandModel::standard().answer(command, target, request);
-    answer->wResult = reply.result;
-    if (!reply.block.empty()) {
-        answer->lpBlock = static_cast<uint8_t*>(std::malloc(reply.block.size()));
-        if (answer->lpBlock) {
-            std::memcpy(answer->lpBlock, reply.block.data(), reply.block.size());
-            answer->dwSize = static_cast<uint32_t>(reply.block.size());
-        }
+    if (reply.later && answer->nDelayMs >= 0) {
+        answer->nDelayMs = KIVO_VPLC_LATER;
+        answer->dwTicket = plc->nextTicket++;
+        startLater(reply, plc->sink, answer->dwTicket);
+        return 0;
     }
+    answer->wResult = reply.result;
+    setBlock(*answer, reply.block);
     if (plc->garble && answer->lpBlock && answer->dwSize >= 2) putWord(answer->lpBlock, 0x1234);
     return 0;
 }

@@ -31,6 +31,14 @@
  *                   the answer is a block with one sub-block of type 1 and
  *                   n data bytes (0, 1, 2, ... 255, 0, ...); n <= 65528
  *
+ * A PLC's serial units pass the raw command (478) on to CompoWay/F devices
+ * on serial lines that [VPLC]SERIAL<unit address> names (see
+ * simulators/plc/SerialGateways.h). Such an answer comes later: the
+ * command's answer says KIVO_VPLC_LATER, and the procedure given to
+ * KivoVirtualPlcOpen receives it with the same ticket, once, on a thread of
+ * the library, never after KivoVirtualPlcClose returned (a PLC closed first
+ * gives none).
+ *
  * Fault switches, entries of the section [VPLC] of the configuration string:
  *   DELAY:<ms>      answer after this many milliseconds
  *   SILENT:1        never answer
@@ -40,7 +48,8 @@
  *                   (and do nothing with what comes)
  *
  * Results are RLYRESULT values; 0 is the PLC's success. Not thread-safe:
- * one thread uses the library.
+ * one thread uses the library (later answers come from the library's own
+ * threads).
  */
 
 #include <stdint.h>
@@ -51,15 +60,25 @@ extern "C" {
 
 typedef struct KivoVirtualPlc KivoVirtualPlc;
 
+/* nDelayMs of an answer that comes later, to the PLC's later procedure. */
+#define KIVO_VPLC_LATER (-2)
+
 typedef struct KivoVirtualPlcAnswer {
-    uint16_t wResult; /* the PLC's RLYRESULT */
-    int32_t nDelayMs; /* when to deliver it; -1: never */
-    uint32_t dwSize;  /* bytes of lpBlock */
-    uint8_t* lpBlock; /* the answer's parameter block, or NULL; free with KivoVirtualPlcFreeAnswer */
+    uint16_t wResult;  /* the PLC's RLYRESULT */
+    int32_t nDelayMs;  /* when to deliver it; -1: never; KIVO_VPLC_LATER */
+    uint32_t dwSize;   /* bytes of lpBlock */
+    uint8_t* lpBlock;  /* the answer's parameter block, or NULL; free with KivoVirtualPlcFreeAnswer */
+    uint32_t dwTicket; /* of an answer that comes later; 0 otherwise */
 } KivoVirtualPlcAnswer;
 
-/* A PLC for its configuration string (UTF-8); NULL when it names no virtual port. */
-KivoVirtualPlc* KivoVirtualPlcOpen(const char* lpszConfig);
+/* Takes an answer given later; the answer (and its block) is the caller's. */
+typedef void (*KivoVirtualPlcLater)(void* lpContext, KivoVirtualPlcAnswer* lpAnswer);
+
+/* A PLC for its configuration string (UTF-8); NULL when it names no virtual
+ * port. lpfnLater (may be NULL: later answers are then dropped) receives
+ * the answers that come later, with lpContext. */
+KivoVirtualPlc* KivoVirtualPlcOpen(const char* lpszConfig, KivoVirtualPlcLater lpfnLater, void* lpContext);
+/* Later answers still awaited are dropped; the PLC's lines close. */
 void KivoVirtualPlcClose(KivoVirtualPlc* plc);
 /* Which PLC it is: the same text for every open of one PLC ("VIRTUAL1/0/3"). */
 const char* KivoVirtualPlcResource(const KivoVirtualPlc* plc);

@@ -41,6 +41,7 @@
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/NetworkSelectionDlg.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 
 namespace fs = std::filesystem;
@@ -458,7 +459,7 @@ void CMainFrame::OnUpdateAxisPane(CCmdUI* pCmdUI) {
         return;
     }
     const QString node =
-        m_bRemote ? m_qfServer.m_strRemoteNode + TranslateString(" (Remote)") : m_qfServer.m_strDirectNode;
+        m_bRemote ? m_qfServer.m_remote.node + TranslateString(" (Remote)") : m_qfServer.m_direct.node;
     pCmdUI->SetText(TranslateString("Node-") + node);
 }
 
@@ -625,11 +626,12 @@ void CMainFrame::GoOnline() {
     const bool opened = m_bCompoWayF ? m_qfServer.OpenPLC() : m_pComm->SetPortOpen(true);
     if (!opened) {
         // The drive cannot be reached: nothing is queued and no timer runs.
-        const QString reason = m_bCompoWayF ? QString() : m_pComm->GetErrorText();
+        const QString message =
+            m_bCompoWayF ? FormatText(TranslateString("The middleware PLC %s cannot be opened."), {m_qfServer.PLCName()})
+                         : FormatText(TranslateString("The serial port %s cannot be opened.\n%s"),
+                                      {m_dlgCommSettings.m_strPort, m_pComm->GetErrorText()});
         GoOffline();
-        AfxMessageBox(FormatText(TranslateString("The serial port %s cannot be opened.\n%s"),
-                                 {m_dlgCommSettings.m_strPort, reason}),
-                      MB_ICONERROR | MB_OK);
+        AfxMessageBox(message, MB_ICONERROR | MB_OK);
         return;
     }
     m_dlgTerminal.WriteLog(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'"));
@@ -918,6 +920,10 @@ void CMainFrame::ClearPane(UINT nID) {
 // --- Settings ---------------------------------------------------------------------------
 
 void CMainFrame::OnCommSetting() {
-    // The network selection of the middleware link comes with the middleware.
-    if (!m_bCompoWayF) m_dlgCommSettings.DoModal();
+    if (!m_bCompoWayF) {
+        m_dlgCommSettings.DoModal();
+        return;
+    }
+    CNetworkSelectionDlg dialog(this);
+    dialog.DoModal();
 }

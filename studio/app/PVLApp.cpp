@@ -62,6 +62,8 @@ constexpr const char* kProductName = "KivoStudio";
 // Shipped files a user may change; the writable program folder gets its own
 // copies on the first start.
 const fs::path kSeededFiles[] = {"KSDicENG.dic", "KSDicDEU.dic"};
+// The middleware projects change as the program and its user work with them.
+const fs::path kSeededProjects[] = {"KDDIRECT.rly", "KDREMOTE.rly"};
 
 QString WithSeparator(const fs::path& folder) {
     return QString::fromStdString((folder / "").string());
@@ -142,6 +144,7 @@ bool CPVLApp::FindProgramFolders() {
     m_szAppDir = WithSeparator(home);
     // Dictionaries are program data: a new installation brings its texts.
     platform::places::seedHome(kSeededFiles, platform::places::SeedPolicy::FollowInstall);
+    platform::places::seedHome(kSeededProjects, platform::places::SeedPolicy::KeepCopy);
     std::error_code ec;
     fs::create_directories(home / kMotorsFolder, ec);
     SeedMotorLibrary();

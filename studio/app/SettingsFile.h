@@ -40,8 +40,11 @@ inline constexpr SettingKey HotKeyF9{"GENERAL", "HOTKEY_F9", "0"};
 // Middleware link.
 inline constexpr SettingKey CompoWayF{"NETWORK", "COMPOWAYF", "0"};
 inline constexpr SettingKey Remote{"NETWORK", "REMOTE", "0"};
-inline constexpr SettingKey RemoteDevice{"NETWORK", "REMOTE_DEVICE", ""};
-inline constexpr SettingKey RemoteDefaultConfig{"NETWORK", "REMOTE_DEFAULT_CONFIG", ""};
+inline constexpr SettingKey RemoteDevice{"NETWORK", "REMOTE_DEVICE", "Default"};
+inline constexpr SettingKey RemoteDefaultConfig{
+    "NETWORK", "REMOTE_DEFAULT_CONFIG",
+    "[ADDRESS]DA1:1;[DEV]CLOCK:TRUE;CPU:CPU42;DEV:MX7G-H;EM:E,0,32768,WORD,RW,1,RAM;GATE:TRUE;REMOTE:TRUE;"
+    "UM:UM,0,22528,WORD,RW,1,RAM;[DRVR]DETECT:1;PORT:COM1,9600,None,8,1;[NET]FRAME:1004;NET:SPMA;TMO:2000;"};
 inline constexpr SettingKey RemoteCompoWayFNode{"NETWORK", "REMOTE_COMPOWAYF_NODE", "1"};
 inline constexpr SettingKey RemoteDa2{"NETWORK", "REMOTE_DA2", "128"};
 // The drive's access code; never shown, logged or traced, and never written

@@ -12,6 +12,7 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
+#include "studio/support/ComboChoice.h"
 #include "studio/support/DialogButtons.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
@@ -29,17 +30,6 @@ QString YesNo(bool value) {
 QStringList Sorted(QStringList items) {
     items.sort(Qt::CaseInsensitive);
     return items;
-}
-
-// A list shows the first item that begins with the text, in any case.
-void SelectByPrefix(QComboBox* list, const QString& text) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (!text.isEmpty() && list->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
-            list->setCurrentIndex(i);
-            return;
-        }
-    }
-    list->setCurrentIndex(-1);
 }
 
 // The chosen item's text; a list without a choice keeps the setting.

@@ -211,10 +211,12 @@ void CTerminalDlg::RunTickWhileBusy() {
 void CTerminalDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != IDT_TERMINAL_TICK) return CDialog::OnTimer(nIDEvent);
     CMainFrame& frame = *GetMainFrame();
-    if (!frame.m_bCompoWayF)
+    if (!frame.m_bCompoWayF) {
         CountTick(frame);
-    else
+    } else {
         WatchConnectDeadline(frame);
+        frame.m_qfServer.CheckReplyDeadline();
+    }
     SendNextFrame();
     RunTickWhileBusy();
 }
@@ -286,14 +288,27 @@ void CTerminalDlg::SendCurrentFrame() {
     m_nHeard = 0;
     const QString shown = HideAccessCode(m_strFrame);
     if (m_nFrameKind != REQ_IDLE) ShowSentFrame(shown);
-    if (!m_comm.GetPortOpen()) return;
     // A line that does not take the frame is a frame without a reply: the
     // time-out sends it again; a port that has gone reports that itself.
-    m_comm.SetOutput(m_strFrame);
-    WriteLog(TimeStamp() + shown);
-    const QString resend = m_nResends > 0 ? QStringLiteral("\r%1) ").arg(m_nResends) : QString();
-    GetMainFrame()->AppendTerminalText(resend + shown + "->");
-    emit FrameSent();
+    if (m_comm.GetPortOpen()) {
+        m_comm.SetOutput(m_strFrame);
+        WriteLog(TimeStamp() + shown);
+        const QString resend = m_nResends > 0 ? QStringLiteral("\r%1) ").arg(m_nResends) : QString();
+        GetMainFrame()->AppendTerminalText(resend + shown + "->");
+        emit FrameSent();
+    }
+    CQFServer& middleware = GetMainFrame()->m_qfServer;
+    if (middleware.IsPLCOpen()) {
+        middleware.SendFrame(CQFServer::ToCompoWayF(m_strFrame));
+        emit FrameSent();
+    }
+}
+
+void CTerminalDlg::ReplyArrived(const QString& reply) {
+    m_strReply = reply;
+    m_bLineFree = true;
+    if (!m_queue.empty()) m_queue.pop_front();
+    emit LineReceived(true);
 }
 
 // --- Receiving -----------------------------------------------------------------------

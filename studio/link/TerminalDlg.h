@@ -84,8 +84,12 @@ public:
     // out here. A drive error is shown in an information box (and marks its
     // History row) and gives 0.
     int CheckReply();
-    // Sends the frame in flight on the port and shows and logs it.
+    // Sends the frame in flight on the port, or through the middleware
+    // while its PLC is open, and shows and logs it.
     void SendCurrentFrame();
+    // The middleware's reply to the frame in flight, rebuilt: it frees the
+    // line and leaves the queue; dispatching it is the caller's next step.
+    void ReplyArrived(const QString& reply);
     // The serial control's event: characters received, or the port gone.
     void OnCommEvent();
     void DispatchReply();
@@ -103,9 +107,9 @@ public:
 signals:
     // A frame went out on the serial line (resends included).
     void FrameSent();
-    // A line ending in CR came in while a frame was in flight: `bTaken`
-    // when it was the reply (the line is free again and the reply has been
-    // dispatched), false when it was dropped and the frame stays in flight.
+    // A line ending in CR came in while a frame was in flight (or the
+    // middleware's reply): `bTaken` when it was the reply (the line is free
+    // again), false when it was dropped and the frame stays in flight.
     void LineReceived(bool bTaken);
 
 public:

@@ -6,6 +6,9 @@
 
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/process/Process.h"
+#include "studio/app/SettingsFile.h"
+#include "testing/TestRoot.h"
 #include "studio/Resource.h"
 #include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
@@ -27,6 +30,7 @@ const std::vector<std::string> kIdentification = {
     "N0600620098\r",    // the watch values, none watched yet
 };
 const char* const kStatusPoll = "N0100FF\r";
+const QString kGateway = QStringLiteral("Gateway");
 
 std::string ScriptedLine::ReadFrame(std::chrono::milliseconds wait) {
     while (m_pending.find('\r') == std::string::npos) {
@@ -54,6 +58,20 @@ bool DriveLinkFixture::Start() {
     return script.unexpected().empty() && frame && frame->m_pComm;
 }
 
+bool DriveLinkFixture::StartWithMiddleware(bool remote) {
+    // The server ends soon after its last client, so that a test's end waits little.
+    qputenv("KIVO_COM_LINGER_MS", "200");
+    platform::process::Command install;
+    install.program = kivo::testing::binDir() / "kivo-middleware";
+    install.arguments = {"-RegServer"};
+    std::error_code ec;
+    const pid_t pid = platform::process::start(install, ec);
+    if (pid == 0 || !platform::process::waitForExit(pid, kGuard) || platform::process::exitCode(pid) != 0)
+        return false;
+    CSettingsFile::Program().WriteAll({{settings::CompoWayF, "1"}, {settings::Remote, remote ? "1" : "0"}});
+    return Start() && frame->m_nNetInitResult == 0 && frame->m_bCompoWayF;
+}
+
 void DriveLinkFixture::Finish() {
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -74,8 +92,24 @@ bool DriveLinkFixture::PaneHasIcon(unsigned nID) {
 }
 
 void DriveLinkFixture::UsePort(const QString& port) {
-    frame->m_dlgCommSettings.m_strPort = port;
-    frame->m_dlgCommSettings.ApplyToPort();
+    if (!frame->m_bCompoWayF) {
+        frame->m_dlgCommSettings.m_strPort = port;
+        frame->m_dlgCommSettings.ApplyToPort();
+        return;
+    }
+    CQFServer& middleware = frame->m_qfServer;
+    const QString line = port + ",9600,Even,7,1";
+    if (middleware.m_bDirect) {
+        CQFServer::SetConfigEntry(middleware.m_direct.config, "DRVR", "PORT", line);
+        middleware.ChangeDirectPLCConfig(middleware.m_direct.name, middleware.m_direct.config);
+        return;
+    }
+    middleware.m_strRemoteDefaultConfig =
+        "[DEV]DEV:MX7G-H;[DRVR]PORT:VIRTUAL1;[NET]NET:SPMA;TMO:2000;[VPLC]SERIAL128:" + line + ";";
+    if (middleware.RemotePLCExists(kGateway)) middleware.DeleteRemotePLC(kGateway);
+    middleware.AddRemotePLC(kGateway);
+    middleware.m_remote.name = kGateway;
+    middleware.m_remote.unitAddress = "128";
 }
 
 std::unique_ptr<drivesim::DriveServer> DriveLinkFixture::StartDrive(const drivesim::DriveIdentity& identity) {

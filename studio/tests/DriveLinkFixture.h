@@ -32,6 +32,8 @@ inline constexpr auto kGuard = std::chrono::milliseconds(kGuardMs);
 // request of the Variables window that follows once the drive is accepted.
 extern const std::vector<std::string> kIdentification;
 extern const char* const kStatusPoll;
+// The virtual gateway PLC of the remote link.
+extern const QString kGateway;
 
 // The far end of a bare line, played by the test.
 class ScriptedLine {
@@ -55,14 +57,21 @@ class DriveLinkFixture {
 public:
     // Starts the program for drive version 3.26 with a manual clock.
     bool Start();
+    // The same with the middleware server installed for the test and the
+    // settings file asking for the middleware link (`remote`: through a
+    // gateway PLC).
+    bool StartWithMiddleware(bool remote = false);
     void Finish();
 
     CTerminalDlg& Link();
     QString PaneText(unsigned nID);
     bool PaneHasIcon(unsigned nID);
 
+    // The port of the link in use: the program's own, or the middleware's
+    // direct PLC's, or the line behind the serial unit of a virtual gateway
+    // PLC "Gateway" (unit address 128), which becomes the link's PLC.
     void UsePort(const QString& port);
-    // A simulated drive with the shipped catalog, set as the program's port.
+    // A simulated drive with the shipped catalog, set as the port of the link in use.
     std::unique_ptr<drivesim::DriveServer> StartDrive(const drivesim::DriveIdentity& identity = {});
 
     // One tick of the link; a frame it sends is answered (or its answer

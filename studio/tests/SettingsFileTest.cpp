@@ -34,8 +34,10 @@ const KeyDefault kDefaults[] = {
     {settings::HotKeyF9, "0"},
     {settings::CompoWayF, "0"},
     {settings::Remote, "0"},
-    {settings::RemoteDevice, ""},
-    {settings::RemoteDefaultConfig, ""},
+    {settings::RemoteDevice, "Default"},
+    {settings::RemoteDefaultConfig,
+     "[ADDRESS]DA1:1;[DEV]CLOCK:TRUE;CPU:CPU42;DEV:MX7G-H;EM:E,0,32768,WORD,RW,1,RAM;GATE:TRUE;REMOTE:TRUE;"
+     "UM:UM,0,22528,WORD,RW,1,RAM;[DRVR]DETECT:1;PORT:COM1,9600,None,8,1;[NET]FRAME:1004;NET:SPMA;TMO:2000;"},
     {settings::RemoteCompoWayFNode, "1"},
     {settings::RemoteDa2, "128"},
 };

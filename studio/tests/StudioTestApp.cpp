@@ -9,6 +9,7 @@
 #include "framework/dialogs/Dialog.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
@@ -24,6 +25,9 @@ QComboBox* VersionList(CDialog& dialog) {
 }
 
 bool StartStudio(CPVLApp& app, framework::ModalScript& script, std::function<void(CDialog&)> answer) {
+    // As the program's start: the event loop serves the thread's queue,
+    // where the middleware's replies arrive.
+    framework::QueuePump::install();
     script.runDialog(IDD_DRIVE_VERSION, std::move(answer));
     return app.InitInstance();
 }
