@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "framework/dialogs/Dialog.h"
+#include "framework/queue/QueuePump.h"
 #include "platform/process/Process.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -42,6 +43,9 @@ std::string OnLineStudio::Start(bool online, Route route) {
     const bool middleware = route == Route::Middleware;
     if (middleware && !RegisterMiddleware()) return "the middleware server could not be installed";
     CSettingsFile::Program().WriteAll({{settings::CompoWayF, middleware ? "1" : "0"}, {settings::Remote, "0"}});
+    // As the program's start: the event loop serves the thread's queue,
+    // where the middleware's replies arrive.
+    framework::QueuePump::install();
     // The dialog's default is the version the simulated drive reports.
     m_script.runDialog(IDD_DRIVE_VERSION, [](CDialog& dialog) { dialog.OnOK(); });
     if (!m_app.InitInstance()) return "KivoStudio did not start";

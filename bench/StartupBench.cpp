@@ -3,7 +3,9 @@
 // process (this program again, as a child): the time counts from before the
 // child is spawned to the moment its main window is shown and its event
 // loop has nothing left to do; the child reports that moment (on the
-// machine-wide monotonic clock) and its peak memory in a file it is given.
+// machine-wide monotonic clock), the processor time it has used by then
+// (its task clock, which a busy machine does not stretch) and its peak
+// memory in a file it is given.
 // The two kinds of start alternate, so that a busy machine slows both alike.
 //
 // KivoStudio starts as a user starts it: the Drive Version Selection dialog
@@ -62,7 +64,12 @@ int64_t MonotonicNs() {
 
 std::string g_reportFile;
 
-// What a child writes once its window is up: the moment and its peak memory.
+int64_t Microseconds(const timeval& time) {
+    return int64_t{time.tv_sec} * 1'000'000 + time.tv_usec;
+}
+
+// What a child writes once its window is up: the moment, its processor time
+// and its peak memory.
 void ReportReady() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
@@ -70,8 +77,10 @@ void ReportReady() {
     const int64_t ready = MonotonicNs();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const int64_t cpu = Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime);
     if (FILE* file = std::fopen(g_reportFile.c_str(), "w")) {
-        std::fprintf(file, "%lld %ld\n", static_cast<long long>(ready), usage.ru_maxrss);
+        std::fprintf(file, "%lld %lld %ld\n", static_cast<long long>(ready), static_cast<long long>(cpu),
+                     usage.ru_maxrss);
         std::fclose(file);
     }
 }
@@ -137,6 +146,7 @@ int RunChild(const std::string& kind, int argc, char** argv) {
 
 struct Start {
     double ms = 0;
+    double cpuMs = 0;
     double peakKiB = 0;
 };
 
@@ -156,12 +166,14 @@ std::optional<Start> StartChild(const std::string& kind) {
     const std::optional<int> exit = platform::process::exitCode(pid);
     FILE* file = std::fopen(output.c_str(), "r");
     long long ready = 0;
+    long long cpu = 0;
     long peak = 0;
-    const bool read = file && std::fscanf(file, "%lld %ld", &ready, &peak) == 2;
+    const bool read = file && std::fscanf(file, "%lld %lld %ld", &ready, &cpu, &peak) == 3;
     if (file) std::fclose(file);
     fs::remove(output, ec);
     if (!ended || !exit || *exit != 0 || !read) return std::nullopt;
-    return Start{static_cast<double>(ready - spawned) / 1e6, static_cast<double>(peak)};
+    return Start{static_cast<double>(ready - spawned) / 1e6, static_cast<double>(cpu) / 1e3,
+                 static_cast<double>(peak)};
 }
 
 double Median(std::vector<double> values) {
@@ -170,13 +182,15 @@ double Median(std::vector<double> values) {
 }
 
 void BM_StartupAgainstBareWindow(benchmark::State& state) {
-    std::vector<double> studio, bare, studioPeak, barePeak;
+    std::vector<double> studio, bare, studioCpu, bareCpu, studioPeak, barePeak;
     for (auto _ : state) {
         const auto a = StartChild("bare");
         const auto b = StartChild("studio");
         if (!a || !b) return state.SkipWithError("a child did not start");
         bare.push_back(a->ms);
         studio.push_back(b->ms);
+        bareCpu.push_back(a->cpuMs);
+        studioCpu.push_back(b->cpuMs);
         barePeak.push_back(a->peakKiB);
         studioPeak.push_back(b->peakKiB);
         state.SetIterationTime((a->ms + b->ms) / 1000);
@@ -184,9 +198,12 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     state.counters["bare_ms"] = Median(bare);
     state.counters["studio_ms"] = Median(studio);
     state.counters["time_ratio"] = Median(studio) / Median(bare);
+    state.counters["bare_cpu_ms"] = Median(bareCpu);
+    state.counters["studio_cpu_ms"] = Median(studioCpu);
+    state.counters["cpu_ratio"] = Median(studioCpu) / Median(bareCpu);
     state.counters["memory_ratio"] = Median(studioPeak) / Median(barePeak);
 }
-BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,17 +9,24 @@ QPoint CenteredOrigin(const QSize& client, const QSize& picture) {
     return {(client.width() - picture.width()) / 2, (client.height() - picture.height()) / 2};
 }
 
-CMDIClientWnd::CMDIClientWnd() : m_bmpBack(ProgramBitmap(IDB_MDI_BACKGROUND)) {}
+CMDIClientWnd::CMDIClientWnd()
+    : m_decoding(std::async(std::launch::async, [] { return ProgramImage(IDB_MDI_BACKGROUND); })) {}
+
+const QPixmap& CMDIClientWnd::Background() {
+    if (m_decoding.valid()) m_bmpBack = QPixmap::fromImage(m_decoding.get());
+    return m_bmpBack;
+}
 
 void CMDIClientWnd::ReloadBackground() {
     // The picture is the program's own and never changes: it was decoded
-    // once, when the client was made, and is only shown again.
+    // once, at the start, and is only shown again.
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
 }
 
 void CMDIClientWnd::OnEraseBkgnd(QPainter& dc, const QRect& rcClient) {
     CMDIClient::OnEraseBkgnd(dc, rcClient);
-    dc.drawPixmap(CenteredOrigin(rcClient.size(), m_bmpBack.size()), m_bmpBack);
+    const QPixmap& picture = Background();
+    dc.drawPixmap(CenteredOrigin(rcClient.size(), picture.size()), picture);
 }
 
 void CMDIClientWnd::OnSize(UINT nType, int cx, int cy) {

@@ -3,9 +3,11 @@
 // The main frame's client area, with the program's picture (bitmap 154)
 // centred behind the document windows.
 
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <future>
 
 #include "framework/mdi/MDIClient.h"
 
@@ -20,9 +22,17 @@ public:
 
     // Shows the picture again (a new or opened project).
     void ReloadBackground();
+    // The picture, once decoded.
+    const QPixmap& Background();
 
     void OnEraseBkgnd(QPainter& dc, const QRect& rcClient) override;
     void OnSize(UINT nType, int cx, int cy) override;
 
+private:
+    // Decoding the picture takes a good part of the program's start, and
+    // nothing shows it before the first paint: a worker decodes it while the
+    // main window is made (a client that never painted waits for it when it
+    // goes, as the future of an asynchronous call does).
+    std::future<QImage> m_decoding;
     QPixmap m_bmpBack;
 };

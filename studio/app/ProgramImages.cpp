@@ -24,9 +24,17 @@ QIcon ProgramIcon(UINT nID) {
     return it->second;
 }
 
-QPixmap ProgramBitmap(UINT nID) {
+static QString BitmapPath(UINT nID) {
     InitProgramResources();
-    return QPixmap(QStringLiteral(":/studio/bitmap%1.png").arg(nID));
+    return QStringLiteral(":/studio/bitmap%1.png").arg(nID);
+}
+
+QPixmap ProgramBitmap(UINT nID) {
+    return QPixmap(BitmapPath(nID));
+}
+
+QImage ProgramImage(UINT nID) {
+    return QImage(BitmapPath(nID)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QString ToolBarStripPath(UINT nID) {

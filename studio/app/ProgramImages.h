@@ -5,6 +5,7 @@
 // resources under ":/studio".
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 QIcon ProgramIcon(UINT nID);
 QPixmap ProgramBitmap(UINT nID);
+// Bitmap nID as an image in the pixmap's own format, so that making the
+// pixmap converts nothing; unlike a pixmap, it may be read on any thread.
+QImage ProgramImage(UINT nID);
 // The resource path of the tool-bar strip of resource nID.
 QString ToolBarStripPath(UINT nID);
 

@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(Variables().GetWindowTag(), QString("VAR"));
         for (QWidget* window : std::initializer_list<QWidget*>{frame->m_pWorkspace, &History(), &Variables()})
             QVERIFY(!window->isVisible());
-        QCOMPARE(frame->m_pWorkspace->GetSheet()->tabText(0), QString("Project"));
-        QCOMPARE(frame->m_pWorkspace->GetSheet()->tabText(1), QString("Command"));
+        // The workspace's sheet waits for the window's first showing.
+        QVERIFY(!frame->m_pWorkspace->findChild<CPropSheet*>());
     }
 
     // The View commands show and hide their windows; the workspace needs a
@@ -135,6 +135,12 @@ private slots:
         QVERIFY(frame->GetCommandAction(ID_VIEW_WORKSPACE)->isEnabled());
         frame->OnCommand(ID_VIEW_WORKSPACE);
         QVERIFY(frame->m_pWorkspace->isVisible());
+        // It shows with its sheet, the Project page in front.
+        const CPropSheet* sheet = frame->m_pWorkspace->findChild<CPropSheet*>();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->tabText(0), QString("Project"));
+        QCOMPARE(sheet->tabText(1), QString("Command"));
+        QCOMPARE(sheet->currentIndex(), 0);
         // Closing it only hides it.
         frame->m_pWorkspace->close();
         QVERIFY(!frame->m_pWorkspace->isVisible());

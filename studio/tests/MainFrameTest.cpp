@@ -151,7 +151,7 @@ private slots:
                  QColor(255, 0, 0));
         frame->ShowControlBar(&bar, false);
 
-        QCOMPARE(frame->m_wndMDIClient.m_bmpBack.size(), QSize(594, 338));
+        QCOMPARE(frame->m_wndMDIClient.Background().size(), QSize(594, 338));
         QCOMPARE(CenteredOrigin(QSize(800, 600), QSize(594, 338)), QPoint(103, 131));
         QCOMPARE(CenteredOrigin(QSize(500, 300), QSize(594, 338)), QPoint(-47, -19));
     }

@@ -214,6 +214,32 @@ private slots:
         middleware.m_direct.timeout = "1000";
     }
 
+    // Off line by the menu while a status poll is in flight, and on line
+    // again at once, round after round with a download between: the closed
+    // PLC's answer to the poll never stands in for a reply of the new
+    // connection, so each round identifies the drive and polls it.
+    void offLineWithAPollInFlightAndOnLineAgain_data() { BothLinks(); }
+
+    void offLineWithAPollInFlightAndOnLineAgain() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        for (int round = 0; round < 3; ++round) {
+            f.Advance(990);
+            QVERIFY(f.TickUntilSent());
+            frame->OnCommand(ID_OFFLINE);
+            QVERIFY(!frame->m_bOnline);
+            QVERIFY(f.GoOnline(*drive));
+            QCOMPARE(frame->m_strDriveName, QString("KivoDrive SIM"));
+            QVERIFY(f.Poll());
+            if (round == 1) {
+                Download();
+                if (QTest::currentTestFailed()) return;
+                QVERIFY(frame->m_bOnline);
+            }
+        }
+    }
+
     // A silent drive behind the gateway: its serial unit says so, and the
     // remote link goes off line at once with a message.
     void silentLineOnTheRemoteLink() {

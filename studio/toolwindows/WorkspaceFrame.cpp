@@ -30,23 +30,34 @@ bool CWorkspaceFrame::Create(QWidget* pParentWnd, const QString& caption) {
 
 bool CWorkspaceFrame::OnCreateClient() {
     m_wndSplitter = new QSplitter(Qt::Vertical, this);
-    auto* sheetPane = new CWorkSpaceText(*this, false);
+    m_pSheetPane = new CWorkSpaceText(*this, false);
     m_pDescriptionPane = new CWorkSpaceText(*this, true);
-    m_wndSplitter->addWidget(sheetPane);
+    m_wndSplitter->addWidget(m_pSheetPane);
     m_wndSplitter->addWidget(m_pDescriptionPane);
     m_wndSplitter->setSizes({kSheetPaneHeight, kDescriptionPaneHeight});
-
-    m_pSheet = new CPropSheet(*this);
-    m_pSheet->Create();
-    auto* sheetLayout = new QVBoxLayout(sheetPane);
+    auto* sheetLayout = new QVBoxLayout(m_pSheetPane);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
-    sheetLayout->addWidget(m_pSheet);
 
     SetWindowTag("PROJ");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndSplitter);
     return true;
+}
+
+CPropSheet* CWorkspaceFrame::GetSheet() {
+    if (!m_pSheet) {
+        m_pSheet = new CPropSheet(*this);
+        m_pSheet->Create();
+        m_pSheetPane->layout()->addWidget(m_pSheet);
+    }
+    return m_pSheet;
+}
+
+void CWorkspaceFrame::setVisible(bool visible) {
+    // Made before the window shows, so that it shows with it.
+    if (visible) GetSheet();
+    QWidget::setVisible(visible);
 }
 
 void CWorkspaceFrame::SetDescription(const QString& text) {

@@ -3,7 +3,9 @@
 // The workspace: a small floating tool window with the Project and Command
 // trees in a sheet above and the description of the selected item below.
 // The main frame makes it at start-up (m_pWorkspace) and only shows and
-// hides it; closing it hides it.
+// hides it; closing it hides it. The sheet with its two pages is made when
+// the window is first shown or something first asks for it: most starts
+// never show the workspace, and its trees are a good part of a start.
 //
 // GUI thread only.
 
@@ -26,18 +28,22 @@ public:
     bool Create(QWidget* pParentWnd, const QString& caption);
     bool OnCreateClient();
 
-    CPropSheet* GetSheet() const { return m_pSheet; }
+    // The sheet, made when first asked for.
+    CPropSheet* GetSheet();
     const QString& GetDescription() const { return m_strDescription; }
     // Shows the text in the lower pane.
     void SetDescription(const QString& text);
 
-    CPropSheet* m_pSheet = nullptr;
     QSplitter* m_wndSplitter = nullptr;
     QString m_strDescription;
+
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    CPropSheet* m_pSheet = nullptr;
+    CWorkSpaceText* m_pSheetPane = nullptr;
     CWorkSpaceText* m_pDescriptionPane = nullptr;
 };
