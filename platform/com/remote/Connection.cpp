@@ -28,6 +28,8 @@ constexpr uint32_t kMaxFrame = 256u << 20;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 
+constexpr std::chrono::microseconds kYield{50};
+
 milliseconds pingIntervalFor(milliseconds silence) {
     return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
 }
@@ -630,13 +632,19 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // What arrives meanwhile for this thread waits its turn in the queue: it
     // is in the middle of something.
     const bool inlined = std::exchange(dispatchInline_, false);
+    // A quick answer is usually there within a few microseconds: looking for
+    // it while giving the processor up for a moment spares this thread a
+    // sleep and the peer the wake-up of another processor.
+    const auto until = Clock::now() + kYield;
     for (;;) {
-        // The answer is often there already (the peer ran while this thread
-        // waited for the processor): read before waiting.
         if (!readFrames() || !keepAlive()) broken();
         {
             std::lock_guard lock(mutex_);
             if (pending->done) break;
+        }
+        if (Clock::now() < until) {
+            std::this_thread::yield();
+            continue;
         }
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
