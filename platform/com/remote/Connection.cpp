@@ -1,6 +1,7 @@
 #include "platform/com/remote/Connection.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -40,6 +41,15 @@ int pollMs(Clock::time_point deadline) {
 }
 
 thread_local PostDone* innermostPostDone = nullptr;
+
+// Whether the calling thread may run on more than one processor.
+bool mayRunBeside() {
+    thread_local const bool more = [] {
+        cpu_set_t set;
+        return ::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+    }();
+    return more;
+}
 
 }  // namespace
 
@@ -634,20 +644,22 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     const bool inlined = std::exchange(dispatchInline_, false);
     // A quick answer is usually there within a few microseconds: looking for
     // it while giving the processor up for a moment spares this thread a
-    // sleep and the peer the wake-up of another processor.
-    const auto until = Clock::now() + kYield;
+    // sleep and the peer the wake-up of another processor (on a single one,
+    // sleeping lets the peer run just as well).
+    const auto until = Clock::now() + (mayRunBeside() ? kYield : std::chrono::microseconds(0));
     for (;;) {
-        if (!readFrames() || !keepAlive()) broken();
         {
+            // The reader thread may have read it before it stood aside.
             std::lock_guard lock(mutex_);
             if (pending->done) break;
         }
         if (Clock::now() < until) {
             std::this_thread::yield();
-            continue;
+        } else {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
         }
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
+        if (!readFrames() || !keepAlive()) broken();
     }
     dispatchInline_ = inlined;
 }

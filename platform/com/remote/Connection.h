@@ -18,8 +18,9 @@
 // it (a server whose main thread waits on all its sockets at once, which
 // spares every call a hop between threads), on the owner's thread through
 // readAvailable(). A thread that waits for its answer reads the link itself
-// meanwhile (the reader thread stands aside until it is answered), so that
-// an answer reaches the caller without a hop through a second thread; what
+// meanwhile (the reader thread stands aside until it is answered; for the
+// first moment it looks without sleeping), so that an answer reaches the
+// caller without a hop through a second thread or a wake-up; what
 // it reads for others (their answers, events) is handed on as the reader
 // thread would, and a second thread that waits meanwhile waits on that
 // reading. What the owner's thread sends while it runs a call at once (the
