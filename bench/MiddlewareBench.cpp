@@ -76,10 +76,18 @@ public:
         if (!ok_) return;
         instance_ = CRlyapiApp::Get().GetInstance();
         uint32_t scratch = 0;
-        instance_->m_spComms->OpenPLC(u"[DRVR]PORT:VIRTUAL1;", 5, &plc_, &scratch);
+        // A port of its own: the server keeps a port's virtual PLC while it
+        // lingers, and the benchmarks that follow want theirs as their device.
+        instance_->m_spComms->OpenPLC(u"[DRVR]PORT:VIRTUAL2;", 5, &plc_, &scratch);
         ok_ = plc_ != 0;
     }
-    ~Link() { RLYUninitialize(); }
+    ~Link() {
+        // Closed by a call, which the server answers only after what was sent
+        // before it (the last reply's Done, which frees its record): the
+        // server leaves the shared memory alone from then on.
+        if (plc_) instance_->m_spComms->ClosePLC(plc_);
+        RLYUninitialize();
+    }
     bool ok() const { return ok_; }
 
     void send(uint16_t command, const std::vector<uint8_t>& block, Replies& replies) {

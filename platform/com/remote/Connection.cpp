@@ -1,6 +1,8 @@
 #include "platform/com/remote/Connection.h"
 
 #include <poll.h>
+#include <sched.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +41,15 @@ int pollMs(Clock::time_point deadline) {
 }
 
 thread_local PostDone* innermostPostDone = nullptr;
+
+// Whether the calling thread may run on more than one processor.
+bool mayRunBeside() {
+    thread_local const bool more = [] {
+        cpu_set_t set;
+        return ::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 1;
+    }();
+    return more;
+}
 
 }  // namespace
 
@@ -104,7 +115,7 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     c->peerPid_ = peer.pid;
     if (!c->greet()) return nullptr;
     c->ownReader_ = reading == Reading::OwnThread;
-    if (c->ownReader_) c->start();
+    if (c->ownReader_ && !c->start()) return nullptr;
     return c;
 }
 
@@ -118,6 +129,7 @@ Connection::~Connection() {
     }
     ::close(fd_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
+    if (epollFd_ >= 0) ::close(epollFd_);
 }
 
 void Connection::close() {
@@ -163,22 +175,43 @@ bool Connection::greet() {
     return true;
 }
 
-void Connection::start() {
+bool Connection::start() {
+    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd_ < 0) return false;
+    for (const int fd : {fd_, wakeFd_}) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = fd;
+        if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0) return false;
+    }
     reader_ = std::thread(&Connection::readerMain, shared_from_this());
+    return true;
 }
 
 void Connection::readerMain(std::shared_ptr<Connection> self) {
     Connection& c = *self;
-    pollfd fds[2] = {{c.fd_, POLLIN, 0}, {c.wakeFd_, POLLIN, 0}};
     while (c.isOpen()) {
-        const int n = ::poll(fds, 2, static_cast<int>(c.pingInterval_.count()));
+        epoll_event ready[2];
+        const int n = ::epoll_wait(c.epollFd_, ready, 2, static_cast<int>(c.pingInterval_.count()));
         if (n < 0 && errno != EINTR) break;
         if (!c.isOpen()) break;
-        if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !c.readFrames()) break;
+        if (std::any_of(ready, ready + std::max(n, 0), [&](const epoll_event& e) { return e.data.fd == c.fd_; })) {
+            // A caller that took the reading over may hold the lock until it
+            // is answered; it reads what came meanwhile.
+            std::lock_guard reading(c.readMutex_);
+            if (!c.readFrames()) break;
+        }
         if (!c.keepAlive()) break;
     }
     c.broken();
     self.reset();
+}
+
+void Connection::armReader(bool armed) {
+    epoll_event e{};
+    e.events = armed ? static_cast<uint32_t>(EPOLLIN) : 0u;  // a hang-up still wakes it
+    e.data.fd = fd_;
+    ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd_, &e);
 }
 
 bool Connection::keepAlive() {
@@ -196,9 +229,13 @@ bool Connection::keepAlive() {
 
 bool Connection::readAvailable() {
     if (!isOpen()) return false;
-    dispatchInline_ = true;
-    const bool read = readFrames();
-    dispatchInline_ = false;
+    bool read = false;
+    {
+        std::lock_guard reading(readMutex_);
+        dispatchInline_ = true;
+        read = readFrames();
+        dispatchInline_ = false;
+    }
     if (!read || !keepAlive()) {
         broken();
         return false;
@@ -212,6 +249,9 @@ bool Connection::readFrames() {
         const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n > 0) {
             inbox_.append(buf, static_cast<std::size_t>(n));
+            // A short read took all there was; what comes later wakes the
+            // next wait.
+            if (static_cast<std::size_t>(n) < sizeof buf) break;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -241,7 +281,11 @@ bool Connection::readFrames() {
 
 bool Connection::runOn(queue::ThreadId thread, std::function<void()> work) {
     if (dispatchInline_ && thread == queue::currentThreadId()) {
+        // What the work sends (a call's answer, and the calls it posts on
+        // the way) leaves together, waking the peer once.
+        holdBack();
         work();
+        stopHoldingBack(true);
         return true;
     }
     return queue::MessageQueue::postTo(thread, queue::Message{0, 0, 0, std::move(work)});
@@ -427,30 +471,46 @@ void Connection::handleRelease(WireReader& r) {
         exports_.erase(it);
         last = exports_.empty() && exported_;
     }
-    // The object goes where it lives.
     // Let go of where the object lives (or here, when that thread is gone).
     runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
 bool Connection::send(Kind kind, const std::string& payload) {
-    std::string frame;
     const uint32_t size = static_cast<uint32_t>(payload.size() + 1);
-    frame.append(reinterpret_cast<const char*>(&size), 4);
-    frame.push_back(static_cast<char>(kind));
-    frame.append(payload);
-    if (sendRaw(frame)) return true;
+    std::unique_lock lock(writeMutex_);
+    outbox_.append(reinterpret_cast<const char*>(&size), 4);
+    outbox_.push_back(static_cast<char>(kind));
+    outbox_.append(payload);
+    if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
+    if (writeOut()) return true;
+    lock.unlock();
     broken();
     return false;
 }
 
-bool Connection::sendRaw(const std::string& frame) {
+void Connection::holdBack() {
     std::lock_guard lock(writeMutex_);
+    holdingBack_ = queue::currentThreadId();
+}
+
+bool Connection::stopHoldingBack(bool write) {
+    std::unique_lock lock(writeMutex_);
+    const bool held = holdingBack_ == queue::currentThreadId();
+    if (held) holdingBack_ = 0;
+    if (write && !writeOut()) {
+        lock.unlock();
+        broken();
+    }
+    return held;
+}
+
+bool Connection::writeOut() {
     std::size_t sent = 0;
     const auto deadline = Clock::now() + silence_;
-    while (sent < frame.size()) {
+    while (sent < outbox_.size()) {
         if (!isOpen()) return false;
-        const ssize_t n = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(fd_, outbox_.data() + sent, outbox_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;
@@ -463,6 +523,7 @@ bool Connection::sendRaw(const std::string& frame) {
         }
         return false;
     }
+    outbox_.clear();
     return true;
 }
 
@@ -541,35 +602,75 @@ std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
     return pending;
 }
 
-bool Connection::waitForAnswer(const std::shared_ptr<Pending>& pending) {
-    if (!ownReader_) {
-        // Nobody else reads this link: the waiting thread does.
-        for (;;) {
-            {
-                std::lock_guard lock(mutex_);
-                if (pending->done) return pending->delivered;
-            }
-            pollfd p{fd_, POLLIN, 0};
-            const int n = ::poll(&p, 1, static_cast<int>(pingInterval_.count()));
-            // What arrives meanwhile waits its turn in the queue: the owner
-            // is in the middle of something.
-            const bool inlined = std::exchange(dispatchInline_, false);
-            const bool read = !(n < 0 && errno != EINTR) && (n <= 0 || readFrames());
-            dispatchInline_ = inlined;
-            if (!read || !keepAlive()) broken();
-        }
+bool Connection::mayReadWhileWaiting(bool& claimed) {
+    claimed = false;
+    const queue::ThreadId me = queue::currentThreadId();
+    // A server's links are read by its main thread, at its top level or
+    // while it waits for an answer in a call of its own.
+    if (!ownReader_) return me == events_.mainThread;
+    queue::ThreadId reading = 0;
+    claimed = readingCaller_.compare_exchange_strong(reading, me, std::memory_order_acq_rel);
+    return claimed || reading == me;
+}
+
+bool Connection::exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending) {
+    // What this thread held back leaves with the request; what it sends
+    // while it waits leaves at once.
+    const bool held = stopHoldingBack(false);
+    // The reader thread stands aside before the request leaves: the answer
+    // may come before this thread runs again.
+    bool claimed = false;
+    const bool reads = mayReadWhileWaiting(claimed);
+    if (claimed) armReader(false);
+    const bool sent = send(kind, request.data());
+    if (sent && reads)
+        readUntilAnswered(pending);
+    else if (sent)
+        waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
+    if (claimed) {
+        // Armed before the next caller may claim, so that its disarming lasts.
+        armReader(true);
+        readingCaller_.store(0, std::memory_order_release);
     }
-    // A quick answer is usually there within a few microseconds: giving the
-    // processor up for a moment spares the caller a sleep and a wake-up.
-    const auto until = Clock::now() + kYield;
+    if (held) holdBack();
+    std::lock_guard lock(mutex_);
+    return sent && pending->delivered;
+}
+
+void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
+    std::lock_guard reading(readMutex_);
+    // What arrives meanwhile for this thread waits its turn in the queue: it
+    // is in the middle of something.
+    const bool inlined = std::exchange(dispatchInline_, false);
+    // A quick answer is usually there within a few microseconds: looking for
+    // it while giving the processor up for a moment spares this thread a
+    // sleep and the peer the wake-up of another processor (on a single one,
+    // sleeping lets the peer run just as well).
+    const auto until = Clock::now() + (mayRunBeside() ? kYield : std::chrono::microseconds(0));
+    for (;;) {
+        {
+            // The reader thread may have read it before it stood aside.
+            std::lock_guard lock(mutex_);
+            if (pending->done) break;
+        }
+        if (Clock::now() < until) {
+            std::this_thread::yield();
+        } else {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
+        }
+        if (!readFrames() || !keepAlive()) broken();
+    }
+    dispatchInline_ = inlined;
+}
+
+void Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
     std::unique_lock lock(mutex_);
-    while (!pending->done && Clock::now() < until) {
+    while (!answered_.wait_for(lock, pingInterval_, [&] { return pending->done; })) {
         lock.unlock();
-        std::this_thread::yield();
+        if (!keepAlive()) broken();
         lock.lock();
     }
-    answered_.wait(lock, [&] { return pending->done; });
-    return pending->delivered;
 }
 
 Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const WireWriter& args) {
@@ -581,7 +682,7 @@ Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const Wire
     w.u64(objectId);
     w.u32(slot);
     w.bytes(args.data().data(), args.data().size());
-    if (!send(Kind::Call, w.data()) || !waitForAnswer(pending)) return Answer{RPC_E_DISCONNECTED, S_OK, {}};
+    if (!exchange(Kind::Call, w, pending)) return Answer{RPC_E_DISCONNECTED, S_OK, {}};
     return std::move(pending->answer);
 }
 
@@ -616,7 +717,7 @@ HRESULT Connection::queryRemote(uint64_t objectId, const Guid& id, void** out) {
     w.u64(callId);
     w.u64(objectId);
     w.guid(id);
-    if (!send(Kind::Query, w.data()) || !waitForAnswer(pending)) return RPC_E_DISCONNECTED;
+    if (!exchange(Kind::Query, w, pending)) return RPC_E_DISCONNECTED;
     if (failed(pending->answer.result)) return pending->answer.result;
     WireReader r(pending->answer.outs);
     return readInterface(r, id, out);
@@ -631,7 +732,7 @@ HRESULT Connection::create(const Guid& classId, const Guid& id, void** out) {
     w.u64(callId);
     w.guid(classId);
     w.guid(id);
-    if (!send(Kind::Create, w.data()) || !waitForAnswer(pending)) return RPC_E_DISCONNECTED;
+    if (!exchange(Kind::Create, w, pending)) return RPC_E_DISCONNECTED;
     if (failed(pending->answer.result)) return pending->answer.result;
     WireReader r(pending->answer.outs);
     return readInterface(r, id, out);

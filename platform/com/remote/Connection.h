@@ -11,14 +11,21 @@
 // its message queue, and their answers come back later (PostCompletion).
 // Calls that reach an object run on the thread that handed it over (its
 // apartment), through that thread's message queue; a thread without a queue
-// cannot receive calls. QueryInterface is answered on the link's own reader
-// thread, so it never waits for an apartment.
+// cannot receive calls. QueryInterface is answered by whichever thread reads
+// the link, so it never waits for an apartment.
 //
 // The link reads its socket on a thread of its own, or, when its owner reads
 // it (a server whose main thread waits on all its sockets at once, which
 // spares every call a hop between threads), on the owner's thread through
-// readAvailable(); a call made on a link without a reader reads it while it
-// waits for its answer.
+// readAvailable(). A thread that waits for its answer reads the link itself
+// meanwhile (the reader thread stands aside until it is answered; for the
+// first moment it looks without sleeping), so that an answer reaches the
+// caller without a hop through a second thread or a wake-up; what
+// it reads for others (their answers, events) is handed on as the reader
+// thread would, and a second thread that waits meanwhile waits on that
+// reading. What the owner's thread sends while it runs a call at once (the
+// answer, and the calls it posted on the way) leaves in one write when the
+// call ends, waking the peer once.
 //
 // Every wait is bounded: a peer that ends breaks the link at once, and a peer
 // that stops answering (its process stopped, or its apartment thread stuck)
@@ -86,7 +93,7 @@ public:
     struct Events {
         CreateHandler create;                  // server side only
         queue::ThreadId mainThread = 0;        // where Create requests run
-        std::function<void()> closed;          // after the link broke (reader thread)
+        std::function<void()> closed;          // after the link broke (on the thread that found it)
         std::function<void()> lastExportGone;  // the peer released everything we handed out
         std::function<void()> lastProxyGone;   // we released everything the peer handed us
         std::function<bool()> apartmentAlive;  // server: false while the main thread is stuck
@@ -158,7 +165,7 @@ private:
 
     Connection(int fd, Role role, Events events);
     bool greet();
-    void start();
+    bool start();
     static void readerMain(std::shared_ptr<Connection> self);
     bool readFrames();
     // Pings a peer that is waited for and has been quiet; false once it has
@@ -171,11 +178,26 @@ private:
     void handleReturn(WireReader& r);
     void handleDone(WireReader& r);
     void handleRelease(WireReader& r);
+    // Written at once, unless this thread holds back.
     bool send(Kind kind, const std::string& payload);
-    bool sendRaw(const std::string& frame);
+    // Holds back what the calling thread sends until it stops holding back
+    // (and writes what waits, unless the next frame takes it along); whether
+    // it held back.
+    void holdBack();
+    bool stopHoldingBack(bool write);
+    // Writes the outbox (writeMutex_ held); false when the peer stopped reading.
+    bool writeOut();
     void broken();
     void dropExports();
-    bool waitForAnswer(const std::shared_ptr<Pending>& pending);
+    // Sends a request and waits for its answer; false when the link broke first.
+    bool exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending);
+    // Whether the calling thread reads the link while it waits; `claimed`
+    // when it takes the reading over from the reader thread.
+    bool mayReadWhileWaiting(bool& claimed);
+    void readUntilAnswered(const std::shared_ptr<Pending>& pending);
+    void waitUntilAnswered(const std::shared_ptr<Pending>& pending);
+    // Lets the reader thread wait on the socket, or not.
+    void armReader(bool armed);
     std::shared_ptr<Pending> addPending(uint64_t& id);
     void sendReturn(uint64_t callId, HRESULT hr, const std::string& outs);
     // Runs `work` on `thread`: now, when that is this thread reading at its
@@ -192,13 +214,24 @@ private:
     pid_t peerPid_ = 0;
     std::atomic<bool> open_{true};
     bool ownReader_ = false;  // set before the link is shared
-    // While the owner reads the link at its top level, work for its own
-    // thread runs at once instead of going round its queue (owner's thread only).
-    bool dispatchInline_ = false;
+    int epollFd_ = -1;        // what the reader thread waits on: fd_ (while armed) and wakeFd_
     std::thread reader_;
-    std::string inbox_;  // the reading thread only
+    // The caller that reads the link while it waits (0: the reader thread reads).
+    std::atomic<queue::ThreadId> readingCaller_{0};
 
-    std::mutex writeMutex_;  // guards writes to fd_
+    // Held by whichever thread reads and handles frames, so that frames are
+    // handled one after another in the order they came; guards what follows.
+    std::recursive_mutex readMutex_;
+    std::string inbox_;
+    // While the owner reads the link at its top level, work for its own
+    // thread runs at once instead of going round its queue.
+    bool dispatchInline_ = false;
+
+    std::mutex writeMutex_;  // guards writes to fd_ and what follows
+    std::string outbox_;     // frames not written yet
+    // The thread whose frames wait in the outbox until the call it runs at
+    // once has ended (its answers then leave together and wake the peer once).
+    queue::ThreadId holdingBack_ = 0;
 
     std::mutex mutex_;  // guards everything below
     std::condition_variable answered_;

@@ -20,6 +20,7 @@
 #include "platform/com/Implements.h"
 #include "platform/com/ObjectFactory.h"
 #include "platform/com/Registration.h"
+#include "platform/com/remote/Connection.h"
 #include "platform/com/remote/LocalServer.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/com/tests/RemoteTestInterfaces.h"
@@ -69,6 +70,11 @@ public:
         ::kill(::getpid(), SIGKILL);
         return com::S_OK;
     }
+    com::HRESULT FireInTurn(int32_t count) override {
+        if (!sink_) return com::E_FAIL;
+        fireInTurn(sink_, 1, count);
+        return com::S_OK;
+    }
 
     com::HRESULT GetIDsOfNames(std::span<const std::string_view> names, com::DispId* ids) override {
         return com::idsOfNames(kNames, names, ids);
@@ -84,6 +90,14 @@ public:
     }
 
 private:
+    static void fireInTurn(const com::ComPtr<comtest::ITestEvents>& sink, int32_t value, int32_t last) {
+        if (value > last) return;
+        remote::PostDone next([sink, value, last](com::HRESULT answer) {
+            if (com::succeeded(answer)) fireInTurn(sink, value + 1, last);
+        });
+        sink->Fired(value);
+    }
+
     com::ComPtr<comtest::ITestEvents> sink_;
 };
 

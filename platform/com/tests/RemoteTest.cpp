@@ -6,10 +6,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Creation.h"
@@ -124,6 +127,55 @@ TEST_F(Remote, AnotherThreadsEventsWaitForThatThread) {
     EXPECT_EQ(seen, std::vector<int32_t>{3});
 }
 
+// Threads that call over one link at once read it in turns, each for the
+// others too: every answer reaches its caller, every event its own thread.
+TEST_F(Remote, ThreadsCallingAtOnceGetTheirAnswersAndTheirOwnEvents) {
+    constexpr int kThreads = 4, kCalls = 500;
+    std::vector<com::ComPtr<IRemoteTest>> objects(kThreads);
+    for (auto& object : objects) ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    std::latch ready(kThreads);
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            IRemoteTest* object = objects[t].get();
+            auto* sink = new comtest::EventSink;
+            EXPECT_EQ(object->Subscribe(sink), com::S_OK);
+            ready.arrive_and_wait();
+            std::vector<int32_t> fired;
+            for (int i = 0; i < kCalls; ++i) {
+                int32_t sum = 0;
+                ASSERT_EQ(object->Add(t, i, &sum), com::S_OK);
+                ASSERT_EQ(sum, t + i);
+                if (i % 10 == 0) {
+                    ASSERT_EQ(object->Fire(t * 1000 + i), com::S_OK);
+                    fired.push_back(t * 1000 + i);
+                }
+            }
+            EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == fired.size(); }));
+            EXPECT_EQ(sink->received, fired);
+            object->Subscribe(nullptr);
+            sink->Release();
+            ++good;
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(good, kThreads);
+}
+
+// A handled event's answer leaves even when the client sends nothing after
+// it: the server fires each event only once the one before was answered.
+TEST_F(Remote, AnswersToEventsLeaveWhenTheClientSendsNothingMore) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    auto* sink = new comtest::EventSink;
+    ASSERT_EQ(object->Subscribe(sink), com::S_OK);
+    ASSERT_EQ(object->FireInTurn(5), com::S_OK);
+    EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == 5; }));
+    EXPECT_EQ(sink->received, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    object->Subscribe(nullptr);
+    sink->Release();
+}
+
 TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {
     com::ComPtr<IRemoteTest> a, b;
     ASSERT_EQ(com::createInstance(comtest::kPerObjectClassId, a), com::S_OK);
@@ -177,6 +229,31 @@ TEST_F(Remote, ServerKilledMidCallFailsTheCallAndTheNextCreationStartsAnother) {
     com::ComPtr<IRemoteTest> again;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, again), com::S_OK);
     EXPECT_NE(pidOf(again.get()), first);
+}
+
+// Of two threads waiting on one link, one reads it and the other waits on
+// that reading: both hear at once that the server died.
+TEST_F(Remote, ServerKilledWhileTwoThreadsWaitFailsBothCalls) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    const pid_t server = pidOf(object.get());
+    std::latch calling(2);
+    std::vector<com::HRESULT> results(2);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&] {
+            calling.arrive_and_wait();
+            // Longer than the test may last, shorter than the silence time.
+            result = object->Stall(8000);
+        });
+    calling.wait();
+    std::this_thread::sleep_for(milliseconds(200));  // either way, both calls must fail
+    const auto killed = std::chrono::steady_clock::now();
+    ::kill(server, SIGKILL);
+    for (auto& thread : threads) thread.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
+    EXPECT_EQ(results, (std::vector<com::HRESULT>{com::RPC_E_DISCONNECTED, com::RPC_E_DISCONNECTED}));
+    EXPECT_TRUE(waitForExit(server));
 }
 
 TEST_F(Remote, ServerThatGoesSilentFailsTheCallAfterTheSilenceTime) {

@@ -22,6 +22,7 @@ public:
     com::HRESULT LiveObjects(int32_t* count) override { return invoke(&IRemoteTest::LiveObjects, count); }
     com::HRESULT Stall(int32_t ms) override { return invoke(&IRemoteTest::Stall, ms); }
     com::HRESULT Die() override { return invoke(&IRemoteTest::Die); }
+    com::HRESULT FireInTurn(int32_t count) override { return invoke(&IRemoteTest::FireInTurn, count); }
 };
 
 class TestEventsProxy final : public RemoteProxy<ITestEvents> {
@@ -36,7 +37,7 @@ void registerRemoteTestInterfaces() {
     using platform::com::remote::registerRemoteInterface;
     registerRemoteInterface<RemoteTestProxy, &IRemoteTest::Add, &IRemoteTest::Echo, &IRemoteTest::Subscribe,
                             &IRemoteTest::Fire, &IRemoteTest::ProcessId, &IRemoteTest::LiveObjects,
-                            &IRemoteTest::Stall, &IRemoteTest::Die>();
+                            &IRemoteTest::Stall, &IRemoteTest::Die, &IRemoteTest::FireInTurn>();
     registerRemoteInterface<TestEventsProxy, &ITestEvents::Fired>();
 }
 
