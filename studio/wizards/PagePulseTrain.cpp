@@ -96,7 +96,7 @@ bool CPagePulseTrain::OnInitDialog() {
 
 bool CPagePulseTrain::OnSetActive() {
     CWizSheet* sheet = CWizSheet::Of(*this);
-    sheet->ShowPage("Pulse Train", "Enables specification of pulse generator input for position control.");
+    sheet->ShowPage("Pulse Train", "Enables the choice of pulse generator input for position control.");
     GetDlgItem(IDC_PT_COIN_WIDTH)->setEnabled(sheet->m_nControlMode != CONTROL_PROGRAMMING);
     return CPropertyPage::OnSetActive();
 }
