@@ -191,8 +191,8 @@ bool CPVLApp::SaveProject() {
     const QString build = QString::fromStdString(
         platform::profile::readString(platform::files::toPath(path.toStdString()), "Versions", "Build"));
     if (ProjectBuildNumber(build) != ProjectBuildNumber(m_strDbBuild) &&
-        AfxMessageBox("This project was created for different drive version.\nSaving it now will convert it into "
-                      "the current software drive version setting.\ncontinue ?",
+        AfxMessageBox(TranslateString("This project was created for different drive version.\nSaving it now will "
+                                      "convert it into the current software drive version setting.\ncontinue ?"),
                       MB_YESNO) != IDYES)
         return false;
     if (!frame->WriteProjectFile(path)) {

@@ -680,6 +680,14 @@ private slots:
         CloseAll();
         OpenByMenu(file);
         QCOMPARE(Value("Pn100"), QString("45"));
+        // The prompts speak the user's language too.
+        QVERIFY(Type("Pn100", "46"));
+        {
+            ModalScript ask;
+            ask.answerMessageBox(IDCANCEL);
+            Run(ID_PROJECT_CLOSE, ask);
+            QCOMPARE(ask.shown().front().text, QString("Änderungen in german speichern ?"));
+        }
         translator.SetActiveLanguage(translator.LanguageByName("ENG"));
     }
 
