@@ -741,7 +741,3 @@ void CQFServer::showEvent(QShowEvent* event) {
     ShowLog();
     CDialog::showEvent(event);
 }
-
-QString CQFServer::GetLogText() const {
-    return m_strLog;
-}
