@@ -40,8 +40,8 @@ void ReportSaveFailure(const QString& path) {
                   MB_OK | MB_ICONERROR);
 }
 
-// After the project's windows changed: the background again, the catalog's
-// commands for the project, the program window in front.
+// After the project's windows changed: the background again, the program
+// window in front.
 void ShowProjectWindows(CMainFrame& frame) {
     frame.m_wndMDIClient.ReloadBackground();
     if (frame.m_pProgramFrame) frame.m_pProgramFrame->MDIActivate();
