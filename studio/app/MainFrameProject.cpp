@@ -21,6 +21,8 @@
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/support/ProfileSection.h"
+#include "studio/support/TextFormat.h"
+#include "studio/support/Translate.h"
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
@@ -64,7 +66,8 @@ void CMainFrame::SetProjectModified(bool bModified) {
 int CMainFrame::PromptSaveChanges() {
     if (!IsProjectModified()) return IDNO;
     const QString name = m_pWorkspace->GetSheet()->m_pPageProj->m_szProjectName;
-    const int answer = MessageBox("Save changes in " + name + " ?", GetPVLApp()->m_szProductName, MB_YESNOCANCEL);
+    const int answer = MessageBox(FormatText(TranslateString("Save changes in %s ?"), {name}),
+                                  GetPVLApp()->m_szProductName, MB_YESNOCANCEL);
     // Changes that could not be saved are not thrown away by what follows.
     if (answer == IDYES && !GetPVLApp()->SaveProject()) return IDCANCEL;
     if (answer == IDNO) SetProjectModified(false);

@@ -40,8 +40,8 @@ void ReportSaveFailure(const QString& path) {
                   MB_OK | MB_ICONERROR);
 }
 
-// After the project's windows changed: the background again, the catalog's
-// commands for the project, the program window in front.
+// After the project's windows changed: the background again, the program
+// window in front.
 void ShowProjectWindows(CMainFrame& frame) {
     frame.m_wndMDIClient.ReloadBackground();
     if (frame.m_pProgramFrame) frame.m_pProgramFrame->MDIActivate();
@@ -191,8 +191,8 @@ bool CPVLApp::SaveProject() {
     const QString build = QString::fromStdString(
         platform::profile::readString(platform::files::toPath(path.toStdString()), "Versions", "Build"));
     if (ProjectBuildNumber(build) != ProjectBuildNumber(m_strDbBuild) &&
-        AfxMessageBox("This project was created for different drive version.\nSaving it now will convert it into "
-                      "the current software drive version setting.\ncontinue ?",
+        AfxMessageBox(TranslateString("This project was created for different drive version.\nSaving it now will "
+                                      "convert it into the current software drive version setting.\ncontinue ?"),
                       MB_YESNO) != IDYES)
         return false;
     if (!frame->WriteProjectFile(path)) {

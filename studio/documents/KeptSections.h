@@ -18,7 +18,6 @@ public:
     // Writes each section kept into the file at `path`; false when a write failed.
     bool Write(const QString& path) const;
     void Clear() { m_sections.clear(); }
-    bool IsEmpty() const { return m_sections.empty(); }
 
 private:
     std::vector<std::pair<std::string, std::vector<std::string>>> m_sections;

@@ -76,10 +76,6 @@ bool CParamDigitDlg::OnInitDialog() {
     return true;
 }
 
-QScrollBar* CParamDigitDlg::GetSpin(int nCol) const {
-    return m_pSpins[nCol];
-}
-
 QString CParamDigitDlg::GetDigits() const {
     QString digits;
     for (int col = 0; col < kDigits; ++col) digits += m_pDigits->GetTextMatrix(0, col);

@@ -47,7 +47,6 @@ public:
     // The digits shown.
     QString GetDigits() const;
     int GetCurrentDigit() const;
-    QScrollBar* GetSpin(int nCol) const;
 
     CGridCtrl* m_pParamGrid = nullptr;
     QString m_strAddress;

@@ -93,8 +93,7 @@ bool CParametersView::OnCreate() {
     ColourProtectedRows();
     LoadWizardFile();
     LoadWizardMap();
-    if (!m_dlgDigit.Create(this)) return false;
-    m_dlgDigit.hide();
+    if (!m_dlgDigit.Create(this, false)) return false;
 
     if (CParametersDoc* document = GetParametersDoc()) {
         document->m_pGridView = this;

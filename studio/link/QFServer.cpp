@@ -91,6 +91,28 @@ bool IsOk(RLYRESULT result) {
     return RLY_CODE(result) == 0;
 }
 
+// Adds a PLC to a project; `key` gets the key the middleware gave it.
+RLYRESULT AddPLC(uint16_t project, const QString& name, const QString& config, const QString& comment,
+                 QString& key) {
+    std::vector<char> nameBuffer = Buffer(name, kNameBuffer);
+    std::vector<char> configBuffer = Buffer(config, RLY_CONFIG_BUFFER);
+    std::vector<char> commentBuffer = Buffer(comment, kCommentBuffer);
+    std::vector<char> keyBuffer(kKeyBuffer, '\0');
+    const RLYRESULT result =
+        RLYAddPLC(project, nameBuffer.data(), configBuffer.data(), commentBuffer.data(), keyBuffer.data());
+    key = Text(keyBuffer);
+    return result;
+}
+
+// The direct PLC's settings before the user changed any.
+void SetDirectDefaults(QFPLCRecord& record) {
+    record.config = CQFServer::kDirectDefaultConfig;
+    record.comment = kDirectComment;
+    record.node = kDefaultNode;
+    record.retries = kDefaultRetries;
+    record.timeout = kDefaultTimeout;
+}
+
 // Field n (from 1) of a comma-separated value; the last there is when it
 // has fewer.
 QString Field(const QString& value, int n) {
@@ -232,28 +254,20 @@ bool CQFServer::AddDirectPLC() {
         // No other program has the direct project open: the stored "DIRECT"
         // is this program's PLC as it is; without one it is made.
         if (direct) return true;
-        m_direct = QFPLCRecord{QString(), kDirectName, kDirectDefaultConfig, kDirectComment,
-                               kDefaultNode, kDefaultRetries, kDefaultTimeout, QString()};
+        m_direct = QFPLCRecord{};
+        m_direct.name = kDirectName;
+        SetDirectDefaults(m_direct);
     } else {
         // Another program uses "DIRECT": this one takes a copy of its own.
         if (!m_directClaim.isOpen())
             m_strDirectCopy = kDirectName + QString::number(ClaimNumberedName(kDirectName, 1, m_directClaim));
         m_direct.name = m_strDirectCopy;
         RLYDeletePLC(m_hDirectProject, Bytes(m_direct.name).constData());
-        if (m_direct.config.isEmpty()) {
-            m_direct.config = kDirectDefaultConfig;
-            m_direct.comment = kDirectComment;
-            m_direct.node = kDefaultNode;
-            m_direct.retries = kDefaultRetries;
-            m_direct.timeout = kDefaultTimeout;
-        }
+        if (m_direct.config.isEmpty()) SetDirectDefaults(m_direct);
     }
-    std::vector<char> name = Buffer(m_direct.name, kNameBuffer);
-    std::vector<char> config = Buffer(m_direct.config, RLY_CONFIG_BUFFER);
-    std::vector<char> comment = Buffer(m_direct.comment, kCommentBuffer);
-    std::vector<char> key(kKeyBuffer, '\0');
-    if (!IsOk(RLYAddPLC(m_hDirectProject, name.data(), config.data(), comment.data(), key.data()))) return false;
-    m_direct.key = Text(key);
+    QString key;
+    if (!IsOk(AddPLC(m_hDirectProject, m_direct.name, m_direct.config, m_direct.comment, key))) return false;
+    m_direct.key = key;
     SetConfigEntry(m_direct.config, "CompoWayF", "NodeNumber", m_direct.node);
     SetConfigEntry(m_direct.config, "NET", "TMO", m_direct.timeout);
     SetConfigEntry(m_direct.config, "CompoWayF", "NumberOfRetries", m_direct.retries);
@@ -263,11 +277,8 @@ bool CQFServer::AddDirectPLC() {
 
 bool CQFServer::AddDefaultRemotePLC() {
     m_remote.name = kDefaultRemoteName;
-    std::vector<char> name = Buffer(kDefaultRemoteName, kNameBuffer);
-    std::vector<char> config = Buffer(kRemoteDefaultConfig, RLY_CONFIG_BUFFER);
-    std::vector<char> comment = Buffer(kDirectComment, kCommentBuffer);
-    std::vector<char> key(kKeyBuffer, '\0');
-    return IsOk(RLYAddPLC(m_hRemoteProject, name.data(), config.data(), comment.data(), key.data()));
+    QString key;
+    return IsOk(AddPLC(m_hRemoteProject, kDefaultRemoteName, kRemoteDefaultConfig, kDirectComment, key));
 }
 
 int CQFServer::ClaimNumberedName(const QString& prefix, int first, platform::ipc::NamedMutex& claim) {
@@ -641,14 +652,12 @@ void CQFServer::Warn(const QString& what, uint16_t result) {
 }
 
 bool CQFServer::AddRemotePLC(const QString& plcName) {
-    std::vector<char> name = Buffer(plcName.left(kPlcNameLength), kNameBuffer);
-    std::vector<char> config = Buffer(m_strRemoteDefaultConfig, RLY_CONFIG_BUFFER);
-    std::vector<char> comment = Buffer(kDirectComment, kCommentBuffer);
-    std::vector<char> key(kKeyBuffer, '\0');
-    RLYRESULT result = RLYAddPLC(m_hRemoteProject, name.data(), config.data(), comment.data(), key.data());
+    QString key;
+    RLYRESULT result =
+        AddPLC(m_hRemoteProject, plcName.left(kPlcNameLength), m_strRemoteDefaultConfig, kDirectComment, key);
     if (IsOk(result)) {
-        config = Buffer(m_strRemoteDefaultConfig, RLY_CONFIG_BUFFER);
-        result = RLYChangePLC(m_hRemoteProject, key.data(), nullptr, config.data(), nullptr);
+        std::vector<char> config = Buffer(m_strRemoteDefaultConfig, RLY_CONFIG_BUFFER);
+        result = RLYChangePLC(m_hRemoteProject, Bytes(key).constData(), nullptr, config.data(), nullptr);
     }
     if (!IsOk(result)) {
         Warn("RLYAddPLC", result);
@@ -740,8 +749,4 @@ void CQFServer::ShowLog() {
 void CQFServer::showEvent(QShowEvent* event) {
     ShowLog();
     CDialog::showEvent(event);
-}
-
-QString CQFServer::GetLogText() const {
-    return m_strLog;
 }

@@ -147,7 +147,6 @@ public:
     // The traffic window: backspaces take back characters, CRs become
     // line ends, and it keeps its last characters only.
     void AppendLog(const QString& text);
-    QString GetLogText() const;
 
     // Claims the first name prefix + n (n = `first`, first + 1, ...) that no
     // running program holds, until `claim` is let go.

@@ -83,10 +83,7 @@ private:
 private slots:
     void initTestCase() {
         framework::Clock::setManual(true);
-        ModalScript script;
-        QVERIFY(studiotest::StartStudio(app, script, studiotest::ChooseVersion(326)));
-        QVERIFY(script.unexpected().empty());
-        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        frame = studiotest::StartAtNewestVersion(app);
         QVERIFY(frame);
     }
 

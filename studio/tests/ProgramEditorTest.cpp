@@ -108,10 +108,7 @@ private:
 
 private slots:
     void initTestCase() {
-        ModalScript script;
-        QVERIFY(studiotest::StartStudio(app, script, studiotest::ChooseVersion(326)));
-        QVERIFY(script.unexpected().empty());
-        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        frame = studiotest::StartAtNewestVersion(app);
         QVERIFY(frame);
         fs::create_directories(Folder());
     }
@@ -121,11 +118,7 @@ private slots:
         app.CloseProject();
     }
 
-    void cleanupTestCase() {
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.ExitInstance();
-    }
+    void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
 
     // A [Program] section read: blanks or commas, empty and missing
     // arguments, a name the catalog lacks, and the first missing key ends

@@ -124,21 +124,14 @@ private:
 
 private slots:
     void initTestCase() {
-        ModalScript script;
-        QVERIFY(studiotest::StartStudio(app, script, studiotest::ChooseVersion(326)));
-        QVERIFY(script.unexpected().empty());
-        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        frame = studiotest::StartAtNewestVersion(app);
         QVERIFY(frame);
         fs::create_directories(Folder());
     }
 
     void cleanup() { CloseAll(); }
 
-    void cleanupTestCase() {
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.ExitInstance();
-    }
+    void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
 
     void commandsNeedAProject() {
         for (const UINT nID : {ID_PROJECT_SAVE, ID_PROJECT_SAVE_AS, ID_PROJECT_CLOSE, ID_MODE_PROGRAM,
@@ -680,6 +673,14 @@ private slots:
         CloseAll();
         OpenByMenu(file);
         QCOMPARE(Value("Pn100"), QString("45"));
+        // The prompts speak the user's language too.
+        QVERIFY(Type("Pn100", "46"));
+        {
+            ModalScript ask;
+            ask.answerMessageBox(IDCANCEL);
+            Run(ID_PROJECT_CLOSE, ask);
+            QCOMPARE(ask.shown().front().text, QString("Änderungen in german speichern ?"));
+        }
         translator.SetActiveLanguage(translator.LanguageByName("ENG"));
     }
 

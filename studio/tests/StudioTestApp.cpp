@@ -40,6 +40,18 @@ std::function<void(CDialog&)> ChooseVersion(int version) {
     };
 }
 
+CMainFrame* StartAtNewestVersion(CPVLApp& app) {
+    framework::ModalScript script;
+    if (!StartStudio(app, script, ChooseVersion(326)) || !script.unexpected().empty()) return nullptr;
+    return dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+}
+
+void StopStudio(CPVLApp& app, CMainFrame& frame) {
+    frame.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.ExitInstance();
+}
+
 bool TypeInCell(CGridCtrl* grid, int nRow, int nCol, const QString& text) {
     grid->SetRow(nRow);
     grid->SetCol(nCol);

@@ -33,6 +33,12 @@ bool StartStudio(CPVLApp& app, framework::ModalScript& script, std::function<voi
 // Chooses the entry with this item data (291, 300, 320, 326) and presses OK.
 std::function<void(CDialog&)> ChooseVersion(int version);
 
+// Starts the program for drive version 3.26 with no message shown; its main
+// frame, or null when it did not start so.
+CMainFrame* StartAtNewestVersion(CPVLApp& app);
+// Closes the main frame and ends the application, its windows gone first.
+void StopStudio(CPVLApp& app, CMainFrame& frame);
+
 // Types `text` into the cell as the user does and presses Enter; whether the
 // grid kept it. A refused text is dropped with Escape.
 bool TypeInCell(CGridCtrl* grid, int nRow, int nCol, const QString& text);

@@ -205,21 +205,14 @@ private:
 
 private slots:
     void initTestCase() {
-        ModalScript script;
-        QVERIFY(studiotest::StartStudio(app, script, studiotest::ChooseVersion(326)));
-        QVERIFY(script.unexpected().empty());
-        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        frame = studiotest::StartAtNewestVersion(app);
         QVERIFY(frame);
         WriteText(Home() / "Motors" / "KMX" / "KMX-LIN.ksm", kSerialLinearMotor);
     }
 
     void cleanup() { CloseAll(); }
 
-    void cleanupTestCase() {
-        frame->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.ExitInstance();
-    }
+    void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
 
     // The program's motor library holds the shipped motors.
     void motorLibraryIsSeeded() {
