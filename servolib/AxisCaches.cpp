@@ -41,8 +41,7 @@ void copyText(char (&to)[N], const char (&from)[M]) {
 }
 
 void fill(TvPrmInfo& out, const TvdbParameterRecord& record) {
-    static_assert(sizeof(TvPrmInfo) == sizeof(TvdbParameterRecord));
-    std::memcpy(&out, &record, sizeof out);
+    out = record;
     out.volatile_address &= 0xFFFF;
     out.nonvolatile_address &= 0xFFFF;
 }
