@@ -123,14 +123,6 @@ int16_t ParameterCount(int16_t axis) {
     return static_cast<int16_t>(store().axes[static_cast<std::size_t>(indexOf(axis))].parameters.size());
 }
 
-int32_t ParameterIdAt(int16_t axis, int index, int32_t* id) {
-    std::shared_lock lock(store().mutex);
-    const auto& parameters = store().axes[static_cast<std::size_t>(indexOf(axis))].parameters;
-    if (index < 0 || static_cast<std::size_t>(index) >= parameters.size()) return TV_ERR_NOT_FOUND;
-    *id = parameters[static_cast<std::size_t>(index)].parameter_id;
-    return TV_OK;
-}
-
 int ParameterIds(int16_t axis, int32_t* ids, int room) {
     std::shared_lock lock(store().mutex);
     const auto& parameters = store().axes[static_cast<std::size_t>(indexOf(axis))].parameters;
