@@ -58,6 +58,27 @@ int16_t portOf(const drivesim::DriveServer& server) {
     return static_cast<int16_t>(platform::serial::portNumber(server.portName()).value_or(0));
 }
 
+bool openBare(benchmark::State& state, const drivesim::DriveServer& server, platform::serial::SerialPort& port) {
+    if (port.open(server.portName()) == platform::serial::Status::Ok) return true;
+    state.SkipWithError(port.errorText().c_str());
+    return false;
+}
+
+// Opens the simulated drive's port through the exports and selects the
+// servo at axis 0, as a host does before it reads anything.
+bool selectServo(const drivesim::DriveServer& server) {
+    tvz::ResetLibrary();
+    TvServoRecord servo{};
+    return TvDLLInitialAPI(TV_LANGUAGE_ENGLISH) && TvConnectRSOpenComm(portOf(server), 19200) &&
+           TvConnectDetectServo(0, &servo) && TvConnectSelectServo(&servo);
+}
+
+void releaseServo(const drivesim::DriveServer& server) {
+    TvConnectReleaseServo();
+    TvConnectRSCloseComm(portOf(server));
+    TvDLLExitAPI();
+}
+
 // Writes `frame` and reads `length` characters back.
 bool exchange(platform::serial::SerialPort& port, const std::string& frame, std::string& reply, int length) {
     port.write(frame, 1s);
@@ -75,10 +96,7 @@ void BM_RegisterRead_BareLine(benchmark::State& state) {
     const auto server = startDrive(state);
     if (!server) return;
     platform::serial::SerialPort port;
-    if (port.open(server->portName()) != platform::serial::Status::Ok) {
-        state.SkipWithError(port.errorText().c_str());
-        return;
-    }
+    if (!openBare(state, *server, port)) return;
     std::string reply;
     for (auto _ : state) {
         if (!exchange(port, std::string(kStatusRead), reply, kReplyLength)) state.SkipWithError("read failed");
@@ -89,10 +107,7 @@ void BM_RegisterRead_BareLine(benchmark::State& state) {
 void BM_RegisterRead_Exports(benchmark::State& state) {
     const auto server = startDrive(state);
     if (!server) return;
-    tvz::ResetLibrary();
-    TvServoRecord servo{};
-    if (!TvDLLInitialAPI(TV_LANGUAGE_ENGLISH) || !TvConnectRSOpenComm(portOf(*server), 19200) ||
-        !TvConnectDetectServo(0, &servo) || !TvConnectSelectServo(&servo)) {
+    if (!selectServo(*server)) {
         state.SkipWithError("cannot select the simulated servo");
         return;
     }
@@ -100,9 +115,7 @@ void BM_RegisterRead_Exports(benchmark::State& state) {
     for (auto _ : state) {
         if (!TvGetServoOn(0, &on)) state.SkipWithError("read failed");
     }
-    TvConnectReleaseServo();
-    TvConnectRSCloseComm(portOf(*server));
-    TvDLLExitAPI();
+    releaseServo(*server);
 }
 
 void BM_AutoDetect_SilentLine(benchmark::State& state) {
@@ -139,10 +152,7 @@ void BM_TraceReadout_BareLine(benchmark::State& state) {
     const auto server = startDrive(state);
     if (!server) return;
     platform::serial::SerialPort port;
-    if (port.open(server->portName()) != platform::serial::Status::Ok) {
-        state.SkipWithError(port.errorText().c_str());
-        return;
-    }
+    if (!openBare(state, *server, port)) return;
     std::string reply;
     for (auto _ : state) {
         for (int b = 0; b < kTraceBlocks; ++b) {
@@ -160,13 +170,9 @@ void BM_TraceReadout_BareLine(benchmark::State& state) {
 void BM_TraceReadout_Exports(benchmark::State& state) {
     const auto server = startDrive(state);
     if (!server) return;
-    tvz::ResetLibrary();
-    TvServoRecord servo{};
     const TvTraceSetup setup{{1, 4}, {8, 13}, 4, 100, 1, 50, 1};
     int32_t taken = 0;
-    if (!TvDLLInitialAPI(TV_LANGUAGE_ENGLISH) || !TvConnectRSOpenComm(portOf(*server), 19200) ||
-        !TvConnectDetectServo(0, &servo) || !TvConnectSelectServo(&servo) || !TvTraceBegin(0) ||
-        !TvTraceSetTraceSetup(0, &setup) || !TvTraceStartTrace(0)) {
+    if (!selectServo(*server) || !TvTraceBegin(0) || !TvTraceSetTraceSetup(0, &setup) || !TvTraceStartTrace(0)) {
         state.SkipWithError("cannot set up the trace");
         return;
     }
@@ -182,9 +188,7 @@ void BM_TraceReadout_Exports(benchmark::State& state) {
         if (status.state != TV_STATE_DONE) state.SkipWithError("transfer failed");
     }
     TvTraceEnd(0);
-    TvConnectReleaseServo();
-    TvConnectRSCloseComm(portOf(*server));
-    TvDLLExitAPI();
+    releaseServo(*server);
 }
 
 BENCHMARK(BM_RegisterRead_BareLine)->Unit(benchmark::kMicrosecond);

@@ -41,8 +41,7 @@ void copyText(char (&to)[N], const char (&from)[M]) {
 }
 
 void fill(TvPrmInfo& out, const TvdbParameterRecord& record) {
-    static_assert(sizeof(TvPrmInfo) == sizeof(TvdbParameterRecord));
-    std::memcpy(&out, &record, sizeof out);
+    out = record;
     out.volatile_address &= 0xFFFF;
     out.nonvolatile_address &= 0xFFFF;
 }
@@ -122,14 +121,6 @@ int32_t DbLoadAxisCaches(int16_t axis) {
 int16_t ParameterCount(int16_t axis) {
     std::shared_lock lock(store().mutex);
     return static_cast<int16_t>(store().axes[static_cast<std::size_t>(indexOf(axis))].parameters.size());
-}
-
-int32_t ParameterIdAt(int16_t axis, int index, int32_t* id) {
-    std::shared_lock lock(store().mutex);
-    const auto& parameters = store().axes[static_cast<std::size_t>(indexOf(axis))].parameters;
-    if (index < 0 || static_cast<std::size_t>(index) >= parameters.size()) return TV_ERR_NOT_FOUND;
-    *id = parameters[static_cast<std::size_t>(index)].parameter_id;
-    return TV_OK;
 }
 
 int ParameterIds(int16_t axis, int32_t* ids, int room) {

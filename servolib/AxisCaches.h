@@ -20,7 +20,6 @@ int32_t DbBuildAxisTables(int16_t language, const TvServoRecord& record);
 int32_t DbLoadAxisCaches(int16_t axis);
 
 int16_t ParameterCount(int16_t axis);
-int32_t ParameterIdAt(int16_t axis, int index, int32_t* id);
 // Copies at most `room` ids in cache order; gives how many.
 int ParameterIds(int16_t axis, int32_t* ids, int room);
 int32_t FindParameterRecord(int16_t axis, int32_t id, TvPrmInfo* out);

@@ -148,10 +148,9 @@ TVZ_API TvBool TvGetAlarmInfo(int16_t axis, int32_t alarmCode, TvAlarmInfo* info
     return exported([&]() -> int32_t {
         if (const int32_t code = ServoGate(axis)) return code;
         if (!info) return TV_ERR_ARG3;
-        TvdbAlarmRecord record{};
+        TvAlarmInfo record{};
         if (const int32_t code = Db(DbFns().TvdbGetAlarmInfo, axis, alarmCode, &record)) return code;
-        static_assert(sizeof record == sizeof *info);
-        std::memcpy(info, &record, sizeof *info);
+        *info = record;
         return TV_OK;
     });
 }

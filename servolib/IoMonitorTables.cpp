@@ -103,10 +103,8 @@ int32_t MonitorSignalCount(int16_t axis, int table, int32_t monitorId, int16_t* 
 int32_t MonitorSignal(int16_t axis, int table, int32_t monitorId, int index, TvIOEntry* out) {
     std::vector<TvdbIOEntry> signals;
     if (const int32_t code = signalsOf(axis, table, monitorId, signals)) return code;
-    if (index >= 0 && static_cast<std::size_t>(index) < signals.size()) {
-        static_assert(sizeof(TvIOEntry) == sizeof(TvdbIOEntry));
-        std::memcpy(out, &signals[static_cast<std::size_t>(index)], sizeof *out);
-    }
+    if (index >= 0 && static_cast<std::size_t>(index) < signals.size())
+        *out = signals[static_cast<std::size_t>(index)];
     return TV_OK;
 }
 

@@ -341,29 +341,20 @@ int32_t TraceType(int16_t axis, int channel, int index, TraceQuantity* out) {
     return TV_ERR_NOT_FOUND;
 }
 
-int32_t TraceObjectById(int16_t axis, int32_t id, TraceObject* out) {
-    const int32_t family = GetModelFamily(axis);
-    if (!inFamilies(kAll, family)) return TV_ERR_NOT_FOUND;
-    for (const TraceObject& o : kTraceObjects)
-        if (o.id == id && traceQuantityIn(o.id, family)) {
-            *out = o;
-            return TV_OK;
-        }
-    return TV_ERR_NOT_FOUND;
-}
-
-int32_t TraceObjectByCode(int16_t axis, int32_t code, TraceObject* out) {
-    const int32_t family = GetModelFamily(axis);
-    if (!inFamilies(kAll, family)) return TV_ERR_NOT_FOUND;
-    for (const TraceObject& o : kTraceObjects)
-        if (o.registerCode == code && traceQuantityIn(o.id, family)) {
-            *out = o;
-            return TV_OK;
-        }
-    return TV_ERR_NOT_FOUND;
-}
-
 namespace {
+
+// The first of the family's trace objects that `match` takes.
+template <typename Match>
+int32_t findTraceObject(int16_t axis, Match&& match, TraceObject* out) {
+    const int32_t family = GetModelFamily(axis);
+    if (!inFamilies(kAll, family)) return TV_ERR_NOT_FOUND;
+    for (const TraceObject& o : kTraceObjects)
+        if (match(o) && traceQuantityIn(o.id, family)) {
+            *out = o;
+            return TV_OK;
+        }
+    return TV_ERR_NOT_FOUND;
+}
 
 // The family's signals in id order; id 30 is spelt "/CPHASE" in family 0.
 template <typename Match>
@@ -383,6 +374,14 @@ int32_t findSignal(int16_t axis, Match&& match, TraceSignal* out) {
 }
 
 }  // namespace
+
+int32_t TraceObjectById(int16_t axis, int32_t id, TraceObject* out) {
+    return findTraceObject(axis, [id](const TraceObject& o) { return o.id == id; }, out);
+}
+
+int32_t TraceObjectByCode(int16_t axis, int32_t code, TraceObject* out) {
+    return findTraceObject(axis, [code](const TraceObject& o) { return o.registerCode == code; }, out);
+}
 
 int32_t IoTraceSignalCount(int16_t axis, int32_t* count) {
     const int32_t family = GetModelFamily(axis);

@@ -63,12 +63,6 @@ void SetMonitorItemData(int g, int i, int32_t value, int32_t state) {
     data.records[g][i] = {value, state};
 }
 
-TvStatusRecord GetMonitorItemData(int g, int i) {
-    if (!valid(g, i)) return {0, 0};
-    std::lock_guard lock(data.mutex);
-    return data.records[g][i];
-}
-
 std::vector<TvStatusRecord> GetMonitorGroupData(int g, int count) {
     if (!valid(g, 0) || count <= 0) return {};
     if (count > kGroupItems) count = kGroupItems;

@@ -26,7 +26,6 @@ void SetMonitorItemAction(int g, int i, int16_t action);
 
 void SetMonitorItemState(int g, int i, int32_t state);
 void SetMonitorItemData(int g, int i, int32_t value, int32_t state);
-TvStatusRecord GetMonitorItemData(int g, int i);
 // The data of the first `count` items, copied at once.
 std::vector<TvStatusRecord> GetMonitorGroupData(int g, int count);
 

@@ -344,6 +344,13 @@ int32_t channelCheck(int16_t channel) {
     return channel == 1 || channel == 2 ? TV_OK : TV_ERR_NOT_FOUND;
 }
 
+// The gates and the size every model-table list of a channel starts with.
+int32_t channelListSize(int16_t axis, int16_t channel, int32_t (*size)(int16_t, int32_t*), int32_t& n) {
+    if (const int32_t code = listGate(axis)) return code;
+    if (const int32_t code = channelCheck(channel)) return code;
+    return size(axis, &n);
+}
+
 }  // namespace
 
 extern "C" {
@@ -391,10 +398,8 @@ TVZ_API TvBool TvTraceGetPeriodRange(int16_t axis, uint16_t* min, uint16_t* max)
 
 TVZ_API TvBool TvTraceGetTraceTypeNumber(int16_t axis, int16_t channel, int16_t* count) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = listGate(axis)) return code;
-        if (const int32_t code = channelCheck(channel)) return code;
         int32_t n = 0;
-        if (const int32_t code = TraceTypeCount(axis, &n)) return code;
+        if (const int32_t code = channelListSize(axis, channel, TraceTypeCount, n)) return code;
         if (!count) return TV_ERR_ARG3;
         *count = static_cast<int16_t>(n);
         return TV_OK;
@@ -403,10 +408,8 @@ TVZ_API TvBool TvTraceGetTraceTypeNumber(int16_t axis, int16_t channel, int16_t*
 
 TVZ_API TvBool TvTraceGetTraceTypeList(int16_t axis, int16_t channel, TvTraceTypeEntry list[]) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = listGate(axis)) return code;
-        if (const int32_t code = channelCheck(channel)) return code;
         int32_t n = 0;
-        if (const int32_t code = TraceTypeCount(axis, &n)) return code;
+        if (const int32_t code = channelListSize(axis, channel, TraceTypeCount, n)) return code;
         if (!list) return TV_ERR_ARG3;
         for (int i = 0; i < n; ++i) {
             TraceQuantity q{};
@@ -424,10 +427,8 @@ TVZ_API TvBool TvTraceGetTraceTypeList(int16_t axis, int16_t channel, TvTraceTyp
 
 TVZ_API TvBool TvTraceGetIOTraceTypeNumber(int16_t axis, int16_t channel, int16_t* count) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = listGate(axis)) return code;
-        if (const int32_t code = channelCheck(channel)) return code;
         int32_t n = 0;
-        if (const int32_t code = IoTraceSignalCount(axis, &n)) return code;
+        if (const int32_t code = channelListSize(axis, channel, IoTraceSignalCount, n)) return code;
         if (!count) return TV_ERR_ARG3;
         *count = static_cast<int16_t>(n);
         return TV_OK;
@@ -436,10 +437,8 @@ TVZ_API TvBool TvTraceGetIOTraceTypeNumber(int16_t axis, int16_t channel, int16_
 
 TVZ_API TvBool TvTraceGetIOTraceTypeList(int16_t axis, int16_t channel, TvSignalEntry list[]) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = listGate(axis)) return code;
-        if (const int32_t code = channelCheck(channel)) return code;
         int32_t n = 0;
-        if (const int32_t code = IoTraceSignalCount(axis, &n)) return code;
+        if (const int32_t code = channelListSize(axis, channel, IoTraceSignalCount, n)) return code;
         if (!list) return TV_ERR_ARG3;
         for (int i = 0; i < n; ++i) {
             TraceSignal signal{};

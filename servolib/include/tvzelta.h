@@ -57,6 +57,11 @@
 
 #include <stdint.h>
 
+/* The records TVZELTA passes on from the model database are that library's
+ * own: the drive library cannot run without it, and one definition keeps the
+ * two layouts from drifting apart. */
+#include "servodb/include/tvdbase.h"
+
 #ifdef __cplusplus
 extern "C" {
 #define TVZ_STATIC_ASSERT static_assert
@@ -171,36 +176,9 @@ typedef struct TvMonitorItem {
 } TvMonitorItem;
 TVZ_STATIC_ASSERT(sizeof(TvMonitorItem) == 8, "TvMonitorItem is 8 bytes");
 
-/* A parameter as the model database describes it (the layout of
- * TvdbParameterRecord); both addresses are register numbers 0 ... 0xFFFF. */
-typedef struct TvPrmInfo {
-    int32_t parameter_id;
-    char user_constant[20];
-    char category_name[128];
-    char parameter_name[60];
-    int32_t nibble_data_id;
-    int32_t dec_data_id;
-    int32_t decdata_num;
-    int32_t volatile_address;
-    int32_t nonvolatile_address;
-    int16_t size;
-    char unit[30];
-    float unit_multiplier;
-    char unit_name[20];
-    int32_t max;
-    int32_t min;
-    int16_t max_check;
-    int16_t min_check;
-    int32_t initial_value;
-    int16_t edit_type;
-    int16_t disp_type;
-    int16_t user_level;
-    int16_t control_mode;
-    int16_t effective_timing;
-    int32_t fixed_id;
-    char parameter_help[128];
-} TvPrmInfo;
-TVZ_STATIC_ASSERT(sizeof(TvPrmInfo) == 446, "TvPrmInfo is 446 bytes");
+/* A parameter as the model database describes it; both addresses are
+ * reduced to register numbers 0 ... 0xFFFF. */
+typedef TvdbParameterRecord TvPrmInfo;
 
 typedef struct TvMonitorInfo {
     int32_t monitor_id;
@@ -236,14 +214,7 @@ typedef struct TvNibbleInfo {
 } TvNibbleInfo;
 TVZ_STATIC_ASSERT(sizeof(TvNibbleInfo) == 8832, "TvNibbleInfo is 8832 bytes");
 
-/* The layout of TvdbAlarmRecord. */
-typedef struct TvAlarmInfo {
-    int32_t alarm_code;
-    char alarm_name[50];
-    int16_t alarm_output;
-    char help_path[128];
-} TvAlarmInfo;
-TVZ_STATIC_ASSERT(sizeof(TvAlarmInfo) == 184, "TvAlarmInfo is 184 bytes");
+typedef TvdbAlarmRecord TvAlarmInfo;
 
 typedef struct TvCapacityEntry {
     char symbol[25];
@@ -251,14 +222,8 @@ typedef struct TvCapacityEntry {
 } TvCapacityEntry;
 TVZ_STATIC_ASSERT(sizeof(TvCapacityEntry) == 29, "TvCapacityEntry is 29 bytes");
 
-/* An IO signal (the layout of TvdbIOEntry). */
-typedef struct TvIOEntry {
-    char logical_name[20];
-    char physical_name[20];
-    int16_t positive_logic;
-    int16_t reverse;
-} TvIOEntry;
-TVZ_STATIC_ASSERT(sizeof(TvIOEntry) == 44, "TvIOEntry is 44 bytes");
+/* An IO signal. */
+typedef TvdbIOEntry TvIOEntry;
 
 /* ---- Records of the long operations ---- */
 
