@@ -93,6 +93,24 @@ TEST(ExportTrace, CallWithoutClientInstanceTracesItsArgumentsAndTheSessionError)
     EXPECT_EQ(lines[8], "\n");
 }
 
+TEST(ExportTrace, LocationEnumerationNamesItsProcedure) {
+    TestViewer viewer("FP");
+    ASSERT_EQ(runClient("modifiers"), 0);
+    const std::vector<std::string> lines = viewer.Drain();
+    const std::vector<std::string> expected = {
+        "\n",
+        "RLYEnumModifiers\n",
+        "   hProject = 7\n",
+        "   lpszPLC = {PLC1}\n",
+        "   lpszDataLocation = NULL\n",
+        "   lpfnModifierEnumProc = 00000000\n",
+        "   lParam = 0000002A\n",
+        "   Result: RLY_ERROR   RLY_C_SESSION      RLY_E_INIT_FAIL\n",
+        "\n",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(ExportTrace, APasswordIsNeverTracedInClear) {
     TestViewer viewer("FP");
     ASSERT_EQ(runClient("user"), 0);
