@@ -18,6 +18,25 @@ unsigned long procValue(RLYTRANSFERPROC proc) {
     return PointerValue(reinterpret_cast<const void*>(proc));
 }
 
+// The program transfers trace alike in both directions but for the names.
+RLYRESULT transferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
+                          uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC proc, intptr_t lParam) {
+    const char* name = upload ? "RLYUploadProgram" : "RLYDownloadProgram";
+    const char* procName = upload ? "lpfnUplProc" : "lpDownlProc";
+    return RunExport(name, [&] {
+        rly::TraceFunction("%s\n", name);
+        rly::TraceParameter("   hPLC = %d\n", hPLC);
+        rly::TraceParameter("   lpszSrcFilename = %s\n", textOrNull(lpszSrcFilename));
+        rly::TraceParameter("   lpszDestFilename = %s\n", textOrNull(lpszDestFilename));
+        rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
+        rly::TraceParameter("   wMasklen = %d\n", wMasklen);
+        rly::TraceParameter("   %s = %08lX\n", procName, procValue(proc));
+        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        return CRlyapiApp::Get().TransferProgram(upload, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask,
+                                                 wMasklen, proc, lParam);
+    });
+}
+
 }  // namespace
 
 extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
@@ -59,33 +78,13 @@ extern "C" RLYRESULT RLYUploadMemory(uint16_t hPLC, const char* lpszStartAddress
 extern "C" RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilename,
                                         const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
                                         RLYTRANSFERPROC lpDownlProc, intptr_t lParam) {
-    return RunExport("RLYDownloadProgram", [&] {
-        rly::TraceFunction("RLYDownloadProgram\n");
-        rly::TraceParameter("   hPLC = %d\n", hPLC);
-        rly::TraceParameter("   lpszSrcFilename = %s\n", textOrNull(lpszSrcFilename));
-        rly::TraceParameter("   lpszDestFilename = %s\n", textOrNull(lpszDestFilename));
-        rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
-        rly::TraceParameter("   wMasklen = %d\n", wMasklen);
-        rly::TraceParameter("   lpDownlProc = %08lX\n", procValue(lpDownlProc));
-        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().TransferProgram(false, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask,
-                                                 wMasklen, lpDownlProc, lParam);
-    });
+    return transferProgram(false, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask, wMasklen, lpDownlProc,
+                           lParam);
 }
 
 extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
                                       uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpfnUplProc,
                                       intptr_t lParam) {
-    return RunExport("RLYUploadProgram", [&] {
-        rly::TraceFunction("RLYUploadProgram\n");
-        rly::TraceParameter("   hPLC = %d\n", hPLC);
-        rly::TraceParameter("   lpszSrcFilename = %s\n", textOrNull(lpszSrcFilename));
-        rly::TraceParameter("   lpszDestFilename = %s\n", textOrNull(lpszDestFilename));
-        rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
-        rly::TraceParameter("   wMasklen = %d\n", wMasklen);
-        rly::TraceParameter("   lpfnUplProc = %08lX\n", procValue(lpfnUplProc));
-        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().TransferProgram(true, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask,
-                                                 wMasklen, lpfnUplProc, lParam);
-    });
+    return transferProgram(true, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask, wMasklen, lpfnUplProc,
+                           lParam);
 }
