@@ -4,15 +4,12 @@
 #include "frame/RlyapiApp.h"
 #include "rlyapi.h"
 
+using rlyapi::PlainText;
 using rlyapi::PointerValue;
 using rlyapi::RunExport;
 using rlyapi::TextArgument;
 
 namespace {
-
-const char* textOrNull(const char* text) {
-    return text ? text : "NULL";
-}
 
 unsigned long procValue(RLYTRANSFERPROC proc) {
     return PointerValue(reinterpret_cast<const void*>(proc));
@@ -26,8 +23,8 @@ RLYRESULT transferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilenam
     return RunExport(name, [&] {
         rly::TraceFunction("%s\n", name);
         rly::TraceParameter("   hPLC = %d\n", hPLC);
-        rly::TraceParameter("   lpszSrcFilename = %s\n", textOrNull(lpszSrcFilename));
-        rly::TraceParameter("   lpszDestFilename = %s\n", textOrNull(lpszDestFilename));
+        rly::TraceParameter("   lpszSrcFilename = %s\n", PlainText(lpszSrcFilename));
+        rly::TraceParameter("   lpszDestFilename = %s\n", PlainText(lpszDestFilename));
         rly::TraceParameter("   lpEndmask = %08lX\n", PointerValue(lpEndmask));
         rly::TraceParameter("   wMasklen = %d\n", wMasklen);
         rly::TraceParameter("   %s = %08lX\n", procName, procValue(proc));
@@ -45,8 +42,8 @@ extern "C" RLYRESULT RLYDownloadMemory(uint16_t hPLC, const char* lpszStartAddre
     return RunExport("RLYDownloadMemory", [&] {
         rly::TraceFunction("RLYDownloadMemory\n");
         rly::TraceParameter("   hPLC = %d\n", hPLC);
-        rly::TraceParameter("   lpszStartAddress = %s\n", textOrNull(lpszStartAddress));
-        rly::TraceParameter("   lpszFilename = %s\n", textOrNull(lpszFilename));
+        rly::TraceParameter("   lpszStartAddress = %s\n", PlainText(lpszStartAddress));
+        rly::TraceParameter("   lpszFilename = %s\n", PlainText(lpszFilename));
         rly::TraceParameter("   lpbData = %08lX\n", PointerValue(lpbData));
         rly::TraceParameter("   lOffset = %ld\n", static_cast<long>(lOffset));
         rly::TraceParameter("   lLength = %ld\n", static_cast<long>(lLength));
