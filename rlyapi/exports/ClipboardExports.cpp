@@ -4,15 +4,11 @@
 #include "frame/ExportCall.h"
 #include "rlyapi.h"
 
+using rlyapi::PlainText;
 using rlyapi::PointerValue;
 using rlyapi::RunExport;
 
 namespace {
-
-// Input texts of these exports are traced as they are.
-const char* textOrNull(const char* text) {
-    return text ? text : "NULL";
-}
 
 long pointerNumber(const void* p) {
     return static_cast<long>(PointerValue(p));
@@ -50,10 +46,10 @@ extern "C" RLYRESULT RLYAddItemToClipboard(void** pClipInfo, int32_t ddtType, co
         rly::TraceFunction("RLYAddItemToClipboard\n");
         rly::TraceParameter("\tpClipInfo = %08lX\n", PointerValue(pClipInfo));
         rly::TraceParameter("   ddtType = %04X\n", static_cast<unsigned>(ddtType));
-        rly::TraceParameter("   lpszKey= %s\n", textOrNull(lpszKey));
-        rly::TraceParameter("   lpszItemName= %s\n", textOrNull(lpszItemName));
-        rly::TraceParameter("   lpszConfig= %s\n", textOrNull(lpszConfig));
-        rly::TraceParameter("   lpszComment= %s\n", textOrNull(lpszComment));
+        rly::TraceParameter("   lpszKey= %s\n", PlainText(lpszKey));
+        rly::TraceParameter("   lpszItemName= %s\n", PlainText(lpszItemName));
+        rly::TraceParameter("   lpszConfig= %s\n", PlainText(lpszConfig));
+        rly::TraceParameter("   lpszComment= %s\n", PlainText(lpszComment));
         return rlyapi::AddItemToClipboard(pClipInfo, ddtType, lpszKey, lpszItemName, lpszConfig, lpszComment);
     });
 }

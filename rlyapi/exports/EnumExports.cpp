@@ -8,6 +8,36 @@ using rlyapi::PointerValue;
 using rlyapi::RunExport;
 using rlyapi::TextArgument;
 
+namespace {
+
+// The two point enumerations differ only in the name they trace under.
+RLYRESULT enumPoints(const char* name, uint16_t hProject, const char* lpszFilter,
+                     RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
+    return RunExport(name, [&] {
+        rly::TraceFunction("%s\n", name);
+        rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
+        rly::TraceParameter("   lpszFilter = %s\n", TextArgument(lpszFilter).c_str());
+        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n",
+                            PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
+        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        return CRlyapiApp::Get().EnumPoints(hProject, lpszFilter, lpfnPointsEnumProc, lParam);
+    });
+}
+
+// The argument lines of the enumerations over a PLC definition's data location.
+void traceLocationArguments(const char* name, uint16_t hProject, const char* lpszPLC,
+                            const char* lpszDataLocation, const char* procName, const void* proc,
+                            intptr_t lParam) {
+    rly::TraceFunction("%s\n", name);
+    rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
+    rly::TraceParameter("   lpszPLC = %s\n", TextArgument(lpszPLC).c_str());
+    rly::TraceParameter("   lpszDataLocation = %s\n", TextArgument(lpszDataLocation).c_str());
+    rly::TraceParameter("   %s = %08lX\n", procName, PointerValue(proc));
+    rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+}
+
+}  // namespace
+
 extern "C" RLYRESULT RLYEnumPLCs(uint16_t hProject, RLYPLCSENUMPROC lpfnPLCsEnumProc, intptr_t lParam) {
     return RunExport("RLYEnumPLCs", [&] {
         rly::TraceFunction("RLYEnumPLCs\n");
@@ -21,28 +51,12 @@ extern "C" RLYRESULT RLYEnumPLCs(uint16_t hProject, RLYPLCSENUMPROC lpfnPLCsEnum
 
 extern "C" RLYRESULT RLYEnumPoints(uint16_t hProject, const char* lpszFilter,
                                    RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
-    return RunExport("RLYEnumPoints", [&] {
-        rly::TraceFunction("RLYEnumPoints\n");
-        rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
-        rly::TraceParameter("   lpszFilter = %s\n", TextArgument(lpszFilter).c_str());
-        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n",
-                            PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
-        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().EnumPoints(hProject, lpszFilter, lpfnPointsEnumProc, lParam);
-    });
+    return enumPoints("RLYEnumPoints", hProject, lpszFilter, lpfnPointsEnumProc, lParam);
 }
 
 extern "C" RLYRESULT RLYEnumPointsEx(uint16_t hProject, const char* lpszFilter,
                                      RLYPOINTSENUMPROC lpfnPointsEnumProc, intptr_t lParam) {
-    return RunExport("RLYEnumPointsEx", [&] {
-        rly::TraceFunction("RLYEnumPointsEx\n");
-        rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
-        rly::TraceParameter("   lpszFilter = %s\n", TextArgument(lpszFilter).c_str());
-        rly::TraceParameter("   lpfnPointsEnumProc = %08lX\n",
-                            PointerValue(reinterpret_cast<const void*>(lpfnPointsEnumProc)));
-        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
-        return CRlyapiApp::Get().EnumPoints(hProject, lpszFilter, lpfnPointsEnumProc, lParam);
-    });
+    return enumPoints("RLYEnumPointsEx", hProject, lpszFilter, lpfnPointsEnumProc, lParam);
 }
 
 extern "C" RLYRESULT RLYEnumNetworkTypes(RLYNETWORKENUMPROC lpfnNetworkEnumProc, intptr_t lParam,
@@ -82,13 +96,8 @@ extern "C" RLYRESULT RLYEnumPLCModes(RLYPLCMODEENUMPROC lpModeEnumProc, intptr_t
 extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                       RLYDATATYPEENUMPROC lpfnDataTypeEnumProc, intptr_t lParam) {
     return RunExport("RLYEnumDataTypes", [&] {
-        rly::TraceFunction("RLYEnumDataTypes\n");
-        rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
-        rly::TraceParameter("   lpszPLC = %s\n", TextArgument(lpszPLC).c_str());
-        rly::TraceParameter("   lpszDataLocation = %s\n", TextArgument(lpszDataLocation).c_str());
-        rly::TraceParameter("   lpfnDataTypeEnumProc = %08lX\n",
-                            PointerValue(reinterpret_cast<const void*>(lpfnDataTypeEnumProc)));
-        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        traceLocationArguments("RLYEnumDataTypes", hProject, lpszPLC, lpszDataLocation, "lpfnDataTypeEnumProc",
+                               reinterpret_cast<const void*>(lpfnDataTypeEnumProc), lParam);
         return CRlyapiApp::Get().EnumDataTypes(hProject, lpszPLC, lpszDataLocation, lpfnDataTypeEnumProc,
                                                lParam);
     });
@@ -97,13 +106,8 @@ extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, co
 extern "C" RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                       RLYADDRMODIFIERENUMPROC lpfnModifierEnumProc, intptr_t lParam) {
     return RunExport("RLYEnumModifiers", [&] {
-        rly::TraceFunction("RLYEnumModifiers\n");
-        rly::TraceParameter("   hProject = %d\n", static_cast<int>(hProject));
-        rly::TraceParameter("   lpszPLC = %s\n", TextArgument(lpszPLC).c_str());
-        rly::TraceParameter("   lpszDataLocation = %s\n", TextArgument(lpszDataLocation).c_str());
-        rly::TraceParameter("   lpfnModifierEnumProc = %08lX\n",
-                            PointerValue(reinterpret_cast<const void*>(lpfnModifierEnumProc)));
-        rly::TraceParameter("   lParam = %08lX\n", static_cast<unsigned long>(lParam));
+        traceLocationArguments("RLYEnumModifiers", hProject, lpszPLC, lpszDataLocation, "lpfnModifierEnumProc",
+                               reinterpret_cast<const void*>(lpfnModifierEnumProc), lParam);
         return CRlyapiApp::Get().EnumModifiers(hProject, lpszPLC, lpszDataLocation, lpfnModifierEnumProc,
                                                lParam);
     });

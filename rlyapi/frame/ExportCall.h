@@ -28,6 +28,12 @@ struct TextArgument {
     std::string m_text;
 };
 
+// The form of an input text that some exports trace as it stands: the
+// text, or NULL.
+inline const char* PlainText(const char* text) {
+    return text ? text : "NULL";
+}
+
 template <class Body>
 RLYRESULT RunExport(const char* name, Body&& body) noexcept {
     RLYRESULT result = kInitFail;

@@ -7,7 +7,6 @@
 
 #include "frame/EventHandle.h"
 #include "frame/ServerDataView.h"
-#include "platform/places/Places.h"
 #include "rlyapi/tests/FrameFixture.h"
 
 namespace com = platform::com;
@@ -212,19 +211,8 @@ TEST_F(Callback, DataListIsReadThroughRebasedPointersIntoTheLibrarysOwnRecords) 
 }
 
 TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
-    const uint16_t h = [&] {
-        std::string name = (platform::places::homeDir() / "Plant.rly").string();
-        name.resize(1025);
-        uint16_t handle = 0;
-        RLYOpenProject(0, nullptr, name.data(), 5, &handle);
-        return handle;
-    }();
-    com::ComPtr<middleware::IRLYProject> project;
-    CRlyapiApp::Get().GetDbms()->GetProject(h, project.put());
-    RLYITEM plc{};
-    plc.dwType = 1;
-    middleware::setField(plc.szName, u"PLC1");
-    project->AddItem(&plc);
+    const uint16_t h = openProject("Plant.rly");
+    addPlc(h, u"PLC1");
     CRlyapiApp::Get().OpenDevice(h, 3, "PLC1", 5);
 
     uint32_t reported = 0;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "frame/RlyapiApp.h"
+#include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/fake/RecordingServer.h"
@@ -22,6 +24,29 @@ protected:
         }
         platform::queue::MessageQueue::current().pumpPending();
         fake.reset();
+    }
+
+    static std::string path(const std::string& name) { return (platform::places::homeDir() / name).string(); }
+
+    // Opens a project of the home folder as a client does: the name in a
+    // buffer of 1025 characters.
+    static uint16_t openProject(const std::string& name, uint16_t mode = 0x5) {
+        std::string buffer = path(name);
+        buffer.resize(1025);
+        uint16_t h = 0;
+        EXPECT_EQ(RLYOpenProject(0, nullptr, buffer.data(), mode, &h), 0x0500);
+        return h;
+    }
+
+    // Adds a PLC definition straight through the server's project object, as
+    // another client of the project would.
+    static void addPlc(uint16_t hProject, const char16_t* name) {
+        platform::com::ComPtr<middleware::IRLYProject> project;
+        CRlyapiApp::Get().GetDbms()->GetProject(hProject, project.put());
+        RLYITEM plc{};
+        plc.dwType = 1;
+        middleware::setField(plc.szName, name);
+        project->AddItem(&plc);
     }
 
     std::optional<rlyfake::RecordingServer> fake;

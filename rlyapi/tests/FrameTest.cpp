@@ -9,7 +9,6 @@
 #include "middleware/server/Results.h"
 #include "platform/com/Result.h"
 #include "platform/modal/FileDialogs.h"
-#include "platform/places/Places.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Text.h"
 #include "rlyapi/tests/FrameFixture.h"
@@ -32,17 +31,7 @@ void projectProc(const char* key, intptr_t lParam) {
     *reinterpret_cast<int*>(lParam) += 1;
 }
 
-class Frame : public FrameFixture {
-protected:
-    std::string path(const std::string& name) { return (platform::places::homeDir() / name).string(); }
-    uint16_t openProject(const std::string& name, uint16_t mode = 0x5) {
-        std::string buffer = path(name);
-        buffer.resize(1025);
-        uint16_t h = 0;
-        EXPECT_EQ(RLYOpenProject(0, nullptr, buffer.data(), mode, &h), 0x0500);
-        return h;
-    }
-};
+using Frame = FrameFixture;
 
 }  // namespace
 
@@ -220,12 +209,7 @@ TEST_F(Frame, ProjectProcedureHearsOfEveryAddedItemAndTablesFollowTheEvents) {
 TEST_F(Frame, ProjectWithAPlcThatRefusesToCloseStaysOpen) {
     ASSERT_EQ(RLYInitialize(), 0);
     const uint16_t h = openProject("Plant.rly");
-    com::ComPtr<middleware::IRLYProject> project;
-    CRlyapiApp::Get().GetDbms()->GetProject(h, project.put());
-    RLYITEM plc{};
-    plc.dwType = 1;
-    middleware::setField(plc.szName, u"PLC1");
-    project->AddItem(&plc);
+    addPlc(h, u"PLC1");
     CRlyapiApp::Get().OpenDevice(h, 42, "PLC1", 5);
     EXPECT_EQ(CRlyapiApp::Get().GetDevice(42)->nMode, 5);
 
@@ -242,12 +226,7 @@ TEST_F(Frame, ProjectWithAPlcThatRefusesToCloseStaysOpen) {
 TEST_F(Frame, KeyTranslateFillsTheOtherBuffer) {
     ASSERT_EQ(RLYInitialize(), 0);
     const uint16_t h = openProject("Plant.rly");
-    com::ComPtr<middleware::IRLYProject> project;
-    CRlyapiApp::Get().GetDbms()->GetProject(h, project.put());
-    RLYITEM plc{};
-    plc.dwType = 1;
-    middleware::setField(plc.szName, u"DIRECT");
-    project->AddItem(&plc);
+    addPlc(h, u"DIRECT");
 
     char key[7] = "", name[34] = "direct";
     EXPECT_EQ(RLYKeyTranslate(h, key, name, 7, 0), 0x0500);
