@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,12 @@ private:
     // Lets the reader thread wait on the socket, or not.
     void armReader(bool armed);
     std::shared_ptr<Pending> addPending(uint64_t& id);
+    // Sends a request (its id, then what `writeBody` writes) and waits for
+    // its answer; nullopt when the link broke first.
+    template <typename WriteBody>
+    std::optional<Answer> request(Kind kind, const WriteBody& writeBody);
+    // The interface pointer an answer to Query or Create holds.
+    HRESULT interfaceIn(const std::optional<Answer>& answer, const Guid& id, void** out);
     void sendReturn(uint64_t callId, HRESULT hr, const std::string& outs);
     // Runs `work` on `thread`: now, when that is this thread reading at its
     // top level, else through its queue; false when the thread has no queue.
