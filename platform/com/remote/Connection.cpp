@@ -112,7 +112,6 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
         peer.uid != ::geteuid())
         return nullptr;  // the destructor closes fd
-    c->peerPid_ = peer.pid;
     if (!c->greet()) return nullptr;
     c->ownReader_ = reading == Reading::OwnThread;
     if (c->ownReader_ && !c->start()) return nullptr;

@@ -33,8 +33,6 @@
 //
 // Thread-safe.
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -114,7 +112,6 @@ public:
 
     Role role() const { return role_; }
     bool isOpen() const { return open_.load(std::memory_order_acquire); }
-    pid_t peerPid() const { return peerPid_; }
 
     // Client side: a new object of the class in the peer, asked for by interface.
     HRESULT create(const Guid& classId, const Guid& id, void** out);
@@ -218,7 +215,6 @@ private:
     const std::chrono::milliseconds pingInterval_;
     Events events_;
     int wakeFd_ = -1;
-    pid_t peerPid_ = 0;
     std::atomic<bool> open_{true};
     bool ownReader_ = false;  // set before the link is shared
     int epollFd_ = -1;        // what the reader thread waits on: fd_ (while armed) and wakeFd_
