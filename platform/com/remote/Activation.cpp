@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -135,14 +134,6 @@ std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
 }
 
 }  // namespace
-
-milliseconds startTime() {
-    if (const char* v = std::getenv("KIVO_COM_START_MS"); v && *v) {
-        const long ms = std::strtol(v, nullptr, 10);
-        if (ms > 0) return milliseconds(ms);
-    }
-    return milliseconds(10000);
-}
 
 HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instancing instancing,
                             const Guid& id, void** out) {

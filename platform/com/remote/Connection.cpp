@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -64,14 +63,6 @@ PostDone::~PostDone() {
 
 PostCompletion PostDone::take() {
     return innermostPostDone ? std::exchange(innermostPostDone->done_, nullptr) : PostCompletion();
-}
-
-std::chrono::milliseconds silenceTime() {
-    if (const char* v = std::getenv("KIVO_COM_SILENCE_MS"); v && *v) {
-        const long ms = std::strtol(v, nullptr, 10);
-        if (ms > 0) return milliseconds(ms);
-    }
-    return milliseconds(10000);
 }
 
 enum class Connection::Kind : uint8_t {

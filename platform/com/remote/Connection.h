@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/remote/Times.h"
 #include "platform/com/remote/Wire.h"
 #include "platform/queue/MessageQueue.h"
 
@@ -79,9 +80,6 @@ private:
     PostCompletion done_;
     PostDone* outer_;
 };
-
-// The silence after which a peer counts as gone: KIVO_COM_SILENCE_MS, else 10 s.
-std::chrono::milliseconds silenceTime();
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
