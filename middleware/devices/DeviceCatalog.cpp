@@ -195,12 +195,6 @@ const DeviceType* findDeviceType(std::string_view key) {
     return byName<DeviceType>(kDevices, key, &DeviceType::key);
 }
 
-const DeviceType* findDeviceCode(uint16_t code) {
-    const auto it = std::find_if(std::begin(kDevices), std::end(kDevices),
-                                 [&](const DeviceType& d) { return d.code == code; });
-    return it == std::end(kDevices) ? nullptr : &*it;
-}
-
 std::span<const NetworkType> networkTypes() {
     return kNetworks;
 }

@@ -77,8 +77,6 @@ struct Modifier {
 std::span<const DeviceType> deviceTypes();
 // By key, without regard to case; null when unknown.
 const DeviceType* findDeviceType(std::string_view key);
-// The device with this identification code; null when none.
-const DeviceType* findDeviceCode(uint16_t code);
 
 std::span<const NetworkType> networkTypes();
 // By id, without regard to case; null when unknown.

@@ -6,6 +6,7 @@
 
 #include "common/config/ConfigString.h"
 #include "middleware/devices/PlcBlocks.h"
+#include "platform/text/Text.h"
 
 namespace middleware::plc {
 namespace {
@@ -35,8 +36,7 @@ std::string readText(std::span<const uint8_t> data, std::size_t at, std::size_t 
 
 // `text` into a field of `size` bytes, one of them kept for its NUL.
 void putText(std::vector<uint8_t>& bytes, std::size_t at, std::string_view text, std::size_t size) {
-    const std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(bytes.data() + at, text.data(), n);
+    platform::text::copyToField(reinterpret_cast<char*>(bytes.data() + at), size, text);
 }
 
 const SubBlock* find(const std::vector<SubBlock>& subs, uint16_t type) {

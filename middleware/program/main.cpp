@@ -41,6 +41,21 @@ void serve(const com::Guid& classId) {
     factory->Release();
 }
 
+// The classes the server makes objects of for its clients.
+struct ServedClass {
+    const com::Guid& id;
+    void (*serve)(const com::Guid& classId);
+};
+const ServedClass kServed[] = {
+    {middleware::CLSID_RLYDbms, &serve<middleware::DbmsObject>},
+    {middleware::CLSID_RLYConfig, &serve<middleware::ConfigObject>},
+    {middleware::CLSID_RLYComms, &serve<middleware::CommsObject>},
+    {middleware::CLSID_RLYData, &serve<middleware::DataObject>},
+    {middleware::CLSID_RLYItemFactory, &serve<middleware::ItemFactory>},
+    {middleware::CLSID_RLYCategoryManager, &serve<middleware::CategoryManager>},
+    {middleware::CLSID_RLYStatistics, &serve<middleware::StatisticsObject>},
+};
+
 bool argument(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)
         if ((argv[i][0] == '-' || argv[i][0] == '/') && strcasecmp(argv[i] + 1, name) == 0) return true;
@@ -54,13 +69,7 @@ int runServer(const std::filesystem::path& self) {
         std::fprintf(stderr, "kivo-middleware: the shared memory RLY_SERVER_DATA cannot be made\n");
         return 1;
     }
-    serve<middleware::DbmsObject>(middleware::CLSID_RLYDbms);
-    serve<middleware::ConfigObject>(middleware::CLSID_RLYConfig);
-    serve<middleware::CommsObject>(middleware::CLSID_RLYComms);
-    serve<middleware::DataObject>(middleware::CLSID_RLYData);
-    serve<middleware::ItemFactory>(middleware::CLSID_RLYItemFactory);
-    serve<middleware::CategoryManager>(middleware::CLSID_RLYCategoryManager);
-    serve<middleware::StatisticsObject>(middleware::CLSID_RLYStatistics);
+    for (const ServedClass& served : kServed) served.serve(served.id);
     int code = 0;
     {
         remote::LocalServer local;
@@ -69,11 +78,7 @@ int runServer(const std::filesystem::path& self) {
     }
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();
-    for (const com::Guid& id :
-         {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig, middleware::CLSID_RLYComms,
-          middleware::CLSID_RLYData, middleware::CLSID_RLYItemFactory, middleware::CLSID_RLYCategoryManager,
-          middleware::CLSID_RLYStatistics})
-        com::revokeClassObject(id);
+    for (const ServedClass& served : kServed) com::revokeClassObject(served.id);
     return code;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "common/util/StringRoutines.h"
 #include "middleware/serial/CompoWayFFrame.h"
 #include "platform/text/Text.h"
 
@@ -20,16 +21,6 @@ namespace ps = platform::serial;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kWriteLimit = std::chrono::milliseconds(1000);
-
-std::vector<std::string_view> fields(std::string_view text) {
-    std::vector<std::string_view> out;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        out.push_back(platform::text::trim(text.substr(start, comma - start)));
-        if (comma == std::string_view::npos) return out;
-        start = comma + 1;
-    }
-}
 
 std::optional<int> number(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
@@ -50,7 +41,7 @@ std::map<std::string, std::weak_ptr<SerialLine>> g_lines;
 }  // namespace
 
 std::optional<PortSetting> parsePortSetting(std::string_view text) {
-    const auto f = fields(text);
+    const std::vector<std::string> f = rly::SplitList(text, ',');
     if (f.size() != 5 || f[0].empty()) return std::nullopt;
     const auto baud = number(f[1]);
     const auto parity = f[2].empty() ? std::nullopt : ps::parityFromLetter(f[2][0]);

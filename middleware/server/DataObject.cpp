@@ -1,7 +1,5 @@
 #include "middleware/server/DataObject.h"
 
-#include <cstring>
-
 #include "common/address/PhysicalAddress.h"
 #include "common/util/StringRoutines.h"
 #include "middleware/devices/DeviceCatalog.h"
@@ -34,10 +32,7 @@ std::string knownName(uint32_t kind, const std::string& name) {
     return n ? n->id : "";
 }
 
-template <std::size_t N>
-std::string textOf(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using platform::text::textOfField;
 
 }  // namespace
 
@@ -57,14 +52,14 @@ HRESULT DataObject::RegisterTypes(uint32_t kind, const char16_t* list, char16_t*
 
 HRESULT DataObject::MakeOrSplitAddress(PhysicalAddressRecord* record) {
     if (!record) return answer(kDataBadKind);
-    const std::string address = textOf(record->szAddress);
+    const std::string address = textOfField(record->szAddress);
     if (address.empty()) {
         const devices::DataType* type = devices::findDataType(static_cast<uint16_t>(record->dwInternalType));
         std::string made;
-        if (!rly::MakePhysicalAddressText(textOf(record->szPLC).c_str(), textOf(record->szModifier).c_str(),
-                                          textOf(record->szLocation).c_str(),
-                                          static_cast<uint16_t>(record->dwElements),
-                                          type ? type->name : nullptr, &made) ||
+        if (!rly::MakePhysicalAddressText(
+                textOfField(record->szPLC).c_str(), textOfField(record->szModifier).c_str(),
+                textOfField(record->szLocation).c_str(), static_cast<uint16_t>(record->dwElements),
+                type ? type->name : nullptr, &made) ||
             made.size() >= sizeof record->szAddress)
             return answer(kDataBadAddress);
         platform::text::copyToField(record->szAddress, sizeof record->szAddress, made);

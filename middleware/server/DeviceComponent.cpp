@@ -1,7 +1,6 @@
 #include "middleware/server/DeviceComponent.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "common/address/PhysicalAddress.h"
 #include "common/config/ConfigString.h"
@@ -43,10 +42,7 @@ void putText(char (&field)[N], std::string_view text) {
     platform::text::copyToField(field, N, text);
 }
 
-template <std::size_t N>
-std::string textOf(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+using platform::text::textOfField;
 
 }  // namespace
 
@@ -193,9 +189,9 @@ HRESULT DeviceComponent::GetInfo(RLYITEMINFO* record) {
 HRESULT DeviceComponent::CheckLocation(uint32_t flags, RLYLOCATIONINFO* record) {
     if (!record) return answer(kDeviceBadArgument);
     if (!device_) return answer(kDeviceBadAddress);
-    const std::string modifier = platform::text::toUpperAscii(textOf(record->szModifier));
-    const std::string suffix = textOf(record->szSuffix);
-    const Location at = parseLocation(*device_, textOf(record->szLocation), extension_);
+    const std::string modifier = platform::text::toUpperAscii(textOfField(record->szModifier));
+    const std::string suffix = textOfField(record->szSuffix);
+    const Location at = parseLocation(*device_, textOfField(record->szLocation), extension_);
     const devices::DataType* type = nullptr;
     if (uint32_t number = 0; decimal(suffix, number))
         type = devices::findDataType(static_cast<uint16_t>(number));
@@ -225,8 +221,8 @@ HRESULT DeviceComponent::ParseAddress(PhysicalAddressRecord* record) {
     if (!record) return answer(kDeviceBadArgument);
     std::string plc, modifier, location, type;
     int count = 1;
-    if (!rly::SplitPhysicalAddressText(textOf(record->szAddress).c_str(), &plc, &modifier, &location, &count,
-                                       &type))
+    if (!rly::SplitPhysicalAddressText(textOfField(record->szAddress).c_str(), &plc, &modifier, &location,
+                                       &count, &type))
         return answer(kDeviceBadAddress);
     const devices::DataType* dataType = type.empty() ? nullptr : devices::findDataType(type);
     if (!type.empty() && !dataType) return answer(kDeviceBadAddress);

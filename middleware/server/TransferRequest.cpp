@@ -4,6 +4,7 @@
 
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/server/Results.h"
+#include "platform/text/Text.h"
 
 namespace middleware {
 namespace {
@@ -16,8 +17,7 @@ constexpr std::size_t kMemoryFixed = 324;
 constexpr std::size_t kProgramFixed = 522;
 
 std::string text(std::span<const uint8_t> data, std::size_t at, std::size_t width) {
-    const char* p = reinterpret_cast<const char*>(data.data() + at);
-    return std::string(p, strnlen(p, width));
+    return platform::text::textOfField(reinterpret_cast<const char*>(data.data() + at), width);
 }
 
 int32_t signed32(std::span<const uint8_t> data, std::size_t at) {

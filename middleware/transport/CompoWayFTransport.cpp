@@ -65,9 +65,7 @@ CompoWayFTransport::CompoWayFTransport(std::shared_ptr<serial::SerialLine> line,
 }
 
 CompoWayFTransport::~CompoWayFTransport() {
-    std::map<uint64_t, Done> waiting;
-    waiting.swap(inflight_->waiting);
-    for (auto& [id, done] : waiting) done(Answer{kPlcAborted, {}});
+    owed_->abortAll();
 }
 
 void CompoWayFTransport::send(uint16_t command, std::string_view block, Done done) {
@@ -82,22 +80,15 @@ void CompoWayFTransport::send(uint16_t command, std::string_view block, Done don
     exchange.settings = settings_;
     exchange.timeout = std::chrono::milliseconds(request->timeoutMs ? request->timeoutMs : timeoutMs_);
     exchange.retries = request->retries == plc::kRawRetriesOfPlc ? retries_ : request->retries;
-    const uint64_t id = nextId_++;
-    inflight_->waiting.emplace(id, std::move(done));
+    const uint64_t id = owed_->add(std::move(done));
     // The line's thread hands the outcome to the main thread, where it finds
     // its command only while the transport is still there.
-    std::weak_ptr<Inflight> inflight = inflight_;
+    std::weak_ptr<OwedAnswers> owed = owed_;
     Timers& timers = timers_;
-    line_->exchange(std::move(exchange), [inflight, id, &timers](serial::SerialLine::Outcome outcome,
-                                                                 std::string response) {
-        timers.post([inflight, id, answer = answerOf(outcome, response)]() mutable {
-            const auto still = inflight.lock();
-            if (!still) return;
-            const auto it = still->waiting.find(id);
-            if (it == still->waiting.end()) return;
-            Done finish = std::move(it->second);
-            still->waiting.erase(it);
-            finish(std::move(answer));
+    line_->exchange(std::move(exchange), [owed, id, &timers](serial::SerialLine::Outcome outcome,
+                                                             std::string response) {
+        timers.post([owed, id, answer = answerOf(outcome, response)]() mutable {
+            if (const auto still = owed.lock()) still->give(id, std::move(answer));
         });
     });
 }

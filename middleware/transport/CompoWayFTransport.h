@@ -12,10 +12,10 @@
 // The line is shared with every other PLC on the same port; exchanges go
 // one at a time. Answers are given on the server's main thread.
 
-#include <map>
 #include <memory>
 
 #include "middleware/serial/SerialLine.h"
+#include "middleware/transport/OwedAnswers.h"
 #include "middleware/transport/PlcTransport.h"
 
 namespace middleware {
@@ -33,12 +33,6 @@ public:
     std::string resource() const override { return resource_; }
 
 private:
-    // Answers still to be given; the line's completions find them here
-    // only while the transport lives.
-    struct Inflight {
-        std::map<uint64_t, Done> waiting;
-    };
-
     CompoWayFTransport(std::shared_ptr<serial::SerialLine> line, const serial::PortSetting& port,
                        const std::string& config, Timers& timers);
 
@@ -48,8 +42,7 @@ private:
     int retries_;
     std::string resource_;
     Timers& timers_;
-    std::shared_ptr<Inflight> inflight_ = std::make_shared<Inflight>();
-    uint64_t nextId_ = 1;
+    std::shared_ptr<OwedAnswers> owed_ = std::make_shared<OwedAnswers>();
 };
 
 }  // namespace middleware

@@ -51,9 +51,7 @@ VirtualPlcTransport::VirtualPlcTransport(const Library& library, Timers& timers,
     : library_(library), timers_(timers), timeoutMs_(timeoutMs) {}
 
 VirtualPlcTransport::~VirtualPlcTransport() {
-    std::map<uint64_t, Done> waiting;
-    waiting.swap(inflight_->waiting);
-    for (auto& [id, done] : waiting) done(Answer{kPlcAborted, {}});
+    inflight_->owed.abortAll();
     // After this no later answer reaches later_.
     if (plc_) library_.close(plc_);
 }
@@ -80,8 +78,7 @@ void VirtualPlcTransport::send(uint16_t command, std::string_view block, Done do
         done(std::move(answer));
         return;
     }
-    const uint64_t id = nextId_++;
-    inflight_->waiting.emplace(id, std::move(done));
+    const uint64_t id = inflight_->owed.add(std::move(done));
     if (raw.nDelayMs == KIVO_VPLC_LATER) {
         // The PLC waits for something outside it; it is still silent after its time-out.
         inflight_->tickets.emplace(raw.dwTicket, id);
@@ -103,12 +100,8 @@ void VirtualPlcTransport::takeLater(void* context, KivoVirtualPlcAnswer* raw) {
         if (waiting == still->tickets.end()) return;
         const uint64_t id = waiting->second;
         still->tickets.erase(waiting);
-        const auto it = still->waiting.find(id);
-        // Silent for too long: its time-out has answered it already.
-        if (it == still->waiting.end()) return;
-        Done done = std::move(it->second);
-        still->waiting.erase(it);
-        done(std::move(answer));
+        // Silent for too long, it has been answered by its time-out already.
+        still->owed.give(id, std::move(answer));
     });
 }
 
@@ -119,13 +112,7 @@ std::string VirtualPlcTransport::resource() const {
 void VirtualPlcTransport::answerLater(uint64_t id, int delayMs, Answer answer) {
     std::weak_ptr<Inflight> inflight = inflight_;
     timers_.after(std::chrono::milliseconds(delayMs), [inflight, id, answer = std::move(answer)]() mutable {
-        const auto still = inflight.lock();
-        if (!still) return;
-        const auto it = still->waiting.find(id);
-        if (it == still->waiting.end()) return;
-        Done done = std::move(it->second);
-        still->waiting.erase(it);
-        done(std::move(answer));
+        if (const auto still = inflight.lock()) still->owed.give(id, std::move(answer));
     });
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "middleware/transport/OwedAnswers.h"
 #include "middleware/transport/PlcTransport.h"
 #include "simulators/plc/VirtualPlcApi.h"
 
@@ -25,7 +26,7 @@ private:
     // Answers still to be given; shared with the timers that give them, so
     // that a timer that fires after the transport closed finds nothing.
     struct Inflight {
-        std::map<uint64_t, Done> waiting;
+        OwedAnswers owed;
         std::map<uint32_t, uint64_t> tickets;  // answers the PLC gives later, to their commands
     };
     // Where the PLC's later answers go: from its thread to the main thread.
@@ -46,7 +47,6 @@ private:
     const int timeoutMs_;
     std::shared_ptr<Inflight> inflight_ = std::make_shared<Inflight>();
     LaterContext later_{timers_, inflight_};
-    uint64_t nextId_ = 1;
 };
 
 }  // namespace middleware

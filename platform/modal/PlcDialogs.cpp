@@ -1,45 +1,35 @@
 #include "platform/modal/PlcDialogs.h"
 
-#include <mutex>
+#include "platform/modal/ProviderSlot.h"
 
 namespace platform::modal {
 namespace {
 
-struct Providers {
-    std::mutex mutex;  // guards both providers
-    OpenPlcDialogProvider openPlc;
-    PlcModeDialogProvider plcMode;
-};
-
-Providers& current() {
-    static Providers p;
-    return p;
+ProviderSlot<OpenPlcDialogProvider>& openPlcSlot() {
+    static ProviderSlot<OpenPlcDialogProvider> s;
+    return s;
 }
 
-template <typename Provider, typename Request>
-std::optional<std::size_t> show(Provider Providers::*which, const Request& request) {
-    Provider provider;
-    {
-        std::lock_guard lock(current().mutex);
-        provider = current().*which;
-    }
-    return provider ? provider(request) : std::nullopt;
+ProviderSlot<PlcModeDialogProvider>& plcModeSlot() {
+    static ProviderSlot<PlcModeDialogProvider> s;
+    return s;
 }
 
 }  // namespace
 
 void setPlcDialogProviders(OpenPlcDialogProvider openPlc, PlcModeDialogProvider plcMode) {
-    std::lock_guard lock(current().mutex);
-    current().openPlc = std::move(openPlc);
-    current().plcMode = std::move(plcMode);
+    openPlcSlot().set(std::move(openPlc));
+    plcModeSlot().set(std::move(plcMode));
 }
 
 std::optional<std::size_t> showOpenPlcDialog(const OpenPlcDialogRequest& request) {
-    return show(&Providers::openPlc, request);
+    const OpenPlcDialogProvider provider = openPlcSlot().get();
+    return provider ? provider(request) : std::nullopt;
 }
 
 std::optional<std::size_t> showPlcModeDialog(const PlcModeDialogRequest& request) {
-    return show(&Providers::plcMode, request);
+    const PlcModeDialogProvider provider = plcModeSlot().get();
+    return provider ? provider(request) : std::nullopt;
 }
 
 }  // namespace platform::modal

@@ -162,6 +162,10 @@ void copyToField(char* field, std::size_t width, std::string_view text) {
     std::memset(field + cut.size(), 0, width - cut.size());
 }
 
+std::string textOfField(const char* field, std::size_t width) {
+    return std::string(field, strnlen(field, width));
+}
+
 int compareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {

@@ -30,6 +30,12 @@ std::string_view truncateUtf8(std::string_view utf8, std::size_t maxBytes);
 // Writes `text` into the `width` bytes of a fixed-width field, cut at a
 // character boundary so that a terminating NUL fits, and zeroes the rest.
 void copyToField(char* field, std::size_t width, std::string_view text);
+// The text of a fixed-width field: up to its first NUL, or all `width` bytes.
+std::string textOfField(const char* field, std::size_t width);
+template <std::size_t N>
+std::string textOfField(const char (&field)[N]) {
+    return textOfField(field, N);
+}
 
 // Case-insensitive comparison by simple case folding of the Latin, Greek and
 // Cyrillic letters (what the Windows comparisons do for these scripts).

@@ -1,13 +1,13 @@
 #include "simulators/drive/CompoWayF.h"
 
+#include "middleware/serial/CompoWayFFrame.h"
 #include "simulators/drive/Checksum.h"
 #include "simulators/drive/HexText.h"
 
 namespace drivesim {
 namespace {
 
-constexpr char kStx = 0x02;
-constexpr char kEtx = 0x03;
+namespace compowayf = middleware::compowayf;
 
 // Positions in a command's text.
 constexpr std::size_t kCommandCode = 5;
@@ -40,12 +40,6 @@ std::string withoutPadding(std::string payload) {
     return payload.substr(0, std::min(length, payload.size()));
 }
 
-char blockCheck(std::string_view bytes) {
-    unsigned char check = 0;
-    for (char c : bytes) check ^= static_cast<unsigned char>(c);
-    return static_cast<char>(check);
-}
-
 std::string twoDigits(int node) {
     const std::string digits = "00" + std::to_string(node);
     return digits.substr(digits.size() - 2);
@@ -58,30 +52,21 @@ bool refused(const std::string& reply) {
 
 std::string response(std::string_view node, std::string_view end, std::string_view code,
                      std::string_view responseCode, std::string_view data = {}) {
-    return CompoWayF::seal(std::string(node) + "00" + std::string(end) + std::string(code) +
-                           std::string(responseCode) + std::string(data));
+    return compowayf::frame(std::string(node) + "00" + std::string(end) + std::string(code) +
+                            std::string(responseCode) + std::string(data));
 }
 
 }  // namespace
 
-std::string CompoWayF::seal(std::string_view text) {
-    std::string frame = kStx + std::string(text) + kEtx;
-    return frame + blockCheck(std::string_view(frame).substr(1));
-}
-
-std::size_t CompoWayF::frameEnd(std::string_view bytes) {
-    const std::size_t etx = bytes.find(kEtx);
-    return etx == std::string_view::npos || etx + 1 >= bytes.size() ? 0 : etx + 2;
-}
-
 std::optional<std::string> CompoWayF::answer(std::string_view frame, int node, int nodeDigit,
                                              const Native& native) {
-    const std::size_t start = frame.rfind(kStx, frame.size() - 2);
+    const std::size_t start = frame.rfind(compowayf::kStx, frame.size() - 2);
     if (start == std::string_view::npos || frame.size() - start < 4) return std::nullopt;
     const std::string_view text = frame.substr(start + 1, frame.size() - start - 3);
     const std::string ourNode = twoDigits(node);
     if (text.substr(0, 2) != ourNode) return std::nullopt;
-    if (blockCheck(frame.substr(start + 1, frame.size() - start - 2)) != frame.back())
+    const std::string_view checked = frame.substr(start + 1, frame.size() - start - 2);
+    if (compowayf::blockCheck(checked) != static_cast<std::uint8_t>(frame.back()))
         return response(ourNode, kBlockCheckError, {}, {});
     if (text.size() < kCommandData) return response(ourNode, kFormatError, {}, {});
 

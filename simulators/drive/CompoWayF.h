@@ -44,12 +44,6 @@ public:
     // its own frames.
     static std::optional<std::string> answer(std::string_view frame, int node, int nodeDigit,
                                              const Native& native);
-
-    // Where the first whole frame in `bytes` ends (one past its block
-    // check); 0 while there is none.
-    static std::size_t frameEnd(std::string_view bytes);
-    // STX, `text`, ETX and the block check.
-    static std::string seal(std::string_view text);
 };
 
 }  // namespace drivesim

@@ -1,5 +1,6 @@
 #include "simulators/drive/Drive.h"
 
+#include "middleware/serial/CompoWayFFrame.h"
 #include "simulators/drive/Checksum.h"
 #include "simulators/drive/CompoWayF.h"
 #include "simulators/drive/HexText.h"
@@ -12,9 +13,6 @@ namespace {
 constexpr std::size_t kMaxLine = 1 << 16;
 // The first data digit of a reply, where a garbled character lands.
 constexpr std::size_t kGarbledAt = 7;
-// CompoWay/F frames begin and end so.
-constexpr char kStx = 0x02;
-constexpr char kEtx = 0x03;
 // Pn2F1: the CompoWay/F node, digits 1 and 0 in decimal.
 constexpr std::uint16_t kCompoWayFSettings = 0x02F1;
 
@@ -50,11 +48,11 @@ std::optional<Drive::Frame> Drive::takeFrame() {
     // An STX with no ETX before the next CR was noise on such a line.
     const std::size_t npos = std::string::npos;
     const std::size_t cr = pending_.find('\r');
-    const std::size_t stx = pending_.find(kStx);
+    const std::size_t stx = pending_.find(middleware::compowayf::kStx);
     std::size_t end = cr == npos ? 0 : cr + 1;
     bool compoWayF = false;
     if (stx != npos && stx < cr) {
-        const std::size_t etx = pending_.find(kEtx, stx);
+        const std::size_t etx = pending_.find(middleware::compowayf::kEtx, stx);
         compoWayF = etx != npos && etx < cr;
         if (compoWayF) end = etx + 2 <= pending_.size() ? etx + 2 : 0;
     }

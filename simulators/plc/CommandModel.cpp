@@ -6,6 +6,7 @@
 #include "common/config/ConfigString.h"
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/devices/PlcCommands.h"
+#include "platform/text/Text.h"
 
 namespace vplc {
 namespace {
@@ -128,7 +129,7 @@ struct MemoryAccess {
         std::memcpy(&request, subs->front().data.data(), sizeof request);
         data = subs->front().data.subspan(sizeof request);
         result = kInvalidAddress;
-        const std::string area(request.area, strnlen(request.area, sizeof request.area));
+        const std::string area = platform::text::textOfField(request.area);
         const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
         if (!found || !t.plc.holds(*found, request.first, request.count)) return;
         words = &t.plc.area(*found);
@@ -170,7 +171,7 @@ struct ProgramAccess {
             subs->front().data.size() < sizeof request)
             return;
         std::memcpy(&request, subs->front().data.data(), sizeof request);
-        name.assign(request.name, strnlen(request.name, sizeof request.name));
+        name = platform::text::textOfField(request.name);
         data = subs->front().data.subspan(sizeof request);
         valid = true;
     }

@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,15 +66,6 @@ SharedLinks& sharedLinks() {
     return links;
 }
 
-std::optional<files::FileLock> takeStartLock(const fs::path& endpoint, Clock::time_point deadline) {
-    for (;;) {
-        if (auto lock = files::FileLock::tryAcquire(startLockOf(endpoint), files::FileLock::Mode::Exclusive))
-            return lock;
-        if (Clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(kRetry);
-    }
-}
-
 pid_t startServer(const fs::path& program, std::vector<std::pair<std::string, std::string>> environment) {
     std::error_code ec;
     process::Command command{program, {"-Embedding"}, {}, std::move(environment)};
@@ -88,7 +77,8 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     const fs::path endpoint = sharedEndpoint(program);
     if (auto link = sharedLinks().find(endpoint)) return link;
     const auto deadline = Clock::now() + startTime();
-    const auto lock = takeStartLock(endpoint, deadline);
+    const auto lock =
+        files::FileLock::acquire(startLockOf(endpoint), files::FileLock::Mode::Exclusive, startTime());
     if (!lock) return nullptr;
     if (auto link = sharedLinks().find(endpoint)) return link;  // another thread was quicker
 
@@ -144,14 +134,6 @@ std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
 }
 
 }  // namespace
-
-milliseconds startTime() {
-    if (const char* v = std::getenv("KIVO_COM_START_MS"); v && *v) {
-        const long ms = std::strtol(v, nullptr, 10);
-        if (ms > 0) return milliseconds(ms);
-    }
-    return milliseconds(10000);
-}
 
 HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instancing instancing,
                             const Guid& id, void** out) {

@@ -18,19 +18,17 @@
 // connect within the start time (KIVO_COM_START_MS, else 10 s) fails the
 // creation with CO_E_SERVER_EXEC_FAILURE at once.
 
-#include <chrono>
 #include <filesystem>
 
 #include "platform/com/Guid.h"
 #include "platform/com/Registration.h"
 #include "platform/com/Result.h"
+#include "platform/com/remote/Times.h"
 
 namespace platform::com::remote {
 
 HRESULT createLocalInstance(const Guid& classId, const std::filesystem::path& program, Instancing instancing,
                             const Guid& id, void** out);
-
-std::chrono::milliseconds startTime();
 
 // Breaks this process's links to shared servers (as if it had ended); the
 // next creation makes new ones.

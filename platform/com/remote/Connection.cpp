@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -66,14 +65,6 @@ PostCompletion PostDone::take() {
     return innermostPostDone ? std::exchange(innermostPostDone->done_, nullptr) : PostCompletion();
 }
 
-std::chrono::milliseconds silenceTime() {
-    if (const char* v = std::getenv("KIVO_COM_SILENCE_MS"); v && *v) {
-        const long ms = std::strtol(v, nullptr, 10);
-        if (ms > 0) return milliseconds(ms);
-    }
-    return milliseconds(10000);
-}
-
 enum class Connection::Kind : uint8_t {
     Hello = 1,
     Welcome,
@@ -112,7 +103,6 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
         peer.uid != ::geteuid())
         return nullptr;  // the destructor closes fd
-    c->peerPid_ = peer.pid;
     if (!c->greet()) return nullptr;
     c->ownReader_ = reading == Reading::OwnThread;
     if (c->ownReader_ && !c->start()) return nullptr;
@@ -673,17 +663,32 @@ void Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
     }
 }
 
-Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const WireWriter& args) {
+template <typename WriteBody>
+std::optional<Connection::Answer> Connection::request(Kind kind, const WriteBody& writeBody) {
     uint64_t id = 0;
     const auto pending = addPending(id);
-    if (!pending) return Answer{RPC_E_DISCONNECTED, S_OK, {}};
+    if (!pending) return std::nullopt;
     WireWriter w;
     w.u64(id);
-    w.u64(objectId);
-    w.u32(slot);
-    w.bytes(args.data().data(), args.data().size());
-    if (!exchange(Kind::Call, w, pending)) return Answer{RPC_E_DISCONNECTED, S_OK, {}};
+    writeBody(w);
+    if (!exchange(kind, w, pending)) return std::nullopt;
     return std::move(pending->answer);
+}
+
+HRESULT Connection::interfaceIn(const std::optional<Answer>& answer, const Guid& id, void** out) {
+    if (!answer) return RPC_E_DISCONNECTED;
+    if (failed(answer->result)) return answer->result;
+    WireReader r(answer->outs);
+    return readInterface(r, id, out);
+}
+
+Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const WireWriter& args) {
+    auto answer = request(Kind::Call, [&](WireWriter& w) {
+        w.u64(objectId);
+        w.u32(slot);
+        w.bytes(args.data().data(), args.data().size());
+    });
+    return answer ? std::move(*answer) : Answer{RPC_E_DISCONNECTED, S_OK, {}};
 }
 
 HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& args, PostCompletion done) {
@@ -710,32 +715,20 @@ HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& arg
 
 HRESULT Connection::queryRemote(uint64_t objectId, const Guid& id, void** out) {
     *out = nullptr;
-    uint64_t callId = 0;
-    const auto pending = addPending(callId);
-    if (!pending) return RPC_E_DISCONNECTED;
-    WireWriter w;
-    w.u64(callId);
-    w.u64(objectId);
-    w.guid(id);
-    if (!exchange(Kind::Query, w, pending)) return RPC_E_DISCONNECTED;
-    if (failed(pending->answer.result)) return pending->answer.result;
-    WireReader r(pending->answer.outs);
-    return readInterface(r, id, out);
+    const auto answer = request(Kind::Query, [&](WireWriter& w) {
+        w.u64(objectId);
+        w.guid(id);
+    });
+    return interfaceIn(answer, id, out);
 }
 
 HRESULT Connection::create(const Guid& classId, const Guid& id, void** out) {
     *out = nullptr;
-    uint64_t callId = 0;
-    const auto pending = addPending(callId);
-    if (!pending) return RPC_E_DISCONNECTED;
-    WireWriter w;
-    w.u64(callId);
-    w.guid(classId);
-    w.guid(id);
-    if (!exchange(Kind::Create, w, pending)) return RPC_E_DISCONNECTED;
-    if (failed(pending->answer.result)) return pending->answer.result;
-    WireReader r(pending->answer.outs);
-    return readInterface(r, id, out);
+    const auto answer = request(Kind::Create, [&](WireWriter& w) {
+        w.guid(classId);
+        w.guid(id);
+    });
+    return interfaceIn(answer, id, out);
 }
 
 void Connection::releaseRemote(uint64_t objectId, uint32_t refs) {

@@ -33,8 +33,6 @@
 //
 // Thread-safe.
 
-#include <sys/types.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,11 +41,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/remote/Times.h"
 #include "platform/com/remote/Wire.h"
 #include "platform/queue/MessageQueue.h"
 
@@ -81,9 +81,6 @@ private:
     PostDone* outer_;
 };
 
-// The silence after which a peer counts as gone: KIVO_COM_SILENCE_MS, else 10 s.
-std::chrono::milliseconds silenceTime();
-
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Objects the server side makes for Create requests; runs on the
@@ -113,7 +110,6 @@ public:
 
     Role role() const { return role_; }
     bool isOpen() const { return open_.load(std::memory_order_acquire); }
-    pid_t peerPid() const { return peerPid_; }
 
     // Client side: a new object of the class in the peer, asked for by interface.
     HRESULT create(const Guid& classId, const Guid& id, void** out);
@@ -199,6 +195,12 @@ private:
     // Lets the reader thread wait on the socket, or not.
     void armReader(bool armed);
     std::shared_ptr<Pending> addPending(uint64_t& id);
+    // Sends a request (its id, then what `writeBody` writes) and waits for
+    // its answer; nullopt when the link broke first.
+    template <typename WriteBody>
+    std::optional<Answer> request(Kind kind, const WriteBody& writeBody);
+    // The interface pointer an answer to Query or Create holds.
+    HRESULT interfaceIn(const std::optional<Answer>& answer, const Guid& id, void** out);
     void sendReturn(uint64_t callId, HRESULT hr, const std::string& outs);
     // Runs `work` on `thread`: now, when that is this thread reading at its
     // top level, else through its queue; false when the thread has no queue.
@@ -211,7 +213,6 @@ private:
     const std::chrono::milliseconds pingInterval_;
     Events events_;
     int wakeFd_ = -1;
-    pid_t peerPid_ = 0;
     std::atomic<bool> open_{true};
     bool ownReader_ = false;  // set before the link is shared
     int epollFd_ = -1;        // what the reader thread waits on: fd_ (while armed) and wakeFd_

@@ -12,6 +12,7 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/com/remote/Endpoint.h"
+#include "platform/com/remote/Times.h"
 #include "platform/files/FileLock.h"
 
 namespace platform::com::remote {
@@ -40,14 +41,6 @@ bool LocalServer::startedForEmbedding(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-Embedding") == 0 || std::strcmp(argv[i], "/Embedding") == 0) return true;
     return false;
-}
-
-milliseconds LocalServer::lingerTime() {
-    if (const char* v = std::getenv("KIVO_COM_LINGER_MS"); v && *v) {
-        const long ms = std::strtol(v, nullptr, 10);
-        if (ms >= 0) return milliseconds(ms);
-    }
-    return milliseconds(5000);
 }
 
 LocalServer::LocalServer() : beat_(std::make_shared<std::atomic<int64_t>>(nowMs())) {}

@@ -55,7 +55,6 @@ public:
 
     // True when the command line asks the program to serve ("-Embedding" or "/Embedding").
     static bool startedForEmbedding(int argc, char** argv);
-    static std::chrono::milliseconds lingerTime();
 
     LocalServer();
     ~LocalServer();

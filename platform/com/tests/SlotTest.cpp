@@ -5,35 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "platform/com/IClassFactory.h"
 #include "platform/com/IConnectionPointContainer.h"
 #include "platform/com/IDispatch.h"
+#include "platform/com/remote/Slot.h"
 
 namespace com = platform::com;
 
 namespace {
 
-// Itanium C++ ABI: a pointer to a virtual member function holds 1 plus the
-// function's byte offset in the virtual table, then a this-adjustment.
-template <typename Member>
-std::ptrdiff_t slotOf(Member member) {
-    static_assert(sizeof(Member) == 2 * sizeof(void*));
-    struct {
-        uintptr_t pointer;
-        ptrdiff_t adjustment;
-    } raw;
-    std::memcpy(&raw, &member, sizeof raw);
-    if ((raw.pointer & 1) == 0) return -1;  // not virtual
-    return static_cast<std::ptrdiff_t>((raw.pointer - 1) / sizeof(void*));
-}
+using com::remote::slotOf;
 
 struct Slot {
     const char* name;
-    std::ptrdiff_t actual;
-    std::ptrdiff_t expected;
+    uint32_t actual;
+    uint32_t expected;
 };
 
 }  // namespace

@@ -44,6 +44,16 @@ TEST(Text, TruncationKeepsWholeCharacters) {
     EXPECT_EQ(truncateUtf8(s, 0), "");
 }
 
+TEST(Text, FixedWidthFieldsKeepWholeCharactersAndReadBackToTheirNul) {
+    char field[6];
+    copyToField(field, sizeof field, "ab\xE2\x82\xAC" "c");  // ab€c: the € fits, the c does not
+    EXPECT_EQ(textOfField(field), "ab\xE2\x82\xAC");
+    copyToField(field, sizeof field, "abcdefgh");
+    EXPECT_EQ(textOfField(field), "abcde");
+    const char full[3] = {'x', 'y', 'z'};  // no NUL: the whole field
+    EXPECT_EQ(textOfField(full), "xyz");
+}
+
 TEST(Text, CaseInsensitiveComparison) {
     EXPECT_TRUE(equalsNoCase("LineSetting", "LINESETTING"));
     EXPECT_TRUE(equalsNoCase("\xC3\x84rger", "\xC3\xA4RGER"));         // Ärger
