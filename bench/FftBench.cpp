@@ -37,7 +37,8 @@ void BM_Transform_Fftw(benchmark::State& state) {
     auto* data = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * n));
     const fftw_plan forward = fftw_plan_dft_1d(n, data, data, FFTW_FORWARD, FFTW_MEASURE);
     const fftw_plan backward = fftw_plan_dft_1d(n, data, data, FFTW_BACKWARD, FFTW_MEASURE);
-    const std::vector<double> re = signal(static_cast<std::size_t>(n), 0), im = signal(static_cast<std::size_t>(n), 1);
+    const std::vector<double> re = signal(static_cast<std::size_t>(n), 0),
+                              im = signal(static_cast<std::size_t>(n), 1);
     for (int t = 0; t < n; ++t) {
         data[t][0] = re[t];
         data[t][1] = im[t];

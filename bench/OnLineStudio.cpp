@@ -26,7 +26,8 @@ std::unique_ptr<drivesim::DriveServer> StartDrive(std::string& error) {
 // The middleware server installed for this root, as its users install it.
 bool RegisterMiddleware() {
     platform::process::Command install;
-    install.program = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "kivo-middleware";
+    install.program =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "kivo-middleware";
     install.arguments = {"-RegServer"};
     std::error_code ec;
     const pid_t pid = platform::process::start(install, ec);
@@ -42,7 +43,8 @@ std::string OnLineStudio::Start(bool online, Route route) {
     CSettingsFile::Program().Write(settings::Port, QString::fromStdString(m_server->portName().substr(3)));
     const bool middleware = route == Route::Middleware;
     if (middleware && !RegisterMiddleware()) return "the middleware server could not be installed";
-    CSettingsFile::Program().WriteAll({{settings::CompoWayF, middleware ? "1" : "0"}, {settings::Remote, "0"}});
+    CSettingsFile::Program().WriteAll(
+        {{settings::CompoWayF, middleware ? "1" : "0"}, {settings::Remote, "0"}});
     // As the program's start: the event loop serves the thread's queue,
     // where the middleware's replies arrive.
     framework::QueuePump::install();

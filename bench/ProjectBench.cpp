@@ -141,9 +141,9 @@ void BM_OpenAndSaveProject(benchmark::State& state) {
         // The file's part of opening: the documents and the project
         // information read their sections into the windows just made.
         begin = Clock::now();
-        for (CFrameWnd* window : {static_cast<CFrameWnd*>(frame.m_pProgramFrame),
-                                  static_cast<CFrameWnd*>(frame.m_pParametersFrame),
-                                  static_cast<CFrameWnd*>(frame.m_pCamFrame)})
+        for (CFrameWnd* window :
+             {static_cast<CFrameWnd*>(frame.m_pProgramFrame),
+              static_cast<CFrameWnd*>(frame.m_pParametersFrame), static_cast<CFrameWnd*>(frame.m_pCamFrame)})
             window->GetActiveDocument()->OnOpenDocument(project);
         frame.m_pProjectInfo->ReadProjectInfo(project);
         sections += Seconds(Clock::now() - begin).count();

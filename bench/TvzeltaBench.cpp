@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 // The status register read for axis 0, as the library sends it.
 constexpr std::string_view kStatusRead = "W00810000007F\r";
 constexpr int kReplyLength = 14;
-constexpr uint32_t kBaudRates[] = {110,  150,  300,   600,   1200,  1800,  2400,  3600,
+constexpr uint32_t kBaudRates[] = {110,  150,  300,  600,   1200,  1800,  2400,  3600,
                                    4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200};
 
 std::unique_ptr<drivesim::DriveServer> startDrive(benchmark::State& state) {
@@ -58,7 +58,8 @@ int16_t portOf(const drivesim::DriveServer& server) {
     return static_cast<int16_t>(platform::serial::portNumber(server.portName()).value_or(0));
 }
 
-bool openBare(benchmark::State& state, const drivesim::DriveServer& server, platform::serial::SerialPort& port) {
+bool openBare(benchmark::State& state, const drivesim::DriveServer& server,
+              platform::serial::SerialPort& port) {
     if (port.open(server.portName()) == platform::serial::Status::Ok) return true;
     state.SkipWithError(port.errorText().c_str());
     return false;
@@ -99,7 +100,8 @@ void BM_RegisterRead_BareLine(benchmark::State& state) {
     if (!openBare(state, *server, port)) return;
     std::string reply;
     for (auto _ : state) {
-        if (!exchange(port, std::string(kStatusRead), reply, kReplyLength)) state.SkipWithError("read failed");
+        if (!exchange(port, std::string(kStatusRead), reply, kReplyLength))
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(reply);
     }
 }
@@ -156,7 +158,8 @@ void BM_TraceReadout_BareLine(benchmark::State& state) {
     std::string reply;
     for (auto _ : state) {
         for (int b = 0; b < kTraceBlocks; ++b) {
-            const auto address = static_cast<uint16_t>((b < 8 ? 0x3000 : 0x3800) + kTraceBlockWords * (b % 8));
+            const auto address =
+                static_cast<uint16_t>((b < 8 ? 0x3000 : 0x3800) + kTraceBlockWords * (b % 8));
             if (!exchange(port, tvz::BuildFrame(0, tvz::kReadBlock, address, kTraceBlockWords), reply,
                           4 * kTraceBlockWords + 14))
                 state.SkipWithError("block read failed");
@@ -172,7 +175,8 @@ void BM_TraceReadout_Exports(benchmark::State& state) {
     if (!server) return;
     const TvTraceSetup setup{{1, 4}, {8, 13}, 4, 100, 1, 50, 1};
     int32_t taken = 0;
-    if (!selectServo(*server) || !TvTraceBegin(0) || !TvTraceSetTraceSetup(0, &setup) || !TvTraceStartTrace(0)) {
+    if (!selectServo(*server) || !TvTraceBegin(0) || !TvTraceSetTraceSetup(0, &setup) ||
+        !TvTraceStartTrace(0)) {
         state.SkipWithError("cannot set up the trace");
         return;
     }

@@ -23,7 +23,6 @@ using tvdb::Recordset;
 
 constexpr int32_t kNoAxisRow = 0x2BC70000;
 
-
 std::string ioTable(int step, int32_t noRow, int16_t axis) {
     return tvdb::axisTableName({step, "io_table", noRow, ownCode(0x2F)}, axis);
 }

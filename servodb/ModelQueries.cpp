@@ -21,7 +21,6 @@ using tvdb::fail;
 using tvdb::formatSql;
 using tvdb::ownCode;
 
-
 bool isKind(int16_t kind) {
     return kind == 1 || kind == 2;
 }

@@ -18,7 +18,6 @@ using tvdb::formatSql;
 using tvdb::ownCode;
 using tvdb::Recordset;
 
-
 std::string monitorTable(int step, int noRow, int nullName, int16_t axis) {
     return tvdb::axisTableName({step, "monitor_table", ownCode(noRow), ownCode(nullName)}, axis);
 }
@@ -50,7 +49,8 @@ void readMonitor(const Recordset& rs, TvdbMonitorRecord& r) {
 // Clears `count` records, then fills them from the rows of `sql` in order.
 void readMonitors(const std::string& sql, int16_t count, TvdbMonitorRecord* records) {
     if (count > 0) std::memset(records, 0, sizeof(TvdbMonitorRecord) * static_cast<size_t>(count));
-    tvdb::readRows(0x5B, sql, ownCode(0x2B), count, [&](const Recordset& rs, int i) { readMonitor(rs, records[i]); });
+    tvdb::readRows(0x5B, sql, ownCode(0x2B), count,
+                   [&](const Recordset& rs, int i) { readMonitor(rs, records[i]); });
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ using tvdb::formatSql;
 using tvdb::ownCode;
 using tvdb::Recordset;
 
-
 std::string parameterTable(int step, int noRow, int nullName, int16_t axis) {
     return tvdb::axisTableName({step, "userparameter_table", ownCode(noRow), ownCode(nullName)}, axis);
 }
@@ -56,7 +55,8 @@ void readParameter(const Recordset& rs, TvdbParameterRecord& r) {
 // Clears `count` records, then fills them from the rows of `sql` in order.
 void readParameters(const std::string& sql, int16_t count, TvdbParameterRecord* records) {
     if (count > 0) std::memset(records, 0, sizeof(TvdbParameterRecord) * static_cast<size_t>(count));
-    tvdb::readRows(0x7C, sql, ownCode(0x71), count, [&](const Recordset& rs, int i) { readParameter(rs, records[i]); });
+    tvdb::readRows(0x7C, sql, ownCode(0x71), count,
+                   [&](const Recordset& rs, int i) { readParameter(rs, records[i]); });
 }
 
 void readDigit(const Recordset& rs, TvdbNibbleDigit& d) {

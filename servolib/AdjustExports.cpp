@@ -32,7 +32,8 @@ struct AutoAdjustment {
     int32_t (*offsets)(int16_t, int32_t*, int32_t*);
 };
 constexpr AutoAdjustment kAnalogRefAuto{kFlagAnalogRefAuto, 11, kSlotAnalogRefAuto, ReadReferenceOffsets};
-constexpr AutoAdjustment kCurrentDetectAuto{kFlagCurrentDetectAuto, 16, kSlotCurrentDetectAuto, ReadCurrentOffsets};
+constexpr AutoAdjustment kCurrentDetectAuto{kFlagCurrentDetectAuto, 16, kSlotCurrentDetectAuto,
+                                            ReadCurrentOffsets};
 
 struct ReferenceAdjustment {
     int flag;
@@ -41,10 +42,10 @@ struct ReferenceAdjustment {
     uint16_t monitor;
     int32_t (*offset)(int16_t, int32_t*);
 };
-constexpr ReferenceAdjustment kSpeedRefManual{kFlagSpeedRefManual, 12, kSlotSpeedPoller, kSpeedMonitorRegister,
-                                              ReadSpeedReferenceOffset};
-constexpr ReferenceAdjustment kTorqueRefManual{kFlagTorqueRefManual, 13, kSlotTorquePoller, kTorqueMonitorRegister,
-                                               ReadTorqueReferenceOffset};
+constexpr ReferenceAdjustment kSpeedRefManual{kFlagSpeedRefManual, 12, kSlotSpeedPoller,
+                                              kSpeedMonitorRegister, ReadSpeedReferenceOffset};
+constexpr ReferenceAdjustment kTorqueRefManual{kFlagTorqueRefManual, 13, kSlotTorquePoller,
+                                               kTorqueMonitorRegister, ReadTorqueReferenceOffset};
 
 struct ChannelAdjustment {
     int flag;
@@ -92,7 +93,8 @@ void autoBody(int16_t axis, const AutoAdjustment& a) {
 
 int32_t autoStart(int16_t axis, const AutoAdjustment& a) {
     if (const int32_t code = FamilyGate(axis, a.flag)) return code;
-    return StartWorker(Worker::Adjust, a.slot, [axis, &a] { autoBody(axis, a); }, true);
+    return StartWorker(
+        Worker::Adjust, a.slot, [axis, &a] { autoBody(axis, a); }, true);
 }
 
 int32_t autoState(int16_t axis, const AutoAdjustment& a, int32_t* state) {
@@ -115,8 +117,8 @@ int32_t startPoller(int16_t axis, const ReferenceAdjustment& r) {
     FamilyWorker(Worker::Adjust).Join();
     SetStateFlag(kFlagStopAdjustPoller, false);
     if (const int32_t code = StartWorker(
-                Worker::Adjust, r.slot, [axis, &r] { PollIntoSlot(axis, r.monitor, r.slot, kFlagStopAdjustPoller); },
-                true))
+            Worker::Adjust, r.slot,
+            [axis, &r] { PollIntoSlot(axis, r.monitor, r.slot, kFlagStopAdjustPoller); }, true))
         return code;
     SetStateFlag(kFlagAdjustPoller, true);
     return TV_OK;

@@ -34,7 +34,8 @@ int32_t UploadReference(int16_t axis, int slot, const std::vector<int32_t>& word
         if (TestStateFlag(stopFlag)) return kTransferStopped;
         progress.Report(slot);
         const int offset = b * kTransferBlockWords;
-        if (const int32_t code = WriteTraceArea(axis, kReferenceArea, offset, kTransferBlockWords, &words[offset]))
+        if (const int32_t code =
+                WriteTraceArea(axis, kReferenceArea, offset, kTransferBlockWords, &words[offset]))
             return code;
     }
     return TV_OK;
@@ -46,7 +47,8 @@ int32_t Download(int16_t axis, int slot, const DownloadPlan& plan) {
     std::vector<int32_t> words(kTransferBlockWords);
     for (int b = 0; b < plan.blocks; ++b) {
         progress.Report(slot);
-        if (const int32_t code = ReadTraceArea(axis, plan.area(b), plan.offset(b), kTransferBlockWords, words.data()))
+        if (const int32_t code =
+                ReadTraceArea(axis, plan.area(b), plan.offset(b), kTransferBlockWords, words.data()))
             return code;
         plan.store(b, words);
     }

@@ -22,7 +22,7 @@ namespace {
 constexpr int16_t kLowestPort = 1;
 constexpr int16_t kHighestPort = 9;
 constexpr uint32_t kDefaultBaud = 9600;
-constexpr uint32_t kBaudRates[] = {110,  150,  300,   600,   1200,  1800,  2400,  3600,
+constexpr uint32_t kBaudRates[] = {110,  150,  300,  600,   1200,  1800,  2400,  3600,
                                    4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200};
 
 WorkerThread& autoDetect() {
@@ -69,7 +69,8 @@ TVZ_API TvBool TvConnectRSOpenComm(int16_t port, uint32_t baud) {
     return exported([&]() -> int32_t {
         if (TestStateFlag(kFlagPortOpen)) return TV_ERR_PORT_ALREADY_OPEN;
         if (!validPort(port)) return TV_ERR_ARG1;
-        if (const int32_t code = LinkOpenPort(static_cast<int16_t>(port - 1), supportedBaud(baud))) return code;
+        if (const int32_t code = LinkOpenPort(static_cast<int16_t>(port - 1), supportedBaud(baud)))
+            return code;
         SetAxisLimit(TV_MAX_AXIS);
         SetOpenPortIndex(static_cast<int16_t>(port - 1));
         SetStateFlag(kFlagPortOpen, true);

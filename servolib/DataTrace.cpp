@@ -45,8 +45,11 @@ int32_t LevelToRegister(int kind, double level, const ConversionInputs& in, int3
             r = level * static_cast<float>(in.cycle) * std::ldexp(1.0, in.encoderBits) * in.g2 / divisor;
             break;
         }
-        case 4: r = level; break;
-        default: return TV_ERR_INTERNAL;
+        case 4:
+            r = level;
+            break;
+        default:
+            return TV_ERR_INTERNAL;
     }
     *value = static_cast<int32_t>(std::trunc(r));
     return TV_OK;
@@ -67,8 +70,11 @@ int32_t RegisterToLevel(int kind, int32_t value, const ConversionInputs& in, flo
             *level = static_cast<float>(std::clamp(l, -double{kSampleLimit}, double{kSampleLimit}));
             return TV_OK;
         }
-        case 4: *level = static_cast<float>(value); return TV_OK;
-        default: return TV_ERR_INTERNAL;
+        case 4:
+            *level = static_cast<float>(value);
+            return TV_OK;
+        default:
+            return TV_ERR_INTERNAL;
     }
 }
 

@@ -195,7 +195,8 @@ TVZ_API TvBool TvAbsoluteEnd(int16_t axis) {
 TVZ_API TvBool TvAbsoluteReset(int16_t axis) {
     return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = FamilyGate(axis, kFlagAbsolute)) return code;
-        return StartWorker(Worker::Absolute, kSlotAbsoluteReset, [axis] { absoluteBody(axis); }, true);
+        return StartWorker(
+            Worker::Absolute, kSlotAbsoluteReset, [axis] { absoluteBody(axis); }, true);
     });
 }
 

@@ -46,7 +46,7 @@ struct Link {
 };
 
 struct LinkState {
-    std::mutex life;  // serialises opening and closing the link
+    std::mutex life;   // serialises opening and closing the link
     std::mutex guard;  // guards current
     std::shared_ptr<Link> current;
 };
@@ -79,7 +79,8 @@ int32_t readReply(std::string& reply, int expected) {
     const auto readUpTo = [&](int until) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         int got = 0;
-        if (left <= 0 || PortReadTimed(reply.data() + have, until - have, &got, static_cast<int>(left)) != kPortOk)
+        if (left <= 0 ||
+            PortReadTimed(reply.data() + have, until - have, &got, static_cast<int>(left)) != kPortOk)
             return false;
         have = until;
         return true;
@@ -132,26 +133,30 @@ int32_t exchange(const LinkRequest& r) {
         }
         case kWriteOne:
             return tryPhase(BuildFrame(r.axis, kWriteOne, address, static_cast<uint16_t>(*values)), reply,
-                            kFrameLength, [](const std::string& text) { return CheckReply(kWriteOne, text); });
+                            kFrameLength,
+                            [](const std::string& text) { return CheckReply(kWriteOne, text); });
         case kReadBlock: {
             if (r.count < 1 || r.count > 0xFFFF) return TV_ERR_INTERNAL;
-            const int32_t code = tryPhase(
-                BuildFrame(r.axis, kReadBlock, address, static_cast<uint16_t>(r.count)), reply, 4 * r.count + 14,
-                [](const std::string& text) {
-                    return CheckReply(kReadBlock, text.substr(0, kBlockHeaderLength) + '\r');
-                });
+            const int32_t code =
+                tryPhase(BuildFrame(r.axis, kReadBlock, address, static_cast<uint16_t>(r.count)), reply,
+                         4 * r.count + 14, [](const std::string& text) {
+                             return CheckReply(kReadBlock, text.substr(0, kBlockHeaderLength) + '\r');
+                         });
             if (code != TV_OK) return code;
-            for (int i = 0; i < r.count; ++i) ParseWord(reply, static_cast<std::size_t>(13 + 4 * i), values[i]);
+            for (int i = 0; i < r.count; ++i)
+                ParseWord(reply, static_cast<std::size_t>(13 + 4 * i), values[i]);
             return TV_OK;
         }
         case kWriteBlock: {
             if (r.count < 1 || r.count > 0xFFFF) return TV_ERR_INTERNAL;
             const auto ack = [](const std::string& text) { return CheckReply(kWriteBlock, text); };
-            const int32_t code = tryPhase(BuildFrame(r.axis, kWriteBlock, address, static_cast<uint16_t>(r.count)),
-                                          reply, kFrameLength, ack);
+            const int32_t code =
+                tryPhase(BuildFrame(r.axis, kWriteBlock, address, static_cast<uint16_t>(r.count)), reply,
+                         kFrameLength, ack);
             if (code != TV_OK) return code;
-            return tryPhase(BuildBlockData(std::span<const int32_t>(values, static_cast<std::size_t>(r.count))), reply,
-                            kFrameLength, ack);
+            return tryPhase(
+                BuildBlockData(std::span<const int32_t>(values, static_cast<std::size_t>(r.count))), reply,
+                kFrameLength, ack);
         }
         default:
             return TV_ERR_INTERNAL;
@@ -169,7 +174,8 @@ void commThread(Link& link) {
             int32_t result = TV_OK;
             switch (request.operation) {
                 case kOpenPort:
-                    result = PortOpen(request.axis, *static_cast<uint32_t*>(request.data), kParityEven, 7, 1) == kPortOk
+                    result = PortOpen(request.axis, *static_cast<uint32_t*>(request.data), kParityEven, 7,
+                                      1) == kPortOk
                                  ? TV_OK
                                  : TV_ERR_PORT_OPEN_FAILED;
                     portOpen = portOpen || result == TV_OK;
@@ -190,7 +196,8 @@ void commThread(Link& link) {
         }
         char stop;
         if (link.control.Receive(false, &stop, 0, &length, nullptr)) break;
-        pollfd fds[] = {{link.sync.ReadFd(), POLLIN, 0}, {link.async.ReadFd(), POLLIN, 0},
+        pollfd fds[] = {{link.sync.ReadFd(), POLLIN, 0},
+                        {link.async.ReadFd(), POLLIN, 0},
                         {link.control.ReadFd(), POLLIN, 0}};
         ::poll(fds, 3, kCycleWaitMs);
     }
@@ -219,13 +226,15 @@ int32_t request(bool async, LinkRequest r) {
     // request is answered before its thread can ask again, so nothing
     // stale is ever left in it.
     thread_local CPipeQueue reply(1);
-    if (!reply.IsValid() || !(async ? link->async : link->sync).Post(&r, sizeof r, &reply)) return TV_ERR_INTERNAL;
+    if (!reply.IsValid() || !(async ? link->async : link->sync).Post(&r, sizeof r, &reply))
+        return TV_ERR_INTERNAL;
     int32_t result = TV_ERR_INTERNAL;
     uint16_t length = 0;
     for (;;) {
         if (reply.Receive(false, &result, sizeof result, &length, nullptr)) return result;
         // The comm thread answers whatever it took before it ends: one more look.
-        if (link->ended) return reply.Receive(false, &result, sizeof result, &length, nullptr) ? result : TV_ERR_INTERNAL;
+        if (link->ended)
+            return reply.Receive(false, &result, sizeof result, &length, nullptr) ? result : TV_ERR_INTERNAL;
         if (!awaitBriefly(reply)) reply.WaitReadable(kCycleWaitMs);
     }
 }
@@ -267,7 +276,8 @@ int32_t LinkOpenPort(int16_t comIndex, uint32_t baud) {
     std::lock_guard life(state().life);
     if (!currentLink()) {
         auto link = std::make_shared<Link>();
-        if (!link->sync.IsValid() || !link->async.IsValid() || !link->control.IsValid()) return TV_ERR_INTERNAL;
+        if (!link->sync.IsValid() || !link->async.IsValid() || !link->control.IsValid())
+            return TV_ERR_INTERNAL;
         try {
             link->thread = std::thread(commThread, std::ref(*link));
         } catch (...) {

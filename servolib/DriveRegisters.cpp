@@ -37,11 +37,10 @@ struct FixedSetting {
     int32_t number;
     uint16_t address;
 };
-constexpr FixedSetting kFixedSettings[] = {{11, 0x0203},  {12, 0x0202},  {48, 0x8700},  {49, 0x8701},
-                                           {50, 0x8702},  {51, 0x8703},  {600, 0x5000}, {601, 0x5001},
-                                           {602, 0x5002}, {603, 0x5003}, {604, 0x5006}, {605, 0x5004},
-                                           {606, 0x5005}, {608, 0x8516}, {700, 0x5007}, {701, 0x5008},
-                                           {702, 0x2006}};
+constexpr FixedSetting kFixedSettings[] = {
+    {11, 0x0203},  {12, 0x0202},  {48, 0x8700},  {49, 0x8701},  {50, 0x8702},  {51, 0x8703},
+    {600, 0x5000}, {601, 0x5001}, {602, 0x5002}, {603, 0x5003}, {604, 0x5006}, {605, 0x5004},
+    {606, 0x5005}, {608, 0x8516}, {700, 0x5007}, {701, 0x5008}, {702, 0x2006}};
 constexpr uint16_t kTraceAreas[] = {0x3000, 0x3800, 0x3C00};
 
 // One read; `transform` makes the stored value of the word.
@@ -238,7 +237,8 @@ int32_t WriteParameterClamped(int16_t axis, int kind, double* value) {
     *value = std::trunc(*value);
     // A register takes no value without a number (or beyond any word).
     if (!(std::fabs(*value) <= INT32_MAX)) return TV_ERR_INTERNAL;
-    return LinkWriteRegister(axis, static_cast<uint16_t>(info.nonvolatile_address), static_cast<int32_t>(*value));
+    return LinkWriteRegister(axis, static_cast<uint16_t>(info.nonvolatile_address),
+                             static_cast<int32_t>(*value));
 }
 
 int32_t ReadParameterAsDouble(int16_t axis, int kind, double* value) {

@@ -111,7 +111,8 @@ int32_t ExecuteFunction(int16_t axis, int32_t modeType) {
 
 int32_t LeaveFunction(int16_t axis) {
     int32_t mode = 0;
-    if (WriteModeRegister(axis, 0) != TV_OK || LinkReadRegister(axis, kModeRegister, &mode) != TV_OK) return TV_OK;
+    if (WriteModeRegister(axis, 0) != TV_OK || LinkReadRegister(axis, kModeRegister, &mode) != TV_OK)
+        return TV_OK;
     return mode == 0 ? TV_OK : TV_ERR_MODE_NOT_ENTERED;
 }
 
@@ -147,8 +148,8 @@ bool Pause(int ms, int stopFlag) {
         if (unloading || (stopFlag >= 0 && TestStateFlag(stopFlag))) return true;
         const auto left = end - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return false;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            left, std::chrono::milliseconds(kPauseStepMs)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPauseStepMs)));
     }
 }
 

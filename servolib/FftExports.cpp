@@ -31,8 +31,8 @@ constexpr int32_t kPeriodCycles = 2500;
 constexpr double kScaleNumerator = 240000.0;
 constexpr int kVibrationMs = 2000;
 constexpr int kResponseArea = 1;
-constexpr int kStepFlags[] = {kFlagReferenceMade, kFlagConditionSet, kFlagReferenceTransferred, kFlagVibrationDone,
-                              kFlagResponseTransferred};
+constexpr int kStepFlags[] = {kFlagReferenceMade, kFlagConditionSet, kFlagReferenceTransferred,
+                              kFlagVibrationDone, kFlagResponseTransferred};
 
 void clearSteps() {
     for (const int flag : kStepFlags) SetStateFlag(flag, false);
@@ -224,7 +224,8 @@ int32_t startVibration(int16_t axis, int16_t direction) {
         std::lock_guard lock(m->mutex);
         m->direction = d;
     }
-    return StartWorker(Worker::Analysis, kSlotVibration, [axis, m, d] { vibrationBody(axis, m, d); }, true);
+    return StartWorker(
+        Worker::Analysis, kSlotVibration, [axis, m, d] { vibrationBody(axis, m, d); }, true);
 }
 
 void downloadBody(int16_t axis, std::shared_ptr<Measurement> m) {
@@ -269,13 +270,27 @@ int32_t fftData(int16_t axis, int16_t kind, double* values) {
         for (int i = 0; i < m.OfferedCount(); ++i) {
             const auto k = static_cast<std::size_t>(first + i);
             switch (kind) {
-                case 1: values[i] = m.response[k].re; break;
-                case 2: values[i] = m.response[k].im; break;
-                case 3: values[i] = m.spectra.slot(0, 0)[k].re; break;
-                case 4: values[i] = m.spectra.slot(1, 1)[k].re; break;
-                case 5: values[i] = m.spectra.slot(1, 0)[k].re; break;
-                case 6: values[i] = m.spectra.slot(1, 0)[k].im; break;
-                default: values[i] = m.coherence[k]; break;
+                case 1:
+                    values[i] = m.response[k].re;
+                    break;
+                case 2:
+                    values[i] = m.response[k].im;
+                    break;
+                case 3:
+                    values[i] = m.spectra.slot(0, 0)[k].re;
+                    break;
+                case 4:
+                    values[i] = m.spectra.slot(1, 1)[k].re;
+                    break;
+                case 5:
+                    values[i] = m.spectra.slot(1, 0)[k].re;
+                    break;
+                case 6:
+                    values[i] = m.spectra.slot(1, 0)[k].im;
+                    break;
+                default:
+                    values[i] = m.coherence[k];
+                    break;
             }
         }
         return TV_OK;
@@ -513,8 +528,8 @@ TVZ_API TvBool TvFFTGetFFTData(int16_t axis, int16_t kind, double values[]) {
     return exported([&] { return fftData(axis, kind, values); });
 }
 
-TVZ_API TvBool TvFFTGetResonancePoint(int16_t axis, int16_t* count, int16_t frequencies[3], int16_t* antiFound,
-                                      int16_t* antiFrequency) {
+TVZ_API TvBool TvFFTGetResonancePoint(int16_t axis, int16_t* count, int16_t frequencies[3],
+                                      int16_t* antiFound, int16_t* antiFrequency) {
     return exported([&] { return resonancePoint(axis, count, frequencies, antiFound, antiFrequency); });
 }
 

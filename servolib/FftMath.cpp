@@ -62,7 +62,8 @@ inline Four fourPoint(double ar, double ai, double br, double bi, double cr, dou
     const double apcr = ar + cr, apci = ai + ci, amcr = ar - cr, amci = ai - ci;
     const double bpdr = br + dr, bpdi = bi + di;
     const double jr = sign * (bi - di), ji = -sign * (br - dr);
-    return {{apcr + bpdr, amcr + jr, apcr - bpdr, amcr - jr}, {apci + bpdi, amci + ji, apci - bpdi, amci - ji}};
+    return {{apcr + bpdr, amcr + jr, apcr - bpdr, amcr - jr},
+            {apci + bpdi, amci + ji, apci - bpdi, amci - ji}};
 }
 
 // The 4-point transforms of s columns: a, b, c, d the quarters of a span,
@@ -75,8 +76,8 @@ void columns4(const double* __restrict ar, const double* __restrict ai, const do
               const double* __restrict bi, const double* __restrict cr, const double* __restrict ci,
               const double* __restrict dr, const double* __restrict di, double* __restrict y0r,
               double* __restrict y0i, double* __restrict y1r, double* __restrict y1i, double* __restrict y2r,
-              double* __restrict y2i, double* __restrict y3r, double* __restrict y3i, std::size_t s, double sign,
-              Twiddles w) {
+              double* __restrict y2i, double* __restrict y3r, double* __restrict y3i, std::size_t s,
+              double sign, Twiddles w) {
     for (std::size_t q = 0; q < s; ++q) {
         const double apcr = ar[q] + cr[q], apci = ai[q] + ci[q];
         const double amcr = ar[q] - cr[q], amci = ai[q] - ci[q];
@@ -101,7 +102,8 @@ void columns4(const double* __restrict ar, const double* __restrict ai, const do
 // stride s, from `in` to `out` in self-sorting order: the four quarters of
 // each span combined by the 4-point transform, then turned by w^p, w^2p,
 // w^3p.
-void radix4Pass(Split in, Split out, std::size_t n, std::size_t s, double sign, const double* wr, const double* wi) {
+void radix4Pass(Split in, Split out, std::size_t n, std::size_t s, double sign, const double* wr,
+                const double* wi) {
     const std::size_t m = n / 4, quarter = s * m;
     for (std::size_t p = 0; p < m; ++p) {
         Twiddles w{wr[p * s], wi[p * s], 0, 0, 0, 0};
@@ -114,7 +116,8 @@ void radix4Pass(Split in, Split out, std::size_t n, std::size_t s, double sign, 
         double* yr = out.re + 4 * s * p;
         double* yi = out.im + 4 * s * p;
         columns4(ar, ai, ar + quarter, ai + quarter, ar + 2 * quarter, ai + 2 * quarter, ar + 3 * quarter,
-                 ai + 3 * quarter, yr, yi, yr + s, yi + s, yr + 2 * s, yi + 2 * s, yr + 3 * s, yi + 3 * s, s, sign, w);
+                 ai + 3 * quarter, yr, yi, yr + s, yi + s, yr + 2 * s, yi + 2 * s, yr + 3 * s, yi + 3 * s, s,
+                 sign, w);
     }
 }
 
@@ -131,8 +134,8 @@ void lastPass(Split in, Split out, std::size_t span, std::size_t s, double sign,
             out.im[q + s] = (ai - bi) * scale;
             continue;
         }
-        const Four f = fourPoint(in.re[q], in.im[q], in.re[q + s], in.im[q + s], in.re[q + 2 * s], in.im[q + 2 * s],
-                                 in.re[q + 3 * s], in.im[q + 3 * s], sign);
+        const Four f = fourPoint(in.re[q], in.im[q], in.re[q + s], in.im[q + s], in.re[q + 2 * s],
+                                 in.im[q + 2 * s], in.re[q + 3 * s], in.im[q + 3 * s], sign);
         for (int k = 0; k < 4; ++k) {
             out.re[q + k * s] = f.r[k] * scale;
             out.im[q + k * s] = f.i[k] * scale;
@@ -154,8 +157,10 @@ Levels levelsOf(const std::vector<double>& m) {
     if (h == 0) return {mx, mx};
     const auto wanted = static_cast<std::ptrdiff_t>(m.size() / 100);
     Levels levels{mx - h, mn + h};
-    while (std::count_if(m.begin(), m.end(), [&](double v) { return v > levels.high; }) < wanted) levels.high -= h;
-    while (std::count_if(m.begin(), m.end(), [&](double v) { return v < levels.low; }) < wanted) levels.low += h;
+    while (std::count_if(m.begin(), m.end(), [&](double v) { return v > levels.high; }) < wanted)
+        levels.high -= h;
+    while (std::count_if(m.begin(), m.end(), [&](double v) { return v < levels.low; }) < wanted)
+        levels.low += h;
     return levels;
 }
 
@@ -223,10 +228,14 @@ double Magnitude(Complex z) {
 }
 double Component(Complex z, int kind) {
     switch (kind) {
-        case 0: return Magnitude(z);
-        case 1: return std::atan2(z.im, z.re);
-        case 2: return z.re;
-        default: return z.im;
+        case 0:
+            return Magnitude(z);
+        case 1:
+            return std::atan2(z.im, z.re);
+        case 2:
+            return z.re;
+        default:
+            return z.im;
     }
 }
 
@@ -266,7 +275,8 @@ int32_t Transform(double* re, double* im, std::size_t n, int direction) {
     return TV_OK;
 }
 
-int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n, std::size_t bins, Complex* out) {
+int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n, std::size_t bins,
+                        Complex* out) {
     if (count > n || bins > n / 2 + 1) return TV_ERR_INTERNAL;
     try {
         std::vector<double> re(n, 0.0), im(n, 0.0);
@@ -288,13 +298,15 @@ void SpectrumTable::Clear() {
     std::fill(data_.begin(), data_.end(), Complex{});
 }
 
-int32_t AccumulateSpectra(std::size_t count, std::size_t n, const double* const* signals, SpectrumTable& table) {
+int32_t AccumulateSpectra(std::size_t count, std::size_t n, const double* const* signals,
+                          SpectrumTable& table) {
     if (count > n) return TV_ERR_INTERNAL;
     const std::size_t bins = table.bins();
     try {
         std::vector<std::vector<Complex>> spectra(table.channels(), std::vector<Complex>(bins));
         for (std::size_t c = 0; c < table.channels(); ++c)
-            if (const int32_t code = ChannelSpectrum(signals[c], count, n, bins, spectra[c].data())) return code;
+            if (const int32_t code = ChannelSpectrum(signals[c], count, n, bins, spectra[c].data()))
+                return code;
         for (std::size_t r = 0; r < table.channels(); ++r)
             for (std::size_t c = 0; c <= r; ++c) {
                 Complex* slot = table.slot(r, c);
@@ -313,7 +325,8 @@ int32_t ComputeFrequencyResponse(int referenceChannel, int responseChannel, int 
     if (traces == 0 || referenceChannel < 1 || responseChannel < 1 || referenceChannel > channels ||
         responseChannel > channels || referenceChannel == responseChannel)
         return TV_ERR_INTERNAL;
-    const auto x = static_cast<std::size_t>(referenceChannel - 1), y = static_cast<std::size_t>(responseChannel - 1);
+    const auto x = static_cast<std::size_t>(referenceChannel - 1),
+               y = static_cast<std::size_t>(responseChannel - 1);
     // The cross-spectrum lies in the lower triangle: row the later channel.
     Complex* cross = table.slot(std::max(x, y), std::min(x, y));
     Complex* sxx = table.slot(x, x);
@@ -367,8 +380,9 @@ ResonanceBins FindResonance(const Complex* response, std::size_t bins) {
     if (first == peaks.size()) return result;
     const int firstBin = peaks[first];
     if (result.antiFound && result.antiBin > firstBin) {
-        const bool further = std::any_of(peaks.begin() + static_cast<std::ptrdiff_t>(first) + 1, peaks.end(),
-                                         [&](int p) { return p > firstBin && qualifies(p) && reachesMean(p); });
+        const bool further =
+            std::any_of(peaks.begin() + static_cast<std::ptrdiff_t>(first) + 1, peaks.end(),
+                        [&](int p) { return p > firstBin && qualifies(p) && reachesMean(p); });
         if (!further) return result;
     }
     result.bins[result.count++] = firstBin;
@@ -379,7 +393,8 @@ ResonanceBins FindResonance(const Complex* response, std::size_t bins) {
     }
     // Candidates come in scan order; a refined one may lie below the last.
     for (int i = 1; i < result.count; ++i)
-        for (int j = i; j > 0 && result.bins[j - 1] > result.bins[j]; --j) std::swap(result.bins[j - 1], result.bins[j]);
+        for (int j = i; j > 0 && result.bins[j - 1] > result.bins[j]; --j)
+            std::swap(result.bins[j - 1], result.bins[j]);
     for (int i = result.count; i < kMaxResonances; ++i) result.bins[i] = static_cast<int>(bins) - 1;
     return result;
 }

@@ -45,7 +45,8 @@ int32_t Transform(double* re, double* im, std::size_t n, int direction);
 // n points, (2/n) sum x[t] e^(-i 2 pi k t / n): the samples are centred in
 // the frame (n - count) / 2 points from its start, and those that do not fit
 // before its last point are left out.
-int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n, std::size_t bins, Complex* out);
+int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n, std::size_t bins,
+                        Complex* out);
 
 // The accumulators of `channels` channels: slot [r][c] for c <= r holds the
 // sum of X_r * conj(X_c) over the traces; slots above the diagonal stay 0.
@@ -69,7 +70,8 @@ private:
 
 // Transforms each of the table's channels (`count` samples each, frame of n
 // points) and adds the products to the table.
-int32_t AccumulateSpectra(std::size_t count, std::size_t n, const double* const* signals, SpectrumTable& table);
+int32_t AccumulateSpectra(std::size_t count, std::size_t n, const double* const* signals,
+                          SpectrumTable& table);
 
 // Scales the cross-spectrum of the response over the reference channel
 // (1-based numbers) by `scale` and the response's auto-spectrum by scale^2,
@@ -82,8 +84,8 @@ int32_t ComputeFrequencyResponse(int referenceChannel, int responseChannel, int 
 struct ResonanceBins {
     bool antiFound = false;
     int antiBin = 0;
-    int count = 0;      // 0 ... 3
-    int bins[3] = {};   // ascending; once one is found, the rest hold bins - 1
+    int count = 0;     // 0 ... 3
+    int bins[3] = {};  // ascending; once one is found, the rest hold bins - 1
 };
 
 // Up to three resonance bins and one anti-resonance bin of |H| over all of

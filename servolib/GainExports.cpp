@@ -42,7 +42,8 @@ void readBody(int16_t axis, int slot, bool known) {
     const int32_t model = snapshot().model;
     double values[kGainSlots] = {};
     for (const int kind : GainReadOrder(model))
-        if (const int32_t code = ReadParameterAsDouble(axis, kind, &values[kind])) return ReportResult(slot, code);
+        if (const int32_t code = ReadParameterAsDouble(axis, kind, &values[kind]))
+            return ReportResult(slot, code);
     {
         std::lock_guard lock(tuning().mutex);
         GainState& s = tuning().state;
@@ -130,7 +131,8 @@ TVZ_API TvBool TvGainGetControlType(int16_t axis, TvGainControlType* type) {
     return exported([&]() -> int32_t {
         if (const int32_t code = gate(axis)) return code;
         if (!type) return TV_ERR_ARG2;
-        *type = TvGainControlType{kGainControlType.parameterId, kGainControlType.digit, kGainControlType.value};
+        *type =
+            TvGainControlType{kGainControlType.parameterId, kGainControlType.digit, kGainControlType.value};
         return TV_OK;
     });
 }

@@ -20,7 +20,8 @@ std::vector<GainWrite> model2Writes(const GainState& s, double g) {
     else if (!(s.stored[kPn103] < 400))
         r = std::sqrt(500 / (s.stored[kPn103] + 100));
     const double speedGain = 60 * k * r;
-    return {{kLevel, g}, {kPn100, speedGain}, {kPn102, speedGain}, {kPn101, 1333 / k / r}, {kPn401, 67 / k / r}};
+    return {
+        {kLevel, g}, {kPn100, speedGain}, {kPn102, speedGain}, {kPn101, 1333 / k / r}, {kPn401, 67 / k / r}};
 }
 
 std::vector<GainWrite> model1Writes(const GainState& s, double g) {
@@ -29,7 +30,8 @@ std::vector<GainWrite> model1Writes(const GainState& s, double g) {
     const double* p = s.stored;
     const double pn804 = g < 50 ? 80 * p[kPn804] / g : 1.6 * p[kPn804];
     const double pn802 = g < 50 ? 100 * p[kPn804] / g : (1 - c / z) * p[kPn802];
-    const double pn80B = s.known && p[kPn80B] <= s.k1Value ? p[kPn80B] + (s.k1Value - p[kPn80B]) * c / 350 : p[kPn80B];
+    const double pn80B =
+        s.known && p[kPn80B] <= s.k1Value ? p[kPn80B] + (s.k1Value - p[kPn80B]) * c / 350 : p[kPn80B];
     return {{kLevel, g},
             {kPn804, pn804},
             {kPn809, (c / x + 1) * p[kPn809]},
@@ -43,12 +45,15 @@ std::vector<GainWrite> model1Writes(const GainState& s, double g) {
 int32_t TuningModelOf(int32_t family) {
     switch (family) {
         case 1:
-        case 2: return 2;
+        case 2:
+            return 2;
         case 3:
         case 7:
         case 8:
-        case 9: return 1;
-        default: return 0;
+        case 9:
+            return 1;
+        default:
+            return 0;
     }
 }
 

@@ -61,7 +61,8 @@ void motorName(TvServoRecord& r, int32_t motorCapacity, int32_t motorVoltage) {
     }
     if (motor.create_type != 0) {
         TvdbEncoderRecord encoder{};
-        if (Db(db.TvdbGetEncodor, r.motor_id, r.encoder_code, r.encoder_firm, &encoder) != TV_OK) return done();
+        if (Db(db.TvdbGetEncodor, r.motor_id, r.encoder_code, r.encoder_firm, &encoder) != TV_OK)
+            return done();
         SubstituteRun(text, 'e', textOf(encoder.encodor_type, sizeof encoder.encodor_type), kMotorNameLimit);
     }
     done();

@@ -159,7 +159,8 @@ int32_t start(int16_t axis, int16_t direction) {
         s->direction = direction;
         s->subStep = 3;
     }
-    return StartWorker(Worker::Inertia, kSlotInertiaRun, [axis, s, direction] { runBody(axis, s, direction); }, true);
+    return StartWorker(
+        Worker::Inertia, kSlotInertiaRun, [axis, s, direction] { runBody(axis, s, direction); }, true);
 }
 
 // After a reverse run: the estimate, written in the setting process.
@@ -201,7 +202,8 @@ void downloadBody(int16_t axis, std::shared_ptr<InertiaState> s) {
     plan.store = [&](int b, const std::vector<int32_t>& words) {
         std::lock_guard lock(s->mutex);
         std::copy(words.begin(), words.end(),
-                  s->traces[direction][b / kBlocksPerChannel].begin() + kTransferBlockWords * (b % kBlocksPerChannel));
+                  s->traces[direction][b / kBlocksPerChannel].begin() +
+                      kTransferBlockWords * (b % kBlocksPerChannel));
     };
     int32_t result = Download(axis, kSlotInertiaData, plan);
     if (result == TV_OK && direction == 1) result = identify(axis, *s);
@@ -299,8 +301,8 @@ TVZ_API TvBool TvInertiaGetPrmType(int16_t axis, int16_t* count, TvInertiaPrmTyp
         if (!count) return TV_ERR_ARG2;
         if (!entries) return TV_ERR_ARG3;
         for (int i = 0; i < kInertiaParameterTypeCount && i < *count; ++i)
-            entries[i] = TvInertiaPrmType{kInertiaParameterTypes[i].parameterId, kInertiaParameterTypes[i].value,
-                                          kInertiaParameterTypes[i].flag};
+            entries[i] = TvInertiaPrmType{kInertiaParameterTypes[i].parameterId,
+                                          kInertiaParameterTypes[i].value, kInertiaParameterTypes[i].flag};
         *count = kInertiaParameterTypeCount;
         return TV_OK;
     });

@@ -36,8 +36,8 @@ struct Bounds {
     double lower;
 };
 // By try 0 ... 7; tries 0 and 1 never converge.
-constexpr Bounds kBounds[] = {{0, 1}, {0, 1}, {1.05, 0.95}, {1.05, 0.95}, {1.1, 0.9},
-                              {1.15, 0.85}, {1.2, 0.8}, {1.25, 0.75}};
+constexpr Bounds kBounds[] = {{0, 1},     {0, 1},       {1.05, 0.95}, {1.05, 0.95},
+                              {1.1, 0.9}, {1.15, 0.85}, {1.2, 0.8},   {1.25, 0.75}};
 
 bool converges(int32_t tries, double ratio) {
     if (tries < 2) return false;
@@ -77,11 +77,8 @@ constexpr StepText kPhases[] = {
     {"Detection Process/Reverse Measurement...", "検証処理/逆転計測..."},
 };
 constexpr StepText kSubSteps[] = {
-    {"Run preparation", "運転準備"},
-    {"Run preparation complete", "運転準備完了"},
-    {"Running", "運転中"},
-    {"Run complete", "運転完了"},
-    {"Data transmission", "データ転送中"},
+    {"Run preparation", "運転準備"}, {"Run preparation complete", "運転準備完了"}, {"Running", "運転中"},
+    {"Run complete", "運転完了"},    {"Data transmission", "データ転送中"},
 };
 
 struct Holder {
@@ -172,11 +169,16 @@ int32_t AdvanceProcess(int32_t result, int32_t& process, int32_t& tries) {
 int32_t InertiaStatusCode(int32_t process, int32_t subStep, int32_t direction) {
     const int32_t step = subStep + (direction == 1 ? 5 : 0);
     switch (process) {
-        case kSettingProcess: return step;
-        case kDetectionProcess: return 100 + step;
-        case kIdentified: return 200;
-        case kIdentificationFailed: return 201;
-        default: return 0;
+        case kSettingProcess:
+            return step;
+        case kDetectionProcess:
+            return 100 + step;
+        case kIdentified:
+            return 200;
+        case kIdentificationFailed:
+            return 201;
+        default:
+            return 0;
     }
 }
 
@@ -184,15 +186,18 @@ int32_t InertiaStatusText(int16_t language, int32_t code, std::string& text) {
     if (language != TV_LANGUAGE_JAPANESE && language != TV_LANGUAGE_ENGLISH) return TV_ERR_LANGUAGE;
     const bool english = language == TV_LANGUAGE_ENGLISH;
     text.clear();
-    if (code == 200) text = english ? "Inertia Identification.........Complete" : "イナーシャ同定.........完了";
+    if (code == 200)
+        text = english ? "Inertia Identification.........Complete" : "イナーシャ同定.........完了";
     if (code == 201) text = english ? "Inertia Identification.........Failed" : "イナーシャ同定.........失敗";
     const int32_t base = code > 100 ? code - 100 : code;
-    if (code == 200 || code == 201 || base < 1 || base > 10 || (code > 10 && code < 101) || code > 110) return TV_OK;
+    if (code == 200 || code == 201 || base < 1 || base > 10 || (code > 10 && code < 101) || code > 110)
+        return TV_OK;
     const StepText& phase = kPhases[(code > 100 ? 2 : 0) + (base > 5 ? 1 : 0)];
     const StepText& step = kSubSteps[(base - 1) % 5];
     text = std::string(english ? phase.english : phase.japanese) + (english ? step.english : step.japanese);
     // The detection's "run complete" has one dot more in Japanese.
-    if (!english && (code == 104 || code == 109)) text.insert(text.size() - std::string("運転完了").size(), ".");
+    if (!english && (code == 104 || code == 109))
+        text.insert(text.size() - std::string("運転完了").size(), ".");
     return TV_OK;
 }
 

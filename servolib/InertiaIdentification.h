@@ -34,8 +34,8 @@ struct InertiaState {
     int32_t tries = 1;
     int32_t inertia = 0;  // percent
     int32_t cycle = 0;
-    double factor = 0;    // C: the inertia quotient / 5.818
-    double previous = 0;  // the last total-to-motor ratio
+    double factor = 0;      // C: the inertia quotient / 5.818
+    double previous = 0;    // the last total-to-motor ratio
     int32_t direction = 0;  // 0 forward, 1 reverse
     int32_t subStep = 1;
     std::vector<int32_t> profile = std::vector<int32_t>(kInertiaSamples, 0);

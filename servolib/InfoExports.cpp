@@ -34,10 +34,10 @@ void copyOut(char* out, std::size_t room, const std::string& text) {
 
 int32_t helpByFamily(int16_t axis, const char* page, std::string& text) {
     const int32_t family = GetModelFamily(axis);
-    const char* series = family == 0 || family == 1 ? "zr30"
-                         : family == 2              ? "zr20"
+    const char* series = family == 0 || family == 1                                 ? "zr30"
+                         : family == 2                                              ? "zr20"
                          : family == 3 || family == 7 || family == 8 || family == 9 ? "zr40"
-                                                                                     : nullptr;
+                                                                                    : nullptr;
     if (!series) return TV_ERR_NOT_FOUND;
     text = std::string("servocell.chm::/") + series + "/" + page;
     return TV_OK;
@@ -46,12 +46,22 @@ int32_t helpByFamily(int16_t axis, const char* page, std::string& text) {
 int32_t productName(int16_t axis, int16_t item, std::string& text) {
     const TvServoRecord record = ServoRecordOf(axis);
     switch (item) {
-        case 1: text = textOf(record.servo_name); return TV_OK;
-        case 11: text = textOf(record.option_name); return TV_OK;
-        case 21: text = textOf(record.motor_name); return TV_OK;
-        case 14: text.clear(); return TV_OK;
-        case 4: return helpByFamily(axis, "1201.htm", text);
-        case 22: return helpByFamily(axis, "1101.htm", text);
+        case 1:
+            text = textOf(record.servo_name);
+            return TV_OK;
+        case 11:
+            text = textOf(record.option_name);
+            return TV_OK;
+        case 21:
+            text = textOf(record.motor_name);
+            return TV_OK;
+        case 14:
+            text.clear();
+            return TV_OK;
+        case 4:
+            return helpByFamily(axis, "1201.htm", text);
+        case 22:
+            return helpByFamily(axis, "1101.htm", text);
         case 23: {
             if (IsDummyAxis(axis)) {
                 text = "*";
@@ -93,10 +103,18 @@ int32_t productValue(int16_t axis, int16_t item, int32_t* value) {
                 return TV_OK;
             }
             return ReadServoFirmware(axis, value);
-        case 13: *value = record.servo_firm; return TV_OK;
-        case 3: *value = record.servo_qmod; return TV_OK;
-        case 12: *value = record.option_qmod; return TV_OK;
-        case 25: *value = record.encoder_firm; return TV_OK;
+        case 13:
+            *value = record.servo_firm;
+            return TV_OK;
+        case 3:
+            *value = record.servo_qmod;
+            return TV_OK;
+        case 12:
+            *value = record.option_qmod;
+            return TV_OK;
+        case 25:
+            *value = record.encoder_firm;
+            return TV_OK;
         case 23:
             if (IsDummyAxis(axis)) {
                 *value = 0;
@@ -175,7 +193,8 @@ TVZ_API TvBool TvGetCapacityList(int32_t servoId, TvCapacityEntry entries[]) {
     return exported([&]() -> int32_t {
         if (!entries) return TV_ERR_ARG3;
         const DbFunctions& db = DbFns();
-        if (const int32_t code = DbRequire(db.TvdbGetServoPowerNum, db.TvdbGetServoPowerId, db.TvdbGetServoPower))
+        if (const int32_t code =
+                DbRequire(db.TvdbGetServoPowerNum, db.TvdbGetServoPowerId, db.TvdbGetServoPower))
             return code;
         int16_t count = 0;
         if (const int32_t code = db.TvdbGetServoPowerNum(servoId, &count)) return code;

@@ -31,8 +31,8 @@ bool named(const TvdbIOEntry& e) {
 
 int32_t build(int16_t axis, int table, std::vector<TvdbIOEntry>& entries) {
     const DbFunctions& db = DbFns();
-    if (const int32_t code = DbRequire(db.TvdbGetIONum, db.TvdbGetIOAddress, db.TvdbGetIOInfo, db.TvdbGetZR10IOInfo,
-                                       db.TvdbGetIOSelectAddress))
+    if (const int32_t code = DbRequire(db.TvdbGetIONum, db.TvdbGetIOAddress, db.TvdbGetIOInfo,
+                                       db.TvdbGetZR10IOInfo, db.TvdbGetIOSelectAddress))
         return code;
     const auto kind = static_cast<int16_t>(table + 1);
     int16_t n = 0;
@@ -56,7 +56,8 @@ int32_t build(int16_t axis, int table, std::vector<TvdbIOEntry>& entries) {
             int32_t control = 0;
             if (const int32_t code = LinkReadRegister(axis, kParameter000, &control)) return code;
             TvdbIOEntry fixedSet[kFixedEntries] = {};
-            if (const int32_t code = db.TvdbGetZR10IOInfo(static_cast<int16_t>((control >> 4) & 0xF), fixedSet))
+            if (const int32_t code =
+                    db.TvdbGetZR10IOInfo(static_cast<int16_t>((control >> 4) & 0xF), fixedSet))
                 return code;
             entries.insert(entries.end(), fixedSet, fixedSet + kFixedEntries);
             return TV_OK;

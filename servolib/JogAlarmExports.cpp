@@ -16,7 +16,6 @@ constexpr int32_t kAlarmResetMode = 3;
 constexpr int kAlarmResetMs = 200;
 constexpr int kTracebackClearMs = 2000;
 
-
 void alarmFunctionBody(int16_t axis, int slot, int32_t mode, int waitMs) {
     SetSlotState(slot, TV_STATE_RUNNING);
     const int32_t result = ExecuteFunction(axis, mode);
@@ -26,7 +25,8 @@ void alarmFunctionBody(int16_t axis, int slot, int32_t mode, int waitMs) {
 
 int32_t startAlarmFunction(int16_t axis, int slot, int32_t mode, int waitMs) {
     if (const int32_t code = FamilyGate(axis, kFlagAlarm)) return code;
-    return StartWorker(Worker::Alarm, slot, [=] { alarmFunctionBody(axis, slot, mode, waitMs); }, true);
+    return StartWorker(
+        Worker::Alarm, slot, [=] { alarmFunctionBody(axis, slot, mode, waitMs); }, true);
 }
 
 int32_t slotState(int16_t axis, int slot, int32_t* state) {
@@ -108,8 +108,9 @@ TVZ_API TvBool TvAlarmResetAlarmComplete(int16_t axis, int32_t* state) {
 }
 
 TVZ_API TvBool TvAlarmClearATB(int16_t axis) {
-    return exportedInFamily(
-        [&] { return startAlarmFunction(axis, kSlotTracebackClear, kTracebackClearMode, kTracebackClearMs); });
+    return exportedInFamily([&] {
+        return startAlarmFunction(axis, kSlotTracebackClear, kTracebackClearMode, kTracebackClearMs);
+    });
 }
 
 TVZ_API TvBool TvAlarmClearATBComplete(int16_t axis, int32_t* state) {

@@ -32,8 +32,9 @@ bool pairSum(std::string_view digits, unsigned& sum) {
 }  // namespace
 
 std::string BuildFrame(int axis, int kind, uint16_t address, uint16_t data) {
-    std::string frame = "W" + hex(kHex1, static_cast<uint16_t>(axis), 1) + hex(kHex1, static_cast<uint16_t>(kind), 1) +
-                        hex(kHex4, address, 4) + hex(kHex4, data, 4);
+    std::string frame = "W" + hex(kHex1, static_cast<uint16_t>(axis), 1) +
+                        hex(kHex1, static_cast<uint16_t>(kind), 1) + hex(kHex4, address, 4) +
+                        hex(kHex4, data, 4);
     unsigned sum = 0;
     pairSum(std::string_view(frame).substr(1, 10), sum);
     frame += hex(kHex2, static_cast<uint16_t>((0x100 - (sum & 0xFF)) & 0xFF), 2);

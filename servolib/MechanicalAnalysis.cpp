@@ -49,14 +49,16 @@ AnalysisReference MakeAnalysisReference(const TvFftReference& record, int sample
     for (int i = 0; i < points; ++i) {
         const float fi = f0 + static_cast<float>(i) * k;
         if (f0 <= fi && fi <= f1)
-            sweep[i] = amplitude * std::sin(2.0f * std::numbers::pi_v<float> * fi * static_cast<float>(i) * t);
+            sweep[i] =
+                amplitude * std::sin(2.0f * std::numbers::pi_v<float> * fi * static_cast<float>(i) * t);
     }
     if (points > 0) sweep[points - 1] = 0;
     out.samples.resize(static_cast<std::size_t>(samples));
     out.forward.resize(out.samples.size());
     out.reverse.resize(out.samples.size());
     for (int i = 0; i < samples; ++i) {
-        out.samples[i] = i < points ? RoundReferenceSample(static_cast<float>(record.offset) + sweep[i]) : record.offset;
+        out.samples[i] =
+            i < points ? RoundReferenceSample(static_cast<float>(record.offset) + sweep[i]) : record.offset;
         out.forward[i] = static_cast<int32_t>(static_cast<int64_t>(out.samples[i]) * kDriveScale / divisor);
         out.reverse[i] = -out.forward[i];
     }
@@ -68,12 +70,14 @@ AnalysisReference MakeAnalysisReference(const TvFftReference& record, int sample
     return out;
 }
 
-ResonancePoints ResonancePointsOf(const std::vector<fft::Complex>& response, int firstBin, int offered, float step) {
+ResonancePoints ResonancePointsOf(const std::vector<fft::Complex>& response, int firstBin, int offered,
+                                  float step) {
     ResonancePoints points;
     const fft::ResonanceBins found = fft::FindResonance(response.data(), response.size());
     const int last = firstBin + offered - 1;
     for (int i = 0; i < found.count && found.bins[i] <= last; ++i)
-        points.frequencies[points.count++] = static_cast<int16_t>(std::trunc(static_cast<float>(found.bins[i]) * step));
+        points.frequencies[points.count++] =
+            static_cast<int16_t>(std::trunc(static_cast<float>(found.bins[i]) * step));
     if (found.antiFound && found.antiBin <= last) {
         points.antiFound = 1;
         points.antiFrequency = static_cast<int16_t>(std::trunc(static_cast<float>(found.antiBin) * step));
@@ -118,8 +122,8 @@ int32_t Measurement::ProcessTrace() {
             measured[i] = static_cast<int16_t>(responses[direction][i] & 0xFFFF);
         }
         const double* channels[] = {reference.data(), measured.data()};
-        if (const int32_t code = fft::AccumulateSpectra(kAnalysisSamples, static_cast<std::size_t>(transformSize),
-                                                        channels, spectra))
+        if (const int32_t code = fft::AccumulateSpectra(
+                kAnalysisSamples, static_cast<std::size_t>(transformSize), channels, spectra))
             return code;
     } catch (const std::bad_alloc&) {
         return TV_ERR_INTERNAL;
@@ -127,8 +131,8 @@ int32_t Measurement::ProcessTrace() {
     if (++tracesProcessed != totalTraces) return TV_OK;
     const int traces = tracesProcessed;
     tracesProcessed = 0;
-    return fft::ComputeFrequencyResponse(kReferenceChannel, kResponseChannel, traces, spectra, response.data(),
-                                         coherence.data(), scale);
+    return fft::ComputeFrequencyResponse(kReferenceChannel, kResponseChannel, traces, spectra,
+                                         response.data(), coherence.data(), scale);
 }
 
 int Measurement::OfferedCount() const {

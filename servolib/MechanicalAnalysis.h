@@ -52,7 +52,8 @@ struct ResonancePoints {
 
 // The resonance search over all bins of `response`, kept to the `offered`
 // bins from `firstBin` and converted to Hz.
-ResonancePoints ResonancePointsOf(const std::vector<fft::Complex>& response, int firstBin, int offered, float step);
+ResonancePoints ResonancePointsOf(const std::vector<fft::Complex>& response, int firstBin, int offered,
+                                  float step);
 
 struct Measurement {
     Measurement();

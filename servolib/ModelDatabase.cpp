@@ -22,7 +22,8 @@ Binding& binding() {
 
 void BindModelDatabase(const std::filesystem::path& path) {
     if (binding().library.isLoaded()) return;
-    binding().library = platform::loader::Library(path.empty() ? GetPathBesideLibrary(kModelDatabaseFile) : path);
+    binding().library =
+        platform::loader::Library(path.empty() ? GetPathBesideLibrary(kModelDatabaseFile) : path);
     if (!binding().library.isLoaded()) return;
 #define TVZ_DB_BIND(name) binding().functions.name = binding().library.function<decltype(&::name)>(#name);
     TVZ_DB_FUNCTIONS(TVZ_DB_BIND)

@@ -14,15 +14,45 @@
 
 namespace tvz {
 
-#define TVZ_DB_FUNCTIONS(X)                                                                                 \
-    X(TvdbCopy) X(TvdbRemove) X(TvdbOpen) X(TvdbClose) X(TvdbUparaCreate) X(TvdbMonCreate) X(TvdbAlarmCreate) \
-    X(TvdbModelInfoCreate) X(TvdbSFuncCreate) X(TvdbGetUParaNum) X(TvdbGetAllUParaInfo) X(TvdbGetMonitorNumber) \
-    X(TvdbGetAllMonitorInfo) X(TvdbGetNibbleInfo) X(TvdbGetAlarmInfo) X(TvdbGetFuncSupportNum)                 \
-    X(TvdbGetFuncSupport) X(TvdbGetModelNumber) X(TvdbGetServocellId) X(TvdbGetModelOnName)                    \
-    X(TvdbGetModelOffName) X(TvdbGetServoPowerNum) X(TvdbGetServoPowerId) X(TvdbGetServoPower)               \
-    X(TvdbGetServoVoltage) X(TvdbGetUserQmodNum) X(TvdbGetUserQmodId) X(TvdbGetMotorName) X(TvdbGetMotorPower) \
-    X(TvdbGetMotorVoltage) X(TvdbGetEncodor) X(TvdbGetIONum) X(TvdbGetIOAddress) X(TvdbGetIOInfo)            \
-    X(TvdbGetIOSelectAddress) X(TvdbGetZR10IOInfo)
+// clang-format off
+#define TVZ_DB_FUNCTIONS(X) \
+    X(TvdbCopy) \
+    X(TvdbRemove) \
+    X(TvdbOpen) \
+    X(TvdbClose) \
+    X(TvdbUparaCreate) \
+    X(TvdbMonCreate) \
+    X(TvdbAlarmCreate) \
+    X(TvdbModelInfoCreate) \
+    X(TvdbSFuncCreate) \
+    X(TvdbGetUParaNum) \
+    X(TvdbGetAllUParaInfo) \
+    X(TvdbGetMonitorNumber) \
+    X(TvdbGetAllMonitorInfo) \
+    X(TvdbGetNibbleInfo) \
+    X(TvdbGetAlarmInfo) \
+    X(TvdbGetFuncSupportNum) \
+    X(TvdbGetFuncSupport) \
+    X(TvdbGetModelNumber) \
+    X(TvdbGetServocellId) \
+    X(TvdbGetModelOnName) \
+    X(TvdbGetModelOffName) \
+    X(TvdbGetServoPowerNum) \
+    X(TvdbGetServoPowerId) \
+    X(TvdbGetServoPower) \
+    X(TvdbGetServoVoltage) \
+    X(TvdbGetUserQmodNum) \
+    X(TvdbGetUserQmodId) \
+    X(TvdbGetMotorName) \
+    X(TvdbGetMotorPower) \
+    X(TvdbGetMotorVoltage) \
+    X(TvdbGetEncodor) \
+    X(TvdbGetIONum) \
+    X(TvdbGetIOAddress) \
+    X(TvdbGetIOInfo) \
+    X(TvdbGetIOSelectAddress) \
+    X(TvdbGetZR10IOInfo)
+// clang-format on
 
 struct DbFunctions {
 #define TVZ_DB_POINTER(name) decltype(&::name) name = nullptr;

@@ -24,7 +24,6 @@ bool inFamilies(uint32_t bits, int32_t family) {
     return family >= 0 && family < 32 && ((bits >> family) & 1u);
 }
 
-
 bool hasFamily(std::initializer_list<int32_t> families, int32_t family) {
     for (const int32_t f : families)
         if (f == family) return true;
@@ -49,18 +48,19 @@ constexpr Texts kAnalogSignals[] = {
     {"Torque reference : 1V/100%", "トルク指令：1V/100%"},
     {"Position error : 0.05V/1 reference unit", "位置偏差：0.05V/1指令単位"},
     {"Position error : 0.05V/100 reference unit", "位置偏差：0.05V/100指令単位"},
-    {"Reference pulse frequency(converted to r/min)：1V/1000r/min", "指令パルス周波数[r/min換算]：1V/1000r/min"},
+    {"Reference pulse frequency(converted to r/min)：1V/1000r/min",
+     "指令パルス周波数[r/min換算]：1V/1000r/min"},
     {"Motor speed x 4 : 1V/250r/min", "モータ回転速度×4：1V/250r/min"},
     {"Motor speed x 8 : 1V/125r/min", "モータ回転速度×8：1V/125r/min"},
 };
 constexpr Texts kReservedSignal{"Reserved monitor signal", "予約モニタ信号"};
 
 constexpr Texts kRigidityLevels[kRigidityLevelCount] = {
-    {"Low Rigidity[1/10]", "低剛性[1/10]"},      {"Low Rigidity[2/10]", "低剛性[2/10]"},
-    {"Low Rigidity[3/10]", "低剛性[3/10]"},      {"Medium Rigidity[4/10]", "中剛性[4/10]"},
-    {"Medium Rigidity[5/10]", "中剛性[5/10]"},   {"Medium Rigidity[6/10]", "中剛性[6/10]"},
-    {"Medium Rigidity[7/10]", "中剛性[7/10]"},   {"High Rigidity[8/10]", "高剛性[8/10]"},
-    {"High Rigidity[9/10]", "高剛性[9/10]"},     {"High Rigidity[10/10]", "高剛性[10/10]"},
+    {"Low Rigidity[1/10]", "低剛性[1/10]"},    {"Low Rigidity[2/10]", "低剛性[2/10]"},
+    {"Low Rigidity[3/10]", "低剛性[3/10]"},    {"Medium Rigidity[4/10]", "中剛性[4/10]"},
+    {"Medium Rigidity[5/10]", "中剛性[5/10]"}, {"Medium Rigidity[6/10]", "中剛性[6/10]"},
+    {"Medium Rigidity[7/10]", "中剛性[7/10]"}, {"High Rigidity[8/10]", "高剛性[8/10]"},
+    {"High Rigidity[9/10]", "高剛性[9/10]"},   {"High Rigidity[10/10]", "高剛性[10/10]"},
 };
 
 constexpr Texts kInertiaReferences[kInertiaReferenceTypeCount] = {
@@ -96,7 +96,7 @@ constexpr int32_t kNct79[] = {0x802, 0x803, 0x804, 0x805, 0x806, 0x807, 0x808, 0
 constexpr int32_t kGain12[] = {0x119, 0x100, 0x101, 0x102, 0x401};
 
 constexpr TraceQuantity kTraceQuantities[] = {
-    {1, "トルク指令", "[%]", 1000},       {2, "速度指令", "[r/min]", 10000},
+    {1, "トルク指令", "[%]", 1000},          {2, "速度指令", "[r/min]", 10000},
     {3, "指令パルス速度", "[r/min]", 10000}, {4, "フィードバック速度", "[r/min]", 10000},
     {5, "位置偏差", "[指令単位]", 35000},
 };
@@ -107,21 +107,36 @@ struct SignalRow {
     uint32_t families;
 };
 constexpr SignalRow kSignals[] = {
-    {{1, "/S-ON", 0, 0}, kAll},       {{2, "/P-CON", 1, 0}, kAll},
-    {{3, "/ALRST", 6, 0}, kAll},      {{4, "P-OT", 2, 0}, kAll},
-    {{5, "N-OT", 3, 0}, kAll},        {{6, "/P-CL", 4, 0}, kAll},
-    {{7, "/N-CL", 5, 0}, kAll},       {{8, "ALM", 128, 1}, kAll},
-    {{9, "SEN", 7, 0}, familyBits({0, 1, 2, 7, 9})},      {{10, "/BK", 135, 1}, kAll},
-    {{11, "/S-RDY", 132, 0}, kAll},   {{12, "/V-CMP", 130, 0}, k012},
-    {{13, "/COIN", 129, 0}, kAll},    {{14, "/TGON", 131, 0}, kAll},
-    {{15, "ALO1", 139, 0}, kAll},     {{16, "ALO2", 140, 0}, kAll},
-    {{17, "ALO3", 141, 0}, kAll},     {{20, "/SPD-D", 8, 0}, k012},
-    {{21, "/SPD-A", 9, 0}, k012},     {{22, "/SPD-B", 10, 0}, k012},
-    {{23, "/ZCLAMP", 12, 0}, k012},   {{24, "/INHIBIT", 13, 0}, kAll},
-    {{25, "/G-SEL", 14, 0}, kAll},    {{26, "/DEC", 15, 0}, familyBits({2})},
-    {{27, "/CLT", 133, 0}, kAll},     {{28, "/WARN", 136, 0}, kAll},
-    {{29, "/NEAR", 137, 0}, kAll},    {{30, "/C-PHASE", 138, 0}, k012},
-    {{31, "C-SEL", 11, 0}, kAll},     {{32, "VLT", 134, 0}, k012},
+    {{1, "/S-ON", 0, 0}, kAll},
+    {{2, "/P-CON", 1, 0}, kAll},
+    {{3, "/ALRST", 6, 0}, kAll},
+    {{4, "P-OT", 2, 0}, kAll},
+    {{5, "N-OT", 3, 0}, kAll},
+    {{6, "/P-CL", 4, 0}, kAll},
+    {{7, "/N-CL", 5, 0}, kAll},
+    {{8, "ALM", 128, 1}, kAll},
+    {{9, "SEN", 7, 0}, familyBits({0, 1, 2, 7, 9})},
+    {{10, "/BK", 135, 1}, kAll},
+    {{11, "/S-RDY", 132, 0}, kAll},
+    {{12, "/V-CMP", 130, 0}, k012},
+    {{13, "/COIN", 129, 0}, kAll},
+    {{14, "/TGON", 131, 0}, kAll},
+    {{15, "ALO1", 139, 0}, kAll},
+    {{16, "ALO2", 140, 0}, kAll},
+    {{17, "ALO3", 141, 0}, kAll},
+    {{20, "/SPD-D", 8, 0}, k012},
+    {{21, "/SPD-A", 9, 0}, k012},
+    {{22, "/SPD-B", 10, 0}, k012},
+    {{23, "/ZCLAMP", 12, 0}, k012},
+    {{24, "/INHIBIT", 13, 0}, kAll},
+    {{25, "/G-SEL", 14, 0}, kAll},
+    {{26, "/DEC", 15, 0}, familyBits({2})},
+    {{27, "/CLT", 133, 0}, kAll},
+    {{28, "/WARN", 136, 0}, kAll},
+    {{29, "/NEAR", 137, 0}, kAll},
+    {{30, "/C-PHASE", 138, 0}, k012},
+    {{31, "C-SEL", 11, 0}, kAll},
+    {{32, "VLT", 134, 0}, k012},
 };
 
 constexpr const char* kTriggerKinds[] = {"エッジなし", "立ち上がり", "立ち下がり", "立ち上がり／立ち下がり"};
@@ -180,7 +195,8 @@ int32_t AnalogMonitorSignalText(int16_t language, int32_t signal, std::string& t
 
 int32_t RigidityLevel(int16_t language, int index, int32_t* level, std::string& text) {
     if (index < 0 || index >= kRigidityLevelCount) return TV_ERR_NOT_FOUND;
-    if (const int32_t code = pick(language, kRigidityLevels[index].japanese, kRigidityLevels[index].english, text))
+    if (const int32_t code =
+            pick(language, kRigidityLevels[index].japanese, kRigidityLevels[index].english, text))
         return code;
     *level = index + 1;
     return TV_OK;
@@ -243,15 +259,22 @@ int32_t CommandWaveform(int16_t language, int index, std::string& text) {
 
 int32_t InertiaTuningWizard(int16_t axis, int32_t* wizard) {
     const int32_t family = GetModelFamily(axis);
-    if (family == 1 || family == 2) *wizard = 0;
-    else if (hasFamily({3, 7, 8, 9}, family)) *wizard = 1;
-    else return TV_ERR_NOT_FOUND;
+    if (family == 1 || family == 2)
+        *wizard = 0;
+    else if (hasFamily({3, 7, 8, 9}, family))
+        *wizard = 1;
+    else
+        return TV_ERR_NOT_FOUND;
     return TV_OK;
 }
 
 int32_t InertiaHelpPath(int16_t axis, int page, std::string& path) {
     const int32_t family = GetModelFamily(axis);
-    const char* suffix = family == 1 ? "m" : family == 2 ? "h" : isFamily38(family) ? "p" : isFamily79(family) ? "pa" : nullptr;
+    const char* suffix = family == 1          ? "m"
+                         : family == 2        ? "h"
+                         : isFamily38(family) ? "p"
+                         : isFamily79(family) ? "pa"
+                                              : nullptr;
     if (!suffix || (page != 0 && page != 1)) return TV_ERR_NOT_FOUND;
     path = std::string(kHelpPrefix) + (page == 0 ? "inr_set_" : "inr_slc_") + suffix + ".htm";
     return TV_OK;
@@ -259,9 +282,12 @@ int32_t InertiaHelpPath(int16_t axis, int page, std::string& path) {
 
 int32_t NctParameterCount(int16_t axis, int32_t* count) {
     const int32_t family = GetModelFamily(axis);
-    if (isFamily38(family)) *count = std::size(kNct38);
-    else if (isFamily79(family)) *count = std::size(kNct79);
-    else return TV_ERR_NOT_FOUND;
+    if (isFamily38(family))
+        *count = std::size(kNct38);
+    else if (isFamily79(family))
+        *count = std::size(kNct79);
+    else
+        return TV_ERR_NOT_FOUND;
     return TV_OK;
 }
 
@@ -282,10 +308,14 @@ int32_t NctHelpPath(int16_t axis, std::string& path) {
 
 int32_t GainParameterCount(int16_t axis, int32_t* count) {
     const int32_t family = GetModelFamily(axis);
-    if (family == 1 || family == 2) *count = std::size(kGain12);
-    else if (isFamily38(family)) *count = 2 + std::size(kNct38);
-    else if (isFamily79(family)) *count = 2 + std::size(kNct79);
-    else return TV_ERR_NOT_FOUND;
+    if (family == 1 || family == 2)
+        *count = std::size(kGain12);
+    else if (isFamily38(family))
+        *count = 2 + std::size(kNct38);
+    else if (isFamily79(family))
+        *count = 2 + std::size(kNct79);
+    else
+        return TV_ERR_NOT_FOUND;
     return TV_OK;
 }
 
@@ -294,9 +324,12 @@ int32_t GainParameterId(int16_t axis, int index, int32_t* id) {
     if (const int32_t code = GainParameterCount(axis, &count)) return code;
     if (index < 0 || index >= count) return TV_ERR_NOT_FOUND;
     const int32_t family = GetModelFamily(axis);
-    if (family == 1 || family == 2) *id = kGain12[index];
-    else if (index < 2) *id = index == 0 ? 0x103 : 0x119;
-    else *id = isFamily38(family) ? kNct38[index - 2] : kNct79[index - 2];
+    if (family == 1 || family == 2)
+        *id = kGain12[index];
+    else if (index < 2)
+        *id = index == 0 ? 0x103 : 0x119;
+    else
+        *id = isFamily38(family) ? kNct38[index - 2] : kNct79[index - 2];
     return TV_OK;
 }
 
@@ -304,7 +337,7 @@ int32_t GainParameterOfKind(int16_t axis, int kind, int32_t* id) {
     static constexpr int32_t kKinds12[] = {0x119, 0x401, 0x102, 0, 0, 0x100, 0x101, 0x103};
     static constexpr int32_t kKinds3789[] = {0x119, 0x804, 0x809, 0x808, 0x802, 0x80B, 0, 0};
     const int32_t family = GetModelFamily(axis);
-    const int32_t* kinds = family == 1 || family == 2 ? kKinds12
+    const int32_t* kinds = family == 1 || family == 2        ? kKinds12
                            : hasFamily({3, 7, 8, 9}, family) ? kKinds3789
                                                              : nullptr;
     if (!kinds) return TV_ERR_NO_DATABASE_FUNCTION;
@@ -376,11 +409,13 @@ int32_t findSignal(int16_t axis, Match&& match, TraceSignal* out) {
 }  // namespace
 
 int32_t TraceObjectById(int16_t axis, int32_t id, TraceObject* out) {
-    return findTraceObject(axis, [id](const TraceObject& o) { return o.id == id; }, out);
+    return findTraceObject(
+        axis, [id](const TraceObject& o) { return o.id == id; }, out);
 }
 
 int32_t TraceObjectByCode(int16_t axis, int32_t code, TraceObject* out) {
-    return findTraceObject(axis, [code](const TraceObject& o) { return o.registerCode == code; }, out);
+    return findTraceObject(
+        axis, [code](const TraceObject& o) { return o.registerCode == code; }, out);
 }
 
 int32_t IoTraceSignalCount(int16_t axis, int32_t* count) {
@@ -393,17 +428,19 @@ int32_t IoTraceSignalCount(int16_t axis, int32_t* count) {
 }
 
 int32_t IoTraceSignal(int16_t axis, int index, TraceSignal* out) {
-    return findSignal(axis, [index](const TraceSignal&, int i) { return i == index; }, out);
+    return findSignal(
+        axis, [index](const TraceSignal&, int i) { return i == index; }, out);
 }
 
 int32_t TraceSignalById(int16_t axis, int32_t id, TraceSignal* out) {
-    const int32_t code = findSignal(axis, [id](const TraceSignal& s, int) { return s.id == id; }, out);
+    const int32_t code = findSignal(
+        axis, [id](const TraceSignal& s, int) { return s.id == id; }, out);
     return code == TV_ERR_NO_DATABASE_FUNCTION ? TV_ERR_NOT_FOUND : code;
 }
 
 int32_t TraceSignalByCode(int16_t axis, int32_t registerCode, TraceSignal* out) {
-    const int32_t code =
-        findSignal(axis, [registerCode](const TraceSignal& s, int) { return s.registerCode == registerCode; }, out);
+    const int32_t code = findSignal(
+        axis, [registerCode](const TraceSignal& s, int) { return s.registerCode == registerCode; }, out);
     return code == TV_ERR_NO_DATABASE_FUNCTION ? TV_ERR_NOT_FOUND : code;
 }
 

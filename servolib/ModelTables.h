@@ -30,7 +30,8 @@ inline constexpr uint16_t kCurrentOffsetRegisters[2] = {0x8512, 0x8513};  // U /
 inline constexpr uint16_t kOnlineInertiaRegister = 0x850B;
 inline constexpr int32_t kInertiaRatioParameter = 0x103;
 inline constexpr int kRigidityParameterCount = 6;
-inline constexpr int32_t kRigidityParameters[kRigidityParameterCount] = {0x100, 0x101, 0x102, 0x111, 0x112, 0x401};
+inline constexpr int32_t kRigidityParameters[kRigidityParameterCount] = {0x100, 0x101, 0x102,
+                                                                         0x111, 0x112, 0x401};
 inline constexpr int kRigidityLevelCount = kTracebackLength;
 inline constexpr const char* kRigidityHelpPath = "zeltawin.chm::/rig_set.htm";
 inline constexpr int kInertiaReferenceTypeCount = 3;
@@ -41,7 +42,7 @@ struct InertiaParameterType {
     int32_t flag;
 };
 inline constexpr InertiaParameterType kInertiaParameterTypes[kInertiaParameterTypeCount] = {{0x100, 40, 1},
-                                                                                           {0x101, 2000, 0}};
+                                                                                            {0x101, 2000, 0}};
 inline constexpr int kControlModeCount = 12;
 inline constexpr int kExcitationSignalKinds = 1;
 inline constexpr int32_t kExcitationMaxAmplitude = 300;

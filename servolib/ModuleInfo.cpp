@@ -57,7 +57,8 @@ std::optional<CalendarDate> ParseReleaseDate(std::string_view text) {
         }
     }
     if (p != end || parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
-    return CalendarDate{static_cast<int16_t>(parts[0]), static_cast<int16_t>(parts[1]), static_cast<int16_t>(parts[2])};
+    return CalendarDate{static_cast<int16_t>(parts[0]), static_cast<int16_t>(parts[1]),
+                        static_cast<int16_t>(parts[2])};
 }
 
 std::string_view EmbeddedModelDataDate() {

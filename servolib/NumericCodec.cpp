@@ -31,33 +31,56 @@ bool decode(uint16_t flags, Format& f) {
 
 int64_t readValue(int type, const void* value) {
     switch (type) {
-        case 0: return *static_cast<const uint8_t*>(value);
-        case 1: return *static_cast<const int8_t*>(value);
-        case 2: return *static_cast<const uint16_t*>(value);
-        case 3: return *static_cast<const int16_t*>(value);
-        case 4: return *static_cast<const uint32_t*>(value);
-        default: return *static_cast<const int32_t*>(value);
+        case 0:
+            return *static_cast<const uint8_t*>(value);
+        case 1:
+            return *static_cast<const int8_t*>(value);
+        case 2:
+            return *static_cast<const uint16_t*>(value);
+        case 3:
+            return *static_cast<const int16_t*>(value);
+        case 4:
+            return *static_cast<const uint32_t*>(value);
+        default:
+            return *static_cast<const int32_t*>(value);
     }
 }
 
 void storeValue(int type, int64_t value, void* result) {
     switch (type) {
-        case 0: *static_cast<uint8_t*>(result) = static_cast<uint8_t>(value); break;
-        case 1: *static_cast<int8_t*>(result) = static_cast<int8_t>(value); break;
-        case 2: *static_cast<uint16_t*>(result) = static_cast<uint16_t>(value); break;
-        case 3: *static_cast<int16_t*>(result) = static_cast<int16_t>(value); break;
-        case 4: *static_cast<uint32_t*>(result) = static_cast<uint32_t>(value); break;
-        default: *static_cast<int32_t*>(result) = static_cast<int32_t>(value); break;
+        case 0:
+            *static_cast<uint8_t*>(result) = static_cast<uint8_t>(value);
+            break;
+        case 1:
+            *static_cast<int8_t*>(result) = static_cast<int8_t>(value);
+            break;
+        case 2:
+            *static_cast<uint16_t*>(result) = static_cast<uint16_t>(value);
+            break;
+        case 3:
+            *static_cast<int16_t*>(result) = static_cast<int16_t>(value);
+            break;
+        case 4:
+            *static_cast<uint32_t*>(result) = static_cast<uint32_t>(value);
+            break;
+        default:
+            *static_cast<int32_t*>(result) = static_cast<int32_t>(value);
+            break;
     }
 }
 
 bool inRange(int type, int64_t value) {
     switch (type) {
-        case 0: return value >= 0 && value <= 255;
-        case 1: return value >= -128 && value <= 127;
-        case 2: return value >= 0 && value <= 65535;
-        case 3: return value >= -32768 && value <= 32767;
-        default: return true;  // 32-bit types are not checked
+        case 0:
+            return value >= 0 && value <= 255;
+        case 1:
+            return value >= -128 && value <= 127;
+        case 2:
+            return value >= 0 && value <= 65535;
+        case 3:
+            return value >= -32768 && value <= 32767;
+        default:
+            return true;  // 32-bit types are not checked
     }
 }
 

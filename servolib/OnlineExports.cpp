@@ -21,7 +21,6 @@ constexpr int32_t kStoreInertiaMode = 6;
 constexpr int32_t kOriginSearchMode = 4;
 constexpr int kRigiditySettleMs = 1000;
 
-
 int32_t copySlot(int16_t axis, int flag, int slot, TvStatusRecord* status) {
     if (const int32_t code = FamilyGate(axis, flag)) return code;
     if (!status) return TV_ERR_ARG2;
@@ -47,7 +46,6 @@ void rigidityBody(int16_t axis, int16_t level) {
     if (result == TV_OK) Pause(kRigiditySettleMs);
     ReportResult(kSlotRigidity, result);
 }
-
 
 }  // namespace
 
@@ -93,10 +91,9 @@ TVZ_API TvBool TvOnlineATInertiaStartMonitor(int16_t axis) {
         if (const int32_t code = AxisGate(axis)) return code;
         FamilyWorker(Worker::InertiaMonitor).Join();
         SetStateFlag(kFlagStopInertiaMonitor, false);
-        if (const int32_t code =
-                StartWorker(Worker::InertiaMonitor, kSlotInertiaMonitor, [axis] {
-                    PollIntoSlot(axis, kOnlineInertiaRegister, kSlotInertiaMonitor, kFlagStopInertiaMonitor);
-                }))
+        if (const int32_t code = StartWorker(Worker::InertiaMonitor, kSlotInertiaMonitor, [axis] {
+                PollIntoSlot(axis, kOnlineInertiaRegister, kSlotInertiaMonitor, kFlagStopInertiaMonitor);
+            }))
             return code;
         SetStateFlag(kFlagInertiaMonitor, true);
         return TV_OK;
@@ -197,7 +194,8 @@ TVZ_API TvBool TvOnlineATRigiditySetRigidity(int16_t axis, int16_t level) {
         if (const int32_t code = FamilyGate(axis, kFlagRigidity)) return code;
         if (WorkerBusy(Worker::Rigidity)) return TV_ERR_BUSY;
         if (level < 1 || level > kRigidityLevelCount) return TV_ERR_ARG2;
-        return StartWorker(Worker::Rigidity, kSlotRigidity, [axis, level] { rigidityBody(axis, level); }, true);
+        return StartWorker(
+            Worker::Rigidity, kSlotRigidity, [axis, level] { rigidityBody(axis, level); }, true);
     });
 }
 

@@ -23,7 +23,8 @@ int32_t setPassword(int16_t axis, int16_t code, int32_t* accepted) {
     if (const int32_t result = gate(axis)) return result;
     if (!accepted) return TV_ERR_ARG3;
     int32_t settleMs = 0;
-    if (const int32_t result = WriteProtectionCode(axis, static_cast<uint16_t>(code), &settleMs)) return result;
+    if (const int32_t result = WriteProtectionCode(axis, static_cast<uint16_t>(code), &settleMs))
+        return result;
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     int32_t locked = 1;
     if (const int32_t result = ReadProtectionStatus(axis, &locked)) return result;

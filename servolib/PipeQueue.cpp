@@ -82,7 +82,8 @@ bool CPipeQueue::takeHeader(Header** header) {
     return got == static_cast<ssize_t>(sizeof *header);
 }
 
-bool CPipeQueue::Receive(bool wait, void* buffer, uint16_t maximum, uint16_t* length, CPipeQueue** replyQueue) {
+bool CPipeQueue::Receive(bool wait, void* buffer, uint16_t maximum, uint16_t* length,
+                         CPipeQueue** replyQueue) {
     if (replyQueue) *replyQueue = nullptr;
     if (length) *length = 0;
     if (!IsValid()) return false;

@@ -49,7 +49,6 @@ void keepAliveBody(int16_t axis) {
     } while (!sleepUnlessStopped(kFlagStopKeepAlive, kKeepAliveSteps, kStepMs));
 }
 
-
 struct PolledItem {
     int16_t axis;
     int32_t lookup;  // 0 or the monitor look-up's failure
@@ -73,8 +72,9 @@ void groupPollerBody(int g) {
             SetMonitorItemState(g, i, kItemNotPolled);
         } else {
             int32_t value = 0;
-            const int32_t code = items[i].lookup ? items[i].lookup
-                                                 : LinkReadRegisterAsync(items[i].axis, items[i].address, &value);
+            const int32_t code = items[i].lookup
+                                     ? items[i].lookup
+                                     : LinkReadRegisterAsync(items[i].axis, items[i].address, &value);
             if (code == TV_OK)
                 SetMonitorItemData(g, i, value, kItemValid);
             else

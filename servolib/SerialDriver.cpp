@@ -31,11 +31,16 @@ int setStatus(PortObject& port, int code) {
 
 int statusCode(serial::Status status) {
     switch (status) {
-        case serial::Status::Ok: return 0;
-        case serial::Status::NotFound: return kDriverNoSuchPort;
-        case serial::Status::AccessDenied: return kDriverInUse;
-        case serial::Status::Timeout: return kDriverNoData;
-        default: return kDriverFailed;
+        case serial::Status::Ok:
+            return 0;
+        case serial::Status::NotFound:
+            return kDriverNoSuchPort;
+        case serial::Status::AccessDenied:
+            return kDriverInUse;
+        case serial::Status::Timeout:
+            return kDriverNoData;
+        default:
+            return kDriverFailed;
     }
 }
 
@@ -94,11 +99,10 @@ int clearStatus(PortObject& port) {
 }
 
 constexpr PortOperations kUnsupported{
-    unsupported,      unsupported,       unsupportedChar,  closeObject,      unsupportedParams,
-    unsupportedFlag,  unsupportedFlag,   unsupportedFlag,  unsupportedFlag,  unsupportedFlag,
-    unsupported,      unsupported,       unsupported,      unsupported,      unsupported,
-    unsupportedWrite, unsupportedRead,   dumpUnsupported,  unsupportedBreak, unsupported,
-    unsupported,      unsupported,       unsupported,      clearStatus};
+    unsupported,      unsupported,     unsupportedChar, closeObject,      unsupportedParams, unsupportedFlag,
+    unsupportedFlag,  unsupportedFlag, unsupportedFlag, unsupportedFlag,  unsupported,       unsupported,
+    unsupported,      unsupported,     unsupported,     unsupportedWrite, unsupportedRead,   dumpUnsupported,
+    unsupportedBreak, unsupported,     unsupported,     unsupported,      unsupported,       clearStatus};
 
 // ---- operations of a COM port ----
 
@@ -114,8 +118,8 @@ void addLineErrors(PortObject& port) {
 int readBlock(PortObject& port, char* buffer, int n, int limitMs) {
     port.count = 0;
     addLineErrors(port);
-    const auto result = device(port).read(std::span<char>(buffer, static_cast<std::size_t>(n)),
-                                          milliseconds(limitMs));
+    const auto result =
+        device(port).read(std::span<char>(buffer, static_cast<std::size_t>(n)), milliseconds(limitMs));
     port.count = static_cast<int>(result.count);
     if (result.status == serial::Status::Timeout) return setStatus(port, kDriverNoData);
     if (!result.ok()) {
@@ -134,7 +138,8 @@ int readChar(PortObject& port) {
 int writeBlock(PortObject& port, const char* bytes, int n) {
     port.count = 0;
     // What the output queue takes now; a pseudo-terminal reports no queue.
-    const auto result = device(port).write(std::string_view(bytes, static_cast<std::size_t>(n)), milliseconds(0));
+    const auto result =
+        device(port).write(std::string_view(bytes, static_cast<std::size_t>(n)), milliseconds(0));
     port.count = static_cast<int>(result.count);
     if (result.ok() && port.count == n) return 0;
     addLineErrors(port);
@@ -193,7 +198,8 @@ int sendBreak(PortObject& port, int milliseconds) {
 int modemStatus(PortObject& port) {
     serial::ModemLines lines;
     if (const int code = apply(port, device(port).modemLines(lines))) return code;
-    return (lines.cts ? 0x10 : 0) | (lines.dsr ? 0x20 : 0) | (lines.ring ? 0x40 : 0) | (lines.carrier ? 0x80 : 0);
+    return (lines.cts ? 0x10 : 0) | (lines.dsr ? 0x20 : 0) | (lines.ring ? 0x40 : 0) |
+           (lines.carrier ? 0x80 : 0);
 }
 int lineStatus(PortObject& port) {
     addLineErrors(port);
@@ -213,13 +219,15 @@ int dump(PortObject& port, LineWriter writer, void* context) {
     char line[160];
     writer("", context);
     std::snprintf(line, sizeof line, "Port type:  termios  %s  BaudRate: %-6u  ByteSize: %1d  Parity: %1d",
-                  device(port).name().c_str(), s.baudRate, s.dataBits, kParityNumbers[static_cast<int>(s.parity)]);
+                  device(port).name().c_str(), s.baudRate, s.dataBits,
+                  kParityNumbers[static_cast<int>(s.parity)]);
     writer(line, context);
-    std::snprintf(line, sizeof line, "StopBits: %1d  Handshake: %1d", s.stopBits == serial::StopBits::Two ? 2 : 1,
-                  static_cast<int>(s.handshake));
+    std::snprintf(line, sizeof line, "StopBits: %1d  Handshake: %1d",
+                  s.stopBits == serial::StopBits::Two ? 2 : 1, static_cast<int>(s.handshake));
     writer(line, context);
-    std::snprintf(line, sizeof line, "RX count/free: %5d/%-5d  TX count/free: %5d/%-5d  BREAK/FE/OE/PE: %d%d%d%d",
-                  queuedIn, kQueueSize - queuedIn, queuedOut, kQueueSize - queuedOut, (errors & kLineBreak) != 0,
+    std::snprintf(line, sizeof line,
+                  "RX count/free: %5d/%-5d  TX count/free: %5d/%-5d  BREAK/FE/OE/PE: %d%d%d%d", queuedIn,
+                  kQueueSize - queuedIn, queuedOut, kQueueSize - queuedOut, (errors & kLineBreak) != 0,
                   (errors & kLineFraming) != 0, (errors & kLineOverrun) != 0, (errors & kLineParity) != 0);
     writer(line, context);
     return 0;
@@ -232,12 +240,11 @@ int dsrDtr(PortObject& port, bool) {
     return unsupported(port);
 }
 
-constexpr PortOperations kComPort{
-    readChar,   unsupported,   writeChar,   closeObject,  setParams,  xonXoff,     ctsRts,
-    dsrDtr,     dtr,           rts,         outputFree,   outputQueued, inputFree, inputQueued,
-    discardOutput, writeBlock, readBlock,   dump,         sendBreak,  modemStatus, lineStatus,
-    clearLineErrors, unsupported, clearStatus};
-
+constexpr PortOperations kComPort{readChar,   unsupported,     writeChar,   closeObject, setParams,
+                                  xonXoff,    ctsRts,          dsrDtr,      dtr,         rts,
+                                  outputFree, outputQueued,    inputFree,   inputQueued, discardOutput,
+                                  writeBlock, readBlock,       dump,        sendBreak,   modemStatus,
+                                  lineStatus, clearLineErrors, unsupported, clearStatus};
 
 }  // namespace
 
@@ -278,7 +285,8 @@ int SerialPortSetParams(PortObject& port, uint32_t baud, char parity, int dataBi
     serial::LineSettings settings = device(port).settings();
     settings.baudRate = baud;
     settings.dataBits = dataBits;
-    const auto letter = serial::parityFromLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(parity))));
+    const auto letter =
+        serial::parityFromLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(parity))));
     if (!letter) return setStatus(port, kDriverBadParity);
     settings.parity = *letter;
     if (stopBits != 1 && stopBits != 2) return setStatus(port, kDriverBadStopBits);
@@ -293,7 +301,8 @@ int SerialPortReadExact(PortObject& port, char* buffer, int n, int limitMs) {
     while (total < n) {
         int left = -1;
         if (limitMs >= 0) {
-            left = limitMs - static_cast<int>(std::chrono::floor<milliseconds>(steady_clock::now() - start).count());
+            left = limitMs -
+                   static_cast<int>(std::chrono::floor<milliseconds>(steady_clock::now() - start).count());
             if (left <= 0) {
                 port.count = total;
                 return setStatus(port, kDriverNoData);

@@ -77,7 +77,7 @@ struct PortObject {
     int status = 0;                // 0 or the last failure's driver code
     int kind = kDriverKindNone;
     int reserved = 0;
-    int count = 0;                 // bytes moved by the last read or write
+    int count = 0;  // bytes moved by the last read or write
     PortOperations ops{};
 };
 

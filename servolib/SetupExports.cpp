@@ -39,7 +39,8 @@ TVZ_API TvBool TvDLLInitialAPI(int16_t language) {
         if (TestStateFlag(kFlagInitialised)) return TV_ERR_STATE;
         if (!validLanguage(language)) return TV_ERR_ARG1;
         const DbFunctions& db = DbFns();
-        if (const int32_t code = DbRequire(db.TvdbCopy, db.TvdbRemove, db.TvdbOpen, db.TvdbClose)) return code;
+        if (const int32_t code = DbRequire(db.TvdbCopy, db.TvdbRemove, db.TvdbOpen, db.TvdbClose))
+            return code;
         db.TvdbClose();
         db.TvdbRemove();
         if (const int32_t code = db.TvdbCopy(language)) return code;

@@ -56,7 +56,8 @@ int32_t listGate(int16_t axis) {
 // What the conversion of `kind` needs, read from the drive.
 int32_t readConversionInputs(int16_t axis, int kind, int32_t cycle, ConversionInputs& in) {
     in.cycle = cycle;
-    if (kind == 1 || kind == 2) return ReadFixedParameter(axis, kScaleSettings[kind - 1], kind == 1 ? &in.v1 : &in.v2);
+    if (kind == 1 || kind == 2)
+        return ReadFixedParameter(axis, kScaleSettings[kind - 1], kind == 1 ? &in.v1 : &in.v2);
     if (kind != 3) return TV_OK;
     if (const int32_t code = ReadFixedParameter(axis, kGearSettings[0], &in.g1)) return code;
     if (const int32_t code = ReadFixedParameter(axis, kGearSettings[1], &in.g2)) return code;
@@ -137,12 +138,12 @@ int32_t setSetup(int16_t axis, const TvTraceSetup* record) {
         if (const int32_t code = resolveChannels(axis, setup, channels)) return code;
         SetResolvedChannels(channels);
         for (int i = 0; i < 2; ++i)
-            if (const int32_t code = WriteFixedParameter(axis, kChannelSetting[i],
-                                                         channels.signals[i].registerCode * 256 +
-                                                             channels.objects[i].registerCode))
+            if (const int32_t code = WriteFixedParameter(
+                    axis, kChannelSetting[i],
+                    channels.signals[i].registerCode * 256 + channels.objects[i].registerCode))
                 return code;
-        if (const int32_t code =
-                WriteFixedParameter(axis, kTriggerSetting, TriggerRegister(setup.trigger_kind, setup.trigger_edge)))
+        if (const int32_t code = WriteFixedParameter(axis, kTriggerSetting,
+                                                     TriggerRegister(setup.trigger_kind, setup.trigger_edge)))
             return code;
         int32_t level = 0;
         if (setup.trigger_kind == 4) level = 1;
@@ -187,20 +188,25 @@ int32_t readTrigger(int16_t axis, Trace& trace, const TraceChannels& channels, T
     }
     if (written && *written == level) return TV_OK;
     switch (setup.trigger_kind) {
-        case 0: return TV_OK;
+        case 0:
+            return TV_OK;
         case 1:
         case 2: {
             const int kind = channels.objects[setup.trigger_kind - 1].conversion;
             ConversionInputs in;
             if (const int32_t code = readConversionInputs(axis, kind, trace.cycle, in)) return code;
             float converted = 0;
-            if (const int32_t code = RegisterToLevel(kind, static_cast<int16_t>(level), in, &converted)) return code;
+            if (const int32_t code = RegisterToLevel(kind, static_cast<int16_t>(level), in, &converted))
+                return code;
             setup.trigger_level = static_cast<int16_t>(std::trunc(converted));
             return TV_OK;
         }
         case 3:
-        case 4: setup.trigger_kind = level != 0 ? 4 : 3; return TV_OK;
-        default: return TV_ERR_ARG2;
+        case 4:
+            setup.trigger_kind = level != 0 ? 4 : 3;
+            return TV_OK;
+        default:
+            return TV_ERR_ARG2;
     }
 }
 
@@ -219,7 +225,8 @@ int32_t getSetup(int16_t axis, TvTraceSetup* record) {
             int32_t word = 0;
             if (const int32_t code = ReadFixedParameter(axis, kChannelSetting[i], &word)) return code;
             if (const int32_t code = TraceObjectByCode(axis, word & 0xFF, &channels.objects[i])) return code;
-            if (const int32_t code = TraceSignalByCode(axis, (word >> 8) & 0xFF, &channels.signals[i])) return code;
+            if (const int32_t code = TraceSignalByCode(axis, (word >> 8) & 0xFF, &channels.signals[i]))
+                return code;
             setup.type[i] = static_cast<int16_t>(channels.objects[i].id);
             setup.io[i] = static_cast<int16_t>(channels.signals[i].id);
         }
@@ -266,7 +273,8 @@ int32_t startTrace(int16_t axis) {
     SetStateFlag(kFlagTraceTaken, false);
     FamilyWorker(Worker::Trace).Join();
     SetStateFlag(kFlagStopTrace, false);
-    return StartWorker(Worker::Trace, kSlotTraceRun, [axis] { traceBody(axis); }, true);
+    return StartWorker(
+        Worker::Trace, kSlotTraceRun, [axis] { traceBody(axis); }, true);
 }
 
 // The converted samples of the raw words, in ring order from the trigger.
@@ -288,8 +296,8 @@ int32_t convert(int16_t axis, Trace& trace) {
         if (const int32_t code = readConversionInputs(axis, kind, trace.cycle, in)) return code;
         std::lock_guard lock(trace.mutex);
         for (int i = 0; i < samples; ++i)
-            if (const int32_t code = RegisterToLevel(kind, AnalogValueOf(trace.raw[c][(start + i) % samples]), in,
-                                                     &trace.converted[c][i]))
+            if (const int32_t code = RegisterToLevel(kind, AnalogValueOf(trace.raw[c][(start + i) % samples]),
+                                                     in, &trace.converted[c][i]))
                 return code;
     }
     if (const int32_t code = ReadFixedParameter(axis, kTriggerIndexSetting, &triggerIndex)) return code;
@@ -297,7 +305,8 @@ int32_t convert(int16_t axis, Trace& trace) {
     std::lock_guard lock(trace.mutex);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < samples; ++i)
-            trace.converted[2 + c][i] = IoValueOf(trace.raw[c][(start + i) % samples], channels.signals[c].inverted);
+            trace.converted[2 + c][i] =
+                IoValueOf(trace.raw[c][(start + i) % samples], channels.signals[c].inverted);
     return TV_OK;
 }
 
@@ -309,7 +318,8 @@ void downloadBody(int16_t axis, std::shared_ptr<Trace> trace) {
     plan.offset = [half](int b) { return kTransferBlockWords * (b % half); };
     plan.store = [&](int b, const std::vector<int32_t>& words) {
         std::lock_guard lock(trace->mutex);
-        std::copy(words.begin(), words.end(), trace->raw[b / half].begin() + kTransferBlockWords * (b % half));
+        std::copy(words.begin(), words.end(),
+                  trace->raw[b / half].begin() + kTransferBlockWords * (b % half));
     };
     int32_t result = Download(axis, kSlotTraceData, plan);
     if (result == TV_OK) result = convert(axis, *trace);

@@ -1,12 +1,12 @@
 #include "testing/TestRoot.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace kivo::testing {
 namespace {
@@ -57,7 +57,9 @@ Root& root() {
 
 }  // namespace
 
-const std::filesystem::path& testRoot() { return root().path; }
+const std::filesystem::path& testRoot() {
+    return root().path;
+}
 
 std::filesystem::path binDir() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -75,7 +77,8 @@ std::vector<pid_t> processesOf(const std::filesystem::path& program) {
         std::error_code lost;
         if (fs::read_symlink(entry.path() / "exe", lost) != wanted) continue;
         std::ifstream environ(entry.path() / "environ", std::ios::binary);
-        const std::string variables((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        const std::string variables((std::istreambuf_iterator<char>(environ)),
+                                    std::istreambuf_iterator<char>());
         // A process that has ended but not been reaped runs no more.
         std::ifstream stat(entry.path() / "stat");
         std::string pid, command, state;

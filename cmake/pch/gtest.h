@@ -1,4 +1,4 @@
 // Tests without windows: the standard library and GoogleTest.
 #pragma once
-#include "std.h"
 #include <gtest/gtest.h>
+#include "std.h"

@@ -1,6 +1,5 @@
 // Windows: the standard library and the Qt classes most windows use.
 #pragma once
-#include "std.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,3 +17,4 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include "std.h"

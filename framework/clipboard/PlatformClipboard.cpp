@@ -23,7 +23,8 @@ bool place(const std::string& type, const std::string& bytes) {
         if (type == kTextType)
             data->setText(QString::fromStdString(bytes));
         else
-            data->setData(QString::fromStdString(type), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            data->setData(QString::fromStdString(type),
+                          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
         QGuiApplication::clipboard()->setMimeData(data);
         return 0;
     });
@@ -47,7 +48,6 @@ std::optional<std::string> take(const std::string& type) {
     return found;
 }
 
-[[maybe_unused]] const bool g_installed =
-    (platform::clipboard::setClipboardProvider({&place, &take}), true);
+[[maybe_unused]] const bool g_installed = (platform::clipboard::setClipboardProvider({&place, &take}), true);
 
 }  // namespace

@@ -18,7 +18,10 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
 }  // namespace
 
 CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
-    : QWidget(parent), CWnd(this), m_pUp(MakeArrow(this, Qt::UpArrow)), m_pDown(MakeArrow(this, Qt::DownArrow)) {
+    : QWidget(parent),
+      CWnd(this),
+      m_pUp(MakeArrow(this, Qt::UpArrow)),
+      m_pDown(MakeArrow(this, Qt::DownArrow)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -204,5 +204,5 @@ private:
     UINT m_nIDLastMessage = 0;
     QMenu* m_pRecentFileMenu = nullptr;  // holds the recent-file entries
     QString m_strWindowClass;
-    QString m_strRecentFileText;         // its text while the list is empty, untranslated
+    QString m_strRecentFileText;  // its text while the list is empty, untranslated
 };

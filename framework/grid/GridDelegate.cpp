@@ -90,7 +90,8 @@ int GridDelegate::textWidth(const QString& text, const QFontMetrics& metrics) {
     if (!text.contains('\n'))
         widest = metrics.horizontalAdvance(text);
     else
-        for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+        for (const QString& line : text.split('\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest + 2 * kTextMargin;
 }
 

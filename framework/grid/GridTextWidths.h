@@ -22,7 +22,8 @@ public:
     int width(const GridCellFormat& format, const QString& text, MakeFont makeFont) {
         const Key key(format.fontSize, format.fontBold);
         auto found = m_byFormat.find(key);
-        if (found == m_byFormat.end()) found = m_byFormat.emplace(key, Measured{QFontMetrics(makeFont()), {}}).first;
+        if (found == m_byFormat.end())
+            found = m_byFormat.emplace(key, Measured{QFontMetrics(makeFont()), {}}).first;
         return width(found->second, text);
     }
 

@@ -248,7 +248,8 @@ struct PaintCounter : QObject {
     explicit PaintCounter(QWidget& widget) : root(widget) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && widget && (widget == &root || root.isAncestorOf(widget))) ++count;
+        if (event->type() == QEvent::Paint && widget && (widget == &root || root.isAncestorOf(widget)))
+            ++count;
         return false;
     }
     QWidget& root;

@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "framework/clock/Clock.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
-#include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 
 using framework::Clock;

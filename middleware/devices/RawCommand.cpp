@@ -40,7 +40,8 @@ void putText(std::vector<uint8_t>& bytes, std::size_t at, std::string_view text,
 }
 
 const SubBlock* find(const std::vector<SubBlock>& subs, uint16_t type) {
-    const auto it = std::find_if(subs.begin(), subs.end(), [type](const SubBlock& s) { return s.type == type; });
+    const auto it =
+        std::find_if(subs.begin(), subs.end(), [type](const SubBlock& s) { return s.type == type; });
     return it == subs.end() ? nullptr : &*it;
 }
 

@@ -146,8 +146,8 @@ public:
                     RLYCALLBACKINFO* info) override {
         return invoke(&IRLYComms::SetData, points, value, info);
     }
-    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block, RLYCALLBACKINFO* info,
-                          RLYCALLBACKINFO* copies) override {
+    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block,
+                          RLYCALLBACKINFO* info, RLYCALLBACKINFO* copies) override {
         return invoke(&IRLYComms::StartTransfer, handle, command, block, info, copies);
     }
 };

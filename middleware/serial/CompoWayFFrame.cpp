@@ -42,7 +42,8 @@ std::optional<std::string> takeFrame(std::string& received) {
         }
         std::string whole = received.substr(start, end + 2 - start);
         received.erase(0, end + 2);
-        if (blockCheck(std::string_view(whole).substr(1, whole.size() - 2)) == static_cast<uint8_t>(whole.back()))
+        if (blockCheck(std::string_view(whole).substr(1, whole.size() - 2)) ==
+            static_cast<uint8_t>(whole.back()))
             return whole;
     }
 }

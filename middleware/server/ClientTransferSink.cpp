@@ -11,9 +11,10 @@ namespace middleware {
 // only says the call was made).
 void ClientTransferSink::progress(uint32_t word, std::function<void(bool goOn)> answered) {
     auto direct = std::make_shared<int32_t>(0);
-    platform::com::remote::PostDone done([direct, answered = std::move(answered)](platform::com::HRESULT answer) {
-        answered(answer == 0 && *direct == 0);
-    });
+    platform::com::remote::PostDone done(
+        [direct, answered = std::move(answered)](platform::com::HRESULT answer) {
+            answered(answer == 0 && *direct == 0);
+        });
     *direct = client_->callback->Reply(info_, word);
 }
 
@@ -21,7 +22,7 @@ void ClientTransferSink::copy(uint32_t at, std::span<const uint8_t> bytes, std::
     deliverReply(
         client_, copies_,
         [at, bytes = std::vector<uint8_t>(bytes.begin(), bytes.end())](ServerData& data, uint32_t base,
-                                                                        std::vector<uint32_t>& allocations) {
+                                                                       std::vector<uint32_t>& allocations) {
             constexpr uint32_t kHeader = 12;
             const auto size = static_cast<uint32_t>(bytes.size());
             const uint32_t offset = data.allocate(kHeader + size, base);

@@ -43,8 +43,8 @@ public:
     HRESULT StopData(uint32_t what) override;
     HRESULT SetData(std::span<const PointEntry> points, std::span<const uint8_t> value,
                     RLYCALLBACKINFO* info) override;
-    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block, RLYCALLBACKINFO* info,
-                          RLYCALLBACKINFO* copies) override;
+    HRESULT StartTransfer(uint16_t handle, uint16_t command, std::span<const uint8_t> block,
+                          RLYCALLBACKINFO* info, RLYCALLBACKINFO* copies) override;
 
 private:
     ~CommsObject() override;

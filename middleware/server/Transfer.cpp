@@ -49,7 +49,8 @@ bool readPiece(const Block& block, uint16_t type, Header& header, std::span<cons
 std::size_t programEnd(std::span<const uint8_t> bytes, const std::vector<uint8_t>& mask) {
     if (mask.empty()) return bytes.size();
     const auto found = std::search(bytes.begin(), bytes.end(), mask.begin(), mask.end());
-    return found == bytes.end() ? bytes.size() : static_cast<std::size_t>(found - bytes.begin()) + mask.size();
+    return found == bytes.end() ? bytes.size()
+                                : static_cast<std::size_t>(found - bytes.begin()) + mask.size();
 }
 
 // `length` bytes of a file from `offset` (all of it, up to the limit, for
@@ -64,7 +65,8 @@ std::optional<std::vector<uint8_t>> readRange(const std::string& path, uint64_t 
     if (wanted > size - offset || wanted > kMaxPcBytes) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<std::size_t>(wanted));
     in.seekg(static_cast<std::streamoff>(offset));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted))) return std::nullopt;
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted)))
+        return std::nullopt;
     return bytes;
 }
 
@@ -74,8 +76,8 @@ uint32_t progressWord(uint32_t phase, uint32_t value) {
     return phase << 30 | std::min(value, kValueMask);
 }
 
-Transfer::Transfer(uint16_t handle, const void* owner, TransferRequest request, std::unique_ptr<TransferSink> sink,
-                   Finished finished)
+Transfer::Transfer(uint16_t handle, const void* owner, TransferRequest request,
+                   std::unique_ptr<TransferSink> sink, Finished finished)
     : handle_(handle),
       owner_(owner),
       request_(std::move(request)),
@@ -105,9 +107,11 @@ RLYRESULT Transfer::prepareMemory() {
         devices::findDeviceType(rly::GetConfigEntryString(plc->config.c_str(), "DEV", "DEV"));
     const std::string& location = request_.location;
     const std::size_t digits = location.find_first_of("0123456789");
-    const devices::MemoryArea* area =
-        device && digits != std::string::npos ? devices::findArea(*device, location.substr(0, digits)) : nullptr;
-    if (!area || location.find_first_not_of("0123456789", digits) != std::string::npos || location.size() - digits > 9)
+    const devices::MemoryArea* area = device && digits != std::string::npos
+                                          ? devices::findArea(*device, location.substr(0, digits))
+                                          : nullptr;
+    if (!area || location.find_first_not_of("0123456789", digits) != std::string::npos ||
+        location.size() - digits > 9)
         return kCommsBadAddress;
     area_ = area->name;
     firstWord_ = static_cast<uint32_t>(std::stoul(location.substr(digits)));
@@ -328,9 +332,10 @@ void Transfer::conclude(RLYRESULT result) {
                 platform::text::copyToField(r.name, sizeof r.name, request_.plcProgram);
                 r.flags = plc::kProgramAbort;
                 const std::vector<uint8_t> block = pieceBlock(plc::kStructProgram, r, {});
-                plc->transport->send(plc::kCmdWriteProgram,
-                                     std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
-                                     [](PlcTransport::Answer) {});
+                plc->transport->send(
+                    plc::kCmdWriteProgram,
+                    std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
+                    [](PlcTransport::Answer) {});
             }
         ++server.statistics().transfersFailed;
         report(progressWord(kPhaseError, result));

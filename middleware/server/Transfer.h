@@ -97,10 +97,10 @@ private:
     uint32_t done_ = 0;           // bytes moved
     std::string area_;            // memory: the area and its first word
     uint32_t firstWord_ = 0;
-    bool needTail_ = false;             // an odd download keeps the last word's high byte ...
-    std::optional<uint8_t> tailHigh_;   // ... read from the PLC first
-    bool programStarted_ = false;       // a program download has sent its first piece
-    bool complete_ = false;             // every piece has moved
+    bool needTail_ = false;            // an odd download keeps the last word's high byte ...
+    std::optional<uint8_t> tailHigh_;  // ... read from the PLC first
+    bool programStarted_ = false;      // a program download has sent its first piece
+    bool complete_ = false;            // every piece has moved
     bool inflight_ = false;
     int unanswered_ = 0;
     RLYRESULT stop_ = 0;  // why it stops; 0 while it goes on

@@ -37,11 +37,11 @@ struct TransferRequest {
     uint16_t command = 0;
     bool program = false;
     bool upload = false;
-    std::string file;       // the PC file; empty: the client's buffer
-    std::string plcProgram;  // the program in the PLC; empty: its main program
-    std::string location;   // memory: the address's location ("DM100")
-    uint32_t offset = 0;    // memory: into the PC side's bytes
-    uint32_t length = 0;    // memory: bytes
+    std::string file;           // the PC file; empty: the client's buffer
+    std::string plcProgram;     // the program in the PLC; empty: its main program
+    std::string location;       // memory: the address's location ("DM100")
+    uint32_t offset = 0;        // memory: into the PC side's bytes
+    uint32_t length = 0;        // memory: bytes
     std::vector<uint8_t> data;  // a download from a buffer: its bytes
     std::vector<uint8_t> mask;  // a program's end mark
 

@@ -15,6 +15,9 @@
 #include "platform/serial/PseudoTerminal.h"
 #include "simulators/drive/DriveServer.h"
 
+// Frames are written field by field, one literal per field.
+// clang-format off
+
 namespace plc = middleware::plc;
 namespace com = platform::com;
 using namespace std::string_literals;
@@ -258,3 +261,4 @@ TEST_F(SerialGateways, ClosingTheGatewayWhileItWaitsAnswersOnceAndDropsTheLateAn
 }
 
 }  // namespace
+// clang-format on

@@ -63,7 +63,8 @@ TEST_F(ServerTransfers, BlocksThatDoNotHoldWhatTheyClaimAreRefused) {
     for (const Case& c : cases) {
         EXPECT_EQ(com::codeOf(comms->StartTransfer(h, c.command, c.block, tag(1), tag(2))), 0x880D) << c.what;
     }
-    EXPECT_EQ(com::codeOf(comms->StartTransfer(99, kUploadMemory, memoryBlock(0, 4, 4, 0), tag(1), tag(2))), 0x880E);
+    EXPECT_EQ(com::codeOf(comms->StartTransfer(99, kUploadMemory, memoryBlock(0, 4, 4, 0), tag(1), tag(2))),
+              0x880E);
     pump();
     EXPECT_TRUE(sink->replies.empty());
 }
@@ -71,8 +72,9 @@ TEST_F(ServerTransfers, BlocksThatDoNotHoldWhatTheyClaimAreRefused) {
 TEST_F(ServerTransfers, ATransferWhosePlcIsClosedEndsWithAnError) {
     const uint16_t h = openPlc("[DEV]DEV:MX7G-H;[NET]NET:VEXLINK;[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:5000;");
     sink->transfers.insert(tag(1));
-    ASSERT_EQ(com::codeOf(comms->StartTransfer(h, kUploadMemory, memoryBlock(0, 4000, 4000, 0), tag(1), tag(2))),
-              0x0800);
+    ASSERT_EQ(
+        com::codeOf(comms->StartTransfer(h, kUploadMemory, memoryBlock(0, 4000, 4000, 0), tag(1), tag(2))),
+        0x0800);
     ASSERT_EQ(com::codeOf(comms->ClosePLC(h)), 0x0800);
     ASSERT_TRUE(pumpUntil([&] { return sink->progress.size() == 2; }));
     EXPECT_EQ(sink->progress[0], 4000u) << "start";
@@ -99,9 +101,11 @@ TEST_F(ServerTransfers, APlcAnotherClientHoldsExclusivelyIsNotTransferred) {
     other->RegisterCallback(otherSink, 0x2000);
     uint16_t theirs = 0;
     uint32_t scratch = 0;
-    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &theirs, &scratch)), 0x0800);
-    EXPECT_EQ(com::codeOf(other->StartTransfer(theirs, kUploadMemory, memoryBlock(0, 4, 4, 0), tag(1), tag(2))),
-              0x8812);
+    ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &theirs, &scratch)),
+              0x0800);
+    EXPECT_EQ(
+        com::codeOf(other->StartTransfer(theirs, kUploadMemory, memoryBlock(0, 4, 4, 0), tag(1), tag(2))),
+        0x8812);
     comms->ClosePLC(held);
     other.reset();
     pump();

@@ -49,16 +49,19 @@ std::unique_ptr<CompoWayFTransport> CompoWayFTransport::open(const std::string& 
         error = kPlcPortFailed;
         return nullptr;
     }
-    return std::unique_ptr<CompoWayFTransport>(new CompoWayFTransport(std::move(line), *port, config, timers));
+    return std::unique_ptr<CompoWayFTransport>(
+        new CompoWayFTransport(std::move(line), *port, config, timers));
 }
 
-CompoWayFTransport::CompoWayFTransport(std::shared_ptr<serial::SerialLine> line, const serial::PortSetting& port,
-                                       const std::string& config, Timers& timers)
+CompoWayFTransport::CompoWayFTransport(std::shared_ptr<serial::SerialLine> line,
+                                       const serial::PortSetting& port, const std::string& config,
+                                       Timers& timers)
     : line_(std::move(line)),
       settings_(port.line),
       timeoutMs_(rly::GetConfigEntryInt(config.c_str(), "NET", "TMO")),
       retries_(rly::GetConfigEntryInt(config.c_str(), "CompoWayF", "NumberOfRetries")),
-      resource_(port.port + "/" + std::to_string(rly::GetConfigEntryInt(config.c_str(), "CompoWayF", "NodeNumber"))),
+      resource_(port.port + "/" +
+                std::to_string(rly::GetConfigEntryInt(config.c_str(), "CompoWayF", "NodeNumber"))),
       timers_(timers) {
     if (timeoutMs_ <= 0) timeoutMs_ = kDefaultTimeoutMs;
     if (retries_ < 0) retries_ = 0;
@@ -70,8 +73,8 @@ CompoWayFTransport::~CompoWayFTransport() {
 
 void CompoWayFTransport::send(uint16_t command, std::string_view block, Done done) {
     if (command != plc::kCmdRaw) return done(Answer{kDeviceBadCommand, {}});
-    const auto request = plc::readRawRequest(
-        std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size()));
+    const auto request =
+        plc::readRawRequest(std::span(reinterpret_cast<const uint8_t*>(block.data()), block.size()));
     if (!request || request->name != plc::kRawSerialCommand || request->data.empty())
         return done(Answer{kDeviceBadArgument, {}});
 
@@ -85,12 +88,12 @@ void CompoWayFTransport::send(uint16_t command, std::string_view block, Done don
     // its command only while the transport is still there.
     std::weak_ptr<OwedAnswers> owed = owed_;
     Timers& timers = timers_;
-    line_->exchange(std::move(exchange), [owed, id, &timers](serial::SerialLine::Outcome outcome,
-                                                             std::string response) {
-        timers.post([owed, id, answer = answerOf(outcome, response)]() mutable {
-            if (const auto still = owed.lock()) still->give(id, std::move(answer));
-        });
-    });
+    line_->exchange(std::move(exchange),
+                    [owed, id, &timers](serial::SerialLine::Outcome outcome, std::string response) {
+                        timers.post([owed, id, answer = answerOf(outcome, response)]() mutable {
+                            if (const auto still = owed.lock()) still->give(id, std::move(answer));
+                        });
+                    });
 }
 
 }  // namespace middleware

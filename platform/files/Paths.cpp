@@ -5,9 +5,13 @@
 namespace platform::files {
 namespace {
 
-std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+std::size_t lastSeparator(std::string_view path) {
+    return path.find_last_of("/\\");
+}
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 }  // namespace
 
@@ -41,6 +45,8 @@ std::string_view extensionOf(std::string_view path) {
     return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
 }
 
-bool isAbsolute(std::string_view path) { return !path.empty() && isSeparator(path.front()); }
+bool isAbsolute(std::string_view path) {
+    return !path.empty() && isSeparator(path.front());
+}
 
 }  // namespace platform::files

@@ -11,7 +11,7 @@
 #include <string>
 
 #define KIVO_FILE_VERSION_SECTION ".kivo_fileversion"
-#define KIVO_EMBED_FILE_VERSION(text)                                                                  \
+#define KIVO_EMBED_FILE_VERSION(text)                                                                    \
     [[gnu::used, gnu::section(KIVO_FILE_VERSION_SECTION)]] static const char kivoEmbeddedFileVersion[] = \
         "FileVersion=" text
 

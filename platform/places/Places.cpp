@@ -96,8 +96,9 @@ std::string objectPrefix() {
     std::string prefix = "/kivo." + std::to_string(getuid());
     if (const std::string root = env("KIVO_ROOT"); !root.empty()) {
         char hex[17];
-        snprintf(hex, sizeof hex, "%016llx",
-                 static_cast<unsigned long long>(text::hash64(fs::absolute(root).lexically_normal().string())));
+        snprintf(
+            hex, sizeof hex, "%016llx",
+            static_cast<unsigned long long>(text::hash64(fs::absolute(root).lexically_normal().string())));
         prefix += '.';
         prefix += hex;
     }
@@ -119,7 +120,8 @@ bool seedHome(std::span<const fs::path> shipped, SeedPolicy policy) {
         // installation changes them.
         const fs::path stampFile = to / ".seeded" / item;
         const std::string stamp = installStamp(src);
-        if (fs::exists(dst, ec) && (policy == SeedPolicy::KeepCopy || readStamp(stampFile) == stamp)) continue;
+        if (fs::exists(dst, ec) && (policy == SeedPolicy::KeepCopy || readStamp(stampFile) == stamp))
+            continue;
         fs::create_directories(dst.parent_path(), ec);
         fs::copy(src, dst, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         if (ec) {
@@ -128,8 +130,8 @@ bool seedHome(std::span<const fs::path> shipped, SeedPolicy policy) {
         }
         if (policy == SeedPolicy::FollowInstall) writeStamp(stampFile, stamp);
         // Shipped files are installed read-only; the user's copies are not.
-        for (auto it = fs::recursive_directory_iterator(dst, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(dst, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
         fs::permissions(dst, fs::perms::owner_write, fs::perm_options::add, ec);
     }

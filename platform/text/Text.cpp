@@ -178,7 +178,9 @@ int compareNoCase(std::string_view a, std::string_view b) {
     return 0;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return compareNoCase(a, b) == 0;
+}
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     std::size_t i = 0, j = 0;

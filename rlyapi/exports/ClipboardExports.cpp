@@ -74,8 +74,8 @@ extern "C" RLYRESULT RLYStartClipboardExtraction(void* hGlobal, int32_t* pNumOfI
         rly::TraceParameter("   pNumOfGroups = %08lX\n", PointerValue(pNumOfGroups));
         rly::TraceParameter("   pNumOfDevices = %08lX\n", PointerValue(pNumOfDevices));
         rly::TraceParameter("\tpClipInfo = %08lX\n", PointerValue(pClipInfo));
-        return rlyapi::StartClipboardExtraction(hGlobal, pNumOfItems, pNumOfPoints, pNumOfGroups, pNumOfDevices,
-                                                pClipInfo);
+        return rlyapi::StartClipboardExtraction(hGlobal, pNumOfItems, pNumOfPoints, pNumOfGroups,
+                                                pNumOfDevices, pClipInfo);
     });
 }
 

@@ -96,8 +96,9 @@ extern "C" RLYRESULT RLYEnumPLCModes(RLYPLCMODEENUMPROC lpModeEnumProc, intptr_t
 extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                       RLYDATATYPEENUMPROC lpfnDataTypeEnumProc, intptr_t lParam) {
     return RunExport("RLYEnumDataTypes", [&] {
-        traceLocationArguments("RLYEnumDataTypes", hProject, lpszPLC, lpszDataLocation, "lpfnDataTypeEnumProc",
-                               reinterpret_cast<const void*>(lpfnDataTypeEnumProc), lParam);
+        traceLocationArguments("RLYEnumDataTypes", hProject, lpszPLC, lpszDataLocation,
+                               "lpfnDataTypeEnumProc", reinterpret_cast<const void*>(lpfnDataTypeEnumProc),
+                               lParam);
         return CRlyapiApp::Get().EnumDataTypes(hProject, lpszPLC, lpszDataLocation, lpfnDataTypeEnumProc,
                                                lParam);
     });
@@ -106,8 +107,9 @@ extern "C" RLYRESULT RLYEnumDataTypes(uint16_t hProject, const char* lpszPLC, co
 extern "C" RLYRESULT RLYEnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                       RLYADDRMODIFIERENUMPROC lpfnModifierEnumProc, intptr_t lParam) {
     return RunExport("RLYEnumModifiers", [&] {
-        traceLocationArguments("RLYEnumModifiers", hProject, lpszPLC, lpszDataLocation, "lpfnModifierEnumProc",
-                               reinterpret_cast<const void*>(lpfnModifierEnumProc), lParam);
+        traceLocationArguments("RLYEnumModifiers", hProject, lpszPLC, lpszDataLocation,
+                               "lpfnModifierEnumProc", reinterpret_cast<const void*>(lpfnModifierEnumProc),
+                               lParam);
         return CRlyapiApp::Get().EnumModifiers(hProject, lpszPLC, lpszDataLocation, lpfnModifierEnumProc,
                                                lParam);
     });

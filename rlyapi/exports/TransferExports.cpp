@@ -16,8 +16,9 @@ unsigned long procValue(RLYTRANSFERPROC proc) {
 }
 
 // The program transfers trace alike in both directions but for the names.
-RLYRESULT transferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
-                          uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC proc, intptr_t lParam) {
+RLYRESULT transferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilename,
+                          const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
+                          RLYTRANSFERPROC proc, intptr_t lParam) {
     const char* name = upload ? "RLYUploadProgram" : "RLYDownloadProgram";
     const char* procName = upload ? "lpfnUplProc" : "lpDownlProc";
     return RunExport(name, [&] {
@@ -79,9 +80,9 @@ extern "C" RLYRESULT RLYDownloadProgram(uint16_t hPLC, const char* lpszSrcFilena
                            lParam);
 }
 
-extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename, const char* lpszDestFilename,
-                                      uint8_t* lpEndmask, uint16_t wMasklen, RLYTRANSFERPROC lpfnUplProc,
-                                      intptr_t lParam) {
+extern "C" RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename,
+                                      const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
+                                      RLYTRANSFERPROC lpfnUplProc, intptr_t lParam) {
     return transferProgram(true, hPLC, lpszSrcFilename, lpszDestFilename, lpEndmask, wMasklen, lpfnUplProc,
                            lParam);
 }

@@ -19,8 +19,8 @@ namespace {
 namespace clip = platform::clipboard;
 
 constexpr RLYRESULT kBadClipArgument = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);  // 0x810D
-constexpr RLYRESULT kFault = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_ERROR);                  // 0x8106
-constexpr RLYRESULT kNoMemory = kNoInstance;                                                     // 0x8107
+constexpr RLYRESULT kFault = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_ERROR);                   // 0x8106
+constexpr RLYRESULT kNoMemory = kNoInstance;                                                      // 0x8107
 constexpr RLYRESULT kNoSuchItem = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_LIMIT);              // 0x811E
 constexpr RLYRESULT kDamagedBlock = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_DATA);     // 0x8124
 
@@ -96,7 +96,9 @@ struct ItemView {
     const uint8_t* item;
     std::size_t textBytes;  // from byte 28 to the end of the texts
 
-    const char* text(uint32_t offset) const { return reinterpret_cast<const char*>(item + kItemHeader + offset); }
+    const char* text(uint32_t offset) const {
+        return reinterpret_cast<const char*>(item + kItemHeader + offset);
+    }
     // A text at `offset` whose NUL comes before the end of the texts.
     bool holds(uint32_t offset) const {
         return offset < textBytes && std::memchr(text(offset), '\0', textBytes - offset) != nullptr;
@@ -199,7 +201,8 @@ RLYRESULT EndClipboardRendering(void** hGlobal, void* clipInfo) {
 // 0x8106 with nothing written.
 RLYRESULT StartClipboardExtraction(void* hGlobal, int32_t* pNumOfItems, int32_t* pNumOfPoints,
                                    int32_t* pNumOfGroups, int32_t* pNumOfDevices, void** pClipInfo) {
-    if (!pNumOfItems || !pNumOfPoints || !pNumOfGroups || !pNumOfDevices || !pClipInfo) return kBadClipArgument;
+    if (!pNumOfItems || !pNumOfPoints || !pNumOfGroups || !pNumOfDevices || !pClipInfo)
+        return kBadClipArgument;
     auto* block = static_cast<uint8_t*>(clip::globalLock(hGlobal));
     if (!block) return kFault;
     const std::size_t size = clip::globalSize(hGlobal);

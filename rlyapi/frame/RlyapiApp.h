@@ -151,9 +151,9 @@ public:
 
     // Memory and program transfer (`upload`: the upload twin of a download
     // export).
-    RLYRESULT TransferMemory(bool upload, uint16_t hPLC, const char* lpszStartAddress, const char* lpszFilename,
-                             uint8_t* lpbData, int32_t lOffset, int32_t lLength, RLYTRANSFERPROC lpfnProc,
-                             intptr_t lParam);
+    RLYRESULT TransferMemory(bool upload, uint16_t hPLC, const char* lpszStartAddress,
+                             const char* lpszFilename, uint8_t* lpbData, int32_t lOffset, int32_t lLength,
+                             RLYTRANSFERPROC lpfnProc, intptr_t lParam);
     RLYRESULT TransferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilename,
                               const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
                               RLYTRANSFERPROC lpfnProc, intptr_t lParam);

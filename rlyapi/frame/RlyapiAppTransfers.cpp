@@ -28,7 +28,8 @@ constexpr RLYRESULT kNoStartAddress = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E
 constexpr RLYRESULT kBufferOrFile = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_PARM);       // 0x820D
 constexpr RLYRESULT kBadSource = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_FILE);          // 0x820A
 constexpr RLYRESULT kFileUnusable = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_FILE);       // 0x810A
-constexpr RLYRESULT kBadTransferArgument = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);  // 0x810D
+constexpr RLYRESULT kBadTransferArgument =
+    RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);                                       // 0x810D
 constexpr RLYRESULT kNoBlock = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_ERROR);                   // 0x8106
 constexpr RLYRESULT kUploadFailed = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_ERROR);              // 0x8206
 constexpr RLYRESULT kTargetUnusable = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_FILE);     // 0x880A
@@ -50,7 +51,8 @@ constexpr std::size_t kPathField = 260;
 constexpr std::size_t kAddressField = 52;
 constexpr uint32_t kTransferCheck = 0x4000;
 
-const char* const kEMDevices[] = {"K20HS", "K20HS-Z", "K20HX", "K20HX-Z", "K20HE", "K20HE-Z", "K20HG", "K20HG-Z"};
+const char* const kEMDevices[] = {"K20HS", "K20HS-Z", "K20HX", "K20HX-Z",
+                                  "K20HE", "K20HE-Z", "K20HG", "K20HG-Z"};
 
 template <std::size_t N>
 std::string textOf(const char (&field)[N]) {
@@ -162,10 +164,9 @@ bool CRlyapiApp::DetectEMBanks(uint16_t hPLC, std::string& configuration) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return false;
     EMBankQuery query;
-    RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{kReplyCommand,
-                                                                 reinterpret_cast<void*>(&EMBankReplyProc),
-                                                                 reinterpret_cast<intptr_t>(&query), nullptr,
-                                                                 hPLC, kCmdMemoryInfo, nullptr, 0});
+    RLYCALLBACKINFO* info = instance->NewRequest(
+        RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&EMBankReplyProc),
+                        reinterpret_cast<intptr_t>(&query), nullptr, hPLC, kCmdMemoryInfo, nullptr, 0});
     if (!info) return false;
     const RLYRESULT sent = MapServerResult(instance->m_spComms->SendCommand(hPLC, kCmdMemoryInfo, {}, info));
     if (RLY_CODE(sent) != 0) {
@@ -230,9 +231,12 @@ RLYRESULT CRlyapiApp::CheckTransferAddress(uint16_t hPLC, const char* lpszStartA
             std::lock_guard lock(m_lock);
             if (CProjectItem* item = GetDevice(hPLC)) item->strConfig = withBanks;
         }
-        if (com::failed(GetDeviceConfigurationComponent(withBanks, component)) || !component) return kNoComponent;
+        if (com::failed(GetDeviceConfigurationComponent(withBanks, component)) || !component)
+            return kNoComponent;
     }
-    auto check = [&] { return RLY_CODE(MapServerResult(component->CheckLocation(kTransferCheck, &location))) == 0; };
+    auto check = [&] {
+        return RLY_CODE(MapServerResult(component->CheckLocation(kTransferCheck, &location))) == 0;
+    };
     if (!check()) return kAddressRefused;
     const auto length = static_cast<uint32_t>(lLength);
     switch (location.dwUnitKind) {
@@ -252,8 +256,8 @@ RLYRESULT CRlyapiApp::CheckTransferAddress(uint16_t hPLC, const char* lpszStartA
 }
 
 RLYRESULT CRlyapiApp::TransferMemory(bool upload, uint16_t hPLC, const char* lpszStartAddress,
-                                     const char* lpszFilename, uint8_t* lpbData, int32_t lOffset, int32_t lLength,
-                                     RLYTRANSFERPROC lpfnProc, intptr_t lParam) {
+                                     const char* lpszFilename, uint8_t* lpbData, int32_t lOffset,
+                                     int32_t lLength, RLYTRANSFERPROC lpfnProc, intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
     if (!lpszStartAddress || !*lpszStartAddress) return kNoStartAddress;
     const bool file = lpszFilename && *lpszFilename;
@@ -284,18 +288,19 @@ RLYRESULT CRlyapiApp::TransferMemory(bool upload, uint16_t hPLC, const char* lps
     put32(data + 320, lpbData ? lLength : 0);
     if (fromBuffer) std::memcpy(data + 324, lpbData + lOffset, static_cast<std::size_t>(lLength));
     const RLYCALLBACKINFO record{upload ? kReplyUpload : kReplyDownload,
-                                reinterpret_cast<void*>(lpfnProc),
-                                lParam,
-                                nullptr,
-                                hPLC,
-                                upload ? kCmdUploadMemory : kCmdDownloadMemory,
-                                nullptr,
-                                0};
+                                 reinterpret_cast<void*>(lpfnProc),
+                                 lParam,
+                                 nullptr,
+                                 hPLC,
+                                 upload ? kCmdUploadMemory : kCmdDownloadMemory,
+                                 nullptr,
+                                 0};
     try {
         return SendTransfer(hPLC, record.wCommand, block.block, record, upload ? lpbData : nullptr,
                             static_cast<uint32_t>(lOffset) + static_cast<uint32_t>(lLength));
     } catch (...) {
-        rly::TraceError(upload ? "Caught exception from Upload\n" : "Caught exception from download memory\n");
+        rly::TraceError(upload ? "Caught exception from Upload\n"
+                               : "Caught exception from download memory\n");
         return upload ? kUploadFailed : kNoInstance;
     }
 }
@@ -319,7 +324,8 @@ RLYRESULT CRlyapiApp::TransferProgram(bool upload, uint16_t hPLC, const char* lp
     if (rly::CreateParameterBlock(kProgramBlock, kProgramBlockLength, &block.block, &block.data) != 0)
         return kNoBlock;
     const uint16_t maskLength = lpEndmask ? wMasklen : 0;
-    if (maskLength && rly::ExtendParameterBlock(kProgramBlock, maskLength, true, &block.block, &block.data) != 0)
+    if (maskLength &&
+        rly::ExtendParameterBlock(kProgramBlock, maskLength, true, &block.block, &block.data) != 0)
         return kNoBlock;
     uint8_t* data = dataOf(block.block);
     putText(data, kPathField, upload ? program : path);
@@ -327,13 +333,13 @@ RLYRESULT CRlyapiApp::TransferProgram(bool upload, uint16_t hPLC, const char* lp
     std::memcpy(data + 520, &maskLength, 2);
     if (maskLength) std::memcpy(data + 522, lpEndmask, maskLength);
     const RLYCALLBACKINFO record{upload ? kReplyUpload : kReplyDownload,
-                                reinterpret_cast<void*>(lpfnProc),
-                                lParam,
-                                nullptr,
-                                hPLC,
-                                upload ? kCmdUploadProgram : kCmdDownloadProgram,
-                                nullptr,
-                                0};
+                                 reinterpret_cast<void*>(lpfnProc),
+                                 lParam,
+                                 nullptr,
+                                 hPLC,
+                                 upload ? kCmdUploadProgram : kCmdDownloadProgram,
+                                 nullptr,
+                                 0};
     try {
         return SendTransfer(hPLC, record.wCommand, block.block, record, nullptr, 0);
     } catch (...) {

@@ -32,7 +32,8 @@ int copy(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::vector<std::string> f = rly::SplitList(argv[i], '|');
         if (f.size() != 5) return 2;
-        RLYAddItemToClipboard(&clipInfo, std::stoi(f[0]), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str());
+        RLYAddItemToClipboard(&clipInfo, std::stoi(f[0]), f[1].c_str(), f[2].c_str(), f[3].c_str(),
+                              f[4].c_str());
     }
     void* block = nullptr;
     uint32_t format = 0;

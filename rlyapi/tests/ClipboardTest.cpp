@@ -218,8 +218,8 @@ TEST_F(ClipboardItems, LongTextsAreCutToTheBuffersOfItems) {
 // One program copies, another pastes, through the clipboard of a display
 // of the test's own.
 TEST(ClipboardBetweenPrograms, ItemsCopiedByOneProgramArePastedByAnother) {
-    rlytest::ChildProgram display("/usr/bin/Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                                                     "640x480x24"});
+    rlytest::ChildProgram display("/usr/bin/Xvfb",
+                                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
     const std::optional<std::string> number = display.readLine();
     ASSERT_TRUE(number) << "the display did not start";
     // The X keyboard library hands strndup names that end at their length,

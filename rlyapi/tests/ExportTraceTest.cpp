@@ -98,12 +98,13 @@ TEST(ExportTrace, CallWithoutClientInstanceTracesItsArgumentsAndTheSessionError)
 TEST(ExportTrace, TwinExportsNameThemselvesAndTheirProcedure) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"modifiers",
-         {"\n", "RLYEnumModifiers\n", "   hProject = 7\n", "   lpszPLC = {PLC1}\n", "   lpszDataLocation = NULL\n",
-          "   lpfnModifierEnumProc = 00000000\n", "   lParam = 0000002A\n",
+         {"\n", "RLYEnumModifiers\n", "   hProject = 7\n", "   lpszPLC = {PLC1}\n",
+          "   lpszDataLocation = NULL\n", "   lpfnModifierEnumProc = 00000000\n", "   lParam = 0000002A\n",
           "   Result: RLY_ERROR   RLY_C_SESSION      RLY_E_INIT_FAIL\n", "\n"}},
         {"upload",
-         {"\n", "RLYUploadProgram\n", "   hPLC = 3\n", "   lpszSrcFilename = AUX\n", "   lpszDestFilename = NULL\n",
-          "   lpEndmask = 00000000\n", "   wMasklen = 0\n", "   lpfnUplProc = 00000000\n", "   lParam = 0000002A\n",
+         {"\n", "RLYUploadProgram\n", "   hPLC = 3\n", "   lpszSrcFilename = AUX\n",
+          "   lpszDestFilename = NULL\n", "   lpEndmask = 00000000\n", "   wMasklen = 0\n",
+          "   lpfnUplProc = 00000000\n", "   lParam = 0000002A\n",
           "   Result: RLY_ERROR   RLY_C_SESSION      RLY_E_INIT_FAIL\n", "\n"}},
     };
     for (const auto& [mode, expected] : cases) {

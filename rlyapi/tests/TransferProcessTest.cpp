@@ -28,7 +28,8 @@ const std::string kPress =
     "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
 // The same PLC, reached by a line that breaks down after three answers.
 const std::string kPressBreaking =
-    "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:300;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;[VPLC]STOPAFTER:3;";
+    "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:300;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;[VPLC]STOPAFTER:"
+    "3;";
 
 constexpr uint32_t kStart = 0, kWorking = 1, kFinish = 2, kError = 3;
 
@@ -71,8 +72,8 @@ std::vector<uint8_t> readFile(const fs::path& path) {
 }
 
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class TransferProcess : public ::testing::Test {
@@ -84,7 +85,8 @@ protected:
         std::string name = (folder / "Network.rly").string();
         name.resize(1025);
         ASSERT_EQ(RLYOpenProject(0, nullptr, name.data(), 5, &project), 0x0500);
-        for (const auto& [plc, config] : {std::pair{"Press", kPress}, std::pair{"PressBreaking", kPressBreaking}})
+        for (const auto& [plc, config] :
+             {std::pair{"Press", kPress}, std::pair{"PressBreaking", kPressBreaking}})
             add(plc, config);
     }
     void TearDown() override {
@@ -106,10 +108,13 @@ protected:
         EXPECT_EQ(RLYOpenPLC(project, name.data(), 1, &h), 0x0800) << plc;
         return h;
     }
-    static bool wait(const Progress& p) { return kivo::testing::pumpUntil([&] { return p.ended(); }); }
+    static bool wait(const Progress& p) {
+        return kivo::testing::pumpUntil([&] { return p.ended(); });
+    }
 
     // Writes words of the D area (with `words`) or reads one (without).
-    static std::vector<uint16_t> memoryWords(uint16_t h, uint32_t first, const std::vector<uint16_t>& words = {}) {
+    static std::vector<uint16_t> memoryWords(uint16_t h, uint32_t first,
+                                             const std::vector<uint16_t>& words = {}) {
         void* block = nullptr;
         void* data = nullptr;
         const uint16_t count = words.empty() ? 1 : static_cast<uint16_t>(words.size());
@@ -205,7 +210,8 @@ TEST_F(TransferProcess, MemoryGoesToThePlcAndComesBackByBufferAndFile) {
 
     // And from the file to another place of the PLC.
     Progress fromFile, again;
-    ASSERT_EQ(RLYDownloadMemory(h, "D9000", file.c_str(), nullptr, 6, 5001, progressProc, to(fromFile)), 0x0800);
+    ASSERT_EQ(RLYDownloadMemory(h, "D9000", file.c_str(), nullptr, 6, 5001, progressProc, to(fromFile)),
+              0x0800);
     ASSERT_TRUE(wait(fromFile));
     std::vector<uint8_t> copy(5001);
     ASSERT_EQ(RLYUploadMemory(h, "D9000", nullptr, copy.data(), 0, 5001, progressProc, to(again)), 0x0800);
@@ -225,9 +231,9 @@ TEST_F(TransferProcess, ProgramsGoToThePlcAndComeBackUpToTheirEndMark) {
     writeFile(source, file);
 
     Progress down;
-    ASSERT_EQ(RLYDownloadProgram(h, source.c_str(), nullptr, const_cast<uint8_t*>(mask), 2, progressProc,
-                                 to(down)),
-              0x0800);
+    ASSERT_EQ(
+        RLYDownloadProgram(h, source.c_str(), nullptr, const_cast<uint8_t*>(mask), 2, progressProc, to(down)),
+        0x0800);
     ASSERT_TRUE(wait(down));
     EXPECT_EQ(down.last(), finished(10002));
     EXPECT_EQ(storedProgram(h), program);
@@ -293,8 +299,9 @@ TEST_F(TransferProcess, APlcThatStopsAnsweringHalfWayFailsTheTransfer) {
 
     const fs::path target = folder / "dm.bin";
     Progress up;
-    ASSERT_EQ(RLYUploadMemory(open("PressBreaking"), "D0", target.c_str(), nullptr, 0, 20000, progressProc, to(up)),
-              0x0800);
+    ASSERT_EQ(
+        RLYUploadMemory(open("PressBreaking"), "D0", target.c_str(), nullptr, 0, 20000, progressProc, to(up)),
+        0x0800);
     ASSERT_TRUE(wait(up));
     EXPECT_EQ(up.last(), failed(0x891B));
     EXPECT_FALSE(fs::exists(target));
@@ -303,10 +310,12 @@ TEST_F(TransferProcess, APlcThatStopsAnsweringHalfWayFailsTheTransfer) {
 // Each thread's memory transfer asks its own PLC how many expansion banks it
 // has, at the same time, and each is checked against its own answer.
 TEST_F(TransferProcess, ExpansionMemoryIsAskedOfEachPlcForItsOwnTransfer) {
-    add("Small", "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL2;"
-                 "[VPLC]EM:1;DELAY:100;");
-    add("Large", "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:2;[DRVR]PORT:VIRTUAL2;"
-                 "[VPLC]EM:3;DELAY:100;");
+    add("Small",
+        "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL2;"
+        "[VPLC]EM:1;DELAY:100;");
+    add("Large",
+        "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:2;[DRVR]PORT:VIRTUAL2;"
+        "[VPLC]EM:3;DELAY:100;");
     struct Case {
         const char* plc;
         const char* address;
@@ -320,7 +329,8 @@ TEST_F(TransferProcess, ExpansionMemoryIsAskedOfEachPlcForItsOwnTransfer) {
         for (const Case& c : cases) {
             std::vector<uint8_t> buffer(100);
             Progress p;
-            const uint16_t r = RLYUploadMemory(h, c.address, nullptr, buffer.data(), 0, 100, progressProc, to(p));
+            const uint16_t r =
+                RLYUploadMemory(h, c.address, nullptr, buffer.data(), 0, 100, progressProc, to(p));
             if (r == 0x0800) {
                 EXPECT_TRUE(wait(p) && p.last() == finished(100)) << c.address;
             }

@@ -65,15 +65,15 @@ TEST_F(Transfers, RefusedBeforeTheServerIsAsked) {
         std::function<uint16_t()> call;
         uint16_t result;
     } cases[] = {
-        {"no start address", [&] { return RLYDownloadMemory(h, nullptr, nullptr, buffer, 0, 4, keepGoing, 0); },
-         0x8208},
-        {"an empty start address", [&] { return RLYUploadMemory(h, "", nullptr, buffer, 0, 4, keepGoing, 0); },
-         0x8208},
-        {"buffer and file", [&] { return RLYDownloadMemory(h, "D0", file.c_str(), buffer, 0, 4, keepGoing, 0); },
-         0x820D},
+        {"no start address",
+         [&] { return RLYDownloadMemory(h, nullptr, nullptr, buffer, 0, 4, keepGoing, 0); }, 0x8208},
+        {"an empty start address",
+         [&] { return RLYUploadMemory(h, "", nullptr, buffer, 0, 4, keepGoing, 0); }, 0x8208},
+        {"buffer and file",
+         [&] { return RLYDownloadMemory(h, "D0", file.c_str(), buffer, 0, 4, keepGoing, 0); }, 0x820D},
         {"neither", [&] { return RLYUploadMemory(h, "D0", "", nullptr, 0, 4, keepGoing, 0); }, 0x820D},
-        {"a negative offset", [&] { return RLYDownloadMemory(h, "D0", nullptr, buffer, -1, 4, keepGoing, 0); },
-         0x810D},
+        {"a negative offset",
+         [&] { return RLYDownloadMemory(h, "D0", nullptr, buffer, -1, 4, keepGoing, 0); }, 0x810D},
         {"no length", [&] { return RLYUploadMemory(h, "D0", nullptr, buffer, 0, 0, keepGoing, 0); }, 0x810D},
         {"a negative length", [&] { return RLYUploadMemory(h, "D0", nullptr, buffer, 0, -4, keepGoing, 0); },
          0x810D},
@@ -83,26 +83,30 @@ TEST_F(Transfers, RefusedBeforeTheServerIsAsked) {
          [&] { return RLYDownloadMemory(h, "D0", missing.c_str(), nullptr, 0, 4, keepGoing, 0); }, 0x810A},
         {"a source file in use",
          [&] { return RLYDownloadMemory(h, "D0", inUse.c_str(), nullptr, 0, 4, keepGoing, 0); }, 0x810A},
-        {"a target file in use", [&] { return RLYUploadMemory(h, "D0", inUse.c_str(), nullptr, 0, 4, keepGoing, 0); },
-         0x880A},
-        {"a PLC that is not open", [&] { return RLYUploadMemory(77, "D0", nullptr, buffer, 0, 4, keepGoing, 0); },
-         0x880E},
-        {"an address the PLC has not", [&] { return RLYUploadMemory(h, "X100", nullptr, buffer, 0, 4, keepGoing, 0); },
-         0x8808},
-        {"a length beyond the area", [&] { return RLYUploadMemory(h, "D32767", nullptr, buffer, 0, 4, keepGoing, 0); },
-         0x8808},
+        {"a target file in use",
+         [&] { return RLYUploadMemory(h, "D0", inUse.c_str(), nullptr, 0, 4, keepGoing, 0); }, 0x880A},
+        {"a PLC that is not open",
+         [&] { return RLYUploadMemory(77, "D0", nullptr, buffer, 0, 4, keepGoing, 0); }, 0x880E},
+        {"an address the PLC has not",
+         [&] { return RLYUploadMemory(h, "X100", nullptr, buffer, 0, 4, keepGoing, 0); }, 0x8808},
+        {"a length beyond the area",
+         [&] { return RLYUploadMemory(h, "D32767", nullptr, buffer, 0, 4, keepGoing, 0); }, 0x8808},
         {"an area longer than its field",
          [&] { return RLYUploadMemory(h, "ABC:D0", nullptr, buffer, 0, 4, keepGoing, 0); }, 0x8208},
         {"a suffix longer than its field",
-         [&] { return RLYUploadMemory(h, "D0/WORDWORDWORDWORD", nullptr, buffer, 0, 4, keepGoing, 0); }, 0x8208},
-        {"no program file", [&] { return RLYDownloadProgram(h, nullptr, "P", nullptr, 0, keepGoing, 0); }, 0x820A},
+         [&] { return RLYUploadMemory(h, "D0/WORDWORDWORDWORD", nullptr, buffer, 0, 4, keepGoing, 0); },
+         0x8208},
+        {"no program file", [&] { return RLYDownloadProgram(h, nullptr, "P", nullptr, 0, keepGoing, 0); },
+         0x820A},
         {"a missing program file",
          [&] { return RLYDownloadProgram(h, missing.c_str(), "P", nullptr, 0, keepGoing, 0); }, 0x820A},
         {"a mask length without a mask",
          [&] { return RLYDownloadProgram(h, file.c_str(), "P", nullptr, 2, keepGoing, 0); }, 0x810D},
         {"a program name longer than its field",
-         [&] { return RLYDownloadProgram(h, file.c_str(), longName.c_str(), mask, 2, keepGoing, 0); }, 0x810D},
-        {"no upload target", [&] { return RLYUploadProgram(h, "P", nullptr, nullptr, 0, keepGoing, 0); }, 0x820A},
+         [&] { return RLYDownloadProgram(h, file.c_str(), longName.c_str(), mask, 2, keepGoing, 0); },
+         0x810D},
+        {"no upload target", [&] { return RLYUploadProgram(h, "P", nullptr, nullptr, 0, keepGoing, 0); },
+         0x820A},
         {"an upload target in use",
          [&] { return RLYUploadProgram(h, "P", inUse.c_str(), nullptr, 0, keepGoing, 0); }, 0x810A},
         {"an upload mask length without a mask",
@@ -125,7 +129,8 @@ TEST_F(Transfers, ADownloadFromABufferSendsItsBytesAfterTheBlocksFields) {
     fake->clearCalls();
     ASSERT_EQ(RLYDownloadMemory(h, "D100", nullptr, buffer, 10, 6, keepGoing, 0), 0x0800);
     EXPECT_EQ(fake->callsOf("Item.CheckLocation"),
-              (std::vector<std::string>{"Item.CheckLocation(4000, :D100/1/)", "Item.CheckLocation(4000, :D100/3/)"}))
+              (std::vector<std::string>{"Item.CheckLocation(4000, :D100/1/)",
+                                        "Item.CheckLocation(4000, :D100/3/)"}))
         << "words: 6 bytes are 3 elements";
     const std::vector<uint8_t>& b = fake->lastBlock();
     ASSERT_EQ(b.size(), 8u + 331u);
@@ -142,7 +147,8 @@ TEST_F(Transfers, ADownloadFromABufferSendsItsBytesAfterTheBlocksFields) {
     // The start address's area, address and suffix reach the component apart.
     fake->clearCalls();
     EXPECT_EQ(RLYUploadMemory(h, "e1:D100/x", nullptr, buffer, 0, 4, keepGoing, 0), 0x8808);
-    EXPECT_EQ(fake->callsOf("Item.CheckLocation"), std::vector<std::string>{"Item.CheckLocation(4000, E1:D100/1/x)"});
+    EXPECT_EQ(fake->callsOf("Item.CheckLocation"),
+              std::vector<std::string>{"Item.CheckLocation(4000, E1:D100/1/x)"});
 }
 
 TEST_F(Transfers, AK20HPlcIsAskedForItsExpansionBanksBeforeItsDataMemoryIsChecked) {
@@ -153,7 +159,8 @@ TEST_F(Transfers, AK20HPlcIsAskedForItsExpansionBanksBeforeItsDataMemoryIsChecke
     fake->clearCalls();
     ASSERT_EQ(RLYUploadMemory(banks, "DM7000", nullptr, buffer, 0, 8, keepGoing, 0), 0x0800);
     const std::vector<std::string> calls = fake->calls();
-    const auto asked = std::find(calls.begin(), calls.end(), "Comms.SendCommand(" + std::to_string(banks) + ", 212, 0)");
+    const auto asked =
+        std::find(calls.begin(), calls.end(), "Comms.SendCommand(" + std::to_string(banks) + ", 212, 0)");
     const auto checked = std::find(calls.begin(), calls.end(), "Item.CheckLocation(4000, :DM7000/1/)");
     ASSERT_NE(asked, calls.end());
     EXPECT_LT(asked, checked);

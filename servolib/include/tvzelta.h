@@ -84,8 +84,8 @@ typedef int32_t TvErrorCode;
 #define TV_ERR_LANGUAGE 0x21000002             /* language not 1 or 2, or its master database missing */
 #define TV_ERR_WRITE_PROTECTED 0x21000005      /* the drive is write-protected */
 #define TV_ERR_NO_DATABASE_FUNCTION 0x21001001 /* a function missing from libtvdbase.so */
-#define TV_ERR_INTERNAL 0x2100FFFF             /* memory, thread, queue; no running link; a build datum unreadable */
-#define TV_ERR_ARG1 0x22000001                 /* argument n out of range or null: 0x2200000n */
+#define TV_ERR_INTERNAL 0x2100FFFF /* memory, thread, queue; no running link; a build datum unreadable */
+#define TV_ERR_ARG1 0x22000001     /* argument n out of range or null: 0x2200000n */
 #define TV_ERR_ARG2 0x22000002
 #define TV_ERR_ARG3 0x22000003
 #define TV_ERR_ARG4 0x22000004
@@ -96,15 +96,15 @@ typedef int32_t TvErrorCode;
 #define TV_ERR_NOT_SELECTED_AXIS 0x22000022 /* the axis is not the selected servo's */
 #define TV_ERR_PORT_OPEN_FAILED 0x23000001
 #define TV_ERR_PORT_CLOSE_FAILED 0x23000002
-#define TV_ERR_LINK 0x23000003              /* not written, bad framing, bad checksum, unexpected reply, port closed */
-#define TV_ERR_TIMEOUT 0x23000004           /* no complete reply within 750 ms, three times */
-#define TV_ERR_NOT_AVAILABLE 0x23000021     /* register or drive not available (no servo at the axis) */
-#define TV_ERR_REFUSED 0x23000022           /* the drive refused a single read or write */
+#define TV_ERR_LINK 0x23000003    /* not written, bad framing, bad checksum, unexpected reply, port closed */
+#define TV_ERR_TIMEOUT 0x23000004 /* no complete reply within 750 ms, three times */
+#define TV_ERR_NOT_AVAILABLE 0x23000021 /* register or drive not available (no servo at the axis) */
+#define TV_ERR_REFUSED 0x23000022       /* the drive refused a single read or write */
 #define TV_ERR_BLOCK_READ_REFUSED 0x2300FF01
 #define TV_ERR_BLOCK_WRITE_REFUSED 0x2300FF02
 #define TV_ERR_MODE_UNEXPECTED 0x2300FF03
-#define TV_ERR_NOT_FOUND 0x2400FF01         /* not in the model tables or caches */
-#define TV_ERR_BUSY 0x2F000300              /* a worker still runs, or a group in the wrong polling state */
+#define TV_ERR_NOT_FOUND 0x2400FF01 /* not in the model tables or caches */
+#define TV_ERR_BUSY 0x2F000300      /* a worker still runs, or a group in the wrong polling state */
 #define TV_ERR_SERVO_OFF 0x2F000301
 #define TV_ERR_MODE_NOT_ENTERED 0x2F000302
 
@@ -114,8 +114,8 @@ typedef int32_t TvErrorCode;
 #define TV_MAX_AXIS 15
 
 /* Servo ids (model families) with a meaning of their own. */
-#define TV_SERVO_UNKNOWN 0xFFFF   /* a family the library does not know */
-#define TV_SERVO_ABSENT 0xFFFE    /* no servo answers at the axis */
+#define TV_SERVO_UNKNOWN 0xFFFF /* a family the library does not know */
+#define TV_SERVO_ABSENT 0xFFFE  /* no servo answers at the axis */
 #define TV_NO_OPTION 0xFFFD
 
 /* States of a status record (TvWorkerState); 2 or more ends an operation. */
@@ -151,19 +151,19 @@ TVZ_STATIC_ASSERT(sizeof(TvStatusRecord) == 8, "TvStatusRecord is 8 bytes");
  * keeps its default: 0xFFFF for versions and codes, 0 for the motor id, an
  * empty text for names. */
 typedef struct TvServoRecord {
-    int16_t axis;             /* -1 for a dummy */
-    int32_t servo_id;         /* model family 0 ... 11, TV_SERVO_UNKNOWN, TV_SERVO_ABSENT */
-    char servo_name[20];      /* with capacity and voltage symbols */
-    int32_t servo_qmod;       /* special-variant version */
-    int32_t servo_firm;       /* firmware version */
-    int32_t capacity_code;    /* power-rating id */
-    int32_t option_id;        /* always TV_NO_OPTION */
-    char option_name[20];     /* empty */
-    int32_t option_qmod;      /* 0xFFFF */
-    int32_t option_firm;      /* 0xFFFF */
+    int16_t axis;          /* -1 for a dummy */
+    int32_t servo_id;      /* model family 0 ... 11, TV_SERVO_UNKNOWN, TV_SERVO_ABSENT */
+    char servo_name[20];   /* with capacity and voltage symbols */
+    int32_t servo_qmod;    /* special-variant version */
+    int32_t servo_firm;    /* firmware version */
+    int32_t capacity_code; /* power-rating id */
+    int32_t option_id;     /* always TV_NO_OPTION */
+    char option_name[20];  /* empty */
+    int32_t option_qmod;   /* 0xFFFF */
+    int32_t option_firm;   /* 0xFFFF */
     int32_t motor_id;
-    char motor_name[20];      /* with capacity, voltage and encoder symbols */
-    int32_t encoder_code;     /* low byte resolution in bits; high byte 0 incremental */
+    char motor_name[20];  /* with capacity, voltage and encoder symbols */
+    int32_t encoder_code; /* low byte resolution in bits; high byte 0 incremental */
     int32_t encoder_firm;
 } TvServoRecord;
 TVZ_STATIC_ASSERT(sizeof(TvServoRecord) == 102, "TvServoRecord is 102 bytes");
@@ -229,22 +229,22 @@ typedef TvdbIOEntry TvIOEntry;
 
 /* Conditions of a mechanical analysis (TvFFTSetCondition). */
 typedef struct TvFftCondition {
-    uint16_t sampling;      /* drive cycles per trace sample (register 5002) */
-    uint16_t executions;    /* each one forward and one reverse trace */
-    uint16_t rotations;     /* allowable motor rotations during the excitation (register 5007) */
-    uint8_t reserved[12];   /* not read */
+    uint16_t sampling;    /* drive cycles per trace sample (register 5002) */
+    uint16_t executions;  /* each one forward and one reverse trace */
+    uint16_t rotations;   /* allowable motor rotations during the excitation (register 5007) */
+    uint8_t reserved[12]; /* not read */
 } TvFftCondition;
 TVZ_STATIC_ASSERT(sizeof(TvFftCondition) == 18, "TvFftCondition is 18 bytes");
 
 /* The swept sine of a mechanical analysis (TvFFTMakeRefData). */
 typedef struct TvFftReference {
-    int16_t kind;            /* excitation kind (1); not read */
-    int16_t waveform;        /* command waveform (1); not read */
-    uint16_t amplitude;      /* in percent */
-    int16_t offset;          /* added to every sample */
-    uint16_t time_base;      /* microseconds between two samples, not 0 */
-    float start_frequency;   /* Hz */
-    float end_frequency;     /* Hz */
+    int16_t kind;          /* excitation kind (1); not read */
+    int16_t waveform;      /* command waveform (1); not read */
+    uint16_t amplitude;    /* in percent */
+    int16_t offset;        /* added to every sample */
+    uint16_t time_base;    /* microseconds between two samples, not 0 */
+    float start_frequency; /* Hz */
+    float end_frequency;   /* Hz */
 } TvFftReference;
 TVZ_STATIC_ASSERT(sizeof(TvFftReference) == 18, "TvFftReference is 18 bytes");
 
@@ -275,13 +275,13 @@ TVZ_STATIC_ASSERT(sizeof(TvTraceTypeEntry) == 96, "TvTraceTypeEntry is 96 bytes"
 
 /* What a data trace records and how it triggers. */
 typedef struct TvTraceSetup {
-    int16_t type[2];         /* trace type id of analog channels 1 and 2 */
-    int16_t io[2];           /* IO signal id of IO channels 1 and 2 */
-    uint16_t sampling;       /* drive cycles per sample */
-    uint16_t pretrigger;     /* samples recorded before the trigger */
-    uint16_t trigger_kind;   /* 0 none, 1 / 2 level of analog channel 1 / 2, 3 / 4 IO channel 1 / 2 */
-    int16_t trigger_level;   /* in the unit of the triggering channel */
-    uint16_t trigger_edge;   /* 0 none, 1 rising, 2 falling, 3 both */
+    int16_t type[2];       /* trace type id of analog channels 1 and 2 */
+    int16_t io[2];         /* IO signal id of IO channels 1 and 2 */
+    uint16_t sampling;     /* drive cycles per sample */
+    uint16_t pretrigger;   /* samples recorded before the trigger */
+    uint16_t trigger_kind; /* 0 none, 1 / 2 level of analog channel 1 / 2, 3 / 4 IO channel 1 / 2 */
+    int16_t trigger_level; /* in the unit of the triggering channel */
+    uint16_t trigger_edge; /* 0 none, 1 rising, 2 falling, 3 both */
 } TvTraceSetup;
 TVZ_STATIC_ASSERT(sizeof(TvTraceSetup) == 18, "TvTraceSetup is 18 bytes");
 
@@ -311,8 +311,8 @@ TVZ_STATIC_ASSERT(sizeof(TvInertiaPrmType) == 12, "TvInertiaPrmType is 12 bytes"
 /* Where the inertia identification stands. */
 typedef struct TvInertiaStatusRecord {
     int32_t try_count;
-    int32_t step;     /* 1-10 setting, 101-110 detection, 200 complete, 201 failed */
-    char text[128];   /* the step's text, empty for another step */
+    int32_t step;   /* 1-10 setting, 101-110 detection, 200 complete, 201 failed */
+    char text[128]; /* the step's text, empty for another step */
 } TvInertiaStatusRecord;
 TVZ_STATIC_ASSERT(sizeof(TvInertiaStatusRecord) == 136, "TvInertiaStatusRecord is 136 bytes");
 
@@ -556,8 +556,8 @@ TVZ_API TvBool TvFFTGetDataSize(int16_t axis, float* first, float* step, int16_t
 TVZ_API TvBool TvFFTGetFFTData(int16_t axis, int16_t kind, double values[]);
 /* Up to three resonance frequencies and one anti-resonance (Hz) within the
  * offered frequencies; no resonance: count 0 and three zeros. */
-TVZ_API TvBool TvFFTGetResonancePoint(int16_t axis, int16_t* count, int16_t frequencies[3], int16_t* anti_found,
-                                      int16_t* anti_frequency);
+TVZ_API TvBool TvFFTGetResonancePoint(int16_t axis, int16_t* count, int16_t frequencies[3],
+                                      int16_t* anti_found, int16_t* anti_frequency);
 /* Clears the results and the steps done. */
 TVZ_API TvBool TvFFTReset(int16_t axis);
 

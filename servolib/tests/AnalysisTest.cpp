@@ -264,7 +264,8 @@ TEST_F(Analysis, AbortAndEndWhileAWorkerRuns) {
     for (int i = 0; i < 20; ++i) TvFFTGetFFTData(0, 1, values.data());
     server->release();
     ender.join();
-    EXPECT_EQ(GetSlotStatus(kSlotAnalysisResponse).state, TV_STATE_DONE) << "the download ran to its end first";
+    EXPECT_EQ(GetSlotStatus(kSlotAnalysisResponse).state, TV_STATE_DONE)
+        << "the download ran to its end first";
     EXPECT_FALSE(TvFFTGetFFTData(0, 1, values.data()));
     EXPECT_EQ(lastError(), TV_ERR_STATE);
 }
@@ -338,7 +339,8 @@ TEST_F(Analysis, ASilentDrive) {
     EXPECT_EQ(upload(), TV_STATE_LINK_ERROR);
     EXPECT_FALSE(TvFFTSetCondition(0, &kCondition));
     EXPECT_EQ(lastError(), TV_ERR_TIMEOUT);
-    EXPECT_TRUE(TvFFTEnd(0)) << "a drive that cannot be told to leave the mode does not keep the analysis open";
+    EXPECT_TRUE(TvFFTEnd(0))
+        << "a drive that cannot be told to leave the mode does not keep the analysis open";
     EXPECT_LT(Clock::now() - start, 15s);
     EXPECT_FALSE(TvFFTBegin(0));
     EXPECT_EQ(lastError(), TV_ERR_TIMEOUT);

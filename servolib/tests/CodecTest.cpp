@@ -32,20 +32,17 @@ TEST(NumericCodec, FormatsFixedWidthFields) {
         const char* text;
         bool fits;
     } cases[] = {
-        {kHex1, 0x1A, "*", false},
-        {kHex4, 0x00AB, "00AB", true},
-        {0x4204, 0x00AB, "  AB", true},
-        {0x8224, 5, "0.05", true},          // u16 decimal, 2 places, zero-filled
-        {kHex2, 0x3C, "3C", true},
-        {0x0305, -42, "  -42", true},        // s16 decimal, right-aligned
-        {0x8305, -42, "-0042", true},        // zeros after the sign
-        {0x0B05, -42, "-42  ", true},        // left-aligned
-        {0x1305, 42, "  +42", true},         // '+' before positive values
-        {0x1305, 0, "    0", true},          // but not before zero
-        {0x2208, 5, "     101", true},       // binary
-        {0x3305, 8, "  +10", true},          // octal shows the '+' too
-        {0x0303, -100, "***", false},        // the sign does not fit
-        {0x5204, 1, "****", false},          // base 5 is not defined
+        {kHex1, 0x1A, "*", false},      {kHex4, 0x00AB, "00AB", true},
+        {0x4204, 0x00AB, "  AB", true}, {0x8224, 5, "0.05", true},     // u16 decimal, 2 places, zero-filled
+        {kHex2, 0x3C, "3C", true},      {0x0305, -42, "  -42", true},  // s16 decimal, right-aligned
+        {0x8305, -42, "-0042", true},                                  // zeros after the sign
+        {0x0B05, -42, "-42  ", true},                                  // left-aligned
+        {0x1305, 42, "  +42", true},                                   // '+' before positive values
+        {0x1305, 0, "    0", true},                                    // but not before zero
+        {0x2208, 5, "     101", true},                                 // binary
+        {0x3305, 8, "  +10", true},                                    // octal shows the '+' too
+        {0x0303, -100, "***", false},                                  // the sign does not fit
+        {0x5204, 1, "****", false},                                    // base 5 is not defined
     };
     for (const Case& c : cases) {
         int result = -1;
@@ -61,10 +58,17 @@ TEST(NumericCodec, ParsesFieldsAndRefusesWhatIsNotANumber) {
         int error;
         int64_t value;
     } cases[] = {
-        {kHex2, "1F", 0, 31},      {kHex2, "1G", kParseBadDigit, 0},  {kHex2, " 7", 0, 7},
-        {0x0003, "300", kParseOutOfRange, 0}, {0x0305, "-1234", 0, -1234}, {0x0305, "+-1  ", kParseSecondSign, 0},
-        {0x0204, "1.23", kParsePointNotAllowed, 0}, {0x0224, "1.2.", kParseSecondPoint, 0},
-        {0x0224, "1.2 ", 0, 120},  {kHex4, "ab0f", 0, 0xAB0F}, {0x0208, "   70000", kParseOutOfRange, 0},
+        {kHex2, "1F", 0, 31},
+        {kHex2, "1G", kParseBadDigit, 0},
+        {kHex2, " 7", 0, 7},
+        {0x0003, "300", kParseOutOfRange, 0},
+        {0x0305, "-1234", 0, -1234},
+        {0x0305, "+-1  ", kParseSecondSign, 0},
+        {0x0204, "1.23", kParsePointNotAllowed, 0},
+        {0x0224, "1.2.", kParseSecondPoint, 0},
+        {0x0224, "1.2 ", 0, 120},
+        {kHex4, "ab0f", 0, 0xAB0F},
+        {0x0208, "   70000", kParseOutOfRange, 0},
     };
     for (const Case& c : cases) {
         int32_t result = 0x5A5A;
@@ -72,8 +76,10 @@ TEST(NumericCodec, ParsesFieldsAndRefusesWhatIsNotANumber) {
         EXPECT_EQ(error, c.error) << c.text;
         if (c.error == 0) {
             const int type = (c.flags >> 8) & 7;
-            const int64_t got = type == 0 ? int64_t(uint8_t(result)) : type == 2 ? int64_t(uint16_t(result))
-                                : type == 3 ? int64_t(int16_t(result)) : result;
+            const int64_t got = type == 0   ? int64_t(uint8_t(result))
+                                : type == 2 ? int64_t(uint16_t(result))
+                                : type == 3 ? int64_t(int16_t(result))
+                                            : result;
             EXPECT_EQ(got, c.value) << c.text;
         } else {
             EXPECT_EQ(result, 0x5A5A) << c.text << ": the result stays as it was";
@@ -104,18 +110,24 @@ TEST(LinkFrame, JudgesRepliesByKindAndChecksum) {
         std::string reply;
         int32_t code;
     } cases[] = {
-        {kReadOne, "W0088000002" "76\r", TV_OK},
-        {kReadOne, "W0088000002" "77\r", TV_ERR_LINK},              // checksum one off
-        {kReadOne, "W048800000074\r", TV_ERR_REFUSED},              // kind + 4
-        {kReadOne, "W088800000070\r", TV_ERR_NOT_AVAILABLE},        // kind + 8
+        {kReadOne,
+         "W0088000002"
+         "76\r",
+         TV_OK},
+        {kReadOne,
+         "W0088000002"
+         "77\r",
+         TV_ERR_LINK},                                        // checksum one off
+        {kReadOne, "W048800000074\r", TV_ERR_REFUSED},        // kind + 4
+        {kReadOne, "W088800000070\r", TV_ERR_NOT_AVAILABLE},  // kind + 8
         {kWriteOne, "W0520000001DA\r", TV_ERR_REFUSED},
         {kWriteOne, "W0920000001D6\r", TV_ERR_NOT_AVAILABLE},
         {kReadBlock, "W06300003E8DF\r", TV_ERR_BLOCK_READ_REFUSED},
         {kReadBlock, "W0A300003E8DB\r", TV_ERR_NOT_AVAILABLE},
         {kWriteBlock, "W07300003E8DE\r", TV_ERR_BLOCK_WRITE_REFUSED},
         {kWriteBlock, "W0B300003E8DA\r", TV_ERR_NOT_AVAILABLE},
-        {kReadOne, "W018800000077\r", TV_ERR_LINK},                 // the write kind
-        {kReadOne, "W00880000?276\r", TV_ERR_LINK},                 // a garbled digit
+        {kReadOne, "W018800000077\r", TV_ERR_LINK},  // the write kind
+        {kReadOne, "W00880000?276\r", TV_ERR_LINK},  // a garbled digit
         {kReadOne, "W0", TV_ERR_LINK},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckReply(c.kind, c.reply), c.code) << c.reply;
@@ -194,9 +206,9 @@ TEST(Identification, PlaceholdersTakeTheSymbols) {
         const char* result;
     } cases[] = {
         {"KD20-ccvE", 'c', "02", "KD20-02vE"},
-        {"KD20-cccvE", 'c', "02", "KD20-02"},      // the symbol's end lands on the third 'c'
-        {"KD20-ccvE", 'c', "123", "KD20-12vE"},    // a longer symbol is cut to the run
-        {"KD20-AE", 'c', "02", "KD20-AE"},         // no placeholder
+        {"KD20-cccvE", 'c', "02", "KD20-02"},    // the symbol's end lands on the third 'c'
+        {"KD20-ccvE", 'c', "123", "KD20-12vE"},  // a longer symbol is cut to the run
+        {"KD20-AE", 'c', "02", "KD20-AE"},       // no placeholder
         {"KMA-02Aee", 'e', "W", "KMA-02AW"},
     };
     for (const Case& c : cases) {

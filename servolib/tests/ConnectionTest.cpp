@@ -86,7 +86,8 @@ TEST_F(Connection, AServoIdThatIsNotAvailableIsNoFind) {
     int16_t found = -1;
     ASSERT_TRUE(TvConnectAutoDetectServo(0, records, &found));
     TvStatusRecord status{};
-    ASSERT_TRUE(waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.state >= TV_STATE_DONE; }));
+    ASSERT_TRUE(
+        waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.state >= TV_STATE_DONE; }));
     EXPECT_EQ(found, 0);
 }
 
@@ -107,7 +108,8 @@ TEST_F(Connection, AutoDetectScansEveryAxis) {
     // Axis 1 has no drive: the scan is there for three time-outs.
     ASSERT_TRUE(waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.value == 1; }));
     EXPECT_EQ(+status.state, TV_STATE_RUNNING);
-    ASSERT_TRUE(waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.state == TV_STATE_DONE; }));
+    ASSERT_TRUE(
+        waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.state == TV_STATE_DONE; }));
     EXPECT_EQ(found, 1);
     EXPECT_EQ(+records[0].axis, 0);
     EXPECT_EQ(+records[0].servo_id, 2);
@@ -180,7 +182,8 @@ TEST_F(Connection, RegisterCommands) {
     };
     EXPECT_EQ(WriteModeRegister(0, 7), TV_ERR_INTERNAL);
     ASSERT_EQ(WriteCommandRegister(0, 7), TV_OK);
-    EXPECT_EQ(server->log().received().back().substr(0, 11), "W0120010002") << "command type 7 is written as 2";
+    EXPECT_EQ(server->log().received().back().substr(0, 11), "W0120010002")
+        << "command type 7 is written as 2";
     withDrive([](drivesim::Drive& d) { d.model().registers().set(0x2000, 0x1004); });
     int32_t type = -1;
     EXPECT_EQ(ReadModeRegister(0, &type), TV_ERR_INTERNAL);
@@ -240,7 +243,8 @@ TEST_F(Connection, AlarmMonitorAndMonitorGroups) {
     ASSERT_TRUE(TvGetMonitorID(0, 1, 0, &monitor)) << std::hex << lastError();
     TvMonitorInfo info{};
     ASSERT_TRUE(TvGetMonitorInfo(0, monitor, &info));
-    withDrive([&](drivesim::Drive& d) { d.model().registers().set(static_cast<uint16_t>(info.address), 1500); });
+    withDrive(
+        [&](drivesim::Drive& d) { d.model().registers().set(static_cast<uint16_t>(info.address), 1500); });
     const TvMonitorItem items[] = {{1, 0, monitor}, {1, 0, 0x7777}, {0, 0, monitor}};
     EXPECT_FALSE(TvAddMonitorGroup(1, 101, items));
     EXPECT_EQ(lastError(), TV_ERR_ARG2);
@@ -253,7 +257,8 @@ TEST_F(Connection, AlarmMonitorAndMonitorGroups) {
     EXPECT_FALSE(TvAddMonitorGroup(1, 0, nullptr)) << "redefined while polled";
     EXPECT_EQ(lastError(), TV_ERR_BUSY);
     TvStatusRecord data[3] = {};
-    ASSERT_TRUE(waitFor([&] { return TvGetMonitorData(1, data) && data[0].state == 1 && data[1].state != 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return TvGetMonitorData(1, data) && data[0].state == 1 && data[1].state != 0; }));
     EXPECT_EQ(+data[0].value, 1500);
     EXPECT_EQ(+data[1].state, TV_STATE_OTHER_ERROR) << "a monitor not in the axis's cache";
     EXPECT_EQ(+data[2].state, 0) << "not polled";

@@ -139,7 +139,8 @@ TEST_F(Functions, AutomaticOffsets) {
     ASSERT_TRUE(TvAdjCurrentDetectAutoBegin(0));
     refuse(0x2000);
     ASSERT_TRUE(TvAdjCurrentDetectAutoStart(0));
-    EXPECT_EQ(finalState([] { return stateOf(TvAdjCurrentDetectAutoStartComplete); }), TV_STATE_REFUSED_AT_START)
+    EXPECT_EQ(finalState([] { return stateOf(TvAdjCurrentDetectAutoStartComplete); }),
+              TV_STATE_REFUSED_AT_START)
         << "a drive that refuses to start the function";
     EXPECT_EQ(reg(0x8512), 0);
     ASSERT_TRUE(TvAdjCurrentDetectAutoEnd(0));
@@ -304,7 +305,8 @@ TEST_F(Functions, ParameterInitialisation) {
     EXPECT_EQ(reg(0x0100), 40) << "back to the default";
     refuse(0x2001);
     ASSERT_TRUE(TvUserPrmInitialPrm(0));
-    EXPECT_EQ(finalState([] { return statusOf(TvUserPrmInitialPrmMonitor).state; }), TV_STATE_REFUSED_AT_START);
+    EXPECT_EQ(finalState([] { return statusOf(TvUserPrmInitialPrmMonitor).state; }),
+              TV_STATE_REFUSED_AT_START);
     ASSERT_TRUE(TvUserPrmEnd(0));
 }
 

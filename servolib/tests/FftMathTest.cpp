@@ -87,10 +87,16 @@ std::vector<double> zeroFilled() {
 TEST(FftMath, SpectraOfKnownSignals) {
     const KnownSpectrum table[] = {
         {"an impulse: 2/n everywhere", 16, 16, impulse, {{0, {0.125, 0}}, {3, {0.125, 0}}, {8, {0.125, 0}}}},
-        {"offset, cosine and sine", 64, 64, sumOfSines,
+        {"offset, cosine and sine",
+         64,
+         64,
+         sumOfSines,
          {{0, {3, 0}}, {1, {0, 0}}, {4, {3, 0}}, {5, {0, -2}}, {6, {0, 0}}}},
         {"the highest bin doubled too", 8, 8, alternating, {{4, {2, 0}}, {1, {0, 0}}}},
-        {"zero-filled and shifted", 1000, 1024, zeroFilled,
+        {"zero-filled and shifted",
+         1000,
+         1024,
+         zeroFilled,
          {{0, {0.0022505700236577384, 0}},
           {99, {-0.015272803075108459, 0.03156864881473102}},
           {100, {0.4546690986088983, -0.850856392504137}},
@@ -106,7 +112,8 @@ TEST(FftMath, SpectraOfKnownSignals) {
         }
     }
     std::vector<Complex> out(9);
-    EXPECT_NE(ChannelSpectrum(zeroFilled().data(), 1000, 16, 9, out.data()), 0) << "longer than the transform";
+    EXPECT_NE(ChannelSpectrum(zeroFilled().data(), 1000, 16, 9, out.data()), 0)
+        << "longer than the transform";
 }
 
 TEST(FftMath, ComplexArithmetic) {
@@ -181,9 +188,9 @@ double gauss(double k, double centre, double width) {
 double twoMass(double w) {
     const double wa = 60, wr = 120, z = 0.05;
     const std::complex<double> body = 1.0 / std::complex<double>(1, w / 5);
-    const std::complex<double> mech =
-        (wr * wr / (wa * wa)) * std::complex<double>(wa * wa - w * w, 2 * z * wa * w) /
-        std::complex<double>(wr * wr - w * w, 2 * z * wr * w);
+    const std::complex<double> mech = (wr * wr / (wa * wa)) *
+                                      std::complex<double>(wa * wa - w * w, 2 * z * wa * w) /
+                                      std::complex<double>(wr * wr - w * w, 2 * z * wr * w);
     return std::abs(body * mech);
 }
 
@@ -200,17 +207,30 @@ TEST(FftMath, ResonanceSearch) {
         {"flat: no slope, no candidate", [](double) { return 1.0; }, false, 0, {}},
         {"a two-mass machine", twoMass, true, 60, {121}},
         {"three candidates: all reported, above the mean or not",
-         [](double k) { return 100 / (5 + k) + 3 * gauss(k, 100, 4) + gauss(k, 200, 4) + 4 * gauss(k, 300, 4); },
-         true, 89, {100, 200, 300}},
+         [](double k) {
+             return 100 / (5 + k) + 3 * gauss(k, 100, 4) + gauss(k, 200, 4) + 4 * gauss(k, 300, 4);
+         },
+         true,
+         89,
+         {100, 200, 300}},
         {"four candidates: the further ones reach the mean",
          [](double k) {
              return 100 / (5 + k) + 3 * gauss(k, 100, 4) + gauss(k, 200, 4) + 4 * gauss(k, 300, 4) +
                     3 * gauss(k, 400, 4);
          },
-         true, 89, {100, 300}},
+         true,
+         89,
+         {100, 300}},
         {"an anti-resonance above the resonance without a further one",
-         [](double k) { return 1 + k / 200 + 3 * gauss(k, 100, 8) - 1.5 * gauss(k, 300, 8); }, true, 121, {}},
-        {"a peak within the margin", [](double k) { return 100 / (5 + k) + 30 * gauss(k, 3, 2); }, false, 0, {}},
+         [](double k) { return 1 + k / 200 + 3 * gauss(k, 100, 8) - 1.5 * gauss(k, 300, 8); },
+         true,
+         121,
+         {}},
+        {"a peak within the margin",
+         [](double k) { return 100 / (5 + k) + 30 * gauss(k, 3, 2); },
+         false,
+         0,
+         {}},
     };
     for (const ResonanceCase& c : table) {
         std::vector<Complex> h(513);

@@ -20,8 +20,8 @@ std::vector<std::pair<int, double>> writesOf(const GainState& s, int32_t level) 
     return out;
 }
 
-void expectWrites(const std::vector<std::pair<int, double>>& got, const std::vector<std::pair<int, double>>& want,
-                  const char* what) {
+void expectWrites(const std::vector<std::pair<int, double>>& got,
+                  const std::vector<std::pair<int, double>>& want, const char* what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].first, want[i].first) << what << " write " << i;
@@ -60,14 +60,19 @@ TEST(GainFormulas, Model1) {
     // Level 5: Pn804 1.6 P1, Pn802 P4; Pn119, Pn804, Pn809, Pn808, Pn802, Pn80B.
     expectWrites(writesOf(s, 5), {{0, 50}, {1, 800}, {2, 100}, {3, 1000}, {4, 400}, {5, 800}}, "level 5");
     // Level 4: Pn804 2 P1, Pn802 2.5 P1.
-    expectWrites(writesOf(s, 4),
-                 {{0, 40}, {1, 1000}, {2, 100 * (1 - 10.0 / 150)}, {3, 1000 * (1 - 10.0 / 300)}, {4, 1250}, {5, 800}},
-                 "level 4");
+    expectWrites(
+        writesOf(s, 4),
+        {{0, 40}, {1, 1000}, {2, 100 * (1 - 10.0 / 150)}, {3, 1000 * (1 - 10.0 / 300)}, {4, 1250}, {5, 800}},
+        "level 4");
     s.known = true;
     s.k1Value = 1500;
     expectWrites(writesOf(s, 12),
-                 {{0, 120}, {1, 800}, {2, 100 * (70.0 / 150 + 1)}, {3, 1000 * (70.0 / 300 + 1)},
-                  {4, 400 * (1 - 70.0 / 300)}, {5, 800 + 700 * 70.0 / 350}},
+                 {{0, 120},
+                  {1, 800},
+                  {2, 100 * (70.0 / 150 + 1)},
+                  {3, 1000 * (70.0 / 300 + 1)},
+                  {4, 400 * (1 - 70.0 / 300)},
+                  {5, 800 + 700 * 70.0 / 350}},
                  "level 12 with a known resonance above Pn80B");
     // Every level is computed from the values read: only the level is kept.
     TakeWrites(s, GainWrites(s, 12));

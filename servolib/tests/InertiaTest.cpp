@@ -84,7 +84,8 @@ TEST(InertiaMath, EstimateAndTries) {
         int32_t result, process, tries, nextProcess, nextTries;
     };
     const Step steps[] = {
-        {1, 0, 3, 1, 3}, {1, 1, 3, 2, 0}, {2, 0, 3, 0, 4}, {2, 1, 6, 0, 7}, {2, 0, 7, 99, 7}, {3, 0, 2, 99, 3},
+        {1, 0, 3, 1, 3}, {1, 1, 3, 2, 0},  {2, 0, 3, 0, 4},
+        {2, 1, 6, 0, 7}, {2, 0, 7, 99, 7}, {3, 0, 2, 99, 3},
     };
     for (const Step& step : steps) {
         int32_t process = step.process, tries = step.tries;
@@ -281,7 +282,8 @@ TEST_F(Inertia, ASilentDrive) {
     silence();
     ASSERT_TRUE(TvInertiaTransferData(0));
     EXPECT_EQ(finalState([] { return monitor(TvInertiaTransferDataMonitor).state; }), TV_STATE_LINK_ERROR);
-    EXPECT_TRUE(TvInertiaEnd(0)) << "a drive that cannot be told to leave the mode does not keep the family open";
+    EXPECT_TRUE(TvInertiaEnd(0))
+        << "a drive that cannot be told to leave the mode does not keep the family open";
     EXPECT_FALSE(TvInertiaBegin(0));
     EXPECT_EQ(lastError(), TV_ERR_TIMEOUT);
 }

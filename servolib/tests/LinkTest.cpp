@@ -24,9 +24,7 @@ protected:
         DriveFixture::SetUp();
         ASSERT_EQ(LinkOpenPort(static_cast<int16_t>(port - 1), 19200), TV_OK);
     }
-    int framesReceived() {
-        return static_cast<int>(server->log().received().size());
-    }
+    int framesReceived() { return static_cast<int>(server->log().received().size()); }
 };
 
 TEST_F(Link, ReadsAndWritesRegisters) {

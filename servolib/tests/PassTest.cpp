@@ -60,10 +60,18 @@ TEST_F(Pass, TheDrivesAnswerDecides) {
         });
         int32_t accepted = -1;
         switch (row.action) {
-            case Action::Lock: ASSERT_TRUE(TvPassLockServo(0)) << row.what; break;
-            case Action::Unlock: ASSERT_TRUE(TvPassUnlockServo(0)) << row.what; break;
-            case Action::RightCode: ASSERT_TRUE(TvPassSetPassword(0, kAccessCode, &accepted)) << row.what; break;
-            case Action::WrongCode: ASSERT_TRUE(TvPassSetPassword(0, 0x1234, &accepted)) << row.what; break;
+            case Action::Lock:
+                ASSERT_TRUE(TvPassLockServo(0)) << row.what;
+                break;
+            case Action::Unlock:
+                ASSERT_TRUE(TvPassUnlockServo(0)) << row.what;
+                break;
+            case Action::RightCode:
+                ASSERT_TRUE(TvPassSetPassword(0, kAccessCode, &accepted)) << row.what;
+                break;
+            case Action::WrongCode:
+                ASSERT_TRUE(TvPassSetPassword(0, 0x1234, &accepted)) << row.what;
+                break;
         }
         int32_t locked = -1;
         ASSERT_TRUE(TvPassGetStatus(0, &locked)) << row.what;
@@ -95,10 +103,12 @@ TEST_F(Pass, TheAccessCodeIsNeverTracedInClear) {
     int32_t accepted = 0;
     ASSERT_TRUE(TvPassSetPassword(0, kAccessCode, &accepted));
     EXPECT_EQ(accepted, 1);
-    const std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    const std::string out =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(out.find("3A7C"), std::string::npos);
     EXPECT_EQ(out.find(std::to_string(kAccessCode)), std::string::npos);
-    for (const std::string& frame : server->log().received()) EXPECT_EQ(frame.find("3A7C"), std::string::npos) << frame;
+    for (const std::string& frame : server->log().received())
+        EXPECT_EQ(frame.find("3A7C"), std::string::npos) << frame;
     EXPECT_TRUE(TvPassEnd(0));
     EXPECT_FALSE(TvPassGetStatus(0, &accepted)) << "closed";
     EXPECT_EQ(lastError(), TV_ERR_STATE);

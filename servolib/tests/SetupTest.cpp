@@ -56,7 +56,8 @@ TEST_F(LibrarySetup, AFileWithoutAVersionIsReportedNotGuessed) {
     EXPECT_FALSE(GetFileVersionString(kivo::testing::binDir() / "no-such-file.so"));
     // TvDLLGetAPIVer reads libtvzelta.so beside this test program.
     float version = -1;
-    EXPECT_EQ(TvDLLGetAPIVer(&version) != 0, GetFileVersionString(GetPathBesideLibrary(kLibraryFile)).has_value());
+    EXPECT_EQ(TvDLLGetAPIVer(&version) != 0,
+              GetFileVersionString(GetPathBesideLibrary(kLibraryFile)).has_value());
 }
 
 class MissingDatabase : public LibraryFixture {

@@ -102,7 +102,8 @@ protected:
 double amplitudeAt(const std::vector<float>& x, int k) {
     std::complex<double> sum;
     const auto m = static_cast<double>(x.size());
-    for (std::size_t j = 0; j < x.size(); ++j) sum += double{x[j]} * std::polar(1.0, -2 * std::numbers::pi * k * j / m);
+    for (std::size_t j = 0; j < x.size(); ++j)
+        sum += double{x[j]} * std::polar(1.0, -2 * std::numbers::pi * k * j / m);
     return 2 * std::abs(sum) / m;
 }
 
@@ -191,8 +192,10 @@ struct TriggerCase {
 
 TEST_F(Trace, TriggerKindsAndLevels) {
     const TriggerCase table[] = {
-        {0, 50, 0, 0, 0}, {2, -100, 2, 2 + 8, static_cast<uint16_t>(-100 * 15000 / 6000)},
-        {3, 7, 3, 3 + 12, 0}, {4, 7, 1, 3 + 4, 1},
+        {0, 50, 0, 0, 0},
+        {2, -100, 2, 2 + 8, static_cast<uint16_t>(-100 * 15000 / 6000)},
+        {3, 7, 3, 3 + 12, 0},
+        {4, 7, 1, 3 + 4, 1},
     };
     for (const TriggerCase& c : table) {
         TvTraceSetup setup = kSetup;

@@ -33,7 +33,8 @@ std::string withoutPadding(std::string payload) {
     constexpr std::string_view kReadVariables = "6";
     constexpr std::string_view kReadVariablesOp = "62";
     constexpr std::size_t kData = 5;  // mode digit, entry index, op-code
-    if (payload.size() < kData + 2 || payload.substr(0, 1) != kReadVariables || payload.substr(3, 2) != kReadVariablesOp)
+    if (payload.size() < kData + 2 || payload.substr(0, 1) != kReadVariables ||
+        payload.substr(3, 2) != kReadVariablesOp)
         return payload;
     const auto count = parseHex(std::string_view(payload).substr(kData, 2));
     const std::size_t length = kData + 2 + (count ? *count : 0) * 4;
@@ -83,8 +84,8 @@ std::optional<std::string> CompoWayF::answer(std::string_view frame, int node, i
     const bool write = code == kWrite && data.size() == 20;
     if ((read || write) && data.substr(0, 8) == kRegisterPrefix && data.substr(12, 4) == kOneWord) {
         const std::string address(data.substr(8, 4));
-        const auto reply =
-            native(sealFrame("W" + digit + (read ? "0" + address + "0000" : "1" + address + std::string(data.substr(16)))));
+        const auto reply = native(sealFrame(
+            "W" + digit + (read ? "0" + address + "0000" : "1" + address + std::string(data.substr(16)))));
         if (!reply) return std::nullopt;
         if (refused(*reply)) return response(ourNode, kRefused, code, kResponseRefused);
         if (write) return response(ourNode, kDone, code, kResponseNormal);

@@ -80,7 +80,8 @@ std::optional<std::string> Drive::answer(std::string_view line) {
     if (start == std::string_view::npos) {
         // The words of a block write come on a line of their own; a silenced
         // block stays awaited, so that the host can send it again.
-        if (!registers_.awaitsBlock() || (!faults_.silenceRegister && faults_.silence.take())) return std::nullopt;
+        if (!registers_.awaitsBlock() || (!faults_.silenceRegister && faults_.silence.take()))
+            return std::nullopt;
         return registerReply(*registers_.answerBlock(line));
     }
     registers_.cancelBlock();

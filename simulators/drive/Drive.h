@@ -4,11 +4,10 @@
 // receive(), which answers with the bytes to send back. Frames end with a
 // carriage return; text before a frame's letter on its line is line noise
 // and skipped. CompoWay/F frames on the same line are answered too
-// (CompoWayF.h), at the node that Pn2F1 sets (1 when it has none). The drive answers only frames for its own node; a register
-// frame that is malformed or has a wrong checksum gets no answer, a coded
-// frame gets error 65 (format) or 1 (checksum). Every line received and
-// every reply sent goes into the frame log, and the fault switches bend the
-// answers.
+// (CompoWayF.h), at the node that Pn2F1 sets (1 when it has none). The drive answers only frames for its own
+// node; a register frame that is malformed or has a wrong checksum gets no answer, a coded frame gets error
+// 65 (format) or 1 (checksum). Every line received and every reply sent goes into the frame log, and the
+// fault switches bend the answers.
 //
 // One thread at a time (DriveServer serialises its own use).
 

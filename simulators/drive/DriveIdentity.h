@@ -28,15 +28,15 @@ struct DriveIdentity {
     // are the reference drive of the shipped model database: a KD20 (servo
     // id 2) of capacity code 4 (02) and voltage code 1 (A) with motor 1 of
     // capacity code 4 and voltage code 1 and a 17-bit absolute encoder.
-    std::uint16_t servoId = 2;             // 8800
-    std::uint16_t optionId = 0xFFFD;       // 8801
-    std::uint16_t voltageCode = 0x0100;    // 0E11, the code in the high byte
-    std::uint16_t capacityCode = 4;        // 0E12
-    std::uint16_t motor = 0x0101;          // 8514: voltage code high, motor id low
-    std::uint16_t motorCapacity = 4;       // 8515
-    std::uint16_t encoder = 0x0111;        // 8516: absolute (high byte 1), 17 bits
-    std::uint16_t servoQmod = 0xFFFF;      // 8517: no special variant
-    std::uint16_t servoFirmware = 0x0003;  // 8518, the version in the low byte
+    std::uint16_t servoId = 2;               // 8800
+    std::uint16_t optionId = 0xFFFD;         // 8801
+    std::uint16_t voltageCode = 0x0100;      // 0E11, the code in the high byte
+    std::uint16_t capacityCode = 4;          // 0E12
+    std::uint16_t motor = 0x0101;            // 8514: voltage code high, motor id low
+    std::uint16_t motorCapacity = 4;         // 8515
+    std::uint16_t encoder = 0x0111;          // 8516: absolute (high byte 1), 17 bits
+    std::uint16_t servoQmod = 0xFFFF;        // 8517: no special variant
+    std::uint16_t servoFirmware = 0x0003;    // 8518, the version in the low byte
     std::uint16_t encoderFirmware = 0xFFFF;  // 8519: none of its own
 };
 

@@ -90,7 +90,8 @@ void DriveModel::defineIdentification() {
 }
 
 std::optional<std::uint16_t> DriveModel::readFromLine(std::uint16_t address) {
-    if (const auto value = registers_.exists(address) ? functions_.LineRead(address) : std::nullopt) return value;
+    if (const auto value = registers_.exists(address) ? functions_.LineRead(address) : std::nullopt)
+        return value;
     return read(address);
 }
 

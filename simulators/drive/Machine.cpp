@@ -22,7 +22,7 @@ struct Biquad {
 };
 
 Biquad bilinear(const double (&num)[3], const double (&den)[3], double k) {
-    const auto map = [k](const double (&c)[3], double (&out)[3]) {
+    const auto map = [k](const double(&c)[3], double(&out)[3]) {
         out[0] = c[2] * k * k + c[1] * k + c[0];
         out[1] = 2 * c[0] - 2 * c[2] * k * k;
         out[2] = c[2] * k * k - c[1] * k + c[0];
@@ -63,8 +63,8 @@ double prewarped(double hz, double sampleSeconds) {
 
 }  // namespace
 
-std::vector<std::int16_t> MachineResponse(const MachineSettings& m, const std::vector<std::int16_t>& excitation,
-                                          double sampleSeconds) {
+std::vector<std::int16_t> MachineResponse(const MachineSettings& m,
+                                          const std::vector<std::int16_t>& excitation, double sampleSeconds) {
     const double k = 2 / sampleSeconds;
     // The rigid body with friction, wf / (s + wf).
     const double wf = prewarped(m.frictionHz, sampleSeconds);

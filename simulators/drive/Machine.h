@@ -28,8 +28,8 @@ struct MachineSettings {
     double resonanceHz = 400;
     double antiResonanceHz = 200;
     double damping = 0.05;
-    double frictionHz = 5;      // the corner above which the speed falls with the frequency
-    double responseGain = 2;    // speed words per torque word below that corner
+    double frictionHz = 5;    // the corner above which the speed falls with the frequency
+    double responseGain = 2;  // speed words per torque word below that corner
     // The load's inertia in percent of the motor's.
     double loadInertiaPercent = 200;
     // How much a wrongly set inertia ratio (Pn103) bends what a run shows:
@@ -42,8 +42,8 @@ struct MachineSettings {
 
 // The speed of the machine (words, saturated to 16 bits) to a torque
 // excitation (words) sampled every `sampleSeconds`.
-std::vector<std::int16_t> MachineResponse(const MachineSettings& machine, const std::vector<std::int16_t>& excitation,
-                                          double sampleSeconds);
+std::vector<std::int16_t> MachineResponse(const MachineSettings& machine,
+                                          const std::vector<std::int16_t>& excitation, double sampleSeconds);
 
 // A 15-bit trace word: the value's low 15 bits (saturated to +-16383), bit
 // 15 the IO signal.

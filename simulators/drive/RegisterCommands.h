@@ -3,11 +3,10 @@
 // How the drive answers register frames (W). A read echoes the frame with
 // the register's value as data; a write echoes it once the value is taken; a
 // block read echoes the frame's header with its checksum, followed on the
-// same line by the words (4 digits each) and a carriage return; a block write is acknowledged twice: its frame, and then
-// the block of words that follows it on a line of its own (4 digits per word,
-// no letter, no checksum; a block that does not fit is refused and awaited
-// again). Refused requests are echoed with op + 4, requests for registers
-// that do not exist with op + 8; nothing is changed then.
+// same line by the words (4 digits each) and a carriage return; a block write is acknowledged twice: its
+// frame, and then the block of words that follows it on a line of its own (4 digits per word, no letter, no
+// checksum; a block that does not fit is refused and awaited again). Refused requests are echoed with op + 4,
+// requests for registers that do not exist with op + 8; nothing is changed then.
 
 #include <optional>
 #include <string>

@@ -113,9 +113,10 @@ void ServoFunctions::Written(std::uint16_t address, std::uint16_t written, std::
             if (written == kExecute)
                 for (int i = 0; i < 2; ++i) {
                     const bool reference = function == kReferenceAuto;
-                    model_.registers().set(reference ? kReferenceOffsets[i] : kCurrentOffsets[i],
-                                           static_cast<std::uint16_t>(reference ? settings_.referenceOffsets[i]
-                                                                                : settings_.currentOffsets[i]));
+                    model_.registers().set(
+                        reference ? kReferenceOffsets[i] : kCurrentOffsets[i],
+                        static_cast<std::uint16_t>(reference ? settings_.referenceOffsets[i]
+                                                             : settings_.currentOffsets[i]));
                 }
             break;
         case kSpeedManual:
@@ -157,7 +158,8 @@ void ServoFunctions::run(bool reverse) {
         for (int i = 0; i < kAreaWords; ++i)
             r.set(static_cast<std::uint16_t>(kAreas[area] + i), static_cast<std::uint16_t>(words[i]));
     };
-    if ((value(kChannelSettings[0]) & 0xFF) == kTorqueReference && (value(kChannelSettings[1]) & 0xFF) == kMotorSpeed) {
+    if ((value(kChannelSettings[0]) & 0xFF) == kTorqueReference &&
+        (value(kChannelSettings[1]) & 0xFF) == kMotorSpeed) {
         const double motorInertia = value(kMotorInertia);
         const double quotient = motorInertia != 0 ? value(kRatedTorque) / motorInertia : 1;
         const RunTraces traces =

@@ -200,7 +200,8 @@ Reply readProgram(Target& t, std::span<const uint8_t> block) {
     const std::vector<uint8_t> none;
     const std::vector<uint8_t>& program = it == t.plc.programs.end() ? none : it->second;
     if (access.request.offset > program.size()) return fail(kInvalidParameter);
-    const std::size_t count = std::min<std::size_t>(access.request.count, program.size() - access.request.offset);
+    const std::size_t count =
+        std::min<std::size_t>(access.request.count, program.size() - access.request.offset);
     return access.answer(static_cast<uint32_t>(program.size()), static_cast<uint16_t>(count),
                          std::span(program).subspan(access.request.offset, count));
 }
@@ -228,7 +229,8 @@ Reply writeProgram(Target& t, std::span<const uint8_t> block) {
         staged.reset();
     }
     const auto stored = t.plc.programs.find(access.name);
-    return access.answer(stored == t.plc.programs.end() ? 0 : static_cast<uint32_t>(stored->second.size()), r.count);
+    return access.answer(stored == t.plc.programs.end() ? 0 : static_cast<uint32_t>(stored->second.size()),
+                         r.count);
 }
 
 Reply setMode(Target& t, std::span<const uint8_t> block) {

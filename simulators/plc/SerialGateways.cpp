@@ -28,7 +28,8 @@ bool isGatewayData(const std::string& data) {
 
 Reply finsReply(uint16_t endCode, std::string_view text) {
     plc::RawReply reply;
-    reply.raw = {kFinsGatewayMrc, kFinsGatewaySrc, static_cast<char>(endCode >> 8), static_cast<char>(endCode)};
+    reply.raw = {kFinsGatewayMrc, kFinsGatewaySrc, static_cast<char>(endCode >> 8),
+                 static_cast<char>(endCode)};
     reply.raw += text;
     reply.text = std::string(text);
     return Reply{0, plc::rawReplyBlock(reply)};
@@ -50,11 +51,12 @@ Reply gateway(Target& t, std::span<const uint8_t> block) {
     exchange.retries = request->retries == plc::kRawRetriesOfPlc ? 0 : request->retries;
     Reply reply;
     reply.later = [line, exchange = std::move(exchange)](std::function<void(Reply)> done) mutable {
-        line->exchange(std::move(exchange), [done = std::move(done)](serial::SerialLine::Outcome outcome,
-                                                                     std::string response) {
-            if (outcome != serial::SerialLine::Outcome::Answered) return done(finsReply(kEndNoResponse, {}));
-            done(finsReply(kEndNormal, middleware::compowayf::textOf(response).value_or("")));
-        });
+        line->exchange(std::move(exchange),
+                       [done = std::move(done)](serial::SerialLine::Outcome outcome, std::string response) {
+                           if (outcome != serial::SerialLine::Outcome::Answered)
+                               return done(finsReply(kEndNoResponse, {}));
+                           done(finsReply(kEndNormal, middleware::compowayf::textOf(response).value_or("")));
+                       });
     };
     return reply;
 }

@@ -102,8 +102,9 @@ PlcState& stateOf(const Placement& placement, const std::string& config) {
         it->second.mode = middleware::plc::kModeRun;
         const std::string banks = rly::GetConfigEntryString(config.c_str(), "VPLC", "EM");
         if (it->second.device && hasExpansionMemory(*it->second.device))
-            it->second.expansionBanks =
-                banks.empty() ? kDefaultExpansionBanks : std::clamp(std::atoi(banks.c_str()), 0, kMaxExpansionBanks);
+            it->second.expansionBanks = banks.empty()
+                                            ? kDefaultExpansionBanks
+                                            : std::clamp(std::atoi(banks.c_str()), 0, kMaxExpansionBanks);
         const int room = entry(config, "VPLC", "UM");
         it->second.programBytes = room > 0 ? static_cast<uint32_t>(room) : kDefaultProgramBytes;
     }

@@ -43,9 +43,9 @@ struct PlcState {
     const middleware::devices::DeviceType* device = nullptr;  // null: none the catalogue knows
     std::string cpu;                                          // [DEV]CPU
     uint16_t mode = 0;                                        // a mode word
-    int expansionBanks = 0;  // EM banks continuing the DM area ([VPLC]EM)
-    uint32_t programBytes = 0;  // room of the program area ([VPLC]UM)
-    std::map<std::string, std::vector<uint8_t>> programs;  // by name; "" the main program
+    int expansionBanks = 0;                                   // EM banks continuing the DM area ([VPLC]EM)
+    uint32_t programBytes = 0;                                // room of the program area ([VPLC]UM)
+    std::map<std::string, std::vector<uint8_t>> programs;     // by name; "" the main program
     std::optional<StagedProgram> staged;
 
     // Whether `count` words from `first` lie in the area (its catalogue

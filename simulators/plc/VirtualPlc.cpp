@@ -77,7 +77,7 @@ void startLater(const vplc::Reply& reply, std::shared_ptr<LaterSink> sink, uint3
 }  // namespace
 
 KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config, KivoVirtualPlcLater later,
-                                                     void* context) {
+                                                    void* context) {
     if (!config) return nullptr;
     const auto placement = vplc::placementOf(config);
     if (!placement) return nullptr;

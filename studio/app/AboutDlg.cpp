@@ -6,9 +6,9 @@
 
 #include "framework/resource/StringTable.h"
 #include "studio/Resource.h"
-#include "studio/support/DialogButtons.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
+#include "studio/support/DialogButtons.h"
 #include "studio/support/Translate.h"
 
 CAboutDlg::CAboutDlg(QWidget* pParentWnd)

@@ -14,9 +14,9 @@ enum DriveMode : int {
 
 // The drive's control method, digit 1 of parameter Pn000.
 enum ControlMode : int {
-    CONTROL_OPTION_BOARD = 1,   // every drive setting through the option board
-    CONTROL_PULSE_TRAIN = 12,   // position control by a pulse train
-    CONTROL_PROGRAMMING = 13,   // an internal program or a host's commands
+    CONTROL_OPTION_BOARD = 1,  // every drive setting through the option board
+    CONTROL_PULSE_TRAIN = 12,  // position control by a pulse train
+    CONTROL_PROGRAMMING = 13,  // an internal program or a host's commands
 };
 
 // The project state of the application object (CPVLApp::m_nProjectState).

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "studio/Resource.h"
-#include "studio/support/DialogButtons.h"
 #include "studio/app/MainFrame.h"
+#include "studio/support/DialogButtons.h"
 #include "studio/support/Translate.h"
 
 CInfoDlg::CInfoDlg(QWidget* pParentWnd, const QString& text, const QString& caption, int nListIndex)

@@ -51,7 +51,7 @@ public:
 
     QPushButton* m_btnReverse;
     QPushButton* m_btnForward;
-    QSpinBox* m_spinSpeed;    // the up-down control of the speed edit
+    QSpinBox* m_spinSpeed;  // the up-down control of the speed edit
     bool m_bForwardHeld = false;
     bool m_bReverseHeld = false;
     bool m_bSpeedKnown = false;

@@ -18,31 +18,31 @@
 #include "platform/profile/Profile.h"
 #include "platform/serial/PortMap.h"
 #include "studio/Resource.h"
-#include "studio/charts/ChartsFrame.h"
 #include "studio/app/CommandPrompts.h"
-#include "studio/support/Conversions.h"
-#include "studio/support/FileChecks.h"
 #include "studio/app/InfoDlg.h"
 #include "studio/app/JogDlg.h"
-#include "studio/wizards/MotorFiles.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/app/ProjectInfoDlg.h"
-#include "studio/catalog/ProgramLine.h"
-#include "studio/toolwindows/PropPageCmnd.h"
-#include "studio/toolwindows/PropSheet.h"
 #include "studio/app/SettingsFile.h"
 #include "studio/app/SystemInfoDlg.h"
-#include "studio/link/TerminalText.h"
-#include "studio/support/TextFormat.h"
-#include "studio/support/Translate.h"
-#include "studio/toolwindows/WorkspaceFrame.h"
+#include "studio/catalog/ProgramLine.h"
+#include "studio/charts/ChartsFrame.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/NetworkSelectionDlg.h"
+#include "studio/link/TerminalText.h"
+#include "studio/support/Conversions.h"
+#include "studio/support/FileChecks.h"
+#include "studio/support/TextFormat.h"
+#include "studio/support/Translate.h"
+#include "studio/toolwindows/PropPageCmnd.h"
+#include "studio/toolwindows/PropSheet.h"
+#include "studio/toolwindows/WorkspaceFrame.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
+#include "studio/wizards/MotorFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -626,10 +626,11 @@ void CMainFrame::GoOnline() {
     const bool opened = m_bCompoWayF ? m_qfServer.OpenPLC() : m_pComm->SetPortOpen(true);
     if (!opened) {
         // The drive cannot be reached: nothing is queued and no timer runs.
-        const QString message =
-            m_bCompoWayF ? FormatText(TranslateString("The middleware PLC %s cannot be opened."), {m_qfServer.PLCName()})
-                         : FormatText(TranslateString("The serial port %s cannot be opened.\n%s"),
-                                      {m_dlgCommSettings.m_strPort, m_pComm->GetErrorText()});
+        const QString message = m_bCompoWayF
+                                    ? FormatText(TranslateString("The middleware PLC %s cannot be opened."),
+                                                 {m_qfServer.PLCName()})
+                                    : FormatText(TranslateString("The serial port %s cannot be opened.\n%s"),
+                                                 {m_dlgCommSettings.m_strPort, m_pComm->GetErrorText()});
         GoOffline();
         AfxMessageBox(message, MB_ICONERROR | MB_OK);
         return;

@@ -32,14 +32,14 @@
 #include "framework/mdi/MDIFrameWnd.h"
 #include "studio/app/CommandRules.h"
 #include "studio/app/DriveModes.h"
-#include "studio/toolwindows/HistoryDlg.h"
 #include "studio/app/MDIClientWnd.h"
 #include "studio/app/StatusDialogBar.h"
 #include "studio/app/UserScreenEntry.h"
-#include "studio/toolwindows/VariablesDlg.h"
 #include "studio/link/CommSettingsDlg.h"
 #include "studio/link/QFServer.h"
 #include "studio/link/TerminalDlg.h"
+#include "studio/toolwindows/HistoryDlg.h"
+#include "studio/toolwindows/VariablesDlg.h"
 
 class CAlarmsDlg;
 class CAutotuningDlg;
@@ -345,8 +345,8 @@ public:
     std::unique_ptr<CProjectInfoDlg> m_pProjectInfo;
     CProgressDlg* m_pProgressDlg = nullptr;  // deletes itself
     std::vector<UserScreenEntry> m_screenLayout;
-    int m_nDownloadRow = 0;       // the last row a download handled
-    bool m_bLastReadSent = false;  // an upload has asked for its last row
+    int m_nDownloadRow = 0;            // the last row a download handled
+    bool m_bLastReadSent = false;      // an upload has asked for its last row
     std::size_t m_nProgramCursor = 0;  // the next line a program download sends
     int m_nUploadStatusReplies = 0;    // replies in a row without a program entry
 

@@ -89,8 +89,8 @@ void CMainFrame::DownloadParameters() {
     // The download starts when the drive echoes the unlock.
     m_bUnlocked = true;
     m_nRequest = REQ_WRITE_UNLOCK;
-    m_dlgTerminal.SendWriteFrame(kWriteProtectRegister, CSettingsFile::Program().ReadText(settings::AccessCode),
-                                 REG_WRITE);
+    m_dlgTerminal.SendWriteFrame(kWriteProtectRegister,
+                                 CSettingsFile::Program().ReadText(settings::AccessCode), REG_WRITE);
 }
 
 void CMainFrame::DownloadNextParameter(bool bContinuing) {
@@ -108,10 +108,10 @@ void CMainFrame::DownloadNextParameter(bool bContinuing) {
     if (row >= rows - 1) return EndDownload();
     ++row;
     const QString id = grid->GetTextMatrix(row, PARAM_COL_ID);
-    const std::optional<QString> data =
-        id.size() < 3 ? std::nullopt
-                      : RegisterData(grid->GetTextMatrix(row, PARAM_COL_VALUE), IsHexRow(*grid, row),
-                                     IsSignedRow(*grid, row));
+    const std::optional<QString> data = id.size() < 3
+                                            ? std::nullopt
+                                            : RegisterData(grid->GetTextMatrix(row, PARAM_COL_VALUE),
+                                                           IsHexRow(*grid, row), IsSignedRow(*grid, row));
     if (!data) {
         EndDownload();
         AfxMessageBox(TranslateString("Parameter is not valid"), MB_OK | MB_ICONERROR);
@@ -181,7 +181,8 @@ void CMainFrame::UploadNextParameter(bool bContinuing) {
         m_nRequest = REQ_IDLE;
         row = grid->GetRow();
         if (m_dlgTerminal.m_bReplyError && m_pParamDigitDlg) {
-            m_pParamDigitDlg->setWindowTitle("Pn" + m_pParamDigitDlg->m_strNumber + TranslateString("-ERROR"));
+            m_pParamDigitDlg->setWindowTitle("Pn" + m_pParamDigitDlg->m_strNumber +
+                                             TranslateString("-ERROR"));
             reply.clear();
             return;
         }
@@ -207,7 +208,8 @@ void CMainFrame::UploadNextParameter(bool bContinuing) {
     if (grid->GetTextMatrix(row, PARAM_COL_ID).isEmpty()) return EndUpload();
     reply.clear();
     if (!m_bAbort)
-        m_dlgTerminal.SendWriteFrame(ParameterRegister(grid->GetTextMatrix(row, PARAM_COL_ID)), QString(), REG_READ);
+        m_dlgTerminal.SendWriteFrame(ParameterRegister(grid->GetTextMatrix(row, PARAM_COL_ID)), QString(),
+                                     REG_READ);
     if (row == rows - 1) m_bLastReadSent = true;
 }
 

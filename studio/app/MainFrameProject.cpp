@@ -2,9 +2,9 @@
 // save-changes prompt, the whole-file writer with the main frame's own
 // sections, and the user screen kept in the file.
 
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "framework/mdi/MDIClient.h"
 #include "framework/resource/StringTable.h"
@@ -80,7 +80,8 @@ bool CMainFrame::WriteProjectFile(const QString& path) {
     const QString saving = SavingPath(path);
     std::error_code ec;
     fs::remove(FileOf(saving), ec);
-    const bool written = WriteVersions(saving) && (!m_pProjectInfo || m_pProjectInfo->WriteProjectInfo(saving)) &&
+    const bool written = WriteVersions(saving) &&
+                         (!m_pProjectInfo || m_pProjectInfo->WriteProjectInfo(saving)) &&
                          SaveProgramDocument(saving) && SaveParametersDocument(saving) &&
                          SaveCamDocument(saving) && WriteScreenPos(saving) && WriteUserScreen(saving);
     if (written) fs::rename(FileOf(saving), FileOf(path), ec);
@@ -94,8 +95,9 @@ bool CMainFrame::WriteProjectFile(const QString& path) {
 }
 
 void CMainFrame::SetDocumentPaths(const QString& path) {
-    for (CFrameWnd* frame : {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
-                             static_cast<CFrameWnd*>(m_pCamFrame)})
+    for (CFrameWnd* frame :
+         {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
+          static_cast<CFrameWnd*>(m_pCamFrame)})
         if (CDocument* document = frame ? frame->GetActiveDocument() : nullptr) {
             document->SetPathName(path);
             document->SetModifiedFlag(false);

@@ -112,8 +112,9 @@ void CMainFrame::ApplyDefaultScreen() {
 }
 
 void CMainFrame::HideAllWindows() {
-    for (CFrameWnd* frame : {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
-                             static_cast<CFrameWnd*>(m_pCamFrame)})
+    for (CFrameWnd* frame :
+         {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
+          static_cast<CFrameWnd*>(m_pCamFrame)})
         if (frame) {
             ShowWindow(frame, SW_SHOWNORMAL);
             ShowWindow(frame, SW_HIDE);
@@ -174,7 +175,8 @@ void CMainFrame::ApplyUserScreen() {
     for (const UserScreenEntry& entry : m_screenLayout)
         if (entry.window) SetWindowPlacement(entry.window, &entry.placement);
     // The chart window ends on top.
-    for (CFrameWnd* frame : {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
-                             static_cast<CFrameWnd*>(m_pCamFrame), static_cast<CFrameWnd*>(m_pChartsFrame)})
+    for (CFrameWnd* frame :
+         {static_cast<CFrameWnd*>(m_pProgramFrame), static_cast<CFrameWnd*>(m_pParametersFrame),
+          static_cast<CFrameWnd*>(m_pCamFrame), static_cast<CFrameWnd*>(m_pChartsFrame)})
         if (frame && frame->isVisible()) frame->ActivateFrame(SW_SHOWNORMAL);
 }

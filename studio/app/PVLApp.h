@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "framework/app/WinApp.h"
-#include "studio/catalog/CommandCatalog.h"
 #include "studio/app/DriveModes.h"
-#include "studio/catalog/ErrorTextEntry.h"
 #include "studio/app/KSTranslator.h"
+#include "studio/catalog/CommandCatalog.h"
+#include "studio/catalog/ErrorTextEntry.h"
 #include "studio/catalog/ProgramLine.h"
 
 class CDocTemplate;

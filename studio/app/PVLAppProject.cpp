@@ -34,10 +34,11 @@ CPropPageProj& ProjectPage() {
 }
 
 void ReportSaveFailure(const QString& path) {
-    AfxMessageBox(FormatText(TranslateString("The project could not be saved as %s.\nThe file on disk was not "
-                                             "changed."),
-                             {path}),
-                  MB_OK | MB_ICONERROR);
+    AfxMessageBox(
+        FormatText(TranslateString("The project could not be saved as %s.\nThe file on disk was not "
+                                   "changed."),
+                   {path}),
+        MB_OK | MB_ICONERROR);
 }
 
 // After the project's windows changed: the background again, the program
@@ -122,8 +123,8 @@ void CPVLApp::OnCloseProject() {
 void CPVLApp::OnOpenProject() {
     CMainFrame* frame = GetMainFrame();
     if (frame->PromptSaveChanges() == IDCANCEL) return;
-    CFileDialog dialog(true, kProjectExtension, QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kProjectFilter,
-                       frame);
+    CFileDialog dialog(true, kProjectExtension, QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       kProjectFilter, frame);
     dialog.SetTitle(TranslateString("Open Project"));
     if (dialog.DoModal() != IDOK) return;
     frame->repaint();
@@ -142,7 +143,8 @@ bool CPVLApp::OpenProject(const QString& path) {
     if (!frame || IsFileInUse(path, true)) return false;
     // Everything that can refuse the file is asked before the open project
     // is closed, so that a refused file changes nothing.
-    const ProjectFileVerdict verdict = CheckProjectFile(platform::files::toPath(path.toStdString()), m_strDbBuild);
+    const ProjectFileVerdict verdict =
+        CheckProjectFile(platform::files::toPath(path.toStdString()), m_strDbBuild);
     if (!verdict.accepted) {
         // Each argument fills the first conversion left.
         QString message = TranslateString(verdict.format);
@@ -191,9 +193,10 @@ bool CPVLApp::SaveProject() {
     const QString build = QString::fromStdString(
         platform::profile::readString(platform::files::toPath(path.toStdString()), "Versions", "Build"));
     if (ProjectBuildNumber(build) != ProjectBuildNumber(m_strDbBuild) &&
-        AfxMessageBox(TranslateString("This project was created for different drive version.\nSaving it now will "
-                                      "convert it into the current software drive version setting.\ncontinue ?"),
-                      MB_YESNO) != IDYES)
+        AfxMessageBox(
+            TranslateString("This project was created for different drive version.\nSaving it now will "
+                            "convert it into the current software drive version setting.\ncontinue ?"),
+            MB_YESNO) != IDYES)
         return false;
     if (!frame->WriteProjectFile(path)) {
         ReportSaveFailure(path);

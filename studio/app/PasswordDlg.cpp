@@ -8,11 +8,11 @@
 #include "drive/AccessCode.h"
 #include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
-#include "studio/support/DialogButtons.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/SettingsFile.h"
-#include "studio/support/Translate.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/support/DialogButtons.h"
+#include "studio/support/Translate.h"
 
 CPasswordDlg::CPasswordDlg(QWidget* pParentWnd)
     : CDialog(IDD_PASSWORD, pParentWnd), m_edCode(new QLineEdit(this)), m_stNotice(new QLabel(this)) {

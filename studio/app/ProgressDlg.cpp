@@ -63,7 +63,8 @@ bool CProgressDlg::OnInitDialog() {
 }
 
 void CProgressDlg::StepIt() {
-    if (m_ctlProgress->value() < m_ctlProgress->maximum()) m_ctlProgress->setValue(m_ctlProgress->value() + 1);
+    if (m_ctlProgress->value() < m_ctlProgress->maximum())
+        m_ctlProgress->setValue(m_ctlProgress->value() + 1);
 }
 
 void CProgressDlg::OnCancel() {

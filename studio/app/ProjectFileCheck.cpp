@@ -40,14 +40,16 @@ ProjectFileVerdict CheckProjectFile(const std::filesystem::path& file, const QSt
     const int number = ProjectBuildNumber(build);
     if (build.size() != kBuildDigits || number <= kOldestBuild)
         return Refuse(
-            "This project file has been made in an old software version and is not supported by this software "
+            "This project file has been made in an old software version and is not supported by this "
+            "software "
             "version.",
             QString(), {});
     if (number > kNewestBuild)
-        return Refuse("The project file is compatible with drive version %0.2f .",
-                      "\nThis project file version is newer than one supported by the software.\nThere is a need "
-                      "to install a newer software version.",
-                      {Version(number)});
+        return Refuse(
+            "The project file is compatible with drive version %0.2f .",
+            "\nThis project file version is newer than one supported by the software.\nThere is a need "
+            "to install a newer software version.",
+            {Version(number)});
     const int catalog = ProjectBuildNumber(catalogBuild);
     if (number > catalog)
         return Refuse(

@@ -85,8 +85,9 @@ bool CProjectInfoDlg::WriteProjectInfo(const QString& path) const {
 bool CProjectInfoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const CMainFrame* frame = GetMainFrame();
-    const QString path =
-        frame && frame->m_pWorkspace ? frame->m_pWorkspace->GetSheet()->m_pPageProj->m_szProjectPath : QString();
+    const QString path = frame && frame->m_pWorkspace
+                             ? frame->m_pWorkspace->GetSheet()->m_pPageProj->m_szProjectPath
+                             : QString();
     const QFileInfo file(path);
     if (!path.isEmpty() && file.exists()) {
         const QDateTime changed = file.lastModified().toLocalTime();
@@ -110,6 +111,7 @@ void CProjectInfoDlg::OnOK() {
     m_strProjectName = m_edName->text();
     m_strProjectVersion = m_edVersion->text();
     m_strProjectAuthor = m_edAuthor->text();
-    m_strProjectDescription = m_edDescription->toPlainText().left(kDescriptionLength).replace('\n', kLineBreak);
+    m_strProjectDescription =
+        m_edDescription->toPlainText().left(kDescriptionLength).replace('\n', kLineBreak);
     CDialog::OnOK();
 }

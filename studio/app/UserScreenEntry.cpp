@@ -23,8 +23,9 @@ int ScreenPosFromName(const QString& name) {
 QString PlacementText(const WINDOWPLACEMENT& p) {
     return QString::asprintf("%d,%d,%d,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", p.length, p.flags, p.showCmd,
                              long{p.ptMinPosition.x}, long{p.ptMinPosition.y}, long{p.ptMaxPosition.x},
-                             long{p.ptMaxPosition.y}, long{p.rcNormalPosition.left}, long{p.rcNormalPosition.top},
-                             long{p.rcNormalPosition.right}, long{p.rcNormalPosition.bottom});
+                             long{p.ptMaxPosition.y}, long{p.rcNormalPosition.left},
+                             long{p.rcNormalPosition.top}, long{p.rcNormalPosition.right},
+                             long{p.rcNormalPosition.bottom});
 }
 
 WINDOWPLACEMENT PlacementFromText(const QString& text) {

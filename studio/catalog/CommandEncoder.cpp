@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "studio/support/Conversions.h"
 #include "studio/catalog/ProgramLine.h"
+#include "studio/support/Conversions.h"
 
 namespace {
 

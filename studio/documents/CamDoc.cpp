@@ -5,7 +5,8 @@
 bool CCamDoc::OnOpenDocument(const QString& path) {
     if (!CDocument::OnOpenDocument(path)) return false;
     m_kept.Read(path, [](const std::string& name) {
-        return platform::text::equalsNoCase(name, "ECAM") || platform::text::startsWithNoCase(name, "Profile_");
+        return platform::text::equalsNoCase(name, "ECAM") ||
+               platform::text::startsWithNoCase(name, "Profile_");
     });
     return true;
 }

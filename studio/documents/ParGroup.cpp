@@ -79,8 +79,9 @@ void CParGroup::FillGroups() {
         return;
     }
     if (records + 1 >= limit)
-        AfxMessageBox(FormatText(TranslateString("Loaded %d of %d total records"),
-                                 {QString::number(m_wndList->topLevelItemCount()), QString::number(records + 1)}));
+        AfxMessageBox(
+            FormatText(TranslateString("Loaded %d of %d total records"),
+                       {QString::number(m_wndList->topLevelItemCount()), QString::number(records + 1)}));
 }
 
 void CParGroup::ChooseGroup(const QString& text) {

@@ -87,8 +87,8 @@ int CParamDigitDlg::GetCurrentDigit() const {
 }
 
 bool CParamDigitDlg::IsSignedRow() const {
-    return m_pParamGrid && !m_bHex && CellNumber(m_pParamGrid->GetTextMatrix(m_pParamGrid->GetRow(), PARAM_COL_MIN),
-                                                 false) < 0;
+    return m_pParamGrid && !m_bHex &&
+           CellNumber(m_pParamGrid->GetTextMatrix(m_pParamGrid->GetRow(), PARAM_COL_MIN), false) < 0;
 }
 
 long long CParamDigitDlg::RowNumber(int nCol) const {

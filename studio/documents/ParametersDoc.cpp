@@ -28,8 +28,8 @@ bool CParametersDoc::OnOpenDocument(const QString& path) {
     for (int row = 1; row < grid->GetRows(); ++row) {
         const std::string stored = platform::profile::readString(
             file, kSection, grid->GetTextMatrix(row, id).toStdString(), std::string_view());
-        grid->SetTextMatrix(row, value,
-                            stored.empty() ? grid->GetTextMatrix(row, fallback) : QString::fromStdString(stored));
+        grid->SetTextMatrix(
+            row, value, stored.empty() ? grid->GetTextMatrix(row, fallback) : QString::fromStdString(stored));
     }
     return true;
 }

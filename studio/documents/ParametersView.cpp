@@ -136,7 +136,8 @@ void CParametersView::LoadCatalog() {
             const bool hex = hexField >= 0 && IsTrue(VariantToText(records.value(hexField)));
             for (int field = 0; field < m_nCatalogColumns && field < records.fieldCount(); ++field) {
                 QString text = VariantToText(records.value(field));
-                if (hex && std::find(std::begin(kHexFields), std::end(kHexFields), field) != std::end(kHexFields))
+                if (hex &&
+                    std::find(std::begin(kHexFields), std::end(kHexFields), field) != std::end(kHexFields))
                     text = "0x" + DecToHex4(text);
                 m_grid->SetTextMatrix(row, field + 1, text);
                 m_grid->SetTextMatrix(row, PARAM_COL_MARKER, "*");
@@ -235,7 +236,8 @@ void CParametersView::LoadWizardFile() {
     for (int row = 1; row < m_grid->GetRows(); ++row) {
         if (m_grid->GetTextMatrix(row, id).compare(kPn190, Qt::CaseInsensitive) != 0) continue;
         const QString pn190 = m_grid->GetTextMatrix(row, value);
-        if (CMainFrame* frame = GetMainFrame()) frame->m_strPn190 = pn190.size() >= 4 ? pn190.right(4) : pn190;
+        if (CMainFrame* frame = GetMainFrame())
+            frame->m_strPn190 = pn190.size() >= 4 ? pn190.right(4) : pn190;
         break;
     }
 }
@@ -260,7 +262,8 @@ QString CParametersView::GetParamValue(const QString& id) const {
     for (int row = 1; row < m_grid->GetRows(); ++row) {
         if (m_grid->GetTextMatrix(row, idCol) != id) continue;
         const QString text = m_grid->GetTextMatrix(row, value);
-        const bool isHex = hex >= 0 && m_grid->GetTextMatrix(row, hex).compare(kTrueText, Qt::CaseInsensitive) == 0;
+        const bool isHex =
+            hex >= 0 && m_grid->GetTextMatrix(row, hex).compare(kTrueText, Qt::CaseInsensitive) == 0;
         return isHex ? text.right(4) : text;
     }
     return QString();
@@ -294,9 +297,10 @@ void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
     if (changed) {
         m_grid->SetTextMatrix(nRow, PARAM_COL_MARKER, "*");
         if (IsTrue(m_grid->GetTextMatrix(nRow, PARAM_COL_NEED_RESTART)))
-            AfxMessageBox(TranslateString("This parameter becomes active only after it has been downloaded and "
-                                          "the drive has been reset"),
-                          MB_OK | MB_ICONINFORMATION);
+            AfxMessageBox(
+                TranslateString("This parameter becomes active only after it has been downloaded and "
+                                "the drive has been reset"),
+                MB_OK | MB_ICONINFORMATION);
     }
     const bool isDefault = *value == CellNumber(m_grid->GetTextMatrix(nRow, FindColumn("Default")), hex);
     ColourEditedRow(*m_grid, nRow, isDefault);
@@ -353,8 +357,8 @@ void CParametersView::ReadSingleParameter() {
         m_dlgDigit.raise();
     }
     frame->m_nRequest = REQ_SINGLE_PARAM;
-    frame->m_dlgTerminal.SendWriteFrame(ParameterRegister(m_grid->GetTextMatrix(row, PARAM_COL_ID)), QString(),
-                                        REG_READ);
+    frame->m_dlgTerminal.SendWriteFrame(ParameterRegister(m_grid->GetTextMatrix(row, PARAM_COL_ID)),
+                                        QString(), REG_READ);
 }
 
 void CParametersView::RedrawDescription() {

@@ -1,7 +1,7 @@
 #include "studio/link/CodedFrame.h"
 
-#include "studio/support/Conversions.h"
 #include "studio/link/DriveFrames.h"
+#include "studio/support/Conversions.h"
 
 namespace {
 

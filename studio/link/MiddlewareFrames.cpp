@@ -133,8 +133,10 @@ RebuiltReply RebuildReply(const QByteArray& raw, bool remote, const QString& fra
     QByteArray bytes = raw;
     bytes.replace('\0', ' ');
     QString text = QString::fromLatin1(bytes);
-    if (remote) text = QString(kStx) + (text.size() > kGatewayHeader ? text.mid(kGatewayHeader) : QString()) + kEtx;
-    RebuiltReply rebuilt{text, text.size() > kCommandCode ? HexToInt(text.mid(kEndCode, 2)) : -1, false, QString()};
+    if (remote)
+        text = QString(kStx) + (text.size() > kGatewayHeader ? text.mid(kGatewayHeader) : QString()) + kEtx;
+    RebuiltReply rebuilt{text, text.size() > kCommandCode ? HexToInt(text.mid(kEndCode, 2)) : -1, false,
+                         QString()};
     const qsizetype etx = text.indexOf(kEtx, kCommandCode + 1);
     rebuilt.framed = rebuilt.endCode == 0 && etx >= 0 && etx < raw.size();
     if (!rebuilt.framed) return rebuilt;

@@ -93,7 +93,8 @@ void CNetworkSelectionDlg::OnSettings() {
     } else {
         server.m_bDirect = true;
         frame.EndWaitCursor();
-        if (direct.DoModal() == IDOK) server.ChangeDirectPLCConfig(server.m_direct.name, server.m_direct.config);
+        if (direct.DoModal() == IDOK)
+            server.ChangeDirectPLCConfig(server.m_direct.name, server.m_direct.config);
     }
     frame.UpdateCmdUI();
     frame.EndWaitCursor();
@@ -119,11 +120,12 @@ void CNetworkSelectionDlg::OnNetworkTool() {
     if (const auto project = platform::files::readFile(PathOf(server.m_strDir + server.m_strRemoteProject)))
         platform::files::writeFileAtomic(copy, *project, ec);
     const QStringList arguments{QString::fromStdString(copy.string())};
-    pid_t pid = frame.LaunchProcess(QString::fromStdString((PathOf(toolDir) / kToolProgram).string()), arguments,
-                                    app.m_szAppDir);
+    pid_t pid = frame.LaunchProcess(QString::fromStdString((PathOf(toolDir) / kToolProgram).string()),
+                                    arguments, app.m_szAppDir);
     if (pid == 0)
-        pid = frame.LaunchProcess(QString::fromStdString((PathOf(app.m_strShippedDir) / kToolProgram).string()),
-                                  arguments, app.m_szAppDir);
+        pid =
+            frame.LaunchProcess(QString::fromStdString((PathOf(app.m_strShippedDir) / kToolProgram).string()),
+                                arguments, app.m_szAppDir);
     frame.m_dwNetToolPid = pid;
     frame.EndWaitCursor();
     if (pid == 0)

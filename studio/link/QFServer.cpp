@@ -144,7 +144,8 @@ bool CQFServer::OnInitDialog() {
 
 // --- Life cycle ------------------------------------------------------------------------
 
-uint8_t CQFServer::Initialise(const QString& dir, const QString& directProject, const QString& remoteProject) {
+uint8_t CQFServer::Initialise(const QString& dir, const QString& directProject,
+                              const QString& remoteProject) {
     if (RLY_FAILED(RLYInitialize())) return kNoMiddleware;
     uint32_t version = 0;
     if (!IsOk(RLYVersion(&version))) return kNoMiddleware;
@@ -334,7 +335,8 @@ void CQFServer::ExchangeRemoteAddress(bool bWriteOnly) {
         m_remote.node = QString::number(file.ReadInt(settings::RemoteCompoWayFNode));
         m_remote.unitAddress = QString::number(file.ReadInt(settings::RemoteDa2));
     }
-    file.WriteAll({{settings::RemoteCompoWayFNode, m_remote.node}, {settings::RemoteDa2, m_remote.unitAddress}});
+    file.WriteAll(
+        {{settings::RemoteCompoWayFNode, m_remote.node}, {settings::RemoteDa2, m_remote.unitAddress}});
 }
 
 void CQFServer::ExchangeRemoteDevice(bool bWriteOnly) {
@@ -343,7 +345,8 @@ void CQFServer::ExchangeRemoteDevice(bool bWriteOnly) {
         m_remote.name = file.ReadText(settings::RemoteDevice);
         m_strRemoteDefaultConfig = file.ReadText(settings::RemoteDefaultConfig).left(kDefaultConfigLength);
     }
-    file.WriteAll({{settings::RemoteDevice, m_remote.name}, {settings::RemoteDefaultConfig, m_strRemoteDefaultConfig}});
+    file.WriteAll(
+        {{settings::RemoteDevice, m_remote.name}, {settings::RemoteDefaultConfig, m_strRemoteDefaultConfig}});
 }
 
 bool CQFServer::GetSystemPath(QString& out) {
@@ -388,9 +391,10 @@ void CQFServer::ClosePLC() {
             return;
         }
         if (!IsOk(result)) {
-            AfxMessageBox(FormatText(TranslateString("The connection to the middleware PLC %s cannot be closed."),
-                                     {PLCName()}),
-                          MB_OK);
+            AfxMessageBox(
+                FormatText(TranslateString("The connection to the middleware PLC %s cannot be closed."),
+                           {PLCName()}),
+                MB_OK);
             continue;
         }
         side.plc = 0;
@@ -442,7 +446,8 @@ void CQFServer::SendFrame(const QString& compoWayF) {
         AppendLog((m_nRetry > 0 ? QStringLiteral("\r%1) ").arg(m_nRetry) : QString()) + shown + "->");
     LogTraffic(shown, QString());
     if (m_bDirect)
-        PLCCommand("RAW_COMMAND", data, m_direct.timeout.toInt(), m_direct.retries.toInt(), "[INFO]UNITADDR:");
+        PLCCommand("RAW_COMMAND", data, m_direct.timeout.toInt(), m_direct.retries.toInt(),
+                   "[INFO]UNITADDR:");
     else
         PLCCommand("RAW_FINS_COMMAND", data, kRemoteTimeoutMs, kRawRetriesOfPlc,
                    "[INFO]UNITADDR:" + m_remote.unitAddress + ";");
@@ -456,8 +461,8 @@ bool CQFServer::PLCCommand(const QString& commandName, const QByteArray& data, i
     RLYRESULT result = RLYCreateParameterBlock(kRawOptionsType, kRawOptionsLength, &block, &options);
     if (IsOk(result)) {
         FillRawOptions(static_cast<uint8_t*>(options), timeoutMs, retries, info);
-        result = RLYExtendParameterBlock(kRawCommandType, static_cast<int32_t>(data.size()) + kRawCommandSpare, 0,
-                                         &block, &command);
+        result = RLYExtendParameterBlock(
+            kRawCommandType, static_cast<int32_t>(data.size()) + kRawCommandSpare, 0, &block, &command);
     }
     if (IsOk(result)) {
         FillRawCommand(static_cast<uint8_t*>(command), commandName, data);
@@ -532,7 +537,8 @@ void CQFServer::OnErrorResult(uint16_t result) {
     if (result == kServerUnreachable) {
         m_bServerLost = true;
         frame.GoOffline();
-        AfxMessageBox(TranslateString("The connection to the middleware has been lost."), MB_OK | MB_ICONERROR);
+        AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
+                      MB_OK | MB_ICONERROR);
         return;
     }
     if (m_bDirect && m_nRetry < m_direct.retries.toInt()) {
@@ -594,8 +600,8 @@ QString CQFServer::GetPLCConfigEntry(const QString& section, const QString& key,
     return value;
 }
 
-bool CQFServer::SetPLCConfigEntry(const QString& value, const QString& section, const QString& key, bool direct,
-                                  const QString& plcName) {
+bool CQFServer::SetPLCConfigEntry(const QString& value, const QString& section, const QString& key,
+                                  bool direct, const QString& plcName) {
     const uint16_t project = direct ? m_hDirectProject : m_hRemoteProject;
     const QString name = !plcName.isEmpty() ? plcName : direct ? m_direct.name : m_remote.name;
     const QString plcKey = KeyOf(project, name);
@@ -621,7 +627,8 @@ bool CQFServer::ChangeDirectPLCConfig(const QString& name, const QString& config
 bool CQFServer::RefreshRemotePLCs() {
     m_pSelectedRemote = nullptr;
     m_remotePLCs.clear();
-    return !RLY_FAILED(RLYEnumPLCs(m_hRemoteProject, &CQFServer::EnumPLCsProc, reinterpret_cast<intptr_t>(this)));
+    return !RLY_FAILED(
+        RLYEnumPLCs(m_hRemoteProject, &CQFServer::EnumPLCsProc, reinterpret_cast<intptr_t>(this)));
 }
 
 int32_t CQFServer::EnumPLCsProc(const char* key, const char* name, const char* config, const char* comment,
@@ -647,8 +654,9 @@ void CQFServer::AddRemoteRecord(std::unique_ptr<QFPLCRecord> record) {
 }
 
 void CQFServer::Warn(const QString& what, uint16_t result) {
-    AfxMessageBox(QString::asprintf("%s 0x%X,0x%X\n", qPrintable(what), RLY_COMPONENT(result), RLY_CODE(result)),
-                  MB_OK | MB_ICONWARNING);
+    AfxMessageBox(
+        QString::asprintf("%s 0x%X,0x%X\n", qPrintable(what), RLY_COMPONENT(result), RLY_CODE(result)),
+        MB_OK | MB_ICONWARNING);
 }
 
 bool CQFServer::AddRemotePLC(const QString& plcName) {
@@ -694,12 +702,14 @@ bool CQFServer::CanDeleteRemotePLC(const QString& name) {
 bool CQFServer::DeleteRemotePLC(const QString& plcName) {
     const QString name = plcName.left(kPlcNameLength);
     if (name == kDefaultRemoteName) {
-        AfxMessageBox(TranslateString("The gateway PLC \"Default\" cannot be removed."), MB_OK | MB_ICONWARNING);
+        AfxMessageBox(TranslateString("The gateway PLC \"Default\" cannot be removed."),
+                      MB_OK | MB_ICONWARNING);
         return false;
     }
     if (IsPLCInUse(name)) {
-        AfxMessageBox(FormatText(TranslateString("The gateway PLC %s is in use and cannot be removed."), {name}),
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(
+            FormatText(TranslateString("The gateway PLC %s is in use and cannot be removed."), {name}),
+            MB_OK | MB_ICONWARNING);
         return false;
     }
     const RLYRESULT result = RLYDeletePLC(m_hRemoteProject, Bytes(name).constData());
@@ -719,7 +729,8 @@ void CQFServer::RestoreRemotePLCs(const QStringList& names) {
         std::vector<char> name = Buffer(record->name, kNameBuffer);
         std::vector<char> config = Buffer(record->config, RLY_CONFIG_BUFFER);
         std::vector<char> comment = Buffer(record->comment, kCommentBuffer);
-        RLYChangePLC(m_hRemoteProject, Bytes(record->key).constData(), name.data(), config.data(), comment.data());
+        RLYChangePLC(m_hRemoteProject, Bytes(record->key).constData(), name.data(), config.data(),
+                     comment.data());
     }
     for (const QString& name : names) {
         const bool recorded = std::any_of(m_remotePLCs.begin(), m_remotePLCs.end(),

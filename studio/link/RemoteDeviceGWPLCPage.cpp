@@ -58,7 +58,8 @@ CRemoteDeviceGWPLCPage::CRemoteDeviceGWPLCPage()
     page->addWidget(m_btnMakeDefault, 0, Qt::AlignRight);
 
     connect(m_cbDevices, &QComboBox::activated, this, [this] { OnSelChange(); });
-    connect(m_cbDevices->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { OnEditChange(text); });
+    connect(m_cbDevices->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { OnEditChange(text); });
     connect(m_btnAdd, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_btnRemove, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(m_btnProperties, &QPushButton::clicked, this, [this] { OnProperties(); });
@@ -83,7 +84,8 @@ int CRemoteDeviceGWPLCPage::FindExact(const QString& name) const {
 
 int CRemoteDeviceGWPLCPage::InsertSorted(const QString& name) {
     int index = 0;
-    while (index < m_cbDevices->count() && m_cbDevices->itemText(index).compare(name, Qt::CaseInsensitive) <= 0)
+    while (index < m_cbDevices->count() &&
+           m_cbDevices->itemText(index).compare(name, Qt::CaseInsensitive) <= 0)
         ++index;
     m_cbDevices->insertItem(index, name);
     return index;
@@ -141,7 +143,8 @@ void CRemoteDeviceGWPLCPage::OnAdd() {
         AfxMessageBox(TranslateString("Type a name of 1 to 33 characters for the gateway PLC."),
                       MB_OK | MB_ICONWARNING);
     } else if (server.RemotePLCExists(name)) {
-        AfxMessageBox(FormatText(TranslateString("A PLC named %s exists already."), {name}), MB_OK | MB_ICONWARNING);
+        AfxMessageBox(FormatText(TranslateString("A PLC named %s exists already."), {name}),
+                      MB_OK | MB_ICONWARNING);
         FollowRule();
     } else if (server.AddRemotePLC(name)) {
         server.m_remote.name = name;

@@ -46,7 +46,8 @@ CSpinButtonCtrl* MakeSpin(QWidget* parent, int nID, QLineEdit* buddy) {
 
 }  // namespace
 
-CRemoteNetworkPage::CRemoteNetworkPage() : CPropertyPage(IDD_REMOTE_NETWORK), m_ports(new QButtonGroup(this)) {
+CRemoteNetworkPage::CRemoteNetworkPage()
+    : CPropertyPage(IDD_REMOTE_NETWORK), m_ports(new QButtonGroup(this)) {
     setWindowTitle("Network");
     auto* node = new QGroupBox("CompoWay/F", this);
     auto* nodeLayout = new QHBoxLayout(node);
@@ -90,7 +91,8 @@ CRemoteNetworkPage::CRemoteNetworkPage() : CPropertyPage(IDD_REMOTE_NETWORK), m_
         CheckTyped(m_strUnit, m_spinUnit, inner ? kFirstInnerBoardUnit : 0,
                    inner ? kLastInnerBoardUnit : kMaxUnit);
     });
-    connect(m_editNode, &QLineEdit::textEdited, this, [this] { CheckTyped(m_strNode, m_spinNode, 0, kMaxNode); });
+    connect(m_editNode, &QLineEdit::textEdited, this,
+            [this] { CheckTyped(m_strNode, m_spinNode, 0, kMaxNode); });
 }
 
 QString CRemoteNetworkPage::ReadDev() const {

@@ -14,16 +14,16 @@
 #include <QVBoxLayout>
 
 #include "studio/Resource.h"
-#include "studio/support/Conversions.h"
-#include "studio/catalog/ErrorTextEntry.h"
 #include "studio/app/InfoDlg.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
-#include "studio/support/Translate.h"
+#include "studio/catalog/ErrorTextEntry.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/ReplyDispatcher.h"
+#include "studio/support/Conversions.h"
+#include "studio/support/Translate.h"
 
 namespace {
 

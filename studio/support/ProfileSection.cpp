@@ -3,7 +3,8 @@
 #include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
 
-bool WriteProfileLines(const QString& path, const std::string& section, const std::vector<std::string>& lines) {
+bool WriteProfileLines(const QString& path, const std::string& section,
+                       const std::vector<std::string>& lines) {
     // The profile functions take a section as a list of strings, each ended
     // by a zero character, with one more at the end.
     std::string buffer;

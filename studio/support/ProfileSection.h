@@ -13,4 +13,5 @@ using ProfileEntries = std::vector<std::pair<QString, QString>>;
 // "key=value" per entry, in order; false when the file cannot be written.
 bool WriteProfileSection(const QString& path, const QString& section, const ProfileEntries& entries);
 // The same with the section's lines as they stand ("key=value").
-bool WriteProfileLines(const QString& path, const std::string& section, const std::vector<std::string>& lines);
+bool WriteProfileLines(const QString& path, const std::string& section,
+                       const std::vector<std::string>& lines);

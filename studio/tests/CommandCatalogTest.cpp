@@ -94,8 +94,9 @@ TEST_F(CommandCatalog, LoadsCommandsByNameWithTheirArguments) {
 // command's arguments are what a look-up of the name alone gives: names
 // compared without regard to case, of several rows of one name the last.
 TEST_F(CommandCatalog, ArgumentsAreWhatALookUpOfTheirNameGives) {
-    db.execute("INSERT INTO [Command Arguments] (ArgName, [Logical Type], Description, Min, Max) "
-               "VALUES (\"STATE\", \"Number\", \"Second state\", 5, 6)");
+    db.execute(
+        "INSERT INTO [Command Arguments] (ArgName, [Logical Type], Description, Min, Max) "
+        "VALUES (\"STATE\", \"Number\", \"Second state\", 5, 6)");
     db.execute("UPDATE Commands SET Arg1 = \"position\" WHERE Name = \"MOVE\"");
     ASSERT_EQ(LoadCommandCatalog(db, kFields, 200, list), 6);
     for (const CCommandDef& def : list) {

@@ -7,8 +7,8 @@
 #include "studio/catalog/ArgumentRules.h"
 #include "studio/catalog/CommandEncoder.h"
 #include "studio/catalog/ProgramLine.h"
-#include "studio/toolwindows/WatchValueText.h"
 #include "studio/link/CodedFrame.h"
+#include "studio/toolwindows/WatchValueText.h"
 
 namespace {
 

@@ -106,7 +106,8 @@ private:
     }
     // Settings of the dialog with the sheet worked by `steps`.
     template <class Sheet>
-    static void RunSheet(CNetworkSelectionDlg& dlg, ModalScript& script, const std::function<void(Sheet&)>& steps) {
+    static void RunSheet(CNetworkSelectionDlg& dlg, ModalScript& script,
+                         const std::function<void(Sheet&)>& steps) {
         script.runDialog(0, [&](CDialog& sheet) { steps(dynamic_cast<Sheet&>(sheet)); });
         Click(dlg, IDC_NETWORK_SETTINGS);
     }
@@ -200,9 +201,15 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("baud");
         QTest::addColumn<QString>("written");
-        QTest::newRow("whole") << "COM1,9600,Even,7,1" << "9600" << "COM1,9600,Even,7,1";
-        QTest::newRow("short") << "COM3,19200" << "19200" << "COM3,19200,Even,7,1";
-        QTest::newRow("no baud rate in the list") << "COM2,115200,None,8,2" << "" << "COM2,115200,None,8,2";
+        QTest::newRow("whole") << "COM1,9600,Even,7,1"
+                               << "9600"
+                               << "COM1,9600,Even,7,1";
+        QTest::newRow("short") << "COM3,19200"
+                               << "19200"
+                               << "COM3,19200,Even,7,1";
+        QTest::newRow("no baud rate in the list") << "COM2,115200,None,8,2"
+                                                  << ""
+                                                  << "COM2,115200,None,8,2";
     }
 
     void directLineIsWrittenBackWhole() {
@@ -427,13 +434,15 @@ private slots:
                 pressTool(dlg);
             },
             script);
-        QCOMPARE(script.shown().back().text, QString("The network configuration tool QF-Net is not installed."));
+        QCOMPARE(script.shown().back().text,
+                 QString("The network configuration tool QF-Net is not installed."));
         QCOMPARE(frame->m_dwNetToolPid, 0);
 
         const fs::path tools = kivo::testing::testRoot() / "middleware tools";
         fs::create_directories(tools);
         fs::create_symlink(kivo::testing::binDir() / "studio_fake_network_tool", tools / "qfnet");
-        const auto kept = platform::registry::getString(platform::registry::Hive::LocalMachine, kMiddlewareKey, "PATH");
+        const auto kept =
+            platform::registry::getString(platform::registry::Hive::LocalMachine, kMiddlewareKey, "PATH");
         SetSystemPath(tools.string());
         platform::ipc::Event ready;
         QVERIFY(!ready.create("studio-network-tool-ready", platform::ipc::Event::Reset::Manual, false));

@@ -7,8 +7,8 @@
 #include <climits>
 
 #include "platform/database/Value.h"
-#include "studio/support/Conversions.h"
 #include "studio/catalog/DatabaseText.h"
+#include "studio/support/Conversions.h"
 #include "studio/support/NumberTokenizer.h"
 #include "studio/support/TextFormat.h"
 

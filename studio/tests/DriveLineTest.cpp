@@ -192,7 +192,8 @@ private slots:
     // be created says so and leaves logging off.
     void logFileCommands() {
         ModalScript script;
-        script.answerFileDialog(QString::fromStdString((platform::places::homeDir() / "none" / "x.log").string()));
+        script.answerFileDialog(
+            QString::fromStdString((platform::places::homeDir() / "none" / "x.log").string()));
         script.answerMessageBox(IDOK);
         frame->OnCommand(ID_LOG_OPEN);
         QVERIFY(script.unexpected().empty());

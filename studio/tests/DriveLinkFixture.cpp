@@ -7,14 +7,14 @@
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/process/Process.h"
-#include "studio/app/SettingsFile.h"
-#include "testing/TestRoot.h"
 #include "studio/Resource.h"
 #include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
+#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/TestRoot.h"
 
 using framework::Clock;
 

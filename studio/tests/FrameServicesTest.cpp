@@ -6,8 +6,8 @@
 #include <QString>
 
 #include "studio/app/CommandPrompts.h"
-#include "studio/wizards/MotorFiles.h"
 #include "studio/link/TerminalText.h"
+#include "studio/wizards/MotorFiles.h"
 
 namespace {
 

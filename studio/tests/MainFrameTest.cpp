@@ -21,13 +21,13 @@
 #include "platform/process/Process.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "studio/Resource.h"
-#include "studio/charts/ChartsFrame.h"
 #include "studio/app/AboutDlg.h"
 #include "studio/app/InfoDlg.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/PasswordDlg.h"
 #include "studio/app/SystemInfoDlg.h"
+#include "studio/charts/ChartsFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
@@ -116,9 +116,11 @@ private slots:
         // Asked again on the next idle turn, the pane keeps the very same
         // icon, so it is not drawn again.
         const qint64 onlineIcon =
-            frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE)).cacheKey();
+            frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE))
+                .cacheKey();
         frame->UpdateCmdUI();
-        QCOMPARE(frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE)).cacheKey(),
+        QCOMPARE(frame->m_wndStatusBar.GetPaneIcon(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ONLINE))
+                     .cacheKey(),
                  onlineIcon);
 
         // The three status bars exist, docked at the top and hidden; the

@@ -9,6 +9,9 @@
 
 #include "studio/link/MiddlewareFrames.h"
 
+// Frames are written field by field, one literal per field.
+// clang-format off
+
 using namespace std::string_literals;
 
 namespace {
@@ -95,3 +98,4 @@ TEST(MiddlewareFrames, RepliesRebuiltFromRawResults) {
 }
 
 }  // namespace
+// clang-format on

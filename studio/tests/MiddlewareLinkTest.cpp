@@ -36,7 +36,8 @@ namespace {
 using Frames = std::vector<std::string>;
 
 std::uint16_t DriveValue(drivesim::DriveServer& drive, std::uint16_t address) {
-    return drive.withDrive([address](drivesim::Drive& d) { return d.model().read(address).value_or(0xDEAD); });
+    return drive.withDrive(
+        [address](drivesim::Drive& d) { return d.model().read(address).value_or(0xDEAD); });
 }
 
 // The running middleware server of this test.
@@ -47,8 +48,14 @@ pid_t ServerPid() {
 
 // The CompoWay/F frames of the identification on the direct link (node 01):
 // the read of 02C6 and the name query.
-const std::string kRead02C6 = "\x02" "0100034030000000102C60002" "\x03\x42";
-const std::string kNameQuery = "\x02" "0100030050006006A" "\x03\x45";
+const std::string kRead02C6 =
+    "\x02"
+    "0100034030000000102C60002"
+    "\x03\x42";
+const std::string kNameQuery =
+    "\x02"
+    "0100030050006006A"
+    "\x03\x45";
 
 }  // namespace
 
@@ -151,8 +158,12 @@ private slots:
         QCOMPARE(Marker("Pn100"), QString());
         // The relock and the end of the parameter writes close it, as on the serial line.
         const Frames received = drive->log().received();
-        QCOMPARE(received[received.size() - 2], std::string("\x02" "01000340400000001200400020001" "\x03\x35"));
-        QCOMPARE(received.back(), std::string("\x02" "01000300500060056" "\x03\x31"));
+        QCOMPARE(received[received.size() - 2], std::string("\x02"
+                                                            "01000340400000001200400020001"
+                                                            "\x03\x35"));
+        QCOMPARE(received.back(), std::string("\x02"
+                                              "01000300500060056"
+                                              "\x03\x31"));
     }
 
     // A command the drive refuses shows the drive's error, as on the serial line.
@@ -209,7 +220,10 @@ private slots:
         f.Advance(1000);  // the status poll
         QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
         QVERIFY(script.shown().empty());
-        QCOMPARE(drive->log().received(), Frames(4, "\x02" "010003005000100" "\x03\x35"));
+        QCOMPARE(drive->log().received(), Frames(4,
+                                                 "\x02"
+                                                 "010003005000100"
+                                                 "\x03\x35"));
         middleware.m_direct.retries = "0";
         middleware.m_direct.timeout = "1000";
     }

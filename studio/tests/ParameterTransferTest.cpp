@@ -51,7 +51,8 @@ std::uint16_t RegisterOf(const std::string& frame) {
 }
 
 std::uint16_t DriveValue(drivesim::DriveServer& drive, std::uint16_t address) {
-    return drive.withDrive([address](drivesim::Drive& d) { return d.model().read(address).value_or(0xDEAD); });
+    return drive.withDrive(
+        [address](drivesim::Drive& d) { return d.model().read(address).value_or(0xDEAD); });
 }
 
 }  // namespace
@@ -72,8 +73,12 @@ private:
         return -1;
     }
     QString Cell(const QString& id, int col) { return Grid().GetTextMatrix(Row(id), col); }
-    void SetValue(const QString& id, const QString& value) { Grid().SetTextMatrix(Row(id), PARAM_COL_VALUE, value); }
-    std::uint16_t Register(const QString& id) { return static_cast<std::uint16_t>(ParameterRegister(id).toUInt(nullptr, 16)); }
+    void SetValue(const QString& id, const QString& value) {
+        Grid().SetTextMatrix(Row(id), PARAM_COL_VALUE, value);
+    }
+    std::uint16_t Register(const QString& id) {
+        return static_cast<std::uint16_t>(ParameterRegister(id).toUInt(nullptr, 16));
+    }
     std::set<std::uint16_t> Protected() {
         std::set<std::uint16_t> registers;
         for (int row = 1; row < Grid().GetRows(); ++row)
@@ -147,11 +152,10 @@ private slots:
         const Frames writes = Only(frames, "W01");
         const std::set<std::uint16_t> locked = Protected();
         QVERIFY(locked.size() > 20);
-        for (const std::string& write : writes)
-            QVERIFY2(!locked.count(RegisterOf(write)), write.c_str());
+        for (const std::string& write : writes) QVERIFY2(!locked.count(RegisterOf(write)), write.c_str());
         QCOMPARE(writes.size(), std::size_t(Grid().GetRows() - 1) - locked.size() + 1);
         QCOMPARE(writes.back(), std::string("W0120040001DA\r"));  // the relock
-        QCOMPARE(frames.back(), std::string("N060056A4\r"));     // end of the parameter writes
+        QCOMPARE(frames.back(), std::string("N060056A4\r"));      // end of the parameter writes
         CheckWritten(false);
         QCOMPARE(DriveValue(*drive, Register("Pn100")), std::uint16_t{55});
         QCOMPARE(DriveValue(*drive, Register("Pn190")), std::uint16_t{0x0002});
@@ -211,7 +215,8 @@ private slots:
         // The last row written before Pn100 is Pn205; the protected rows
         // between were skipped, and nothing after Pn100 went out.
         QCOMPARE(RegisterOf(writes[writes.size() - 2]), std::uint16_t{0x0205});
-        for (const std::string& write : writes) QVERIFY(RegisterOf(write) != 0x0100 && RegisterOf(write) != 0x0101);
+        for (const std::string& write : writes)
+            QVERIFY(RegisterOf(write) != 0x0100 && RegisterOf(write) != 0x0101);
     }
 
     // Cancel: the reply in flight marks its row, nothing more is written;

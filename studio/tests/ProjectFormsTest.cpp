@@ -110,9 +110,12 @@ TEST_F(ProjectFileCheckTest, TheRecordedBuildDecides) {
         "The project file is compatible with drive version %0.2f and software has been set for drive version "
         "%0.2f.";
     const Case cases[] = {
-        {"291", "300", true, "", {}},       {"326", "326", true, "", {}},
-        {"290", "326", false, old, {}},     {"0291", "326", false, old, {}},
-        {"", "326", false, old, {}},        {"327", "326", false, newer, {"3.27"}},
+        {"291", "300", true, "", {}},
+        {"326", "326", true, "", {}},
+        {"290", "326", false, old, {}},
+        {"0291", "326", false, old, {}},
+        {"", "326", false, old, {}},
+        {"327", "326", false, newer, {"3.27"}},
         {"310", "300", false, other, {"3.10", "3.00"}},
     };
     for (const Case& c : cases) {
@@ -132,7 +135,10 @@ TEST_F(ProjectFileCheckTest, DamagedOrCutShortFilesAreRefused) {
     // no text at all.
     for (const std::string& text :
          {whole.substr(0, whole.find("[GENERAL]")), whole.substr(whole.find("[Parameters]")),
-          std::string("\x7F" "ELF\x01\x02\x00\x00garbage", 16), std::string()}) {
+          std::string("\x7F"
+                      "ELF\x01\x02\x00\x00garbage",
+                      16),
+          std::string()}) {
         const ProjectFileVerdict verdict = CheckProjectFile(Write(text), "326");
         EXPECT_FALSE(verdict.accepted);
         EXPECT_TRUE(verdict.format.startsWith("The file %s is not a complete KivoStudio project.")) << text;

@@ -5,6 +5,7 @@
 // project information; the work modes and the screen layouts; printing;
 // the set-up wizard's hand-over and the catalog look-ups.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "framework/app/RecentFileList.h"
 #include "framework/grid/GridCtrl.h"
@@ -30,13 +30,13 @@
 #include "studio/charts/ChartsFrame.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParDescription.h"
-#include "studio/documents/ParamDigitDlg.h"
 #include "studio/documents/ParGroup.h"
+#include "studio/documents/ParamDigitDlg.h"
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ParametersView.h"
-#include "studio/documents/ProgramView.h"
 #include "studio/documents/ProgramFrame.h"
+#include "studio/documents/ProgramView.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/toolwindows/PropPageProj.h"
@@ -185,7 +185,8 @@ private slots:
         QCOMPARE(Value("Pn100"), QString("55"));
         QCOMPARE(Value("Pn003"), QString("0x0012"));
         QCOMPARE(frame->m_pProjectInfo->m_strProjectName, QString("Conveyor axis 2"));
-        QCOMPARE(frame->m_pProjectInfo->m_strProjectDescription, QString("Belt conveyor, line 3\r\nGearbox 1:10"));
+        QCOMPARE(frame->m_pProjectInfo->m_strProjectDescription,
+                 QString("Belt conveyor, line 3\r\nGearbox 1:10"));
         QCOMPARE(frame->m_nScreenPos, int(SCREEN_USER));
         QVERIFY(!frame->IsProjectModified());
         QCOMPARE((*app.m_pRecentFileList)[0], Text(golden));
@@ -268,7 +269,11 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
-        QTest::newRow("not a project") << QByteArray("\x7F" "ELF\x02\x01\x01\x00\x00\x00", 10) << damaged;
+        QTest::newRow("not a project") << QByteArray(
+                                              "\x7F"
+                                              "ELF\x02\x01\x01\x00\x00\x00",
+                                              10)
+                                       << damaged;
     }
     void refusedFilesChangeNothing() {
         QFETCH(QByteArray, bytes);
@@ -393,7 +398,8 @@ private slots:
             ModalScript no;
             no.answerMessageBox(IDNO);
             Run(ID_PROJECT_SAVE, no);
-            QVERIFY(no.shown().front().text.startsWith("This project was created for different drive version."));
+            QVERIFY(
+                no.shown().front().text.startsWith("This project was created for different drive version."));
             QCOMPARE(FileBytes(file), bytes);
         }
         ModalScript yes;
@@ -465,7 +471,8 @@ private slots:
         QTreeWidgetItem* gains = list->findItems("Gains", Qt::MatchExactly).value(0);
         QVERIFY(gains);
         frame->m_pParametersFrame->ActivateFrame(SW_SHOWMAXIMIZED);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(gains).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(gains).center());
         QCOMPARE(frame->m_strParamGroup, QString("Gains"));
         QVERIFY(Grid()->GetRowHidden(Row("Pn000")));
         QVERIFY(!Grid()->GetRowHidden(Row("Pn100")));

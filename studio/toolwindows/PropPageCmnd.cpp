@@ -7,13 +7,13 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
 #include "studio/Resource.h"
-#include "studio/catalog/CommandCatalog.h"
 #include "studio/app/DaoReport.h"
-#include "studio/catalog/DatabaseText.h"
 #include "studio/app/MainFrame.h"
-#include "studio/support/MessageBeep.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
+#include "studio/catalog/CommandCatalog.h"
+#include "studio/catalog/DatabaseText.h"
+#include "studio/support/MessageBeep.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
 
 namespace database = platform::database;

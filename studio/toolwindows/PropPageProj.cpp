@@ -8,17 +8,17 @@
 #include "framework/frame/WindowPlacement.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/ProjectInfoDlg.h"
-#include "studio/support/MessageBeep.h"
 #include "studio/app/ProgramImages.h"
-#include "studio/support/Translate.h"
-#include "studio/toolwindows/WorkspaceFrame.h"
+#include "studio/app/ProjectInfoDlg.h"
 #include "studio/documents/CamDoc.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersDoc.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
+#include "studio/support/MessageBeep.h"
+#include "studio/support/Translate.h"
+#include "studio/toolwindows/WorkspaceFrame.h"
 
 namespace {
 

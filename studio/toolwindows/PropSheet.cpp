@@ -1,8 +1,8 @@
 #include "studio/toolwindows/PropSheet.h"
 
+#include "studio/support/Translate.h"
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropPageProj.h"
-#include "studio/support/Translate.h"
 
 CPropSheet::CPropSheet(CWorkspaceFrame& workspace)
     : m_pPageCmnd(new CPropPageCmnd(workspace)), m_pPageProj(new CPropPageProj(workspace)) {}

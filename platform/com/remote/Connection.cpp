@@ -185,7 +185,8 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
         const int n = ::epoll_wait(c.epollFd_, ready, 2, static_cast<int>(c.pingInterval_.count()));
         if (n < 0 && errno != EINTR) break;
         if (!c.isOpen()) break;
-        if (std::any_of(ready, ready + std::max(n, 0), [&](const epoll_event& e) { return e.data.fd == c.fd_; })) {
+        if (std::any_of(ready, ready + std::max(n, 0),
+                        [&](const epoll_event& e) { return e.data.fd == c.fd_; })) {
             // A caller that took the reading over may hold the lock until it
             // is answered; it reads what came meanwhile.
             std::lock_guard reading(c.readMutex_);
@@ -500,7 +501,8 @@ bool Connection::writeOut() {
     const auto deadline = Clock::now() + silence_;
     while (sent < outbox_.size()) {
         if (!isOpen()) return false;
-        const ssize_t n = ::send(fd_, outbox_.data() + sent, outbox_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd_, outbox_.data() + sent, outbox_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;

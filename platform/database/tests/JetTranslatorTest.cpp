@@ -41,7 +41,8 @@ TEST(JetTranslator, RewritesTheDialectIntoSqlite) {
         {"SELECT DISTINCT [qmod_id], [model_type] FROM [QmodUPara] WHERE model_id = 1 ORDER BY [qmod_id]",
          R"(SELECT DISTINCT "qmod_id", "model_type" FROM "QmodUPara" WHERE "model_id" = 1 )"
          R"(ORDER BY "qmod_id")"},
-        {"SELECT * FROM t WHERE a = --1 OR a = -(-2)", R"(SELECT * FROM "t" WHERE "a" = - -1 OR "a" = -(-2))"},
+        {"SELECT * FROM t WHERE a = --1 OR a = -(-2)",
+         R"(SELECT * FROM "t" WHERE "a" = - -1 OR "a" = -(-2))"},
         {"DELETE * FROM [x] WHERE [a] = ANY (SELECT [a] FROM [y] WHERE ([y].[t] = 3))",
          R"(DELETE FROM "x" WHERE "a" IN (SELECT "a" FROM "y" WHERE ("y"."t" = 3)))"},
         {"UPDATE [s] INNER JOIN [f] ON [s].[k] = [f].[k] SET [s].[a] = [f].[a],[s].[b] = [f]![b] "

@@ -24,8 +24,7 @@ TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
     ::chmod(f.c_str(), 0600);
     ASSERT_TRUE(writeFileAtomic(f, std::string(100000, 'x'), ec));
     EXPECT_EQ(readFile(f)->size(), 100000u);
-    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     // No temporary file is left behind.
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(f.parent_path())) ++entries;

@@ -1,1 +1,3 @@
-extern "C" int LoaderProbeAnswer() { return 42; }
+extern "C" int LoaderProbeAnswer() {
+    return 42;
+}

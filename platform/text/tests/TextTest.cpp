@@ -17,10 +17,10 @@ TEST(Text, InvalidSequencesBecomeReplacementCharacters) {
         std::u16string out;
     };
     const Case cases[] = {
-        {"\x80", u"\xFFFD"},                  // lone continuation byte
-        {"\xC0\xAF", u"\xFFFD\xFFFD"},        // overlong '/'
+        {"\x80", u"\xFFFD"},                      // lone continuation byte
+        {"\xC0\xAF", u"\xFFFD\xFFFD"},            // overlong '/'
         {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},  // encoded surrogate
-        {"\xE2\x82", u"\xFFFD\xFFFD"},        // cut short
+        {"\xE2\x82", u"\xFFFD\xFFFD"},            // cut short
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toUtf16(c.in), c.out) << c.in.size();
@@ -30,13 +30,18 @@ TEST(Text, InvalidSequencesBecomeReplacementCharacters) {
 }
 
 TEST(Text, StoredFilesFallBackToWindows1252) {
-    EXPECT_EQ(decodeStored("Gr\xFC\xDF" "e \x80"), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");
+    EXPECT_EQ(decodeStored("Gr\xFC\xDF"
+                           "e \x80"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC");
     EXPECT_EQ(decodeStored("\xEF\xBB\xBFok \xC3\xA9"), "ok \xC3\xA9");
     EXPECT_EQ(cp1252ToUtf8("\x81"), "\xC2\x81");
 }
 
 TEST(Text, TruncationKeepsWholeCharacters) {
-    const std::string s = "ab\xE2\x82\xAC" "c";  // ab€c
+    const std::string s =
+        "ab\xE2\x82\xAC"
+        "c";  // ab€c
     EXPECT_EQ(truncateUtf8(s, 10), s);
     EXPECT_EQ(truncateUtf8(s, 5), "ab\xE2\x82\xAC");
     EXPECT_EQ(truncateUtf8(s, 4), "ab");
@@ -46,7 +51,9 @@ TEST(Text, TruncationKeepsWholeCharacters) {
 
 TEST(Text, FixedWidthFieldsKeepWholeCharactersAndReadBackToTheirNul) {
     char field[6];
-    copyToField(field, sizeof field, "ab\xE2\x82\xAC" "c");  // ab€c: the € fits, the c does not
+    copyToField(field, sizeof field,
+                "ab\xE2\x82\xAC"
+                "c");  // ab€c: the € fits, the c does not
     EXPECT_EQ(textOfField(field), "ab\xE2\x82\xAC");
     copyToField(field, sizeof field, "abcdefgh");
     EXPECT_EQ(textOfField(field), "abcde");
@@ -56,7 +63,7 @@ TEST(Text, FixedWidthFieldsKeepWholeCharactersAndReadBackToTheirNul) {
 
 TEST(Text, CaseInsensitiveComparison) {
     EXPECT_TRUE(equalsNoCase("LineSetting", "LINESETTING"));
-    EXPECT_TRUE(equalsNoCase("\xC3\x84rger", "\xC3\xA4RGER"));         // Ärger
+    EXPECT_TRUE(equalsNoCase("\xC3\x84rger", "\xC3\xA4RGER"));                          // Ärger
     EXPECT_TRUE(equalsNoCase("\xD0\x9C\xD0\xB8\xD1\x80", "\xD0\xBC\xD0\x98\xD0\xA0"));  // Мир
     EXPECT_FALSE(equalsNoCase("abc", "abd"));
     EXPECT_LT(compareNoCase("abc", "ABD"), 0);

@@ -1,5 +1,8 @@
 #include "simulators/drive/tests/DriveFixture.h"
 
+// Frames are written field by field, one literal per field.
+// clang-format off
+
 namespace drivesim::test {
 namespace {
 
@@ -71,3 +74,4 @@ TEST_F(CompoWayFTest, TheAccessCodeIsNotLogged) {
 
 }  // namespace
 }  // namespace drivesim::test
+// clang-format on

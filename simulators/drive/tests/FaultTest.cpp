@@ -73,7 +73,8 @@ TEST_F(FaultTest, FaultsHalfWay) {
     FaultSwitches& f = drive.faults();
     f.silence.once();
     f.silence.after(2);
-    expectExchanges({{kRead02C6, kAnswer02C6}, {kRead02C6, kAnswer02C6}, {kRead02C6, ""}, {kRead02C6, kAnswer02C6}});
+    expectExchanges(
+        {{kRead02C6, kAnswer02C6}, {kRead02C6, kAnswer02C6}, {kRead02C6, ""}, {kRead02C6, kAnswer02C6}});
 }
 
 // A write acknowledged but not carried out; a reply held for the test.
