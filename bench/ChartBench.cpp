@@ -123,6 +123,7 @@ struct BarePlot {
     BarePlot() {
         plot.resize(kWidth, kHeight);
         plot.yAxis2->setVisible(true);
+        plot.yAxis2->setTickLabels(true);
         for (int i = 0; i < 4; ++i) plot.addGraph(plot.xAxis, i % 2 ? plot.yAxis2 : plot.yAxis);
         plot.yAxis->setRange(-500, 500);
         plot.yAxis2->setRange(-500, 500);

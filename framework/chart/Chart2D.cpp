@@ -52,6 +52,7 @@ struct CChart2D::Private final : framework::ChartHost {
     explicit Private(CChart2D& chart);
 
     // framework::ChartHost
+    void LookChanged() override;
     void PartChanged() override;
     void BatchChanged() override;
     void DataChanged(int nGroup) override;
@@ -61,9 +62,11 @@ struct CChart2D::Private final : framework::ChartHost {
     bool IsHeld() const;
     // The plot, made when first needed.
     framework::ChartPlot& Plot();
-    // The plot takes over what changed, laid out for the chart's size;
-    // everything, in inverted colours, when `inverted`.
+    // The plot takes over what changed; everything, in inverted colours,
+    // when `inverted`.
     void TakeOver(bool inverted = false);
+    // ... and lays itself out for it and the chart's size.
+    framework::ChartPlot& LaidOut();
     void RequestRedraw();
     void RedrawNow(QCustomPlot::RefreshPriority priority);
 
@@ -86,6 +89,7 @@ struct CChart2D::Private final : framework::ChartHost {
     framework::ChartPlot* plot = nullptr;
     bool changed = true;                           // the plot has not taken over everything
     std::array<bool, 2> newPoints = {true, true};  // ... nor the points of these groups
+    bool layoutStale = true;                       // its layout is not that of what is set
     bool redrawPending = false;                    // a change has not been drawn
     bool redrawQueued = false;
 };
@@ -100,9 +104,14 @@ CChart2D::Private::Private(CChart2D& chart) : q(chart) {
     footer.reset(new CChartTitle(*this, q.font()));
 }
 
-void CChart2D::Private::PartChanged() {
+void CChart2D::Private::LookChanged() {
     changed = true;
     RequestRedraw();
+}
+
+void CChart2D::Private::PartChanged() {
+    layoutStale = true;
+    LookChanged();
 }
 
 void CChart2D::Private::BatchChanged() {
@@ -110,13 +119,16 @@ void CChart2D::Private::BatchChanged() {
 }
 
 void CChart2D::Private::DataChanged(int nGroup) {
-    newPoints[static_cast<std::size_t>(nGroup - 1)] = true;
+    bool& pointsChanged = newPoints[static_cast<std::size_t>(nGroup - 1)];
+    // Points come one by one, thousands at a time: once a redraw waits for
+    // them, the next ones have nothing to arrange.
+    if (pointsChanged && redrawPending && layoutStale) return;
+    pointsChanged = true;
     PartChanged();
 }
 
 framework::ChartMapping CChart2D::Private::Mapping(int nGroup) {
-    TakeOver();
-    return {plot->PlotAreaRect(), axes[kAxisX]->GetWindow(),
+    return {LaidOut().PlotAreaRect(), axes[kAxisX]->GetWindow(),
             axes[static_cast<std::size_t>(nGroup)]->GetWindow()};
 }
 
@@ -143,7 +155,7 @@ framework::ChartPlot& CChart2D::Private::Plot() {
         plot = new framework::ChartPlot(q, overlay);
         plot->setGeometry(q.rect());
         if (q.isVisible()) plot->show();
-        changed = true;
+        changed = layoutStale = true;
         newPoints = {true, true};
     }
     return *plot;
@@ -153,13 +165,22 @@ void CChart2D::Private::TakeOver(bool inverted) {
     Plot();
     if (plot->geometry() != q.rect()) {
         plot->setGeometry(q.rect());
-        changed = true;
+        changed = layoutStale = true;
     }
     if (!changed && !inverted) return;
     plot->Sync(background, newPoints, inverted);
     newPoints = {false, false};
     // After inverted colours the screen's are taken over again.
     changed = inverted;
+}
+
+framework::ChartPlot& CChart2D::Private::LaidOut() {
+    TakeOver();
+    if (layoutStale) {
+        plot->LayOut();
+        layoutStale = false;
+    }
+    return *plot;
 }
 
 void CChart2D::Private::RequestRedraw() {
@@ -180,6 +201,7 @@ void CChart2D::Private::RedrawNow(QCustomPlot::RefreshPriority priority) {
     TakeOver();
     redrawPending = false;
     plot->replot(priority);
+    layoutStale = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -214,7 +236,7 @@ CChartLabel* CChart2D::AddLabel(const QString& name) {
     m_p->labels.emplace_back(new CChartLabel(*m_p, font()));
     CChartLabel* label = m_p->labels.back().get();
     label->SetName(name);
-    m_p->PartChanged();
+    m_p->LookChanged();
     return label;
 }
 
@@ -261,7 +283,7 @@ OLE_COLOR CChart2D::GetBackColor() const {
 
 void CChart2D::SetBackColor(OLE_COLOR color) {
     m_p->backColor = color;
-    m_p->PartChanged();
+    m_p->LookChanged();
 }
 
 OLE_COLOR CChart2D::GetForeColor() const {
@@ -270,7 +292,7 @@ OLE_COLOR CChart2D::GetForeColor() const {
 
 void CChart2D::SetForeColor(OLE_COLOR color) {
     m_p->foreColor = color;
-    m_p->PartChanged();
+    m_p->LookChanged();
 }
 
 OLE_COLOR CChart2D::GetPlotAreaBackColor() const {
@@ -279,7 +301,7 @@ OLE_COLOR CChart2D::GetPlotAreaBackColor() const {
 
 void CChart2D::SetPlotAreaBackColor(OLE_COLOR color) {
     m_p->plotBackColor = color;
-    m_p->PartChanged();
+    m_p->LookChanged();
 }
 
 OLE_COLOR CChart2D::GetPlotAreaForeColor() const {
@@ -294,7 +316,7 @@ bool CChart2D::SetBackgroundPicture(const QString& fileName) {
     QPixmap picture;
     if (!fileName.isEmpty() && !picture.load(fileName)) return false;
     m_p->background = picture;
-    m_p->PartChanged();
+    m_p->LookChanged();
     return true;
 }
 
@@ -308,8 +330,7 @@ void CChart2D::SetProperty(DISPID dispid, double value) {
 }
 
 QRect CChart2D::GetChartAreaRect() {
-    m_p->TakeOver();
-    return m_p->plot->ChartAreaRect();
+    return m_p->LaidOut().ChartAreaRect();
 }
 
 QMargins CChart2D::GetPlotAreaMargins() {
@@ -325,8 +346,7 @@ int CChart2D::GetChartAreaBorderWidth() const {
 }
 
 QRect CChart2D::GetPlotAreaRect() {
-    m_p->TakeOver();
-    return m_p->plot->PlotAreaRect();
+    return m_p->LaidOut().PlotAreaRect();
 }
 
 void CChart2D::SetOverlay(int nKey, const ChartOverlayShape& shape) {
@@ -351,6 +371,7 @@ bool CChart2D::DrawToDC(QPainter& painter, int nFormat, int nScale, int left, in
     if (!framework::ChartIsKnownFormat(nFormat) || !framework::ChartIsKnownScale(nScale)) return false;
     m_p->TakeOver(bInverted);
     framework::ChartPlot& plot = *m_p->plot;
+    plot.LayOut();
     const QRect target = framework::ChartFitInto(plot.size(), QRect(left, top, width, height));
     if (nFormat == CHART_FORMAT_BITMAP)
         painter.drawPixmap(target, plot.Picture());
@@ -379,8 +400,7 @@ bool CChart2D::PrintChart(int nFormat, int nScale, int left, int top, int width,
 
 bool CChart2D::SaveImage(const QString& path, int nFormat) {
     if (nFormat != CHART_FORMAT_BITMAP) return false;
-    m_p->TakeOver();
-    const QImage picture = m_p->plot->Picture().toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage picture = m_p->LaidOut().Picture().toImage().convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) return false;
@@ -399,7 +419,6 @@ void CChart2D::showEvent(QShowEvent* event) {
 void CChart2D::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!m_p->plot) return;
-    m_p->changed = true;
-    m_p->redrawPending = true;
+    m_p->changed = m_p->layoutStale = m_p->redrawPending = true;
     m_p->RedrawNow(QCustomPlot::rpQueuedRefresh);
 }

@@ -51,7 +51,7 @@ QString CChartGroup::GetSeriesLabel(int nSeries) const {
 void CChartGroup::SetSeriesLabel(int nSeries, const QString& text) {
     if (nSeries < 1 || GetSeriesLabel(nSeries) == text) return;
     m_seriesLabels[nSeries] = text;
-    m_host.PartChanged();
+    m_host.LookChanged();
 }
 
 bool CChartGroup::CoordToDataCoord(int x, int y, double* pX, double* pY) const {

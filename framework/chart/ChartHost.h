@@ -11,7 +11,9 @@ namespace framework {
 
 class ChartHost {
 public:
-    // Something drawn changed: the chart redraws once, when no batch holds it.
+    // Something drawn changed: the chart redraws once, when no batch holds
+    // it. A look change takes no room from the plot area; a part change may.
+    virtual void LookChanged() = 0;
     virtual void PartChanged() = 0;
     // A group's data began or ended a batch: what waited is drawn once no
     // batch holds the chart.

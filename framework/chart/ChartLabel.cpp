@@ -8,7 +8,7 @@
 CChartLabel::CChartLabel(framework::ChartHost& host, const QFont& font) : m_host(host), m_font(font) {}
 
 void CChartLabel::Changed() {
-    m_host.PartChanged();
+    m_host.LookChanged();
 }
 
 void CChartLabel::SetName(const QString& name) {

@@ -5,7 +5,7 @@
 #include "framework/chart/ChartHost.h"
 
 void CChartLine::Changed() {
-    m_host.PartChanged();
+    m_host.LookChanged();
 }
 
 void CChartLine::SetLinePattern(int nPattern) {

@@ -1,6 +1,7 @@
 #include "framework/chart/ChartPlot.h"
 
 #include <QPicture>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,69 @@ QPen LinePen(const QColor& color, int width, int pattern) {
     QPen pen(color, width);
     pen.setStyle(ChartPenStyle(pattern));
     return pen;
+}
+
+template <class Plottable>
+void Style(Plottable* plottable, const QPen& pen, bool line, const QCPScatterStyle& symbol) {
+    plottable->setPen(pen);
+    plottable->setLineStyle(line ? Plottable::lsLine : Plottable::lsNone);
+    plottable->setScatterStyle(symbol);
+}
+
+// Whether the x values that are not holes never fall.
+bool IsOrdered(const CChartData& data) {
+    double last = -std::numeric_limits<double>::infinity();
+    for (double x : data.XValues()) {
+        if (data.IsHole(x) || std::isnan(x)) continue;
+        if (x < last) return false;
+        last = x;
+    }
+    return true;
+}
+
+// A series of holes alone (one a window does not use) gets no points for
+// QCustomPlot to walk.
+bool IsUnused(const CChartData& data, const std::vector<double>& ys) {
+    return std::all_of(ys.begin(), ys.end(), [&](double y) { return data.IsHole(y); });
+}
+
+// Holes become NaN values, where QCustomPlot breaks a line; a hole's x
+// takes the x before it (or the first one), so that the keys stay in order.
+void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
+    const std::vector<double>& xs = data.XValues();
+    const std::vector<double>& ys = data.YValues(nSeries);
+    if (IsUnused(data, ys)) {
+        graph->data()->clear();
+        return;
+    }
+    const auto first =
+        std::find_if(xs.begin(), xs.end(), [&](double x) { return !data.IsHole(x) && !std::isnan(x); });
+    double key = first == xs.end() ? 0 : *first;
+    QVector<QCPGraphData> points(static_cast<qsizetype>(xs.size()));
+    for (std::size_t p = 0; p < xs.size(); ++p) {
+        const bool hole = data.IsHole(xs[p]) || std::isnan(xs[p]);
+        if (!hole) key = xs[p];
+        points[static_cast<qsizetype>(p)] = QCPGraphData(key, hole || data.IsHole(ys[p]) ? kNaN : ys[p]);
+    }
+    graph->data()->set(points, true);
+}
+
+// Points joined in their own order (a curve's t is the point's index);
+// holes become NaN as for a graph.
+void FillCurve(QCPCurve* curve, const CChartData& data, int nSeries) {
+    const std::vector<double>& xs = data.XValues();
+    const std::vector<double>& ys = data.YValues(nSeries);
+    if (IsUnused(data, ys)) {
+        curve->data()->clear();
+        return;
+    }
+    QVector<QCPCurveData> points(static_cast<qsizetype>(xs.size()));
+    for (std::size_t p = 0; p < xs.size(); ++p) {
+        const bool gap = data.IsHole(xs[p]) || data.IsHole(ys[p]);
+        points[static_cast<qsizetype>(p)] =
+            QCPCurveData(static_cast<double>(p), gap ? kNaN : xs[p], gap ? kNaN : ys[p]);
+    }
+    curve->data()->set(points, true);
 }
 
 }  // namespace
@@ -76,8 +140,6 @@ void ChartPlot::Sync(const QPixmap& background, std::array<bool, 2> newPoints, b
     SyncLabels();
     SyncTitle(m_header, *m_chart.GetHeader(), true);
     SyncTitle(m_footer, *m_chart.GetFooter(), false);
-    LayOut();
-    PlaceLabels();
 }
 
 void ChartPlot::SyncColors(const QPixmap& background) {
@@ -114,45 +176,52 @@ void ChartPlot::SyncAxis(QCPAxis* axis, ChartTicker& ticker, const CChartAxis& s
 bool ChartPlot::SyncCurves(int nGroup, bool newPoints) {
     CChartGroup& group = *m_chart.GetChartGroup(nGroup);
     const CChartData& data = *group.GetData();
-    std::vector<QCPCurve*>& curves = m_curves[static_cast<std::size_t>(nGroup - 1)];
+    const auto g = static_cast<std::size_t>(nGroup - 1);
+    std::vector<QCPAbstractPlottable*>& curves = m_curves[g];
     const auto count = static_cast<std::size_t>(data.GetNumSeries());
+    // Points in the order of their x values are drawn as graphs, which walk
+    // only the points in view; others as curves, which walk them all.
+    const bool ordered = newPoints ? IsOrdered(data) : m_ordered[g];
+    if (ordered != m_ordered[g]) {
+        for (QCPAbstractPlottable* curve : curves) removePlottable(curve);
+        curves.clear();
+        m_ordered[g] = ordered;
+    }
     while (curves.size() > count) {
         removePlottable(curves.back());
         curves.pop_back();
     }
     QCPAxis* valueAxis = nGroup == 1 ? yAxis : yAxis2;
     while (curves.size() < count) {
-        curves.push_back(new QCPCurve(xAxis, valueAxis));
+        curves.push_back(ordered ? static_cast<QCPAbstractPlottable*>(new QCPGraph(xAxis, valueAxis))
+                                 : new QCPCurve(xAxis, valueAxis));
         newPoints = true;
     }
 
     bool labelled = false;
     for (std::size_t s = 0; s < count; ++s) {
-        QCPCurve* curve = curves[s];
         const int series = static_cast<int>(s) + 1;
         const CChartStyle& style = *group.GetStyle(series);
         const QColor color = Color(style.GetLineColor());
-        curve->setPen(LinePen(color, style.GetLineWidth(), style.GetLinePattern()));
-        curve->setLineStyle(style.GetLinePattern() == CHART_LINE_NONE ? QCPCurve::lsNone : QCPCurve::lsLine);
-        curve->setScatterStyle(
-            QCPScatterStyle(ChartScatterShape(style.GetSymbolShape()), QPen(color), color, 6));
+        const QPen pen = LinePen(color, style.GetLineWidth(), style.GetLinePattern());
+        const bool line = style.GetLinePattern() != CHART_LINE_NONE;
+        const QCPScatterStyle symbol(ChartScatterShape(style.GetSymbolShape()), QPen(color), color, 6);
+        if (ordered)
+            Style(static_cast<QCPGraph*>(curves[s]), pen, line, symbol);
+        else
+            Style(static_cast<QCPCurve*>(curves[s]), pen, line, symbol);
         const QString label = group.GetSeriesLabel(series);
-        curve->setName(label);
+        curves[s]->setName(label);
         if (label.isEmpty())
-            curve->removeFromLegend();
-        else if (!legend->hasItemWithPlottable(curve))
-            curve->addToLegend();
+            curves[s]->removeFromLegend();
+        else if (!legend->hasItemWithPlottable(curves[s]))
+            curves[s]->addToLegend();
         labelled = labelled || !label.isEmpty();
         if (!newPoints) continue;
-
-        // Holes become NaN, where QCustomPlot breaks a curve's line.
-        const std::vector<double>& xs = data.XValues();
-        const std::vector<double>& ys = data.YValues(series);
-        QVector<QCPCurveData> points(static_cast<qsizetype>(xs.size()));
-        for (std::size_t p = 0; p < xs.size(); ++p)
-            points[static_cast<qsizetype>(p)] = QCPCurveData(
-                static_cast<double>(p), data.IsHole(xs[p]) ? kNaN : xs[p], data.IsHole(ys[p]) ? kNaN : ys[p]);
-        curve->data()->set(points, true);
+        if (ordered)
+            FillGraph(static_cast<QCPGraph*>(curves[s]), data, series);
+        else
+            FillCurve(static_cast<QCPCurve*>(curves[s]), data, series);
     }
     return labelled;
 }
@@ -181,12 +250,13 @@ void ChartPlot::SyncLabels() {
         auto* text = new QCPItemText(this);
         text->setLayer(QStringLiteral("overlay"));
         text->setClipToAxisRect(false);
-        text->position->setType(QCPItemPosition::ptAbsolute);
-        m_labels.push_back(text);
+        auto* point = new QCPItemTracer(this);
+        point->setStyle(QCPItemTracer::tsNone);
+        m_labels.emplace_back(text, point);
     }
     for (int i = 0; i < count; ++i) {
         const CChartLabel& source = *m_chart.GetLabelAt(i);
-        QCPItemText* text = m_labels[static_cast<std::size_t>(i)];
+        auto [text, point] = m_labels[static_cast<std::size_t>(i)];
         const QColor fore = Color(source.GetForeColor());
         text->setText(source.GetText());
         text->setFont(source.GetFont());
@@ -195,30 +265,30 @@ void ChartPlot::SyncLabels() {
         text->setPen(source.GetBorderWidth() > 0 ? QPen(fore, source.GetBorderWidth()) : QPen(Qt::NoPen));
         const bool framed = source.GetBackColor() || source.GetBorderWidth() > 0;
         text->setPadding(framed ? QMargins(kLabelPadding, 0, kLabelPadding, 0) : QMargins());
+        PlaceLabel(source, text, point);
     }
 }
 
-void ChartPlot::PlaceLabels() {
-    for (std::size_t i = 0; i < m_labels.size(); ++i) {
-        const CChartLabel& source = *m_chart.GetLabelAt(static_cast<int>(i));
-        QCPItemText* text = m_labels[i];
-        if (!source.IsAttached()) {
-            text->setVisible(source.GetIsShowing());
-            text->setPositionAlignment(ChartLabelAlignment(source.GetPlacement()));
-            text->position->setCoords(source.GetPixelPosition());
-            continue;
-        }
-        // Beside its point, towards the nearer side of the plot.
-        const double hole = m_chart.GetChartGroup(source.GetAttachGroup())->GetData()->GetHoleValue();
-        text->setVisible(source.GetIsShowing() && source.GetAttachX() != hole &&
-                         source.GetAttachValue() != hole);
-        QCPAxis* valueAxis = source.GetAttachGroup() == 1 ? yAxis : yAxis2;
-        const QPointF point(xAxis->coordToPixel(source.GetAttachX()),
-                            valueAxis->coordToPixel(source.GetAttachValue()));
-        const bool left = point.x() < axisRect()->center().x();
-        text->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        text->position->setCoords(point + QPointF(left ? -source.GetOffset() : source.GetOffset(), 0));
+void ChartPlot::PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItemTracer* point) {
+    text->position->setType(QCPItemPosition::ptAbsolute);
+    if (!source.IsAttached()) {
+        text->position->setParentAnchor(nullptr);
+        text->setVisible(source.GetIsShowing());
+        text->setPositionAlignment(ChartLabelAlignment(source.GetPlacement()));
+        text->position->setCoords(source.GetPixelPosition());
+        return;
     }
+    // QCustomPlot finds the point's pixel when it draws; the label lies
+    // beside it, towards the nearer side of the plot.
+    const int group = source.GetAttachGroup();
+    const double hole = m_chart.GetChartGroup(group)->GetData()->GetHoleValue();
+    text->setVisible(source.GetIsShowing() && source.GetAttachX() != hole && source.GetAttachValue() != hole);
+    point->position->setAxes(xAxis, group == 1 ? yAxis : yAxis2);
+    point->position->setCoords(source.GetAttachX(), source.GetAttachValue());
+    const bool left = source.GetAttachX() < xAxis->range().center();
+    text->position->setParentAnchor(point->position);
+    text->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    text->position->setCoords(left ? -source.GetOffset() : source.GetOffset(), 0);
 }
 
 void ChartPlot::SyncTitle(QCPTextElement*& element, const CChartTitle& title, bool top) {

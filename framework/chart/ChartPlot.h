@@ -3,8 +3,7 @@
 // What draws a CChart2D: a QCustomPlot that takes over what is set on the
 // chart's parts when told to, lays itself out, draws itself and the
 // chart's overlay, and hands the mouse to the chart's signals. Internal to
-// the chart control; the only place besides the code map and the ticker
-// that knows QCustomPlot.
+// the chart control, as QCustomPlot is to framework/chart/.
 
 #include <qcustomplot.h>
 
@@ -17,6 +16,7 @@
 
 class CChart2D;
 class CChartAxis;
+class CChartLabel;
 class CChartTitle;
 
 namespace framework {
@@ -30,7 +30,8 @@ public:
     // Takes over everything set on the chart, and the points of the groups
     // whose flags are set; with every colour inverted when `inverted`.
     void Sync(const QPixmap& background, std::array<bool, 2> newPoints, bool inverted);
-    // Lays the plot out for the chart's size and what Sync took over.
+    // Lays the plot out for the chart's size and what Sync took over (a
+    // replot does so too).
     void LayOut();
     QRect ChartAreaRect() const;
     QRect PlotAreaRect() const;
@@ -58,15 +59,19 @@ private:
     void SyncMarkers();
     void SyncLabels();
     void SyncTitle(QCPTextElement*& element, const CChartTitle& title, bool top);
-    void PlaceLabels();
+    // A label at a pixel, or beside the point it is attached to.
+    void PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItemTracer* point);
 
     CChart2D& m_chart;
     const std::map<int, ChartOverlayShape>& m_overlay;
     bool m_bInverted = false;
     QSharedPointer<ChartTicker> m_tickers[3];
-    std::array<std::vector<QCPCurve*>, 2> m_curves;
+    // The series of each group, as graphs while its x values are in order.
+    std::array<std::vector<QCPAbstractPlottable*>, 2> m_curves;
+    std::array<bool, 2> m_ordered = {false, false};
     QCPItemStraightLine* m_markers[2] = {};
-    std::vector<QCPItemText*> m_labels;
+    // Per label: its text, and the point an attached one lies beside.
+    std::vector<std::pair<QCPItemText*, QCPItemTracer*>> m_labels;
     QCPTextElement* m_header = nullptr;
     QCPTextElement* m_footer = nullptr;
 };

@@ -27,7 +27,8 @@ std::optional<ZoomWindow> ChartZoomWindow(int nStartPoint, int nEndPoint);
 // last point, and starting at point 1 at the least.
 ZoomWindow ChartScrolledWindow(int nPosition, int nWidth, int nCount);
 
-// The number of the point under x: x - the first point's x, truncated, + 1.
+// The number of the point under x: x - the first point's x, truncated, + 1;
+// 0 for an x too far off to number (a hole's).
 int ChartReadoutPoint(double x, double firstX);
 
 }  // namespace framework

@@ -65,15 +65,16 @@ struct Fixture {
     QWidget* Surface() const { return chart->childAt(chart->rect().center()); }
 
     // A horizontal line at `value` over x 0 to 100 in group 1, 3 pixels wide,
-    // with a hole at x 50; axes x 0 to 100 and y -50 to 50.
+    // broken at x 50, whose point has the hole for its x; axes x 0 to 100 and
+    // y -50 to 50.
     void PlotLine(OLE_COLOR color, double value) {
         chart->SetIsBatched(true);
         CChartData* data = chart->GetChartGroup(1)->GetData();
         data->SetNumSeries(1);
         data->SetNumPoints(1, 11);
         for (int p = 1; p <= 11; ++p) {
-            data->SetX(1, p, (p - 1) * 10.0);
-            data->SetY(1, p, p == 6 ? CHART_HOLE_VALUE : value);
+            data->SetX(1, p, p == 6 ? CHART_HOLE_VALUE : (p - 1) * 10.0);
+            data->SetY(1, p, value);
         }
         CChartStyle* style = chart->GetChartGroup(1)->GetStyle(1);
         style->SetLineColor(color);
@@ -263,6 +264,25 @@ void ChartTest::curvesBreakAtHolesAndFollowTheirStyle() {
     QCOMPARE(f.Pixel(f.At(1, 20, 0)), red);
     QCOMPARE(f.Pixel(f.At(1, 85, 0)), red);
     QVERIFY(f.Pixel(f.At(1, 50, 0)) != red);  // the hole at x 50 breaks the line
+
+    // Points added out of x order (a measure line after the samples) are
+    // joined in their own order, and the samples stay as they were.
+    CChartData* samples = f.chart->GetChartGroup(1)->GetData();
+    samples->SetNumSeries(3);
+    samples->SetNumPoints(1, 13);
+    samples->SetX(3, 12, 80);
+    samples->SetY(3, 12, 40);
+    samples->SetX(3, 13, 20);
+    samples->SetY(3, 13, 40);
+    f.chart->GetChartGroup(1)->GetStyle(3)->SetLineColor(kGreen);
+    f.chart->GetChartGroup(1)->GetStyle(3)->SetLineWidth(3);
+    f.Settle();
+    QCOMPARE(f.Pixel(f.At(1, 50, 40)), Rgb(kGreen));
+    QCOMPARE(f.Pixel(f.At(1, 20, 0)), red);
+    QVERIFY(f.Pixel(f.At(1, 50, 0)) != red);
+    samples->SetNumPoints(1, 11);
+    f.Settle();
+    QVERIFY(f.Pixel(f.At(1, 50, 40)) != Rgb(kGreen));
 
     // Group 2 draws against y2; its x values are its own.
     CChartData* data = f.chart->GetChartGroup(2)->GetData();
