@@ -11,10 +11,10 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/link/MiddlewareFrames.h"
 #include "studio/link/TerminalDlg.h"
 #include "studio/link/TerminalText.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 

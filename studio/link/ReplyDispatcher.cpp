@@ -3,13 +3,13 @@
 #include "drive/AccessCode.h"
 #include "studio/app/JogDlg.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/charts/ChartsView.h"
 #include "studio/documents/ParamDigitDlg.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/tuning/AlarmsDlg.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 

@@ -9,9 +9,9 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"

@@ -4,8 +4,8 @@
 
 #include "framework/grid/GridCtrl.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/Translate.h"
 #include "studio/wizards/SignalFunction.h"
 #include "studio/wizards/WizSheet.h"

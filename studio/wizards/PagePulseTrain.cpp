@@ -7,7 +7,7 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
+#include "studio/support/DriveModes.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
 
