@@ -34,7 +34,7 @@
 #include "studio/app/MDIClientWnd.h"
 #include "studio/app/StatusDialogBar.h"
 #include "studio/app/UserScreenEntry.h"
-#include "studio/link/CommSettingsDlg.h"
+#include "studio/connection/CommSettingsDlg.h"
 #include "studio/link/QFServer.h"
 #include "studio/link/TerminalDlg.h"
 #include "studio/support/DriveModes.h"

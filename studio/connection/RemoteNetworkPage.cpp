@@ -1,4 +1,4 @@
-#include "studio/link/RemoteNetworkPage.h"
+#include "studio/connection/RemoteNetworkPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

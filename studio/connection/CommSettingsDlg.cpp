@@ -1,4 +1,4 @@
-#include "studio/link/CommSettingsDlg.h"
+#include "studio/connection/CommSettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "studio/link/RemoteDeviceGWPLCPage.h"
+#include "studio/connection/RemoteDeviceGWPLCPage.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "studio/link/DirectCommPage.h"
+#include "studio/connection/DirectCommPage.h"
 
 #include <QComboBox>
 #include <QFormLayout>

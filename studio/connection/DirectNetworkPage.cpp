@@ -1,4 +1,4 @@
-#include "studio/link/DirectNetworkPage.h"
+#include "studio/connection/DirectNetworkPage.h"
 
 #include <QGridLayout>
 #include <QLabel>
