@@ -465,7 +465,7 @@ private slots:
     // A second program beside this one takes a working copy and a direct
     // PLC of its own, and its end takes neither of this one's.
     void twoProgramsKeepTheirOwnCopies() {
-        CQFServer other;
+        CQFServer other(*frame);
         QVERIFY(other.Create(frame, false));
         // A copy left behind by a program that ended is taken again.
         const fs::path dir(AppDir().toStdString());
