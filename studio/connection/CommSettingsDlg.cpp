@@ -9,8 +9,8 @@
 
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/MessageBox.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/support/ComboChoice.h"
 #include "studio/support/DialogButtons.h"
 #include "studio/support/SettingsFile.h"

@@ -8,9 +8,9 @@
 
 #include "framework/dialogs/MessageBox.h"
 #include "platform/files/Files.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/connection/DirectConnectionSheet.h"
 #include "studio/connection/RemoteConnectionSheet.h"
 #include "studio/link/QFServer.h"

@@ -16,6 +16,7 @@
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/catalog/DatabaseText.h"
+#include "studio/documents/DocumentResource.h"
 #include "studio/documents/ParDescription.h"
 #include "studio/documents/ParGroup.h"
 #include "studio/documents/ParameterValue.h"

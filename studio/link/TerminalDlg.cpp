@@ -14,13 +14,13 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "studio/Resource.h"
 #include "studio/catalog/ErrorTextEntry.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveLinkHost.h"
 #include "studio/link/DriveLinkState.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/LinkResource.h"
 #include "studio/link/QFServer.h"
 #include "studio/link/ReplyDispatcher.h"
 #include "studio/link/ReplyReceivers.h"

@@ -20,6 +20,7 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/connection/DirectConnectionSheet.h"
 #include "studio/connection/NetworkSelectionDlg.h"
 #include "studio/connection/RemoteConnectionSheet.h"

@@ -27,6 +27,7 @@
 #include "studio/support/DriveModes.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;

@@ -38,6 +38,7 @@
 #include "studio/wizards/AdvancedSettingDlg.h"
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizSheet.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace fs = std::filesystem;
 using framework::ModalKind;

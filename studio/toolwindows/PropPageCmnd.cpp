@@ -6,7 +6,6 @@
 
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
@@ -14,6 +13,7 @@
 #include "studio/catalog/DatabaseText.h"
 #include "studio/support/DaoReport.h"
 #include "studio/support/MessageBeep.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
 
 namespace database = platform::database;

@@ -23,6 +23,7 @@
 #include "studio/support/Conversions.h"
 #include "studio/support/DaoReport.h"
 #include "studio/support/Translate.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WatchValueText.h"
 
 namespace database = platform::database;
