@@ -8,7 +8,7 @@
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/DataExchange.h"
+#include "protocol/DataExchange.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/RlyItemInfo.h"
+#include "protocol/RlyItemInfo.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "frame/RlyapiApp.h"
 #include "frame/SetPLCModeDlg.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/DataExchange.h"
 #include "platform/com/TaskMemory.h"
+#include "protocol/DataExchange.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "common/util/SystemResources.h"
 #include "frame/RlyapiApp.h"
 #include "frame/Strings.h"
-#include "middleware/protocol/IRLYItemFactory.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/modal/FileDialogs.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYItemFactory.h"
+#include "protocol/ServerIds.h"
 
 namespace {
 
