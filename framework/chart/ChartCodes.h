@@ -3,7 +3,7 @@
 // The numbers programs give the chart control for line patterns, point
 // symbols, label placement, mouse buttons and keys, and the formats and
 // scalings of its pictures and printouts. What each one draws is decided in
-// one place, ChartCodes.cpp.
+// one place, ChartCodeMap.cpp.
 
 // Line patterns of curves and markers. An unknown pattern draws solid.
 constexpr int CHART_LINE_NONE = 1;
