@@ -280,8 +280,10 @@ int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n,
     if (count > n || bins > n / 2 + 1) return TV_ERR_INTERNAL;
     try {
         std::vector<double> re(n, 0.0), im(n, 0.0);
+        // Points lead ... count hold samples 0 ... count - lead: the frame is
+        // filled up to the point that the signal's length names.
         const std::size_t lead = (n - count) / 2;
-        const std::size_t placed = std::min(count - std::min(count, lead), n - lead);
+        const std::size_t placed = std::min({count, count + 1 - std::min(count + 1, lead), n - lead});
         std::copy(samples, samples + placed, re.begin() + static_cast<std::ptrdiff_t>(lead));
         if (const int32_t code = Transform(re.data(), im.data(), n, -1)) return code;
         for (std::size_t k = 0; k < bins; ++k) out[k] = {2 * re[k], -2 * im[k]};
