@@ -14,6 +14,9 @@ namespace {
 // Twiddles are computed exactly every this many and by rotation between.
 constexpr std::size_t kTwiddleReseed = 16;
 constexpr int kSmoothWidth = 4;
+// Each level goes a hundredth of the spread at a time: after 101 steps it has
+// passed the other extreme, and every bin lies beyond it.
+constexpr int kLevelSteps = 101;
 constexpr int kMargin = 4;
 constexpr int kMaxResonances = 3;
 
@@ -156,11 +159,17 @@ Levels levelsOf(const std::vector<double>& m) {
     const double h = std::fabs(mx - mn) / 100;
     if (h == 0) return {mx, mx};
     const auto wanted = static_cast<std::ptrdiff_t>(m.size() / 100);
+    const auto above = [&](double level) {
+        return std::count_if(m.begin(), m.end(), [&](double v) { return v > level; });
+    };
+    const auto below = [&](double level) {
+        return std::count_if(m.begin(), m.end(), [&](double v) { return v < level; });
+    };
+    // The steps are counted, not left to the levels: when the spread is a few
+    // units of the last place, a hundredth of it leaves a level unchanged.
     Levels levels{mx - h, mn + h};
-    while (std::count_if(m.begin(), m.end(), [&](double v) { return v > levels.high; }) < wanted)
-        levels.high -= h;
-    while (std::count_if(m.begin(), m.end(), [&](double v) { return v < levels.low; }) < wanted)
-        levels.low += h;
+    for (int step = 1; step < kLevelSteps && above(levels.high) < wanted; ++step) levels.high -= h;
+    for (int step = 1; step < kLevelSteps && below(levels.low) < wanted; ++step) levels.low += h;
     return levels;
 }
 
