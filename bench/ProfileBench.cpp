@@ -2,7 +2,7 @@
 // KivoStudio reads hundreds of keys at its start, each through its own call.
 // The goal is at most 3 x one parse, also right after a write of the file by
 // this process or by another. Each iteration times both, one after the other,
-// and x_one_parse is their ratio.
+// and x_one_parse is the median of their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/PairedTimes.h"
 #include "platform/files/Files.h"
 #include "platform/profile/IniDocument.h"
 #include "platform/profile/Profile.h"
@@ -65,7 +66,7 @@ void readKeysOneByOne(benchmark::State& state, Before before) {
     std::string text = *platform::files::readFile(file);
     const std::string keys[] = {"x", "y"};
     char buffer[512];
-    double reads = 0, parses = 0;
+    kivo::bench::PairedTimes times;
     int round = 0;
     for (auto _ : state) {
         if (before == Before::OwnWrite) {
@@ -84,10 +85,9 @@ void readKeysOneByOne(benchmark::State& state, Before before) {
         }
         const double elapsed = secondsSince(start);
         state.SetIterationTime(elapsed);
-        reads += elapsed;
-        parses += parseOnce(file);
+        times.add(elapsed, parseOnce(file));
     }
-    state.counters["x_one_parse"] = reads / parses;
+    state.counters["x_one_parse"] = times.ratio();
     fs::remove_all(file.parent_path());
 }
 
