@@ -141,7 +141,7 @@ private:
     std::chrono::steady_clock::duration shortestLook_{};
     int looks_ = 0;
     static constexpr int kFirstLooks = 16;
-    static constexpr int kMostReadsUnlooked = 64;
+    static constexpr int kMostReadsUnlooked = 256;
     // The file this process has just replaced: the one rename the watch
     // reports of it is ours, and no change.
     const CachedFile* ownRename_ = nullptr;
