@@ -64,10 +64,11 @@ double parseOnce(const fs::path& file) {
 
 void readKeysOneByOne(benchmark::State& state, Before before) {
     // The heap keeps what it has (for the rest of the process): a parse
-    // that freed the top of the heap hands it back to the system, and the
-    // next one, the cache's or the baseline's, pays to fault it in again.
-    // Which of the two pays changed from run to run and tilted the ratio by
-    // several times either way.
+    // that freed the top of the heap, or a large block of its own, hands it
+    // back to the system, and the next one, the cache's or the baseline's,
+    // pays to fault it in again. Which of the two paid changed from run to
+    // run and tilted the ratio by several times either way.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const fs::path file = keyFile();
     std::string text = *platform::files::readFile(file);
