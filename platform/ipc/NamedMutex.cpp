@@ -8,6 +8,10 @@
 
 #include "platform/ipc/SharedObject.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace platform::ipc {
 namespace {
 
@@ -32,6 +36,21 @@ timespec deadlineAfter(std::chrono::milliseconds timeout) {
     const auto ns = std::chrono::nanoseconds(now.tv_nsec) + std::max(timeout, std::chrono::milliseconds(0));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(ns);
     return {now.tv_sec + static_cast<time_t>(seconds.count()), static_cast<long>((ns - seconds).count())};
+}
+
+// ThreadSanitizer (GCC 12's) does not see pthread_mutex_clocklock: it is
+// told of the lock, or it would take the unlock for a stray one and miss
+// what the lock orders.
+int clockLock(pthread_mutex_t* mutex, const timespec& deadline) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
+    const int rc = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+    const bool locked = rc == 0 || rc == EOWNERDEAD;
+    __tsan_mutex_post_lock(mutex, __tsan_mutex_try_lock | (locked ? 0 : __tsan_mutex_try_lock_failed), 0);
+    return rc;
+#else
+    return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+#endif
 }
 
 WaitResult outcome(pthread_mutex_t* mutex, int rc) {
@@ -83,7 +102,7 @@ WaitResult NamedMutex::lock(std::optional<std::chrono::milliseconds> timeout) {
     auto* mutex = static_cast<pthread_mutex_t*>(object_->data());
     if (!timeout) return outcome(mutex, pthread_mutex_lock(mutex));
     const timespec deadline = deadlineAfter(*timeout);
-    return outcome(mutex, pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline));
+    return outcome(mutex, clockLock(mutex, deadline));
 }
 
 WaitResult NamedMutex::tryLock() {

@@ -289,7 +289,9 @@ TEST_F(Trace, EndStopsARunningTrace) {
 TEST_F(Trace, ADriveThatLeavesTheTraceForAnotherFunction) {
     setTraceReads(1 << 30);
     ASSERT_TRUE(TvTraceStartTrace(0));
-    ASSERT_TRUE(waitFor([] { return runState() == TV_STATE_RUNNING; }));
+    // The worker reports running before it starts the trace function on the drive.
+    ASSERT_TRUE(waitFor(
+        [this] { return withDrive([](drivesim::Drive& d) { return d.model().functions().traces(); }) > 0; }));
     withDrive([](drivesim::Drive& d) { return d.model().write(0x2000, 0x1002); });
     EXPECT_EQ(finalState(runState), TV_STATE_OTHER_ERROR);
 }
