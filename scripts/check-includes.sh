@@ -6,7 +6,9 @@
 #   common < rlyapi: common, the middleware and the simulators see only
 #     rlyapi's C headers (rlyapi/include) of the library;
 #   common and rlyapi include neither framework/ nor simulators/ nor the
-#     middleware (rlyapi only its client protocol, middleware/protocol);
+#     middleware; the middleware's protocol (protocol/), which rlyapi32
+#     hides inside itself, is rlyapi's and the middleware's, not common's;
+#   protocol includes nothing of ours but platform;
 #   the middleware never includes simulators/;
 #   servodb and servolib include neither studio/ nor framework/;
 #   the drive link (studio/link) includes no window: nothing of studio/app,
@@ -70,9 +72,10 @@ awk '
             return f " sees only the C headers of rlyapi (rlyapi/include)"
         if ((f == "common" || f == "rlyapi") && (t == "framework" || t == "simulators"))
             return f " includes neither framework/ nor simulators/"
-        if (f == "common" && t == "middleware") return "common includes nothing of the middleware"
-        if (f == "rlyapi" && t == "middleware" && to !~ /^middleware\/protocol\//)
-            return "rlyapi sees only the middleware protocol (middleware/protocol)"
+        if (f == "common" && (t == "middleware" || t == "protocol"))
+            return "common includes nothing of the middleware or its protocol"
+        if (f == "rlyapi" && t == "middleware") return "rlyapi sees only the middleware protocol (protocol/)"
+        if (f == "protocol" && t != "platform") return "protocol includes nothing of ours but platform"
         if (f == "middleware" && t == "simulators") return "the middleware never includes simulators/"
         if ((f == "servodb" || f == "servolib") && (t == "studio" || t == "framework"))
             return f " includes neither studio/ nor framework/"
