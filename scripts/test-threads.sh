@@ -24,7 +24,7 @@ export KIVO_ROOT="$root/home"
 # A fault that a test provokes on purpose (a write to a read-only view) ends
 # its process as it would without the sanitizer; any other crash still
 # fails its test.
-export TSAN_OPTIONS="log_path=$root/reports/race:second_deadlock_stack=1:handle_segv=0:suppressions=$top/scripts/tsan.supp"
+export TSAN_OPTIONS="log_path=$root/reports/race:second_deadlock_stack=1:handle_segv=0"
 
 status=0
 labels=$(IFS='|'; echo "^(${folders[*]})\$")

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +70,14 @@ WaitResult outcome(pthread_mutex_t* mutex, int rc) {
     }
 }
 
+// The mutex keeps its owner's thread id until the last unlock. An unlock by
+// any other thread is refused here, before pthread_mutex_unlock: the thread
+// checker takes that call for a fault of the program even though the
+// mutex would refuse it too.
+bool heldByCaller(pthread_mutex_t* mutex) {
+    return __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED) == gettid();
+}
+
 }  // namespace
 
 NamedMutex::NamedMutex() = default;
@@ -112,7 +121,9 @@ WaitResult NamedMutex::tryLock() {
 }
 
 bool NamedMutex::unlock() {
-    return isOpen() && pthread_mutex_unlock(static_cast<pthread_mutex_t*>(object_->data())) == 0;
+    if (!isOpen()) return false;
+    auto* mutex = static_cast<pthread_mutex_t*>(object_->data());
+    return heldByCaller(mutex) && pthread_mutex_unlock(mutex) == 0;
 }
 
 }  // namespace platform::ipc

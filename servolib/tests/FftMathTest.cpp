@@ -237,11 +237,14 @@ TEST(FftMath, ResonanceSearch) {
         for (std::size_t k = 0; k < h.size(); ++k) h[k] = {c.magnitude(static_cast<double>(k)), 0};
         const ResonanceBins found = FindResonance(h.data(), h.size());
         EXPECT_EQ(found.antiFound, c.antiFound) << c.what;
-        if (c.antiFound) EXPECT_EQ(found.antiBin, c.antiBin) << c.what;
+        if (c.antiFound) {
+            EXPECT_EQ(found.antiBin, c.antiBin) << c.what;
+        }
         ASSERT_EQ(found.count, static_cast<int>(c.resonances.size())) << c.what;
         for (int i = 0; i < found.count; ++i) EXPECT_EQ(found.bins[i], c.resonances[i]) << c.what;
-        if (found.count > 0)
+        if (found.count > 0) {
             for (int i = found.count; i < 3; ++i) EXPECT_EQ(found.bins[i], 512) << c.what;
+        }
     }
 }
 
