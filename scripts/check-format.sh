@@ -9,7 +9,7 @@ cd "$top"
 # clang-format names each place that it would change; its own failures
 # (a file it cannot read, a broken style) fail the check as well.
 report=$(git ls-files -z -- '*.c' '*.cpp' '*.h' |
-    xargs -0 -r -n 100 -P "$(nproc)" clang-format --dry-run --Werror 2>&1) && exit 0
+    xargs -0 -r -n 100 -P "${KIVO_JOBS:-$(nproc)}" clang-format --dry-run --Werror 2>&1) && exit 0
 files=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
 if [[ -z $files ]]; then
     printf '%s\n' "$report" >&2
