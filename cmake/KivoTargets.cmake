@@ -5,7 +5,8 @@
 # (its bug 105329); the warning is off for that compiler only.
 function(kivo_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
+    $<$<BOOL:${KIVO_WERROR}>:-Werror>)
 endfunction()
 
 # Every target of ours calls this once: our warnings, and its precompiled
@@ -22,6 +23,31 @@ function(kivo_test_program target)
   kivo_warnings(${target})
   target_compile_options(${target} PRIVATE -O0)
   set_target_properties(${target} PROPERTIES KIVO_TEST_PROGRAM ON)
+  kivo_top_folder(folder)
+  set_property(GLOBAL APPEND PROPERTY KIVO_TESTS_OF_${folder} ${target})
+  set_property(GLOBAL APPEND PROPERTY KIVO_TEST_FOLDERS ${folder})
+endfunction()
+
+# The folder of ours (platform, studio ...) that the CMakeLists.txt being
+# read lies in. Tests carry it as their label, so that a run can pick the
+# tests of some folders: ctest -L '^(platform|common)$'.
+function(kivo_top_folder out)
+  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${path}")
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# Called once, after every folder has made its targets: a target
+# tests-<folder> for each folder builds its test programs and whatever they
+# start, and nothing else.
+function(kivo_add_folder_test_targets)
+  get_property(folders GLOBAL PROPERTY KIVO_TEST_FOLDERS)
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder IN LISTS folders)
+    get_property(tests GLOBAL PROPERTY KIVO_TESTS_OF_${folder})
+    add_custom_target(tests-${folder})
+    add_dependencies(tests-${folder} ${tests})
+  endforeach()
 endfunction()
 
 # Leaves only the names that match the version-script patterns given (such
@@ -46,9 +72,10 @@ function(kivo_add_gtest)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   kivo_test_program(${T_NAME})
+  kivo_top_folder(folder)
   target_link_libraries(${T_NAME} PRIVATE kivo_gtest_main kivo_test_root GTest::gtest ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120 ENVIRONMENT "KIVO_NO_REAL_MODALS=1")
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "KIVO_NO_REAL_MODALS=1" LABELS ${folder})
 endfunction()
 
 # A Qt Test executable run offscreen; one CTest test per executable.
@@ -59,8 +86,9 @@ function(kivo_add_qtest)
   kivo_test_program(${T_NAME})
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
   target_link_libraries(${T_NAME} PRIVATE kivo_test_root Qt6::Test ${T_LIBS})
+  kivo_top_folder(folder)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 180
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 180 LABELS ${folder}
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KIVO_NO_REAL_MODALS=1")
 endfunction()
 
@@ -124,11 +152,18 @@ endfunction()
 # Called once, after every folder has made its targets.
 function(kivo_apply_precompiled_headers)
   kivo_pch_maker(std std)
-  kivo_pch_maker(qt qt Qt6::Widgets Qt6::PrintSupport)
   if(KIVO_BUILD_TESTS)
     kivo_pch_maker(test gtest GTest::gtest)
-    kivo_pch_maker(qt_test qt Qt6::Widgets Qt6::PrintSupport)
     target_compile_options(kivo_pch_test PRIVATE -O0)
+  endif()
+  # The Qt headers are made with what every Qt target links, Widgets: a
+  # macro of a module that a target lacks (QT_PRINTSUPPORT_LIB) would void
+  # the header for that target.
+  if(KIVO_BUILD_QT)
+    kivo_pch_maker(qt qt Qt6::Widgets)
+  endif()
+  if(KIVO_BUILD_QT AND KIVO_BUILD_TESTS)
+    kivo_pch_maker(qt_test qt Qt6::Widgets)
     target_compile_options(kivo_pch_qt_test PRIVATE -O0)
   endif()
   get_property(targets GLOBAL PROPERTY KIVO_TARGETS)

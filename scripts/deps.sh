@@ -13,6 +13,8 @@ packages=(
   libfftw3-dev
   fonts-dejavu-core
   xvfb
+  # the format check (scripts/check-format.sh)
+  clang-format
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the test configuration (sanitizers on) and runs every test.
+# KIVO_WERROR=ON makes our warnings errors, as CI (.ci/run) does.
 # Line tables (-g1) are all the sanitizers' reports need, and cost far less to
 # build than full debug information.
 set -euo pipefail
@@ -12,7 +13,7 @@ jobs=${KIVO_JOBS:-$(nproc)}
 cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-  -DKIVO_SANITIZE=ON -DKIVO_BUILD_TESTS=ON
+  -DKIVO_SANITIZE=ON -DKIVO_BUILD_TESTS=ON -DKIVO_WERROR="${KIVO_WERROR:-OFF}"
 cmake --build "$build" -j "$jobs"
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/kivo-test.XXXXXX")

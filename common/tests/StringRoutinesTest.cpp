@@ -124,15 +124,18 @@ TEST(StringRoutines, FormatFromAStringResource) {
 }
 
 TEST(LockWait, KeepsMessagesFlowingUntilTheLockIsHadOrQuitCame) {
+    // Only the thread that holds a mutex may free it.
     std::mutex lock;
-    lock.lock();
-    std::atomic<bool> handled{false};
+    std::atomic<bool> handled{false}, locked{false};
     auto& queue = platform::queue::MessageQueue::current();
     queue.post({0, 0, 0, [&] { handled = true; }});
     std::thread holder([&] {
+        lock.lock();
+        locked = true;
         while (!handled) std::this_thread::yield();
         lock.unlock();
     });
+    while (!locked) std::this_thread::yield();
     EXPECT_TRUE(rly::LockWait(lock));
     lock.unlock();
     holder.join();

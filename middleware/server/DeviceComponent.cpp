@@ -203,8 +203,8 @@ HRESULT DeviceComponent::CheckLocation(uint32_t flags, RLYLOCATIONINFO* record) 
         return answer(kDeviceBadAddress);
     std::string form = modifier.empty() ? std::string() : modifier + ":";
     form += std::string(at.area->name) + std::to_string(at.word);
-    if (at.bit >= 0) form += "." + std::to_string(at.bit);
-    form += "/" + std::to_string(count);
+    if (at.bit >= 0) (form += '.') += std::to_string(at.bit);
+    (form += '/') += std::to_string(count);
     if (type) form += std::string("/") + type->name;
     putText(record->szAnswer, form);
     if (flags & kTransferCheck) record->dwUnitKind = kUnitWords;

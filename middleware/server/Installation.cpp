@@ -69,9 +69,9 @@ bool install(const fs::path& program) {
     // program's); legacy devices have no class of their own.
     const std::string factory = CLSID_RLYItemFactory.toString();
     for (const devices::DeviceType& d : devices::deviceTypes()) {
-        const std::string key =
-            std::string(kCategoryManagerKey) + "\\" +
-            (d.component ? "COMPONENTS\\DeviceConfigurations" : "GROUPS\\AllLegacyDevices") + "\\" + d.key;
+        std::string key(kCategoryManagerKey);
+        key += d.component ? "\\COMPONENTS\\DeviceConfigurations\\" : "\\GROUPS\\AllLegacyDevices\\";
+        key += d.key;
         ok = setString(key, "Name", d.displayName) && setString(key, "Type", d.type) &&
              setString(key, "Description", std::string(d.displayName) + " device configuration") &&
              setString(key, "VersionName", d.version) && setString(key, "MajorVersion", d.major) &&

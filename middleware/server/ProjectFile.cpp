@@ -42,6 +42,11 @@ std::string unescape(std::string_view value) {
     return out;
 }
 
+// One "key=value" line of the file.
+void addLine(std::string& out, std::string_view key, std::string_view value) {
+    out.append(key).append("=").append(value).append("\r\n");
+}
+
 uint32_t keyNumber(std::string_view key) {
     if (key.size() != kKeyDigits + 1 || key[0] != '!') return 0;
     uint32_t n = 0;
@@ -74,12 +79,16 @@ std::string itemKey(uint32_t n) {
 }
 
 std::string formatProjectFile(const ProjectContent& content) {
-    std::string out = "[Project]\r\nFormat=" + std::to_string(kFormat) +
-                      "\r\nNextKey=" + std::to_string(content.nextKey) + "\r\n";
+    std::string out = "[Project]\r\n";
+    addLine(out, "Format", std::to_string(kFormat));
+    addLine(out, "NextKey", std::to_string(content.nextKey));
     for (const ProjectItem& item : content.items) {
-        out += "[Item]\r\nType=" + std::to_string(item.type) + "\r\nKey=" + escape(item.key) +
-               "\r\nName=" + escape(item.name) + "\r\nConfig=" + escape(item.config) +
-               "\r\nComment=" + escape(item.comment) + "\r\n";
+        out += "[Item]\r\n";
+        addLine(out, "Type", std::to_string(item.type));
+        addLine(out, "Key", escape(item.key));
+        addLine(out, "Name", escape(item.name));
+        addLine(out, "Config", escape(item.config));
+        addLine(out, "Comment", escape(item.comment));
     }
     return out;
 }

@@ -16,7 +16,10 @@ using registry::Status;
 constexpr std::string_view kClasses = "SOFTWARE\\Classes\\";
 
 std::string classKey(const Guid& classId) {
-    return std::string(kClasses) + "CLSID\\" + classId.toString();
+    std::string key(kClasses);
+    key += "CLSID\\";
+    key += classId.toString();
+    return key;
 }
 
 std::string progIdKey(std::string_view progId) {

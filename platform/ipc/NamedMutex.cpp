@@ -2,11 +2,16 @@
 
 #include <pthread.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/ipc/SharedObject.h"
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace platform::ipc {
 namespace {
@@ -34,6 +39,21 @@ timespec deadlineAfter(std::chrono::milliseconds timeout) {
     return {now.tv_sec + static_cast<time_t>(seconds.count()), static_cast<long>((ns - seconds).count())};
 }
 
+// ThreadSanitizer (GCC 12's) does not see pthread_mutex_clocklock: it is
+// told of the lock, or it would take the unlock for a stray one and miss
+// what the lock orders.
+int clockLock(pthread_mutex_t* mutex, const timespec& deadline) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_mutex_pre_lock(mutex, __tsan_mutex_try_lock);
+    const int rc = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+    const bool locked = rc == 0 || rc == EOWNERDEAD;
+    __tsan_mutex_post_lock(mutex, __tsan_mutex_try_lock | (locked ? 0 : __tsan_mutex_try_lock_failed), 0);
+    return rc;
+#else
+    return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline);
+#endif
+}
+
 WaitResult outcome(pthread_mutex_t* mutex, int rc) {
     switch (rc) {
         case 0:
@@ -48,6 +68,14 @@ WaitResult outcome(pthread_mutex_t* mutex, int rc) {
         default:
             return WaitResult::Failed;
     }
+}
+
+// The mutex keeps its owner's thread id until the last unlock. An unlock by
+// any other thread is refused here, before pthread_mutex_unlock: the thread
+// checker takes that call for a fault of the program even though the
+// mutex would refuse it too.
+bool heldByCaller(pthread_mutex_t* mutex) {
+    return __atomic_load_n(&mutex->__data.__owner, __ATOMIC_RELAXED) == gettid();
 }
 
 }  // namespace
@@ -83,7 +111,7 @@ WaitResult NamedMutex::lock(std::optional<std::chrono::milliseconds> timeout) {
     auto* mutex = static_cast<pthread_mutex_t*>(object_->data());
     if (!timeout) return outcome(mutex, pthread_mutex_lock(mutex));
     const timespec deadline = deadlineAfter(*timeout);
-    return outcome(mutex, pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &deadline));
+    return outcome(mutex, clockLock(mutex, deadline));
 }
 
 WaitResult NamedMutex::tryLock() {
@@ -93,7 +121,9 @@ WaitResult NamedMutex::tryLock() {
 }
 
 bool NamedMutex::unlock() {
-    return isOpen() && pthread_mutex_unlock(static_cast<pthread_mutex_t*>(object_->data())) == 0;
+    if (!isOpen()) return false;
+    auto* mutex = static_cast<pthread_mutex_t*>(object_->data());
+    return heldByCaller(mutex) && pthread_mutex_unlock(mutex) == 0;
 }
 
 }  // namespace platform::ipc

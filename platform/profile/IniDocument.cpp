@@ -213,7 +213,10 @@ bool IniDocument::replaceSection(std::string_view section, const std::vector<Ent
 }
 
 void IniDocument::appendSection(std::string_view name, const std::vector<Entry>& entries) {
-    lines_.push_back(classify("[" + oneLine(name) + "]"));
+    std::string header = "[";
+    header += oneLine(name);
+    header += ']';
+    lines_.push_back(classify(std::move(header)));
     for (const Entry& e : entries) lines_.push_back(classify(pairText(e.first, e.second)));
     reindex();
 }

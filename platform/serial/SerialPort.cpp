@@ -51,7 +51,7 @@ Status SerialPort::open(std::string_view name, const LineSettings& settings) {
     device_.clear();
     const std::optional<int> number = portNumber(name);
     if (!number) {
-        return fail(Status::NotFound, "\"" + std::string(name) + "\" is no port name");
+        return fail(Status::NotFound, std::string("\"").append(name).append("\" is no port name"));
     }
     name_ = portName(*number);
     const PortMap map;

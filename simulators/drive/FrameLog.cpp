@@ -8,31 +8,36 @@ namespace {
 constexpr std::string_view kWriteProtectRegister = "2004";
 
 // The same write in a CompoWay/F frame: its value and the block check.
-std::string maskedCompoWayF(std::string text) {
+void maskCompoWayF(std::string& text) {
     constexpr std::string_view kWrite = "34040000000120040002";
     const std::size_t at = text.find(kWrite);
-    if (at == std::string::npos || text.size() < at + kWrite.size() + 6) return text;
+    if (at == std::string::npos || text.size() < at + kWrite.size() + 6) return;
     const std::size_t value = at + kWrite.size();
     const std::string_view data = std::string_view(text).substr(value, 4);
-    if (data == "0000" || data == "0001") return text;
+    if (data == "0000" || data == "0001") return;
     std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(value), 4, '*');
     text.back() = '*';
-    return text;
 }
 
 // A write to the write-protect register (op 1, or its refusals 5 and 9)
 // carrying anything but the plain lock values: an access code.
-std::string masked(std::string_view bytes) {
-    if (bytes.find('\x02') != std::string_view::npos) return maskedCompoWayF(std::string(bytes));
-    std::string text(bytes);
+void maskDriveFrame(std::string& text) {
     const std::size_t at = text.rfind('W');
-    if (at == std::string::npos || text.size() - at < 13) return text;
+    if (at == std::string::npos || text.size() - at < 13) return;
     const char op = text[at + 2];
     const std::string_view data = std::string_view(text).substr(at + 7, 4);
     if ((op != '1' && op != '5' && op != '9') || text.compare(at + 3, 4, kWriteProtectRegister) != 0 ||
         data == "0000" || data == "0001")
-        return text;
+        return;
     std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(at + 7), 6, '*');
+}
+
+std::string masked(std::string_view bytes) {
+    std::string text(bytes);
+    if (bytes.find('\x02') != std::string_view::npos)
+        maskCompoWayF(text);
+    else
+        maskDriveFrame(text);
     return text;
 }
 

@@ -14,8 +14,10 @@ bool isHexText(std::string_view text) {
 }  // namespace
 
 std::string NFrame::text() const {
-    std::string text = "N" + toHex(static_cast<std::uint32_t>(node), 1) +
-                       toHex(static_cast<std::uint32_t>(modeDigit), 1) + toHex(entry, 2);
+    std::string text = "N";
+    text += toHex(static_cast<std::uint32_t>(node), 1);
+    text += toHex(static_cast<std::uint32_t>(modeDigit), 1);
+    text += toHex(entry, 2);
     if (opCode != 0) {
         text += toHex(opCode, 2);
         if (extended()) text += toHex(mask, 2);

@@ -5,8 +5,10 @@
 namespace drivesim {
 
 std::string NReply::text() const {
-    return "N" + toHex(static_cast<std::uint32_t>(node), 1) + toHex(static_cast<std::uint32_t>(op), 1) +
-           toHex(id, 2) + toHex(code, 2) + data;
+    std::string text = "N";
+    text += toHex(static_cast<std::uint32_t>(node), 1);
+    text += toHex(static_cast<std::uint32_t>(op), 1);
+    return text + toHex(id, 2) + toHex(code, 2) + data;
 }
 
 }  // namespace drivesim

@@ -5,8 +5,10 @@
 namespace drivesim {
 
 std::string WFrame::text() const {
-    return "W" + toHex(static_cast<std::uint32_t>(node), 1) + toHex(static_cast<std::uint32_t>(op), 1) +
-           toHex(address, 4) + toHex(data, 4);
+    std::string text = "W";
+    text += toHex(static_cast<std::uint32_t>(node), 1);
+    text += toHex(static_cast<std::uint32_t>(op), 1);
+    return text + toHex(address, 4) + toHex(data, 4);
 }
 
 std::optional<WFrame> WFrame::parse(std::string_view frame) {

@@ -61,8 +61,16 @@ std::string SectionName(std::string_view line) {
 
 // One pass, left to right, as the dictionaries' authors expect of "\t" and "\n".
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
+    std::size_t pos = text.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    std::size_t done = 0;
+    for (; pos != std::string::npos; pos = text.find(from, done)) {
+        out.append(text, done, pos - done).append(to);
+        done = pos + from.size();
+    }
+    out.append(text, done);
+    text = std::move(out);
 }
 
 void ExpandEscapes(std::string& text) {

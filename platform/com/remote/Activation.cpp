@@ -102,8 +102,11 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
 // Starts a process for one object and takes its connection.
 std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
     static std::atomic<uint32_t> counter{0};
-    const fs::path endpoint = socketFolder() / ("o" + std::to_string(::getpid()) + "-" +
-                                                std::to_string(counter.fetch_add(1)) + ".sock");
+    std::string name = "o";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    const fs::path endpoint = socketFolder() / (name + ".sock");
     ::unlink(endpoint.c_str());
     const int listener = listenAt(endpoint);
     if (listener < 0) return nullptr;

@@ -133,8 +133,8 @@ TEST(JetTranslator, RefusesWhatItDoesNotKnowWithTheStatement) {
 
 TEST(JetTranslator, RefusesNulInsideNamesAndTexts) {
     // SQLite would end the name or text at the NUL and read the rest as more statement.
-    for (const std::string jet : {"SELECT * FROM [a\0b]"s, "SELECT * FROM t WHERE a = 'x\0y'"s,
-                                  "SELECT * FROM t WHERE a = \"x\0 OR 1\""s, "SELECT * FROM t\0"s}) {
+    for (const std::string& jet : {"SELECT * FROM [a\0b]"s, "SELECT * FROM t WHERE a = 'x\0y'"s,
+                                   "SELECT * FROM t WHERE a = \"x\0 OR 1\""s, "SELECT * FROM t\0"s}) {
         SCOPED_TRACE(testing::PrintToString(jet));
         EXPECT_THROW(translateJet(jet), DatabaseError);
     }
