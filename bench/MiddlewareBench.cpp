@@ -42,6 +42,7 @@
 #include "middleware/server/Timers.h"
 #include "middleware/server/Transfer.h"
 #include "middleware/transport/PlcTransport.h"
+#include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
 #include "platform/text/Text.h"
@@ -179,7 +180,8 @@ BENCHMARK(BM_CommandWith64KiBReplyThroughServer)->UseRealTime();
 
 void BM_Reply64KiBThroughSharedMemory(benchmark::State& state) {
     // The memory is its writer's alone: the server of the benchmarks before
-    // lets go of it once it has ended.
+    // lets go of it once it has ended, a moment after its last link.
+    platform::com::remote::disconnectSharedServers();
     middleware::ServerData server;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     bool created = false;

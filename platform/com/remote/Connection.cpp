@@ -72,6 +72,35 @@ bool mayRunBeside() {
     return more;
 }
 
+// Whether the calling thread looks for a quick answer before it sleeps.
+// That pays while answers come within the look; when they do not (the peer
+// is busy with others, or the machine is, and the look takes the processor
+// the peer needs), the thread sleeps at once for a while before it tries
+// again.
+class QuickLook {
+public:
+    static bool now() {
+        if (!mayRunBeside()) return false;
+        if (skip_ == 0) return true;
+        --skip_;
+        return false;
+    }
+    static void paid(bool answered) {
+        misses_ = answered ? 0 : misses_ + 1;
+        if (misses_ < kMisses) return;
+        misses_ = 0;
+        skip_ = kSkipped;
+    }
+
+private:
+    static constexpr int kMisses = 2;     // looks in a row that found nothing ...
+    static constexpr int kSkipped = 256;  // ... make this many calls sleep at once
+    static thread_local int misses_;
+    static thread_local int skip_;
+};
+thread_local int QuickLook::misses_ = 0;
+thread_local int QuickLook::skip_ = 0;
+
 }  // namespace
 
 PostDone::PostDone(PostCompletion done) : done_(std::move(done)), outer_(innermostPostDone) {
@@ -713,7 +742,9 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // it while giving the processor up for a moment spares this thread a
     // sleep and the peer the wake-up of another processor (on a single one,
     // sleeping lets the peer run just as well).
-    const auto until = Clock::now() + (mayRunBeside() ? kYield : std::chrono::microseconds(0));
+    const bool look = QuickLook::now();
+    const auto until = Clock::now() + (look ? kYield : std::chrono::microseconds(0));
+    bool slept = false;
     for (;;) {
         {
             // The reader thread may have read it before it stood aside.
@@ -723,11 +754,13 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
         if (Clock::now() < until) {
             std::this_thread::yield();
         } else {
+            slept = true;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
         }
         if (!readFrames() || !keepAlive()) broken();
     }
+    if (look) QuickLook::paid(!slept);
     dispatchInline_ = inlined;
 }
 

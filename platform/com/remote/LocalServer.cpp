@@ -150,8 +150,12 @@ bool LocalServer::startShared() {
     lock_ = ServerLock::claim(serverLockOf(endpoint_));
     if (!lock_) return false;  // another one serves this user
     if (!identity(endpoint_.parent_path(), folderDevice_, folderInode_) || !listen()) return false;
+    // The main thread's queue is in the set too: one wait covers both.
     readyFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-    if (readyFd_ < 0) return false;
+    epoll_event queue{};
+    queue.events = EPOLLIN;
+    queue.data.fd = queue::MessageQueue::current().readyFd();
+    if (readyFd_ < 0 || ::epoll_ctl(readyFd_, EPOLL_CTL_ADD, queue.data.fd, &queue) != 0) return false;
     if (const sigset_t taken = blockedStopSignals(); !sigisemptyset(&taken))
         signalFd_ = ::signalfd(-1, &taken, SFD_CLOEXEC | SFD_NONBLOCK);
     idleSince_ = Clock::now();
@@ -191,31 +195,39 @@ int LocalServer::run() {
 
 LocalServer::Served LocalServer::serve(int extraFd) {
     queue::MessageQueue& q = queue::MessageQueue::current();
-    std::vector<int> fds;
-    if (readyFd_ >= 0) fds.push_back(readyFd_);
-    if (extraFd >= 0) fds.push_back(extraFd);
-    std::size_t which = 0;
-    if (q.waitAny(fds, std::nullopt, &which) == queue::WaitResult::Signalled) {
-        if (fds[which] == extraFd) return Served::Extra;
-        epoll_event ready[kReadyBatch];
-        const int n = ::epoll_wait(readyFd_, ready, kReadyBatch, 0);
-        for (int i = 0; i < n; ++i) {
-            std::shared_ptr<Connection> link;
-            {
-                std::lock_guard lock(mutex_);
-                const auto it = links_.find(ready[i].data.fd);
-                if (it != links_.end()) link = it->second;
-            }
-            // A broken link stays readable: it leaves the set (and the
-            // map) here, or by the acceptor, whichever sees it first.
-            if (link && !link->readAvailable()) {
-                std::lock_guard lock(mutex_);
-                if (links_.erase(link->socket()))
-                    ::epoll_ctl(readyFd_, EPOLL_CTL_DEL, link->socket(), nullptr);
-            }
+    if (readyFd_ < 0 || extraFd >= 0) {
+        // A per-object server's link reads on its own thread; a wait for
+        // something outside (extraFd) is rare enough for a second look.
+        std::vector<int> fds;
+        if (readyFd_ >= 0) fds.push_back(readyFd_);
+        if (extraFd >= 0) fds.push_back(extraFd);
+        std::size_t which = 0;
+        if (q.waitAny(fds, std::nullopt, &which) == queue::WaitResult::Signalled && fds[which] == extraFd)
+            return Served::Extra;
+    }
+    if (readyFd_ >= 0) readReady(extraFd >= 0 ? 0 : -1);
+    return q.pumpPending() ? Served::Clients : Served::Quit;
+}
+
+void LocalServer::readReady(int timeout) {
+    epoll_event ready[kReadyBatch];
+    int n;
+    do n = ::epoll_wait(readyFd_, ready, kReadyBatch, timeout);
+    while (n < 0 && errno == EINTR);
+    for (int i = 0; i < n; ++i) {
+        std::shared_ptr<Connection> link;
+        {
+            std::lock_guard lock(mutex_);
+            const auto it = links_.find(ready[i].data.fd);
+            if (it != links_.end()) link = it->second;
+        }
+        // A broken link stays readable: it leaves the set (and the map)
+        // here, or by the acceptor, whichever sees it first.
+        if (link && !link->readAvailable()) {
+            std::lock_guard lock(mutex_);
+            if (links_.erase(link->socket())) ::epoll_ctl(readyFd_, EPOLL_CTL_DEL, link->socket(), nullptr);
         }
     }
-    return q.pumpPending() ? Served::Clients : Served::Quit;
 }
 
 bool LocalServer::serveUntilReadable(int fd) {

@@ -104,6 +104,9 @@ private:
     // One round of the main thread: waits for a client's socket, `extraFd`
     // (when not -1) or a message, and handles what came.
     Served serve(int extraFd);
+    // Reads the clients' sockets that are ready, waiting up to `timeout`
+    // ms (-1: until one is, or a message comes) for one.
+    void readReady(int timeout);
     bool serveUntilReadable(int fd);
     void acceptLoop();
     void accept(std::vector<Greeting>& greetings);
@@ -133,7 +136,7 @@ private:
     int listener_ = -1;
     int wakeFd_ = -1;
     int signalFd_ = -1;
-    int readyFd_ = -1;  // shared: an epoll set of the clients' sockets, for the main thread
+    int readyFd_ = -1;  // shared: an epoll set of the clients' sockets and the main thread's queue
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ended_{false};
     std::shared_ptr<std::atomic<int64_t>> beat_;  // when the main thread last took a beat (steady ms)
