@@ -249,25 +249,4 @@ const Modifier* findModifier(std::string_view name) {
     return byName<Modifier>(kModifiers, name, &Modifier::name);
 }
 
-std::size_t elementBytes(uint16_t type) {
-    switch (type) {
-        case 0:
-        case 1:
-            return 1;
-        case 2:
-        case 4:
-        case 8:
-            return 2;
-        case 3:
-        case 5:
-            return 4;
-        case 6:
-        case 9:
-        case 10:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace middleware::devices

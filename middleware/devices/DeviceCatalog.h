@@ -96,8 +96,4 @@ const DataType* findDataType(uint16_t type);
 std::span<const Modifier> modifiers();
 const Modifier* findModifier(std::string_view name);
 
-// Bytes of one element of a data type; 0 where a value's size is its own
-// (type 7, a parameter block) or the type is unknown.
-std::size_t elementBytes(uint16_t type);
-
 }  // namespace middleware::devices

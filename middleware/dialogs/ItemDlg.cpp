@@ -4,9 +4,9 @@
 #include <QFormLayout>
 
 #include "framework/dialogs/MessageBox.h"
-#include "middleware/protocol/RlyItem.h"
 #include "middleware/server/ProjectData.h"
 #include "platform/text/Text.h"
+#include "protocol/RlyItem.h"
 
 CItemDlg::CItemDlg(const middleware::DialogRequest& request, QWidget* parent)
     : CDialog(IDD, parent), m_request(request) {

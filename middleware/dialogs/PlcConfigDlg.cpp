@@ -7,9 +7,9 @@
 #include "common/util/StringRoutines.h"
 #include "framework/dialogs/MessageBox.h"
 #include "middleware/devices/DeviceCatalog.h"
-#include "middleware/protocol/RlyItem.h"
 #include "middleware/server/ProjectData.h"
 #include "platform/text/Text.h"
+#include "protocol/RlyItem.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/dialogs/MessageBox.h"
 #include "middleware/devices/DeviceCatalog.h"
 #include "middleware/dialogs/PlcConfigDlg.h"
-#include "middleware/protocol/RlyItem.h"
+#include "protocol/RlyItem.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "middleware/protocol/Remoting.h"
-#include "middleware/protocol/ServerIds.h"
 #include "middleware/server/CategoryManager.h"
 #include "middleware/server/CommsObject.h"
 #include "middleware/server/ConfigObject.h"
@@ -26,6 +24,8 @@
 #include "platform/com/ObjectFactory.h"
 #include "platform/com/remote/LocalServer.h"
 #include "platform/loader/FileVersion.h"
+#include "protocol/Remoting.h"
+#include "protocol/ServerIds.h"
 
 KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
 

@@ -6,8 +6,8 @@
 //
 // Main thread only.
 
-#include "middleware/protocol/IRLYCategoryManager.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYCategoryManager.h"
 
 namespace middleware {
 

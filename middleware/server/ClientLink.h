@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "middleware/protocol/IRLYServerCallback.h"
 #include "middleware/server/ServerData.h"
 #include "platform/com/ComPtr.h"
+#include "protocol/IRLYServerCallback.h"
 
 namespace middleware {
 

@@ -21,13 +21,13 @@
 #include <memory>
 #include <optional>
 
-#include "middleware/protocol/IRLYComms.h"
 #include "middleware/server/ClientLink.h"
 #include "middleware/server/DataService.h"
 #include "middleware/server/PlcTable.h"
 #include "middleware/server/Transfer.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYComms.h"
 
 namespace middleware {
 

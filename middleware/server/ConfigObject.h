@@ -9,9 +9,9 @@
 
 #include <string_view>
 
-#include "middleware/protocol/IRLYConfig.h"
 #include "middleware/server/DialogExchange.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYConfig.h"
 
 namespace middleware {
 

@@ -3,12 +3,12 @@
 #include "common/address/PhysicalAddress.h"
 #include "common/util/StringRoutines.h"
 #include "middleware/devices/DeviceCatalog.h"
-#include "middleware/protocol/RlyItem.h"
 #include "middleware/server/ItemRecord.h"
 #include "middleware/server/RecordEnumerator.h"
 #include "middleware/server/Results.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"
+#include "protocol/RlyItem.h"
 
 namespace middleware {
 namespace {

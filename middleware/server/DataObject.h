@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "middleware/protocol/IRLYData.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYData.h"
 
 namespace middleware {
 

@@ -13,6 +13,7 @@
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
 #include "platform/text/Text.h"
+#include "protocol/DataTypes.h"
 
 namespace middleware {
 namespace {
@@ -38,7 +39,7 @@ struct DataService::Target {
     uint16_t type = kWordType;
 
     uint32_t words() const {
-        const std::size_t bytes = elements * devices::elementBytes(type);
+        const std::size_t bytes = elements * elementBytes(type);
         return static_cast<uint32_t>((bytes + 1) / 2);
     }
     plc::MemoryRequest request(uint32_t count) const {
@@ -168,7 +169,7 @@ PointValue valueOf(const DataService::Target& t, const PlcTransport::Answer& a) 
         return v;
     }
     const std::span<const uint8_t> words = subs->front().data.subspan(sizeof(plc::MemoryRequest));
-    const std::size_t bytes = std::min<std::size_t>(words.size(), t.elements * devices::elementBytes(t.type));
+    const std::size_t bytes = std::min<std::size_t>(words.size(), t.elements * elementBytes(t.type));
     v.bytes.assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(bytes));
     return v;
 }
@@ -400,7 +401,7 @@ RLYRESULT DataService::write(std::span<const PointEntry> points, std::span<const
                 return kCommsBadData;
             blocks.emplace_back(bytes.begin(), bytes.end());
         } else {
-            const std::size_t each = devices::elementBytes(static_cast<uint16_t>(type));
+            const std::size_t each = elementBytes(static_cast<uint16_t>(type));
             const auto words = static_cast<uint32_t>((bytes.size() + 1) / 2);
             if (!each || bytes.empty() || bytes.size() % each || words > t.area->words - t.first)
                 return kCommsBadData;
@@ -411,8 +412,8 @@ RLYRESULT DataService::write(std::span<const PointEntry> points, std::span<const
             data.resize(sizeof r + 2u * words);
             blocks.push_back(plc::BlockWriter().add(plc::kStructMemory, data).take());
         }
-        const auto elements = static_cast<uint16_t>(
-            t.mode ? 1 : bytes.size() / devices::elementBytes(static_cast<uint16_t>(type)));
+        const auto elements =
+            static_cast<uint16_t>(t.mode ? 1 : bytes.size() / elementBytes(static_cast<uint16_t>(type)));
         values.push_back({t.name, elements, static_cast<uint16_t>(type), 0,
                           std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }

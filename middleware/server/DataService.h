@@ -17,9 +17,9 @@
 #include <memory>
 #include <span>
 
-#include "middleware/protocol/DataExchange.h"
 #include "middleware/server/ClientLink.h"
 #include "middleware/server/PlcTable.h"
+#include "protocol/DataExchange.h"
 #include "rlyresult.h"
 
 namespace middleware {

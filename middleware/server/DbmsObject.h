@@ -5,8 +5,8 @@
 //
 // Main thread only.
 
-#include "middleware/protocol/IRLYDbms.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYDbms.h"
 
 namespace middleware {
 

@@ -5,13 +5,13 @@
 #include "common/address/PhysicalAddress.h"
 #include "common/config/ConfigString.h"
 #include "common/util/StringRoutines.h"
-#include "middleware/protocol/RlyItem.h"
 #include "middleware/server/ItemRecord.h"
 #include "middleware/server/NamePattern.h"
 #include "middleware/server/RecordEnumerator.h"
 #include "middleware/server/Results.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"
+#include "protocol/RlyItem.h"
 
 namespace middleware {
 namespace {

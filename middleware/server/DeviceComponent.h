@@ -9,9 +9,9 @@
 #include <string>
 
 #include "middleware/devices/DeviceCatalog.h"
-#include "middleware/protocol/IRLYItem.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYItem.h"
 
 namespace middleware {
 

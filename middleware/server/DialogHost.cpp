@@ -1,6 +1,6 @@
 #include "middleware/server/DialogHost.h"
 
-#include "middleware/protocol/RlyItem.h"
+#include "protocol/RlyItem.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
 #include "middleware/server/Installation.h"
 
 #include "middleware/devices/DeviceCatalog.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Registration.h"
 #include "platform/places/Places.h"
 #include "platform/registry/Registry.h"
+#include "protocol/ServerIds.h"
 
 namespace middleware {
 namespace fs = std::filesystem;

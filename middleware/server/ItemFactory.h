@@ -5,8 +5,8 @@
 //
 // Main thread only.
 
-#include "middleware/protocol/IRLYItemFactory.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYItemFactory.h"
 
 namespace middleware {
 

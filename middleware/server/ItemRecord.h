@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "middleware/protocol/RlyItem.h"
-#include "middleware/protocol/RlyItemInfo.h"
 #include "middleware/server/ProjectFile.h"
+#include "protocol/RlyItem.h"
+#include "protocol/RlyItemInfo.h"
 
 namespace middleware {
 

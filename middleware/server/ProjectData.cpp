@@ -1,6 +1,6 @@
 #include "middleware/server/ProjectData.h"
 
-#include "middleware/protocol/RlyItem.h"
+#include "protocol/RlyItem.h"
 
 #include <algorithm>
 

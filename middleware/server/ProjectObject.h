@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "middleware/protocol/IRLYProject.h"
-#include "middleware/protocol/IRLYProjectEvents.h"
 #include "middleware/server/ProjectData.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPointContainer.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYProject.h"
+#include "protocol/IRLYProjectEvents.h"
 
 namespace middleware {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "middleware/protocol/IRLYEnumItemInfo.h"
-#include "middleware/protocol/IRLYEnumItems.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYEnumItemInfo.h"
+#include "protocol/IRLYEnumItems.h"
 
 namespace middleware {
 

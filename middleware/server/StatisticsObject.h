@@ -4,8 +4,8 @@
 //
 // Main thread only.
 
-#include "middleware/protocol/IRLYStatistics.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYStatistics.h"
 
 namespace middleware {
 

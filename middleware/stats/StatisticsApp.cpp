@@ -1,9 +1,9 @@
 #include "middleware/stats/StatisticsApp.h"
 
-#include "middleware/protocol/Remoting.h"
-#include "middleware/protocol/ServerIds.h"
 #include "middleware/stats/StatisticsFrame.h"
 #include "platform/com/Creation.h"
+#include "protocol/Remoting.h"
+#include "protocol/ServerIds.h"
 
 CStatisticsApp::CStatisticsApp() : CWinApp("QF-Server Statistics") {}
 

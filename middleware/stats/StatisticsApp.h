@@ -5,8 +5,8 @@
 // shows them until it is closed.
 
 #include "framework/app/WinApp.h"
-#include "middleware/protocol/IRLYStatistics.h"
 #include "platform/com/ComPtr.h"
+#include "protocol/IRLYStatistics.h"
 
 class CStatisticsApp : public CWinApp {
 public:

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "framework/frame/FrameWnd.h"
-#include "middleware/protocol/IRLYStatistics.h"
+#include "protocol/IRLYStatistics.h"
 
 class QLabel;
 class QTreeWidget;

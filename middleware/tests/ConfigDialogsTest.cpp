@@ -9,7 +9,7 @@
 #include "middleware/dialogs/ConfigDialogs.h"
 #include "middleware/dialogs/PlcConfigDlg.h"
 #include "middleware/dialogs/ProjectConfigDlg.h"
-#include "middleware/protocol/RlyItem.h"
+#include "protocol/RlyItem.h"
 
 using framework::ModalScript;
 using middleware::DialogRequest;

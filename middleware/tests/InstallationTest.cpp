@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "middleware/protocol/ServerIds.h"
 #include "middleware/server/CategoryManager.h"
 #include "middleware/server/Installation.h"
 #include "middleware/server/Results.h"
@@ -14,6 +13,7 @@
 #include "platform/places/Places.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Text.h"
+#include "protocol/ServerIds.h"
 
 namespace com = platform::com;
 using platform::registry::Hive;

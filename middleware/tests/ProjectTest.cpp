@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "middleware/protocol/IRLYProjectEvents.h"
 #include "middleware/server/DbmsObject.h"
 #include "middleware/server/Installation.h"
 #include "middleware/server/ProjectData.h"
@@ -19,6 +18,7 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYProjectEvents.h"
 
 namespace com = platform::com;
 using middleware::IRLYDbms;

@@ -8,7 +8,7 @@
 
 #include "middleware/transport/OwedAnswers.h"
 #include "middleware/transport/PlcTransport.h"
-#include "simulators/plc/VirtualPlcApi.h"
+#include "middleware/transport/VirtualPlcPlugin.h"
 
 namespace middleware {
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr RLYRESULT kDone = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
-constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_BUFFER_OVERFLOW);
-constexpr RLYRESULT kInvalid = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kConfigDone = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
+constexpr RLYRESULT kConfigOverflow = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_BUFFER_OVERFLOW);
+constexpr RLYRESULT kConfigInvalid = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 
 bool empty(const char* text) {
     return !text || !*text;
@@ -19,23 +19,24 @@ bool empty(const char* text) {
 extern "C" RLYRESULT RLYGetConfigEntry(const char* lpszConfig, const char* lpszSection, const char* lpszKey,
                                        char* lpszValue, uint16_t wBufLen) {
     if (empty(lpszConfig) || empty(lpszSection) || !lpszValue || wBufLen == 0 || (lpszKey && !*lpszKey))
-        return kInvalid;
+        return kConfigInvalid;
     try {
-        return rly::GetConfigEntry(lpszConfig, lpszSection, lpszKey, lpszValue, wBufLen) ? kDone : kOverflow;
+        return rly::GetConfigEntry(lpszConfig, lpszSection, lpszKey, lpszValue, wBufLen) ? kConfigDone
+                                                                                         : kConfigOverflow;
     } catch (...) {
         lpszValue[0] = '\0';
-        return kOverflow;
+        return kConfigOverflow;
     }
 }
 
 extern "C" RLYRESULT RLYSetConfigEntry(char* lpszConfig, const char* lpszSection, const char* lpszKey,
                                        const char* lpszValue) {
-    if (!lpszConfig || empty(lpszSection)) return kInvalid;
+    if (!lpszConfig || empty(lpszSection)) return kConfigInvalid;
     try {
-        if (rly::WouldExceedConfigLimit(lpszConfig, lpszSection, lpszKey, lpszValue)) return kOverflow;
+        if (rly::WouldExceedConfigLimit(lpszConfig, lpszSection, lpszKey, lpszValue)) return kConfigOverflow;
         rly::SetConfigEntry(lpszConfig, lpszSection, lpszKey, lpszValue);
-        return kDone;
+        return kConfigDone;
     } catch (...) {
-        return kOverflow;
+        return kConfigOverflow;
     }
 }

@@ -11,13 +11,13 @@
 #include "common/util/SystemResources.h"
 #include "frame/Strings.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/IRLYCategoryManager.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Registration.h"
 #include "platform/loader/FileVersion.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYCategoryManager.h"
+#include "protocol/ServerIds.h"
 #include "rlyapi.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/IRLYCategoryManager.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
+#include "protocol/IRLYCategoryManager.h"
+#include "protocol/ServerIds.h"
 
 namespace com = platform::com;
 

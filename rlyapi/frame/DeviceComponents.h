@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "middleware/protocol/IRLYItem.h"
-#include "middleware/protocol/IRLYItemFactory.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Result.h"
+#include "protocol/IRLYItem.h"
+#include "protocol/IRLYItemFactory.h"
 
 // A new component (a text in braces loses them first). E_POINTER without a
 // client instance, E_FAIL when the factory cannot be had, else the

@@ -1,7 +1,9 @@
 #pragma once
 
 // Results the library's implementations answer themselves, where several
-// families answer the same.
+// families answer the same. A name stands for one value throughout the
+// library; the results only one family answers are named beside it, with
+// names no other family uses for another value.
 
 #include "rlyresult.h"
 
@@ -19,7 +21,13 @@ inline constexpr RLYRESULT kNullName = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_
 inline constexpr RLYRESULT kNoProjectObject =
     RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);  // 0x810F
 inline constexpr RLYRESULT kProjectMissing =
-    RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);                              // 0x850F
+    RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);                                       // 0x850F
+inline constexpr RLYRESULT kDbBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PARM);  // 0x850D
+inline constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_BUFFER_OVERFLOW);    // 0x8004
+// One of the middleware's dialogs (opening a PLC, choosing a project file)
+// was cancelled.
+inline constexpr RLYRESULT kDialogCancelled =
+    RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_CANCEL);                             // 0x0601
 inline constexpr RLYRESULT kDbDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);        // 0x0500
 inline constexpr RLYRESULT kStopped = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_STOPPED);  // 0x0003
 

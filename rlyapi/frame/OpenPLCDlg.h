@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "middleware/protocol/IRLYComms.h"
-#include "middleware/protocol/IRLYItem.h"
-#include "middleware/protocol/IRLYProject.h"
 #include "platform/com/ComPtr.h"
+#include "protocol/IRLYComms.h"
+#include "protocol/IRLYItem.h"
+#include "protocol/IRLYProject.h"
 #include "rlyresult.h"
 
 class COpenPLCDlg {

@@ -3,9 +3,9 @@
 #include "common/trace/Trace.h"
 #include "frame/ProjectEvents.h"
 #include "frame/RlyapiApp.h"
-#include "middleware/protocol/IRLYProjectEvents.h"
 #include "platform/com/IConnectionPointContainer.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYProjectEvents.h"
 
 namespace {
 

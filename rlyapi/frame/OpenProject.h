@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "middleware/protocol/IRLYProject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IConnectionPoint.h"
+#include "protocol/IRLYProject.h"
 #include "rlyapi.h"
 
 struct CProjectItem {

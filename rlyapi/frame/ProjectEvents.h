@@ -4,8 +4,8 @@
 // project of its added, changed and deleted items. Its events run on the
 // thread that opened the project, while that thread pumps its messages.
 
-#include "middleware/protocol/IRLYProjectEvents.h"
 #include "platform/com/Implements.h"
+#include "protocol/IRLYProjectEvents.h"
 
 class COpenProject;
 

@@ -9,7 +9,7 @@
 #include "frame/LibraryModule.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
-#include "middleware/devices/DeviceCatalog.h"
+#include "protocol/DataTypes.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ struct DataList {
         std::size_t size = rest.size();
         if (record.wDataType == 7 && rest.size() >= 4)
             size = std::min<std::size_t>(rest.size(), load<uint16_t>(rest.data() + 2) + 4u);
-        else if (const std::size_t each = middleware::devices::elementBytes(record.wDataType))
+        else if (const std::size_t each = middleware::elementBytes(record.wDataType))
             size = std::min<std::size_t>(rest.size(), each * record.wElements);
         return std::vector<uint8_t>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
     }

@@ -13,9 +13,9 @@
 
 #include "frame/CallbackInfo.h"
 #include "frame/RequestTable.h"
-#include "middleware/protocol/IRLYServerCallback.h"
 #include "platform/com/Implements.h"
 #include "platform/com/ModuleCount.h"
+#include "protocol/IRLYServerCallback.h"
 
 class CQFSCallback final : public platform::com::Implements<middleware::IRLYServerCallback> {
 public:

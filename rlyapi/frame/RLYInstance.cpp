@@ -4,12 +4,12 @@
 #include "frame/LibraryState.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
-#include "middleware/protocol/Remoting.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Proxy.h"
 #include "platform/text/Text.h"
+#include "protocol/Remoting.h"
+#include "protocol/ServerIds.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 
 #include "frame/QFSCallback.h"
 #include "frame/RequestTable.h"
-#include "middleware/protocol/IRLYComms.h"
-#include "middleware/protocol/IRLYConfig.h"
-#include "middleware/protocol/IRLYData.h"
-#include "middleware/protocol/IRLYDbms.h"
-#include "middleware/protocol/IRLYItem.h"
 #include "platform/com/ComPtr.h"
 #include "platform/queue/MessageQueue.h"
+#include "protocol/IRLYComms.h"
+#include "protocol/IRLYConfig.h"
+#include "protocol/IRLYData.h"
+#include "protocol/IRLYDbms.h"
+#include "protocol/IRLYItem.h"
 
 class CRLYInstance {
 public:

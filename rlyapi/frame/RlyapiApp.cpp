@@ -5,14 +5,15 @@
 #include <filesystem>
 
 #include "common/trace/Trace.h"
+#include "frame/LibraryResults.h"
 #include "frame/ServerDataView.h"
 
 namespace {
 
 namespace com = platform::com;
+using rlyapi::kInitFail;
 
 constexpr RLYRESULT kDone = 0;
-constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
 constexpr RLYRESULT kNoAnswer = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
 
 unsigned long threadNumber() {

@@ -17,10 +17,10 @@
 
 #include "frame/OpenProject.h"
 #include "frame/RLYInstance.h"
-#include "middleware/protocol/RlyItemInfo.h"
-#include "middleware/protocol/RlyPointEntry.h"
 #include "platform/com/Result.h"
 #include "platform/queue/MessageQueue.h"
+#include "protocol/RlyItemInfo.h"
+#include "protocol/RlyPointEntry.h"
 #include "rlyapi.h"
 
 class CRlyapiApp {

@@ -8,7 +8,7 @@
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/DataExchange.h"
+#include "protocol/DataExchange.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using rlyapi::kNoProject;
 
 constexpr RLYRESULT kBadRequest = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kNoList = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kNoPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_NAME);
+constexpr RLYRESULT kEmptyPointList = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kUnknownPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_NAME);
 
 constexpr uint32_t kMinIntervalMs = 10;
@@ -63,7 +63,7 @@ RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint
     if (!ProjectObject(hProject)) return kNoProject;
     if (stop && noList) return MapServerResult(instance->m_spComms->StopData(0));
     Points list(*this, hProject, lpszPointList);
-    if (list.points.empty()) return kNoPoint;
+    if (list.points.empty()) return kEmptyPointList;
     uint64_t interval = (wAccess & middleware::kReadRepeat) ? wInterval * unitMs(wAccess) : 0;
     interval = std::clamp<uint64_t>(interval, kMinIntervalMs, UINT32_MAX);
     middleware::DataTiming timing{};

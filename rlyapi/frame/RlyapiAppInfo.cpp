@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int IDOK = 1;
-constexpr RLYRESULT kCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_CANCEL);
+constexpr RLYRESULT kInfoCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_CANCEL);
 constexpr RLYRESULT kNotStarted = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ERROR);  // 0x8006
 constexpr const char* kStatisticsWindow = "QFSStatistics";
 constexpr const char* kStatisticsProgram = "kivo-middleware-stats";
@@ -19,7 +19,7 @@ constexpr const char* kStatisticsProgram = "kivo-middleware-stats";
 
 RLYRESULT CRlyapiApp::ShowInfo() {
     CComponentAboutDlg dialog;
-    return dialog.DoModal() == IDOK ? 0 : kCancelled;
+    return dialog.DoModal() == IDOK ? 0 : kInfoCancelled;
 }
 
 // The statistics program is found by its window's class; shown when it runs,

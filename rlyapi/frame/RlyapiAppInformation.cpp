@@ -10,7 +10,7 @@
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/RlyItemInfo.h"
+#include "protocol/RlyItemInfo.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ using rlyapi::kNoProjectObject;
 using rlyapi::Wide;
 
 constexpr RLYRESULT kNoDevice = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_NAME);
-constexpr RLYRESULT kNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_NO_PLC);
+constexpr RLYRESULT kUnknownHandle = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_NO_PLC);
 constexpr RLYRESULT kNotOpenPlc = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PLC);
 constexpr RLYRESULT kOpenInfo = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_OK);
 constexpr RLYRESULT kCommandValid = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_OK);
 constexpr RLYRESULT kCommandInvalid = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_FALSE);
-constexpr RLYRESULT kAddressRefused = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_FALSE);
+constexpr RLYRESULT kNotALocation = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_FALSE);
 
 constexpr uint32_t kOpenMark = 0x4;
 constexpr uint32_t kSpecialState = 0x8;
@@ -54,7 +54,7 @@ RLYRESULT CRlyapiApp::GetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* 
     if (!lphProject || !lpszKey) return kBadArgument;
     std::lock_guard lock(m_lock);
     CProjectItem* item = GetDevice(hPLC);
-    if (!item) return kNotOpen;
+    if (!item) return kUnknownHandle;
     rlyapi::CopyOut(lpszKey, item->strKey, rlyapi::kKeyBuffer);
     *lphProject = static_cast<uint16_t>(rly::GetConfigEntryInt(item->strConfig.c_str(), "PROJECT", "HANDLE"));
     return kOpenInfo;
@@ -141,7 +141,7 @@ RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
     putText(location.szLocation, textOf(address.szLocation));
     putText(location.szSuffix, textOf(address.szSuffix));
     location.dwElements = address.dwElements;
-    if (com::failed(component->CheckLocation(0, &location))) return kAddressRefused;
+    if (com::failed(component->CheckLocation(0, &location))) return kNotALocation;
     rlyapi::CopyOut(lpszPhysAddr, plc + "/" + textOf(location.szAnswer), kAddressBuffer);
     return 0;
 }

@@ -16,20 +16,20 @@ using rlyapi::ItemText;
 using rlyapi::kBadAddress;
 using rlyapi::kBadArgument;
 using rlyapi::kBadKey;
+using rlyapi::kDbBadArgument;
 using rlyapi::kDbDone;
 using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
 using rlyapi::kNullName;
+using rlyapi::kOverflow;
 using rlyapi::kProjectMissing;
 using rlyapi::kReadOnly;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kNoPoint = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kDbBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kNoPointGiven = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kDbBadName = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kNotFound = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_KEY);
-constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_BUFFER_OVERFLOW);
 constexpr RLYRESULT kListOverflow = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_BUFFER_OVERFLOW);
 constexpr RLYRESULT kInvalidPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_POINT);
 constexpr RLYRESULT kNoSelection = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_NO_SERVICE);
@@ -162,7 +162,7 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kNoProject;
-    if (!lpszLogName && !lpszPhysAddr) return kNoPoint;
+    if (!lpszLogName && !lpszPhysAddr) return kNoPointGiven;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     RLYITEM item = record(middleware::kItemPoint);
     const bool nameEmpty = lpszLogName && !*lpszLogName, addressEmpty = lpszPhysAddr && !*lpszPhysAddr,

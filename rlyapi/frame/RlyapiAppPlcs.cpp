@@ -14,9 +14,9 @@
 #include "frame/RlyapiApp.h"
 #include "frame/SetPLCModeDlg.h"
 #include "frame/TextOut.h"
-#include "middleware/protocol/DataExchange.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Times.h"
+#include "protocol/DataExchange.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ namespace com = platform::com;
 using rlyapi::ItemText;
 using rlyapi::kBadArgument;
 using rlyapi::kBadPlc;
+using rlyapi::kDialogCancelled;
 using rlyapi::kInitFail;
 using rlyapi::kNoInstance;
 using rlyapi::kProjectMissing;
 using rlyapi::Wide;
 
-constexpr RLYRESULT kBadMode = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_MODE);
+constexpr RLYRESULT kBadPlcAccess = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_MODE);
 constexpr RLYRESULT kBadBlock = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kAborted = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ABORTED);
 constexpr RLYRESULT kUnknownPlc = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PLC);
 constexpr RLYRESULT kChosen = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
-constexpr RLYRESULT kCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_CANCEL);
 constexpr RLYRESULT kModeDone = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_OK);
 constexpr RLYRESULT kModeCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_CANCEL);
 constexpr RLYRESULT kPlcNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_PLC);
@@ -201,7 +201,7 @@ bool oneAccessBit(uint16_t mode) {
 RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
-    if (!oneAccessBit(wMode)) return kBadMode;
+    if (!oneAccessBit(wMode)) return kBadPlcAccess;
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
     uint16_t handle = 0;
@@ -210,7 +210,7 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
     RLYRESULT result = 0;
     if (opened.empty()) {
         COpenPLCDlg dialog(hProject, wMode, out, project.get(), instance->m_spComms.get());
-        if (dialog.DoModal() != IDOK) return kCancelled;
+        if (dialog.DoModal() != IDOK) return kDialogCancelled;
         opened = dialog.m_strName;
         if (lpszPLCName) rlyapi::CopyOut(lpszPLCName, opened, rlyapi::kNameBuffer);
         result = kChosen;

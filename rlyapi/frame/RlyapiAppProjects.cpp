@@ -7,34 +7,35 @@
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
 #include "common/util/SystemResources.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/Strings.h"
-#include "middleware/protocol/IRLYItemFactory.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/modal/FileDialogs.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYItemFactory.h"
+#include "protocol/ServerIds.h"
 
 namespace {
 
 namespace com = platform::com;
 using platform::text::toUtf16;
 using platform::text::toUtf8;
+using rlyapi::kBadArgument;
+using rlyapi::kDbBadArgument;
+using rlyapi::kDbDone;
+using rlyapi::kDialogCancelled;
+using rlyapi::kInitFail;
+using rlyapi::kNoInstance;
+using rlyapi::kNoProject;
+using rlyapi::kNoProjectObject;
+using rlyapi::kOverflow;
+using rlyapi::kProjectMissing;
 
-constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);
-constexpr RLYRESULT kDbDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
-constexpr RLYRESULT kCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_CANCEL);
-constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_BUFFER_OVERFLOW);
-constexpr RLYRESULT kNullName = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PROJECT);
-constexpr RLYRESULT kNoProjectObject = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PROJECT);
 constexpr RLYRESULT kBadName = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_NAME);
-constexpr RLYRESULT kBadMode = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_PARM);
+constexpr RLYRESULT kBadProjectAccess = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kTitleTooLong = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
-constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kProjectMissing = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);
 constexpr RLYRESULT kDefinitionRefused = RLY_RESULT(RLY_ERROR, RLY_C_CONFIGURATOR, RLY_E_INVALID_PLC);
 
 constexpr uint16_t kReadWrite = 0x1;
@@ -95,13 +96,13 @@ com::ComPtr<middleware::IRLYProject> CRlyapiApp::ProjectObject(uint16_t hProject
 RLYRESULT CRlyapiApp::GetSystemConfig(uint16_t wIndex, uint32_t* lpdzConfig) {
     middleware::IRLYDbms* dbms = GetDbms();
     if (!dbms) return kNoInstance;
-    if (!lpdzConfig) return kBadArgument;
+    if (!lpdzConfig) return kDbBadArgument;
     static constexpr uint32_t kKinds[] = {4, 2, 3};  // for the indexes 3, 4 and 5
     if (wIndex <= 2) {
         *lpdzConfig = 0;
         return kDbDone;
     }
-    if (wIndex > 5) return kBadArgument;
+    if (wIndex > 5) return kDbBadArgument;
     try {
         return MapServerResult(dbms->GetSystemConfig(kKinds[wIndex - 3], lpdzConfig));
     } catch (...) {
@@ -139,7 +140,7 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
                                     uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
-    if (((wMode & kReadWrite) != 0) == ((wMode & kReadOnly) != 0)) return kBadMode;
+    if (((wMode & kReadWrite) != 0) == ((wMode & kReadOnly) != 0)) return kBadProjectAccess;
     const std::string given = lpszProjectName ? lpszProjectName : "";
     if (given.size() > kNameMax) return kBadName;
     if (!given.empty() && titleTooLong(given)) return kTitleTooLong;
@@ -166,7 +167,7 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
                 dialog.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
                                OFN_NOREADONLYRETURN | (dialog.open ? OFN_FILEMUSTEXIST : 0);
                 const std::optional<std::string> chosen = platform::modal::showFileDialog(dialog);
-                if (!chosen) return kCancelled;
+                if (!chosen) return kDialogCancelled;
                 if (titleTooLong(*chosen)) return kBadName;
                 name = *chosen;
             }
@@ -224,7 +225,7 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     COpenProject* project = GetProject(hProject);
-    if (!project) return kNotOpen;
+    if (!project) return kNoProject;
     std::vector<uint16_t> open;
     {
         std::lock_guard lock(m_lock);
@@ -258,7 +259,7 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
                 dialog.folder = workingFolder();
                 dialog.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
                 const std::optional<std::string> chosen = platform::modal::showFileDialog(dialog);
-                if (!chosen) return kCancelled;
+                if (!chosen) return kDialogCancelled;
                 name = *chosen;
             }
             name = MakeFullPath(name);
@@ -289,7 +290,7 @@ RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint3
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
-    if (!lpdwConfig) return kBadArgument;
+    if (!lpdwConfig) return kDbBadArgument;
     try {
         return MapServerResult(project->GetConfig(wIndex, lpdwConfig));
     } catch (...) {
@@ -312,7 +313,7 @@ RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
     }
     const std::string full = taskString(path);
     if (RLY_CODE(result) != 0) return result;
-    if (!lpszName) return kNullName;
+    if (!lpszName) return kBadArgument;
     copyText(lpszName, std::filesystem::path(full).filename().string(), kProjectNameMax);
     return result;
 }
@@ -322,7 +323,7 @@ RLYRESULT CRlyapiApp::KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszN
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
-    if (!lpszKey || !lpszName || (!*lpszKey && !*lpszName) || (*lpszKey && *lpszName)) return kBadArgument;
+    if (!lpszKey || !lpszName || (!*lpszKey && !*lpszName) || (*lpszKey && *lpszName)) return kDbBadArgument;
     const bool fromKey = *lpszKey != '\0';
     char16_t* first = nullptr;
     char16_t* second = nullptr;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "middleware/protocol/IRLYItem.h"
 #include "platform/com/ComPtr.h"
+#include "protocol/IRLYItem.h"
 
 class CSetPLCModeDlg {
 public:

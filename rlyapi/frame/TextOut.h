@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "middleware/protocol/RlyItem.h"
+#include "protocol/RlyItem.h"
 
 namespace rlyapi {
 

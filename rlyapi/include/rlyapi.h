@@ -27,7 +27,7 @@
  *   name, its arguments and its result to the trace channel when the trace
  *   viewer was running when the library was loaded. Secrets passed as
  *   arguments are never written in clear.
- * - Functions marked "not provided yet" trace their call and answer 0x8017.
+ * - Functions marked "not provided" trace their call and answer 0x8017.
  */
 
 #include <stdint.h>
@@ -450,6 +450,7 @@ RLYAPI RLYRESULT RLYGetPointInfo(uint16_t hProject, const char* lpszKey, char* l
 RLYAPI RLYRESULT RLYGetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus);
 RLYAPI RLYRESULT RLYSelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen, uint16_t wFlags);
 RLYAPI RLYRESULT RLYChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName);
+/* Users: not provided (0x8017). */
 RLYAPI RLYRESULT RLYAddUser(intptr_t hWnd, uint16_t hUser, const char* lpszUserName, const char* lpszPassword,
                             uint16_t wAccessLevel);
 RLYAPI RLYRESULT RLYDeleteUser(intptr_t hWnd, uint16_t hUser, const char* lpszUserName);
@@ -482,7 +483,26 @@ RLYAPI RLYRESULT RLYEnumDeviceData(uint16_t hPLC, const char* lpszDevice, const 
                                    intptr_t lParam);
 
 /* ---------------------------------------------------------------------------
- * Clipboard items (not provided yet)
+ * Clipboard items: points (type 1), groups (2) and devices (3) in the
+ * library's clipboard format ("RLY_QF_SERVER_CLIPBOARD_FORMAT", registered
+ * by RLYRegisterClipboard, its number from RLYGetClipboardFormat). A
+ * rendering (Start, Add item by item, End) makes a block of items that the
+ * caller puts on the clipboard itself; an extraction (Start, Extract item
+ * 1 to *pNumOfItems, End) reads such a block, placed perhaps by another
+ * program, only within its bounds. None of them touches the clipboard. A
+ * rendering or extraction belongs to the thread that started it. Texts come
+ * out cut at a character boundary to the buffer sizes of the other exports
+ * (keys 7, names 1024, configuration strings RLY_CONFIG_BUFFER, comments
+ * 255). They need no instance.
+ *   0x0000  done
+ *   0x800D  RLYGetClipboardFormat without pFormat
+ *   0x810D  another NULL argument, or a rendering or extraction the
+ *           library did not hand out
+ *   0x8106  no format registered yet (rendering), or a block that cannot
+ *           be read or is too short for its header (extraction)
+ *   0x8107  no memory for the block
+ *   0x811E  no item of that number
+ *   0x8124  a damaged block: the item or its texts do not fit in it
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYRegisterClipboard(void);
@@ -512,10 +532,33 @@ RLYAPI RLYRESULT RLYSplitPhysicalAddress(const char* lpszAddress, char* lpszPLCN
                                          uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType);
 
 /* ---------------------------------------------------------------------------
- * Data exchange (memory and program transfer not provided yet): points are
- * read once, repeatedly or on change, and written; their values and
- * completions come to lpDataProc on the calling thread. RLYSetData answers
- * the first failure of its list.
+ * Data exchange: points are read once, repeatedly or on change, and
+ * written; their values and completions come to lpDataProc on the calling
+ * thread. RLYSetData answers the first failure of its list.
+ *
+ * Transfers: memory from lpszStartAddress ("[area:]address[/suffix]") of
+ * the open PLC hPLC, lLength bytes from lOffset, to or from either a file
+ * or the caller's buffer lpbData (one of the two); programs between the
+ * PC file and the PLC's program name. They are started and answered at
+ * once; progress and the end come to the RLYTRANSFERPROC on the calling
+ * thread, and an upload into a buffer writes only lpbData[lOffset ..
+ * lOffset + lLength). Before a transfer into the DM area, PLCs of the
+ * K20H family with expansion memory are asked how many banks they hold.
+ *   0x0000  started
+ *   0x8208  no start address, or one whose parts do not fit their fields
+ *   0x820D  both or neither of a file and a buffer
+ *   0x810D  a negative offset or a length that is not positive or runs
+ *           past 2^31; a mask length without a mask; a PLC program name
+ *           of 260 bytes or more
+ *   0x810A  a memory download's file that cannot be read, or a program
+ *           upload's existing target file that cannot be written
+ *   0x880A  a memory upload's target file that cannot be written
+ *   0x820A  no PC file for a program, or a program download's file that
+ *           cannot be read
+ *   0x880E  no such open PLC, or no device component for its device
+ *   0x8808  an address the PLC's device does not accept for the length
+ *   0x8106  no memory for the request
+ *   otherwise the server's answer to the start
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYGetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,
@@ -535,7 +578,15 @@ RLYAPI RLYRESULT RLYUploadProgram(uint16_t hPLC, const char* lpszSrcFilename, co
                                   intptr_t lParam);
 
 /* ---------------------------------------------------------------------------
- * Middleware information and statistics (not provided yet)
+ * Middleware information and statistics
+ *
+ * RLYShowInfo shows the library's information dialog (the library's and
+ * the middleware's files and versions) and answers when it closes: 0 by
+ * OK, 0x0001 otherwise (always so in a program without the framework).
+ * RLYShowStatistics shows (fShow non-zero) or closes the middleware's
+ * statistics program (kivo-middleware-stats beside the server), starting
+ * it when it does not run: 0 done, 0x8006 it could not be started, 0x8107
+ * no instance on this thread.
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYShowInfo(intptr_t hWnd);

@@ -18,9 +18,6 @@
 #include <vector>
 
 #include "frame/ServerDataView.h"
-#include "middleware/protocol/IRLYDbms.h"
-#include "middleware/protocol/Remoting.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Creation.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/com/remote/Connection.h"
@@ -28,6 +25,9 @@
 #include "platform/ipc/SharedObject.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
+#include "protocol/IRLYDbms.h"
+#include "protocol/Remoting.h"
+#include "protocol/ServerIds.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/TestRoot.h"

@@ -9,9 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "middleware/protocol/IRLYDbms.h"
-#include "middleware/protocol/Remoting.h"
-#include "middleware/protocol/ServerIds.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Registration.h"
 #include "platform/com/remote/Activation.h"
@@ -19,6 +16,9 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYDbms.h"
+#include "protocol/Remoting.h"
+#include "protocol/ServerIds.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"

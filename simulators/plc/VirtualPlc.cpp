@@ -1,4 +1,41 @@
-// The virtual PLCs of VirtualPlcApi.h.
+// The virtual PLCs of libkivo_virtualplc.so, which the middleware server
+// loads through middleware/transport/VirtualPlcPlugin.h.
+//
+// A virtual port is a network of the type [NET]NET names. Its PLCs are
+// found by [ADDRESS]DNA (network number) and [ADDRESS]DA1 (node; 0 or none
+// is the PLC at the port itself, always there). Entries of the section
+// [VPLC] describe the network: NODES:<list> the nodes present besides the
+// port's own ("1-4,9"; 1-4 when not given), DEV<n>:<device key> the device
+// at node n (else the [DEV]DEV of the first configuration that reached the
+// network). A command to a node that is not present is never answered. A
+// PLC keeps its memory, operating mode and device from its first open for as
+// long as the library is loaded, whoever opens it.
+//
+// A PLC answers the commands the middleware's device catalogue lets its
+// device take and this library models (middleware/devices/PlcCommands.h:
+// status 19, identification 20, memory information 212, memory read and
+// write 257 and 258, program read and write 259 and 260, operating mode
+// 1025); every other command gets the answer "invalid command" (0x8A09).
+// PLCs of the K20H family (but the plain K20H) continue their DM area with
+// expansion banks of 1000 words from DM7000: [VPLC]EM:<banks> of the first
+// open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes>
+// (128 KiB when not given). Two commands exist for tests:
+//   command 0xF000  answers with the block it was sent
+//   command 0xF001  the request's first sub-block holds a 32-bit count n;
+//                   the answer is a block with one sub-block of type 1 and
+//                   n data bytes (0, 1, 2, ... 255, 0, ...); n <= 65528
+//
+// A PLC's serial units pass the raw command (478) on to CompoWay/F devices
+// on serial lines that [VPLC]SERIAL<unit address> names (see
+// SerialGateways.h); their answers come later.
+//
+// Fault switches, entries of the section [VPLC] of the configuration string:
+//   DELAY:<ms>      answer after this many milliseconds
+//   SILENT:1        never answer
+//   REFUSE:<hex>    answer with this RLYRESULT and no block
+//   GARBLE:1        answer with a block whose marker is wrong
+//   STOPAFTER:<n>   answer n commands of this open, then stop answering
+//                   (and do nothing with what comes)
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,10 +46,10 @@
 #include <string>
 
 #include "common/config/ConfigString.h"
+#include "middleware/transport/VirtualPlcPlugin.h"
 #include "simulators/plc/CommandModel.h"
 #include "simulators/plc/SerialGateways.h"
 #include "simulators/plc/VirtualNetwork.h"
-#include "simulators/plc/VirtualPlcApi.h"
 
 #define KIVO_VPLC_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "middleware/protocol/IRLYItemFactory.h"
-#include "middleware/protocol/ServerIds.h"
 #include "middleware/server/CategoryManager.h"
 #include "middleware/server/CommsObject.h"
 #include "middleware/server/ConfigObject.h"
@@ -14,6 +12,8 @@
 #include "platform/com/Implements.h"
 #include "platform/com/ObjectFactory.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYItemFactory.h"
+#include "protocol/ServerIds.h"
 
 namespace rlyfake {
 namespace {

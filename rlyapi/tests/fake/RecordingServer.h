@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "middleware/protocol/IRLYServerCallback.h"
 #include "middleware/server/Server.h"
 #include "platform/com/Result.h"
+#include "protocol/IRLYServerCallback.h"
 
 namespace rlyfake {
 

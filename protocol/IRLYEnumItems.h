@@ -4,8 +4,8 @@
 //
 // Slots: 0-2 those of IUnknown, 3 Next.
 
-#include "middleware/protocol/RlyItem.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/RlyItem.h"
 
 namespace middleware {
 

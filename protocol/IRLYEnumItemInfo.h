@@ -5,8 +5,8 @@
 //
 // Slots: 0-2 those of IUnknown, 3 Next.
 
-#include "middleware/protocol/RlyItemInfo.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/RlyItemInfo.h"
 
 namespace middleware {
 

@@ -9,9 +9,9 @@
 
 #include <span>
 
-#include "middleware/protocol/DataExchange.h"
-#include "middleware/protocol/IRLYServerCallback.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/DataExchange.h"
+#include "protocol/IRLYServerCallback.h"
 
 namespace middleware {
 

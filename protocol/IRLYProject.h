@@ -6,9 +6,9 @@
 //
 // Slots: 0-2 those of IUnknown, then as declared, 3 to 15.
 
-#include "middleware/protocol/IRLYEnumItems.h"
-#include "middleware/protocol/RlyItem.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/IRLYEnumItems.h"
+#include "protocol/RlyItem.h"
 
 namespace middleware {
 

@@ -4,9 +4,9 @@
 //
 // Slots: 0-2 those of IUnknown, then 3 to 5 as declared.
 
-#include "middleware/protocol/IRLYEnumItemInfo.h"
-#include "middleware/protocol/RlyItemInfo.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/IRLYEnumItemInfo.h"
+#include "protocol/RlyItemInfo.h"
 
 namespace middleware {
 

@@ -1,16 +1,16 @@
-#include "middleware/protocol/Remoting.h"
+#include "protocol/Remoting.h"
 
 #include <mutex>
 
-#include "middleware/protocol/IRLYCategoryManager.h"
-#include "middleware/protocol/IRLYComms.h"
-#include "middleware/protocol/IRLYConfig.h"
-#include "middleware/protocol/IRLYData.h"
-#include "middleware/protocol/IRLYDbms.h"
-#include "middleware/protocol/IRLYItemFactory.h"
-#include "middleware/protocol/IRLYProjectEvents.h"
-#include "middleware/protocol/IRLYStatistics.h"
 #include "platform/com/remote/InterfaceRegistry.h"
+#include "protocol/IRLYCategoryManager.h"
+#include "protocol/IRLYComms.h"
+#include "protocol/IRLYConfig.h"
+#include "protocol/IRLYData.h"
+#include "protocol/IRLYDbms.h"
+#include "protocol/IRLYItemFactory.h"
+#include "protocol/IRLYProjectEvents.h"
+#include "protocol/IRLYStatistics.h"
 
 namespace middleware {
 namespace {

@@ -8,9 +8,9 @@
 // Slots: 0-2 those of IUnknown, then 3 to 10 as declared. Type lists are
 // comma-separated; `mode` and `flags` are the calling Part's values.
 
-#include "middleware/protocol/IRLYProject.h"
-#include "middleware/protocol/RlyItem.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/IRLYProject.h"
+#include "protocol/RlyItem.h"
 
 namespace middleware {
 

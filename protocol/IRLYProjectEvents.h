@@ -6,8 +6,8 @@
 //
 // Slots: 0-2 those of IUnknown, 3 AddedItem, 4 ChangedItem, 5 DeletedItem.
 
-#include "middleware/protocol/RlyItem.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/RlyItem.h"
 
 namespace middleware {
 

@@ -4,8 +4,8 @@
 //
 // Slots: 0-2 those of IUnknown, then 3 to 9 as declared.
 
-#include "middleware/protocol/IRLYProject.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/IRLYProject.h"
 
 namespace middleware {
 

@@ -10,9 +10,9 @@
 // and 13 to 15 are not used by the client library and answer E_NOTIMPL;
 // they keep the numbering of the others.
 
-#include "middleware/protocol/IRLYEnumItemInfo.h"
-#include "middleware/protocol/RlyItemInfo.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/IRLYEnumItemInfo.h"
+#include "protocol/RlyItemInfo.h"
 
 namespace middleware {
 

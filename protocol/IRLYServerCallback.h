@@ -9,8 +9,8 @@
 
 #include <span>
 
-#include "middleware/protocol/ServerCallbackInfo.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/ServerCallbackInfo.h"
 
 namespace middleware {
 

@@ -4,9 +4,9 @@
 //
 // Slots: 0-2 those of IUnknown, 3 CheckConfiguration, 4 CreateItem.
 
-#include "middleware/protocol/IRLYData.h"
-#include "middleware/protocol/IRLYItem.h"
 #include "platform/com/IUnknown.h"
+#include "protocol/IRLYData.h"
+#include "protocol/IRLYItem.h"
 
 namespace middleware {
 
