@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "framework/grid/GridCtrl.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/documents/DocumentResource.h"
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersView.h"
 #include "studio/link/DriveRequests.h"
