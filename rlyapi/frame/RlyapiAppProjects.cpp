@@ -231,8 +231,9 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
         std::lock_guard lock(m_lock);
         open = project->OpenHandles();
     }
+    // A server that has gone took its PLCs with it: the project closes all the same.
     for (uint16_t hPLC : open)
-        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0) return r;
+        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoInstance) return r;
     std::lock_guard lock(m_lock);
     instance->m_setProjects.erase(hProject);
     FreeProject(hProject);

@@ -366,4 +366,5 @@ TEST_F(TransferProcess, ServerDeathReachesTheTransferOfAProgramThatOnlyWaitsInTh
     EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x8107);
     EXPECT_TRUE(down.ended()) << "inside the waiting call, without a pump of the caller's";
     EXPECT_EQ(down.last(), failed(0x8107));
+    EXPECT_EQ(RLYCloseProject(project), 0x0500) << "its PLCs went with the server";
 }
