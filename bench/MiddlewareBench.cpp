@@ -23,11 +23,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/RlyapiApp.h"
@@ -40,6 +42,7 @@
 #include "middleware/server/Timers.h"
 #include "middleware/server/Transfer.h"
 #include "middleware/transport/PlcTransport.h"
+#include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
 #include "platform/text/Text.h"
@@ -176,8 +179,15 @@ void BM_CommandWith64KiBReplyThroughServer(benchmark::State& state) {
 BENCHMARK(BM_CommandWith64KiBReplyThroughServer)->UseRealTime();
 
 void BM_Reply64KiBThroughSharedMemory(benchmark::State& state) {
+    // The memory is its writer's alone: the server of the benchmarks before
+    // lets go of it once it has ended, a moment after its last link.
+    platform::com::remote::disconnectSharedServers();
     middleware::ServerData server;
-    if (!server.create() || !OpenServerData()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool created = false;
+    while (!(created = server.create()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!created || !OpenServerData()) {
         state.SkipWithError("no shared memory");
         return;
     }
@@ -364,9 +374,9 @@ void BM_Program64KiBDownAndUpInTheServer(benchmark::State& state) {
         request.file = file.string();
         request.plcProgram = "BENCH";
         RLYRESULT result = 0xFFFF;
-        auto transfer = std::make_shared<middleware::Transfer>(handle, nullptr, std::move(request),
-                                                               std::make_unique<AnsweringSink>(),
-                                                               [&](RLYRESULT r) { result = r; });
+        auto transfer = std::make_shared<middleware::Transfer>(
+            handle, middleware::PlcOwner{}, std::move(request), std::make_unique<AnsweringSink>(),
+            [&](RLYRESULT r) { result = r; });
         transfer->start();
         return result;
     };

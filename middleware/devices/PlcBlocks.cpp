@@ -1,12 +1,14 @@
 #include "middleware/devices/PlcBlocks.h"
 
 #include <cstring>
+#include <utility>
 
 namespace middleware::plc {
 namespace {
 
 constexpr uint16_t kMarker = 0xFFFF;
 constexpr std::size_t kMaxLength = 0xFFFF;
+constexpr std::size_t kHeader = 4;  // the marker and the length word
 
 }  // namespace
 
@@ -30,12 +32,16 @@ std::optional<std::vector<SubBlock>> readBlock(std::span<const uint8_t> block) {
     return out;
 }
 
+// The block is built where it is handed out: its marker and length word
+// go in front once it is taken.
+BlockWriter::BlockWriter() : block_(kHeader) {}
+
 BlockWriter& BlockWriter::add(uint16_t type, std::span<const uint8_t> data) {
-    const std::size_t at = body_.size();
-    body_.resize(at + 4 + data.size());
-    putWord(body_, at, type);
-    putWord(body_, at + 2, static_cast<uint16_t>(data.size()));
-    if (!data.empty()) std::memcpy(body_.data() + at + 4, data.data(), data.size());
+    const std::size_t at = block_.size();
+    block_.resize(at + 4 + data.size());
+    putWord(block_, at, type);
+    putWord(block_, at + 2, static_cast<uint16_t>(data.size()));
+    if (!data.empty()) std::memcpy(block_.data() + at + 4, data.data(), data.size());
     return *this;
 }
 
@@ -46,12 +52,11 @@ BlockWriter& BlockWriter::add(uint16_t type, std::string_view text) {
 }
 
 std::vector<uint8_t> BlockWriter::take() {
-    if (body_.size() > kMaxLength) return {};
-    std::vector<uint8_t> block(4);
+    std::vector<uint8_t> block = std::exchange(block_, std::vector<uint8_t>(kHeader));
+    const std::size_t length = block.size() - kHeader;
+    if (length > kMaxLength) return {};
     putWord(block, 0, kMarker);
-    putWord(block, 2, static_cast<uint16_t>(body_.size()));
-    block.insert(block.end(), body_.begin(), body_.end());
-    body_.clear();
+    putWord(block, 2, static_cast<uint16_t>(length));
     return block;
 }
 

@@ -25,13 +25,14 @@ uint16_t readWord(std::span<const uint8_t> data, std::size_t at);  // 0 beyond t
 
 class BlockWriter {
 public:
+    BlockWriter();
     BlockWriter& add(uint16_t type, std::span<const uint8_t> data);
     BlockWriter& add(uint16_t type, std::string_view text);  // with its NUL
     // The block; empty when it outgrew the length word.
     std::vector<uint8_t> take();
 
 private:
-    std::vector<uint8_t> body_;
+    std::vector<uint8_t> block_;  // the header's room, then the sub-blocks
 };
 
 void putWord(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value);

@@ -5,6 +5,8 @@
 //   kivo-middleware -RegServer     installs it (classes and settings)
 //   kivo-middleware -UnregServer   removes that again
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +35,8 @@ namespace remote = platform::com::remote;
 namespace {
 
 com::ModuleCount module;
+// What the server's heap keeps of the memory it frees (see runServer).
+constexpr int kKeptHeap = 32 << 20;
 
 template <typename T>
 void serve(const com::Guid& classId) {
@@ -63,19 +67,28 @@ bool argument(int argc, char** argv, const char* name) {
 }
 
 int runServer(const std::filesystem::path& self) {
+    // Before any thread: a stop signal then ends the server in order.
+    remote::LocalServer::blockStopSignals();
+    // Replies of up to 64 KiB come and go by the thousand: the heap keeps
+    // what they free for the next one, rather than handing it back to the
+    // system each time and faulting it in again (which costs milliseconds
+    // a reply where page faults are dear).
+    mallopt(M_TRIM_THRESHOLD, kKeptHeap);
     middleware::registerRemoteInterfaces();
+    // The server's lock outlives everything below, so that a server that
+    // follows finds the shared memory free.
+    remote::LocalServer local;
+    if (!local.start({com::Instancing::Shared, self})) return 0;  // another one serves this user
+    // Whatever a client names without a folder lands in the middleware's own.
+    std::error_code ec;
+    std::filesystem::current_path(middleware::middlewareHome(), ec);
     middleware::Server server;
     if (!server.start()) {
         std::fprintf(stderr, "kivo-middleware: the shared memory RLY_SERVER_DATA cannot be made\n");
         return 1;
     }
     for (const ServedClass& served : kServed) served.serve(served.id);
-    int code = 0;
-    {
-        remote::LocalServer local;
-        if (!local.start({com::Instancing::Shared, self})) return 0;  // another one serves this user
-        code = local.run();
-    }
+    const int code = local.run();
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();
     for (const ServedClass& served : kServed) com::revokeClassObject(served.id);

@@ -21,15 +21,15 @@ void ClientTransferSink::progress(uint32_t word, std::function<void(bool goOn)> 
 void ClientTransferSink::copy(uint32_t at, std::span<const uint8_t> bytes, std::function<void()> sent) {
     deliverReply(
         client_, copies_,
-        [at, bytes = std::vector<uint8_t>(bytes.begin(), bytes.end())](ServerData& data, uint32_t base,
+        [at, bytes = std::vector<uint8_t>(bytes.begin(), bytes.end())](ReplySpace& space,
                                                                        std::vector<uint32_t>& allocations) {
             constexpr uint32_t kHeader = 12;
             const auto size = static_cast<uint32_t>(bytes.size());
-            const uint32_t offset = data.allocate(kHeader + size, base);
+            const uint32_t offset = space.allocate(kHeader + size);
             if (!offset) return false;
             const uint32_t fields[] = {0, at, size};
-            std::memcpy(data.at(offset), fields, sizeof fields);
-            std::memcpy(data.at(offset) + kHeader, bytes.data(), size);
+            std::memcpy(space.at(offset), fields, sizeof fields);
+            std::memcpy(space.at(offset) + kHeader, bytes.data(), size);
             allocations.push_back(offset);
             return true;
         },

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "middleware/server/ClientPath.h"
 #include "middleware/server/ClientTransferSink.h"
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
+#include "platform/com/remote/Connection.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/text/Text.h"
 
@@ -22,15 +24,15 @@ void put16(uint8_t* p, uint16_t v) {
 
 }  // namespace
 
-CommsObject::CommsObject() {
-    data_.emplace(client_, this);
+CommsObject::CommsObject() : owner_{com::remote::callingLink(), this} {
+    data_.emplace(client_, owner_);
     ++Server::current().clients();
 }
 
 CommsObject::~CommsObject() {
     transfers_.clear();
     data_.reset();
-    Server::current().plcs().closeOwnedBy(this);
+    Server::current().plcs().closeOpenedBy(this);
     --Server::current().clients();
 }
 
@@ -41,7 +43,7 @@ HRESULT CommsObject::OpenPLC(const char16_t* config, uint16_t mode, uint16_t* ha
     auto plc = std::make_unique<OpenPlc>();
     plc->config = platform::text::toUtf8(config);
     plc->mode = mode;
-    plc->owner = this;
+    plc->owner = owner_;
     RLYRESULT error = kCommsBadConfig;
     plc->transport = openTransport(plc->config, server.timers(), error);
     if (!plc->transport) return answer(error);
@@ -52,8 +54,15 @@ HRESULT CommsObject::OpenPLC(const char16_t* config, uint16_t mode, uint16_t* ha
     return answer(kCommsDone);
 }
 
+// A handle is a small number that any client may name: only the program
+// that opened the PLC closes it.
 HRESULT CommsObject::ClosePLC(uint16_t handle) {
-    return answer(Server::current().plcs().close(handle) ? kCommsDone : kCommsBadPlc);
+    PlcTable& plcs = Server::current().plcs();
+    const OpenPlc* plc = plcs.find(handle);
+    if (!plc) return answer(kCommsBadPlc);
+    if (!plc->owner.sameProgram(owner_)) return answer(kPlcLocked);
+    plcs.close(handle);
+    return answer(kCommsDone);
 }
 
 HRESULT CommsObject::SendCommand(uint16_t handle, uint16_t command, std::span<const uint8_t> block,
@@ -62,7 +71,8 @@ HRESULT CommsObject::SendCommand(uint16_t handle, uint16_t command, std::span<co
     OpenPlc* plc = server.plcs().find(handle);
     if (!plc) return answer(kCommsBadPlc);
     if (!client_->callback) return answer(kCommsNoCallback);
-    if (server.plcs().lockedFor(plc->transport->resource(), this)) {
+    if (client_->swamped()) return answer(kCommsLimit);
+    if (server.plcs().lockedFor(plc->transport->resource(), owner_)) {
         deliverCommandReply(client_, info, handle, command, PlcTransport::Answer{kPlcLocked, {}});
         return answer(kCommsDone);
     }
@@ -75,14 +85,17 @@ HRESULT CommsObject::SendCommand(uint16_t handle, uint16_t command, std::span<co
     return answer(kCommsDone);
 }
 
+// Replies still on their way go to the callback they find then: one must
+// always be there.
 HRESULT CommsObject::RegisterCallback(IRLYServerCallback* callback, uint32_t base) {
+    if (!callback) return answer(kCommsBadArgument);
     client_->callback = com::ComPtr<IRLYServerCallback>(callback);
     client_->base = base;
     return answer(kCommsDone);
 }
 
-// A configuration that points the PLC at one another client holds
-// exclusively is refused; reading is always allowed.
+// Only the program that opened the PLC changes it, and not to one another
+// program holds exclusively; reading is always allowed.
 HRESULT CommsObject::OnlineConfig(uint16_t handle, const char16_t* newConfig, char16_t** oldConfig,
                                   uint32_t newMode, uint32_t* oldMode) {
     Server& server = Server::current();
@@ -91,11 +104,12 @@ HRESULT CommsObject::OnlineConfig(uint16_t handle, const char16_t* newConfig, ch
     const std::string previous = plc->config;
     const uint32_t previousMode = plc->mode;
     const std::string wanted = newConfig ? platform::text::toUtf8(newConfig) : std::string();
+    if ((!wanted.empty() || newMode) && !plc->owner.sameProgram(owner_)) return answer(kPlcLocked);
     if (!wanted.empty()) {
         RLYRESULT error = kCommsBadConfig;
         auto transport = openTransport(wanted, server.timers(), error);
         if (!transport) return answer(error);
-        if (server.plcs().lockedFor(transport->resource(), this)) return answer(kPlcLocked);
+        if (server.plcs().lockedFor(transport->resource(), owner_)) return answer(kPlcLocked);
         plc->transport = std::move(transport);
         plc->config = wanted;
     }
@@ -128,11 +142,17 @@ HRESULT CommsObject::StartTransfer(uint16_t handle, uint16_t command, std::span<
     OpenPlc* plc = server.plcs().find(handle);
     if (!plc) return answer(kCommsBadPlc);
     if (!client_->callback) return answer(kCommsNoCallback);
-    if (server.plcs().lockedFor(plc->transport->resource(), this)) return answer(kPlcLocked);
+    if (client_->swamped()) return answer(kCommsLimit);
+    if (server.plcs().lockedFor(plc->transport->resource(), owner_)) return answer(kPlcLocked);
     TransferRequest request;
     if (const RLYRESULT why = parseTransfer(command, block, request)) return answer(why);
+    if (!request.file.empty()) {
+        const auto file = clientPath(request.file);
+        if (!file) return answer(kCommsBadArgument);
+        request.file = file->string();
+    }
     const uint64_t id = nextTransfer_++;
-    auto transfer = std::make_shared<Transfer>(handle, this, std::move(request),
+    auto transfer = std::make_shared<Transfer>(handle, owner_, std::move(request),
                                                std::make_unique<ClientTransferSink>(client_, info, copies),
                                                [this, id](RLYRESULT) { transfers_.erase(id); });
     transfers_.emplace(id, transfer);
@@ -143,22 +163,16 @@ HRESULT CommsObject::StartTransfer(uint16_t handle, uint16_t command, std::span<
 void deliverCommandReply(std::shared_ptr<ClientLink> client, RLYCALLBACKINFO* info, uint16_t handle,
                          uint16_t command, PlcTransport::Answer a) {
     deliverReply(std::move(client), info,
-                 [handle, command, a = std::move(a)](ServerData& data, uint32_t base,
-                                                     std::vector<uint32_t>& allocations) {
-                     // No room for the block: the reply goes without it.
-                     RLYRESULT result = a.result;
-                     uint32_t offset =
-                         data.allocate(kRecordHeader + static_cast<uint32_t>(a.block.size()), base);
-                     const bool withBlock = offset != 0;
-                     if (!offset && !a.block.empty()) {
-                         result = kCommsLimit;
-                         offset = data.allocate(kRecordHeader, base);
-                     }
+                 [handle, command, a = std::move(a)](ReplySpace& space, std::vector<uint32_t>& allocations) {
+                     // A block no memory could hold: the reply goes without it.
+                     const auto whole = kRecordHeader + static_cast<uint32_t>(a.block.size());
+                     const bool withBlock = ReplySpace::canEverHold(whole);
+                     const uint32_t offset = space.allocate(withBlock ? whole : kRecordHeader);
                      if (!offset) return false;
-                     uint8_t* record = data.at(offset);
+                     uint8_t* record = space.at(offset);
                      put16(record, handle);
                      put16(record + 2, command);
-                     put16(record + 4, result);
+                     put16(record + 4, withBlock ? a.result : kCommsLimit);
                      if (withBlock && !a.block.empty())
                          std::memcpy(record + kRecordHeader, a.block.data(), a.block.size());
                      allocations.push_back(offset);

@@ -7,9 +7,13 @@
 // progress words as they are). A record stays allocated until the client
 // has handled the reply (or cannot any more).
 //
-// A PLC opened with kOpenExclusive is the client's alone while it holds it:
-// commands, writes and configuration changes of other clients on it are
-// answered kPlcLocked until it is closed.
+// A PLC opened with kOpenExclusive is its program's alone while it holds
+// it: commands, writes and configuration changes of other programs on it
+// are answered kPlcLocked until it is closed. Whatever the mode, only the
+// program that opened a PLC closes it or changes its configuration; others
+// are answered kPlcLocked.
+//
+// A null callback is refused: replies always find one.
 //
 // Main thread only.
 
@@ -49,6 +53,7 @@ public:
 private:
     ~CommsObject() override;
 
+    const PlcOwner owner_;  // the program of the client, and this object
     std::shared_ptr<ClientLink> client_ = std::make_shared<ClientLink>();
     std::optional<DataService> data_;
     // Running transfers, until they end (or the client goes: they stop unheard).

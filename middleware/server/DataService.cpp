@@ -237,6 +237,9 @@ private:
     }
 
     void report() {
+        // A client whose replies wait for room is behind: a repeated read
+        // skips its turn (what changed meanwhile is reported next time).
+        if (!client_->waiting.empty() && (timing_.access & kReadRepeat)) return again();
         std::vector<PointValue> values;
         for (std::size_t i = 0; i < targets_.size(); ++i) {
             if (!targets_[i].mode) {
@@ -257,6 +260,10 @@ private:
             end();
             return;
         }
+        again();
+    }
+
+    void again() {
         const uint32_t interval = std::max(timing_.intervalMs, kMinIntervalMs);
         timer_ =
             Server::current().timers().after(std::chrono::milliseconds(interval), [weak = weak_from_this()] {
@@ -331,7 +338,7 @@ private:
     std::size_t waiting_ = 0;
 };
 
-DataService::DataService(std::shared_ptr<ClientLink> client, const void* owner)
+DataService::DataService(std::shared_ptr<ClientLink> client, PlcOwner owner)
     : client_(std::move(client)), owner_(owner) {}
 
 DataService::~DataService() {
@@ -357,6 +364,7 @@ RLYRESULT DataService::read(std::span<const PointEntry> points, const DataTiming
     }
     if (points.empty()) return kCommsBadArgument;
     if (!client_->callback) return kCommsNoCallback;
+    if (client_->swamped()) return kCommsLimit;
     std::vector<Target> targets;
     Transports transports;
     RLYRESULT why = kCommsBadAddress;
@@ -373,6 +381,7 @@ RLYRESULT DataService::write(std::span<const PointEntry> points, std::span<const
                              RLYCALLBACKINFO* info) {
     if (points.empty() || value.size() < 4) return kCommsBadArgument;
     if (!client_->callback) return kCommsNoCallback;
+    if (client_->swamped()) return kCommsLimit;
     int32_t type = 0;
     std::memcpy(&type, value.data(), 4);
     const std::span<const uint8_t> bytes = value.subspan(4);

@@ -26,7 +26,7 @@ namespace middleware {
 
 class DataService {
 public:
-    DataService(std::shared_ptr<ClientLink> client, const void* owner);
+    DataService(std::shared_ptr<ClientLink> client, PlcOwner owner);
     ~DataService();
     DataService(const DataService&) = delete;
     DataService& operator=(const DataService&) = delete;
@@ -45,7 +45,7 @@ public:
 
 private:
     std::shared_ptr<ClientLink> client_;
-    const void* owner_;
+    PlcOwner owner_;
     // Each kept until it is done (or the client goes).
     std::map<uint64_t, std::shared_ptr<Read>> reads_;
     std::map<uint64_t, std::shared_ptr<Write>> writes_;

@@ -1,5 +1,6 @@
 #include "middleware/server/DbmsObject.h"
 
+#include "middleware/server/ClientPath.h"
 #include "middleware/server/ProjectObject.h"
 #include "middleware/server/Results.h"
 #include "middleware/server/Server.h"
@@ -37,11 +38,11 @@ HRESULT DbmsObject::OpenFile(const char16_t* path, uint16_t mode, IRLYProject** 
     if (!out) return answer(kDbBadArgument);
     *out = nullptr;
     if (((mode & kReadWrite) != 0) == ((mode & kReadOnly) != 0)) return answer(kDbBadMode);
-    const std::string name = path ? platform::text::toUtf8(path) : std::string();
-    if (name.empty()) return answer(kDbBadName);
+    const auto name = clientPath(path ? platform::text::toUtf8(path) : std::string());
+    if (!name) return answer(kDbBadName);
     Server& server = Server::current();
     std::shared_ptr<ProjectData> data;
-    if (const RLYRESULT r = server.projects().openFile(name, mode & kCreate, data); r != kDbDone)
+    if (const RLYRESULT r = server.projects().openFile(*name, mode & kCreate, data); r != kDbDone)
         return answer(r);
     return handOver(ProjectObject::open(server.projects(), std::move(data), mode & kReadOnly), out);
 }
@@ -89,9 +90,9 @@ HRESULT DbmsObject::GetSystemConfig(uint32_t kind, uint32_t* value) {
 HRESULT DbmsObject::SaveAs(uint16_t handle, const char16_t* path) {
     ProjectObject* project = Server::current().projects().handles().find(handle);
     if (!project) return answer(kDbBadProject);
-    const std::string name = path ? platform::text::toUtf8(path) : std::string();
-    if (name.empty()) return answer(kDbBadName);
-    return answer(project->data()->saveAs(name));
+    const auto name = clientPath(path ? platform::text::toUtf8(path) : std::string());
+    if (!name) return answer(kDbBadName);
+    return answer(project->data()->saveAs(*name));
 }
 
 }  // namespace middleware

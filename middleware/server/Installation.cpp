@@ -44,7 +44,12 @@ bool setString(const std::string& key, const char* name, const std::string& valu
 }  // namespace
 
 fs::path middlewareHome() {
-    return folder(platform::places::homeDir() / "Middleware");
+    // The user's projects and tables: no one else's to read. Made so, and
+    // closed again when an older installation left it open.
+    const fs::path home = folder(platform::places::homeDir() / "Middleware");
+    std::error_code ec;
+    fs::permissions(home, fs::perms::owner_all, ec);
+    return home;
 }
 
 bool install(const fs::path& program) {

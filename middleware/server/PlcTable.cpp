@@ -20,17 +20,18 @@ bool PlcTable::close(uint16_t handle) {
     return true;
 }
 
-void PlcTable::closeOwnedBy(const void* owner) {
+void PlcTable::closeOpenedBy(const void* opener) {
     std::vector<uint16_t> owned;
     for (const auto& [handle, plc] : plcs_)
-        if (!owner || plc->owner == owner) owned.push_back(handle);
+        if (!opener || plc->owner.opener == opener) owned.push_back(handle);
     for (uint16_t handle : owned) close(handle);
 }
 
-bool PlcTable::lockedFor(const std::string& resource, const void* owner) const {
+bool PlcTable::lockedFor(const std::string& resource, const PlcOwner& owner) const {
     if (resource.empty()) return false;
     for (const auto& [handle, plc] : plcs_)
-        if (plc->exclusive && plc->owner != owner && plc->transport->resource() == resource) return true;
+        if (plc->exclusive && !plc->owner.sameProgram(owner) && plc->transport->resource() == resource)
+            return true;
     return false;
 }
 
@@ -39,7 +40,7 @@ void PlcTable::claim(OpenPlc& plc) const {
 }
 
 void PlcTable::closeAll() {
-    closeOwnedBy(nullptr);
+    closeOpenedBy(nullptr);
 }
 
 }  // namespace middleware

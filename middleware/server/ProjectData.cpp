@@ -37,6 +37,9 @@ RLYRESULT ProjectData::openFile(const fs::path& path, bool create, std::shared_p
     if (platform::files::fileExists(data->path_)) {
         auto content = readProjectFile(data->path_);
         if (!content) return kDbBadFile;
+        // Its key counter has run out (or is damaged): a new item would get
+        // a key the project has had.
+        if (!content->keysLeft()) return kDbLimit;
         data->content_ = std::move(*content);
     } else if (!create) {
         return kDbBadName;
@@ -92,6 +95,7 @@ RLYRESULT ProjectData::checkName(uint32_t type, std::string_view name) const {
 
 RLYRESULT ProjectData::add(ProjectItem& item) {
     if (const RLYRESULT r = checkName(item.type, item.name); r != kDbDone) return r;
+    if (!content_.keysLeft()) return kDbLimit;
     const ProjectContent before = content_;
     item.key = itemKey(content_.nextKey++);
     content_.items.push_back(item);
@@ -153,7 +157,8 @@ RLYRESULT ProjectData::saveAs(const fs::path& path) {
 bool ProjectData::write() {
     if (path_.empty()) return true;
     std::error_code ec;
-    if (!platform::files::writeFileAtomic(path_, formatProjectFile(content_), ec)) return false;
+    // A new project is the user's alone, whatever the folder it lies in.
+    if (!platform::files::writeFileAtomic(path_, formatProjectFile(content_), ec, 0600)) return false;
     // The new file replaced the one the lock was on.
     lock_.reset();
     lock_ = holdFile(path_);

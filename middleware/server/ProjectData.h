@@ -36,7 +36,8 @@ public:
     static std::shared_ptr<ProjectData> inMemory();
     // Opens `path` (made absolute); with `create` a missing file starts as
     // an empty project. kDbBadFile for a file that is not a project (or
-    // cannot be written when created), kDbBadName when it is missing.
+    // cannot be written when created), kDbBadName when it is missing,
+    // kDbLimit when its key counter can give no new key.
     static RLYRESULT openFile(const std::filesystem::path& path, bool create,
                               std::shared_ptr<ProjectData>& out);
 
@@ -54,7 +55,8 @@ public:
     void setStatus(std::string_view key, uint32_t status);
 
     // kDbDone; kDbNoName for an empty or unfit name, kDbDuplicate when the
-    // type has the name already. `item.key` receives the new key.
+    // type has the name already, kDbLimit when no new key is left. `item.key`
+    // receives the new key.
     RLYRESULT add(ProjectItem& item);
     RLYRESULT remove(std::string_view key);
     // Replaces the item's fields named by `changed` (item flags).

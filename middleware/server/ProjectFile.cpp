@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint32_t kFormat = 1;
 constexpr uint32_t kKeyDigits = 5;
-constexpr uint32_t kKeySpace = 36 * 36 * 36 * 36 * 36;
 
 std::string escape(std::string_view value) {
     std::string out;
@@ -64,12 +63,20 @@ uint32_t number(std::string_view text) {
     return v;
 }
 
+// A key counter as written, held to kLastKey: a larger one (or one too
+// large to read) can give no key either.
+uint32_t counter(std::string_view text) {
+    uint64_t v = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), v).ec == std::errc::result_out_of_range)
+        return kLastKey;
+    return static_cast<uint32_t>(std::clamp<uint64_t>(v, 1, kLastKey));
+}
+
 }  // namespace
 
 std::string itemKey(uint32_t n) {
     std::string key(kKeyDigits + 1, '0');
     key[0] = '!';
-    n %= kKeySpace;
     for (std::size_t i = kKeyDigits; i >= 1; --i) {
         const uint32_t d = n % 36;
         key[i] = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
@@ -121,7 +128,7 @@ std::optional<ProjectContent> parseProjectFile(std::string_view raw) {
         const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
         if (!inItem) {
             if (key == "Format" && number(value) > kFormat) return std::nullopt;
-            if (key == "NextKey") content.nextKey = std::max<uint32_t>(1, number(value));
+            if (key == "NextKey") content.nextKey = counter(value);
             continue;
         }
         ProjectItem& item = content.items.back();
@@ -141,10 +148,10 @@ std::optional<ProjectContent> parseProjectFile(std::string_view raw) {
     // already, gets a new one; the counter stays ahead of every key.
     std::vector<std::string> seen;
     for (const ProjectItem& item : content.items)
-        content.nextKey = std::max(content.nextKey, keyNumber(item.key) + 1);
+        content.nextKey = std::max(content.nextKey, std::min(keyNumber(item.key) + 1, kLastKey));
     for (ProjectItem& item : content.items) {
         if (keyNumber(item.key) == 0 || std::find(seen.begin(), seen.end(), item.key) != seen.end())
-            item.key = itemKey(content.nextKey++);
+            item.key = content.keysLeft() ? itemKey(content.nextKey++) : std::string();
         seen.push_back(item.key);
     }
     return content;

@@ -18,6 +18,10 @@
 // Windows-1252, skip keys they do not know and give keys to items that
 // have none. A file without [Project] or with a Format above 1 is not a
 // project file.
+//
+// A key is never given twice in a project: NextKey only grows, and once it
+// has reached kLastKey no new key can be had (a NextKey beyond it reads as
+// kLastKey; such a project is refused by whoever opens it).
 
 #include <cstdint>
 #include <filesystem>
@@ -35,12 +39,18 @@ struct ProjectItem {
     std::string comment;
 };
 
+// Keys are numbered 1 up to, not including, kLastKey ("!ZZZZY" the last):
+// a counter that stands at kLastKey can give none.
+inline constexpr uint32_t kLastKey = 36 * 36 * 36 * 36 * 36 - 1;
+
 struct ProjectContent {
-    uint32_t nextKey = 1;
+    uint32_t nextKey = 1;  // at most kLastKey
     std::vector<ProjectItem> items;
+
+    bool keysLeft() const { return nextKey < kLastKey; }
 };
 
-// The key that `number` gives ("!00001" for 1).
+// The key that `number` (below 36^5) gives ("!00001" for 1).
 std::string itemKey(uint32_t number);
 
 std::string formatProjectFile(const ProjectContent& content);

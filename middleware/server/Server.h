@@ -7,9 +7,12 @@
 //
 // Main thread only.
 
+#include <memory>
+
 #include "middleware/server/DialogHost.h"
 #include "middleware/server/PlcTable.h"
 #include "middleware/server/ProjectStore.h"
+#include "middleware/server/ReplyRoom.h"
 #include "middleware/server/ServerData.h"
 #include "middleware/server/ServerStatistics.h"
 #include "middleware/server/Timers.h"
@@ -31,6 +34,7 @@ public:
     ProjectStore& projects() { return projects_; }
     PlcTable& plcs() { return plcs_; }
     ServerData& data() { return data_; }
+    ReplyRoom& replies() { return *replies_; }
     Timers& timers() { return timers_; }
     DialogHost& dialogs() { return dialogs_; }
     // Communications objects alive (one per client instance).
@@ -40,6 +44,8 @@ public:
 private:
     Timers timers_;
     ServerData data_;
+    // Shared with the completions of its posts, which may come after it.
+    std::shared_ptr<ReplyRoom> replies_ = std::make_shared<ReplyRoom>(data_);
     ProjectStore projects_;
     PlcTable plcs_;
     DialogHost dialogs_;

@@ -22,6 +22,11 @@ uint32_t get32(const uint8_t* p) {
 bool ServerData::create() {
     bool existed = false;
     if (memory_.create(kName, kSize, &existed)) return false;
+    // Another server that lives writes its replies here: the memory is its.
+    if (memory_.holdAlone()) {
+        memory_.close();
+        return false;
+    }
     base_ = static_cast<uint8_t*>(memory_.data());
     // Replies of a server that ended are of no use to anyone now.
     if (existed) std::memset(base_, 0, kSize);
@@ -64,7 +69,7 @@ void ServerData::mark(std::size_t first, std::size_t count, bool used) {
 
 uint32_t ServerData::allocate(uint32_t size, uint32_t base) {
     if (!base_) return 0;
-    const std::size_t count = (size + kHeaderBytes + kBlockBytes - 1) / kBlockBytes;
+    const std::size_t count = blocksFor(size);
     if (count == 0 || count > kBlocks) return 0;
     // First fit from the start: blocks freed a moment ago are used again
     // while the caches still hold them.
@@ -88,16 +93,17 @@ uint32_t ServerData::allocate(uint32_t size, uint32_t base) {
     return 0;
 }
 
-void ServerData::free(uint32_t offset) {
-    if (!base_ || offset < kBitmapBytes + kHeaderBytes || offset >= kSize) return;
+std::size_t ServerData::free(uint32_t offset) {
+    if (!base_ || offset < kBitmapBytes + kHeaderBytes || offset >= kSize) return 0;
     const std::size_t start = (offset - kHeaderBytes - kBitmapBytes) / kBlockBytes;
     uint8_t* header = bytes() + kBitmapBytes + start * kBlockBytes;
     uint16_t magic;
     std::memcpy(&magic, header, 2);
-    if (magic != kMagic) return;
+    if (magic != kMagic) return 0;
     const std::size_t count = (get32(header + 4) + kHeaderBytes) / kBlockBytes;
     put16(header, 0);
     mark(start, count, false);
+    return count;
 }
 
 uint8_t* ServerData::at(uint32_t offset) const {

@@ -37,14 +37,21 @@ public:
     static constexpr uint16_t kMagic = 0xABCD;
 
     // Creates the memory (or takes over one that clients of a previous
-    // server still hold, emptying it). False when it cannot be had.
+    // server still hold, emptying it), and holds it as its only writer.
+    // False when it cannot be had, or another server that lives writes it
+    // (which is then left as it is).
     bool create();
 
     // The data offset of a new allocation of `size` bytes written for a
     // client whose mapping lies at `base`; 0 when there is no room. The
     // caller writes all `size` bytes; the rest of the last block is zero.
     uint32_t allocate(uint32_t size, uint32_t base);
-    void free(uint32_t offset);
+    // The blocks it freed (0 for anything that is not a live allocation).
+    std::size_t free(uint32_t offset);
+    // The blocks an allocation of `size` bytes takes.
+    static constexpr std::size_t blocksFor(uint32_t size) {
+        return (size + kHeaderBytes + kBlockBytes - 1) / kBlockBytes;
+    }
     // The bytes of an allocation's data (null for 0).
     uint8_t* at(uint32_t offset) const;
     // A pointer into the allocation at `offset`, as its client reads it.

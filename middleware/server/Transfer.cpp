@@ -76,7 +76,7 @@ uint32_t progressWord(uint32_t phase, uint32_t value) {
     return phase << 30 | std::min(value, kValueMask);
 }
 
-Transfer::Transfer(uint16_t handle, const void* owner, TransferRequest request,
+Transfer::Transfer(uint16_t handle, PlcOwner owner, TransferRequest request,
                    std::unique_ptr<TransferSink> sink, Finished finished)
     : handle_(handle),
       owner_(owner),

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "middleware/server/PlcTable.h"
 #include "middleware/server/TransferRequest.h"
 #include "middleware/transport/PlcTransport.h"
 
@@ -59,9 +60,9 @@ public:
     // How it ended: 0, or the RLYRESULT of its error.
     using Finished = std::function<void(RLYRESULT result)>;
 
-    // `owner`: the communications object whose client asked (a PLC another
-    // client holds exclusively stops it).
-    Transfer(uint16_t handle, const void* owner, TransferRequest request, std::unique_ptr<TransferSink> sink,
+    // `owner`: the client that asked (a PLC another program holds
+    // exclusively stops it).
+    Transfer(uint16_t handle, PlcOwner owner, TransferRequest request, std::unique_ptr<TransferSink> sink,
              Finished finished);
     void start();
 
@@ -87,7 +88,7 @@ private:
     RLYRESULT writeFile() const;
 
     const uint16_t handle_;
-    const void* owner_;
+    PlcOwner owner_;
     TransferRequest request_;
     std::unique_ptr<TransferSink> sink_;
     Finished finished_;

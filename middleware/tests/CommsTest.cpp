@@ -91,3 +91,17 @@ TEST_F(Comms, OnlineConfigurationIsReadAndChanged) {
     EXPECT_EQ(mode, 1u);
     com::taskFree(old);
 }
+
+// A reply that comes late goes to the callback registered then: a null one
+// is refused, so that there always is one.
+TEST_F(Comms, NullCallbackIsRefusedAndALateReplyReachesTheRegisteredOne) {
+    const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:50;");
+    ASSERT_EQ(com::codeOf(comms->SendCommand(h, kEcho, kBlock, tag(1))), 0x0800);
+    EXPECT_EQ(com::codeOf(comms->RegisterCallback(nullptr, 0)), 0x880D);
+    ASSERT_TRUE(pumpUntil([&] { return sink->replies.size() == 1; }));
+    EXPECT_EQ(sink->replies[0].info, tag(1));
+
+    auto fresh = com::ComPtr<IRLYComms>::adopt(new middleware::CommsObject);
+    EXPECT_EQ(com::codeOf(fresh->RegisterCallback(nullptr, 0)), 0x880D);
+    EXPECT_EQ(com::codeOf(fresh->SendCommand(h, kEcho, kBlock, tag(2))), 0x8107) << "no callback yet";
+}

@@ -54,3 +54,26 @@ TEST(ProjectFile, WhatIsNotAProjectIsRefused) {
          {"", "garbage", "Type=1\n[Project]\n", "[Project]\nFormat=2\n", "[Item]\n[Project]\n"})
         EXPECT_FALSE(middleware::parseProjectFile(text)) << text;
 }
+
+// A counter is never read smaller than written: one beyond the keys stands
+// at their end, where it gives no key, rather than starting again.
+TEST(ProjectFile, KeyCounterBeyondTheKeysStandsAtTheirEnd) {
+    struct Case {
+        const char* nextKey;
+        uint32_t read;
+    };
+    for (const Case& c : {Case{"60466174", 60466174}, Case{"60466175", middleware::kLastKey},
+                          Case{"60466176", middleware::kLastKey}, Case{"4294967295", middleware::kLastKey},
+                          Case{"99999999999", middleware::kLastKey}, Case{"0", 1}}) {
+        const auto content =
+            middleware::parseProjectFile(std::string("[Project]\nNextKey=") + c.nextKey + "\n");
+        ASSERT_TRUE(content) << c.nextKey;
+        EXPECT_EQ(content->nextKey, c.read) << c.nextKey;
+        EXPECT_EQ(content->keysLeft(), c.read < middleware::kLastKey) << c.nextKey;
+    }
+    // The last key an item has puts the counter at the end too.
+    const auto full =
+        middleware::parseProjectFile("[Project]\nNextKey=1\n[Item]\nType=1\nKey=!ZZZZZ\nName=Last\n");
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(full->keysLeft());
+}

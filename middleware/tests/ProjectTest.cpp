@@ -2,11 +2,13 @@
 // see it through the server's objects.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "middleware/server/DbmsObject.h"
+#include "middleware/server/Installation.h"
 #include "middleware/server/ProjectData.h"
 #include "middleware/tests/ServerFixture.h"
 #include "platform/com/ComPtr.h"
@@ -259,4 +261,60 @@ TEST_F(Projects, MemoryProjectIsSavedUnderTheNameItKeeps) {
     const auto saved = middleware::readProjectFile(path);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->items.size(), 1u);
+}
+
+TEST_F(Projects, KeysNeverRepeatAndAProjectWithoutKeysLeftIsRefused) {
+    std::error_code ec;
+    // One key left: it is given, and then no other.
+    ASSERT_TRUE(platform::files::writeFileAtomic(
+        path, "[Project]\r\nFormat=1\r\nNextKey=60466174\r\n[Item]\r\nType=1\r\nKey=!00001\r\nName=First\r\n",
+        ec));
+    auto project = open(0x1);
+    ASSERT_TRUE(project);
+    RLYITEM last = record(1, "Last"), more = record(1, "More");
+    ASSERT_EQ(code(project->AddItem(&last)), 0x0500);
+    EXPECT_EQ(keyOf(last), "!ZZZZY");
+    EXPECT_EQ(code(project->AddItem(&more)), 0x851E);
+    project.reset();
+    const auto file = middleware::readProjectFile(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->items.size(), 2u) << "the refused item was not written";
+
+    for (const char* counter : {"60466175", "4294967295"}) {
+        ASSERT_TRUE(platform::files::writeFileAtomic(
+            path, std::string("[Project]\r\nFormat=1\r\nNextKey=") + counter + "\r\n", ec));
+        com::HRESULT hr = com::S_OK;
+        EXPECT_FALSE(open(0x1, &hr)) << counter;
+        EXPECT_EQ(code(hr), 0x851E) << counter;
+    }
+}
+
+// A client names files of its user: a relative name lies in the middleware's
+// folder and stays there, whatever folder the server runs in; what the
+// middleware writes there is the user's alone.
+TEST_F(Projects, RelativeNamesLieInTheMiddlewaresFolderAndFilesAreTheUsersAlone) {
+    namespace fs = std::filesystem;
+    const fs::path home = middleware::middlewareHome();
+    struct stat st {};
+    ASSERT_EQ(::stat(home.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    com::ComPtr<IRLYProject> project;
+    ASSERT_EQ(code(dbms->OpenFile(u"Relative.rly", 0x5, project.put())), 0x0500);
+    char16_t* file = nullptr;
+    project->GetFilePath(&file);
+    EXPECT_EQ(taken(file), (home / "Relative.rly").string());
+    ASSERT_EQ(::stat((home / "Relative.rly").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    uint16_t h = 0;
+    project->GetHandle(&h);
+    EXPECT_EQ(code(dbms->SaveAs(h, u"sub/../Kept.rly")), 0x0500);
+    EXPECT_TRUE(platform::files::fileExists(home / "Kept.rly"));
+    for (const char16_t* outside : {u"../Outside.rly", u"..", u"a/../../Outside.rly", u"."}) {
+        com::ComPtr<IRLYProject> refused;
+        EXPECT_EQ(code(dbms->OpenFile(outside, 0x5, refused.put())), 0x850C) << toUtf8(outside);
+        EXPECT_EQ(code(dbms->SaveAs(h, outside)), 0x850C) << toUtf8(outside);
+    }
+    EXPECT_FALSE(fs::exists(home.parent_path() / "Outside.rly"));
 }

@@ -61,3 +61,18 @@ TEST(ServerData, FullMemoryGivesNoAllocationAndFreedRoomIsFoundAgain) {
     data.free(big);
     EXPECT_EQ(data.allocate(100, 0), big);  // freed room is found again
 }
+
+// A second server for the same user (its socket file gone, say) must never
+// touch the memory the first one writes replies into.
+TEST(ServerData, SecondServerLeavesTheMemoryOfALiveOneAlone) {
+    ServerData first;
+    ASSERT_TRUE(first.create());
+    const uint32_t reply = first.allocate(6, 0);
+    std::memcpy(first.at(reply), "reply", 6);
+
+    ServerData second;
+    EXPECT_FALSE(second.create());
+    EXPECT_EQ(first.blocksInUse(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(first.at(reply)), "reply");
+    EXPECT_EQ(at<uint16_t>(first.at(reply) - 12), 0xABCD);
+}

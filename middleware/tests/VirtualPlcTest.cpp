@@ -131,13 +131,22 @@ TEST_F(VirtualPlcs, ExclusiveOpenLocksOtherClientsOutUntilItCloses) {
               0x8812);
     EXPECT_EQ(com::codeOf(comms->OnlineConfig(mine, u"", &old, 0, &mode)), 0x0500) << "reading is allowed";
     com::taskFree(old);
+    // The holder's handle is a small number anyone may name: only the holder
+    // closes it or points it elsewhere.
+    EXPECT_EQ(com::codeOf(comms->ClosePLC(held)), 0x8812);
+    EXPECT_EQ(com::codeOf(comms->OnlineConfig(held, u"[DRVR]PORT:VIRTUAL7;", &old, 0, &mode)), 0x8812);
+    EXPECT_EQ(com::codeOf(comms->OnlineConfig(held, u"", &old, 1, &mode)), 0x8812) << "nor its mode";
+    EXPECT_EQ(com::codeOf(comms->OnlineConfig(held, u"", &old, 0, &mode)), 0x0500);
+    EXPECT_EQ(platform::text::toUtf8(old), config);
+    com::taskFree(old);
+    EXPECT_EQ(com::codeOf(other->ClosePLC(mine)), 0x8812) << "nor does anyone close a shared open";
     uint16_t sameClient = 0;
     ASSERT_EQ(com::codeOf(other->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &sameClient, &scratch)),
               0x0800);
     other->SendCommand(sameClient, plc::kCmdStatus, parameter(16), tag(99));
     ASSERT_TRUE(pumpUntil([&] { return otherSink->replies.size() == 1; }));
     EXPECT_EQ(otherSink->replies[0].result, 0) << "the holder's own opens are not locked out";
-    other->ClosePLC(held);
+    EXPECT_EQ(com::codeOf(other->ClosePLC(held)), 0x0800);
     EXPECT_EQ(command(mine, plc::kCmdStatus, parameter(16)).result, 0) << "released";
     other.reset();
     pump();

@@ -92,7 +92,7 @@ std::optional<std::string> readFile(const fs::path& path) {
     return out;
 }
 
-bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_code& ec) {
+bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_code& ec, mode_t newFileMode) {
     ec.clear();
     auto fail = [&](int err) {
         ec.assign(err, std::generic_category());
@@ -110,7 +110,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0644 & ~mask);
+        ::fchmod(fd, newFileMode & ~mask);
     }
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -2,6 +2,8 @@
 
 // Whole-file reads and crash-safe writes.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,9 +24,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Replaces the file's content atomically: a reader sees the old or the new
 // bytes, never a mixture, and a crash leaves one of them. The file keeps its
-// permissions; a new file gets 0644 less the umask. The new bytes go to a
-// hidden file beside it named after the writer's process; a write removes
-// such files of `path` whose writer has died half way.
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec);
+// permissions; a new file gets `newFileMode` less the umask. The new bytes
+// go to a hidden file beside it named after the writer's process; a write
+// removes such files of `path` whose writer has died half way.
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
+                     mode_t newFileMode = 0644);
 
 }  // namespace platform::files

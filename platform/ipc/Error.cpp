@@ -23,6 +23,10 @@ public:
                 return "The name or the size is not valid.";
             case Error::Busy:
                 return "The object kept being replaced by other processes.";
+            case Error::NotOwned:
+                return "The object of that name belongs to another user or is open to other users.";
+            case Error::Held:
+                return "Another process holds the object for itself.";
         }
         return "Unknown error " + std::to_string(value) + ".";
     }

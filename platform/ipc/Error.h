@@ -15,6 +15,8 @@ enum class Error {
     TooManyUsers,     // the object's table of processes is full
     InvalidArgument,  // empty name or zero size
     Busy,             // the object kept being replaced while we tried to open it
+    NotOwned,         // the object belongs to another user, or other users may open it
+    Held,             // another process holds the object for itself (SharedMemory::holdAlone)
 };
 
 const std::error_category& errorCategory();

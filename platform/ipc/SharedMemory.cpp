@@ -1,5 +1,6 @@
 #include "platform/ipc/SharedMemory.h"
 
+#include "platform/ipc/Error.h"
 #include "platform/ipc/SharedObject.h"
 
 namespace platform::ipc {
@@ -24,6 +25,10 @@ std::error_code SharedMemory::create(std::string_view name, std::size_t size, bo
 
 std::error_code SharedMemory::open(std::string_view name, Access access) {
     return fresh().open(spec(name), access == Access::ReadWrite);
+}
+
+std::error_code SharedMemory::holdAlone() {
+    return object_ ? object_->holdAlone() : std::error_code(Error::NotFound);
 }
 
 void SharedMemory::close() {

@@ -4,7 +4,8 @@
 // paging file. The object lives while any process has it open; the last one
 // to close it removes it, and an object left behind by processes that all
 // died is replaced by the next creator (an opener finds nothing). Each
-// handle maps the whole object.
+// handle maps the whole object. An object under the name that belongs to
+// another user, or that other users may open, is refused (Error::NotOwned).
 //
 // A handle is used by one thread at a time; distinct handles are independent.
 
@@ -35,6 +36,10 @@ public:
     // through a read-only view fault.
     std::error_code open(std::string_view name, Access access);
     void close();
+    // Holds the object for this handle alone while it stays open, so that a
+    // writer can tell whether another writer lives: Error::Held when another
+    // handle holds it already. The kernel lets go when the holder dies.
+    std::error_code holdAlone();
 
     bool isOpen() const;
     void* data() const;  // null when not open

@@ -219,6 +219,12 @@ SharedObject::Step SharedObject::resolve(int fd, const Request& request, bool* e
         ec = lastError();
         return Step::Failed;
     }
+    // Names are predictable: an object another user made first, or one that
+    // other users may open, would hand them what we put in it.
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        ec = Error::NotOwned;
+        return Step::Failed;
+    }
     const auto fileSize = static_cast<std::size_t>(st.st_size);
     uint32_t magic = 0;
     // Empty, or sized with no magic yet: no creator is at work on it while we
@@ -319,6 +325,19 @@ void SharedObject::remove() {
     static_cast<Header*>(base_)->state = kRemoved;
     if (!companion_.empty()) ::unlink(companion_.c_str());
     ::shm_unlink(systemName_.c_str());
+}
+
+std::error_code SharedObject::holdAlone() {
+    if (fd_ < 0) return Error::NotFound;
+    // An open-file-description lock: it does not meet the flock() that
+    // guards the header, and the kernel drops it with its holder.
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 1;
+    if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return {};
+    return errno == EAGAIN || errno == EACCES ? std::error_code(Error::Held) : lastError();
 }
 
 void SharedObject::unmap() {

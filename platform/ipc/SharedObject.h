@@ -7,6 +7,9 @@
 // users all died without closing it is stale, so a creator replaces it and an
 // opener finds nothing.
 //
+// Only objects of the user that no other user may open are made or opened:
+// anything else under one of our names is refused (Error::NotOwned).
+//
 // The header is guarded by flock() on the object's own descriptor rather than
 // by a mutex inside it: the lock exists before the bytes are initialised and
 // the kernel drops it when its holder dies, so a creator that crashed half way
@@ -57,6 +60,9 @@ public:
     std::error_code open(const Spec& spec, bool writable);
     // Detaches; the last user removes the object.
     void close();
+    // Holds the object for this handle alone while it is open: a second
+    // holder gets Error::Held. Opening and attaching are not affected.
+    std::error_code holdAlone();
 
     bool isOpen() const { return fd_ >= 0; }
     void* data() const;

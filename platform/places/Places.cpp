@@ -34,6 +34,13 @@ fs::path ensured(const fs::path& p) {
     return p;
 }
 
+// A folder of the user's settings: made for the user alone.
+fs::path ensuredPrivate(const fs::path& p) {
+    std::error_code ec;
+    if (fs::create_directories(p, ec)) fs::permissions(p, fs::perms::owner_all, ec);
+    return p;
+}
+
 fs::path underRoot(const char* sub) {
     const std::string root = env("KIVO_ROOT");
     return root.empty() ? fs::path() : fs::path(root) / sub;
@@ -76,9 +83,9 @@ fs::path homeDir() {
 }
 
 fs::path registryDir() {
-    if (const std::string h = env("KIVO_REGISTRY"); !h.empty()) return ensured(h);
-    if (auto r = underRoot("registry"); !r.empty()) return ensured(r);
-    return ensured(xdg("XDG_CONFIG_HOME", ".config") / "KivoStudio" / "registry");
+    if (const std::string h = env("KIVO_REGISTRY"); !h.empty()) return ensuredPrivate(h);
+    if (auto r = underRoot("registry"); !r.empty()) return ensuredPrivate(r);
+    return ensuredPrivate(xdg("XDG_CONFIG_HOME", ".config") / "KivoStudio" / "registry");
 }
 
 fs::path tempDir() {

@@ -149,14 +149,15 @@ void HiveFile::repair() {
     aside += ".corrupt";
     std::error_code ec;
     // Copied rather than renamed, so that readers never find the hive missing.
-    if (files::writeFileAtomic(aside, damaged_, ec)) save(hive_);
+    if (files::writeFileAtomic(aside, damaged_, ec, 0600)) save(hive_);
     damaged_.clear();
 }
 
 Status HiveFile::save(Key hive) {
     if (!writable(path_)) return Status::AccessDenied;
     std::error_code ec;
-    if (!files::writeFileAtomic(path_, hiveToText(hive), ec))
+    // The user's settings are no one else's to read.
+    if (!files::writeFileAtomic(path_, hiveToText(hive), ec, 0600))
         return denied(ec) ? Status::AccessDenied : Status::WriteFault;
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (const auto identity = fd >= 0 ? identityOf(fd) : std::nullopt) {

@@ -3,6 +3,9 @@
 // An event the library waits on, made new (unnamed or named) or opened by
 // name, and closed with the object.
 
+#include <chrono>
+#include <optional>
+
 #include "platform/ipc/Event.h"
 
 class CEventHandle {
@@ -22,9 +25,15 @@ private:
 
 class CCoreThread {
 public:
+    enum class WaitEnd {
+        Set,       // the event was set
+        Quit,      // the thread was asked to quit (the quit message is taken), or the wait failed
+        TimedOut,  // the limit passed first
+    };
+
     // Waits until the event is set while the calling thread keeps handling
-    // its messages (the library's replies and events among them). False
-    // when the thread is asked to quit (the quit message is taken) or the
-    // wait fails.
-    static bool WaitForEvent(CEventHandle& event);
+    // its messages (the library's replies and events among them), for at
+    // most `limit` when one is given.
+    static WaitEnd WaitForEvent(CEventHandle& event,
+                                std::optional<std::chrono::milliseconds> limit = std::nullopt);
 };

@@ -76,12 +76,7 @@ bool CRLYInstance::Initialise() {
     // Replies that can no longer come are answered here, on this thread.
     m_linkWatch = com::remote::watchLink(m_spComms.get(), [requests = m_requests] {
         rly::TraceError("The middleware server has gone\n");
-        for (const RLYCALLBACKINFO& request : requests->TakeAll()) {
-            if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);
-            if ((request.dwKind == kReplyDownload || request.dwKind == kReplyUpload) && request.lpfnProc)
-                reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone,
-                                                                    request.lParam);
-        }
+        FailRequests(*requests);
     });
     char16_t* accepted = nullptr;
     char16_t* refused = nullptr;
@@ -91,6 +86,14 @@ bool CRLYInstance::Initialise() {
     com::taskFree(accepted);
     com::taskFree(refused);
     return true;
+}
+
+void CRLYInstance::FailRequests(CRequestTable& requests) {
+    for (const RLYCALLBACKINFO& request : requests.TakeAll()) {
+        if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);
+        if ((request.dwKind == kReplyDownload || request.dwKind == kReplyUpload) && request.lpfnProc)
+            reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone, request.lParam);
+    }
 }
 
 RLYCALLBACKINFO* CRLYInstance::NewRequest(const RLYCALLBACKINFO& record) {

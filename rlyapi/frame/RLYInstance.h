@@ -6,8 +6,8 @@
 // projects it opened (closed when it ends).
 //
 // When the link to the server breaks, every outstanding command request is
-// answered with 0x8107 on the instance's thread, so that nobody waits for a
-// reply that will never come.
+// answered with 0x8107 on the instance's thread (when it next pumps, or waits
+// in the library), so that nobody waits for a reply that will never come.
 
 #include <cstdint>
 #include <map>
@@ -43,6 +43,10 @@ public:
     // A request that will have no (more) replies: a reply that still comes finds nothing.
     void EndRequest(const RLYCALLBACKINFO* record) { m_requests->End(record); }
     void EndRequests(uint32_t kind, uint16_t hPLC) { m_requests->EndFor(kind, hPLC); }
+    // The server has gone: every request still outstanding is answered as
+    // failed now, on this thread (command procedures with 0x8107, transfer
+    // procedures with its error word), as a reply would be.
+    void FailOutstanding() { FailRequests(*m_requests); }
 
     platform::com::ComPtr<CQFSCallback> m_pCallback;
     platform::com::ComPtr<middleware::IRLYDbms> m_spDbms;
@@ -57,6 +61,8 @@ public:
     std::set<uint16_t> m_setProjects;
 
 private:
+    static void FailRequests(CRequestTable& requests);
+
     std::shared_ptr<CRequestTable> m_requests = std::make_shared<CRequestTable>();
     uint64_t m_linkWatch = 0;
 };

@@ -8,6 +8,7 @@
 // Thread-safe: every look-up, entry and removal takes m_lock, which a thread
 // may take again while it holds it.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,9 +85,11 @@ public:
                               uint16_t wNewMode, uint16_t* lpwOldMode);
     RLYRESULT PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                          RLYCOMMANDPROC lpCommandProc, intptr_t lParam);
-    // RLYPLCCommandEx: sends the command and waits for its reply.
+    // RLYPLCCommandEx: sends the command and waits for its reply, at most
+    // for ReplyLimit (then 0x8107: the server stopped answering).
     RLYRESULT WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                              RLYPARAMETERBLOCK** lppResults);
+    std::chrono::milliseconds ReplyLimit(uint16_t hPLC);
     RLYRESULT GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc, intptr_t lParam);
     RLYRESULT SetPLCMode(uint16_t hPLC, uint16_t wMode);
 

@@ -15,6 +15,7 @@
 #include "frame/SetPLCModeDlg.h"
 #include "frame/TextOut.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/remote/Times.h"
 #include "protocol/DataExchange.h"
 
 namespace {
@@ -44,6 +45,8 @@ constexpr RLYRESULT kOnlineDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
 constexpr uint16_t kReadWrite = 0x1;
 constexpr uint16_t kReadOnly = 0x2;
 constexpr int IDOK = 1;
+// A PLC's time-out when its configuration names none.
+constexpr int kDefaultTimeoutMs = 2000;
 constexpr uint32_t kOpenMark = 0x4;
 constexpr uint32_t kReadOpenMark = 0x90004;
 constexpr uint32_t kWriteOpenMark = 0x80004;
@@ -257,17 +260,23 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
         RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&CommandReplyProc),
                         reinterpret_cast<intptr_t>(&reply), nullptr, hPLC, wCommand, nullptr, 0});
     if (!info) return kNoInstance;
-    const RLYRESULT sent = MapServerResult(instance->m_spComms->SendCommand(hPLC, wCommand, block, info));
+    const com::HRESULT hr = instance->m_spComms->SendCommand(hPLC, wCommand, block, info);
+    const RLYRESULT sent = MapServerResult(hr);
     if (RLY_CODE(sent) != 0) {
         instance->EndRequest(info);
+        // A program that hears of its replies only while it waits here
+        // hears here that the others will not come either.
+        if (com::facilityOf(hr) != com::FACILITY_ITF) instance->FailOutstanding();
         return sent;
     }
-    if (!CCoreThread::WaitForEvent(event)) {
-        // Asked to quit before the reply came: the reply, should it come
-        // later, finds no request to write into.
+    const CCoreThread::WaitEnd end = CCoreThread::WaitForEvent(event, ReplyLimit(hPLC));
+    if (end != CCoreThread::WaitEnd::Set) {
+        // Asked to quit, or the server stopped answering, before the reply
+        // came: the reply, should it come later, finds no request to write
+        // into.
         instance->EndRequest(info);
         rly::DeleteParameterBlock(reply.block);
-        return kAborted;
+        return end == CCoreThread::WaitEnd::Quit ? kAborted : kNoInstance;
     }
     const auto result = static_cast<RLYRESULT>(reply.result);
     if (RLY_CODE(result) == 0 && lppResults)
@@ -275,6 +284,19 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     else
         rly::DeleteParameterBlock(reply.block);
     return result;
+}
+
+// The PLC answers within its time-out, and a server that lives answers for
+// it when it does not; the link's silence time more is the server's margin.
+std::chrono::milliseconds CRlyapiApp::ReplyLimit(uint16_t hPLC) {
+    int timeout = 0;
+    {
+        std::lock_guard lock(m_lock);
+        if (CProjectItem* item = GetDevice(hPLC))
+            timeout = rly::GetConfigEntryInt(item->strConfig.c_str(), "NET", "TMO");
+    }
+    if (timeout <= 0) timeout = kDefaultTimeoutMs;
+    return std::chrono::milliseconds(timeout) + platform::com::remote::silenceTime();
 }
 
 RLYRESULT CRlyapiApp::OpenPLCEx(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC,

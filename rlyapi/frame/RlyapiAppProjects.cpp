@@ -42,7 +42,9 @@ constexpr uint16_t kReadWrite = 0x1;
 constexpr uint16_t kReadOnly = 0x2;
 constexpr uint16_t kCreate = 0x4;
 constexpr uint16_t kMemory = 0x100;
-constexpr int kNameMax = 1024;
+// The bytes of a project name, without its NUL: the caller's buffer holds
+// 1025, and the full path is copied back into it.
+constexpr std::size_t kNameMax = 1024;
 constexpr int kTitleMax = 33;
 constexpr std::size_t kProjectNameMax = 255;
 
@@ -69,11 +71,12 @@ std::string workingFolder() {
 }
 
 // Copies `text` with its NUL into `buffer`, cut at a character boundary to
-// `max` bytes.
-void copyText(char* buffer, const std::string& text, std::size_t max) {
+// `max` bytes; false when it had to be cut.
+bool copyText(char* buffer, const std::string& text, std::size_t max) {
     const std::string_view cut = platform::text::truncateUtf8(text, max);
     std::memcpy(buffer, cut.data(), cut.size());
     buffer[cut.size()] = '\0';
+    return cut.size() == text.size();
 }
 
 std::string taskString(char16_t* text) {
@@ -139,7 +142,7 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
     if (!instance) return kNoInstance;
     if (((wMode & kReadWrite) != 0) == ((wMode & kReadOnly) != 0)) return kBadProjectAccess;
     const std::string given = lpszProjectName ? lpszProjectName : "";
-    if (rly::CharCount(given) > kNameMax) return kBadName;
+    if (given.size() > kNameMax) return kBadName;
     if (!given.empty() && titleTooLong(given)) return kTitleTooLong;
 
     com::ComPtr<middleware::IRLYProject> project;
@@ -165,10 +168,11 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
                                OFN_NOREADONLYRETURN | (dialog.open ? OFN_FILEMUSTEXIST : 0);
                 const std::optional<std::string> chosen = platform::modal::showFileDialog(dialog);
                 if (!chosen) return kDialogCancelled;
-                if (rly::CharCount(*chosen) > kNameMax || titleTooLong(*chosen)) return kBadName;
+                if (titleTooLong(*chosen)) return kBadName;
                 name = *chosen;
             }
-            if (name.empty()) return kBadName;
+            // The full path comes back in the caller's buffer: it must fit there.
+            if (name.empty() || name.size() > kNameMax) return kBadName;
             hr = instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, project.put());
         }
     } catch (...) {
@@ -190,7 +194,10 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
         char16_t* path = nullptr;
         project->GetFilePath(&path);
         const std::string full = taskString(path);
-        if (!full.empty() && rly::CharCount(full) <= kNameMax) copyText(lpszProjectName, full, 4 * kNameMax);
+        if (!full.empty() && !copyText(lpszProjectName, full, kNameMax)) {
+            CloseProject(hProject);
+            return kBadName;
+        }
     }
     if (!DefinitionsAccepted(project.get())) {
         CloseProject(hProject);
@@ -224,8 +231,9 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
         std::lock_guard lock(m_lock);
         open = project->OpenHandles();
     }
+    // A server that has gone took its PLCs with it: the project closes all the same.
     for (uint16_t hPLC : open)
-        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0) return r;
+        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoInstance) return r;
     std::lock_guard lock(m_lock);
     instance->m_setProjects.erase(hProject);
     FreeProject(hProject);
@@ -256,6 +264,8 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
                 name = *chosen;
             }
             name = MakeFullPath(name);
+            // The full path comes back in the caller's buffer: it must fit there.
+            if (name.size() > kNameMax) return kBadName;
             hr = instance->m_spDbms->SaveAs(hProject, toUtf16(name).c_str());
         }
     } catch (...) {
@@ -263,8 +273,7 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
         return kInitFail;
     }
     if (com::failed(hr)) return MapServerResult(hr);
-    if (lpszProjectName && !name.empty() && rly::CharCount(name) <= kNameMax)
-        copyText(lpszProjectName, name, 4 * kNameMax);
+    if (lpszProjectName && !name.empty()) copyText(lpszProjectName, name, kNameMax);
     return MapServerResult(hr);
 }
 

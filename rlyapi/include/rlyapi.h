@@ -277,11 +277,14 @@ RLYAPI RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszProjec
  * lpStorage (a caller's compound storage) has no counterpart here: 0x8517.
  *   0x0500  done
  *   0x0601  the user cancelled the dialog (*lphProject unchanged)
- *   0x820C  a name longer than 1024 characters, or none
+ *   0x820C  no name, or a name or full path longer than 1024 bytes (it
+ *           would not fit the buffer); nothing is opened
  *   0x820D  wMode without exactly one access bit
  *   0x850C  a file title longer than 33 characters
  *   0x850A  the file is not a project; 0x850C it is missing (without
  *           RLY_PROJECT_CREATE)
+ *   0x851E  the project has given every key it can (no item could be
+ *           added without repeating one)
  *   0x860E  a PLC definition of the project is refused
  *   0x8107  no instance, or the server cannot be reached
  */
@@ -300,7 +303,8 @@ RLYAPI RLYRESULT RLYCloseProject(uint16_t hProject);
  * save dialog when empty), which it keeps from then on; the full path is
  * copied back into lpszProjectName (1025 bytes).
  *   0x0500  done; 0x0601 dialog cancelled; 0x850A the file cannot be
- *   written; 0x8517 lpStorage given
+ *   written; 0x8517 lpStorage given; 0x820C a full path longer than 1024
+ *   bytes (nothing is saved)
  */
 RLYAPI RLYRESULT RLYSaveProjectAs(uint16_t hProject, void* lpStorage, char* lpszProjectName);
 
@@ -342,18 +346,20 @@ RLYAPI RLYRESULT RLYKeyTranslate(uint16_t hProject, char* lpszKey, char* lpszNam
  * 1024 bytes receives the name). wMode: exactly one of 0x1 (read/write) and
  * 0x2 (read only), else 0x800B; 0x4 holds the PLC for this program alone:
  * other programs' commands, mode writes and configuration changes on it then
- * answer 0x8812 until it is closed. Each open has its own handle.
+ * answer 0x8812 until it is closed. Each open has its own handle, which only
+ * the program that opened it closes or changes (others get 0x8812).
  * Commands go with a parameter block (or none); their reply comes to
  * lpCommandProc on the calling thread while it pumps (RLYPLCCommand), or is
  * waited for (RLYPLCCommandEx: *lppResults, a block to free with
  * RLYDeleteParameterBlock; 0x801C when the thread is asked to quit while it
- * waits). Results: 0x0800 / 0x0100 (dialog) opened, 0x0601 dialog cancelled,
- * 0x850E no such definition, 0x850F no such project, 0x810D not a block,
- * the reply's result (a success carries component 0x0A) or the server's.
- * Configuration buffers hold 4097 bytes. RLYGetPLCMode with a procedure
- * reports every change of the operating mode (0 program, 1 run, 2 monitor,
- * 3 debug) until called with lpdwMode NULL; RLYSetPLCMode takes one of the
- * device's modes (0x880B otherwise), 0xFFFF asks the user (0x0801 cancelled).
+ * waits; 0x8107 when no reply came within the PLC's time-out ([NET]TMO,
+ * else 2 s) and the server's 10 s more, or the server has gone: replies
+ * still outstanding of this thread then come in this call). Results: 0x0800 / 0x0100 (dialog) opened, 0x0601
+ * dialog cancelled, 0x850E no such definition, 0x850F no such project, 0x810D not a block, the reply's result
+ * (a success carries component 0x0A) or the server's. Configuration buffers hold 4097 bytes. RLYGetPLCMode
+ * with a procedure reports every change of the operating mode (0 program, 1 run, 2 monitor, 3 debug) until
+ * called with lpdwMode NULL; RLYSetPLCMode takes one of the device's modes (0x880B otherwise), 0xFFFF asks
+ * the user (0x0801 cancelled).
  * ------------------------------------------------------------------------- */
 
 RLYAPI RLYRESULT RLYOpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC);

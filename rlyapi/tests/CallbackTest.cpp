@@ -229,12 +229,19 @@ TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
     CRlyapiApp::Get().CloseDevice(3);
 }
 
-TEST(WaitForEvent, ReturnsAtOnceWhenSetAndFalseOnQuit) {
+TEST(WaitForEvent, ReturnsAtOnceWhenSetOnQuitOrAtItsLimit) {
+    using End = CCoreThread::WaitEnd;
     CEventHandle set(true, false, nullptr, true);
-    EXPECT_TRUE(CCoreThread::WaitForEvent(set));
+    EXPECT_EQ(CCoreThread::WaitForEvent(set), End::Set);
     CEventHandle unset(false, false, nullptr, true);
     auto& queue = platform::queue::MessageQueue::current();
     queue.postQuit(0);
-    EXPECT_FALSE(CCoreThread::WaitForEvent(unset));
+    EXPECT_EQ(CCoreThread::WaitForEvent(unset), End::Quit);
     EXPECT_FALSE(queue.peek(false)) << "the quit message is taken";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CCoreThread::WaitForEvent(unset, std::chrono::milliseconds(50)), End::TimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    unset.Event().set();
+    EXPECT_EQ(CCoreThread::WaitForEvent(unset, std::chrono::milliseconds(50)), End::Set);
 }

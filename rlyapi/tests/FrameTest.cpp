@@ -2,6 +2,8 @@
 // mapping of server answers, the system exports, projects and their events.
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "middleware/server/Results.h"
 #include "platform/com/Result.h"
 #include "platform/modal/FileDialogs.h"
+#include "platform/places/Places.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Text.h"
 #include "rlyapi/tests/FrameFixture.h"
@@ -285,4 +288,45 @@ TEST_F(Frame, PointsListKeepsEachModifierWithItsPoint) {
     EXPECT_EQ(entries[0].hPLC, 0u);
     CRlyapiApp::Get().DeletePointsList(1, entries);
     CRlyapiApp::Get().DeletePointsList(0, nullptr);
+}
+
+// The header gives a project name's buffer as 1025 bytes, and the full path
+// comes back in it: a path that would not fit (a folder of non-ASCII names
+// takes two bytes a character) is refused before anything is opened or
+// saved; one that just fits comes back whole.
+TEST_F(Frame, ProjectNameBufferOfTheHeaderIsNeverOverrun) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(RLYInitialize(), 0);
+    std::string folder = platform::places::homeDir().string();
+    std::string wide;
+    for (int i = 0; i < 100; ++i) wide += "\xC3\x84";  // 100 characters, 200 bytes
+    while (folder.size() + 1 + wide.size() + std::strlen("/d/P.rly") <= 1024) folder += "/" + wide;
+    folder += "/" + std::string(1024 - std::strlen("/P.rly") - 1 - folder.size(), 'd');
+    ASSERT_TRUE(fs::create_directories(folder));
+    struct WorkingFolder {
+        fs::path before = fs::current_path();
+        explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(before); }
+    } working(folder);
+
+    // Heap buffers of exactly the size the header gives: a byte past one is caught.
+    auto name = std::make_unique<char[]>(1025);
+    std::strcpy(name.get(), "PP.rly");
+    uint16_t h = 77;
+    EXPECT_EQ(RLYOpenProject(0, nullptr, name.get(), 5, &h), 0x820C);
+    EXPECT_EQ(h, 77);
+    EXPECT_TRUE(fake->callsOf("Dbms.OpenFile").empty());
+
+    std::strcpy(name.get(), "P.rly");
+    ASSERT_EQ(RLYOpenProject(0, nullptr, name.get(), 5, &h), 0x0500);
+    EXPECT_EQ(std::string(name.get()), folder + "/P.rly");
+    EXPECT_EQ(std::strlen(name.get()), 1024u);
+
+    std::strcpy(name.get(), "PP.rly");
+    EXPECT_EQ(RLYSaveProjectAs(h, nullptr, name.get()), 0x820C);
+    EXPECT_FALSE(fs::exists(folder + "/PP.rly"));
+    std::strcpy(name.get(), "Q.rly");
+    EXPECT_EQ(RLYSaveProjectAs(h, nullptr, name.get()), 0x0500);
+    EXPECT_EQ(std::string(name.get()), folder + "/Q.rly");
+    EXPECT_EQ(RLYCloseProject(h), 0x0500);
 }

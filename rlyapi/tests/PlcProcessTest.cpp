@@ -14,8 +14,10 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
+#include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
+#include "testing/TestRoot.h"
 
 namespace {
 
@@ -221,6 +223,11 @@ TEST_F(PlcProcess, AnotherClientsExclusiveOpenLocksThePlcUntilItEnds) {
     char current[4097];
     EXPECT_EQ(RLYChangePLCOnline(h, nullptr, current, 0, nullptr), 0x0500) << "reading is";
     EXPECT_EQ(RLYSetPLCMode(h, 0), 0x8812);
+    // Handles are small numbers: the other program's (opened just before
+    // ours) is named easily, and is still closed only by that program.
+    EXPECT_EQ(RLYClosePLC(h - 1), 0x8812);
+    EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+    EXPECT_EQ(open, 2u);
 
     platform::process::terminate(other);
     ASSERT_TRUE(platform::process::waitForExit(other, std::chrono::seconds(10)));
@@ -229,4 +236,27 @@ TEST_F(PlcProcess, AnotherClientsExclusiveOpenLocksThePlcUntilItEnds) {
     EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00);
     RLYDeleteParameterBlock(reply);
     EXPECT_EQ(RLYSetPLCMode(h, 0), 0x0800);
+}
+
+// A program that asks for large replies and never takes them holds no more
+// than its share of the reply memory: the others' replies still fit.
+TEST_F(PlcProcess, ClientThatTakesNoRepliesLeavesRoomForTheOthers) {
+    rlytest::ChildProgram hog((kivo::testing::binDir() / "rlyapi_hogging_client").string(), {"45"});
+    ASSERT_EQ(hog.readLine(std::chrono::seconds(30)), "sent");
+    char name[] = "Line1";
+    uint16_t h = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 1, &h), 0x0800);
+    void* fill = nullptr;
+    void* count = nullptr;
+    ASSERT_EQ(RLYCreateParameterBlock(1, 4, &fill, &count), 0);
+    const uint32_t bytes = 65528;
+    std::memcpy(count, &bytes, 4);
+    for (int i = 0; i < 10; ++i) {
+        RLYPARAMETERBLOCK* reply = nullptr;
+        ASSERT_EQ(RLYPLCCommandEx(h, 0xF001, static_cast<RLYPARAMETERBLOCK*>(fill), &reply), 0x0A00) << i;
+        ASSERT_NE(reply, nullptr);
+        EXPECT_EQ(word(reply, 2), 65532);
+        RLYDeleteParameterBlock(reply);
+    }
+    RLYDeleteParameterBlock(fill);
 }

@@ -1,7 +1,10 @@
 // PLC connections, commands and operating modes against the recording fake
 // (which answers as the server does, with its virtual PLCs in this process).
 
+#include <stdlib.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -161,6 +164,25 @@ TEST_F(Plcs, WaitEndedByQuitReturnsAnErrorAndTheLateReplyGoesNowhere) {
     uint32_t open = 0;
     EXPECT_TRUE(kivo::testing::pumpUntil(
         [&] { return fake->server().data().blocksInUse() == 0 && RLYGetSystemConfig(4, &open) == 0x0500; }));
+    EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00) << "and the next command works";
+    RLYDeleteParameterBlock(reply);
+}
+
+// Nothing waits for ever: a reply that never comes (the server stopped)
+// ends the wait at the PLC's time-out and the link's silence time.
+TEST_F(Plcs, WaitingCommandWhoseReplyNeverComesEndsAtItsLimit) {
+    addPlc("Line1", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;TMO:100;[DRVR]PORT:VIRTUAL1;");
+    const uint16_t h = open("Line1");
+    ::setenv("KIVO_COM_SILENCE_MS", "200", 1);
+    fake->script("Comms.SendCommand", rlytest::itf(0x0800));  // taken, and never answered
+    RLYPARAMETERBLOCK* reply = reinterpret_cast<RLYPARAMETERBLOCK*>(0x1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x8107);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::unsetenv("KIVO_COM_SILENCE_MS");
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(reply, reinterpret_cast<RLYPARAMETERBLOCK*>(0x1));
     EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00) << "and the next command works";
     RLYDeleteParameterBlock(reply);
 }

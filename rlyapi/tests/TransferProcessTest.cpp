@@ -5,6 +5,7 @@
 // the expansion memory that two threads ask of their PLCs at once.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstring>
 #include <filesystem>
@@ -343,4 +344,27 @@ TEST_F(TransferProcess, ExpansionMemoryIsAskedOfEachPlcForItsOwnTransfer) {
     std::thread two(run, std::cref(threeBanks));
     one.join();
     two.join();
+}
+
+// A program without a message loop hears of its replies only while it waits
+// inside the library. When the server dies, the next waiting call tells its
+// transfer of the failure, as for any transfer that failed.
+TEST_F(TransferProcess, ServerDeathReachesTheTransferOfAProgramThatOnlyWaitsInTheLibrary) {
+    add("Slow",
+        "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:5000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;"
+        "[VPLC]DELAY:2000;");
+    const uint16_t h = open("Slow");
+    std::vector<uint8_t> data = pattern(5001, 3);
+    Progress down;
+    ASSERT_EQ(RLYDownloadMemory(h, "D100", nullptr, data.data(), 0, 5001, progressProc, to(down)), 0x0800);
+    const auto servers = rlytest::serverPids();
+    ASSERT_EQ(servers.size(), 1u);
+    ::kill(servers[0], SIGKILL);
+    ASSERT_TRUE(rlytest::waitForNoServer());
+
+    RLYPARAMETERBLOCK* reply = nullptr;
+    EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x8107);
+    EXPECT_TRUE(down.ended()) << "inside the waiting call, without a pump of the caller's";
+    EXPECT_EQ(down.last(), failed(0x8107));
+    EXPECT_EQ(RLYCloseProject(project), 0x0500) << "its PLCs went with the server";
 }

@@ -13,6 +13,7 @@
 
 #include "platform/com/remote/Connection.h"
 #include "platform/com/remote/Endpoint.h"
+#include "platform/com/remote/ServerLock.h"
 #include "platform/files/FileLock.h"
 #include "platform/process/Process.h"
 
@@ -73,40 +74,49 @@ pid_t startServer(const fs::path& program, std::vector<std::pair<std::string, st
 }
 
 // Connects to the shared server of `program`, starting it when none runs.
+// A server that lives holds its lock even while its socket is missing (it
+// listens again shortly, or is ending): its client waits for it rather than
+// start a second one, which would only be turned away.
 std::shared_ptr<Connection> linkToShared(const fs::path& program) {
-    const fs::path endpoint = sharedEndpoint(program);
-    if (auto link = sharedLinks().find(endpoint)) return link;
+    const auto endpoint = sharedEndpoint(program);
+    if (!endpoint) return nullptr;
+    if (auto link = sharedLinks().find(*endpoint)) return link;
     const auto deadline = Clock::now() + startTime();
     const auto lock =
-        files::FileLock::acquire(startLockOf(endpoint), files::FileLock::Mode::Exclusive, startTime());
+        files::FileLock::acquire(startLockOf(*endpoint), files::FileLock::Mode::Exclusive, startTime());
     if (!lock) return nullptr;
-    if (auto link = sharedLinks().find(endpoint)) return link;  // another thread was quicker
+    if (auto link = sharedLinks().find(*endpoint)) return link;  // another thread was quicker
 
-    int fd = connectTo(endpoint);
-    if (fd < 0) {
-        // Nobody listens: what lies there was left by a server that died.
-        ::unlink(endpoint.c_str());
-        const pid_t pid = startServer(program, {});
-        if (pid <= 0) return nullptr;
-        sharedLinks().started(pid);
-        while ((fd = connectTo(endpoint)) < 0) {
-            if (Clock::now() >= deadline || !process::isRunning(pid)) return nullptr;
-            std::this_thread::sleep_for(kRetry);
+    pid_t started = 0;
+    int fd;
+    while ((fd = connectTo(*endpoint)) < 0) {
+        if (Clock::now() >= deadline) return nullptr;
+        if (started) {
+            if (!process::isRunning(started)) return nullptr;
+        } else if (!ServerLock::isHeld(serverLockOf(*endpoint))) {
+            // Nobody listens: what lies there was left by a server that died.
+            ::unlink(endpoint->c_str());
+            started = startServer(program, {});
+            if (started <= 0) return nullptr;
+            sharedLinks().started(started);
         }
+        std::this_thread::sleep_for(kRetry);
     }
     auto link = Connection::open(fd, Role::Client, {});
-    if (link) sharedLinks().keep(endpoint, link);
+    if (link) sharedLinks().keep(*endpoint, link);
     return link;
 }
 
 // Starts a process for one object and takes its connection.
 std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
     static std::atomic<uint32_t> counter{0};
+    const auto folder = socketFolder();
+    if (!folder) return nullptr;
     std::string name = "o";
     name += std::to_string(::getpid());
     name += '-';
     name += std::to_string(counter.fetch_add(1));
-    const fs::path endpoint = socketFolder() / (name + ".sock");
+    const fs::path endpoint = *folder / (name + ".sock");
     ::unlink(endpoint.c_str());
     const int listener = listenAt(endpoint);
     if (listener < 0) return nullptr;

@@ -24,7 +24,15 @@ using std::chrono::milliseconds;
 
 constexpr uint32_t kVersion = 1;
 constexpr uint64_t kMagic = 0x314D4F434F564B4Bull;  // "KKVOCOM1"
-constexpr uint32_t kMaxFrame = 256u << 20;
+constexpr uint32_t kMaxGreeting = 64;
+// Far more than any call of the interfaces carries (parameter blocks of
+// 64 KiB, texts of a few thousand characters, lists of points), and little
+// enough that a peer cannot make us hold much: a larger frame breaks the link.
+constexpr uint32_t kMaxFrame = 16u << 20;
+// What one round of reading takes in before it handles the frames it has.
+constexpr std::size_t kReadRound = 1u << 20;
+// What a peer that does not read may leave waiting to be written to it.
+constexpr std::size_t kMaxBacklog = 8u << 20;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 
@@ -40,6 +48,20 @@ int pollMs(Clock::time_point deadline) {
 }
 
 thread_local PostDone* innermostPostDone = nullptr;
+thread_local uint64_t callingPeer = 0;
+std::atomic<uint64_t> nextLinkId{1};
+
+// Marks the calls the thread runs meanwhile as the peer's of `link`.
+class CallFrom {
+public:
+    explicit CallFrom(uint64_t link) : outer_(std::exchange(callingPeer, link)) {}
+    ~CallFrom() { callingPeer = outer_; }
+    CallFrom(const CallFrom&) = delete;
+    CallFrom& operator=(const CallFrom&) = delete;
+
+private:
+    uint64_t outer_;
+};
 
 // Whether the calling thread may run on more than one processor.
 bool mayRunBeside() {
@@ -49,6 +71,35 @@ bool mayRunBeside() {
     }();
     return more;
 }
+
+// Whether the calling thread looks for a quick answer before it sleeps.
+// That pays while answers come within the look; when they do not (the peer
+// is busy with others, or the machine is, and the look takes the processor
+// the peer needs), the thread sleeps at once for a while before it tries
+// again.
+class QuickLook {
+public:
+    static bool now() {
+        if (!mayRunBeside()) return false;
+        if (skip_ == 0) return true;
+        --skip_;
+        return false;
+    }
+    static void paid(bool answered) {
+        misses_ = answered ? 0 : misses_ + 1;
+        if (misses_ < kMisses) return;
+        misses_ = 0;
+        skip_ = kSkipped;
+    }
+
+private:
+    static constexpr int kMisses = 2;     // looks in a row that found nothing ...
+    static constexpr int kSkipped = 256;  // ... make this many calls sleep at once
+    static thread_local int misses_;
+    static thread_local int skip_;
+};
+thread_local int QuickLook::misses_ = 0;
+thread_local int QuickLook::skip_ = 0;
 
 }  // namespace
 
@@ -63,6 +114,10 @@ PostDone::~PostDone() {
 
 PostCompletion PostDone::take() {
     return innermostPostDone ? std::exchange(innermostPostDone->done_, nullptr) : PostCompletion();
+}
+
+uint64_t callingLink() {
+    return callingPeer;
 }
 
 enum class Connection::Kind : uint8_t {
@@ -88,25 +143,39 @@ struct Connection::Pending {
 Connection::Connection(int fd, Role role, Events events)
     : fd_(fd),
       role_(role),
+      id_(nextLinkId.fetch_add(1)),
       pingInterval_(pingIntervalFor(silence_)),
       events_(std::move(events)),
       lastHeard_(Clock::now()) {
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, Reading reading) {
+std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, Reading reading,
+                                             std::string received) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)));
+    c->inbox_ = std::move(received);
     ucred peer{};
     socklen_t size = sizeof peer;
     if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
         peer.uid != ::geteuid())
         return nullptr;  // the destructor closes fd
-    if (!c->greet()) return nullptr;
     c->ownReader_ = reading == Reading::OwnThread;
+    // A server's owner never waits on a client: what cannot be written at
+    // once waits in the outbox, for the owner's flush().
+    c->deferWrites_ = !c->ownReader_;
+    if (!c->greet()) return nullptr;
     if (c->ownReader_ && !c->start()) return nullptr;
     return c;
+}
+
+Connection::Greeting Connection::greetingIn(std::string_view received) {
+    if (received.size() < 4) return Greeting::Incomplete;
+    uint32_t size = 0;
+    std::memcpy(&size, received.data(), 4);
+    if (size == 0 || size > kMaxGreeting) return Greeting::Bad;
+    return received.size() < 4 + size ? Greeting::Incomplete : Greeting::Complete;
 }
 
 Connection::~Connection() {
@@ -137,12 +206,9 @@ bool Connection::greet() {
     // One frame from the peer within the silence time.
     const auto deadline = Clock::now() + silence_;
     for (;;) {
-        if (inbox_.size() >= 4) {
-            uint32_t size = 0;
-            std::memcpy(&size, inbox_.data(), 4);
-            if (size == 0 || size > 64) return false;
-            if (inbox_.size() >= 4 + size) break;
-        }
+        const Greeting got = greetingIn(inbox_);
+        if (got == Greeting::Bad) return false;
+        if (got == Greeting::Complete) break;
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, pollMs(deadline)) <= 0) return false;
         char buf[128];
@@ -236,12 +302,13 @@ bool Connection::readAvailable() {
 
 bool Connection::readFrames() {
     char buf[65536];
-    for (;;) {
+    for (std::size_t taken = 0; taken < kReadRound;) {
         const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n > 0) {
             inbox_.append(buf, static_cast<std::size_t>(n));
+            taken += static_cast<std::size_t>(n);
             // A short read took all there was; what comes later wakes the
-            // next wait.
+            // next wait (as does what a full round left).
             if (static_cast<std::size_t>(n) < sizeof buf) break;
             continue;
         }
@@ -360,6 +427,7 @@ void Connection::handleCall(WireReader& r, bool posted) {
         return;
     }
     auto run = [self = shared_from_this(), target, slot, args = std::move(args), answer]() {
+        const CallFrom from(self->id_);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -398,6 +466,7 @@ void Connection::handleCreate(WireReader& r) {
     const Guid id = r.guid();
     if (!r.ok()) return;
     auto run = [self = shared_from_this(), callId, classId, id]() {
+        const CallFrom from(self->id_);
         void* raw = nullptr;
         HRESULT hr = self->events_.create ? self->events_.create(classId, id, &raw) : REGDB_E_CLASSNOTREG;
         WireWriter out;
@@ -497,18 +566,19 @@ bool Connection::stopHoldingBack(bool write) {
 }
 
 bool Connection::writeOut() {
-    std::size_t sent = 0;
     const auto deadline = Clock::now() + silence_;
-    while (sent < outbox_.size()) {
+    while (outboxSent_ < outbox_.size()) {
         if (!isOpen()) return false;
-        const ssize_t n =
-            ::send(fd_, outbox_.data() + sent, outbox_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
-            sent += static_cast<std::size_t>(n);
+            outboxSent_ += static_cast<std::size_t>(n);
+            backlogSince_.reset();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (deferWrites_) return keepBacklog();
             pollfd p{fd_, POLLOUT, 0};
             if (::poll(&p, 1, pollMs(deadline)) <= 0) return false;  // the peer stopped reading
             continue;
@@ -516,7 +586,41 @@ bool Connection::writeOut() {
         return false;
     }
     outbox_.clear();
+    outboxSent_ = 0;
+    backlogSince_.reset();
     return true;
+}
+
+// A peer that reads slowly gets what waits for it as soon as it reads again;
+// one that has read nothing for the silence time, or lets too much pile up,
+// is cut off, so that it costs the others nothing.
+bool Connection::keepBacklog() {
+    if (outbox_.size() - outboxSent_ > kMaxBacklog) return false;
+    const auto now = Clock::now();
+    if (!backlogSince_) {
+        backlogSince_ = now;
+        if (events_.backlogged) events_.backlogged();
+    }
+    if (now - *backlogSince_ > silence_) return false;
+    // What was written goes, now and then, rather than at every write.
+    if (outboxSent_ > outbox_.size() / 2) {
+        outbox_.erase(0, outboxSent_);
+        outboxSent_ = 0;
+    }
+    return true;
+}
+
+bool Connection::hasBacklog() {
+    std::lock_guard lock(writeMutex_);
+    return outboxSent_ < outbox_.size();
+}
+
+bool Connection::flush() {
+    std::unique_lock lock(writeMutex_);
+    if (writeOut()) return true;
+    lock.unlock();
+    broken();
+    return false;
 }
 
 void Connection::sendReturn(uint64_t callId, HRESULT hr, const std::string& outs) {
@@ -638,7 +742,9 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // it while giving the processor up for a moment spares this thread a
     // sleep and the peer the wake-up of another processor (on a single one,
     // sleeping lets the peer run just as well).
-    const auto until = Clock::now() + (mayRunBeside() ? kYield : std::chrono::microseconds(0));
+    const bool look = QuickLook::now();
+    const auto until = Clock::now() + (look ? kYield : std::chrono::microseconds(0));
+    bool slept = false;
     for (;;) {
         {
             // The reader thread may have read it before it stood aside.
@@ -648,11 +754,13 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
         if (Clock::now() < until) {
             std::this_thread::yield();
         } else {
+            slept = true;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
         }
         if (!readFrames() || !keepAlive()) broken();
     }
+    if (look) QuickLook::paid(!slept);
     dispatchInline_ = inlined;
 }
 

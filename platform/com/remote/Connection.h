@@ -30,6 +30,10 @@
 // Every wait is bounded: a peer that ends breaks the link at once, and a peer
 // that stops answering (its process stopped, or its apartment thread stuck)
 // breaks it after the silence time; calls then fail with RPC_E_DISCONNECTED.
+// A link whose owner reads it (a server's) never waits to write either: what
+// the peer does not take yet waits for it, and a peer that takes nothing for
+// the silence time, lets too much pile up, or sends a frame larger than any
+// call carries (16 MiB) is cut off.
 //
 // Thread-safe.
 
@@ -81,6 +85,10 @@ private:
     PostDone* outer_;
 };
 
+// The link whose peer made the call that the calling thread runs (an id
+// that no other link of the process has had), or 0 outside such a call.
+uint64_t callingLink();
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Objects the server side makes for Create requests; runs on the
@@ -94,15 +102,22 @@ public:
         std::function<void()> lastExportGone;  // the peer released everything we handed out
         std::function<void()> lastProxyGone;   // we released everything the peer handed us
         std::function<bool()> apartmentAlive;  // server: false while the main thread is stuck
+        // Reading::ByOwner: what was written waits for flush() (any thread).
+        std::function<void()> backlogged;
     };
 
     enum class Reading { OwnThread, ByOwner };
 
     // Takes over `fd` (connected, blocking or not) and greets the peer; null
     // when the greeting fails within the silence time or the peer is another
-    // user.
+    // user. `received`: what the peer sent already (its greeting, read by
+    // the owner without waiting, see greetingIn()).
     static std::shared_ptr<Connection> open(int fd, Role role, Events events,
-                                            Reading reading = Reading::OwnThread);
+                                            Reading reading = Reading::OwnThread, std::string received = {});
+
+    // Whether the bytes a peer sent hold its whole greeting.
+    enum class Greeting { Incomplete, Bad, Complete };
+    static Greeting greetingIn(std::string_view received);
 
     ~Connection();
     Connection(const Connection&) = delete;
@@ -121,6 +136,12 @@ public:
     // owner's thread) when it is readable; false once the link is broken.
     int socket() const { return fd_; }
     bool readAvailable();
+    // Reading::ByOwner: writes never wait for the peer. What it has not
+    // taken yet waits here (the link breaks when too much waits, or nothing
+    // was taken for the silence time); flush() writes what the socket takes
+    // (when it is writable), false once the link is broken.
+    bool hasBacklog();
+    bool flush();
 
     // Runs `broken` on the calling thread, through its queue, when the link
     // breaks (at once when it is broken already); an id for unwatch().
@@ -183,6 +204,9 @@ private:
     bool stopHoldingBack(bool write);
     // Writes the outbox (writeMutex_ held); false when the peer stopped reading.
     bool writeOut();
+    // What is left of the outbox waits for flush() (writeMutex_ held);
+    // false when the peer is to be cut off.
+    bool keepBacklog();
     void broken();
     void dropExports();
     // Sends a request and waits for its answer; false when the link broke first.
@@ -209,6 +233,7 @@ private:
 
     const int fd_;
     const Role role_;
+    const uint64_t id_;
     const std::chrono::milliseconds silence_ = silenceTime();
     const std::chrono::milliseconds pingInterval_;
     Events events_;
@@ -228,8 +253,11 @@ private:
     // thread runs at once instead of going round its queue.
     bool dispatchInline_ = false;
 
-    std::mutex writeMutex_;  // guards writes to fd_ and what follows
-    std::string outbox_;     // frames not written yet
+    std::mutex writeMutex_;       // guards writes to fd_ and what follows
+    std::string outbox_;          // frames not written yet ...
+    std::size_t outboxSent_ = 0;  // ... after those bytes
+    bool deferWrites_ = false;    // set before the link is shared
+    std::optional<std::chrono::steady_clock::time_point> backlogSince_;
     // The thread whose frames wait in the outbox until the call it runs at
     // once has ended (its answers then leave together and wake the peer once).
     queue::ThreadId holdingBack_ = 0;

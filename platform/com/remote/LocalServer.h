@@ -13,12 +13,20 @@
 //         return server.run();  // or a Qt event loop with the queue pump
 //     }
 //
-// Shared: listens at the program's socket for this user; ends (posts a quit
-// message to the main thread) when no client has been connected for the
-// linger time (KIVO_COM_LINGER_MS, else 5 s). Its main thread reads the
-// clients' sockets itself in run(), so a call reaches the object without a
-// hop between threads; while it is busy, nothing is read, and a main thread
-// stuck for the silence time lets its clients give up.
+// Shared: one per user and program. It holds a lock beside its socket for
+// as long as it runs (a second one that finds it held does not start) and
+// listens at the program's socket; it ends (posts a quit message to the
+// main thread) when no client has been connected for the linger time
+// (KIVO_COM_LINGER_MS, else 5 s), when its folder is removed, or on the stop
+// signals that blockStopSignals() handed it; ending in order, it removes
+// its socket and its lock. A socket file that is removed while it runs is
+// made again. Its main thread reads the clients' sockets itself in run(),
+// so a call reaches the object without a hop between threads; while it is
+// busy, nothing is read, and a main thread stuck for the silence time lets
+// its clients give up. The main thread never waits on a client: a new
+// connection's greeting is awaited by the thread that accepts, beside the
+// others, and what a client does not read waits for it alone (the
+// connection is cut when too much waits).
 //
 // Per-object: connects to the client named by KIVO_COM_ENDPOINT and ends when
 // that client releases the object or goes. Its link reads on a thread of its
@@ -35,14 +43,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/com/Registration.h"
 #include "platform/com/remote/Connection.h"
+#include "platform/com/remote/ServerLock.h"
 
 namespace platform::com::remote {
 
@@ -55,6 +68,10 @@ public:
 
     // True when the command line asks the program to serve ("-Embedding" or "/Embedding").
     static bool startedForEmbedding(int argc, char** argv);
+    // Blocks SIGTERM, SIGINT and SIGHUP for the calling thread and the
+    // threads it starts from now on, so that a shared server started later
+    // ends in order on them. First thing in main(), before any thread.
+    static void blockStopSignals();
 
     LocalServer();
     ~LocalServer();
@@ -63,7 +80,9 @@ public:
 
     // On the main thread. False when the socket cannot be had (for a shared
     // server: another one already serves this user) or the client cannot
-    // be reached.
+    // be reached. A shared server holds its lock until the object goes: a
+    // program lets it go only once it has let go of everything it serves
+    // with, so that a server that follows finds all of it free.
     bool start(const Options& options);
     // Runs the main thread's queue, and for a shared server its clients'
     // sockets, until the server ends; the exit code.
@@ -73,22 +92,51 @@ public:
 
 private:
     enum class Served { Clients, Extra, Quit };
+    // A connection whose peer has not greeted yet.
+    struct Greeting {
+        int fd;
+        std::string received;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    bool startShared();
+    bool listen();
     // One round of the main thread: waits for a client's socket, `extraFd`
     // (when not -1) or a message, and handles what came.
     Served serve(int extraFd);
+    // Reads the clients' sockets that are ready, waiting up to `timeout`
+    // ms (-1: until one is, or a message comes) for one.
+    void readReady(int timeout);
     bool serveUntilReadable(int fd);
     void acceptLoop();
+    void accept(std::vector<Greeting>& greetings);
+    // Reads what a greeting peer sent; false when it is done with (linked or turned away).
+    bool hear(Greeting& greeting);
+    void admit(std::shared_ptr<Connection> link);
+    // Whether the server may go on: its folder is the one it started in,
+    // and its lock and socket are in place (made again when removed).
+    bool watchEndpoint();
+    bool tookStopSignal();
     void beatLoop();
     bool tryToEnd();
+    // Stops listening and removes the socket (when it is still ours).
+    void closeListener();
     void ended();
     Connection::Events events();
     void wake();
-    std::vector<std::shared_ptr<Connection>> ownerRead() const;
+    std::vector<std::shared_ptr<Connection>> backlogged() const;
 
     Options options_;
     queue::ThreadId main_ = 0;
+    std::filesystem::path endpoint_;  // shared: the socket, fixed at the start
+    std::optional<ServerLock> lock_;
+    dev_t folderDevice_ = 0;  // the socket's folder and the socket as made
+    ino_t folderInode_ = 0;
+    ino_t socketInode_ = 0;
     int listener_ = -1;
     int wakeFd_ = -1;
+    int signalFd_ = -1;
+    int readyFd_ = -1;  // shared: an epoll set of the clients' sockets and the main thread's queue
     std::atomic<bool> stopping_{false};
     std::atomic<bool> ended_{false};
     std::shared_ptr<std::atomic<int64_t>> beat_;  // when the main thread last took a beat (steady ms)
@@ -97,7 +145,8 @@ private:
     std::thread acceptor_;
     std::thread beater_;
     mutable std::mutex mutex_;  // guards links_ and idleSince_
-    std::set<std::shared_ptr<Connection>> links_;
+    // By socket; a link leaves readyFd_ as it leaves the map.
+    std::map<int, std::shared_ptr<Connection>> links_;
     std::chrono::steady_clock::time_point idleSince_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -192,4 +193,46 @@ TEST(SharedMemory, OddAndLongNamesStayDistinct) {
         EXPECT_FALSE(again.open(names[i], SharedMemory::Access::ReadOnly));
         EXPECT_EQ(again.size(), 16 + i);
     }
+}
+
+// Names are predictable: an object under one of them that another user made,
+// or that other users may open, is never used, whatever it holds.
+TEST(SharedMemory, ObjectOpenToOthersOrOfAnotherUserIsRefused) {
+    const std::string name = SharedObject::systemName(SharedObject::Kind::Memory, "RLY_SERVER_DATA");
+    SharedMemory m;
+    auto planted = [&](mode_t mode) {
+        const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
+        EXPECT_GE(fd, 0);
+        ::fchmod(fd, mode);  // past the umask
+        return fd;
+    };
+    int fd = planted(0644);
+    EXPECT_EQ(m.create("RLY_SERVER_DATA", kServerDataSize), Error::NotOwned);
+    EXPECT_EQ(m.open("RLY_SERVER_DATA", SharedMemory::Access::ReadOnly), Error::NotOwned);
+    EXPECT_FALSE(m.isOpen());
+    ::close(fd);
+    ::shm_unlink(name.c_str());
+
+    if (::geteuid() != 0) GTEST_SKIP() << "making an object of another user needs root";
+    fd = planted(0600);
+    ASSERT_EQ(::fchown(fd, 65534, 65534), 0);
+    EXPECT_EQ(m.create("RLY_SERVER_DATA", kServerDataSize), Error::NotOwned);
+    ::close(fd);
+    ::shm_unlink(name.c_str());
+}
+
+TEST(SharedMemory, OneHandleHoldsTheObjectAloneUntilItCloses) {
+    SharedMemory first, second;
+    ASSERT_FALSE(first.create("RLY_SERVER_DATA", kServerDataSize));
+    ASSERT_FALSE(second.create("RLY_SERVER_DATA", kServerDataSize));
+    EXPECT_FALSE(first.holdAlone());
+    EXPECT_EQ(second.holdAlone(), Error::Held);
+    ChildProcess other([](ChildProcess&) {
+        SharedMemory view;
+        if (view.open("RLY_SERVER_DATA", SharedMemory::Access::ReadWrite)) return 1;
+        return view.holdAlone() == Error::Held ? 0 : 2;
+    });
+    EXPECT_EQ(other.exitCode(), 0);
+    first.close();
+    EXPECT_FALSE(second.holdAlone());
 }

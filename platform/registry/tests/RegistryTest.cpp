@@ -70,6 +70,16 @@ TEST(Registry, KeysAndTypedValues) {
     EXPECT_TRUE(fs::exists(platform::places::registryDir() / "HKEY_CURRENT_USER.hive"));
 }
 
+// The user's settings (the middleware's among them) are no one else's to read.
+TEST(Registry, HivesAndTheirFolderAreTheUsersAlone) {
+    ASSERT_EQ(setValue(HKLM, kSystem, "PATH", "/opt/rly20"s), Status::Ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(machineFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(platform::places::registryDir().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST(Registry, ValuesWrittenTogetherReplaceTheHiveOnce) {
     ASSERT_EQ(setValue(HKLM, kSystem, "Before", "x"s), Status::Ok);
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

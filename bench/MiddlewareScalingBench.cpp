@@ -1,0 +1,196 @@
+// The middleware server shared by many programs: 1, 2, 4, 8, 16 and 32
+// client processes, each looping small RLYPLCCommandEx round trips on a
+// virtual PLC of its own, all against one server, in one run. Reported for
+// each count: the replies per second of all of them together, its ratio to
+// one client's (goal: growing up to the processors given, and never more
+// than 10 % below the best of a smaller count), and the 99th percentile of
+// a round trip's time. The counts take turns, round after round, so that a
+// machine whose load changes meanwhile weighs on all of them alike; each
+// count's median round is reported.
+//
+// Each client is this program again, as a child: it opens its PLC, waits
+// for the common start, loops until the common end, and reports its
+// replies and each round trip's time in a file it is given. This process
+// keeps the server running (and warm) between the counts; everything runs
+// under a folder of its own. Run it on the processors it may use
+// (taskset -c 0,1 ...): the server and the clients inherit them.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/RlyapiApp.h"
+#include "middleware/server/Installation.h"
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+#include "platform/text/Text.h"
+#include "rlyapi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// --scaling-client=<port> <start ns> <end ns> <report file>
+constexpr const char* kChildOption = "--scaling-client=";
+constexpr int kCounts[] = {1, 2, 4, 8, 16, 32};
+constexpr std::chrono::seconds kRun{2};
+constexpr int kRounds = 3;
+
+int64_t monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void sleepUntil(int64_t ns) {
+    const int64_t left = ns - monotonicNs();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+}
+
+// One client: its round trips between `start` and `end`; the report holds
+// the time it measured (ns), then each round trip's time (ns), one a line.
+int runClient(int port, int64_t start, int64_t end, const char* report) {
+    // A program of its own, as the server's clients are: its own session
+    // (where the scheduler shares the processors out by session, its own share).
+    ::setsid();
+    if (RLYInitialize() != 0) return 1;
+    CRLYInstance* instance = CRlyapiApp::Get().GetInstance();
+    uint16_t plc = 0;
+    uint32_t scratch = 0;
+    const std::u16string config = platform::text::toUtf16("[DRVR]PORT:VIRTUAL" + std::to_string(port) + ";");
+    instance->m_spComms->OpenPLC(config.c_str(), 1, &plc, &scratch);
+    if (!plc) return 2;
+    // The virtual PLCs' echo command with a small block.
+    uint8_t block[] = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+    std::vector<int64_t> trips;
+    trips.reserve(1 << 20);
+    sleepUntil(start);
+    const int64_t began = monotonicNs();
+    for (int64_t now = began; now < end;) {
+        RLYPARAMETERBLOCK* reply = nullptr;
+        if (RLYPLCCommandEx(plc, 0xF000, reinterpret_cast<RLYPARAMETERBLOCK*>(block), &reply) != 0x0A00)
+            return 3;
+        RLYDeleteParameterBlock(reply);
+        const int64_t after = monotonicNs();
+        trips.push_back(after - now);
+        now = after;
+    }
+    const int64_t measured = monotonicNs() - began;
+    instance->m_spComms->ClosePLC(plc);
+    RLYUninitialize();
+    std::ofstream out(report);
+    out << measured << '\n';
+    for (const int64_t t : trips) out << t << '\n';
+    return out ? 0 : 4;
+}
+
+struct Result {
+    double repliesPerSecond = 0;
+    std::vector<int64_t> trips;  // ns
+};
+
+// `count` clients at once; nullopt when one of them failed.
+std::optional<Result> runClients(int count) {
+    const int64_t start = monotonicNs() + 1000000000 + int64_t{count} * 100000000;
+    const int64_t end = start + std::chrono::nanoseconds(kRun).count();
+    std::vector<pid_t> children;
+    std::vector<fs::path> reports;
+    for (int i = 0; i < count; ++i) {
+        reports.push_back(platform::places::tempDir() / ("scaling-" + std::to_string(i)));
+        platform::process::Command command;
+        command.program = fs::read_symlink("/proc/self/exe");
+        command.arguments = {kChildOption + std::to_string(i + 1), std::to_string(start), std::to_string(end),
+                             reports.back().string()};
+        std::error_code ec;
+        children.push_back(platform::process::start(command, ec));
+    }
+    bool ok = true;
+    for (const pid_t child : children) {
+        ok = child > 0 && platform::process::waitForExit(child, std::chrono::seconds(60)) && ok;
+        ok = ok && platform::process::exitCode(child) == 0;
+    }
+    Result result;
+    for (const fs::path& report : reports) {
+        std::ifstream in(report);
+        int64_t measured = 0;
+        in >> measured;
+        std::size_t replies = 0;
+        for (int64_t t; in >> t; ++replies) result.trips.push_back(t);
+        if (measured > 0)
+            result.repliesPerSecond += static_cast<double>(replies) * 1e9 / static_cast<double>(measured);
+        std::error_code ec;
+        fs::remove(report, ec);
+    }
+    if (!ok || result.trips.empty()) return std::nullopt;
+    return result;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double p99Us(std::vector<int64_t>& trips) {
+    const auto p99 = trips.begin() + static_cast<std::ptrdiff_t>(trips.size() * 99 / 100);
+    std::nth_element(trips.begin(), p99, trips.end());
+    return static_cast<double>(*p99) / 1000;
+}
+
+void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
+    middleware::install(platform::places::installDir() / "kivo-middleware");
+    // Keeps the server running between the counts.
+    if (RLYInitialize() != 0) return state.SkipWithError("no middleware server");
+    for (auto _ : state) {
+        std::vector<std::vector<double>> rates(std::size(kCounts));
+        std::vector<std::vector<int64_t>> trips(std::size(kCounts));
+        for (int round = 0; round < kRounds; ++round)
+            for (std::size_t i = 0; i < std::size(kCounts); ++i) {
+                auto result = runClients(kCounts[i]);
+                if (!result) return state.SkipWithError("a client failed");
+                rates[i].push_back(result->repliesPerSecond);
+                trips[i].insert(trips[i].end(), result->trips.begin(), result->trips.end());
+            }
+        const double one = median(rates[0]);
+        double best = 0;
+        for (std::size_t i = 0; i < std::size(kCounts); ++i) {
+            const double rate = median(rates[i]);
+            const std::string n = std::to_string(kCounts[i]);
+            state.counters["replies_per_s_" + n] = rate;
+            state.counters["ratio_" + n] = rate / one;
+            state.counters["of_best_smaller_" + n] = best > 0 ? rate / best : 1;
+            state.counters["p99_us_" + n] = p99Us(trips[i]);
+            best = std::max(best, rate);
+        }
+    }
+    RLYUninitialize();
+}
+BENCHMARK(BM_ClientProcessesAgainstOneServer)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0)
+        return runClient(std::atoi(argv[1] + std::strlen(kChildOption)), std::atoll(argv[2]),
+                         std::atoll(argv[3]), argv[4]);
+    std::string root = (fs::temp_directory_path() / "kivo-bench-XXXXXX").string();
+    if (!mkdtemp(root.data())) return 1;
+    setenv("KIVO_ROOT", root.c_str(), 1);
+    setenv("KIVO_COM_LINGER_MS", "200", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(root);
+    return 0;
+}

@@ -1,0 +1,248 @@
+// The server process against clients that misbehave: connections that never
+// greet, peers that never read what they are sent, frames larger than
+// anything the link carries, and a socket file removed under a running
+// server; and how the server ends: in order on a stop signal, and at once
+// when its folder is removed. One misbehaving program must neither stall the
+// user's others nor make a second server.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/ServerDataView.h"
+#include "platform/com/Creation.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/com/remote/Connection.h"
+#include "platform/com/remote/Endpoint.h"
+#include "platform/ipc/SharedObject.h"
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+#include "protocol/IRLYDbms.h"
+#include "protocol/Remoting.h"
+#include "protocol/ServerIds.h"
+#include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "testing/TestRoot.h"
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+namespace remote = platform::com::remote;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+fs::path endpoint() {
+    return remote::sharedEndpoint(kivo::testing::binDir() / "kivo-middleware").value_or(fs::path());
+}
+
+// A frame of the link as it travels: its length (the kind byte and the
+// payload), the kind, the payload.
+std::string frame(uint8_t kind, const std::string& payload) {
+    const auto size = static_cast<uint32_t>(payload.size() + 1);
+    std::string bytes(reinterpret_cast<const char*>(&size), 4);
+    bytes += static_cast<char>(kind);
+    return bytes + payload;
+}
+
+constexpr uint8_t kHello = 1, kPing = 10;
+
+// A client that speaks the link's bytes itself: it greets as the library
+// does, and then does what the library never does.
+class RawClient {
+public:
+    RawClient() : fd_(remote::connectTo(endpoint())) {}
+    ~RawClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+
+    // Says hello ("KKVOCOM1", version 1, the client's role) and waits for the welcome.
+    bool greet() {
+        const uint64_t magic = 0x314D4F434F564B4Bull;
+        const uint32_t version = 1;
+        std::string hello(reinterpret_cast<const char*>(&magic), 8);
+        hello.append(reinterpret_cast<const char*>(&version), 4);
+        hello += '\x01';
+        if (!send(frame(kHello, hello))) return false;
+        std::string welcome;
+        while (welcome.size() < 4 + 14) {
+            pollfd p{fd_, POLLIN, 0};
+            char buf[64];
+            if (::poll(&p, 1, 5000) <= 0) return false;
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) return false;
+            welcome.append(buf, static_cast<std::size_t>(n));
+        }
+        return welcome[4] == 2;
+    }
+    // Sends all of `bytes` within a few seconds.
+    bool send(const std::string& bytes) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n =
+                ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN) return false;
+            pollfd p{fd_, POLLOUT, 0};
+            if (Clock::now() > deadline || ::poll(&p, 1, 100) < 0) return false;
+        }
+        return true;
+    }
+    // Whether the server broke the link within `limit` (what it sent is dropped).
+    bool closedWithin(std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return true;
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+// The time a well-behaved client of this process takes for a call that
+// reaches the server's main thread.
+Clock::duration callTime() {
+    const auto start = Clock::now();
+    uint32_t clients = 0;
+    EXPECT_EQ(RLYGetSystemConfig(3, &clients), 0x0500);
+    return Clock::now() - start;
+}
+
+class MisbehavingClients : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rlytest::installServer();
+        ASSERT_EQ(RLYInitialize(), 0);
+    }
+    void TearDown() override {
+        while (RLYUninitialize() == 0) {
+        }
+        remote::disconnectSharedServers();
+        EXPECT_TRUE(rlytest::waitForNoServer());
+    }
+};
+
+}  // namespace
+
+TEST_F(MisbehavingClients, ConnectionsThatNeverGreetDelayNoOne) {
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(silent.back()->connected());
+    }
+    // A new program's link, made and used while they keep silent.
+    const auto start = Clock::now();
+    const int fd = remote::connectTo(endpoint());
+    ASSERT_GE(fd, 0);
+    const auto link = remote::Connection::open(fd, remote::Role::Client, {});
+    ASSERT_TRUE(link);
+    void* raw = nullptr;
+    ASSERT_EQ(link->create(middleware::CLSID_RLYDbms, middleware::IRLYDbms::iid, &raw), com::S_OK);
+    auto dbms = com::ComPtr<middleware::IRLYDbms>::adopt(static_cast<middleware::IRLYDbms*>(raw));
+    uint32_t clients = 0;
+    EXPECT_EQ(com::codeOf(dbms->GetSystemConfig(3, &clients)), 0x0500);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    dbms.reset();
+    link->close();
+}
+
+TEST_F(MisbehavingClients, PeersThatNeverReadStallOnlyThemselves) {
+    // Each asks for more answers than its socket takes (some 200 KiB), and
+    // reads none.
+    std::string pings;
+    for (int i = 0; i < 60000; ++i) pings += frame(kPing, {});
+    RawClient first, second;
+    ASSERT_TRUE(first.greet());
+    ASSERT_TRUE(second.greet());
+    ASSERT_TRUE(first.send(pings));
+    ASSERT_TRUE(second.send(pings));
+    for (int i = 0; i < 20; ++i) EXPECT_LT(callTime(), std::chrono::seconds(2)) << "call " << i;
+}
+
+TEST_F(MisbehavingClients, FrameLargerThanTheLinkCarriesBreaksThatLinkAlone) {
+    RawClient big;
+    ASSERT_TRUE(big.greet());
+    const uint32_t size = 200u << 20;
+    std::string header(reinterpret_cast<const char*>(&size), 4);
+    big.send(header + std::string(1 << 20, '\x04'));  // cut off half way, as it should be
+    EXPECT_TRUE(big.closedWithin(std::chrono::seconds(5)));
+    EXPECT_LT(callTime(), std::chrono::seconds(2));
+}
+
+// Whatever removed it, a running server is found again: the next program
+// reaches it rather than starting a second server, which would share out
+// the same reply memory.
+TEST_F(MisbehavingClients, ServerWhoseSocketWasRemovedStaysTheOnlyOne) {
+    const auto first = rlytest::serverPids();
+    ASSERT_EQ(first.size(), 1u);
+    std::string name = (platform::places::homeDir() / "Plant.rly").string();
+    const std::string path = name;
+    name.resize(1025);
+    uint16_t h = 0;
+    ASSERT_EQ(RLYOpenProject(0, nullptr, name.data(), 5, &h), 0x0500);
+    ASSERT_TRUE(fs::remove(endpoint()));
+
+    std::error_code ec;
+    const pid_t client = platform::process::start({"rlyapi_project_client", {path}, {}, {}}, ec);
+    ASSERT_GT(client, 0);
+    ASSERT_TRUE(platform::process::waitForExit(client, std::chrono::seconds(30)));
+    EXPECT_EQ(platform::process::exitCode(client), 0) << "it found this process's open of the project";
+    EXPECT_EQ(rlytest::serverPids(), first);
+    EXPECT_TRUE(fs::exists(endpoint())) << "listening again";
+    EXPECT_EQ(RLYCloseProject(h), 0x0500);
+}
+
+TEST_F(MisbehavingClients, StopSignalEndsTheServerInOrderAndItsFolderGoingEndsItAtOnce) {
+    // The library's view of the reply memory would keep it alive; this
+    // process holds a plain link only.
+    while (RLYUninitialize() == 0) {
+    }
+    remote::disconnectSharedServers();
+    ASSERT_TRUE(rlytest::waitForNoServer());
+    CloseServerData();
+    middleware::registerRemoteInterfaces();
+    const fs::path shm = "/dev/shm" + platform::ipc::SharedObject::systemName(
+                                          platform::ipc::SharedObject::Kind::Memory, "RLY_SERVER_DATA");
+    com::ComPtr<middleware::IRLYDbms> dbms;
+    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
+    ASSERT_EQ(rlytest::serverPids().size(), 1u);
+    EXPECT_TRUE(fs::exists(shm));
+    EXPECT_TRUE(fs::exists(remote::serverLockOf(endpoint())));
+    platform::process::requestClose(rlytest::serverPids()[0]);  // SIGTERM
+    ASSERT_TRUE(rlytest::waitForNoServer());
+    EXPECT_FALSE(fs::exists(endpoint()));
+    EXPECT_FALSE(fs::exists(remote::serverLockOf(endpoint())));
+    EXPECT_FALSE(fs::exists(shm));
+    dbms.reset();
+    remote::disconnectSharedServers();
+
+    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
+    const fs::path folder = endpoint().parent_path();
+    fs::remove_all(folder);
+    const auto start = Clock::now();
+    ASSERT_TRUE(rlytest::waitForNoServer()) << "a client still holds an object";
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(fs::exists(folder)) << "nothing was made again";
+    dbms.reset();
+    remote::disconnectSharedServers();
+}
