@@ -8,9 +8,9 @@
 // no gains, and a store error after OK.
 
 #include <QAbstractButton>
-#include <functional>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
@@ -74,10 +74,14 @@ private:
                 registers << QString::fromStdString(sent.substr(3, 4));
         return registers;
     }
-    int CodedRequests(const char* head) {
+    // Coded requests the drive received in `mode` with op-code `op` (two
+    // hexadecimal digits) whose data begin with `data`.
+    int CodedRequests(char mode, const std::string& op, const std::string& data = {}) {
         int count = 0;
         for (const std::string& sent : ReceivedAfter(*drive, 0))
-            if (sent.rfind(head, 0) == 0) ++count;
+            if (sent.size() > 7 && sent[0] == 'N' && sent[2] == mode && sent.substr(5, 2) == op &&
+                sent.compare(7, data.size(), data) == 0)
+                ++count;
         return count;
     }
     CGridCtrl& Grid() { return *frame->GetParameterGrid(); }
@@ -206,8 +210,8 @@ private slots:
             QVERIFY(f.RunUntil([this] { return Count("01") == 1; }, 3000));
             QCOMPARE(Registers('1'), kResultRegisters);
             QCOMPARE(Register(0x01A0), std::uint16_t{50});  // fine tuning starts lower
-            QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDC_AUTOTUNE_STOP); }, 300));
-            QCOMPARE(Label(tuning), QString("Autotuning in progress"));
+            QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 300));
+            QVERIFY(Enabled(tuning, IDC_AUTOTUNE_STOP));
             QVERIFY(!Enabled(tuning, IDC_AUTOTUNE_CONTINUE));
             QVERIFY(!Enabled(tuning, IDOK));
             QVERIFY(tuning.IsAnimating());
@@ -241,7 +245,7 @@ private slots:
         StartFine(script);
         script.runDialog(IDD_AUTOTUNING, [this](CDialog& dialog) {
             auto& tuning = static_cast<CAutotuningDlg&>(dialog);
-            QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDC_AUTOTUNE_STOP); }, 3000));
+            QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 3000));
             Click(tuning, IDC_AUTOTUNE_STOP);
             QVERIFY(tuning.m_bStop);
             QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning process has been stopped"; }, 300));
@@ -253,14 +257,15 @@ private slots:
             QVERIFY(!Enabled(tuning, IDC_AUTOTUNE_CONTINUE));
             QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 300));
             QCOMPARE(Count("04"), 1);
-            const int stops = CodedRequests("N0254");
+            const int stops = CodedRequests('2', "54");
             QTest::keyClick(tuning.m_grid, Qt::Key_F9);
             QVERIFY(f.RunUntil([this] { return Count("05") == 2; }, 100));
-            QCOMPARE(CodedRequests("N0254"), stops);
+            QCOMPARE(CodedRequests('2', "54"), stops);
 
             tuning.OnCancel();
             QVERIFY(tuning.m_bCancel);
-            QVERIFY(f.RunUntil([this] { return Count("08") == 1 && CodedRequests("N064817") == 1; }, 200));
+            QVERIFY(
+                f.RunUntil([this] { return Count("08") == 1 && CodedRequests('6', "48", "17") == 1; }, 200));
             QVERIFY(f.RunUntil([this] { return Link().m_bLineFree; }));
             QVERIFY(frame->m_pAutotuneDlg);  // the drive said -2
             QVERIFY(f.RunUntil([this] { return !frame->m_pAutotuneDlg; }, 300));
