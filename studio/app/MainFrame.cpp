@@ -407,7 +407,7 @@ void CMainFrame::OnStopKey() {
     // A jog stops at once, so that its repeat cannot start it again.
     if (m_pJogDlg) m_pJogDlg->StopJog();
     PostMessage(WM_COMMAND, ID_STOP);
-    if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
+    if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_bAbort = true;
 }
 
 void CMainFrame::OnViewWorkspace() {
