@@ -100,7 +100,7 @@ TEST(AutotuneGains, ClampAndEncoderFlag) {
     EXPECT_FALSE(EncoderFlag("0000", "0001"));
     EXPECT_TRUE(EncoderFlag("0100", "0001"));
     EXPECT_TRUE(EncoderFlag("0000", "000D"));
-    EXPECT_TRUE(EncoderFlag("0000", "0D00"));
+    EXPECT_TRUE(EncoderFlag("0000", "00D0"));
     EXPECT_FALSE(EncoderFlag("0000", "0D11"));  // "0D" only from the second character on
 }
 
