@@ -8,6 +8,7 @@
 // no gains, and a store error after OK.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
@@ -258,7 +259,8 @@ private slots:
             QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 300));
             QCOMPARE(Count("04"), 1);
             const int stops = CodedRequests('2', "54");
-            QTest::keyClick(tuning.m_grid, Qt::Key_F9);
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : &tuning, Qt::Key_F9);
             QVERIFY(f.RunUntil([this] { return Count("05") == 2; }, 100));
             QCOMPARE(CodedRequests('2', "54"), stops);
 
