@@ -107,16 +107,18 @@ bool CMainFrame::AutotuneSetupRead() {
     return true;
 }
 
+// Without a tuning window (or, for a write, the set-up) nothing waits for
+// the reply, and the request ends.
 bool CMainFrame::AutotuneRegisterRead() {
-    return Continue(this, WM_AUTOTUNE_READ_REPLY);
+    return m_pAutotuneDlg && Continue(this, WM_AUTOTUNE_READ_REPLY);
 }
 
 bool CMainFrame::AutotuneRegisterWritten() {
-    return Continue(this, WM_AUTOTUNE_WRITE_REPLY);
+    return (m_pAutotuneDlg || m_pAutotuneSetupDlg) && Continue(this, WM_AUTOTUNE_WRITE_REPLY);
 }
 
 bool CMainFrame::AutotuneStatusAnswered() {
-    return Continue(this, WM_AUTOTUNE_STATUS_REPLY);
+    return m_pAutotuneDlg && Continue(this, WM_AUTOTUNE_STATUS_REPLY);
 }
 
 void CMainFrame::AutotuneCancelAnswered(bool bBusy) {
