@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/chart/ChartAxisMath.h"
 #include "studio/tuning/AnalysisFile.h"
 #include "studio/tuning/AnalysisMath.h"
 
@@ -51,11 +52,12 @@ TEST(AnalysisMath, GainPhaseAndFiniteRanges) {
     EXPECT_FALSE(FiniteRange({}));
 }
 
+// The chart control's AUTO scale on the analysis's stored ranges.
 TEST(AnalysisMath, AutoScaleStep) {
     const std::pair<AxisRange, int> cases[] = {
         {{-40, 40}, 10}, {{-170, 170}, 36}, {{-62.5, 12}, 14}, {{-3, 80.2}, 18}, {{0, 0}, 2}};
     for (const auto& [range, step] : cases)
-        EXPECT_EQ(AutoScaleStep(range), step) << range.min << " " << range.max;
+        EXPECT_EQ(framework::ChartAutoScaleStep(range.min, range.max), step) << range.min << " " << range.max;
 }
 
 TEST(AnalysisMath, ZoomWindows) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
+
+#include "framework/chart/ChartZoom.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ std::optional<AxisRange> FiniteRange(const std::vector<double>& values) {
     return range;
 }
 
-int AutoScaleStep(const AxisRange& stored) {
-    const double v = std::fabs(stored.max) > std::fabs(stored.min) ? stored.max : stored.min;
-    return static_cast<int>(2 * (std::fabs(std::floor(v)) + 10) / 10);
-}
-
 ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep) {
     ZoomWindow window;
     window.xMin = nFirst == 1 ? frequencyStep : (nFirst - 1) * frequencyStep;
@@ -69,10 +65,12 @@ bool ZoomLevels::Begin(int nFirst) {
 }
 
 bool ZoomLevels::End(int nLast) {
-    auto& [first, last] = m_levels[static_cast<std::size_t>(m_nCurrent)];
-    last = nLast;
-    if (first > last) std::swap(first, last);
-    if (last - first >= 2) return true;
+    auto& level = m_levels[static_cast<std::size_t>(m_nCurrent)];
+    const std::optional<framework::ZoomWindow> window = framework::ChartZoomWindow(level.first, nLast);
+    if (window) {
+        level = {window->nFirst, window->nLast};
+        return true;
+    }
     --m_nCurrent;
     return false;
 }

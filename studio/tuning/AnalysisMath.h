@@ -2,12 +2,17 @@
 
 // The arithmetic of the mechanical analysis, window-free: the measurement's
 // frequency range from its sampling time, a frequency point's gain and
-// phase, the axis ranges of the curves, the AUTO scale of an axis, and the
-// zoom windows along the frequency axis with their 24 levels.
+// phase, the axis ranges of the curves, and the zoom windows along the
+// frequency axis with their 24 levels. The AUTO scale and the selection of
+// a zoom window are the chart control's (framework/chart/ChartAxisMath.h,
+// ChartZoom.h).
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "framework/chart/ChartZoom.h"
 
 // 80 % of the Nyquist frequency of the sampling time (setting x cycle, µs).
 double AnalysisEndFrequency(int nSamplingSetting, int nSamplingCycleUs);
@@ -26,10 +31,6 @@ struct AxisRange {
 // minus infinity and is not drawn); nullopt when there is none.
 std::optional<AxisRange> FiniteRange(const std::vector<double>& values);
 
-// Axis units per division of an axis in AUTO scale: the axis spans ten
-// divisions around 0 that hold the larger end of the stored range.
-int AutoScaleStep(const AxisRange& stored);
-
 // The frequency axis of a zoom window of points first..last (from 1).
 struct ZoomWindow {
     double xMin = 0;
@@ -42,7 +43,7 @@ ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep);
 // to level 23.
 class ZoomLevels {
 public:
-    static constexpr int kLevels = 24;
+    static constexpr int kLevels = framework::kChartZoomLevels;
     static constexpr int kFirstWindowLast = 410;
 
     ZoomLevels();
@@ -52,7 +53,8 @@ public:
     // kept and the full flag set, when level 23 is reached.
     bool Begin(int nFirst);
     // The release at `nLast`: the level is kept (first and last in order)
-    // when they are at least 2 points apart, else dropped; whether it was kept.
+    // when the selection holds at least three points (ChartZoomWindow),
+    // else dropped; whether it was kept.
     bool End(int nLast);
     void Up();
     void Reset();
