@@ -77,9 +77,12 @@ std::string CodedCommands::data(const NFrame& request, const std::string& data) 
 std::string CodedCommands::service(const NFrame& request) {
     const DriveIdentity& identity = model_.identity();
     switch (request.opCode) {
-        case kStatus:
+        case kStatus: {
             if (const auto pending = model_.takePendingReport()) return report(request.entry, *pending);
-            return status(request);
+            const std::string reply = status(request);
+            model_.autotuner().Polled();
+            return reply;
+        }
         case kQuerySupport:
             return data(request, identity.version);
         case kQueryName: {
@@ -90,6 +93,10 @@ std::string CodedCommands::service(const NFrame& request) {
         case kQueryVersion:
             return data(request, identity.build);
         case kQueryConfig:
+            // Whether a cancelled tuning has ended: -2 while it has not.
+            if (upper(request.data) == "17")
+                return data(request,
+                            std::string("17") + (model_.autotuner().CancelBusy() ? "FFFFFFFE" : "00000000"));
             return configuration(request);
         case kReadVariables:
             return variables(request);
@@ -101,9 +108,14 @@ std::string CodedCommands::service(const NFrame& request) {
         case kStore:
             model_.reportAtNextStatus(kReportStored);
             return report(request.entry, kReportStoring);
-        case kEndParamWrite:
         case kAutotune:
+            model_.autotuner().Command(upper(request.data));
+            return status(request);
         case kAutotuneStatus:
+            return NReply{model_.node(), NReply::ServiceData, request.entry, request.opCode,
+                          model_.autotuner().StatusData()}
+                .text();
+        case kEndParamWrite:
             return status(request);
         default:
             if (request.opCode >= kCamFirst && request.opCode <= kCamLast) return status(request);

@@ -150,6 +150,7 @@ std::uint16_t DriveModel::statusWord() const {
     if (servoOn_) word |= 1 << 2;
     if (alarmed) word |= 1 << 3;
     if (programRunning_) word |= 1 << 14;
+    word |= autotuner_.StatusBits();
     if (needReset_) word |= 1 << 15;
     return word;
 }

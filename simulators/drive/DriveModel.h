@@ -30,6 +30,7 @@
 //   0F07, 0F0C  inputs of the inertia quotient (read only, unless the
 //               catalog has them as parameters PnF07 and PnF0C)
 //   8001-8010   monitors (read only; tests set them)
+//   the drive's own tuning (coded requests 91, 92, 72 "17"): Autotuner.h
 //   the functions of the servo drive library's tuning, their registers
 //   (2003, 2005, 2006, 8700-8703) and what they do to the trace areas:
 //   ServoFunctions.h
@@ -40,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulators/drive/Autotuner.h"
 #include "simulators/drive/DriveCatalog.h"
 #include "simulators/drive/DriveIdentity.h"
 #include "simulators/drive/NFrame.h"
@@ -86,6 +88,7 @@ public:
 
     RegisterMap& registers() { return registers_; }
     ServoFunctions& functions() { return functions_; }
+    Autotuner& autotuner() { return autotuner_; }
     const RegisterMap& registers() const { return registers_; }
     DriveIdentity& identity() { return identity_; }
     const DriveIdentity& identity() const { return identity_; }
@@ -99,7 +102,8 @@ public:
     bool unlocked() const { return unlocked_; }
 
     // The status word of status replies: bit 0 emergency, 1 servo ready,
-    // 2 servo on, 3 alarm, 14 program running, 15 reset needed.
+    // 2 servo on, 3 alarm, 12 and 13 the tuning's phase (Autotuner.h),
+    // 14 program running, 15 reset needed.
     std::uint16_t statusWord() const;
     bool servoOn() const { return servoOn_; }
     // Switching on fails (false) while an alarm is raised.
@@ -146,6 +150,7 @@ private:
     std::optional<std::uint16_t> accessCode_;
     RegisterMap registers_;
     ServoFunctions functions_{*this};
+    Autotuner autotuner_{*this};
     int node_ = 0;
     bool unlocked_ = false;
     bool servoOn_ = false;

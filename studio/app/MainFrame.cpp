@@ -41,6 +41,7 @@
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
+#include "studio/tuning/AutotuningDlg.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/wizards/MotorFiles.h"
 
@@ -151,6 +152,7 @@ CMainFrame::CMainFrame() {
     MapProjectCommands();
     MapProgramCommands();
     MapDriveFunctionCommands();
+    MapAutotuningCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
     MapCommand(ID_VIEW_VARIABLES, &CMainFrame::OnViewVariables);
@@ -405,7 +407,7 @@ void CMainFrame::OnStopKey() {
     // A jog stops at once, so that its repeat cannot start it again.
     if (m_pJogDlg) m_pJogDlg->StopJog();
     PostMessage(WM_COMMAND, ID_STOP);
-    if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_nAbort = 1;
+    if (m_pMechAnalysisDlg) m_pMechAnalysisDlg->m_bAbort = true;
 }
 
 void CMainFrame::OnViewWorkspace() {
@@ -807,6 +809,8 @@ void CMainFrame::SwitchServo(bool bOn) {
 }
 
 void CMainFrame::StopMotion() {
+    // A fine tuning moves the motor itself: the drive is asked to stop it.
+    if (m_pAutotuneDlg && !m_bAutotuneFast) return m_pAutotuneDlg->StopTuning();
     SendCatalogCommand(CMD_STOP, "Off", std::nullopt);
 }
 
@@ -882,11 +886,7 @@ void CMainFrame::DecodeStatusWord() {
     }
     UpdateCmdUI();
     m_bPollReady = true;
-    if (m_nRequest == REQ_AUTOTUNING) {
-        // Bits 13 and 12: finished, tuning, vibration, tuning goes on.
-        const uint32_t phase = (word >> 12) & 3;
-        m_bTuningActive = phase == 1 || phase == 3;
-    }
+    if (m_nRequest == REQ_AUTOTUNING) ShowAutotunePhase((word >> 12) & 3);
 }
 
 void CMainFrame::RaiseBar(CStatusDialogBar& bar, const QString& text) {

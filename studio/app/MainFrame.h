@@ -14,7 +14,8 @@
 // window layouts), MainFrameParameters.cpp (the parameter transfers),
 // MainFrameProgram.cpp (the program transfers, Run Program and Home),
 // MainFrameDriveFunctions.cpp (the drive functions of the Run and
-// Maintenance menus), MainFrameReceivers.cpp (the receivers of the drive
+// Maintenance menus), MainFrameAutotuning.cpp (autotuning),
+// MainFrameReceivers.cpp (the receivers of the drive
 // link's replies).
 //
 // GUI thread only.
@@ -274,6 +275,21 @@ public:
     void AbsoluteEncoderSetup();
     // The alarms window, made once.
     void OnAlarms();
+
+    // --- Autotuning (MainFrameAutotuning.cpp) ----------------------------------------------
+    // The set-up window, then (fine tuning after a warning) the tuning window.
+    void StartAutotuning();
+    // false starts the reads the tuning needs (the drive values, or the
+    // user's parameters of the tuning grid), true goes on after a reply.
+    void AutotuneReadStep(bool bContinuing);
+    // false queues the writes of every result at once, true takes a reply.
+    void AutotuneWriteStep(bool bContinuing);
+    // false asks which parameter the drive tunes, true takes the answer.
+    void AutotuneStatusStep(bool bContinuing);
+    // The parameter grid's row of `id` (any case) shows the value of the
+    // four hexadecimal `digits`; nothing without the grid or the row.
+    void SetGridParameterValue(const QString& id, const QString& digits);
+    void SetGridParameterMarker(const QString& id, const QString& text);
     void OnJog();
     void OnPassword();
 
@@ -296,9 +312,13 @@ public:
     void ProgramStored() override;
     bool TraceSetupAnswered() override;
     bool TraceStatusAnswered() override;
+    bool AutotuneSetupRead() override;
     bool AutotuneRegisterRead() override;
     bool AutotuneRegisterWritten() override;
     bool AutotuneStatusAnswered() override;
+    void AutotuneCancelAnswered(bool bBusy) override;
+    void AutotuneStored() override;
+    void AutotuneStoreFailed() override;
     bool DriveInfoAnswered() override;
     bool ResetDefaultsDone() override;
     bool CamStepAnswered() override;
@@ -373,6 +393,7 @@ public:
     CMechanicalAnalysisDlg* m_pMechAnalysisDlg = nullptr;
     short m_nInertiaRatio = 0;
     short m_bOCA = 0;
+    short m_bNotchFilter = 0;
     bool m_bUnlockBeforeDownload = false;
     int m_nReplyChecksum = 0;
     bool m_bLinearMotor = false;
@@ -405,6 +426,9 @@ public:
     bool m_bLastReadSent = false;      // an upload has asked for its last row
     std::size_t m_nProgramCursor = 0;  // the next line a program download sends
     int m_nUploadStatusReplies = 0;    // replies in a row without a program entry
+    int m_nAutotuneRow = 1;            // the tuning grid row the read step waits for
+    int m_nAutotuneValue = 0;          // the drive value the read step waits for
+    int m_nAutotuneWrites = 0;         // result writes answered, counting the one in hand
     // The drive link's view of the members above.
     DriveLinkState m_linkState{.m_nRequest = m_nRequest,
                                .m_nAxisAddress = m_nAxisAddress,
@@ -533,6 +557,17 @@ private:
     // The commands and the continuation of the drive functions.
     void MapDriveFunctionCommands();
     LRESULT OnResetDefaultsDone(WPARAM, LPARAM);
+    // The autotuning command and its continuations.
+    void MapAutotuningCommands();
+    LRESULT OnAutotuneReadReply(WPARAM, LPARAM);
+    LRESULT OnAutotuneWriteReply(WPARAM, LPARAM);
+    LRESULT OnAutotuneStatusReply(WPARAM, LPARAM);
+    void ReadAutotuneRegister(const QString& address);
+    // A reply of the drive values' sequence: kept, then the next read, or
+    // after the last the gains.
+    void TakeDriveValue(QString& reply);
+    // What a status word's tuning phase (bits 13 and 12) shows.
+    void ShowAutotunePhase(uint32_t phase);
     // Register writes of a drive function, queued with request kind `nKind`.
     void WriteFunctionRegisters(int nKind, std::initializer_list<std::pair<const char*, const char*>> writes);
     // The message, when the servo is on: true.

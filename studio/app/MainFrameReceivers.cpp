@@ -2,13 +2,18 @@
 // replies: each receiver forwards to the window that is open, or posts the
 // next step of an operation to the window that carries it on.
 
+#include "framework/dialogs/MessageBox.h"
 #include "studio/app/InfoDlg.h"
 #include "studio/app/JogDlg.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/charts/ChartsView.h"
 #include "studio/documents/ParamDigitDlg.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/support/Translate.h"
 #include "studio/tuning/AlarmsDlg.h"
+#include "studio/tuning/AutotuningDlg.h"
+#include "studio/tuning/AutotuningSetupDlg.h"
 
 // --- The drive link's host ----------------------------------------------------------------
 
@@ -96,16 +101,50 @@ bool CMainFrame::TraceStatusAnswered() {
     return Continue(m_pChartsView, WM_TRACE_STATUS_REPLY);
 }
 
+bool CMainFrame::AutotuneSetupRead() {
+    if (!m_pAutotuneSetupDlg) return false;
+    m_pAutotuneSetupDlg->OnInertiaReply(m_dlgTerminal.m_strReply);
+    return true;
+}
+
+// Without a tuning window (or, for a write, the set-up) nothing waits for
+// the reply, and the request ends.
 bool CMainFrame::AutotuneRegisterRead() {
-    return Continue(this, WM_AUTOTUNE_READ_REPLY);
+    return m_pAutotuneDlg && Continue(this, WM_AUTOTUNE_READ_REPLY);
 }
 
 bool CMainFrame::AutotuneRegisterWritten() {
-    return Continue(this, WM_AUTOTUNE_WRITE_REPLY);
+    return (m_pAutotuneDlg || m_pAutotuneSetupDlg) && Continue(this, WM_AUTOTUNE_WRITE_REPLY);
 }
 
 bool CMainFrame::AutotuneStatusAnswered() {
-    return Continue(this, WM_AUTOTUNE_STATUS_REPLY);
+    return m_pAutotuneDlg && Continue(this, WM_AUTOTUNE_STATUS_REPLY);
+}
+
+void CMainFrame::AutotuneCancelAnswered(bool bBusy) {
+    if (!m_pAutotuneDlg || !m_pAutotuneDlg->m_bCancel || bBusy) return;
+    CAutotuningDlg* dialog = m_pAutotuneDlg;
+    m_pAutotuneDlg = nullptr;
+    m_nRequest = REQ_IDLE;
+    dialog->Finish(IDOK);
+}
+
+void CMainFrame::AutotuneStored() {
+    if (!m_pAutotuneDlg) return;
+    CAutotuningDlg* dialog = m_pAutotuneDlg;
+    m_pAutotuneDlg = nullptr;
+    dialog->Finish(IDOK);
+}
+
+void CMainFrame::AutotuneStoreFailed() {
+    if (m_pAutotuneDlg) {
+        m_pAutotuneDlg->SetLabel("PARAMETERS_STORE_ERROR");
+        m_pAutotuneDlg->EnableButton(IDOK, true);
+        return;
+    }
+    // The tuning window closed on OK before the drive answered: the failure
+    // must not pass as a store.
+    AfxMessageBox(TranslateString("The drive could not store the tuned parameters."), MB_OK | MB_ICONERROR);
 }
 
 // --- Drive functions and information -----------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "studio/app/ProgramImages.h"
 
 #include <QBitmap>
+#include <QFile>
 #include <map>
 
 // Resources of a static library are registered by hand, once; the macro
@@ -35,6 +36,13 @@ QPixmap ProgramBitmap(UINT nID) {
 
 QImage ProgramImage(UINT nID) {
     return QImage(BitmapPath(nID)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QByteArray ProgramResource(UINT nID, const char* type) {
+    InitProgramResources();
+    const QString kind = QString::fromLatin1(type).toLower();
+    QFile file(QStringLiteral(":/studio/%1%2.%1").arg(kind).arg(nID));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString ToolBarStripPath(UINT nID) {

@@ -4,6 +4,7 @@
 // client area's background), drawn for this program and kept as Qt
 // resources under ":/studio".
 
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +17,8 @@ QPixmap ProgramBitmap(UINT nID);
 // Bitmap nID as an image in the pixmap's own format, so that making the
 // pixmap converts nothing; unlike a pixmap, it may be read on any thread.
 QImage ProgramImage(UINT nID);
+// The contents of resource nID of `type` ("GIF"); empty when there is none.
+QByteArray ProgramResource(UINT nID, const char* type);
 // The resource path of the tool-bar strip of resource nID.
 QString ToolBarStripPath(UINT nID);
 

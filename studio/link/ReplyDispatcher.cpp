@@ -242,11 +242,21 @@ void CReplyDispatcher::Trace() {
 }
 
 void CReplyDispatcher::Autotuning() {
+    if (ReplyOp() == '0' && m_receivers.AutotuneSetupRead()) {
+        m_bHandedOver = true;
+        return;
+    }
     if (RegisterFrame())
         return HandOver(FrameOp() == '0' ? m_receivers.AutotuneRegisterRead()
                                          : m_receivers.AutotuneRegisterWritten());
     if (m_reply.startsWith('N') && ReplyOp() == '6' && Reply(5, 2) == QLatin1String("5C"))
         return HandOver(m_receivers.AutotuneStatusAnswered());
+    // Whether a cancelled tuning has ended: -2 while the drive is busy.
+    if (DataReply("48") && Reply(7, 2) == QLatin1String("17")) {
+        m_receivers.AutotuneCancelAnswered(Reply(9, 8).compare(QLatin1String("FFFFFFFE"), Qt::CaseInsensitive) == 0);
+        m_reply.clear();
+        return;
+    }
     Idle();
 }
 

@@ -45,9 +45,19 @@ public:
     virtual bool TraceStatusAnswered() = 0;
 
     // --- Autotuning ----------------------------------------------------------------------
+    // A register read answered while the autotuning set-up is open: the
+    // set-up takes it (the inertia ratio) before this returns.
+    virtual bool AutotuneSetupRead() = 0;
     virtual bool AutotuneRegisterRead() = 0;
     virtual bool AutotuneRegisterWritten() = 0;
     virtual bool AutotuneStatusAnswered() = 0;
+    // The drive's answer whether a cancelled tuning has ended: `bBusy` while
+    // it still works on it.
+    virtual void AutotuneCancelAnswered(bool bBusy) = 0;
+    // The drive kept the tuned values (before the parameters are read again),
+    // or could not store them.
+    virtual void AutotuneStored() = 0;
+    virtual void AutotuneStoreFailed() = 0;
 
     // --- Drive functions and information -------------------------------------------------
     // The identification reply System Information asked for.

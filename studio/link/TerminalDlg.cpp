@@ -43,6 +43,7 @@ const char* const kTraceAreaAddress = "3000";
 
 // Store reports of coded replies.
 constexpr int kStoreFinished = 0xB4;
+constexpr int kTuningStoreError = 0xB3;
 constexpr int kStoring = 0xB2;
 constexpr int kStoreError = 0xB1;
 constexpr int kStored = 0xB0;
@@ -391,9 +392,14 @@ int CTerminalDlg::CheckReply() {
 void CTerminalDlg::CarryOutStoreStatus(int code) {
     switch (code) {
         case kStoreFinished:
-            // The drive stored values of its own: the grid reads them all again.
+            // The drive stored values of its own (an autotuning ends so): the
+            // grid reads them all again.
             m_host.LinkState().m_nRequest = REQ_IDLE;
+            m_receivers.AutotuneStored();
             m_receivers.ParametersStored();
+            break;
+        case kTuningStoreError:
+            m_receivers.AutotuneStoreFailed();
             break;
         case kStoring:
             m_receivers.ProgramStoring();

@@ -278,12 +278,12 @@ private slots:
         QVERIFY(!frame->m_pAlarmsDlg);
     }
 
-    // Autotuning and the mechanical analysis wait for the tuning dialogs:
-    // on line they stay disabled.
+    // Autotuning is there on line (AutotuningTest); the mechanical analysis
+    // waits for its dialog and stays disabled.
     void tuningCommandsWait() {
         Connect();
         frame->UpdateCmdUI();
-        QVERIFY(!frame->GetCommandAction(ID_AUTOTUNING)->isEnabled());
+        QVERIFY(frame->GetCommandAction(ID_AUTOTUNING)->isEnabled());
         QVERIFY(!frame->GetCommandAction(ID_MECHANICAL_ANALYSIS)->isEnabled());
         QVERIFY(frame->GetCommandAction(ID_ALARMS)->isEnabled());
     }

@@ -452,7 +452,8 @@ private slots:
             {REQ_ABS_ENCODER, "W0002C6000038\r", "W0002C6000137\r", REQ_ABS_ENCODER},
             {16, "W0002C6000038\r", "W0002C6000137\r", 16},
             // Store reports: parameters stored (the request ends) and a
-            // store error (nothing waits for it without a tuning dialog).
+            // tuning's store error (reported in a message box when no tuning
+            // window is open any more).
             {REQ_PARAM_TRANSFER, "N0E00600000\r", "N0100B40000\r", REQ_IDLE},
             {REQ_AUTOTUNING, "N0E00600000\r", "N0100B30000\r", REQ_AUTOTUNING},
         };
@@ -461,6 +462,7 @@ private slots:
         frame->m_nReplyChecksum = 0;
         ModalScript script;
         script.runDialog(IDD_RESET_DEFAULTS, [](CDialog& dialog) { dialog.EndDialog(IDOK); });
+        script.answerMessageBox(IDOK);
         for (const Case& c : cases) {
             const QString name = QString("kind %1, %2").arg(c.kind).arg(c.sent).trimmed();
             frame->m_nRequest = c.kind;

@@ -262,7 +262,7 @@ private slots:
         // A key goes to the widget with the keyboard focus.
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : frame, Qt::Key_F9);
-        QCOMPARE(analysis.m_nAbort, 1);
+        QVERIFY(analysis.m_bAbort);
         frame->m_pMechAnalysisDlg = nullptr;
     }
 

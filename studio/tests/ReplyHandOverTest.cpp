@@ -40,9 +40,15 @@ public:
     void ProgramStored() override { calls << "ProgramStored"; }
     bool TraceSetupAnswered() override { return Take("TraceSetupAnswered"); }
     bool TraceStatusAnswered() override { return Take("TraceStatusAnswered"); }
+    bool AutotuneSetupRead() override { return false; }
     bool AutotuneRegisterRead() override { return Take("AutotuneRegisterRead"); }
     bool AutotuneRegisterWritten() override { return Take("AutotuneRegisterWritten"); }
     bool AutotuneStatusAnswered() override { return Take("AutotuneStatusAnswered"); }
+    void AutotuneCancelAnswered(bool bBusy) override {
+        calls << (bBusy ? "AutotuneBusy" : "AutotuneCancelled");
+    }
+    void AutotuneStored() override { calls << "AutotuneStored"; }
+    void AutotuneStoreFailed() override { calls << "AutotuneStoreFailed"; }
     bool DriveInfoAnswered() override { return Take("DriveInfoAnswered"); }
     bool ResetDefaultsDone() override { return Take("ResetDefaultsDone"); }
     bool CamStepAnswered() override { return Take("CamStepAnswered"); }
@@ -247,16 +253,29 @@ private slots:
         host.receivers.taken = true;
     }
 
+    // The drive's answer to a cancelled tuning: busy while it says -2; the
+    // reply is emptied either way.
+    void cancelledTuningAnswers() {
+        Dispatch(REQ_AUTOTUNING, "N0648001722\r", "N02004817FFFFFFFE\r");
+        QCOMPARE(host.receivers.calls, QStringList{"AutotuneBusy"});
+        QVERIFY(host.link.m_strReply.isEmpty());
+        Dispatch(REQ_AUTOTUNING, "N0648001722\r", "N0200481700000000\r");
+        QCOMPARE(host.receivers.calls, QStringList{"AutotuneCancelled"});
+        QVERIFY(host.link.m_strReply.isEmpty());
+    }
+
     // What the layer's reply check finds goes to the windows too: store
     // reports and drive errors.
     void storeReportsAndDriveErrors() {
-        const std::pair<const char*, const char*> stores[] = {{"N0100B40000\r", "ParametersStored"},
-                                                              {"N0100B20000\r", "ProgramStoring"},
-                                                              {"N0100B10000\r", "ProgramStoreFailed"},
-                                                              {"N0100B00000\r", "ProgramStored"}};
-        for (const auto& [reply, entry] : stores) {
+        const std::pair<const char*, QStringList> stores[] = {
+            {"N0100B40000\r", {"AutotuneStored", "ParametersStored"}},
+            {"N0100B30000\r", {"AutotuneStoreFailed"}},
+            {"N0100B20000\r", {"ProgramStoring"}},
+            {"N0100B10000\r", {"ProgramStoreFailed"}},
+            {"N0100B00000\r", {"ProgramStored"}}};
+        for (const auto& [reply, entries] : stores) {
             Dispatch(REQ_MOTION_COMMAND, "N0E00600000\r", reply);
-            QCOMPARE(host.receivers.calls, QStringList{entry});
+            QCOMPARE(host.receivers.calls, entries);
             QCOMPARE(host.m_nRequest, int(REQ_IDLE));
         }
         // A known error of a History row marks the row; every error is shown.

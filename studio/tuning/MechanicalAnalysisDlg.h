@@ -10,5 +10,5 @@ class CMechanicalAnalysisDlg : public CDialog {
 public:
     CMechanicalAnalysisDlg();
 
-    int m_nAbort = 0;  // 1: the user asked to stop the measurement
+    bool m_bAbort = false;  // the user asked to stop the measurement
 };

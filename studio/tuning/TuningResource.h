@@ -6,12 +6,29 @@
 #include "framework/core/FrameworkDefs.h"
 
 constexpr UINT IDD_AUTOTUNING_SETUP = 173;
+constexpr int IDC_SETUP_SET_PARAMETERS = 3;
+constexpr int IDC_SETUP_NOTCH = 1083;
+constexpr int IDC_SETUP_INERTIA_LABEL = 1084;
+constexpr int IDC_SETUP_COMMAND_FILTER = 1085;
+constexpr int IDC_SETUP_AUTO_SELECT = 1086;
+constexpr int IDC_SETUP_FAST = 1087;
+constexpr int IDC_SETUP_FINE = 1088;
+constexpr int IDC_SETUP_USER_PARAMS = 1089;
+constexpr int IDC_SETUP_FILTER_LABEL = 1099;
+constexpr int IDC_SETUP_WARNING = 1106;
+constexpr int IDC_SETUP_INERTIA = 1267;
+constexpr int IDC_SETUP_OCA = 1271;
 
 constexpr UINT IDD_AUTOTUNING = 179;
 constexpr int IDC_AUTOTUNE_PAUSE = 1092;
 constexpr int IDC_AUTOTUNE_CONTINUE = 1093;
 constexpr int IDC_AUTOTUNE_ONE_MOVEMENT = 1094;
 constexpr int IDC_AUTOTUNE_STOP = 1095;
+constexpr int IDC_AUTOTUNE_GRID = 1002;
+constexpr int IDC_AUTOTUNE_PICTURE = 1096;
+constexpr int IDC_AUTOTUNE_LABEL = 1098;
+// The tuning dialog's animated picture (resource type "GIF").
+constexpr UINT IDR_AUTOTUNE_ANIMATION = 191;
 
 constexpr UINT IDD_RESET_DEFAULTS = 192;
 

@@ -1,0 +1,198 @@
+// The mechanical analysis's arithmetic and files: the frequency range of a
+// sampling time, gain and phase of a point (a zero magnitude included), the
+// finite axis ranges, the AUTO scale and the zoom windows and levels as
+// tables; the .mai file written and read back, with keys missing and a
+// wrong Size; the CSV export; a file that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+#include "framework/chart/ChartAxisMath.h"
+#include "studio/tuning/AnalysisFile.h"
+#include "studio/tuning/AnalysisMath.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+TEST(AnalysisMath, FrequencyRangeOfTheSamplingTime) {
+    EXPECT_DOUBLE_EQ(AnalysisEndFrequency(2, 125), 1600.0);
+    // 500 µs with a 125 µs cycle: setting 4, shown as 800.00.
+    EXPECT_EQ(500 / 125, 4);
+    EXPECT_EQ(QString::asprintf("%0.2f", AnalysisEndFrequency(4, 125)), QString("800.00"));
+    EXPECT_DOUBLE_EQ(AnalysisEndFrequency(1, 250), 1600.0);
+}
+
+TEST(AnalysisMath, GainPhaseAndFiniteRanges) {
+    EXPECT_NEAR(GainDb(3, 4), 20 * std::log10(5.0), 1e-6);
+    EXPECT_NEAR(PhaseDeg(0, 1), std::atan2(1.0f, 0.0f) * 57.306590257879655, 1e-9);
+    EXPECT_NEAR(PhaseDeg(-1, 0), 180.0 * 3.14159265 / 3.141, 1e-3);
+    // A zero magnitude: minus infinity, left out of the ranges.
+    const double zero = GainDb(0, 0);
+    EXPECT_TRUE(std::isinf(zero) && zero < 0);
+    const auto range = FiniteRange({-12.5, zero, 3.0, std::numeric_limits<double>::quiet_NaN()});
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->min, -12.5);
+    EXPECT_EQ(range->max, 3.0);
+    EXPECT_FALSE(FiniteRange({zero}));
+    EXPECT_FALSE(FiniteRange({}));
+}
+
+// The chart control's AUTO scale on the analysis's stored ranges.
+TEST(AnalysisMath, AutoScaleStep) {
+    const std::pair<AxisRange, int> cases[] = {
+        {{-40, 40}, 10}, {{-170, 170}, 36}, {{-62.5, 12}, 14}, {{-3, 80.2}, 18}, {{0, 0}, 2}};
+    for (const auto& [range, step] : cases)
+        EXPECT_EQ(framework::ChartAutoScaleStep(range.min, range.max), step) << range.min << " " << range.max;
+}
+
+TEST(AnalysisMath, ZoomWindows) {
+    ZoomWindow window = MakeZoomWindow(11, 30, 3.90625);
+    EXPECT_DOUBLE_EQ(window.xMin, 39.0625);
+    EXPECT_DOUBLE_EQ(window.xMax, 113.28125);
+    EXPECT_EQ(window.width, 20);
+    window = MakeZoomWindow(1, 410, 3.90625);
+    EXPECT_DOUBLE_EQ(window.xMin, 3.90625);  // one step, not 0
+    EXPECT_EQ(window.width, 410);
+}
+
+TEST(AnalysisMath, ZoomLevels) {
+    ZoomLevels levels;
+    EXPECT_EQ(levels.Window(), std::make_pair(1, ZoomLevels::kFirstWindowLast));
+    // A selection of less than 2 points apart adds no level.
+    ASSERT_TRUE(levels.Begin(40));
+    EXPECT_FALSE(levels.End(41));
+    EXPECT_EQ(levels.Current(), 0);
+    // Right to left is taken in order.
+    ASSERT_TRUE(levels.Begin(60));
+    EXPECT_TRUE(levels.End(20));
+    EXPECT_EQ(levels.Window(), std::make_pair(20, 60));
+    for (int i = 2; i <= 23; ++i) {
+        ASSERT_TRUE(levels.Begin(20 + i));
+        ASSERT_TRUE(levels.End(60));
+    }
+    EXPECT_EQ(levels.Current(), 23);
+    EXPECT_FALSE(levels.Begin(30));  // the 24th is refused
+    EXPECT_TRUE(levels.IsFull());
+    EXPECT_EQ(levels.Current(), 23);
+    levels.Up();
+    EXPECT_FALSE(levels.IsFull());
+    EXPECT_EQ(levels.Current(), 22);
+    EXPECT_EQ(levels.Window(), std::make_pair(42, 60));
+    levels.Reset();
+    EXPECT_EQ(levels.Current(), 0);
+}
+
+class AnalysisFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) { return dir.filePath(name); }
+    const QStringList labels = {"Excitation Signal", "Sampling Time [µs]", "No.of Executions [Set]"};
+};
+
+TEST_F(AnalysisFileTest, WrittenAndReadBack) {
+    AnalysisFile file;
+    file.points = {{1.0, -3.25, 12.5}, {4.90625, 0.0, -170.0}, {8.8125, 6.5, 33.3333}};
+    file.conditions = {
+        {"Excitation Signal", "Cycle wave"}, {"Sampling Time [µs]", "500"}, {"No.of Executions [Set]", "3"}};
+    file.gainScale = "20";
+    file.phaseColor = "Navy";
+    file.caption = "Axis 2 after repair";
+    file.footer = "14.12.2026 22:10\n14 December 2026 \r\n";
+    file.antiResonance = 210;
+    file.resonance[0] = 320;
+    file.resonance[2] = 800;
+    file.minFrequency = 1.0;
+    file.frequencyResolution = 3.90625;
+    ASSERT_TRUE(WriteAnalysisFile(Path("a.mai"), file));
+    EXPECT_EQ(ReadAll(Path("a.mai")),
+              QByteArray("[GRAPH DATA]\r\nSize=3\r\n1=1.00,-3.25,12.50\r\n2=4.91,0.00,-170.00\r\n"
+                         "3=8.81,6.50,33.33\r\n[CONDITION SETTING]\r\nExcitation Signal=Cycle wave,\r\n"
+                         "Sampling Time [µs]=500,\r\nNo.of Executions [Set]=3,\r\n[GRAPH SETTING]\r\n"
+                         "Gain Scale=20\r\nPhase Scale=AUTO\r\nGain Color=Lime\r\nPhase Color=Navy\r\n"
+                         "Resonance Color=Red\r\nAntiResonance Color=Aqua\r\nCaption=Axis 2 after repair\r\n"
+                         "Time&Date=14.12.2026 22:10&14 December 2026\r\n[MEASUREMENT FACTORS]\r\n"
+                         "AntiResonance=210\r\nResonance=320\r\nResonance1=-1\r\nResonance2=800\r\n"
+                         "MinFrequency=1.000\r\nFrequencyResolution=3.906\r\n"));
+
+    const AnalysisFile back = ReadAnalysisFile(Path("a.mai"), labels);
+    ASSERT_EQ(back.points.size(), 3u);
+    EXPECT_DOUBLE_EQ(back.points[1].frequency, 4.91);
+    EXPECT_DOUBLE_EQ(back.points[2].phase, 33.33);
+    EXPECT_EQ(back.conditions, file.conditions);
+    EXPECT_EQ(back.gainScale, "20");
+    EXPECT_EQ(back.phaseColor, "Navy");
+    EXPECT_EQ(back.caption, file.caption);
+    EXPECT_EQ(back.footer, "14.12.2026 22:10\n14 December 2026");
+    EXPECT_EQ(back.antiResonance, 210);
+    EXPECT_EQ(back.resonance[0], 320);
+    EXPECT_EQ(back.resonance[1], -1);
+    EXPECT_EQ(back.resonance[2], 800);
+    EXPECT_DOUBLE_EQ(back.frequencyResolution, 3.906);
+
+    // Written again from what was read: the same file.
+    AnalysisFile again = back;
+    again.frequencyResolution = file.frequencyResolution;
+    ASSERT_TRUE(WriteAnalysisFile(Path("b.mai"), again));
+    EXPECT_EQ(ReadAll(Path("b.mai")), ReadAll(Path("a.mai")));
+}
+
+TEST_F(AnalysisFileTest, MissingKeysAndWrongSizes) {
+    // Only points: everything else takes its default.
+    WriteText(Path("points.mai"), "[GRAPH DATA]\nSize=5\n1=1.00,2.00,3.00\n2=2.00,2.50,4.00,9.9\n");
+    AnalysisFile read = ReadAnalysisFile(Path("points.mai"), labels);
+    // Size says 5, the file holds 2: the count is what it holds.
+    ASSERT_EQ(read.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(read.points[1].phase, 4.0);  // a fourth number is ignored
+    EXPECT_EQ(read.conditions[1], std::make_pair(QString("Sampling Time [µs]"), QString()));
+    EXPECT_EQ(read.gainScale, "AUTO");
+    EXPECT_EQ(read.gainColor, "Lime");
+    EXPECT_EQ(read.resonanceColor, "Red");
+    EXPECT_EQ(read.antiResonanceColor, "Aqua");
+    EXPECT_DOUBLE_EQ(read.minFrequency, 1.0);
+    EXPECT_EQ(read.antiResonance, -1);
+
+    // Size below the points held: never more than Size.
+    WriteText(Path("small.mai"),
+              "[GRAPH DATA]\nSize=1\n1=1,2,3\n2=2,3,4\n[MEASUREMENT FACTORS]\nResonance=40\n");
+    read = ReadAnalysisFile(Path("small.mai"), labels);
+    EXPECT_EQ(read.points.size(), 1u);
+    EXPECT_EQ(read.resonance[0], 40);
+
+    // Without point 1 only the conditions and the graph settings are read.
+    WriteText(Path("nopoints.mai"),
+              "[GRAPH DATA]\nSize=70000\n2=1,2,3\n[GRAPH SETTING]\nCaption=kept\n[MEASUREMENT FACTORS]\n"
+              "Resonance=40\n");
+    read = ReadAnalysisFile(Path("nopoints.mai"), labels);
+    EXPECT_TRUE(read.points.empty());
+    EXPECT_EQ(read.caption, "kept");
+    EXPECT_EQ(read.resonance[0], -1);
+}
+
+TEST_F(AnalysisFileTest, CsvAndFilesThatCannotBeWritten) {
+    ASSERT_TRUE(WriteAnalysisCsv(Path("g.csv"), {{1.0, -3.254, 12.5}, {4.90625, 0.0, -170.0}}));
+    EXPECT_EQ(ReadAll(Path("g.csv")),
+              QByteArray("Frequency[Hz],Gain[db],Phase[deg]\r\n1.00,-3.25,12.50\r\n4.91,0.00,-170.00\r\n"));
+    EXPECT_FALSE(WriteAnalysisCsv(Path("no/such/folder/g.csv"), {}));
+    EXPECT_FALSE(WriteAnalysisFile(Path("no/such/folder/a.mai"), AnalysisFile{}));
+    // A folder in the way: the write fails and nothing else is touched.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.mai"));
+    EXPECT_FALSE(WriteAnalysisFile(Path("taken.mai"), AnalysisFile{}));
+    EXPECT_TRUE(QFileInfo(Path("taken.mai")).isDir());
+}
+
+}  // namespace

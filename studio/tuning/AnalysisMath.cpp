@@ -1,0 +1,86 @@
+#include "studio/tuning/AnalysisMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "framework/chart/ChartZoom.h"
+
+namespace {
+
+// The measurement's own degrees factor (180 / 3.141), which the drive's
+// analysis tools share; kept so that saved graphs compare.
+constexpr double kDegreesFactor = 57.306590257879655;
+constexpr double kUsPerSecond = 1e6;
+constexpr int kAxisDivisionsHalf = 5;
+
+}  // namespace
+
+double AnalysisEndFrequency(int nSamplingSetting, int nSamplingCycleUs) {
+    const double seconds = nSamplingSetting * static_cast<double>(nSamplingCycleUs) / kUsPerSecond;
+    return 0.8 / (2 * seconds);
+}
+
+double GainDb(double a, double b) {
+    const auto squares = static_cast<float>(a * a + b * b);
+    return 20 * std::log10(std::sqrt(squares));
+}
+
+double PhaseDeg(double a, double b) {
+    return std::atan2(static_cast<float>(b), static_cast<float>(a)) * kDegreesFactor;
+}
+
+std::optional<AxisRange> FiniteRange(const std::vector<double>& values) {
+    std::optional<AxisRange> range;
+    for (const double value : values) {
+        if (!std::isfinite(value)) continue;
+        if (!range) range = AxisRange{value, value};
+        range->min = std::min(range->min, value);
+        range->max = std::max(range->max, value);
+    }
+    return range;
+}
+
+ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep) {
+    ZoomWindow window;
+    window.xMin = nFirst == 1 ? frequencyStep : (nFirst - 1) * frequencyStep;
+    window.xMax = (nLast - 1) * frequencyStep;
+    window.width = nLast - nFirst + 1;
+    return window;
+}
+
+ZoomLevels::ZoomLevels() {
+    m_levels.fill({0, 0});
+    m_levels[0] = {1, kFirstWindowLast};
+}
+
+bool ZoomLevels::Begin(int nFirst) {
+    if (m_nCurrent == kLevels - 1) {
+        m_bFull = true;
+        return false;
+    }
+    ++m_nCurrent;
+    m_levels[static_cast<std::size_t>(m_nCurrent)] = {nFirst, nFirst};
+    return true;
+}
+
+bool ZoomLevels::End(int nLast) {
+    auto& level = m_levels[static_cast<std::size_t>(m_nCurrent)];
+    const std::optional<framework::ZoomWindow> window = framework::ChartZoomWindow(level.first, nLast);
+    if (window) {
+        level = {window->nFirst, window->nLast};
+        return true;
+    }
+    --m_nCurrent;
+    return false;
+}
+
+void ZoomLevels::Up() {
+    if (m_nCurrent > 0) --m_nCurrent;
+    m_bFull = false;
+}
+
+void ZoomLevels::Reset() {
+    m_nCurrent = 0;
+    m_bFull = false;
+}
