@@ -108,7 +108,7 @@ void BM_DownloadProgram(benchmark::State& state) {
     if (!studio.App().FindCommandByOpCode(move.m_def, 1))
         return state.SkipWithError("no MOVE in the catalog");
     move.m_wOpCode = 1;
-    move.m_strText = move.m_def.m_strName;
+    move.m_strText = move.m_def->m_strName;
     move.m_nArgCount = 3;
     move.SetArg(0, "1000");
     move.SetArg(1, "100");

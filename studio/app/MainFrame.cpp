@@ -820,8 +820,8 @@ bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::o
     CPVLApp* app = GetPVLApp();
     if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;
     line.m_wOpCode = static_cast<uint16_t>(nOpCode);
-    line.m_strText = line.m_def.m_strName;
-    line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
+    line.m_strText = line.m_def->m_strName;
+    line.m_nArgCount = static_cast<uint8_t>(line.m_def->m_nArgNumber);
     line.SetArg(0, firstArg);
     m_nMode = nMode;
     return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);

@@ -103,13 +103,13 @@ private slots:
     }
 
     void catalogAndWindowsAfterStartUp() {
-        CCommandDef stop;
+        SharedCommandDef stop;
         QVERIFY(app.FindCommandByOpCode(stop, CMD_STOP));
-        QCOMPARE(stop.m_strName, QString("STOP"));
+        QCOMPARE(stop->m_strName, QString("STOP"));
         QVERIFY(app.m_pCommandList->size() > 30);
         QVERIFY(std::is_sorted(app.m_pCommandList->begin(), app.m_pCommandList->end(),
-                               [](const CCommandDef& a, const CCommandDef& b) {
-                                   return a.m_strName.compare(b.m_strName, Qt::CaseInsensitive) < 0;
+                               [](const SharedCommandDef& a, const SharedCommandDef& b) {
+                                   return a->m_strName.compare(b->m_strName, Qt::CaseInsensitive) < 0;
                                }));
 
         QVERIFY(frame->m_pWorkspace);

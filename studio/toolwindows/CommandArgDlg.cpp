@@ -24,7 +24,7 @@ VariableList Variables() {
 
 }  // namespace
 
-CCommandArgDlg::CCommandArgDlg(CCommandDef* pDef, int nMode, CProgramLine* pLine, QWidget* pParentWnd)
+CCommandArgDlg::CCommandArgDlg(const CCommandDef* pDef, int nMode, CProgramLine* pLine, QWidget* pParentWnd)
     : CDialog(IDD_COMMAND_ARG, pParentWnd),
       m_pDef(pDef),
       m_pLine(pLine),
