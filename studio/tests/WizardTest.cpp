@@ -100,6 +100,20 @@ void Tick(CGridCtrl* grid, int nRow, int nCol) {
     QTest::keyClick(grid->focusProxy(), Qt::Key_Space);
 }
 
+// Clicks the box in column nCol of `boxes` level with the name `label` in
+// `names`, as a user who reads the page does.
+void ClickBesideLabel(CGridCtrl* names, const QString& label, CGridCtrl* boxes, int nCol) {
+    int row = 0;
+    while (row < names->GetRows() && names->GetTextMatrix(row, 0) != label) ++row;
+    QVERIFY2(row < names->GetRows(), qPrintable(label));
+    QWidget* window = names->window();
+    const QPoint level = boxes->mapFrom(window, names->mapTo(window, names->GetCellRect(row, 0).center()));
+    const QPoint at(boxes->GetCellRect(0, nCol).center().x(), level.y());
+    QWidget* pane = boxes->childAt(at);
+    QVERIFY(pane);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, pane->mapFrom(boxes, at));
+}
+
 void Choose(QListWidget* list, const QString& text) {
     const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
     QVERIFY2(!items.isEmpty(), qPrintable(text));
@@ -468,6 +482,51 @@ private slots:
         QCOMPARE(Value("Pn190"), QString("0x0102"));  // the motor's file
         QVERIFY(frame->IsProjectModified());
         QVERIFY(frame->m_bUnlockBeforeDownload);
+    }
+
+    // Hexadecimal values read or typed short are held with four digits, and
+    // the Edit Wizard gives them back as they were.
+    void shortHexValuesThroughTheEditWizard() {
+        NewProject();
+        const fs::path file = Home() / "short.KDR";
+        const QString path = QString::fromStdString(file.string());
+        QVERIFY(frame->WriteProjectFile(path));
+        QByteArray bytes = studiotest::FileBytes(file);
+        QVERIFY(bytes.contains("\r\nPn000=0x00D0\r\n"));
+        studiotest::WriteFileBytes(file, bytes.replace("\r\nPn000=0x00D0\r\n", "\r\nPn000=0xD3\r\n"));
+        CloseAll();
+        QVERIFY(app.OpenProject(path));
+        QCOMPARE(Value("Pn000"), QString("0x00D3"));
+        QVERIFY(studiotest::TypeInCell(Grid(), Row("Pn200"), PARAM_COL_VALUE, "0x12"));
+        QCOMPARE(Value("Pn200"), QString("0x0012"));
+        ModalScript script;
+        RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
+            WalkTo(wizard, 9);
+            QVERIFY(wizard.PressButton(PSBTN_FINISH));
+        });
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(Value("Pn200"), QString("0x0012"));
+        QCOMPARE(Value("Pn000"), QString("0x00D3"));
+        fs::remove(file);
+    }
+
+    // Each output function's name sits beside its boxes: the box a user
+    // ticks in the row labelled "/BK" gives that output to /BK, and the one
+    // in the row labelled "/S-RDY" to /S-RDY.
+    void outputNamesBesideTheirBoxes() {
+        NewProject();
+        ModalScript script;
+        RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
+            WalkTo(wizard, 7);
+            CPageOutputs& page = wizard.m_pageOutputs;
+            ClickBesideLabel(page.m_gridSignals, "/BK", page.m_gridAssignment, 0);
+            ClickBesideLabel(page.m_gridSignals, "/S-RDY", page.m_gridAssignment, 1);
+            WalkTo(wizard, 9);
+            QVERIFY(wizard.PressButton(PSBTN_FINISH));
+        });
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(Value("Pn50F"), QString("0x0100"));
+        QCOMPARE(Value("Pn50E"), QString("0x2000"));
     }
 
     // New Project finished while the open project has changes: Cancel at
