@@ -36,6 +36,7 @@
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/wizards/AdvancedSettingDlg.h"
+#include "studio/wizards/MotorFiles.h"
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizSheet.h"
 
@@ -896,6 +897,51 @@ private slots:
         });
         QVERIFY(script.unexpected().empty());
         fs::remove_all(newFile.parent_path());
+    }
+
+    // A series its motor file would not give back is refused at entry; a
+    // motor defined over an existing file replaces that file whole, by a
+    // new file put in its place (a hard link to the old one keeps its
+    // bytes), so a program stopped during Finish leaves the old motor.
+    void newMotorSeriesAndReplacedFiles() {
+        const fs::path target = Home() / "Motors" / "Swap" / "SW-1.ksm";
+        WriteText(target, kSerialLinearMotor);
+        const fs::path oldBytes = Home() / "SW-1.old";
+        fs::remove(oldBytes);
+        fs::create_hard_link(target, oldBytes);
+        ModalScript script;
+        RunWizard(ID_FILE_NEW, script, [&](CWizSheet& wizard) {
+            CPageMotorSelect& page = wizard.m_pageMotorSelect;
+            script.runDialog(IDD_PASSWORD, [](CDialog& dialog) {
+                Type(dialog, IDC_PASSWORD_CODE, QString::fromLatin1(drive::kDefaultAccessCode.data(), 4));
+                dialog.OnOK();
+            });
+            Choose(page.m_lbSeries, "KMA");
+            Click(page, IDC_MS_ADD_ANOTHER);
+            QVERIFY(page.m_bAddAnother);
+            page.m_editModel->setText("SW-1");
+            const int beeps = MessageBeepCount();
+            for (const char* series : {"''", "'Swap'", "\"Swap\"", "Swap ", ".."}) {
+                page.m_editSeries->setText(series);
+                Click(page, IDC_MS_SET_MOTOR);
+            }
+            QCOMPARE(MessageBeepCount(), beeps + 5);
+
+            page.m_editSeries->setText("Swap");
+            script.answerMessageBox(IDYES);
+            script.runDialog(0, [](CDialog& dialog) {
+                dynamic_cast<CWizMotorSheet&>(dialog).PressButton(PSBTN_FINISH);
+            });
+            Click(page, IDC_MS_SET_MOTOR);
+            QVERIFY(!page.m_bAddAnother);
+            wizard.PressButton(PSBTN_CANCEL);
+        });
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(*platform::files::readFile(oldBytes), std::string(kSerialLinearMotor));
+        QCOMPARE(*platform::files::readFile(target), *platform::files::readFile(Home() / "Wizard.ksw"));
+        QVERIFY(IsWholeMotorFile(target));
+        fs::remove(oldBytes);
+        fs::remove_all(target.parent_path());
     }
 
     void dialogHeaderStrip() {
