@@ -5,6 +5,7 @@
 // project information; the work modes and the screen layouts; printing;
 // the set-up wizard's hand-over and the catalog look-ups.
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QFileInfo>
@@ -15,9 +16,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app/RecentFileList.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "framework/mdi/MDIClient.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
@@ -39,6 +42,7 @@
 #include "studio/documents/ProgramView.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/HistoryDlg.h"
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
@@ -269,6 +273,16 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
+        // Cam lines a save could not write back as they stand.
+        const QString unkept = "that cannot be saved again:";
+        QTest::newRow("cam line read as a key") << QByteArray(golden).replace(
+                                                       "[ECAM]\r\n", "[ECAM]\r\n[Note=see manual\r\n")
+                                                << "holds a line in section [ECAM] " + unkept + "\n[Note=see manual";
+        QTest::newRow("NUL in a cam line")
+            << QByteArray(golden).replace("Points1=0,1,2", QByteArray("Points1=0,1\0,2", 15))
+            << "[Profile_1] " + unkept + "\nPoints1=0,1\\0,2";
+        QTest::newRow("cam line without a value")
+            << QByteArray(golden).replace("Download=TRUE", "Download") << unkept + "\nDownload";
         QTest::newRow("not a project") << QByteArray(
                                               "\x7F"
                                               "ELF\x02\x01\x01\x00\x00\x00",
