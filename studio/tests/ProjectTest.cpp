@@ -422,6 +422,36 @@ private slots:
         QVERIFY(FileBytes(file).contains("\r\nBuild=326\r\n"));
     }
 
+    // A save cut short by a killed program leaves its files; the next save
+    // of that project removes those of ended processes, and only those.
+    void savesRemoveWhatDeadSaversLeft() {
+        const fs::path file = Folder() / "left.KDR";
+        WriteFileBytes(file, Golden());
+        OpenByMenu(file);
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        QVERIFY(child > 0 && ::waitpid(child, nullptr, 0) == child);
+        const std::string dead = std::to_string(child);
+        const std::string name = file.filename().string();
+        const std::vector<fs::path> left = {Folder() / (name + "." + dead + ".saving"),
+                                            Folder() / ("." + name + "." + dead + ".saving." + dead + "-7.Ab3dE9")};
+        // A running saver's, another project's, and names of other forms.
+        const std::vector<fs::path> kept = {
+            Folder() / (name + ".1.saving"), Folder() / ("." + name + ".1.saving.1-1.AAAAAA"),
+            Folder() / ("other.KDR." + dead + ".saving"), Folder() / (name + "." + dead + ".saving.bak"),
+            Folder() / (name + ".x" + dead + ".saving")};
+        for (const fs::path& path : left) WriteFileBytes(path, "cut short");
+        for (const fs::path& path : kept) WriteFileBytes(path, "kept");
+        ModalScript script;
+        Run(ID_PROJECT_SAVE, script);
+        QCOMPARE(FileBytes(file), Golden());
+        for (const fs::path& path : left) QVERIFY2(!fs::exists(path), path.c_str());
+        for (const fs::path& path : kept) {
+            QVERIFY2(fs::exists(path), path.c_str());
+            fs::remove(path);
+        }
+    }
+
     void parameterEditRules() {
         NewProject();
         CGridCtrl* grid = Grid();
