@@ -452,6 +452,43 @@ private slots:
         }
     }
 
+    // The main frame's keys work from the program's other windows; Qt's
+    // own keys for closing a child window (Ctrl+W, Ctrl+F4) are not the
+    // program's and do nothing.
+    void keysFromEveryWindow() {
+        const fs::path file = Folder() / "keys.KDR";
+        WriteFileBytes(file, Golden());
+        OpenByMenu(file);
+        CHistoryDlg& history = frame->m_dlgHistory;
+        history.show();
+        history.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&history));
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_N}) {
+            ModalScript script;
+            QTest::keyClick(history.m_grid->focusProxy(), key, Qt::ControlModifier);
+            QVERIFY2(!script.shown().empty(), qPrintable(QKeySequence(key).toString()));
+        }
+        QVERIFY(Type("Pn100", "62"));
+        history.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&history));
+        {
+            ModalScript script;
+            QTest::keyClick(history.m_grid->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!frame->IsProjectModified());
+            QVERIFY(FileBytes(file).contains("\r\nPn100=62\r\n"));
+        }
+        history.hide();
+
+        frame->m_pProgramFrame->ActivateFrame();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_W, Qt::ControlModifier | Qt::Key_F4}) {
+            ModalScript script;
+            QTest::keyClick(frame->GetProgramView()->GetGrid()->focusProxy(), key.key(), key.keyboardModifiers());
+            QVERIFY(frame->m_pProgramFrame->isVisible());
+            QVERIFY(script.shown().empty());
+        }
+    }
+
     void parameterEditRules() {
         NewProject();
         CGridCtrl* grid = Grid();
