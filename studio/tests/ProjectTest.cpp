@@ -649,6 +649,14 @@ private slots:
         QVERIFY(digits.StepDecimal(4, +1));
         QCOMPARE(digits.m_strValue, QString("-4"));
         digits.m_bWritePending = false;
+
+        // Shown, the window holds all five digits, each whole.
+        digits.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&digits));
+        auto* cells = static_cast<CGridCtrl*>(digits.GetDlgItem(IDC_DIGIT_GRID));
+        for (int col = 0; col < 5; ++col)
+            QCOMPARE(cells->GetCellRect(0, col).width(), TwipsToPixelsX(cells->GetColWidth(col)));
+        digits.hide();
     }
 
     // The work modes and the layouts, through the menus.
