@@ -12,6 +12,7 @@
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/resource/StringTable.h"
+#include "framework/resource/Translation.h"
 #include "platform/files/Paths.h"
 #include "platform/process/MainWindow.h"
 #include "platform/process/Process.h"
@@ -236,6 +237,8 @@ bool CMainFrame::OnCreate() {
         app->m_translator.SetActiveLanguage(app->m_translator.LanguageByName(app->m_szLanguage));
         app->m_translator.TranslateWindow(*this);
     }
+    // Qt's own buttons and dialogs speak the program's language too.
+    AfxLoadToolkitTranslation(app->m_szLanguage);
 
     if (!SubclassMDIClient(m_wndMDIClient)) return false;
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
