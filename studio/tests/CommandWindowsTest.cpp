@@ -331,6 +331,24 @@ private slots:
         QVERIFY(!grid->GetRowHidden(1030));
     }
 
+    // With the window shown, a logged command widens the columns its own
+    // texts need; rows already logged are not measured again.
+    void historyFitsTheRowLogged() {
+        CHistoryDlg& history = History();
+        history.show();
+        CGridCtrl* grid = history.m_grid;
+        grid->SetTextMatrix(50, CHistoryDlg::COL_MODE, QString(60, 'M'));
+        grid->SetRowHidden(50, false);
+        const int mode = grid->GetColWidth(CHistoryDlg::COL_MODE);
+        const int commands = grid->GetColWidth(CHistoryDlg::COL_COMMANDS);
+        history.m_nCurrentRow = 100;
+        QVERIFY(Send(CatalogLine(81, {"V3", "-2147483648"}), MODE_IMMEDIATE));
+        QVERIFY(grid->GetColWidth(CHistoryDlg::COL_COMMANDS) > commands);
+        QCOMPARE(grid->GetColWidth(CHistoryDlg::COL_MODE), mode);
+        grid->SetRowHidden(50, true);
+        history.hide();
+    }
+
     // A double-click on a logged command opens its dialog filled as sent;
     // a command not allowed in the command mode beeps.
     void rerunFromHistory() {
