@@ -16,10 +16,10 @@
 #include <string>
 
 #include "bench/OnLineStudio.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
+#include "studio/support/DriveModes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/process/Process.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/link/TerminalDlg.h"
+#include "studio/support/SettingsFile.h"
 
 namespace benchstudio {
 namespace {

@@ -7,9 +7,9 @@
 #include "studio/Resource.h"
 #include "studio/app/CatalogChoice.h"
 #include "studio/app/PVLApp.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/support/DialogButtons.h"
 #include "studio/support/FileChecks.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/support/Translate.h"
 
 namespace {

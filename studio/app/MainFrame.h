@@ -3,15 +3,19 @@
 // KivoStudio's main window and the holder of the state that more than one
 // window needs: the drive connection's flags, the open document windows and
 // drive dialogs, the terminal windows of the drive link, the tool bar, the
-// status panes and the three one-line status bars. Every part of the program
-// reaches it through GetMainFrame() and reads or writes its members directly.
+// status panes and the three one-line status bars. The windows of the
+// program reach it through GetMainFrame() and read or write its members
+// directly; the drive link sees it only as its host (DriveLinkHost.h) and as
+// the receivers of its replies (ReplyReceivers.h), which forward each reply
+// to the window that is open.
 //
 // Its sources: MainFrame.cpp (creation, services, the drive connection),
 // MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
 // window layouts), MainFrameParameters.cpp (the parameter transfers),
 // MainFrameProgram.cpp (the program transfers, Run Program and Home),
 // MainFrameDriveFunctions.cpp (the drive functions of the Run and
-// Maintenance menus).
+// Maintenance menus), MainFrameReceivers.cpp (the receivers of the drive
+// link's replies).
 //
 // GUI thread only.
 
@@ -31,13 +35,16 @@
 #include "framework/clock/Clock.h"
 #include "framework/mdi/MDIFrameWnd.h"
 #include "studio/app/CommandRules.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MDIClientWnd.h"
 #include "studio/app/StatusDialogBar.h"
 #include "studio/app/UserScreenEntry.h"
-#include "studio/link/CommSettingsDlg.h"
+#include "studio/connection/CommSettingsDlg.h"
+#include "studio/link/DriveLinkHost.h"
+#include "studio/link/DriveLinkState.h"
 #include "studio/link/QFServer.h"
+#include "studio/link/ReplyReceivers.h"
 #include "studio/link/TerminalDlg.h"
+#include "studio/support/DriveModes.h"
 #include "studio/toolwindows/HistoryDlg.h"
 #include "studio/toolwindows/VariablesDlg.h"
 
@@ -66,7 +73,24 @@ class CView;
 class CWorkspaceFrame;
 class QObject;
 
-class CMainFrame : public CMDIFrameWnd {
+// The main frame's steps of the operations that go on by reply: its
+// receivers of drive replies post them to itself (WM_UPLOAD_PARAM_NEXT after
+// a read of a parameter transfer is sent), and the handler takes the reply
+// from the message layer and empties it.
+enum MainFrameContinuation : UINT {
+    WM_DOWNLOAD_PARAM_NEXT = WM_APP + 1,
+    WM_UPLOAD_PARAM_NEXT = WM_APP + 2,
+    WM_DOWNLOAD_PROGRAM_NEXT = WM_APP + 3,
+    WM_HISTORY_NEXT = WM_APP + 4,
+    WM_DRIVE_INFO_REPLY = WM_APP + 5,
+    WM_AUTOTUNE_READ_REPLY = WM_APP + 6,
+    WM_AUTOTUNE_WRITE_REPLY = WM_APP + 7,
+    WM_AUTOTUNE_STATUS_REPLY = WM_APP + 8,
+    WM_RESET_DEFAULTS_DONE = WM_APP + 9,
+    WM_CAM_DOWNLOAD_NEXT = WM_APP + 10,
+};
+
+class CMainFrame : public CMDIFrameWnd, public IDriveLinkHost, public IReplyReceivers {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -90,7 +114,7 @@ public:
     // Asks the tool to close as its user would; clears m_hNetTool and *pid.
     void CloseNetworkTool(pid_t* pid);
     void ImportMotor();
-    void AppendTerminalText(const QString& text);
+    void AppendTerminalText(const QString& text) override;
     void ToggleInsertMode();
     // The state the command rules look at, as it is now.
     FrameState GetFrameState() const;
@@ -102,25 +126,25 @@ public:
     // stays off line.
     void GoOnline();
     // Closes the link and forgets the drive's state; harmless when off line.
-    void GoOffline();
+    void GoOffline() override;
     // The port went away while the link was in use: off line, with a message.
-    void OnLinkLost();
+    void OnLinkLost() override;
     // The serial port (or the middleware PLC) is open.
-    bool IsLinkOpen() const;
+    bool IsLinkOpen() const override;
     // The version reply's text from its data on: refuses a drive the
     // program does not support or that is older than 2.91.
-    void CheckDriveVersion(const QString& data);
+    void CheckDriveVersion(const QString& data) override;
     // The build reply's text from its data on: refuses a drive whose build
     // is not the catalog's.
-    void CheckDriveBuild(const QString& data);
+    void CheckDriveBuild(const QString& data) override;
     // The drive's configuration word: linear motor, history and cam sizes.
-    void DecodeDriveConfig(const QString& hex8);
+    void DecodeDriveConfig(const QString& hex8) override;
     // m_strStatusWord into the servo, alarm, emergency, run and reset states,
     // their panes and bars.
-    void DecodeStatusWord();
+    void DecodeStatusWord() override;
     // false: asks the drive for its name; true: takes the name from the
     // reply held by the message layer.
-    void QueryDriveName(bool bReply);
+    void QueryDriveName(bool bReply) override;
     // The catalog's servo command in immediate mode; the flag is taken at
     // once and the next status word confirms it. Without the command in the
     // catalog nothing is sent.
@@ -133,18 +157,18 @@ public:
     // Stop Program: the catalog's stop command with "On".
     void OnStopProgram();
     // A drive reset: off line now, on line again once the drive has restarted.
-    void RestartLink();
+    void RestartLink() override;
     // The store-status bar with its text in `colour` (0x00BBGGRR).
     void ShowStoreBar(uint32_t colour, const QString& text);
     // The wait cursor while the drive is busy; ending more often than
     // beginning is harmless.
-    void BeginWaitCursor();
-    void EndWaitCursor();
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     // --- Work modes ---------------------------------------------------------------------
     // The mode digit of coded requests; a user mode (2, 3, 4) also becomes
     // the command mode, which the workspace's command icons follow.
-    void SetMode(int nMode);
+    void SetMode(int nMode) override;
     int GetMode() const { return m_nMode; }
     // The program editor of the program window; null without one.
     CProgramView* GetProgramView() const;
@@ -199,7 +223,7 @@ public:
     void DownloadParameters();
     // One step of the download: false starts at the first row, true goes on
     // after a write reply.
-    void DownloadNextParameter(bool bContinuing);
+    void DownloadNextParameter(bool bContinuing) override;
     // Upload Project: a new project whose parameters are read from the drive.
     void UploadProject();
     // One step of an upload, and the end of a single parameter's read or
@@ -253,10 +277,42 @@ public:
     void OnJog();
     void OnPassword();
 
+    // --- The drive link's host -------------------------------------------------------------
+    DriveLinkState& LinkState() override { return m_linkState; }
+    int StampRequestIdentity() override;
+    const ErrorTextTable& ErrorMessages() const override;
+
+    // --- Receivers of the drive link's replies (MainFrameReceivers.cpp) -------------------
+    bool ParameterRead() override;
+    bool ParameterWritten() override;
+    bool SingleParameterAnswered() override;
+    void ShowDigitReadValue() override;
+    void ParametersStored() override;
+    bool HistoryEntryRead() override;
+    bool ProgramLineAnswered() override;
+    void MarkHistoryRowError(int nIdentity) override;
+    void ProgramStoring() override;
+    void ProgramStoreFailed() override;
+    void ProgramStored() override;
+    bool TraceSetupAnswered() override;
+    bool TraceStatusAnswered() override;
+    bool AutotuneRegisterRead() override;
+    bool AutotuneRegisterWritten() override;
+    bool AutotuneStatusAnswered() override;
+    bool DriveInfoAnswered() override;
+    bool ResetDefaultsDone() override;
+    bool CamStepAnswered() override;
+    void ShowJogSpeed(const QString& hex4) override;
+    void ShowAlarms() override;
+    void ShowDriveError(const QString& text) override;
+    void ShowWatchValue(const QString& data) override;
+    bool WatchesVariables() const override;
+    void RequestWatchValues() override;
+
     // --- Members ------------------------------------------------------------------------
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
-    CTerminalDlg m_dlgTerminal;
+    CTerminalDlg m_dlgTerminal{*this, *this};
     QFile m_fileLog;
     QString m_strLogPath;
     bool m_bAbort = false;
@@ -329,7 +385,7 @@ public:
     int m_nCamTableSize = 0;
     int m_nScreenPos = 0;
     bool m_bNewFirmware = false;
-    CQFServer m_qfServer;
+    CQFServer m_qfServer{*this};
     bool m_bCompoWayF = false;
     bool m_bRemote = false;
     uint8_t m_nNetInitResult = 0;
@@ -349,6 +405,32 @@ public:
     bool m_bLastReadSent = false;      // an upload has asked for its last row
     std::size_t m_nProgramCursor = 0;  // the next line a program download sends
     int m_nUploadStatusReplies = 0;    // replies in a row without a program entry
+    // The drive link's view of the members above.
+    DriveLinkState m_linkState{.m_nRequest = m_nRequest,
+                               .m_nAxisAddress = m_nAxisAddress,
+                               .m_nMode = m_nMode,
+                               .m_bCompoWayF = m_bCompoWayF,
+                               .m_bDebug = m_bDebug,
+                               .m_bBusy = m_bBusy,
+                               .m_bConnectPending = m_bConnectPending,
+                               .m_timeConnectDeadline = m_timeConnectDeadline,
+                               .m_nReplyChecksum = m_nReplyChecksum,
+                               .m_strLogPath = m_strLogPath,
+                               .m_fileLog = m_fileLog,
+                               .m_dlgTerminal = m_dlgTerminal,
+                               .m_qfServer = m_qfServer,
+                               .m_strStatusWord = m_strStatusWord,
+                               .m_bOnline = m_bOnline,
+                               .m_bNoMotionCommands = m_bNoMotionCommands,
+                               .m_nControlMode = m_nControlMode,
+                               .m_nPendingControlMode = m_nPendingControlMode,
+                               .m_bTraceSetup = m_bTraceSetup,
+                               .m_bExtendedVersionReply = m_bExtendedVersionReply,
+                               .m_strDriveVersion = m_strDriveVersion,
+                               .m_strDriveBuild = m_strDriveBuild,
+                               .m_bUnlocked = m_bUnlocked,
+                               .m_bUnlockBeforeDownload = m_bUnlockBeforeDownload,
+                               .m_strAlarm = m_strAlarm};
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());
@@ -455,6 +537,11 @@ private:
     void WriteFunctionRegisters(int nKind, std::initializer_list<std::pair<const char*, const char*>> writes);
     // The message, when the servo is on: true.
     bool RefuseWhileServoOn(const char* message);
+    // Posts (with bSend: sends) a continuation message to a window that
+    // handles it, which then takes the reply; false without one.
+    bool Continue(CWnd* pReceiver, UINT message, bool bSend = false);
+    // The tool bar's buttons after a program or cam transfer has ended.
+    void EndTransferring();
 
     QObject* m_pStopKeyFilter = nullptr;
     int m_nWaitCursors = 0;

@@ -14,11 +14,9 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
 #include "platform/database/Recordset.h"
-#include "studio/app/DaoReport.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgressDlg.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/catalog/DatabaseText.h"
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersDoc.h"
@@ -26,6 +24,8 @@
 #include "studio/documents/ParametersView.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DaoReport.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/support/Translate.h"
 
 namespace database = platform::database;

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "framework/app/WinApp.h"
-#include "studio/app/DriveModes.h"
-#include "studio/app/KSTranslator.h"
 #include "studio/catalog/CommandCatalog.h"
 #include "studio/catalog/ErrorTextEntry.h"
 #include "studio/catalog/ProgramLine.h"
+#include "studio/support/DriveModes.h"
+#include "studio/support/KSTranslator.h"
 
 class CDocTemplate;
 

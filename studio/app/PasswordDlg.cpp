@@ -9,9 +9,9 @@
 #include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/DialogButtons.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/support/Translate.h"
 
 CPasswordDlg::CPasswordDlg(QWidget* pParentWnd)

@@ -6,9 +6,9 @@
 
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
-#include "studio/app/DaoReport.h"
 #include "studio/catalog/DatabaseText.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DaoReport.h"
 
 namespace database = platform::database;
 

@@ -1,6 +1,6 @@
 #include "studio/catalog/CommandDef.h"
 
-#include "studio/app/DriveModes.h"
+#include "studio/support/DriveModes.h"
 
 bool CCommandDef::AllowedInMode(int nMode) const {
     switch (nMode) {

@@ -13,11 +13,11 @@
 #include "platform/database/DatabaseError.h"
 #include "platform/database/Recordset.h"
 #include "studio/Resource.h"
-#include "studio/app/DaoReport.h"
 #include "studio/app/PVLApp.h"
 #include "studio/catalog/DatabaseText.h"
 #include "studio/documents/ParametersDoc.h"
 #include "studio/documents/ParametersView.h"
+#include "studio/support/DaoReport.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 

@@ -8,8 +8,8 @@
 
 #include "framework/grid/GridCtrl.h"
 #include "framework/grid/Twips.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/documents/DocumentResource.h"
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersView.h"
 #include "studio/link/DriveRequests.h"

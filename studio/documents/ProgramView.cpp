@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "framework/grid/GridCtrl.h"
-#include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
+#include "studio/documents/DocumentResource.h"
 #include "studio/documents/ProgramDoc.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/Translate.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/core/FrameworkDefs.h"
-
 // What a request to the drive is for. The sender sets the main frame's
 // request kind before it queues a frame; the frame carries a copy, and the
 // reply is dispatched by it.
@@ -50,26 +48,3 @@ enum RegisterOperation : int { REG_READ = 0, REG_WRITE = 1, REG_BLOCK_READ = 2 }
 
 // Drive registers the core writes itself.
 inline constexpr const char* kWriteProtectRegister = "2004";
-
-// The continuation messages of the main frame: the reply dispatcher posts
-// them (WM_UPLOAD_PARAM_NEXT after a read of a parameter transfer is sent),
-// and the handler takes the reply from the message layer and empties it.
-enum MainFrameContinuation : UINT {
-    WM_DOWNLOAD_PARAM_NEXT = WM_APP + 1,
-    WM_UPLOAD_PARAM_NEXT = WM_APP + 2,
-    WM_DOWNLOAD_PROGRAM_NEXT = WM_APP + 3,
-    WM_HISTORY_NEXT = WM_APP + 4,
-    WM_DRIVE_INFO_REPLY = WM_APP + 5,
-    WM_AUTOTUNE_READ_REPLY = WM_APP + 6,
-    WM_AUTOTUNE_WRITE_REPLY = WM_APP + 7,
-    WM_AUTOTUNE_STATUS_REPLY = WM_APP + 8,
-    WM_RESET_DEFAULTS_DONE = WM_APP + 9,
-    WM_CAM_DOWNLOAD_NEXT = WM_APP + 10,
-};
-
-// The continuation messages of the chart view.
-enum ChartViewContinuation : UINT {
-    WM_TRACE_READ_NEXT = WM_APP + 1,
-    WM_TRACE_SETUP_NEXT = WM_APP + 2,
-    WM_TRACE_STATUS_REPLY = WM_APP + 3,
-};

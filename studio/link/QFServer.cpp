@@ -7,14 +7,15 @@
 
 #include "framework/dialogs/MessageBox.h"
 #include "platform/files/Files.h"
+#include "platform/places/Places.h"
 #include "rlyapi.h"
-#include "studio/Resource.h"
-#include "studio/app/MainFrame.h"
-#include "studio/app/PVLApp.h"
-#include "studio/app/SettingsFile.h"
+#include "studio/link/DriveLinkHost.h"
+#include "studio/link/DriveLinkState.h"
+#include "studio/link/LinkResource.h"
 #include "studio/link/MiddlewareFrames.h"
 #include "studio/link/TerminalDlg.h"
 #include "studio/link/TerminalText.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 
@@ -122,7 +123,8 @@ QString Field(const QString& value, int n) {
 
 }  // namespace
 
-CQFServer::CQFServer() : CDialog(IDD_QFSERVER), m_editLog(new QPlainTextEdit(this)) {
+CQFServer::CQFServer(IDriveLinkHost& host)
+    : CDialog(IDD_QFSERVER), m_host(host), m_editLog(new QPlainTextEdit(this)) {
     setWindowTitle("Terminal");
     SetDlgCtrlID(m_editLog, IDC_QFSERVER_TRAFFIC);
     m_editLog->setReadOnly(true);
@@ -137,7 +139,8 @@ CQFServer::~CQFServer() {
 
 bool CQFServer::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (const CPVLApp* app = GetPVLApp()) m_strDir = app->m_szAppDir;
+    // The program folder, where the settings file lies as well.
+    m_strDir = QString::fromStdString((platform::places::homeDir() / "").string());
     TranslateWindow(*this);
     return true;
 }
@@ -435,14 +438,14 @@ QString CQFServer::ToFinsText(const QString& text) {
 }
 
 void CQFServer::LogTraffic(const QString& text, const QString& end) {
-    GetMainFrame()->m_dlgTerminal.WriteLog(CTerminalDlg::TimeStamp() + text + end);
+    m_host.LinkState().m_dlgTerminal.WriteLog(CTerminalDlg::TimeStamp() + text + end);
 }
 
 void CQFServer::SendFrame(const QString& compoWayF) {
     const QByteArray data =
         m_bDirect ? DirectCommandData(m_direct.node, compoWayF) : RemoteCommandData(m_remote.node, compoWayF);
     const QString shown = HideAccessCodeInData(ShownData(data));
-    if (GetMainFrame()->m_bDebug)
+    if (m_host.LinkState().m_bDebug)
         AppendLog((m_nRetry > 0 ? QStringLiteral("\r%1) ").arg(m_nRetry) : QString()) + shown + "->");
     LogTraffic(shown, QString());
     if (m_bDirect)
@@ -506,10 +509,10 @@ int CQFServer::OnPLCReply(uint16_t hPLC, uint16_t wCommand, const void* lpResult
     if (!raw || !raw->complete || raw->raw.isEmpty()) return 1;
     m_replyDeadline.reset();
     m_nRetry = 0;
-    CMainFrame& frame = *GetMainFrame();
-    CTerminalDlg& link = frame.m_dlgTerminal;
+    const DriveLinkState& state = m_host.LinkState();
+    CTerminalDlg& link = state.m_dlgTerminal;
     const RebuiltReply rebuilt = RebuildReply(raw->raw, !m_bDirect, link.m_strFrame);
-    if (frame.m_bDebug) AppendLog(rebuilt.text + "\r");
+    if (state.m_bDebug) AppendLog(rebuilt.text + "\r");
     LogTraffic(rebuilt.text, "\r\n");
     if (rebuilt.endCode == kDataError) {
         // The drive refused the request: the frame is answered as failed, so
@@ -523,7 +526,7 @@ int CQFServer::OnPLCReply(uint16_t hPLC, uint16_t wCommand, const void* lpResult
         return 1;
     }
     if (!rebuilt.framed) {
-        frame.GoOffline();
+        m_host.GoOffline();
         AfxMessageBox(TranslateString("A communication error occurred."), MB_OK);
         return 0;
     }
@@ -533,20 +536,19 @@ int CQFServer::OnPLCReply(uint16_t hPLC, uint16_t wCommand, const void* lpResult
 }
 
 void CQFServer::OnErrorResult(uint16_t result) {
-    CMainFrame& frame = *GetMainFrame();
     if (result == kServerUnreachable) {
         m_bServerLost = true;
-        frame.GoOffline();
+        m_host.GoOffline();
         AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
                       MB_OK | MB_ICONERROR);
         return;
     }
     if (m_bDirect && m_nRetry < m_direct.retries.toInt()) {
         ++m_nRetry;
-        frame.m_dlgTerminal.SendCurrentFrame();
+        m_host.LinkState().m_dlgTerminal.SendCurrentFrame();
         return;
     }
-    frame.GoOffline();
+    m_host.GoOffline();
 }
 
 LRESULT CQFServer::OnCommandFailed(WPARAM wParam, LPARAM) {

@@ -19,7 +19,9 @@
 //
 // The window (template 130, "Terminal") shows the middleware traffic while
 // the Debug setting is on; the main frame makes it hidden and calls
-// Initialise; 0 means the middleware link can be used.
+// Initialise; 0 means the middleware link can be used. The transport sees
+// the main frame as the drive link's host (DriveLinkHost.h): the rebuilt
+// replies go to its message layer, and a failed link takes it off line.
 //
 // Every command waits for its reply at most its time-out for each try and
 // some grace; a command without a reply, or one the middleware refuses at
@@ -44,6 +46,7 @@
 #include "framework/window/Wnd.h"
 #include "platform/ipc/NamedMutex.h"
 
+class IDriveLinkHost;
 class QPlainTextEdit;
 
 // One middleware PLC as the transport keeps it.
@@ -80,7 +83,7 @@ public:
     static const char* const kDirectDefaultConfig;
     static const char* const kRemoteDefaultConfig;
 
-    CQFServer();
+    explicit CQFServer(IDriveLinkHost& host);
     ~CQFServer() override;
 
     bool OnInitDialog() override;
@@ -198,6 +201,7 @@ private:
     void ShowLog();
     void showEvent(QShowEvent* event) override;
 
+    IDriveLinkHost& m_host;
     QPlainTextEdit* m_editLog;
     QString m_strLog;
     bool m_bInitialised = false;

@@ -1,16 +1,15 @@
 #include "studio/link/ReplyDispatcher.h"
 
 #include "drive/AccessCode.h"
-#include "studio/app/JogDlg.h"
-#include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
-#include "studio/charts/ChartsView.h"
-#include "studio/documents/ParamDigitDlg.h"
 #include "studio/link/DriveFrames.h"
+#include "studio/link/DriveLinkHost.h"
+#include "studio/link/DriveLinkState.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/ReplyReceivers.h"
 #include "studio/link/TerminalDlg.h"
 #include "studio/support/Conversions.h"
-#include "studio/tuning/AlarmsDlg.h"
+#include "studio/support/DriveModes.h"
+#include "studio/support/SettingsFile.h"
 
 namespace {
 
@@ -21,13 +20,14 @@ constexpr int kEncoderSetupPauseMs = 3000;
 constexpr int kFirstAlarmRegister = 0x8500;
 constexpr int kCurrentAlarmRegister = 0x850A;
 
-constexpr int kPulseTrainControlMode = 12;
-constexpr int kProgrammingControlMode = 13;
-
 }  // namespace
 
-CReplyDispatcher::CReplyDispatcher(CTerminalDlg& link, CMainFrame& frame)
-    : m_link(link), m_frame(frame), m_reply(link.m_strReply) {}
+CReplyDispatcher::CReplyDispatcher(CTerminalDlg& link, IDriveLinkHost& host, IReplyReceivers& receivers)
+    : m_link(link),
+      m_host(host),
+      m_receivers(receivers),
+      m_state(host.LinkState()),
+      m_reply(link.m_strReply) {}
 
 // --- Reading the texts -------------------------------------------------------------------
 
@@ -72,19 +72,15 @@ void CReplyDispatcher::Dispatch() {
     if (!m_bHandedOver) m_reply.clear();
 }
 
-void CReplyDispatcher::HandOver(CWnd* receiver, UINT message, bool bSend) {
-    if (!receiver || !receiver->HandlesMessage(message)) return EndRequest();
+void CReplyDispatcher::HandOver(bool bTaken) {
+    if (!bTaken) return EndRequest();
     m_bHandedOver = true;
-    if (bSend)
-        receiver->SendMessage(message);
-    else
-        receiver->PostMessage(message);
 }
 
 bool CReplyDispatcher::CommonPart() {
-    m_frame.m_bBusy = false;
-    m_frame.EndWaitCursor();
-    if (!m_frame.m_bCompoWayF)
+    m_state.m_bBusy = false;
+    m_host.EndWaitCursor();
+    if (!m_state.m_bCompoWayF)
         m_link.WriteLog(" >>" + CTerminalDlg::TimeStamp() + HideAccessCode(m_reply) + "\n");
     if (!m_reply.startsWith('W') && !m_reply.startsWith('N')) {
         m_reply.clear();
@@ -102,12 +98,11 @@ bool CReplyDispatcher::CommonPart() {
 
 void CReplyDispatcher::TakeStatusReply() {
     const QChar op = ReplyOp();
-    if (op == '3') m_frame.m_dlgVariables.OnWatchReply(Reply(11));
-    m_frame.m_strStatusWord = Reply(7, 4);
-    m_frame.DecodeStatusWord();
+    if (op == '3') m_receivers.ShowWatchValue(Reply(11));
+    m_state.m_strStatusWord = Reply(7, 4);
+    m_host.DecodeStatusWord();
     // The watched values are read again after every status poll.
-    if (op == '0' && m_frame.m_dlgVariables.HasWatchedVariables())
-        m_frame.m_dlgVariables.RequestWatchValues();
+    if (op == '0' && m_receivers.WatchesVariables()) m_receivers.RequestWatchValues();
     m_reply.clear();
 }
 
@@ -128,7 +123,7 @@ void CReplyDispatcher::ByKind(int kind) {
         case REQ_TRACE:
             return Trace();
         case REQ_DRIVE_INFO:
-            return HandOver(&m_frame, WM_DRIVE_INFO_REPLY);
+            return HandOver(m_receivers.DriveInfoAnswered());
         case REQ_AUTOTUNING:
             return Autotuning();
         case REQ_WRITE_UNLOCK:
@@ -140,7 +135,7 @@ void CReplyDispatcher::ByKind(int kind) {
         case REQ_RESET_DRIVE:
             return ResetDrive();
         case REQ_CAM_DOWNLOAD:
-            return HandOver(&m_frame, WM_CAM_DOWNLOAD_NEXT);
+            return HandOver(m_receivers.CamStepAnswered());
         case REQ_ALARMS:
             return Alarms();
         case REQ_ABS_ENCODER:
@@ -155,39 +150,39 @@ void CReplyDispatcher::ByKind(int kind) {
 void CReplyDispatcher::Idle() {
     if (m_reply.isEmpty()) return;
     if (RegisterReply() && Reply(3, 4) == QLatin1String("02C6")) {
-        m_frame.m_nReplyChecksum = LeadingInteger(Reply(7, 4));
+        m_state.m_nReplyChecksum = LeadingInteger(Reply(7, 4));
         m_reply.clear();
         return;
     }
-    if (!m_frame.m_bNoMotionCommands && RegisterReply() && Reply(3, 4) == QLatin1String("0000")) {
+    if (!m_state.m_bNoMotionCommands && RegisterReply() && Reply(3, 4) == QLatin1String("0000")) {
         // The drive works in this mode until a parameter download changes it
         // and the drive is reset; the status word puts the pending mode in
         // force whenever no reset is needed.
-        m_frame.m_nControlMode = HexDigitValue(m_reply.size() > 9 ? m_reply[9] : QChar());
-        m_frame.m_nPendingControlMode = m_frame.m_nControlMode;
-        if (m_frame.m_nControlMode != kProgrammingControlMode) {
-            m_frame.SetMode(MODE_PROGRAM);
-            m_frame.m_bNoMotionCommands = true;
+        m_state.m_nControlMode = HexDigitValue(m_reply.size() > 9 ? m_reply[9] : QChar());
+        m_state.m_nPendingControlMode = m_state.m_nControlMode;
+        if (m_state.m_nControlMode != CONTROL_PROGRAMMING) {
+            m_host.SetMode(MODE_PROGRAM);
+            m_state.m_bNoMotionCommands = true;
         }
     }
-    if (m_frame.m_bTraceSetup && RegisterReply() && Reply(3, 8) == QLatin1String("20000000"))
-        m_frame.m_bTraceSetup = false;
-    if (DataReply("6A")) m_frame.QueryDriveName(true);
+    if (m_state.m_bTraceSetup && RegisterReply() && Reply(3, 8) == QLatin1String("20000000"))
+        m_state.m_bTraceSetup = false;
+    if (DataReply("6A")) m_host.QueryDriveName(true);
     if (m_reply.isEmpty()) return;
     if (DataReply("3F")) {
-        m_frame.CheckDriveVersion(Reply(7));
-        m_frame.m_bExtendedVersionReply = m_reply.size() > 14;
+        m_host.CheckDriveVersion(Reply(7));
+        m_state.m_bExtendedVersionReply = m_reply.size() > 14;
     }
     if (m_reply.startsWith('N') && ReplyOp() == '2' && Reply(5, 4) == QLatin1String("483B"))
-        m_frame.DecodeDriveConfig(Reply(9, 8));
-    if (DataReply("78")) m_frame.CheckDriveBuild(Reply(7));
+        m_host.DecodeDriveConfig(Reply(9, 8));
+    if (DataReply("78")) m_host.CheckDriveBuild(Reply(7));
     // A refused drive has closed the link by now, and nothing more is asked of it.
-    if (!m_frame.m_bOnline && !m_frame.m_strDriveVersion.isEmpty() && !m_frame.m_strDriveBuild.isEmpty() &&
-        m_frame.IsLinkOpen()) {
+    if (!m_state.m_bOnline && !m_state.m_strDriveVersion.isEmpty() && !m_state.m_strDriveBuild.isEmpty() &&
+        m_host.IsLinkOpen()) {
         // A drive in pulse-train mode still runs its program variables.
-        if (!m_frame.m_bNoMotionCommands || m_frame.m_nControlMode == kPulseTrainControlMode)
-            m_frame.m_dlgVariables.RequestWatchValues();
-        m_frame.m_bOnline = true;
+        if (!m_state.m_bNoMotionCommands || m_state.m_nControlMode == CONTROL_PULSE_TRAIN)
+            m_receivers.RequestWatchValues();
+        m_state.m_bOnline = true;
     }
     m_reply.clear();
 }
@@ -196,21 +191,21 @@ void CReplyDispatcher::Idle() {
 
 void CReplyDispatcher::ParamTransfer() {
     if (FrameOp() == '0')
-        HandOver(&m_frame, WM_UPLOAD_PARAM_NEXT, true);
+        HandOver(m_receivers.ParameterRead());
     else if (FrameOp() == '1')
-        HandOver(&m_frame, WM_DOWNLOAD_PARAM_NEXT);
+        HandOver(m_receivers.ParameterWritten());
 }
 
 void CReplyDispatcher::ProgramHistory() {
     // Modes 1 and 5 read the history, in the extended encoding 9 and D; mode
     // 4 (C) downloads the program.
     const QChar mode = FrameOp();
-    if (mode == '5' || mode == '1' || mode == 'D' || mode == '9') HandOver(&m_frame, WM_HISTORY_NEXT);
-    if (mode == '4' || mode == 'C') HandOver(&m_frame, WM_DOWNLOAD_PROGRAM_NEXT);
+    if (mode == '5' || mode == '1' || mode == 'D' || mode == '9') HandOver(m_receivers.HistoryEntryRead());
+    if (mode == '4' || mode == 'C') HandOver(m_receivers.ProgramLineAnswered());
 }
 
 void CReplyDispatcher::EndRequest() {
-    m_frame.m_nRequest = REQ_IDLE;
+    m_state.m_nRequest = REQ_IDLE;
     m_reply.clear();
 }
 
@@ -221,8 +216,8 @@ void CReplyDispatcher::TerminalRead() {
 }
 
 void CReplyDispatcher::SingleParam() {
-    if (FrameOp() == '0' && m_frame.m_pParamDigitDlg) m_frame.m_pParamDigitDlg->ShowReadValue();
-    HandOver(&m_frame, WM_UPLOAD_PARAM_NEXT);
+    if (FrameOp() == '0') m_receivers.ShowDigitReadValue();
+    HandOver(m_receivers.SingleParameterAnswered());
 }
 
 void CReplyDispatcher::Trace() {
@@ -232,25 +227,26 @@ void CReplyDispatcher::Trace() {
     if (written == QLatin1String("20002000")) return EndRequest();
     if (written == QLatin1String("20010001")) {
         m_reply.clear();
-        m_frame.m_bTraceSetup = true;
-        m_frame.m_nRequest = REQ_IDLE;
+        m_state.m_bTraceSetup = true;
+        m_state.m_nRequest = REQ_IDLE;
         return;
     }
-    if (m_link.m_strFrame.startsWith('N')) return HandOver(m_frame.m_pChartsView, WM_TRACE_SETUP_NEXT);
+    if (m_link.m_strFrame.startsWith('N')) return HandOver(m_receivers.TraceSetupAnswered());
     // No upload dialog waits for a block: the read-out was cancelled.
     if (FrameOp() == '2') return EndRequest();
     if (FrameOp() == '1') {
         m_reply.clear();
-        return HandOver(m_frame.m_pChartsView, WM_TRACE_SETUP_NEXT);
+        return HandOver(m_receivers.TraceSetupAnswered());
     }
-    if (FrameOp() == '0' && RegisterReply()) HandOver(m_frame.m_pChartsView, WM_TRACE_STATUS_REPLY);
+    if (FrameOp() == '0' && RegisterReply()) HandOver(m_receivers.TraceStatusAnswered());
 }
 
 void CReplyDispatcher::Autotuning() {
     if (RegisterFrame())
-        return HandOver(&m_frame, FrameOp() == '0' ? WM_AUTOTUNE_READ_REPLY : WM_AUTOTUNE_WRITE_REPLY);
+        return HandOver(FrameOp() == '0' ? m_receivers.AutotuneRegisterRead()
+                                         : m_receivers.AutotuneRegisterWritten());
     if (m_reply.startsWith('N') && ReplyOp() == '6' && Reply(5, 2) == QLatin1String("5C"))
-        return HandOver(&m_frame, WM_AUTOTUNE_STATUS_REPLY);
+        return HandOver(m_receivers.AutotuneStatusAnswered());
     Idle();
 }
 
@@ -259,17 +255,17 @@ void CReplyDispatcher::Autotuning() {
 void CReplyDispatcher::WriteUnlock() {
     const QString accessCode = CSettingsFile::Program().ReadText(settings::AccessCode).toUpper();
     if (RegisterReply() && Reply(3, 4) == QLatin1String("2004") && Reply(7, 4) == accessCode) {
-        m_frame.m_bUnlocked = true;
-        if (m_frame.m_bUnlockBeforeDownload) {
+        m_state.m_bUnlocked = true;
+        if (m_state.m_bUnlockBeforeDownload) {
             // A download that had to unlock first starts now.
             m_reply.clear();
-            m_frame.m_nRequest = REQ_PARAM_TRANSFER;
-            m_frame.DownloadNextParameter(false);
+            m_state.m_nRequest = REQ_PARAM_TRANSFER;
+            m_host.DownloadNextParameter(false);
             return;
         }
     } else {
-        m_frame.m_bUnlocked = false;
-        m_frame.m_bUnlockBeforeDownload = false;
+        m_state.m_bUnlocked = false;
+        m_state.m_bUnlockBeforeDownload = false;
     }
     EndRequest();
 }
@@ -278,32 +274,31 @@ void CReplyDispatcher::ResetDefaults() {
     const QString written = Frame(3, 8);
     if (written == QLatin1String("20001005")) {
         m_reply.clear();
-        m_frame.m_nRequest = REQ_RESET_DEFAULTS;
+        m_state.m_nRequest = REQ_RESET_DEFAULTS;
         m_link.SendWriteFrame("2001", "0001", REG_WRITE);
     } else if (written == QLatin1String("20010001")) {
         m_reply.clear();
-        HandOver(&m_frame, WM_RESET_DEFAULTS_DONE);
+        HandOver(m_receivers.ResetDefaultsDone());
     }
 }
 
 void CReplyDispatcher::Jog() {
     const QString read = Frame(2, 9);
-    if ((read == QLatin1String("003040000") || read == QLatin1String("003830000")) && m_frame.m_pJogDlg)
-        m_frame.m_pJogDlg->OnSpeedReply(Reply(7, 4));
+    if (read == QLatin1String("003040000") || read == QLatin1String("003830000"))
+        m_receivers.ShowJogSpeed(Reply(7, 4));
     EndRequest();
 }
 
 void CReplyDispatcher::ResetDrive() {
     m_reply.clear();
-    if (ExecuteEchoed()) m_frame.RestartLink();
+    if (ExecuteEchoed()) m_host.RestartLink();
 }
 
 void CReplyDispatcher::Alarms() {
     const int address = HexToInt(Reply(3, 4));
     if (RegisterReply() && address >= kFirstAlarmRegister && address <= kCurrentAlarmRegister) {
-        m_frame.m_strAlarm[address - kFirstAlarmRegister] = Reply(7, 4);
-        if (address == kCurrentAlarmRegister && m_frame.m_pAlarmsDlg)
-            m_frame.m_pAlarmsDlg->ShowAlarms(m_frame.m_strAlarm);
+        m_state.m_strAlarm[address - kFirstAlarmRegister] = Reply(7, 4);
+        if (address == kCurrentAlarmRegister) m_receivers.ShowAlarms();
     }
     if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001")) m_link.PauseSending(kAlarmClearPauseMs);
     m_reply.clear();
@@ -316,13 +311,13 @@ void CReplyDispatcher::AbsoluteEncoder() {
         const std::pair<const char*, QString> writes[] = {{"0002", value},  {"2000", "2005"},
                                                           {"2001", "0001"}, {"2000", "1008"},
                                                           {"2001", "0002"}, {"2001", "0001"}};
-        m_frame.m_nRequest = REQ_ABS_ENCODER;
+        m_state.m_nRequest = REQ_ABS_ENCODER;
         for (const auto& [address, data] : writes) m_link.SendWriteFrame(address, data, REG_WRITE);
         // The last two reset the drive, as Reset Drive does.
-        m_frame.m_nRequest = REQ_RESET_DRIVE;
+        m_state.m_nRequest = REQ_RESET_DRIVE;
         m_link.SendWriteFrame("2000", "2005", REG_WRITE);
         m_link.SendWriteFrame("2001", "0001", REG_WRITE);
-        m_frame.m_nRequest = REQ_IDLE;
+        m_state.m_nRequest = REQ_IDLE;
     }
     if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001"))
         m_link.PauseSending(kEncoderSetupPauseMs);

@@ -4,30 +4,31 @@
 // DispatchReply hands it here. Every reply clears the main frame's busy
 // state and is logged; a status reply updates the status word and the
 // Variables window; then the request kind of the frame in flight decides:
-// the identification and on-line decision (kind 0), continuation messages
-// to the main frame or the chart view for the multi-step operations, the
-// drive dialogs that wait for a value, and the short fixed sequences of
-// drive functions (reset to defaults, drive reset, absolute encoder).
+// the identification and on-line decision (kind 0), the next steps of the
+// multi-step operations, the drive dialogs that wait for a value, and the
+// short fixed sequences of drive functions (reset to defaults, drive reset,
+// absolute encoder). Whatever goes on in a window goes through the
+// receivers (ReplyReceivers.h); the main frame's state and its own steps
+// through the host (DriveLinkHost.h).
 //
-// The reply stays in the message layer's buffer wherever a continuation
-// handler takes it; everywhere else it is emptied here, so that the layer
-// goes on sending. A continuation that no receiver takes (a window that is
-// not open, a chain whose next step is not there) cannot go on: its reply
-// is emptied and the request ends, so that status polling goes on too.
+// The reply stays in the message layer's buffer wherever a receiver takes
+// it; everywhere else it is emptied here, so that the layer goes on
+// sending. A reply that no receiver takes (a window that is not open, a
+// chain whose next step is not there) cannot go on: it is emptied and the
+// request ends, so that status polling goes on too.
 //
 // Positions count from 0 in the reply and the frame text. GUI thread only.
 
 #include <QString>
 
-#include "framework/core/FrameworkDefs.h"
-
-class CMainFrame;
-class CWnd;
 class CTerminalDlg;
+class IDriveLinkHost;
+class IReplyReceivers;
+struct DriveLinkState;
 
 class CReplyDispatcher {
 public:
-    CReplyDispatcher(CTerminalDlg& link, CMainFrame& frame);
+    CReplyDispatcher(CTerminalDlg& link, IDriveLinkHost& host, IReplyReceivers& receivers);
 
     void Dispatch();
 
@@ -52,9 +53,9 @@ private:
     void Alarms();
     void AbsoluteEncoder();
 
-    // Posts (or sends) the continuation to a receiver that takes it, which
-    // then takes the reply; otherwise ends the request.
-    void HandOver(CWnd* receiver, UINT message, bool bSend = false);
+    // The reply stays for a receiver that took it; without one the
+    // request ends.
+    void HandOver(bool bTaken);
 
     // Parts of the texts: the reply's and the frame's characters.
     QString Reply(qsizetype position, qsizetype length = -1) const;
@@ -69,7 +70,9 @@ private:
     bool ExecuteEchoed() const;
 
     CTerminalDlg& m_link;
-    CMainFrame& m_frame;
+    IDriveLinkHost& m_host;
+    IReplyReceivers& m_receivers;
+    DriveLinkState& m_state;
     QString& m_reply;
     bool m_bHandedOver = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,15 +14,16 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "studio/Resource.h"
-#include "studio/app/InfoDlg.h"
-#include "studio/app/MainFrame.h"
-#include "studio/app/PVLApp.h"
 #include "studio/catalog/ErrorTextEntry.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
+#include "studio/link/DriveLinkHost.h"
+#include "studio/link/DriveLinkState.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/LinkResource.h"
+#include "studio/link/QFServer.h"
 #include "studio/link/ReplyDispatcher.h"
+#include "studio/link/ReplyReceivers.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/Translate.h"
 
@@ -47,9 +49,11 @@ constexpr int kStored = 0xB0;
 
 }  // namespace
 
-CTerminalDlg::CTerminalDlg()
+CTerminalDlg::CTerminalDlg(IDriveLinkHost& host, IReplyReceivers& receivers)
     : CDialog(IDD_TERMINAL),
       m_comm(this),
+      m_host(host),
+      m_receivers(receivers),
       m_cbAddress(new QComboBox(this)),
       m_edSent(new QLineEdit(this)),
       m_edTraffic(new QPlainTextEdit(this)),
@@ -155,12 +159,12 @@ int CTerminalDlg::FrameChecksum(const QString& frame) {
 }
 
 void CTerminalDlg::Queue(const QString& frame) {
-    m_queue.push_back({frame, GetMainFrame()->m_nRequest});
+    m_queue.push_back({frame, m_host.LinkState().m_nRequest});
     RunTickWhileBusy();
 }
 
 bool CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, int op) {
-    const auto frame = RegisterFrame(NodeDigit(GetMainFrame()->m_nAxisAddress), op, address, data);
+    const auto frame = RegisterFrame(NodeDigit(m_host.LinkState().m_nAxisAddress), op, address, data);
     if (!frame) {
         MessageBox("Data must be 8 byte");
         return false;
@@ -171,9 +175,9 @@ bool CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, i
 
 void CTerminalDlg::SendCodedRequest(int opCode, const QString& hexData, int /*nDigits*/, bool extended,
                                     const QString& mask8) {
-    CMainFrame* frame = GetMainFrame();
-    const CodedRequest request{frame->m_nAxisAddress, frame->m_nMode, opCode, hexData, extended, mask8};
-    const int identity = CarriesRequestIdentity(request) ? frame->m_dlgHistory.StampRequestIdentity() : 0;
+    const DriveLinkState& state = m_host.LinkState();
+    const CodedRequest request{state.m_nAxisAddress, state.m_nMode, opCode, hexData, extended, mask8};
+    const int identity = CarriesRequestIdentity(request) ? m_host.StampRequestIdentity() : 0;
     Queue(BuildCodedFrame(request, identity));
 }
 
@@ -190,9 +194,9 @@ void CTerminalDlg::StopTicks() {
 }
 
 bool CTerminalDlg::HasWork() const {
-    const CMainFrame* frame = GetMainFrame();
+    const DriveLinkState& state = m_host.LinkState();
     const bool watchingDeadline =
-        frame->m_bCompoWayF && frame->m_bConnectPending && !frame->m_qfServer.m_bDirect;
+        state.m_bCompoWayF && state.m_bConnectPending && !state.m_qfServer.m_bDirect;
     return !m_bLineFree || !m_queue.empty() || m_bPaused || watchingDeadline;
 }
 
@@ -210,20 +214,20 @@ void CTerminalDlg::RunTickWhileBusy() {
 
 void CTerminalDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != IDT_TERMINAL_TICK) return CDialog::OnTimer(nIDEvent);
-    CMainFrame& frame = *GetMainFrame();
-    if (!frame.m_bCompoWayF) {
-        CountTick(frame);
+    const DriveLinkState& state = m_host.LinkState();
+    if (!state.m_bCompoWayF) {
+        CountTick();
     } else {
-        WatchConnectDeadline(frame);
-        frame.m_qfServer.CheckReplyDeadline();
+        WatchConnectDeadline();
+        state.m_qfServer.CheckReplyDeadline();
     }
     SendNextFrame();
     RunTickWhileBusy();
 }
 
-void CTerminalDlg::CountTick(CMainFrame& frame) {
+void CTerminalDlg::CountTick() {
     // Going off line stops the tick; the rest of this one still runs.
-    if (m_nResends > kMaxResends) frame.GoOffline();
+    if (m_nResends > kMaxResends) m_host.GoOffline();
     if (!m_bLineFree) ++m_nTicks;
     if ((m_nFrameKind == REQ_IDLE && m_nTicks > kIdleReplyTicks) || m_nTicks > kReplyTicks) {
         ++m_nResends;
@@ -233,16 +237,17 @@ void CTerminalDlg::CountTick(CMainFrame& frame) {
     }
 }
 
-void CTerminalDlg::WatchConnectDeadline(CMainFrame& frame) {
-    if (frame.m_bConnectPending && !frame.m_qfServer.m_bDirect &&
-        framework::Clock::now() > frame.m_timeConnectDeadline) {
-        frame.m_bBusy = false;
-        frame.m_bConnectPending = false;
+void CTerminalDlg::WatchConnectDeadline() {
+    DriveLinkState& state = m_host.LinkState();
+    if (state.m_bConnectPending && !state.m_qfServer.m_bDirect &&
+        framework::Clock::now() > state.m_timeConnectDeadline) {
+        state.m_bBusy = false;
+        state.m_bConnectPending = false;
     }
 }
 
 void CTerminalDlg::PauseSending(int ms) {
-    if (!m_bPaused) GetMainFrame()->BeginWaitCursor();
+    if (!m_bPaused) m_host.BeginWaitCursor();
     m_bPaused = true;
     m_resumeAt = framework::Clock::now() + framework::Clock::Ms(ms);
 }
@@ -251,7 +256,7 @@ void CTerminalDlg::SendNextFrame() {
     if (m_bPaused) {
         if (framework::Clock::now() < m_resumeAt) return;
         m_bPaused = false;
-        GetMainFrame()->EndWaitCursor();
+        m_host.EndWaitCursor();
     }
     if (!m_strReply.isEmpty() || !m_bLineFree || m_queue.empty()) return;
     const TerminalQueueEntry& head = m_queue.front();
@@ -276,12 +281,12 @@ QString CTerminalDlg::TimeStamp() {
 }
 
 void CTerminalDlg::WriteLog(const QString& text) {
-    CMainFrame* frame = GetMainFrame();
-    if (frame->m_strLogPath.isEmpty()) return;
+    const DriveLinkState& state = m_host.LinkState();
+    if (state.m_strLogPath.isEmpty()) return;
     // Each entry goes through to the file at once: a program that ends
     // without closing the log keeps what it logged.
-    frame->m_fileLog.write(text.toUtf8());
-    frame->m_fileLog.flush();
+    state.m_fileLog.write(text.toUtf8());
+    state.m_fileLog.flush();
 }
 
 void CTerminalDlg::SendCurrentFrame() {
@@ -294,10 +299,10 @@ void CTerminalDlg::SendCurrentFrame() {
         m_comm.SetOutput(m_strFrame);
         WriteLog(TimeStamp() + shown);
         const QString resend = m_nResends > 0 ? QStringLiteral("\r%1) ").arg(m_nResends) : QString();
-        GetMainFrame()->AppendTerminalText(resend + shown + "->");
+        m_host.AppendTerminalText(resend + shown + "->");
         emit FrameSent();
     }
-    CQFServer& middleware = GetMainFrame()->m_qfServer;
+    CQFServer& middleware = m_host.LinkState().m_qfServer;
     if (middleware.IsPLCOpen()) {
         middleware.SendFrame(CQFServer::ToCompoWayF(m_strFrame));
         emit FrameSent();
@@ -315,12 +320,12 @@ void CTerminalDlg::ReplyArrived(const QString& reply) {
 
 void CTerminalDlg::OnCommEvent() {
     if (m_comm.GetCommEvent() == CSerialCommCtrl::comEventDisconnect) {
-        if (m_bTicking) GetMainFrame()->OnLinkLost();
+        if (m_bTicking) m_host.OnLinkLost();
         return;
     }
     const QString received = m_comm.GetInput();
     if (received.isEmpty()) return;
-    GetMainFrame()->AppendTerminalText(m_trafficMask.Take(received));
+    m_host.AppendTerminalText(m_trafficMask.Take(received));
     // Nothing is awaited: no reply, and the buffer may hold one for its handler.
     if (m_bLineFree) return;
     m_strReply += received;
@@ -354,7 +359,7 @@ bool CTerminalDlg::TakeReply() {
     }
     m_strReply = m_strReply.mid(start);
     if (ChecksumRefused()) {
-        GetMainFrame()->AppendTerminalText("\rError in message checksum\r");
+        m_host.AppendTerminalText("\rError in message checksum\r");
         m_strReply.clear();
         return false;
     }
@@ -365,12 +370,12 @@ bool CTerminalDlg::TakeReply() {
 }
 
 bool CTerminalDlg::ChecksumRefused() const {
-    const CMainFrame* frame = GetMainFrame();
-    return frame->m_nReplyChecksum == 1 && !frame->m_bCompoWayF && !ReplyChecksumMatches(m_strReply);
+    const DriveLinkState& state = m_host.LinkState();
+    return state.m_nReplyChecksum == 1 && !state.m_bCompoWayF && !ReplyChecksumMatches(m_strReply);
 }
 
 void CTerminalDlg::DispatchReply() {
-    CReplyDispatcher(*this, *GetMainFrame()).Dispatch();
+    CReplyDispatcher(*this, m_host, m_receivers).Dispatch();
 }
 
 // --- Checking ------------------------------------------------------------------------
@@ -384,27 +389,20 @@ int CTerminalDlg::CheckReply() {
 }
 
 void CTerminalDlg::CarryOutStoreStatus(int code) {
-    CMainFrame& frame = *GetMainFrame();
     switch (code) {
         case kStoreFinished:
             // The drive stored values of its own: the grid reads them all again.
-            frame.m_nRequest = REQ_IDLE;
-            frame.StartParameterUpload();
+            m_host.LinkState().m_nRequest = REQ_IDLE;
+            m_receivers.ParametersStored();
             break;
         case kStoring:
-            frame.ShowStoreBar(0xFF0000,
-                               "Program or ECam storing is in progress. Don't turn off the drive until the "
-                               "storing is finished.");
+            m_receivers.ProgramStoring();
             break;
         case kStoreError:
-            frame.ShowStoreBar(0x0000FF, "Error in Program or ECam store ");
-            frame.m_bTransferring = false;
-            frame.m_wndToolBar.OnUpdateCmdUI(&frame, false);
+            m_receivers.ProgramStoreFailed();
             break;
         case kStored:
-            frame.ShowControlBar(&frame.m_wndStoreBar, false);
-            frame.m_bTransferring = false;
-            frame.m_wndToolBar.OnUpdateCmdUI(&frame, false);
+            m_receivers.ProgramStored();
             break;
         default:
             break;
@@ -413,27 +411,22 @@ void CTerminalDlg::CarryOutStoreStatus(int code) {
 
 void CTerminalDlg::ReportDriveError(int id, int code) {
     m_nLastError = code;
-    CMainFrame& frame = *GetMainFrame();
     m_strError = QString::asprintf("ID [%d]  Error %d - Unknown error message", id, code);
-    if (const QString* text = FindErrorText(GetPVLApp()->m_errorMessages, code)) {
+    if (const QString* text = FindErrorText(m_host.ErrorMessages(), code)) {
         if (id != 0) {
-            frame.m_dlgHistory.MarkRowError(id);
+            m_receivers.MarkHistoryRowError(id);
             m_strError = QString::asprintf("ID [%d]  Error %d - ", id, code) + *text;
         } else {
             m_strError = QString::asprintf("Error %d - ", code) + *text;
         }
     }
-    auto* box = new CInfoDlg(this, m_strError, "KivoStudio", static_cast<int>(frame.m_infoBoxes.size()));
-    frame.m_infoBoxes.push_back(box);
-    box->Create(&frame);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->show();
+    m_receivers.ShowDriveError(m_strError);
 }
 
 // --- The manual register tool ----------------------------------------------------------
 
 void CTerminalDlg::OnSend() {
-    int& request = GetMainFrame()->m_nRequest;
+    int& request = m_host.LinkState().m_nRequest;
     const int previous = request;
     request = REQ_TERMINAL_READ;
     m_strReply.clear();

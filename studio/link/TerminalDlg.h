@@ -24,6 +24,10 @@
 // block at a low baud rate is not cut off. The drive's access code never
 // reaches the traffic window, the sent-frame box or the traffic log.
 //
+// The layer sees the main frame only as its host (DriveLinkHost.h), which
+// holds the drive state, and hands what a reply brings for a window to the
+// receivers (ReplyReceivers.h).
+//
 // GUI thread only: the tick is a timer of this window and the serial
 // control raises its events from the Qt event loop.
 
@@ -35,7 +39,8 @@
 #include "framework/dialogs/Dialog.h"
 #include "studio/link/TrafficLineMask.h"
 
-class CMainFrame;
+class IDriveLinkHost;
+class IReplyReceivers;
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
@@ -54,7 +59,7 @@ class CTerminalDlg : public CDialog {
     Q_OBJECT
 
 public:
-    CTerminalDlg();
+    CTerminalDlg(IDriveLinkHost& host, IReplyReceivers& receivers);
 
     bool OnInitDialog() override;
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -139,9 +144,9 @@ private:
     // Puts the traffic text into its window.
     void ShowTrafficText();
     // The serial link's side of the tick: time-outs, resends, giving up.
-    void CountTick(CMainFrame& frame);
+    void CountTick();
     // The middleware link through a gateway PLC ends the wait after a while.
-    void WatchConnectDeadline(CMainFrame& frame);
+    void WatchConnectDeadline();
     void SendNextFrame();
     // Takes the complete lines of the reply buffer, one by one, until one
     // is the reply.
@@ -163,6 +168,8 @@ private:
     void RunTickWhileBusy();
     bool HasWork() const;
 
+    IDriveLinkHost& m_host;
+    IReplyReceivers& m_receivers;
     bool m_bTicking = false;
     bool m_bTimerRunning = false;
     qsizetype m_nHeard = 0;  // characters received since the frame in flight was sent

@@ -1,6 +1,6 @@
 #include "studio/support/Translate.h"
 
-#include "studio/app/KSTranslator.h"
+#include "studio/support/KSTranslator.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "studio/toolwindows/PropPageCmnd.h"
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
 
 using framework::ModalScript;

@@ -20,10 +20,11 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
-#include "studio/app/SettingsFile.h"
-#include "studio/link/DirectConnectionSheet.h"
-#include "studio/link/NetworkSelectionDlg.h"
-#include "studio/link/RemoteConnectionSheet.h"
+#include "studio/connection/ConnectionResource.h"
+#include "studio/connection/DirectConnectionSheet.h"
+#include "studio/connection/NetworkSelectionDlg.h"
+#include "studio/connection/RemoteConnectionSheet.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/TestRoot.h"
@@ -465,7 +466,7 @@ private slots:
     // A second program beside this one takes a working copy and a direct
     // PLC of its own, and its end takes neither of this one's.
     void twoProgramsKeepTheirOwnCopies() {
-        CQFServer other;
+        CQFServer other(*frame);
         QVERIFY(other.Create(frame, false));
         // A copy left behind by a program that ended is taken again.
         const fs::path dir(AppDir().toStdString());

@@ -20,8 +20,10 @@
 #include "studio/app/PVLApp.h"
 #include "studio/app/SystemInfoDlg.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/LinkResource.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 
 using framework::Clock;
 using framework::ModalScript;

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-#include "studio/app/DriveModes.h"
 #include "studio/link/CodedFrame.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TrafficLineMask.h"
+#include "studio/support/DriveModes.h"
 
 namespace {
 

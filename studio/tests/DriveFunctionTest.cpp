@@ -19,9 +19,11 @@
 #include "studio/app/JogDlg.h"
 #include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/LinkResource.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/AlarmsDlg.h"
+#include "studio/tuning/TuningResource.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;

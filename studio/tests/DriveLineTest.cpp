@@ -20,10 +20,13 @@
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/link/LinkResource.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/tuning/TuningResource.h"
 
 namespace fs = std::filesystem;
 using framework::Clock;

@@ -8,11 +8,11 @@
 #include "framework/modal/ModalScript.h"
 #include "platform/process/Process.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
+#include "studio/support/DriveModes.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/TestRoot.h"
 

@@ -17,7 +17,6 @@
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/documents/ParametersFrame.h"
@@ -25,8 +24,10 @@
 #include "studio/documents/ProgramFrame.h"
 #include "studio/documents/ProgramView.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;

@@ -12,12 +12,12 @@
 #include "framework/modal/ModalScript.h"
 #include "simulators/drive/Checksum.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/ProgressDlg.h"
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramView.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/support/DriveModes.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 

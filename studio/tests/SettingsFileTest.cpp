@@ -7,7 +7,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
-#include "studio/app/SettingsFile.h"
+#include "studio/support/SettingsFile.h"
 #include "testing/TestRoot.h"
 
 namespace {

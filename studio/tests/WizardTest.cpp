@@ -26,19 +26,20 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersView.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/DialogHeader.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/wizards/AdvancedSettingDlg.h"
 #include "studio/wizards/MotorFiles.h"
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizSheet.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace fs = std::filesystem;
 using framework::ModalKind;

@@ -7,11 +7,11 @@
 
 #include "framework/grid/GridCtrl.h"
 #include "framework/grid/Twips.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/catalog/ArgumentRules.h"
 #include "studio/catalog/ProgramLine.h"
 #include "studio/support/MessageBeep.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QVBoxLayout>
 
 #include "framework/grid/GridCtrl.h"
-#include "studio/Resource.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/support/Translate.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 
 namespace {
 

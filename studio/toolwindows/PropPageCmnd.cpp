@@ -6,14 +6,14 @@
 
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
-#include "studio/Resource.h"
-#include "studio/app/DaoReport.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/catalog/CommandCatalog.h"
 #include "studio/catalog/DatabaseText.h"
+#include "studio/support/DaoReport.h"
 #include "studio/support/MessageBeep.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
 
 namespace database = platform::database;

@@ -6,7 +6,6 @@
 
 #include "framework/doc/Document.h"
 #include "framework/frame/WindowPlacement.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/app/ProjectInfoDlg.h"
@@ -18,6 +17,7 @@
 #include "studio/documents/ProgramFrame.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/Translate.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
 
 namespace {

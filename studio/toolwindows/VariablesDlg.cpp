@@ -15,14 +15,15 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
 #include "studio/Resource.h"
-#include "studio/app/DaoReport.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/catalog/DatabaseText.h"
 #include "studio/catalog/ProgramLine.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DaoReport.h"
 #include "studio/support/Translate.h"
+#include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WatchValueText.h"
 
 namespace database = platform::database;

@@ -8,7 +8,6 @@
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/catalog/ErrorTextEntry.h"
@@ -16,6 +15,7 @@
 #include "studio/support/Conversions.h"
 #include "studio/support/DialogButtons.h"
 #include "studio/support/Translate.h"
+#include "studio/tuning/TuningResource.h"
 
 namespace {
 

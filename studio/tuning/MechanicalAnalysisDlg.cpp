@@ -1,5 +1,5 @@
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 
-#include "studio/Resource.h"
+#include "studio/tuning/TuningResource.h"
 
 CMechanicalAnalysisDlg::CMechanicalAnalysisDlg() : CDialog(IDD_MECHANICAL_ANALYSIS) {}

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/Translate.h"
+#include "studio/tuning/TuningResource.h"
 
 CResetDefaultsDlg::CResetDefaultsDlg(QWidget* pParentWnd) : CDialog(IDD_RESET_DEFAULTS, pParentWnd) {
     setWindowTitle("Reset to default parameters");

@@ -6,13 +6,13 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
-#include "studio/Resource.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/DialogButtons.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QRadioButton>
 
 #include "framework/dialogs/DataExchange.h"
-#include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace {
 

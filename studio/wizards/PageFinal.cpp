@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "studio/Resource.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/wizards/WizSheet.h"
+#include "studio/wizards/WizardResource.h"
 
 CPageFinal::CPageFinal() : CPropertyPage(IDD_WIZ_FINAL) {
     // The instructions are part of the picture, in English as drawn.

@@ -3,13 +3,13 @@
 #include <QGridLayout>
 
 #include "framework/grid/GridCtrl.h"
-#include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/Translate.h"
 #include "studio/wizards/SignalFunction.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace {
 

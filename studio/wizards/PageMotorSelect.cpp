@@ -27,6 +27,7 @@
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace fs = std::filesystem;
 

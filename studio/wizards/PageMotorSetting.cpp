@@ -24,6 +24,7 @@
 #include "studio/wizards/MotorFiles.h"
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "framework/dialogs/DataExchange.h"
-#include "studio/Resource.h"
 #include "studio/support/Translate.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace {
 

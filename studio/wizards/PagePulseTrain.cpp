@@ -6,10 +6,10 @@
 #include <QLineEdit>
 
 #include "framework/dialogs/DataExchange.h"
-#include "studio/Resource.h"
-#include "studio/app/DriveModes.h"
+#include "studio/support/DriveModes.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardControls.h"
+#include "studio/wizards/WizardResource.h"
 
 namespace {
 

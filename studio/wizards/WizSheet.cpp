@@ -4,11 +4,11 @@
 #include <QLayout>
 
 #include "framework/dialogs/MessageBox.h"
-#include "studio/app/DriveModes.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/documents/ParametersView.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/DriveModes.h"
 #include "studio/support/Translate.h"
 
 namespace {

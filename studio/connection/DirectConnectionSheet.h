@@ -10,8 +10,8 @@
 // GUI thread only.
 
 #include "framework/dialogs/PropertySheet.h"
-#include "studio/link/DirectCommPage.h"
-#include "studio/link/DirectNetworkPage.h"
+#include "studio/connection/DirectCommPage.h"
+#include "studio/connection/DirectNetworkPage.h"
 
 class CDirectConnectionSheet : public CPropertySheet {
 public:

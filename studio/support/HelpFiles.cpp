@@ -1,4 +1,4 @@
-#include "studio/app/HelpFiles.h"
+#include "studio/support/HelpFiles.h"
 
 #include "framework/dialogs/MessageBox.h"
 #include "studio/support/Translate.h"

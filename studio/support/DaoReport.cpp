@@ -1,8 +1,8 @@
-#include "studio/app/DaoReport.h"
+#include "studio/support/DaoReport.h"
 
 #include "framework/dialogs/MessageBox.h"
 #include "platform/database/DatabaseError.h"
-#include "studio/app/HelpFiles.h"
+#include "studio/support/HelpFiles.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 

@@ -1,4 +1,4 @@
-#include "studio/link/NetworkSelectionDlg.h"
+#include "studio/connection/NetworkSelectionDlg.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,12 +8,12 @@
 
 #include "framework/dialogs/MessageBox.h"
 #include "platform/files/Files.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
-#include "studio/link/DirectConnectionSheet.h"
+#include "studio/connection/ConnectionResource.h"
+#include "studio/connection/DirectConnectionSheet.h"
+#include "studio/connection/RemoteConnectionSheet.h"
 #include "studio/link/QFServer.h"
-#include "studio/link/RemoteConnectionSheet.h"
 #include "studio/support/DialogButtons.h"
 #include "studio/support/Translate.h"
 

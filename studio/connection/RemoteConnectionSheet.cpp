@@ -1,4 +1,4 @@
-#include "studio/link/RemoteConnectionSheet.h"
+#include "studio/connection/RemoteConnectionSheet.h"
 
 CRemoteConnectionSheet::CRemoteConnectionSheet(const QString& caption, QWidget* pParentWnd)
     : CPropertySheet(caption, pParentWnd, 0, Style::Tabs) {

@@ -1,4 +1,4 @@
-#include "studio/link/DirectNetworkPage.h"
+#include "studio/connection/DirectNetworkPage.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/link/QFServer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "studio/app/KSTranslator.h"
+#include "studio/support/KSTranslator.h"
 
 #include "framework/window/Wnd.h"
 #include "platform/com/Creation.h"

@@ -1,4 +1,4 @@
-#include "studio/link/DirectConnectionSheet.h"
+#include "studio/connection/DirectConnectionSheet.h"
 
 CDirectConnectionSheet::CDirectConnectionSheet(const QString& caption, QWidget* pParentWnd)
     : CPropertySheet(caption, pParentWnd, 0, Style::Tabs) {

@@ -1,4 +1,4 @@
-#include "studio/link/DirectCommPage.h"
+#include "studio/connection/DirectCommPage.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/link/QFServer.h"
 #include "studio/support/ComboChoice.h"
 

@@ -9,8 +9,8 @@
 // GUI thread only.
 
 #include "framework/dialogs/PropertySheet.h"
-#include "studio/link/RemoteDeviceGWPLCPage.h"
-#include "studio/link/RemoteNetworkPage.h"
+#include "studio/connection/RemoteDeviceGWPLCPage.h"
+#include "studio/connection/RemoteNetworkPage.h"
 
 class CRemoteConnectionSheet : public CPropertySheet {
 public:

@@ -1,4 +1,4 @@
-#include "studio/link/RemoteDeviceGWPLCPage.h"
+#include "studio/connection/RemoteDeviceGWPLCPage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "framework/dialogs/MessageBox.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/link/QFServer.h"
 #include "studio/support/ComboChoice.h"
 #include "studio/support/TextFormat.h"

@@ -1,4 +1,4 @@
-#include "studio/app/SettingsFile.h"
+#include "studio/support/SettingsFile.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "studio/link/RemoteNetworkPage.h"
+#include "studio/connection/RemoteNetworkPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,8 +15,8 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/link/QFServer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "studio/link/CommSettingsDlg.h"
+#include "studio/connection/CommSettingsDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +9,11 @@
 
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/MessageBox.h"
-#include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
-#include "studio/app/SettingsFile.h"
+#include "studio/connection/ConnectionResource.h"
 #include "studio/support/ComboChoice.h"
 #include "studio/support/DialogButtons.h"
+#include "studio/support/SettingsFile.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 

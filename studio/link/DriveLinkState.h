@@ -1,0 +1,50 @@
+#pragma once
+
+// The main frame's members that the drive link reads and sets, by reference.
+// They stay the main frame's (its commands, panes and windows use them as
+// well); the link works on them through this view without seeing the main
+// frame. The main frame makes one over its members and hands it out through
+// IDriveLinkHost::LinkState.
+//
+// GUI thread only.
+
+#include <QString>
+
+#include "framework/clock/Clock.h"
+
+class CQFServer;
+class CTerminalDlg;
+class QFile;
+
+struct DriveLinkState {
+    // --- Queueing requests
+    int& m_nRequest;  // the DriveRequestKind of the request being queued
+    const short& m_nAxisAddress;
+    const int& m_nMode;  // the mode digit of coded requests
+
+    // --- The link
+    const bool& m_bCompoWayF;  // through the middleware, not the serial port
+    const bool& m_bDebug;
+    bool& m_bBusy;
+    bool& m_bConnectPending;
+    const framework::Clock::Ms& m_timeConnectDeadline;
+    int& m_nReplyChecksum;  // 1: the drive sends reply checksums
+    const QString& m_strLogPath;
+    QFile& m_fileLog;
+    CTerminalDlg& m_dlgTerminal;
+    CQFServer& m_qfServer;
+
+    // --- The drive, as its replies tell
+    QString& m_strStatusWord;
+    bool& m_bOnline;
+    bool& m_bNoMotionCommands;
+    int& m_nControlMode;
+    int& m_nPendingControlMode;
+    bool& m_bTraceSetup;
+    bool& m_bExtendedVersionReply;
+    const QString& m_strDriveVersion;
+    const QString& m_strDriveBuild;
+    bool& m_bUnlocked;
+    bool& m_bUnlockBeforeDownload;
+    QString (&m_strAlarm)[11];
+};

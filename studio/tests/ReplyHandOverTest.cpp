@@ -1,0 +1,274 @@
+// The drive link on its own, without a main frame: replies put into the
+// message layer's buffer go to the receiver entry their request kind and
+// frame name, the reply stays for a receiver that takes it, and a reply that
+// no receiver takes ends its request.
+
+#include <QStringList>
+#include <QTest>
+
+#include "studio/link/DriveLinkHost.h"
+#include "studio/link/DriveLinkState.h"
+#include "studio/link/DriveRequests.h"
+#include "studio/link/QFServer.h"
+#include "studio/link/ReplyReceivers.h"
+#include "studio/link/TerminalDlg.h"
+#include "studio/support/DriveModes.h"
+
+namespace {
+
+// The drive error the catalog knows in this test.
+constexpr int kKnownError = 0x20;
+
+// Records each entry the link calls; the hand-overs answer `taken`.
+class RecordingReceivers : public IReplyReceivers {
+public:
+    QStringList calls;
+    bool taken = true;
+
+    bool ParameterRead() override { return Take("ParameterRead"); }
+    bool ParameterWritten() override { return Take("ParameterWritten"); }
+    bool SingleParameterAnswered() override { return Take("SingleParameterAnswered"); }
+    void ShowDigitReadValue() override { calls << "ShowDigitReadValue"; }
+    void ParametersStored() override { calls << "ParametersStored"; }
+    bool HistoryEntryRead() override { return Take("HistoryEntryRead"); }
+    bool ProgramLineAnswered() override { return Take("ProgramLineAnswered"); }
+    void MarkHistoryRowError(int nIdentity) override {
+        calls << QString("MarkHistoryRowError %1").arg(nIdentity);
+    }
+    void ProgramStoring() override { calls << "ProgramStoring"; }
+    void ProgramStoreFailed() override { calls << "ProgramStoreFailed"; }
+    void ProgramStored() override { calls << "ProgramStored"; }
+    bool TraceSetupAnswered() override { return Take("TraceSetupAnswered"); }
+    bool TraceStatusAnswered() override { return Take("TraceStatusAnswered"); }
+    bool AutotuneRegisterRead() override { return Take("AutotuneRegisterRead"); }
+    bool AutotuneRegisterWritten() override { return Take("AutotuneRegisterWritten"); }
+    bool AutotuneStatusAnswered() override { return Take("AutotuneStatusAnswered"); }
+    bool DriveInfoAnswered() override { return Take("DriveInfoAnswered"); }
+    bool ResetDefaultsDone() override { return Take("ResetDefaultsDone"); }
+    bool CamStepAnswered() override { return Take("CamStepAnswered"); }
+    void ShowJogSpeed(const QString& hex4) override { calls << "ShowJogSpeed " + hex4; }
+    void ShowAlarms() override { calls << "ShowAlarms"; }
+    void ShowDriveError(const QString& text) override { calls << "ShowDriveError " + text; }
+    void ShowWatchValue(const QString& data) override { calls << "ShowWatchValue " + data; }
+    bool WatchesVariables() const override { return true; }
+    void RequestWatchValues() override { calls << "RequestWatchValues"; }
+
+private:
+    bool Take(const char* entry) {
+        calls << entry;
+        return taken;
+    }
+};
+
+// The main frame's drive state as plain members; its steps do nothing.
+class StubHost : public IDriveLinkHost {
+public:
+    StubHost() {
+        m_errors[0] = {"Overload", kKnownError};
+        m_errors[1].code = -1;
+    }
+
+    DriveLinkState& LinkState() override { return m_state; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void AppendTerminalText(const QString&) override {}
+    bool IsLinkOpen() const override { return false; }
+    void GoOffline() override {}
+    void OnLinkLost() override {}
+    void RestartLink() override {}
+    int StampRequestIdentity() override { return 0; }
+    const ErrorTextTable& ErrorMessages() const override { return m_errors; }
+    void DecodeStatusWord() override {}
+    void QueryDriveName(bool) override {}
+    void CheckDriveVersion(const QString&) override {}
+    void CheckDriveBuild(const QString&) override {}
+    void DecodeDriveConfig(const QString&) override {}
+    void SetMode(int) override {}
+    void DownloadNextParameter(bool) override {}
+
+    int m_nRequest = REQ_IDLE;
+    QString m_strAlarm[11];
+
+private:
+    short m_nAxisAddress = 0;
+    int m_nMode = MODE_PROGRAM;
+    bool m_bCompoWayF = false;
+    bool m_bDebug = false;
+    bool m_bBusy = false;
+    bool m_bConnectPending = false;
+    framework::Clock::Ms m_timeConnectDeadline{0};
+    int m_nReplyChecksum = 0;
+    QString m_strLogPath;
+    QFile m_fileLog;
+    QString m_strStatusWord;
+    bool m_bOnline = false;
+    bool m_bNoMotionCommands = false;
+    int m_nControlMode = CONTROL_PROGRAMMING;
+    int m_nPendingControlMode = CONTROL_PROGRAMMING;
+    bool m_bTraceSetup = false;
+    bool m_bExtendedVersionReply = false;
+    QString m_strDriveVersion;
+    QString m_strDriveBuild;
+    bool m_bUnlocked = false;
+    bool m_bUnlockBeforeDownload = false;
+    ErrorTextTable m_errors{};
+
+public:
+    RecordingReceivers receivers;
+    CTerminalDlg link{*this, receivers};
+    CQFServer middleware{*this};
+
+private:
+    DriveLinkState m_state{.m_nRequest = m_nRequest,
+                           .m_nAxisAddress = m_nAxisAddress,
+                           .m_nMode = m_nMode,
+                           .m_bCompoWayF = m_bCompoWayF,
+                           .m_bDebug = m_bDebug,
+                           .m_bBusy = m_bBusy,
+                           .m_bConnectPending = m_bConnectPending,
+                           .m_timeConnectDeadline = m_timeConnectDeadline,
+                           .m_nReplyChecksum = m_nReplyChecksum,
+                           .m_strLogPath = m_strLogPath,
+                           .m_fileLog = m_fileLog,
+                           .m_dlgTerminal = link,
+                           .m_qfServer = middleware,
+                           .m_strStatusWord = m_strStatusWord,
+                           .m_bOnline = m_bOnline,
+                           .m_bNoMotionCommands = m_bNoMotionCommands,
+                           .m_nControlMode = m_nControlMode,
+                           .m_nPendingControlMode = m_nPendingControlMode,
+                           .m_bTraceSetup = m_bTraceSetup,
+                           .m_bExtendedVersionReply = m_bExtendedVersionReply,
+                           .m_strDriveVersion = m_strDriveVersion,
+                           .m_strDriveBuild = m_strDriveBuild,
+                           .m_bUnlocked = m_bUnlocked,
+                           .m_bUnlockBeforeDownload = m_bUnlockBeforeDownload,
+                           .m_strAlarm = m_strAlarm};
+};
+
+}  // namespace
+
+class ReplyHandOverTest : public QObject {
+    Q_OBJECT
+
+private:
+    StubHost host;
+
+    // Dispatches `reply` to the frame `sent` of request kind `kind`.
+    void Dispatch(int kind, const QString& sent, const QString& reply) {
+        host.receivers.calls.clear();
+        host.m_nRequest = kind;
+        host.link.m_nFrameKind = kind;
+        host.link.m_strFrame = sent;
+        host.link.m_strReply = reply;
+        host.link.DispatchReply();
+    }
+
+private slots:
+    // Each hand-off reaches its entry; a taken reply stays in the buffer with
+    // its request going on.
+    void eachHandOverReachesItsEntry() {
+        struct Case {
+            int kind;
+            const char* sent;
+            const char* reply;
+            QStringList calls;
+        };
+        const Case cases[] = {
+            {REQ_PARAM_TRANSFER, "W0001030000FC\r", "W000103006498\r", {"ParameterRead"}},
+            {REQ_PARAM_TRANSFER, "W01010300C833\r", "W01010300C833\r", {"ParameterWritten"}},
+            {REQ_PROGRAM_HISTORY, "N05010000\r", "N0201000000000000\r", {"HistoryEntryRead"}},
+            {REQ_PROGRAM_HISTORY, "N0D010000\r", "N0201000000000000\r", {"HistoryEntryRead"}},
+            {REQ_PROGRAM_HISTORY, "N0C655400007E\r", "N0265000000\r", {"ProgramLineAnswered"}},
+            {REQ_SINGLE_PARAM,
+             "W0001030000FC\r",
+             "W000103006498\r",
+             {"ShowDigitReadValue", "SingleParameterAnswered"}},
+            {REQ_SINGLE_PARAM, "W01010300C833\r", "W01010300C833\r", {"SingleParameterAnswered"}},
+            {REQ_TRACE, "N065D00\r", "N06005D0000\r", {"TraceSetupAnswered"}},
+            {REQ_TRACE, "W0020000000E0\r", "W0020000000E0\r", {"TraceStatusAnswered"}},
+            {REQ_DRIVE_INFO, "N06006A90\r", "N02006A4B44\r", {"DriveInfoAnswered"}},
+            {REQ_AUTOTUNING, "W0001030000FC\r", "W000103006498\r", {"AutotuneRegisterRead"}},
+            {REQ_AUTOTUNING, "W0104080001F2\r", "W0104080001F2\r", {"AutotuneRegisterWritten"}},
+            {REQ_AUTOTUNING, "N065C00\r", "N06005C0000\r", {"AutotuneStatusAnswered"}},
+            {REQ_CAM_DOWNLOAD, "N047B0000\r", "N02000000\r", {"CamStepAnswered"}},
+        };
+        for (const Case& c : cases) {
+            const QString name = QString("kind %1, %2").arg(c.kind).arg(c.sent).trimmed();
+            Dispatch(c.kind, c.sent, c.reply);
+            QVERIFY2(host.receivers.calls == c.calls,
+                     qPrintable(name + ": " + host.receivers.calls.join(", ")));
+            QVERIFY2(host.link.m_strReply == c.reply, qPrintable(name));
+            QVERIFY2(host.m_nRequest == c.kind, qPrintable(name));
+        }
+    }
+
+    // The steps that empty the reply before they hand over, and the values
+    // the drive windows are given.
+    void emptiedRepliesAndValuesReachTheirWindows() {
+        host.receivers.taken = true;
+        Dispatch(REQ_TRACE, "W0120000100DE\r", "W0120000100DE\r");
+        QCOMPARE(host.receivers.calls, QStringList{"TraceSetupAnswered"});
+        Dispatch(REQ_RESET_DEFAULTS, "W0120010001DD\r", "W0120010001DD\r");
+        QCOMPARE(host.receivers.calls, QStringList{"ResetDefaultsDone"});
+        QCOMPARE(host.m_nRequest, int(REQ_RESET_DEFAULTS));
+        Dispatch(REQ_JOG, "W0003040000F9\r", "W000304006495\r");
+        QCOMPARE(host.receivers.calls, QStringList{"ShowJogSpeed 0064"});
+        QCOMPARE(host.m_nRequest, int(REQ_IDLE));
+        // The Alarms window is shown the registers once the current alarm's has come.
+        Dispatch(REQ_ALARMS, "W00850000007B\r", "W00850000518A\r");
+        QVERIFY(host.receivers.calls.isEmpty());
+        Dispatch(REQ_ALARMS, "W00850A000071\r", "W00850A0012BF\r");
+        QCOMPARE(host.receivers.calls, QStringList{"ShowAlarms"});
+        QCOMPARE(host.m_strAlarm[0], QString("0051"));
+        QCOMPARE(host.m_strAlarm[10], QString("0012"));
+        // Status replies feed the Variables window.
+        Dispatch(REQ_IDLE, "N0600620100015D\r",
+                 "N030062000201000000"
+                 "2A00\r");
+        QCOMPARE(host.receivers.calls, QStringList{"ShowWatchValue 010000002A00\r"});
+        Dispatch(REQ_IDLE, "N0100FF\r", "N000000000600\r");
+        QCOMPARE(host.receivers.calls, QStringList{"RequestWatchValues"});
+        QVERIFY(host.link.m_strReply.isEmpty());
+    }
+
+    // A hand-over that no receiver takes ends its request, so that the
+    // link goes on.
+    void aReplyNoReceiverTakesEndsItsRequest() {
+        host.receivers.taken = false;
+        Dispatch(REQ_PARAM_TRANSFER, "W0001030000FC\r", "W000103006498\r");
+        QCOMPARE(host.receivers.calls, QStringList{"ParameterRead"});
+        QVERIFY(host.link.m_strReply.isEmpty());
+        QCOMPARE(host.m_nRequest, int(REQ_IDLE));
+        Dispatch(REQ_TRACE, "N065D00\r", "N06005D0000\r");
+        QCOMPARE(host.receivers.calls, QStringList{"TraceSetupAnswered"});
+        QVERIFY(host.link.m_strReply.isEmpty());
+        QCOMPARE(host.m_nRequest, int(REQ_IDLE));
+        host.receivers.taken = true;
+    }
+
+    // What the layer's reply check finds goes to the windows too: store
+    // reports and drive errors.
+    void storeReportsAndDriveErrors() {
+        const std::pair<const char*, const char*> stores[] = {{"N0100B40000\r", "ParametersStored"},
+                                                              {"N0100B20000\r", "ProgramStoring"},
+                                                              {"N0100B10000\r", "ProgramStoreFailed"},
+                                                              {"N0100B00000\r", "ProgramStored"}};
+        for (const auto& [reply, entry] : stores) {
+            Dispatch(REQ_MOTION_COMMAND, "N0E00600000\r", reply);
+            QCOMPARE(host.receivers.calls, QStringList{entry});
+            QCOMPARE(host.m_nRequest, int(REQ_IDLE));
+        }
+        // A known error of a History row marks the row; every error is shown.
+        Dispatch(REQ_MOTION_COMMAND, "N0A01450001AF\r", "N0107200000\r");
+        QCOMPARE(host.receivers.calls,
+                 (QStringList{"MarkHistoryRowError 7", "ShowDriveError ID [7]  Error 32 - Overload"}));
+        QVERIFY(host.link.m_bReplyError);
+        Dispatch(REQ_MOTION_COMMAND, "N0A01450001AF\r", "N0107210000\r");
+        QCOMPARE(host.receivers.calls,
+                 QStringList{"ShowDriveError ID [7]  Error 33 - Unknown error message"});
+    }
+};
+
+QTEST_MAIN(ReplyHandOverTest)
+#include "ReplyHandOverTest.moc"
