@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -499,9 +500,10 @@ private slots:
         CloseAll();
         QVERIFY(app.OpenProject(path));
         QCOMPARE(Value("Pn000"), QString("0x00D3"));
+        ModalScript script;
+        script.answerMessageBox(IDOK);  // Pn200 acts only after a reset
         QVERIFY(studiotest::TypeInCell(Grid(), Row("Pn200"), PARAM_COL_VALUE, "0x12"));
         QCOMPARE(Value("Pn200"), QString("0x0012"));
-        ModalScript script;
         RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
             WalkTo(wizard, 9);
             QVERIFY(wizard.PressButton(PSBTN_FINISH));
@@ -510,6 +512,26 @@ private slots:
         QCOMPARE(Value("Pn200"), QString("0x0012"));
         QCOMPARE(Value("Pn000"), QString("0x00D3"));
         fs::remove(file);
+    }
+
+    // A unit in brackets is shown whole on one line on every page of the
+    // programming path, never broken inside its brackets.
+    void unitLabelsStayWhole() {
+        ModalScript script;
+        RunWizard(ID_FILE_NEW, script, [](CWizSheet& wizard) {
+            WalkTo(wizard, 0);
+            for (;;) {
+                for (const QLabel* label : wizard.GetActivePage()->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || !label->text().contains('[')) continue;
+                    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                             qPrintable(label->text()));
+                }
+                if (wizard.GetActiveIndex() == 1) ChooseMethod(wizard, CONTROL_PROGRAMMING);
+                const int before = wizard.GetActiveIndex();
+                if (!wizard.PressButton(PSBTN_NEXT) || wizard.GetActiveIndex() == before) break;
+            }
+            wizard.PressButton(PSBTN_CANCEL);
+        });
     }
 
     // Each output function's name sits beside its boxes: the box a user
@@ -930,9 +952,8 @@ private slots:
 
             page.m_editSeries->setText("Swap");
             script.answerMessageBox(IDYES);
-            script.runDialog(0, [](CDialog& dialog) {
-                dynamic_cast<CWizMotorSheet&>(dialog).PressButton(PSBTN_FINISH);
-            });
+            script.runDialog(
+                0, [](CDialog& dialog) { dynamic_cast<CWizMotorSheet&>(dialog).PressButton(PSBTN_FINISH); });
             Click(page, IDC_MS_SET_MOTOR);
             QVERIFY(!page.m_bAddAnother);
             wizard.PressButton(PSBTN_CANCEL);

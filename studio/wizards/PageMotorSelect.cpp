@@ -105,7 +105,7 @@ CPageMotorSelect::CPageMotorSelect()
     QGroupBox* pitch = GroupBox(this, "Linear scale pitch ( Pn280 )");
     auto* pitchRow = new QHBoxLayout;
     pitchRow->addWidget(m_editScalePitch);
-    pitchRow->addWidget(StaticText(pitch, "[ µm ]"));
+    pitchRow->addWidget(UnitText(pitch, "[ µm ]"));
     GroupLayout(pitch)->addLayout(pitchRow);
 
     QGroupBox* newMotor = GroupBox(this, "New Motor Setting");

@@ -170,9 +170,8 @@ bool CPageMotorSetting::OnWizardFinish() {
     // leaves the old motor or the new one, never an empty file.
     const std::optional<std::string> bytes =
         platform::files::readFile(platform::files::toPath(wizardFile.toStdString()));
-    if (!bytes ||
-        !platform::files::writeFileAtomic(platform::files::toPath(sheet->m_strTargetFile.toStdString()), *bytes,
-                                          ec)) {
+    if (!bytes || !platform::files::writeFileAtomic(
+                      platform::files::toPath(sheet->m_strTargetFile.toStdString()), *bytes, ec)) {
         AfxMessageBox(
             FormatText(TranslateString("The file %s could not be written."), {sheet->m_strTargetFile}),
             MB_OK | MB_ICONERROR);
