@@ -412,15 +412,15 @@ void CMainFrame::OnStopKey() {
 }
 
 void CMainFrame::OnViewWorkspace() {
-    m_pWorkspace->setVisible(!m_pWorkspace->isVisible());
+    ToggleToolWindow(m_pWorkspace);
 }
 
 void CMainFrame::OnViewHistory() {
-    m_dlgHistory.setVisible(!m_dlgHistory.isVisible());
+    ToggleToolWindow(&m_dlgHistory);
 }
 
 void CMainFrame::OnViewVariables() {
-    m_dlgVariables.setVisible(!m_dlgVariables.isVisible());
+    ToggleToolWindow(&m_dlgVariables);
 }
 
 void CMainFrame::OnUpdateViewVariables(CCmdUI* pCmdUI) {

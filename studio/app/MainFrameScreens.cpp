@@ -3,6 +3,7 @@
 // program edit and user screens.
 
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "framework/mdi/MDIClient.h"
 #include "studio/Resource.h"
@@ -131,9 +132,17 @@ void CMainFrame::HideAllWindows() {
 void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
     if (!pWnd) return;
     if (pWnd->isWindow()) {
-        // A tool window of its own: placed over the client area.
-        pWnd->setGeometry(QRect(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)), QSize(cx, cy)));
+        // A tool window of its own: placed over the client area with its
+        // title bar and borders inside the rectangle, not above it over the
+        // tool bar. A window manager's frame is known once the window has
+        // been shown; before that the window is moved by its frame's corner
+        // and only its height can come out a little too large.
         pWnd->show();
+        const QRect frame = pWnd->frameGeometry();
+        const QRect client = pWnd->geometry();
+        const QSize borders(frame.width() - client.width(), frame.height() - client.height());
+        pWnd->move(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)));
+        pWnd->resize(QSize(cx, cy) - borders);
         pWnd->raise();
         return;
     }
@@ -142,6 +151,21 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
     placement.rcNormalPosition = {x, y, x + cx, y + cy};
     SetWindowPlacement(pWnd, &placement);
     if (auto* frame = dynamic_cast<CFrameWnd*>(pWnd)) frame->ActivateFrame(SW_SHOWNORMAL);
+}
+
+void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
+    if (pWnd->isVisible()) return pWnd->hide();
+    pWnd->show();
+    // Moved by its frame's corner, so that a window manager's title bar
+    // comes inside the area too; where it already lies inside, it stays.
+    const QWidget* client = GetMDIClient()->viewport();
+    const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QRect frame = pWnd->frameGeometry();
+    const QPoint inside(
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())),
+        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    if (inside != frame.topLeft()) pWnd->move(inside);
+    pWnd->raise();
 }
 
 void CMainFrame::ApplyProjectScreen() {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/RecentFileList.h"
@@ -276,9 +277,9 @@ private slots:
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
         // Cam lines a save could not write back as they stand.
         const QString unkept = "that cannot be saved again:";
-        QTest::newRow("cam line read as a key") << QByteArray(golden).replace(
-                                                       "[ECAM]\r\n", "[ECAM]\r\n[Note=see manual\r\n")
-                                                << "holds a line in section [ECAM] " + unkept + "\n[Note=see manual";
+        QTest::newRow("cam line read as a key")
+            << QByteArray(golden).replace("[ECAM]\r\n", "[ECAM]\r\n[Note=see manual\r\n")
+            << "holds a line in section [ECAM] " + unkept + "\n[Note=see manual";
         QTest::newRow("NUL in a cam line")
             << QByteArray(golden).replace("Points1=0,1,2", QByteArray("Points1=0,1\0,2", 15))
             << "[Profile_1] " + unkept + "\nPoints1=0,1\\0,2";
@@ -434,8 +435,9 @@ private slots:
         QVERIFY(child > 0 && ::waitpid(child, nullptr, 0) == child);
         const std::string dead = std::to_string(child);
         const std::string name = file.filename().string();
-        const std::vector<fs::path> left = {Folder() / (name + "." + dead + ".saving"),
-                                            Folder() / ("." + name + "." + dead + ".saving." + dead + "-7.Ab3dE9")};
+        const std::vector<fs::path> left = {
+            Folder() / (name + "." + dead + ".saving"),
+            Folder() / ("." + name + "." + dead + ".saving." + dead + "-7.Ab3dE9")};
         // A running saver's, another project's, and names of other forms.
         const std::vector<fs::path> kept = {
             Folder() / (name + ".1.saving"), Folder() / ("." + name + ".1.saving.1-1.AAAAAA"),
@@ -482,9 +484,11 @@ private slots:
 
         frame->m_pProgramFrame->ActivateFrame();
         QVERIFY(QTest::qWaitForWindowActive(frame));
-        for (const QKeyCombination key : {Qt::ControlModifier | Qt::Key_W, Qt::ControlModifier | Qt::Key_F4}) {
+        for (const QKeyCombination key :
+             {Qt::ControlModifier | Qt::Key_W, Qt::ControlModifier | Qt::Key_F4}) {
             ModalScript script;
-            QTest::keyClick(frame->GetProgramView()->GetGrid()->focusProxy(), key.key(), key.keyboardModifiers());
+            QTest::keyClick(frame->GetProgramView()->GetGrid()->focusProxy(), key.key(),
+                            key.keyboardModifiers());
             QVERIFY(frame->m_pProgramFrame->isVisible());
             QVERIFY(script.shown().empty());
         }
@@ -711,6 +715,22 @@ private slots:
         frame->m_screenLayout.clear();
         frame->OnCommand(ID_SCREEN_USER);
         QCOMPARE(program->geometry(), QRect(200, 0, w / 2, h / 2));
+
+        // The tool windows shown from the View menu lie within the client
+        // area, title bar and all, wherever they were before.
+        const QWidget* viewport = frame->GetMDIClient()->viewport();
+        const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_WORKSPACE, frame->m_pWorkspace},
+                                          {ID_VIEW_HISTORY, &frame->m_dlgHistory},
+                                          {ID_VIEW_VARIABLES, &frame->m_dlgVariables}}) {
+            window->hide();
+            window->move(0, 0);
+            frame->OnCommand(nID);
+            QVERIFY(window->isVisible());
+            QVERIFY2(area.contains(window->frameGeometry().topLeft()), qPrintable(window->windowTitle()));
+            frame->OnCommand(nID);
+            QVERIFY(!window->isVisible());
+        }
     }
 
     void printParameters() {
