@@ -531,6 +531,36 @@ private slots:
         variables.hide();
     }
 
+    // A choice from a cell's dropped-down list ends the edit, so that the
+    // next click on the mode button acts instead of only taking the focus
+    // from the list; the arrow keys in the closed box keep the edit open.
+    void listChoiceEndsTheEdit() {
+        frame->SetMode(MODE_IMMEDIATE);
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
+            CGridCtrl* grid = static_cast<CCommandArgDlg&>(dialog).m_grid;
+            grid->SetRow(1);
+            grid->SetCol(0);
+            grid->EditCell();
+            QComboBox* combo = nullptr;
+            for (QComboBox* candidate : grid->findChildren<QComboBox*>())
+                if (candidate->isVisible()) combo = candidate;
+            QVERIFY(combo);
+            QTest::keyClick(combo, Qt::Key_Down);
+            QVERIFY(grid->IsEditing());
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QVERIFY(combo->view()->isVisible());
+            combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QVERIFY(!grid->IsEditing());
+            QCOMPARE(grid->GetTextMatrix(1, 0), QString("On"));
+            dialog.OnCancel();
+        });
+        app.EditCommand(69, nullptr);  // SERVO
+        QVERIFY(script.unexpected().empty());
+        frame->SetMode(MODE_PROGRAM);
+    }
+
     // The list and tree helpers the program's lists are filled with.
     void listAndTreeHelpers() {
         CListHelper list;
