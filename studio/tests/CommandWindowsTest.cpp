@@ -18,6 +18,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/doc/DocTemplate.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -559,6 +560,22 @@ private slots:
         app.EditCommand(69, nullptr);  // SERVO
         QVERIFY(script.unexpected().empty());
         frame->SetMode(MODE_PROGRAM);
+    }
+
+    // Each argument column is as wide as its title needs.
+    void argumentColumnsFitTheirTitles() {
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
+            CGridCtrl* grid = static_cast<CCommandArgDlg&>(dialog).m_grid;
+            QCOMPARE(grid->GetTextMatrix(0, 2), QString("Acceleration (0 = default)"));
+            for (int col = 0; col < grid->GetCols(); ++col)
+                QVERIFY2(TwipsToPixelsX(grid->GetColWidth(col)) >
+                             grid->fontMetrics().horizontalAdvance(grid->GetTextMatrix(0, col)),
+                         qPrintable(grid->GetTextMatrix(0, col)));
+            dialog.OnCancel();
+        });
+        app.EditCommand(1, nullptr);  // MOVE
+        QVERIFY(script.unexpected().empty());
     }
 
     // The list and tree helpers the program's lists are filled with.

@@ -521,6 +521,7 @@ private slots:
         RunWizard(ID_FILE_NEW, script, [](CWizSheet& wizard) {
             WalkTo(wizard, 0);
             for (;;) {
+                QVERIFY(wizard.m_header.m_nHeight >= wizard.m_header.TextHeight());
                 for (const QLabel* label : wizard.GetActivePage()->findChildren<QLabel*>()) {
                     if (!label->isVisible() || !label->text().contains('[')) continue;
                     QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
@@ -996,6 +997,9 @@ private slots:
         QCOMPARE(header.width(), 500);
         header.MoveChildrenDown(&dialog);
         QCOMPARE(child->pos(), QPoint(10, 75));
+        // A description of several lines needs more than the least height.
+        header.SetDescription(QString("word ").repeated(60));
+        QVERIFY(header.TextHeight() > header.LeastHeight());
         header.SetBackColor(0xE1FFFF);
         const QImage picture = header.grab().toImage();
         QCOMPARE(picture.pixelColor(200, 40), QColor(255, 255, 225));
