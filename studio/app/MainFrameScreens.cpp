@@ -22,6 +22,20 @@ namespace {
 constexpr int kWorkspaceWidth = 200;
 constexpr int kCommandPage = 1;
 
+// The frame a window manager draws around a tool window. It reports a
+// window's frame only a while after the window is first shown; until then
+// the main window's frame, which the same window manager drew, stands for it.
+QMargins ToolWindowFrame(const QWidget* pWnd, const QWidget* pMainWnd) {
+    const auto margins = [](const QWidget* window) {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    const QMargins own = margins(pWnd);
+    return own.isNull() ? margins(pMainWnd) : own;
+}
+
 // Shows a hidden window and hides a shown one.
 void Toggle(CFrameWnd* frame) {
     if (!frame) return;
@@ -134,15 +148,12 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
     if (pWnd->isWindow()) {
         // A tool window of its own: placed over the client area with its
         // title bar and borders inside the rectangle, not above it over the
-        // tool bar. A window manager's frame is known once the window has
-        // been shown; before that the window is moved by its frame's corner
-        // and only its height can come out a little too large.
+        // tool bar.
         pWnd->show();
-        const QRect frame = pWnd->frameGeometry();
-        const QRect client = pWnd->geometry();
-        const QSize borders(frame.width() - client.width(), frame.height() - client.height());
-        pWnd->move(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)));
-        pWnd->resize(QSize(cx, cy) - borders);
+        const QMargins frame = ToolWindowFrame(pWnd, this);
+        const QPoint corner = GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y));
+        pWnd->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()),
+                                QSize(cx - frame.left() - frame.right(), cy - frame.top() - frame.bottom())));
         pWnd->raise();
         return;
     }
@@ -156,15 +167,14 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
 void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
     if (pWnd->isVisible()) return pWnd->hide();
     pWnd->show();
-    // Moved by its frame's corner, so that a window manager's title bar
-    // comes inside the area too; where it already lies inside, it stays.
+    // Where its frame already lies inside the area, it stays.
     const QWidget* client = GetMDIClient()->viewport();
     const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
-    const QRect frame = pWnd->frameGeometry();
+    const QRect frame = pWnd->geometry().marginsAdded(ToolWindowFrame(pWnd, this));
     const QPoint inside(
         std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())),
         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-    if (inside != frame.topLeft()) pWnd->move(inside);
+    if (inside != frame.topLeft()) pWnd->move(pWnd->pos() + inside - frame.topLeft());
     pWnd->raise();
 }
 
