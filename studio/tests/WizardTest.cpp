@@ -502,7 +502,8 @@ private slots:
         QCOMPARE(Value("Pn000"), QString("0x00D3"));
         ModalScript script;
         script.answerMessageBox(IDOK);  // Pn200 acts only after a reset
-        QVERIFY(studiotest::TypeInCell(Grid(), Row("Pn200"), PARAM_COL_VALUE, "0x12"));
+        // Held as typed in full, not as "0x12".
+        studiotest::TypeInCell(Grid(), Row("Pn200"), PARAM_COL_VALUE, "0x12");
         QCOMPARE(Value("Pn200"), QString("0x0012"));
         RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
             WalkTo(wizard, 9);
@@ -997,12 +998,12 @@ private slots:
         QCOMPARE(header.width(), 500);
         header.MoveChildrenDown(&dialog);
         QCOMPARE(child->pos(), QPoint(10, 75));
-        // A description of several lines needs more than the least height.
-        header.SetDescription(QString("word ").repeated(60));
-        QVERIFY(header.TextHeight() > header.LeastHeight());
         header.SetBackColor(0xE1FFFF);
         const QImage picture = header.grab().toImage();
         QCOMPARE(picture.pixelColor(200, 40), QColor(255, 255, 225));
+        // A description of several lines needs more than the least height.
+        header.SetDescription(QString("word ").repeated(60));
+        QVERIFY(header.TextHeight() > header.LeastHeight());
     }
 
     void colourPicker() {
