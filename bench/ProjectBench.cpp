@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <filesystem>
 #include <string>
@@ -108,7 +110,7 @@ void BM_DownloadProgram(benchmark::State& state) {
     if (!studio.App().FindCommandByOpCode(move.m_def, 1))
         return state.SkipWithError("no MOVE in the catalog");
     move.m_wOpCode = 1;
-    move.m_strText = move.m_def.m_strName;
+    move.m_strText = move.m_def->m_strName;
     move.m_nArgCount = 3;
     move.SetArg(0, "1000");
     move.SetArg(1, "100");
@@ -135,6 +137,9 @@ void BM_OpenAndSaveProject(benchmark::State& state) {
     if (!app.NewProject() || !frame.WriteProjectFile(project)) return state.SkipWithError("no project file");
     double open = 0, sections = 0, read = 0, save = 0, write = 0;
     for (auto _ : state) {
+        // The windows the last round closed go now, as they would on the
+        // program's next turn of its event loop, and not within the round.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto begin = Clock::now();
         const bool opened = app.OpenProject(project);
         open += Seconds(Clock::now() - begin).count();
@@ -170,5 +175,62 @@ void BM_OpenAndSaveProject(benchmark::State& state) {
     state.counters["save_of_write"] = save / write;
 }
 BENCHMARK(BM_OpenAndSaveProject)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A project of every parameter with a program of `lines` lines: opened as
+// File Open opens it (project_open_ms), and its program read and shown by
+// the program document, and written by it, on their own: their time per
+// line stays the same from 10 to 20,000 lines when both grow linearly with
+// the program (compare per_line_us at n lines with per_line_us at 10).
+void BM_ProgramLines(benchmark::State& state) {
+    OnLineStudio studio;
+    if (const std::string error = studio.Start(false); !error.empty()) return state.SkipWithError(error.c_str());
+    CPVLApp& app = studio.App();
+    CMainFrame& frame = studio.Frame();
+    const auto lines = static_cast<int>(state.range(0));
+    const fs::path folder = platform::places::homeDir();
+    const QString project = QString::fromStdString((folder / "program.KDR").string());
+    const QString saved = QString::fromStdString((folder / "program-saved.KDR").string());
+    if (!app.NewProject() || !frame.WriteProjectFile(project)) return state.SkipWithError("no project file");
+    std::string text = "\r\n[Program]\r\n";
+    for (int n = 1; n <= lines; ++n) text += std::to_string(n) + "=MOVE," + std::to_string(n) + ",100,0\r\n";
+    std::error_code ec;
+    if (!platform::files::writeFileAtomic(project.toStdString(),
+                                          *platform::files::readFile(project.toStdString()) + text, ec))
+        return state.SkipWithError("no project file");
+    double project_open = 0, open = 0, save = 0;
+    for (auto _ : state) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto begin = Clock::now();
+        if (!app.OpenProject(project)) return state.SkipWithError("the project did not open");
+        project_open += Seconds(Clock::now() - begin).count();
+        CProgramView* view = frame.GetProgramView();
+        CDocument* document = view->GetDocument();
+        begin = Clock::now();
+        const bool opened = document->OnOpenDocument(project);
+        document->UpdateAllViews(nullptr);
+        open += Seconds(Clock::now() - begin).count();
+        fs::copy_file(project.toStdString(), saved.toStdString(), fs::copy_options::overwrite_existing, ec);
+        begin = Clock::now();
+        const bool written = document->OnSaveDocument(saved);
+        save += Seconds(Clock::now() - begin).count();
+        if (!opened || !written || static_cast<int>(view->GetProgram()->size()) != lines)
+            return state.SkipWithError("the program was not read or written whole");
+    }
+    const double n = static_cast<double>(state.iterations()) * lines;
+    state.counters["project_open_ms"] = 1000 * project_open / static_cast<double>(state.iterations());
+    state.counters["open_us_per_line"] = 1e6 * open / n;
+    state.counters["save_us_per_line"] = 1e6 * save / n;
+    state.counters["per_line_us"] = 1e6 * (open + save) / n;
+}
+BENCHMARK(BM_ProgramLines)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(8500)
+    ->Arg(12000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

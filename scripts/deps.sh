@@ -12,6 +12,8 @@ packages=(
   # only the transform's benchmark (bench/FftBench.cpp) uses FFTW
   libfftw3-dev
   fonts-dejavu-core
+  # Qt's own texts (message box buttons, file dialogs) in the program's language
+  qt6-translations-l10n
   xvfb
   # the format check (scripts/check-format.sh)
   clang-format

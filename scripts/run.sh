@@ -10,7 +10,19 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 
 build=${KIVO_RUN_BUILD:-$top/build/release}
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF
+# Configured once: afterwards the build configures itself again when a
+# CMakeLists.txt changes, and a build that is current costs a glance. The
+# configure step's report (packages it looks for that are not needed here,
+# such as XKB) goes to a log, not to the screen.
+if [[ ! -f $build/build.ninja ]]; then
+    echo "run.sh: configuring the build in $build (the report is in $build/configure.log)" >&2
+    mkdir -p "$build"
+    if ! cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_TESTS=OFF \
+        >"$build/configure.log" 2>&1; then
+        cat "$build/configure.log" >&2
+        exit 1
+    fi
+fi
 cmake --build "$build" -j "$(nproc)"
 
 "$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
@@ -62,4 +74,6 @@ elif set_port "${port#COM}"; then
 else
     echo "run.sh: cannot write $home/KDR.INI; KivoStudio keeps its port setting" >&2
 fi
-"$build/bin/kivostudio" "$@"
+# Without a session's runtime folder Qt says so on every start, which reads
+# like a fault; it uses a folder of its own and nothing is amiss.
+"$build/bin/kivostudio" "$@" 2> >(grep -v --line-buffered '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2)

@@ -340,7 +340,10 @@ int AfxWinMain(int argc, char** argv) {
     QApplication application(argc, argv);
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
-    QGuiApplication::setApplicationDisplayName(app->m_strAppName);
+    // The name, not a display name: Qt appends a display name to the title
+    // of every window, which cuts short titles and names the program twice
+    // in its own caption. Message boxes take the name as their caption.
+    QGuiApplication::setApplicationName(app->m_strAppName);
     framework::QueuePump::install();
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <algorithm>
 
 #include "framework/frame/FrameWnd.h"
 #include "framework/resource/StringTable.h"
@@ -163,7 +164,10 @@ void CStatusBar::ShowPane(Pane& pane) {
     } else {
         pane.textLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         const int iconWidth = pane.icon.isNull() ? 0 : kIconSize + kPaneMargin / 2;
-        pane.frame->setFixedWidth(pane.cxWidth + iconWidth + kPaneMargin + 2 * pane.frame->frameWidth());
+        // A text wider than the pane (a translation, a longer state) widens
+        // it rather than being cut.
+        const int textWidth = std::max(pane.cxWidth, pane.textLabel->fontMetrics().horizontalAdvance(pane.text));
+        pane.frame->setFixedWidth(textWidth + iconWidth + kPaneMargin + 2 * pane.frame->frameWidth());
     }
 }
 

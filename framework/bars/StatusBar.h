@@ -43,7 +43,8 @@ public:
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
 
-    // cxWidth: the width of the pane's text area in pixels.
+    // cxWidth: the width of the pane's text area in pixels; a longer text
+    // widens the pane while it is shown.
     void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
     void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
     UINT GetPaneStyle(int nIndex) const;

@@ -222,6 +222,10 @@ void CFrameWnd::AddAccelerator(const QKeySequence& key, UINT nID) {
     QList<QKeySequence> keys = action->shortcuts();
     keys.append(key);
     action->setShortcuts(keys);
+    // A program's top-level frame takes its keys from every window of the
+    // program (tool windows, modeless dialogs), not only while it is the
+    // active window; a modal dialog still keeps them from it.
+    if (isWindow()) action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void CFrameWnd::SetCommandPrompt(UINT nID, const QString& prompt) {

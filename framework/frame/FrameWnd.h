@@ -77,6 +77,8 @@ public:
     // The menu bar from the program's menu resource; false when there is none.
     bool LoadMenu(UINT nIDResource);
     // The keys of the program's accelerator resource; false when there is none.
+    // A top-level frame's keys work from every window of the program while
+    // no modal dialog is open; a child frame's while its frame is active.
     bool LoadAccelTable(UINT nIDResource);
     // A top-level menu whose items are brought up to date when it opens.
     QMenu* AddMenu(const QString& title);

@@ -32,6 +32,15 @@ void GridCellEditor::open(QWidget* parent, const QRect& rect, const QFont& font,
         m_lineEdit = m_combo->lineEdit();
         if (m_lineEdit) connect(m_lineEdit, &QLineEdit::textEdited, this, &GridCellEditor::changed);
         connect(m_combo, &QComboBox::activated, this, &GridCellEditor::changed);
+        // A choice from the dropped-down list of a fixed list is the whole
+        // edit: the cell takes it at once. Left open, the editor would keep
+        // the focus, and the next click elsewhere (a dialog's OK) would only
+        // take the focus from it and end the edit instead of acting.
+        if (!m_combo->isEditable())
+            connect(m_combo, &QComboBox::activated, this, [this] {
+                if (m_listDropped) emit commitRequested(Exit::Stay);
+            });
+        m_combo->view()->installEventFilter(this);
     }
     m_widget->setFont(font);
     m_widget->setGeometry(rect);
@@ -85,6 +94,15 @@ int GridCellEditor::comboIndex() const {
 }
 
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    // Set while the list is dropped down: the arrow keys choose in the
+    // closed box too, and leave the edit open.
+    if (m_combo && watched == m_combo->view()) {
+        if (event->type() == QEvent::Show) m_listDropped = true;
+        if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this, [this] { m_listDropped = false; }, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         return handleKey(key->key(), key->modifiers());

@@ -65,6 +65,8 @@ private:
     QLineEdit* m_lineEdit = nullptr;  // the line edit, or the editable combo box's
     QComboBox* m_combo = nullptr;
     GridComboList m_list;
+    // The list is dropped down, or was until this turn of the event loop.
+    bool m_listDropped = false;
 };
 
 }  // namespace framework

@@ -605,6 +605,25 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
     }
 }
 
+void CGridCtrl::AutoSizeRow(int nRow, int nCol1, int nCol2) {
+    if (nCol2 < 0) nCol2 = nCol1;
+    if (nCol1 > nCol2) std::swap(nCol1, nCol2);
+    nCol1 = std::max(nCol1, 0);
+    nCol2 = std::min(nCol2, GetCols() - 1);
+    if (nRow < 0 || nRow >= GetRows() || m_p->model.row(nRow).hidden) return;
+    // As in AutoSize, a cell merged with a neighbouring column does not count.
+    const std::vector<framework::GridSpan> spans = MergedSpans();
+    for (int col = nCol1; col <= nCol2; ++col) {
+        const bool spanned = std::any_of(spans.begin(), spans.end(), [&](const framework::GridSpan& span) {
+            return span.row == nRow && span.colCount > 1 && col >= span.col && col < span.col + span.colCount;
+        });
+        const int need = FitWidth(nRow, col);
+        if (spanned || need <= TwipsToPixelsX(GetColWidth(col))) continue;
+        m_p->model.col(col).widthTwips = PixelsToTwipsX(need);
+        ApplyColWidth(col);
+    }
+}
+
 int CGridCtrl::FitWidth(int nRow, int nCol) const {
     const bool fixed = nRow < m_p->fixedRows || nCol < m_p->fixedCols;
     if (!fixed && m_p->model.col(nCol).boolean) return framework::GridDelegate::checkWidth();

@@ -235,6 +235,10 @@ public:
     // Fits the columns nCol1 to nCol2 (-1: nCol1 only) to the widest text of
     // their rows that can be seen; merged cells spanning columns do not count.
     void AutoSize(int nCol1, int nCol2 = -1);
+    // Widens the columns nCol1 to nCol2 (-1: nCol1 only) where the texts of
+    // row nRow need more room than they have; narrows none. A row that
+    // changed is fitted so without looking at all the others.
+    void AutoSizeRow(int nRow, int nCol1, int nCol2 = -1);
 
     bool GetRowHidden(int nRow) const;
     void SetRowHidden(int nRow, bool bHidden);

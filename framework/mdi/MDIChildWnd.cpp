@@ -1,7 +1,9 @@
 #include "framework/mdi/MDIChildWnd.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <algorithm>
 
 #include "framework/app/WinApp.h"
@@ -21,6 +23,10 @@ bool CMDIChildWnd::LoadFrame(UINT nIDResource, CWnd* pParentWnd, CCreateContext*
     // Kept hidden until the frame is activated; closing it goes through
     // OnClose, so Qt never deletes it on its own.
     m_pSubWindow = new QMdiSubWindow;
+    // The window menu's items keep their texts but not Qt's keys for them
+    // (Ctrl+W, Ctrl+F4 close): the program's accelerators say what a key
+    // does, and a key that closed a kept child would only hide it.
+    for (QAction* item : m_pSubWindow->systemMenu()->actions()) item->setShortcuts({});
     m_pSubWindow->setWidget(this);
     m_pMDIFrame->GetMDIClient()->addSubWindow(m_pSubWindow);
     m_pSubWindow->hide();

@@ -1,5 +1,12 @@
 #include "framework/resource/Translation.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+#include <memory>
+
 namespace {
 
 TextTranslator& textHook() {
@@ -31,4 +38,19 @@ QString AfxTranslate(const QString& text) {
 void AfxTranslateWindow(CWnd* pWnd) {
     const WindowTranslator hook = windowHook();
     if (hook && pWnd) hook(pWnd);
+}
+
+bool AfxLoadToolkitTranslation(const QString& isoLanguage) {
+    // Owned by the application object, so that it goes with it.
+    static QPointer<QTranslator> loaded;
+    delete loaded.data();
+    const QLocale::Language language = QLocale::codeToLanguage(isoLanguage.toLower(), QLocale::ISO639Part2);
+    if (language == QLocale::AnyLanguage || !QCoreApplication::instance()) return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(language), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    loaded = translator.release();
+    loaded->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(loaded);
+    return true;
 }

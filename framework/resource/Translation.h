@@ -26,3 +26,9 @@ void AfxSetWindowTranslator(WindowTranslator translate);
 
 QString AfxTranslate(const QString& text);
 void AfxTranslateWindow(CWnd* pWnd);
+
+// Qt's own texts (the buttons of message boxes, the file and print dialogs)
+// in the language of this three-letter ISO code ("DEU"), in place of those
+// an earlier call loaded; false, and Qt's texts in English, when Qt has no
+// translation for it. Needs the application object.
+bool AfxLoadToolkitTranslation(const QString& isoLanguage);

@@ -386,6 +386,16 @@ private slots:
         QVERIFY(status.SetPaneText(2, "Axis-1"));
         QVERIFY(!status.SetPaneText(4, "no such pane"));
         QCOMPARE(status.GetPaneText(2), QString("Axis-1"));
+        // A text longer than its pane widens the pane instead of being cut.
+        const QString longer = "Node-1 (Remote) and more";
+        QLabel* axisText = nullptr;
+        for (QLabel* label : status.findChildren<QLabel*>())
+            if (label->text() == "Axis-1") axisText = label;
+        QVERIFY(axisText);
+        QVERIFY(status.SetPaneText(2, longer));
+        QVERIFY(axisText->parentWidget()->minimumWidth() > axisText->fontMetrics().horizontalAdvance(longer));
+        status.GetPaneInfo(1, nID, nStyle, cxWidth);
+        QCOMPARE(cxWidth, 80);
 
         // Prompts: the first line of the command's string; a string without a
         // second line gives no tool tip; the idle prompt when the menu closes.

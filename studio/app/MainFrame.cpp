@@ -12,6 +12,7 @@
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/resource/StringTable.h"
+#include "framework/resource/Translation.h"
 #include "platform/files/Paths.h"
 #include "platform/process/MainWindow.h"
 #include "platform/process/Process.h"
@@ -238,6 +239,8 @@ bool CMainFrame::OnCreate() {
         app->m_translator.SetActiveLanguage(app->m_translator.LanguageByName(app->m_szLanguage));
         app->m_translator.TranslateWindow(*this);
     }
+    // Qt's own buttons and dialogs speak the program's language too.
+    AfxLoadToolkitTranslation(app->m_szLanguage);
 
     if (!SubclassMDIClient(m_wndMDIClient)) return false;
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
@@ -411,15 +414,15 @@ void CMainFrame::OnStopKey() {
 }
 
 void CMainFrame::OnViewWorkspace() {
-    m_pWorkspace->setVisible(!m_pWorkspace->isVisible());
+    ToggleToolWindow(m_pWorkspace);
 }
 
 void CMainFrame::OnViewHistory() {
-    m_dlgHistory.setVisible(!m_dlgHistory.isVisible());
+    ToggleToolWindow(&m_dlgHistory);
 }
 
 void CMainFrame::OnViewVariables() {
-    m_dlgVariables.setVisible(!m_dlgVariables.isVisible());
+    ToggleToolWindow(&m_dlgVariables);
 }
 
 void CMainFrame::OnUpdateViewVariables(CCmdUI* pCmdUI) {
@@ -824,8 +827,8 @@ bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::o
     CPVLApp* app = GetPVLApp();
     if (!app->FindCommandByOpCode(line.m_def, nOpCode)) return false;
     line.m_wOpCode = static_cast<uint16_t>(nOpCode);
-    line.m_strText = line.m_def.m_strName;
-    line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
+    line.m_strText = line.m_def->m_strName;
+    line.m_nArgCount = static_cast<uint8_t>(line.m_def->m_nArgNumber);
     line.SetArg(0, firstArg);
     m_nMode = nMode;
     return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);

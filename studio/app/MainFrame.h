@@ -518,6 +518,10 @@ private:
     // A window of the client area placed at (x, y, cx, cy) of the client
     // area, shown and on top.
     void PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy);
+    // Shows a hidden tool window (workspace, history, variables) and hides a
+    // shown one. A window shown lies within the client area, so that its
+    // title bar never covers the menus or the tool bar.
+    void ToggleToolWindow(QWidget* pWnd);
     // Each open document of the project takes `path` as its file.
     void SetDocumentPaths(const QString& path);
     // The continuation messages of the parameter transfers.

@@ -2,7 +2,6 @@
 // save-changes prompt, the whole-file writer with the main frame's own
 // sections, and the user screen kept in the file.
 
-#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +20,7 @@
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/support/ProfileSection.h"
+#include "studio/support/SavingFile.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 #include "studio/toolwindows/PropPageProj.h"
@@ -35,12 +35,6 @@ constexpr const char* kUserScreenSection = "USERSCREEN";
 
 fs::path FileOf(const QString& path) {
     return platform::files::toPath(path.toStdString());
-}
-
-// The file a save writes first, beside the project file, so that a rename
-// puts it in place at once.
-QString SavingPath(const QString& path) {
-    return QStringLiteral("%1.%2.saving").arg(path).arg(::getpid());
 }
 
 // The document of the kind the frame shows; null without the frame.
@@ -77,6 +71,7 @@ int CMainFrame::PromptSaveChanges() {
 // --- Writing the file ----------------------------------------------------------------------
 
 bool CMainFrame::WriteProjectFile(const QString& path) {
+    RemoveDeadSavings(path);
     const QString saving = SavingPath(path);
     std::error_code ec;
     fs::remove(FileOf(saving), ec);

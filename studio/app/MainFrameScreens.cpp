@@ -3,6 +3,7 @@
 // program edit and user screens.
 
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "framework/mdi/MDIClient.h"
 #include "studio/Resource.h"
@@ -20,6 +21,20 @@ namespace {
 
 constexpr int kWorkspaceWidth = 200;
 constexpr int kCommandPage = 1;
+
+// The frame a window manager draws around a tool window. It reports a
+// window's frame only a while after the window is first shown; until then
+// the main window's frame, which the same window manager drew, stands for it.
+QMargins ToolWindowFrame(const QWidget* pWnd, const QWidget* pMainWnd) {
+    const auto margins = [](const QWidget* window) {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    const QMargins own = margins(pWnd);
+    return own.isNull() ? margins(pMainWnd) : own;
+}
 
 // Shows a hidden window and hides a shown one.
 void Toggle(CFrameWnd* frame) {
@@ -131,9 +146,14 @@ void CMainFrame::HideAllWindows() {
 void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
     if (!pWnd) return;
     if (pWnd->isWindow()) {
-        // A tool window of its own: placed over the client area.
-        pWnd->setGeometry(QRect(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)), QSize(cx, cy)));
+        // A tool window of its own: placed over the client area with its
+        // title bar and borders inside the rectangle, not above it over the
+        // tool bar.
         pWnd->show();
+        const QMargins frame = ToolWindowFrame(pWnd, this);
+        const QPoint corner = GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y));
+        pWnd->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()),
+                                QSize(cx - frame.left() - frame.right(), cy - frame.top() - frame.bottom())));
         pWnd->raise();
         return;
     }
@@ -142,6 +162,20 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
     placement.rcNormalPosition = {x, y, x + cx, y + cy};
     SetWindowPlacement(pWnd, &placement);
     if (auto* frame = dynamic_cast<CFrameWnd*>(pWnd)) frame->ActivateFrame(SW_SHOWNORMAL);
+}
+
+void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
+    if (pWnd->isVisible()) return pWnd->hide();
+    pWnd->show();
+    // Where its frame already lies inside the area, it stays.
+    const QWidget* client = GetMDIClient()->viewport();
+    const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QRect frame = pWnd->geometry().marginsAdded(ToolWindowFrame(pWnd, this));
+    const QPoint inside(
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())),
+        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    if (inside != frame.topLeft()) pWnd->move(pWnd->pos() + inside - frame.topLeft());
+    pWnd->raise();
 }
 
 void CMainFrame::ApplyProjectScreen() {

@@ -293,7 +293,7 @@ void CPVLApp::ParseArgumentList(CCommandArg& arg) {
     ::ParseArgumentList(arg);
 }
 
-bool CPVLApp::FindCommandByOpCode(CCommandDef& def, int nOpCode) const {
+bool CPVLApp::FindCommandByOpCode(SharedCommandDef& def, int nOpCode) const {
     return ::FindCommandByOpCode(*m_pCommandList, def, nOpCode);
 }
 
@@ -306,13 +306,14 @@ void CPVLApp::EditCommand(int nOpCode, const CProgramLine* pLine) {
         line = *pLine;
     else
         line.m_wOpCode = static_cast<uint16_t>(nOpCode);
-    CCommandDef def;
-    if (!FindCommandByOpCode(def, nOpCode)) {
+    SharedCommandDef shared;
+    if (!FindCommandByOpCode(shared, nOpCode)) {
         history.m_bEditFromHistory = false;
         variables.m_bCommandFromVariable = false;
         return;
     }
-    line.m_def = def;
+    line.m_def = shared;
+    const CCommandDef& def = *shared;
     line.m_strText = def.m_strName;
     line.m_nArgCount = static_cast<uint8_t>(def.m_nArgNumber);
 
@@ -328,7 +329,7 @@ void CPVLApp::EditCommand(int nOpCode, const CProgramLine* pLine) {
     if (variables.m_bCommandFromVariable) variables.FillAssignment(line);
 
     frame->SetMode(frame->m_nCommandMode);
-    CCommandArgDlg dialog(&line.m_def, frame->m_nMode, &line, frame);
+    CCommandArgDlg dialog(&def, frame->m_nMode, &line, frame);
     if (dialog.DoModal() != IDOK) return;
     if (frame->m_nMode == MODE_PROGRAM) {
         InsertProgramLine(&line);
@@ -348,7 +349,7 @@ bool CPVLApp::SendCommandAs(const CProgramLine* pLine, int nKind) {
 
 bool CPVLApp::SendCommand(const CProgramLine* pLine) {
     CMainFrame* frame = GetMainFrame();
-    const CCommandDef& def = pLine->m_def;
+    const CCommandDef& def = *pLine->m_def;
     const CommandEncoding encoding = EncodeCommand(*pLine, frame->m_dlgVariables.GetVariables());
     if (encoding.unresolvedArg != 0) {
         const auto slot = static_cast<size_t>(encoding.unresolvedArg);

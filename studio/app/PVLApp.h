@@ -56,7 +56,7 @@ public:
     int LoadCommandCatalog();
     bool LoadCommandArgument(QString name, CCommandArg& arg);
     void ParseArgumentList(CCommandArg& arg);
-    bool FindCommandByOpCode(CCommandDef& def, int nOpCode) const;
+    bool FindCommandByOpCode(SharedCommandDef& def, int nOpCode) const;
     // Lets the user fill in the command with this op-code, starting from
     // pLine's texts (or from none), then sends it, or in Program mode puts
     // it into the program. pLine itself does not change.

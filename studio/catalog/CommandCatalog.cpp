@@ -113,7 +113,7 @@ int LoadCommandCatalog(database::Database& db, const QString& fields, int maxRow
         database::Recordset rs = db.openRecordset(
             ("Select " + fields + " From [" + "Commands" + "]" + "ORDER BY Commands.Name;").toStdString());
         for (int seen = 0; !rs.isEOF(); rs.moveNext(), ++seen)
-            if (seen < maxRows) list.push_back(ReadCommand(rs, arguments));
+            if (seen < maxRows) list.emplace_back(ReadCommand(rs, arguments));
     } catch (const database::DatabaseError& e) {
         ReportDaoException(e);
     }
@@ -162,9 +162,10 @@ void ParseArgumentList(CCommandArg& arg) {
     }
 }
 
-bool FindCommandByOpCode(const CommandList& list, CCommandDef& def, int nOpCode) {
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [nOpCode](const CCommandDef& entry) { return entry.m_nOpCode == nOpCode; });
+bool FindCommandByOpCode(const CommandList& list, SharedCommandDef& def, int nOpCode) {
+    const auto it = std::find_if(list.begin(), list.end(), [nOpCode](const SharedCommandDef& entry) {
+        return entry->m_nOpCode == nOpCode;
+    });
     if (it == list.end()) return false;
     def = *it;
     return true;

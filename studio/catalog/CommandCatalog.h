@@ -8,13 +8,13 @@
 #include <QString>
 #include <vector>
 
-#include "studio/catalog/CommandDef.h"
+#include "studio/catalog/SharedCommandDef.h"
 
 namespace platform::database {
 class Database;
 }
 
-using CommandList = std::vector<CCommandDef>;
+using CommandList = std::vector<SharedCommandDef>;
 
 // Empties `list` and fills it with the first `maxRows` commands of table
 // "Commands" by name, each with its argument descriptions (all read in one
@@ -35,4 +35,4 @@ void ParseArgumentList(CCommandArg& arg);
 
 // The first command of the list with this op-code, copied into `def`; false
 // when there is none (and `def` is not to be used).
-bool FindCommandByOpCode(const CommandList& list, CCommandDef& def, int nOpCode);
+bool FindCommandByOpCode(const CommandList& list, SharedCommandDef& def, int nOpCode);

@@ -45,7 +45,7 @@ QString Field(int32_t value, int digits) {
 }  // namespace
 
 CommandEncoding EncodeCommand(const CProgramLine& line, const VariableList& variables) {
-    const CCommandDef& def = line.m_def;
+    const CCommandDef& def = *line.m_def;
     CommandEncoding out;
     out.displayText = def.m_strName;
     out.parseText = def.m_strName + ',';
@@ -68,7 +68,7 @@ CommandEncoding EncodeCommand(const CProgramLine& line, const VariableList& vari
 }
 
 void ParseLoggedArguments(const QString& parseText, CProgramLine& line) {
-    QString rest = parseText.mid(line.m_def.m_strName.size() + 1);
+    QString rest = parseText.mid(line.m_def->m_strName.size() + 1);
     for (int i = 1; i <= line.m_nArgCount && i <= kMaxCommandArgs; ++i) {
         qsizetype start = 0;
         while (start < rest.size() && rest[start].isSpace()) ++start;

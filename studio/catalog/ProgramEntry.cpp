@@ -56,19 +56,17 @@ std::optional<ProgramEntry> DecodeProgramEntry(const QString& reply, const Comma
     qsizetype position = extended ? 9 : 7;
 
     CProgramLine& line = out.line;
-    CCommandDef def;
-    if (FindCommandByOpCode(catalog, def, out.commandCode)) {
-        line.m_def = def;
-        line.m_strText = def.m_strName;
-        line.m_wOpCode = static_cast<uint16_t>(def.m_nOpCode);
-        line.m_nArgCount = static_cast<uint8_t>(std::clamp(def.m_nArgNumber, 0, kMaxCommandArgs));
+    if (FindCommandByOpCode(catalog, line.m_def, out.commandCode)) {
+        line.m_strText = line.m_def->m_strName;
+        line.m_wOpCode = static_cast<uint16_t>(line.m_def->m_nOpCode);
+        line.m_nArgCount = static_cast<uint8_t>(std::clamp(line.m_def->m_nArgNumber, 0, kMaxCommandArgs));
     } else {
         line.m_strText = QString::asprintf("(%d) Unknown Command", out.commandCode);
     }
     out.displayText = line.m_strText;
     out.parseText = line.m_strText + ',';
     for (int i = 0; i < line.m_nArgCount; ++i) {
-        const CCommandArg& arg = def.m_args[static_cast<size_t>(i + 1)];
+        const CCommandArg& arg = line.m_def->m_args[static_cast<size_t>(i + 1)];
         const int digits = arg.DigitCount();
         const QString text = ArgumentText(arg, reply.mid(position, digits), (mask >> i) & 1, variables);
         position += digits;

@@ -3,15 +3,16 @@
 // One command instance: a catalog command with the argument texts the user
 // gave. Program documents keep lists of them, the application keeps its
 // clipboard of them, and commands reach the drive as one (SendCommand). A
-// line carries its own copy of the command's definition; its op-code links
-// it to the catalog.
+// line carries its own copy of the command's definition (shared with the
+// catalog entry and the line's copies, see SharedCommandDef.h); its op-code
+// links it to the catalog.
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "studio/catalog/CommandDef.h"
+#include "studio/catalog/SharedCommandDef.h"
 
 class CProgramLine {
 public:
@@ -34,7 +35,7 @@ public:
     QString m_strText;
     uint8_t m_nArgCount = 0;
     std::array<QString, kArgSlots> m_szArgs;
-    CCommandDef m_def;
+    SharedCommandDef m_def;
 };
 
 // A motion program, and the program editor's clipboard: lines in order.

@@ -1,13 +1,10 @@
 #include "studio/documents/CamDoc.h"
 
-#include "platform/text/Text.h"
+#include "studio/documents/CamSections.h"
 
 bool CCamDoc::OnOpenDocument(const QString& path) {
     if (!CDocument::OnOpenDocument(path)) return false;
-    m_kept.Read(path, [](const std::string& name) {
-        return platform::text::equalsNoCase(name, "ECAM") ||
-               platform::text::startsWithNoCase(name, "Profile_");
-    });
+    m_kept.Read(path, IsCamSection);
     return true;
 }
 

@@ -5,10 +5,23 @@
 // whole, so that saving a project never loses them.
 
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The first line of the file's sections that `wanted` accepts that could not
+// be written back as it stands: one the profile functions would drop (no
+// "="), refuse as a key ("[" first) or cut at a NUL byte. Nullopt when every
+// such line can be kept. Its section's name comes with it.
+struct UnkeptLine {
+    std::string section;
+    std::string line;
+};
+std::optional<UnkeptLine> FindUnkeptLine(const std::filesystem::path& file,
+                                         const std::function<bool(const std::string&)>& wanted);
 
 class CKeptSections {
 public:

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "studio/app/MainFrame.h"
 #include "studio/documents/DocumentResource.h"
 #include "studio/documents/ParameterValue.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kDigits = 5;
+// A digit's column, and the width of its arrows below it.
+constexpr int kDigitTwips = 420;
 constexpr UINT_PTR IDT_DIGIT_WRITE = 20;
 constexpr UINT kWriteTickMs = 100;
 constexpr OLE_COLOR kDigitColour = 0x0000FF00;     // pure green
@@ -38,10 +41,14 @@ CParamDigitDlg::CParamDigitDlg(QWidget* pParentWnd)
     : CDialog(IDD_PARAM_DIGIT, pParentWnd), m_pDigits(new CGridCtrl(this, IDC_DIGIT_GRID)) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* spins = new QHBoxLayout;
+    spins->setSpacing(0);
+    // Each digit's arrows stand under its column.
+    const int frame = m_pDigits->frameWidth();
+    spins->setContentsMargins(frame, 0, frame, 0);
     for (int col = 0; col < kDigits; ++col) {
         m_pSpins[col] = new QScrollBar(Qt::Vertical, this);
         SetDlgCtrlID(m_pSpins[col], IDC_DIGIT_SPIN_0 - col);
-        m_pSpins[col]->setFixedHeight(32);
+        m_pSpins[col]->setFixedSize(TwipsToPixelsX(kDigitTwips), 32);
         spins->addWidget(m_pSpins[col]);
         // The up arrow steps up; the bar itself never moves: its position
         // only shows the digit.
@@ -55,10 +62,11 @@ CParamDigitDlg::CParamDigitDlg(QWidget* pParentWnd)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pDigits);
     layout->addLayout(spins);
+    // The window is as large as its five digits, every one of them shown.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     // The arrow keys step and move the digits wherever the dialog has the focus.
     m_pDigits->installEventFilter(this);
     installEventFilter(this);
-    resize(166, 94);
 }
 
 bool CParamDigitDlg::OnInitDialog() {
@@ -69,7 +77,13 @@ bool CParamDigitDlg::OnInitDialog() {
     m_pDigits->SetFixedCols(0);
     m_pDigits->SetRowHidden(1, true);
     m_pDigits->SetFontName("MS Sans Serif");
-    for (int col = 0; col < kDigits; ++col) m_pDigits->SetColAlignment(col, GRID_ALIGN_CENTERCENTER);
+    for (int col = 0; col < kDigits; ++col) {
+        m_pDigits->SetColAlignment(col, GRID_ALIGN_CENTERCENTER);
+        m_pDigits->SetColWidth(col, kDigitTwips);
+    }
+    const int frame = m_pDigits->frameWidth();
+    m_pDigits->setFixedSize(kDigits * TwipsToPixelsX(kDigitTwips) + 2 * frame,
+                            TwipsToPixelsY(m_pDigits->GetRowHeight(0)) + 2 * frame);
     m_pDigits->SetCol(kDigits - 1);
     SelectDigit(kDigits - 1);
     TranslateWindow(*this);

@@ -35,6 +35,11 @@ std::optional<long long> TypedValue(const QString& text, bool bHex) {
     return HexToInt(digits);
 }
 
+QString HeldValue(const QString& text, bool bHex) {
+    const std::optional<long long> number = bHex ? TypedValue(text, true) : std::nullopt;
+    return number ? HexPrefix() + QString::asprintf("%04llX", *number) : text;
+}
+
 std::optional<QString> RegisterData(const QString& value, bool bHex, bool bSigned) {
     const std::optional<long long> number = TypedValue(value, bHex);
     if (!number) return std::nullopt;

@@ -45,6 +45,12 @@ long long CellNumber(const QString& text, bool bHex);
 // digits, a decimal row an integer.
 std::optional<long long> TypedValue(const QString& text, bool bHex);
 
+// The text a typed or stored value is held as in the grid: a hexadecimal
+// value of the row's form gets four upper-case digits ("0x12" is held as
+// "0x0012"), which is the form the set-up wizard and the digit editor read;
+// any other text stands as it is.
+QString HeldValue(const QString& text, bool bHex);
+
 // The four upper-case hexadecimal digits the drive is sent for a value, or
 // nullopt when the value cannot be a register's: not a number of the row's
 // form, or outside 0 to 65535 (-32768 to 32767 for a signed row).

@@ -284,8 +284,8 @@ void CParametersView::OnBeforeEdit(int nRow, int nCol, bool* pCancel) {
 
 void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
     const QString before = m_grid->GetTextMatrix(nRow, nCol);
-    const QString edited = m_grid->GetEditText();
     const bool hex = IsTrue(m_grid->GetTextMatrix(nRow, PARAM_COL_HEX));
+    const QString edited = HeldValue(m_grid->GetEditText(), hex);
     const std::optional<long long> value = TypedValue(edited, hex);
     const long long min = CellNumber(m_grid->GetTextMatrix(nRow, PARAM_COL_MIN), hex);
     const long long max = CellNumber(m_grid->GetTextMatrix(nRow, PARAM_COL_MAX), hex);
@@ -294,6 +294,7 @@ void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
         *pCancel = true;
         return;
     }
+    m_grid->SetEditText(edited);
     const bool changed = edited != before;
     if (changed) {
         m_grid->SetTextMatrix(nRow, PARAM_COL_MARKER, "*");

@@ -39,6 +39,7 @@ bool CProgramDoc::OnOpenDocument(const QString& path) {
     if (!app) return true;
     // The whole section at once: a long program is not read key by key.
     const std::map<std::string, std::string> values = ReadValues(path);
+    m_pProgram->reserve(values.size());
     for (int n = 1;; ++n) {
         const auto value = values.find(std::to_string(n));
         if (value == values.end() || value->second.empty()) break;

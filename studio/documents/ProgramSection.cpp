@@ -21,15 +21,15 @@ QStringList SplitValue(const QString& value) {
 
 std::optional<CProgramLine> ReadProgramValue(const QString& value, const CommandList& catalog) {
     const QStringList pieces = SplitValue(value);
-    const auto command = std::find_if(catalog.begin(), catalog.end(), [&](const CCommandDef& def) {
-        return def.m_strName == pieces.front();
+    const auto command = std::find_if(catalog.begin(), catalog.end(), [&](const SharedCommandDef& def) {
+        return def->m_strName == pieces.front();
     });
     if (command == catalog.end()) return std::nullopt;
     CProgramLine line;
     line.m_def = *command;
-    line.m_strText = command->m_strName;
-    line.m_wOpCode = static_cast<uint16_t>(command->m_nOpCode);
-    line.m_nArgCount = static_cast<uint8_t>(std::clamp(command->m_nArgNumber, 0, CProgramLine::kArgSlots));
+    line.m_strText = line.m_def->m_strName;
+    line.m_wOpCode = static_cast<uint16_t>(line.m_def->m_nOpCode);
+    line.m_nArgCount = static_cast<uint8_t>(std::clamp(line.m_def->m_nArgNumber, 0, CProgramLine::kArgSlots));
     for (qsizetype i = 1; i < pieces.size() && i <= CProgramLine::kArgSlots; ++i)
         line.SetArg(static_cast<int>(i - 1), pieces[i]);
     return line;

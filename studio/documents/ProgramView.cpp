@@ -30,9 +30,9 @@ const std::pair<UINT, const char*> kPopupCommands[] = {
 // "NAME  arg1  arg2" with the catalog's name of the line's command; empty
 // when the catalog lacks it.
 QString LineText(const CProgramLine& line) {
-    CCommandDef def;
+    SharedCommandDef def;
     if (!GetPVLApp()->FindCommandByOpCode(def, line.m_wOpCode)) return QString();
-    QString text = def.m_strName;
+    QString text = def->m_strName;
     for (int i = 0; i < line.m_nArgCount && i < CProgramLine::kArgSlots; ++i)
         text += "  " + line.m_szArgs[static_cast<size_t>(i)];
     return text;
@@ -97,7 +97,7 @@ void CProgramView::OnUpdate(CView*, LPARAM, void*) {
         const CProgramLine& line = (*program)[static_cast<size_t>(i)];
         m_grid->SetTextMatrix(i, 0, QString::number(i + 1));
         m_grid->SetTextMatrix(i, 1, LineText(line));
-        m_grid->SetCellForeColor(i, 1, i, 1, static_cast<OLE_COLOR>(line.m_def.m_nColor));
+        m_grid->SetCellForeColor(i, 1, i, 1, static_cast<OLE_COLOR>(line.m_def->m_nColor));
     }
     m_grid->SetTextMatrix(count, 0, QString::number(count + 1));
     m_grid->SetTextMatrix(count, 1, QString());

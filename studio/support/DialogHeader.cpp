@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -102,6 +103,14 @@ int CDialogHeader::LeastHeight() const {
                     m_nTitleSize + 2 * m_nMargin + m_nDescSize + m_nBorder + 2);
 }
 
+int CDialogHeader::TextHeight() const {
+    const QRect description = DescriptionRect(std::numeric_limits<int>::max() / 2);
+    const int lines = QFontMetrics(HeaderFont(m_nDescSize, 400))
+                          .boundingRect(description, TextFlags(), m_strDesc)
+                          .height();
+    return std::max(LeastHeight(), description.top() + lines + m_nMargin + m_cxEdge);
+}
+
 void CDialogHeader::AttachToDialog(QWidget* pDialog) {
     if (!pDialog) return;
     setParent(pDialog);
@@ -160,22 +169,31 @@ void CDialogHeader::paintEvent(QPaintEvent*) {
 
     if (!m_hIcon.isNull()) painter.drawPixmap(m_nMargin, m_nMargin, m_hIcon.pixmap(m_cxIcon, m_cyIcon));
 
+    painter.setPen(colours.color(QPalette::WindowText));
+    painter.setFont(HeaderFont(m_nTitleSize, 700));
+    painter.drawText(TitleRect(), TextFlags(), m_strTitle);
+    painter.setFont(HeaderFont(m_nDescSize, 400));
+    painter.drawText(DescriptionRect(client.bottom()), TextFlags(), m_strDesc);
+}
+
+int CDialogHeader::TextFlags() const {
+    return static_cast<int>(Alignment(m_nAlign)) | Qt::AlignTop | Qt::TextWordWrap;
+}
+
+QRect CDialogHeader::TitleRect() const {
     int left = 0;
     int right = 0;
     TextEdges(left, right);
-    const int flags = static_cast<int>(Alignment(m_nAlign)) | Qt::AlignTop | Qt::TextWordWrap;
-    const QFont titleFont = HeaderFont(m_nTitleSize, 700);
     // A font's size is its em; its lines need a little more.
-    const int titleHeight = std::max(m_nTitleSize, QFontMetrics(titleFont).height());
-    const QRect title(QPoint(left, client.top() + m_nMargin),
-                      QPoint(right, client.top() + m_nMargin + titleHeight));
-    painter.setPen(colours.color(QPalette::WindowText));
-    painter.setFont(titleFont);
-    painter.drawText(title, flags, m_strTitle);
+    const int titleHeight = std::max(m_nTitleSize, QFontMetrics(HeaderFont(m_nTitleSize, 700)).height());
+    const int top = rect().top() + m_nMargin;
+    return QRect(QPoint(left, top), QPoint(right, top + titleHeight));
+}
 
-    QRect description(QPoint(left, title.bottom()), QPoint(right, client.bottom()));
+QRect CDialogHeader::DescriptionRect(int nBottom) const {
+    const QRect title = TitleRect();
+    QRect description(QPoint(title.left(), title.bottom()), QPoint(title.right(), nBottom));
     if (m_nAlign == 0) description.setLeft(description.left() + m_nDescIndent);
     if (m_nAlign == 2) description.setRight(description.right() - m_nDescIndent);
-    painter.setFont(HeaderFont(m_nDescSize, 400));
-    painter.drawText(description, flags, m_strDesc);
+    return description;
 }

@@ -49,8 +49,13 @@ public:
     // Moves every child of the dialog but the strip down by its height.
     void MoveChildrenDown(QWidget* pDialog);
 
-    // What icon, title and description need.
+    // What icon, title and description need at the least (a description of
+    // one line).
     int LeastHeight() const;
+    // The height the title and the whole description need at the strip's
+    // width, a wrapped or translated description included; never below
+    // LeastHeight.
+    int TextHeight() const;
 
     int m_nTitleSize = 15;
     int m_nDescSize = 13;
@@ -78,4 +83,8 @@ private:
     void Changed();
     // The left and right edges of the text, with the centring adjustment.
     void TextEdges(int& left, int& right) const;
+    // The title's and the description's rectangles in a strip of this height.
+    QRect TitleRect() const;
+    QRect DescriptionRect(int nBottom) const;
+    int TextFlags() const;
 };

@@ -36,7 +36,7 @@ std::string ReadFile(const fs::path& file) {
 
 QStringList Names(const CommandList& list) {
     QStringList names;
-    for (const CCommandDef& def : list) names << def.m_strName;
+    for (const SharedCommandDef& def : list) names << def->m_strName;
     return names;
 }
 
@@ -58,7 +58,7 @@ TEST_F(CommandCatalog, LoadsCommandsByNameWithTheirArguments) {
     ASSERT_EQ(LoadCommandCatalog(db, kFields, 200, list), 6);
     EXPECT_EQ(Names(list), (QStringList{"ALMRST", "AMOVE", "GHOST", "MOVE", "SERVO", "WIDE"}));
 
-    const CCommandDef& move = list[3];
+    const CCommandDef& move = *list[3];
     EXPECT_EQ(move.m_nOpCode, 1);
     EXPECT_EQ(move.m_strGroup, "Motion");
     EXPECT_EQ(move.m_nArgNumber, 2);
@@ -73,21 +73,21 @@ TEST_F(CommandCatalog, LoadsCommandsByNameWithTheirArguments) {
     EXPECT_EQ(move.m_args[2].m_strDescription, "Quoted");
     EXPECT_FALSE(move.m_args[2].m_bRequired);
 
-    const CCommandDef& servo = list[4];
+    const CCommandDef& servo = *list[4];
     EXPECT_EQ(servo.m_args[1].m_strList, "Off|On");
     ASSERT_EQ(servo.m_args[1].m_listEntries.size(), 2u);
     EXPECT_EQ(servo.m_args[1].m_listEntries[1].m_strName, "On");
     EXPECT_EQ(servo.m_args[1].m_listEntries[1].m_nValue, 1);
 
     // No arguments, no descriptions; an empty colour reads as 0.
-    EXPECT_EQ(list[0].m_nArgNumber, 0);
-    EXPECT_TRUE(list[0].m_args[1].m_strArgName.isEmpty());
-    EXPECT_EQ(list[0].m_nColor, 0);
+    EXPECT_EQ(list[0]->m_nArgNumber, 0);
+    EXPECT_TRUE(list[0]->m_args[1].m_strArgName.isEmpty());
+    EXPECT_EQ(list[0]->m_nColor, 0);
     // An argument naming no description gets an empty one.
-    EXPECT_TRUE(list[2].m_args[1].m_strLogicalType.isEmpty());
+    EXPECT_TRUE(list[2]->m_args[1].m_strLogicalType.isEmpty());
     // A list type spelt in lower case is not parsed.
-    EXPECT_EQ(list[1].m_args[1].m_strList, "A=1|B=2");
-    EXPECT_TRUE(list[1].m_args[1].m_listEntries.empty());
+    EXPECT_EQ(list[1]->m_args[1].m_strList, "A=1|B=2");
+    EXPECT_TRUE(list[1]->m_args[1].m_listEntries.empty());
 }
 
 // The catalog reads all argument descriptions in one statement; each
@@ -99,7 +99,8 @@ TEST_F(CommandCatalog, ArgumentsAreWhatALookUpOfTheirNameGives) {
         "VALUES (\"STATE\", \"Number\", \"Second state\", 5, 6)");
     db.execute("UPDATE Commands SET Arg1 = \"position\" WHERE Name = \"MOVE\"");
     ASSERT_EQ(LoadCommandCatalog(db, kFields, 200, list), 6);
-    for (const CCommandDef& def : list) {
+    for (const SharedCommandDef& shared : list) {
+        const CCommandDef& def = *shared;
         for (int j = 1; j <= def.m_nArgNumber; ++j) {
             const QString name = def.m_strArg[static_cast<size_t>(j - 1)];
             SCOPED_TRACE(name.toStdString());
@@ -115,18 +116,18 @@ TEST_F(CommandCatalog, ArgumentsAreWhatALookUpOfTheirNameGives) {
             EXPECT_EQ(read.m_nMax, alone.m_nMax);
         }
     }
-    EXPECT_EQ(list[3].m_args[1].m_strDescription, "Position");  // named "position"
-    EXPECT_EQ(list[4].m_args[1].m_strDescription, "Second state");
+    EXPECT_EQ(list[3]->m_args[1].m_strDescription, "Position");  // named "position"
+    EXPECT_EQ(list[4]->m_args[1].m_strDescription, "Second state");
 }
 
 TEST_F(CommandCatalog, BoundsArgumentCountsAndWidths) {
     db.execute("UPDATE Commands SET ArgNumber = -3 WHERE Name = \"GHOST\"");
     db.execute("UPDATE [Command Arguments] SET [Physical Type] = \"4096\" WHERE ArgName = \"State\"");
     LoadCommandCatalog(db, kFields, 200, list);
-    EXPECT_EQ(list[5].m_nArgNumber, 6);  // WIDE asks for 9
-    EXPECT_EQ(list[5].m_args[6].m_strDescription, "State");
-    EXPECT_EQ(list[2].m_nArgNumber, 0);
-    EXPECT_EQ(list[5].m_args[1].DigitCount(), 8);
+    EXPECT_EQ(list[5]->m_nArgNumber, 6);  // WIDE asks for 9
+    EXPECT_EQ(list[5]->m_args[6].m_strDescription, "State");
+    EXPECT_EQ(list[2]->m_nArgNumber, 0);
+    EXPECT_EQ(list[5]->m_args[1].DigitCount(), 8);
 }
 
 TEST_F(CommandCatalog, KeepsTheFirstRowsUpToTheLimit) {
@@ -153,9 +154,9 @@ TEST_F(CommandCatalog, ADatabaseErrorIsReportedAndKeepsTheRowsBefore) {
 
 TEST_F(CommandCatalog, FindsTheFirstCommandWithAnOpCode) {
     LoadCommandCatalog(db, kFields, 200, list);
-    CCommandDef def;
+    SharedCommandDef def;
     ASSERT_TRUE(FindCommandByOpCode(list, def, 1));
-    EXPECT_EQ(def.m_strName, "AMOVE");
+    EXPECT_EQ(def->m_strName, "AMOVE");
     EXPECT_FALSE(FindCommandByOpCode(list, def, 99));
 }
 

@@ -25,11 +25,13 @@ CCommandArg Arg(const char* type, const char* bits, int32_t min = 0, int32_t max
 }
 
 CProgramLine Line(const char* name, int opCode, std::vector<CCommandArg> args, std::vector<QString> texts) {
+    CCommandDef def;
+    def.m_strName = name;
+    def.m_nOpCode = opCode;
+    def.m_nArgNumber = static_cast<int32_t>(args.size());
+    for (size_t i = 0; i < args.size(); ++i) def.m_args[i + 1] = args[i];
     CProgramLine line;
-    line.m_def.m_strName = name;
-    line.m_def.m_nOpCode = opCode;
-    line.m_def.m_nArgNumber = static_cast<int32_t>(args.size());
-    for (size_t i = 0; i < args.size(); ++i) line.m_def.m_args[i + 1] = args[i];
+    line.m_def = SharedCommandDef(def);
     line.m_nArgCount = static_cast<uint8_t>(args.size());
     for (size_t i = 0; i < texts.size(); ++i) line.SetArg(static_cast<int>(i), texts[i]);
     return line;
@@ -139,7 +141,7 @@ TEST(ProgramLine, ResetKeepsTheDefinitionAndTextsAreBounded) {
     EXPECT_EQ(line.m_wOpCode, 0);
     EXPECT_EQ(line.m_nArgCount, 0);
     EXPECT_TRUE(line.m_szArgs[0].isEmpty());
-    EXPECT_EQ(line.m_def.m_strName, "MOVE");
+    EXPECT_EQ(line.m_def->m_strName, "MOVE");
 }
 
 struct FrameCase {

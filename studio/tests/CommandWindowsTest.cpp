@@ -18,6 +18,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/doc/DocTemplate.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -104,13 +105,13 @@ private slots:
     }
 
     void catalogAndWindowsAfterStartUp() {
-        CCommandDef stop;
+        SharedCommandDef stop;
         QVERIFY(app.FindCommandByOpCode(stop, CMD_STOP));
-        QCOMPARE(stop.m_strName, QString("STOP"));
+        QCOMPARE(stop->m_strName, QString("STOP"));
         QVERIFY(app.m_pCommandList->size() > 30);
         QVERIFY(std::is_sorted(app.m_pCommandList->begin(), app.m_pCommandList->end(),
-                               [](const CCommandDef& a, const CCommandDef& b) {
-                                   return a.m_strName.compare(b.m_strName, Qt::CaseInsensitive) < 0;
+                               [](const SharedCommandDef& a, const SharedCommandDef& b) {
+                                   return a->m_strName.compare(b->m_strName, Qt::CaseInsensitive) < 0;
                                }));
 
         QVERIFY(frame->m_pWorkspace);
@@ -332,6 +333,24 @@ private slots:
         QVERIFY(!grid->GetRowHidden(1030));
     }
 
+    // With the window shown, a logged command widens the columns its own
+    // texts need; rows already logged are not measured again.
+    void historyFitsTheRowLogged() {
+        CHistoryDlg& history = History();
+        history.show();
+        CGridCtrl* grid = history.m_grid;
+        grid->SetTextMatrix(50, CHistoryDlg::COL_MODE, QString(60, 'M'));
+        grid->SetRowHidden(50, false);
+        const int mode = grid->GetColWidth(CHistoryDlg::COL_MODE);
+        const int commands = grid->GetColWidth(CHistoryDlg::COL_COMMANDS);
+        history.m_nCurrentRow = 100;
+        QVERIFY(Send(CatalogLine(81, {"V3", "-2147483648"}), MODE_IMMEDIATE));
+        QVERIFY(grid->GetColWidth(CHistoryDlg::COL_COMMANDS) > commands);
+        QCOMPARE(grid->GetColWidth(CHistoryDlg::COL_MODE), mode);
+        grid->SetRowHidden(50, true);
+        history.hide();
+    }
+
     // A double-click on a logged command opens its dialog filled as sent;
     // a command not allowed in the command mode beeps.
     void rerunFromHistory() {
@@ -511,6 +530,52 @@ private slots:
         QCOMPARE(script.shown().size(), std::size_t{1});
         frame->m_bOnline = false;
         variables.hide();
+    }
+
+    // A choice from a cell's dropped-down list ends the edit, so that the
+    // next click on the mode button acts instead of only taking the focus
+    // from the list; the arrow keys in the closed box keep the edit open.
+    void listChoiceEndsTheEdit() {
+        frame->SetMode(MODE_IMMEDIATE);
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
+            CGridCtrl* grid = static_cast<CCommandArgDlg&>(dialog).m_grid;
+            grid->SetRow(1);
+            grid->SetCol(0);
+            grid->EditCell();
+            QComboBox* combo = nullptr;
+            for (QComboBox* candidate : grid->findChildren<QComboBox*>())
+                if (candidate->isVisible()) combo = candidate;
+            QVERIFY(combo);
+            QTest::keyClick(combo, Qt::Key_Down);
+            QVERIFY(grid->IsEditing());
+            QTest::mouseClick(combo, Qt::LeftButton);
+            QVERIFY(combo->view()->isVisible());
+            combo->view()->setCurrentIndex(combo->model()->index(1, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QVERIFY(!grid->IsEditing());
+            QCOMPARE(grid->GetTextMatrix(1, 0), QString("On"));
+            dialog.OnCancel();
+        });
+        app.EditCommand(69, nullptr);  // SERVO
+        QVERIFY(script.unexpected().empty());
+        frame->SetMode(MODE_PROGRAM);
+    }
+
+    // Each argument column is as wide as its title needs.
+    void argumentColumnsFitTheirTitles() {
+        ModalScript script;
+        script.runDialog(IDD_COMMAND_ARG, [](CDialog& dialog) {
+            CGridCtrl* grid = static_cast<CCommandArgDlg&>(dialog).m_grid;
+            QCOMPARE(grid->GetTextMatrix(0, 2), QString("Acceleration (0 = default)"));
+            for (int col = 0; col < grid->GetCols(); ++col)
+                QVERIFY2(TwipsToPixelsX(grid->GetColWidth(col)) >
+                             grid->fontMetrics().horizontalAdvance(grid->GetTextMatrix(0, col)),
+                         qPrintable(grid->GetTextMatrix(0, col)));
+            dialog.OnCancel();
+        });
+        app.EditCommand(1, nullptr);  // MOVE
+        QVERIFY(script.unexpected().empty());
     }
 
     // The list and tree helpers the program's lists are filled with.

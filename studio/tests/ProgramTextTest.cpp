@@ -17,13 +17,13 @@ CCommandArg Arg(const char* type, const char* bits, int32_t min = 0) {
     return arg;
 }
 
-CCommandDef Command(const char* name, int opCode, std::vector<CCommandArg> args) {
+SharedCommandDef Command(const char* name, int opCode, std::vector<CCommandArg> args) {
     CCommandDef def;
     def.m_strName = name;
     def.m_nOpCode = opCode;
     def.m_nArgNumber = static_cast<int32_t>(args.size());
     for (size_t i = 0; i < args.size(); ++i) def.m_args[i + 1] = args[i];
-    return def;
+    return SharedCommandDef(def);
 }
 
 const CommandList kCatalog = {
@@ -73,8 +73,8 @@ TEST(ProgramSection, ReadsValuesAndWritesThemBack) {
         ASSERT_EQ(line.has_value(), c.name != nullptr);
         if (!line) continue;
         EXPECT_EQ(line->m_strText, c.name);
-        EXPECT_EQ(line->m_def.m_strName, c.name);
-        EXPECT_EQ(line->m_wOpCode, line->m_def.m_nOpCode);
+        EXPECT_EQ(line->m_def->m_strName, c.name);
+        EXPECT_EQ(line->m_wOpCode, line->m_def->m_nOpCode);
         EXPECT_EQ(Args(*line), c.args);
         EXPECT_EQ(ProgramValue(*line), c.saved);
     }

@@ -5,6 +5,7 @@
 // project information; the work modes and the screen layouts; printing;
 // the set-up wizard's hand-over and the catalog look-ups.
 
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QFileInfo>
@@ -15,9 +16,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/RecentFileList.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "framework/mdi/MDIClient.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
@@ -28,6 +32,7 @@
 #include "studio/app/ProjectInfoDlg.h"
 #include "studio/charts/ChartsFrame.h"
 #include "studio/documents/CamFrame.h"
+#include "studio/documents/DocumentResource.h"
 #include "studio/documents/ParDescription.h"
 #include "studio/documents/ParGroup.h"
 #include "studio/documents/ParamDigitDlg.h"
@@ -39,6 +44,7 @@
 #include "studio/support/DriveModes.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/HistoryDlg.h"
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
@@ -269,6 +275,16 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
+        // Cam lines a save could not write back as they stand.
+        const QString unkept = "that cannot be saved again:";
+        QTest::newRow("cam line read as a key")
+            << QByteArray(golden).replace("[ECAM]\r\n", "[ECAM]\r\n[Note=see manual\r\n")
+            << "holds a line in section [ECAM] " + unkept + "\n[Note=see manual";
+        QTest::newRow("NUL in a cam line")
+            << QByteArray(golden).replace("Points1=0,1,2", QByteArray("Points1=0,1\0,2", 15))
+            << "[Profile_1] " + unkept + "\nPoints1=0,1\\0,2";
+        QTest::newRow("cam line without a value")
+            << QByteArray(golden).replace("Download=TRUE", "Download") << unkept + "\nDownload";
         QTest::newRow("not a project") << QByteArray(
                                               "\x7F"
                                               "ELF\x02\x01\x01\x00\x00\x00",
@@ -406,6 +422,76 @@ private slots:
         yes.answerMessageBox(IDYES);
         Run(ID_PROJECT_SAVE, yes);
         QVERIFY(FileBytes(file).contains("\r\nBuild=326\r\n"));
+    }
+
+    // A save cut short by a killed program leaves its files; the next save
+    // of that project removes those of ended processes, and only those.
+    void savesRemoveWhatDeadSaversLeft() {
+        const fs::path file = Folder() / "left.KDR";
+        WriteFileBytes(file, Golden());
+        OpenByMenu(file);
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        QVERIFY(child > 0 && ::waitpid(child, nullptr, 0) == child);
+        const std::string dead = std::to_string(child);
+        const std::string name = file.filename().string();
+        const std::vector<fs::path> left = {
+            Folder() / (name + "." + dead + ".saving"),
+            Folder() / ("." + name + "." + dead + ".saving." + dead + "-7.Ab3dE9")};
+        // A running saver's, another project's, and names of other forms.
+        const std::vector<fs::path> kept = {
+            Folder() / (name + ".1.saving"), Folder() / ("." + name + ".1.saving.1-1.AAAAAA"),
+            Folder() / ("other.KDR." + dead + ".saving"), Folder() / (name + "." + dead + ".saving.bak"),
+            Folder() / (name + ".x" + dead + ".saving")};
+        for (const fs::path& path : left) WriteFileBytes(path, "cut short");
+        for (const fs::path& path : kept) WriteFileBytes(path, "kept");
+        ModalScript script;
+        Run(ID_PROJECT_SAVE, script);
+        QCOMPARE(FileBytes(file), Golden());
+        for (const fs::path& path : left) QVERIFY2(!fs::exists(path), path.c_str());
+        for (const fs::path& path : kept) {
+            QVERIFY2(fs::exists(path), path.c_str());
+            fs::remove(path);
+        }
+    }
+
+    // The main frame's keys work from the program's other windows; Qt's
+    // own keys for closing a child window (Ctrl+W, Ctrl+F4) are not the
+    // program's and do nothing.
+    void keysFromEveryWindow() {
+        const fs::path file = Folder() / "keys.KDR";
+        WriteFileBytes(file, Golden());
+        OpenByMenu(file);
+        CHistoryDlg& history = frame->m_dlgHistory;
+        history.show();
+        history.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&history));
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_N}) {
+            ModalScript script;
+            QTest::keyClick(history.m_grid->focusProxy(), key, Qt::ControlModifier);
+            QVERIFY2(!script.shown().empty(), qPrintable(QKeySequence(key).toString()));
+        }
+        QVERIFY(Type("Pn100", "62"));
+        history.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&history));
+        {
+            ModalScript script;
+            QTest::keyClick(history.m_grid->focusProxy(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!frame->IsProjectModified());
+            QVERIFY(FileBytes(file).contains("\r\nPn100=62\r\n"));
+        }
+        history.hide();
+
+        frame->m_pProgramFrame->ActivateFrame();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        for (const QKeyCombination key :
+             {Qt::ControlModifier | Qt::Key_W, Qt::ControlModifier | Qt::Key_F4}) {
+            ModalScript script;
+            QTest::keyClick(frame->GetProgramView()->GetGrid()->focusProxy(), key.key(),
+                            key.keyboardModifiers());
+            QVERIFY(frame->m_pProgramFrame->isVisible());
+            QVERIFY(script.shown().empty());
+        }
     }
 
     void parameterEditRules() {
@@ -568,6 +654,14 @@ private slots:
         QVERIFY(digits.StepDecimal(4, +1));
         QCOMPARE(digits.m_strValue, QString("-4"));
         digits.m_bWritePending = false;
+
+        // Shown, the window holds all five digits, each whole.
+        digits.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&digits));
+        auto* cells = static_cast<CGridCtrl*>(digits.GetDlgItem(IDC_DIGIT_GRID));
+        for (int col = 0; col < 5; ++col)
+            QCOMPARE(cells->GetCellRect(0, col).width(), TwipsToPixelsX(cells->GetColWidth(col)));
+        digits.hide();
     }
 
     // The work modes and the layouts, through the menus.
@@ -621,6 +715,22 @@ private slots:
         frame->m_screenLayout.clear();
         frame->OnCommand(ID_SCREEN_USER);
         QCOMPARE(program->geometry(), QRect(200, 0, w / 2, h / 2));
+
+        // The tool windows shown from the View menu lie within the client
+        // area, title bar and all, wherever they were before.
+        const QWidget* viewport = frame->GetMDIClient()->viewport();
+        const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_WORKSPACE, frame->m_pWorkspace},
+                                          {ID_VIEW_HISTORY, &frame->m_dlgHistory},
+                                          {ID_VIEW_VARIABLES, &frame->m_dlgVariables}}) {
+            window->hide();
+            window->move(0, 0);
+            frame->OnCommand(nID);
+            QVERIFY(window->isVisible());
+            QVERIFY2(area.contains(window->frameGeometry().topLeft()), qPrintable(window->windowTitle()));
+            frame->OnCommand(nID);
+            QVERIFY(!window->isVisible());
+        }
     }
 
     void printParameters() {

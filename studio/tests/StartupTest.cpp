@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <filesystem>
 
 #include "framework/bars/StatusBar.h"
@@ -183,6 +185,12 @@ TEST_F(Startup, GermanReachesTheMenusPanesAndDialogs) {
     QString tip;
     ASSERT_TRUE(frame->OnToolTipText(ID_IMPORT_MOTOR, tip));
     EXPECT_EQ(tip, "Motor importieren");
+    // Qt's own texts: the buttons of message boxes, the file dialogs.
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), "&Nein");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "Datei&name:");
 
     script.runDialog(IDD_ABOUTBOX, [](CDialog& about) {
         EXPECT_EQ(about.windowTitle(), "Info über KivoStudio");

@@ -92,8 +92,8 @@ CProgramLine CatalogLine(const CPVLApp& app, int opCode, std::initializer_list<Q
     CProgramLine line;
     if (!app.FindCommandByOpCode(line.m_def, opCode)) return line;
     line.m_wOpCode = static_cast<uint16_t>(opCode);
-    line.m_strText = line.m_def.m_strName;
-    line.m_nArgCount = static_cast<uint8_t>(line.m_def.m_nArgNumber);
+    line.m_strText = line.m_def->m_strName;
+    line.m_nArgCount = static_cast<uint8_t>(line.m_def->m_nArgNumber);
     int slot = 0;
     for (const QString& arg : args) line.SetArg(slot++, arg);
     return line;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/wizards/AdvancedSettingDlg.h"
+#include "studio/wizards/MotorFiles.h"
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardResource.h"
@@ -99,6 +101,20 @@ void Tick(CGridCtrl* grid, int nRow, int nCol) {
     grid->SetRow(nRow);
     grid->SetCol(nCol);
     QTest::keyClick(grid->focusProxy(), Qt::Key_Space);
+}
+
+// Clicks the box in column nCol of `boxes` level with the name `label` in
+// `names`, as a user who reads the page does.
+void ClickBesideLabel(CGridCtrl* names, const QString& label, CGridCtrl* boxes, int nCol) {
+    int row = 0;
+    while (row < names->GetRows() && names->GetTextMatrix(row, 0) != label) ++row;
+    QVERIFY2(row < names->GetRows(), qPrintable(label));
+    QWidget* window = names->window();
+    const QPoint level = boxes->mapFrom(window, names->mapTo(window, names->GetCellRect(row, 0).center()));
+    const QPoint at(boxes->GetCellRect(0, nCol).center().x(), level.y());
+    QWidget* pane = boxes->childAt(at);
+    QVERIFY(pane);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, pane->mapFrom(boxes, at));
 }
 
 void Choose(QListWidget* list, const QString& text) {
@@ -471,6 +487,74 @@ private slots:
         QVERIFY(frame->m_bUnlockBeforeDownload);
     }
 
+    // Hexadecimal values read or typed short are held with four digits, and
+    // the Edit Wizard gives them back as they were.
+    void shortHexValuesThroughTheEditWizard() {
+        NewProject();
+        const fs::path file = Home() / "short.KDR";
+        const QString path = QString::fromStdString(file.string());
+        QVERIFY(frame->WriteProjectFile(path));
+        QByteArray bytes = studiotest::FileBytes(file);
+        QVERIFY(bytes.contains("\r\nPn000=0x00D0\r\n"));
+        studiotest::WriteFileBytes(file, bytes.replace("\r\nPn000=0x00D0\r\n", "\r\nPn000=0xD3\r\n"));
+        CloseAll();
+        QVERIFY(app.OpenProject(path));
+        QCOMPARE(Value("Pn000"), QString("0x00D3"));
+        ModalScript script;
+        script.answerMessageBox(IDOK);  // Pn200 acts only after a reset
+        // Held as typed in full, not as "0x12".
+        studiotest::TypeInCell(Grid(), Row("Pn200"), PARAM_COL_VALUE, "0x12");
+        QCOMPARE(Value("Pn200"), QString("0x0012"));
+        RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
+            WalkTo(wizard, 9);
+            QVERIFY(wizard.PressButton(PSBTN_FINISH));
+        });
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(Value("Pn200"), QString("0x0012"));
+        QCOMPARE(Value("Pn000"), QString("0x00D3"));
+        fs::remove(file);
+    }
+
+    // A unit in brackets is shown whole on one line on every page of the
+    // programming path, never broken inside its brackets.
+    void unitLabelsStayWhole() {
+        ModalScript script;
+        RunWizard(ID_FILE_NEW, script, [](CWizSheet& wizard) {
+            WalkTo(wizard, 0);
+            for (;;) {
+                QVERIFY(wizard.m_header.m_nHeight >= wizard.m_header.TextHeight());
+                for (const QLabel* label : wizard.GetActivePage()->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || !label->text().contains('[')) continue;
+                    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                             qPrintable(label->text()));
+                }
+                if (wizard.GetActiveIndex() == 1) ChooseMethod(wizard, CONTROL_PROGRAMMING);
+                const int before = wizard.GetActiveIndex();
+                if (!wizard.PressButton(PSBTN_NEXT) || wizard.GetActiveIndex() == before) break;
+            }
+            wizard.PressButton(PSBTN_CANCEL);
+        });
+    }
+
+    // Each output function's name sits beside its boxes: the box a user
+    // ticks in the row labelled "/BK" gives that output to /BK, and the one
+    // in the row labelled "/S-RDY" to /S-RDY.
+    void outputNamesBesideTheirBoxes() {
+        NewProject();
+        ModalScript script;
+        RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
+            WalkTo(wizard, 7);
+            CPageOutputs& page = wizard.m_pageOutputs;
+            ClickBesideLabel(page.m_gridSignals, "/BK", page.m_gridAssignment, 0);
+            ClickBesideLabel(page.m_gridSignals, "/S-RDY", page.m_gridAssignment, 1);
+            WalkTo(wizard, 9);
+            QVERIFY(wizard.PressButton(PSBTN_FINISH));
+        });
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(Value("Pn50F"), QString("0x0100"));
+        QCOMPARE(Value("Pn50E"), QString("0x2000"));
+    }
+
     // New Project finished while the open project has changes: Cancel at
     // the save question keeps the old project.
     void newProjectKeepsAnOpenProjectOnCancel() {
@@ -840,6 +924,50 @@ private slots:
         fs::remove_all(newFile.parent_path());
     }
 
+    // A series its motor file would not give back is refused at entry; a
+    // motor defined over an existing file replaces that file whole, by a
+    // new file put in its place (a hard link to the old one keeps its
+    // bytes), so a program stopped during Finish leaves the old motor.
+    void newMotorSeriesAndReplacedFiles() {
+        const fs::path target = Home() / "Motors" / "Swap" / "SW-1.ksm";
+        WriteText(target, kSerialLinearMotor);
+        const fs::path oldBytes = Home() / "SW-1.old";
+        fs::remove(oldBytes);
+        fs::create_hard_link(target, oldBytes);
+        ModalScript script;
+        RunWizard(ID_FILE_NEW, script, [&](CWizSheet& wizard) {
+            CPageMotorSelect& page = wizard.m_pageMotorSelect;
+            script.runDialog(IDD_PASSWORD, [](CDialog& dialog) {
+                Type(dialog, IDC_PASSWORD_CODE, QString::fromLatin1(drive::kDefaultAccessCode.data(), 4));
+                dialog.OnOK();
+            });
+            Choose(page.m_lbSeries, "KMA");
+            Click(page, IDC_MS_ADD_ANOTHER);
+            QVERIFY(page.m_bAddAnother);
+            page.m_editModel->setText("SW-1");
+            const int beeps = MessageBeepCount();
+            for (const char* series : {"''", "'Swap'", "\"Swap\"", "Swap ", ".."}) {
+                page.m_editSeries->setText(series);
+                Click(page, IDC_MS_SET_MOTOR);
+            }
+            QCOMPARE(MessageBeepCount(), beeps + 5);
+
+            page.m_editSeries->setText("Swap");
+            script.answerMessageBox(IDYES);
+            script.runDialog(
+                0, [](CDialog& dialog) { dynamic_cast<CWizMotorSheet&>(dialog).PressButton(PSBTN_FINISH); });
+            Click(page, IDC_MS_SET_MOTOR);
+            QVERIFY(!page.m_bAddAnother);
+            wizard.PressButton(PSBTN_CANCEL);
+        });
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(*platform::files::readFile(oldBytes), std::string(kSerialLinearMotor));
+        QCOMPARE(*platform::files::readFile(target), *platform::files::readFile(Home() / "Wizard.ksw"));
+        QVERIFY(IsWholeMotorFile(target));
+        fs::remove(oldBytes);
+        fs::remove_all(target.parent_path());
+    }
+
     void dialogHeaderStrip() {
         QWidget dialog;
         dialog.resize(400, 300);
@@ -873,6 +1001,9 @@ private slots:
         header.SetBackColor(0xE1FFFF);
         const QImage picture = header.grab().toImage();
         QCOMPARE(picture.pixelColor(200, 40), QColor(255, 255, 225));
+        // A description of several lines needs more than the least height.
+        header.SetDescription(QString("word ").repeated(60));
+        QVERIFY(header.TextHeight() > header.LeastHeight());
     }
 
     void colourPicker() {

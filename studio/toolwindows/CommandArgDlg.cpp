@@ -24,7 +24,7 @@ VariableList Variables() {
 
 }  // namespace
 
-CCommandArgDlg::CCommandArgDlg(CCommandDef* pDef, int nMode, CProgramLine* pLine, QWidget* pParentWnd)
+CCommandArgDlg::CCommandArgDlg(const CCommandDef* pDef, int nMode, CProgramLine* pLine, QWidget* pParentWnd)
     : CDialog(IDD_COMMAND_ARG, pParentWnd),
       m_pDef(pDef),
       m_pLine(pLine),
@@ -84,15 +84,21 @@ void CCommandArgDlg::LayOutWithArguments() {
     m_grid->SetEditable(GRID_EDIT_KBDMOUSE);
     m_grid->SetHighLight(GRID_HIGHLIGHT_WITHFOCUS);
     m_grid->SetTabMovesCells(true);
+    int columnsWidth = 0;
     for (int j = 1; j <= count; ++j) {
-        m_grid->SetTextMatrix(0, j - 1, m_pDef->m_args[static_cast<size_t>(j)].m_strDescription);
-        m_grid->SetColWidth(j - 1, kColumnTwips);
-        m_grid->SetColAlignment(j - 1, GRID_ALIGN_CENTERCENTER);
+        const int col = j - 1;
+        m_grid->SetTextMatrix(0, col, m_pDef->m_args[static_cast<size_t>(j)].m_strDescription);
+        m_grid->SetColAlignment(col, GRID_ALIGN_CENTERCENTER);
+        // A column is as wide as its title needs, in every language, and
+        // never narrower than the usual width.
+        m_grid->AutoSize(col);
+        m_grid->SetColWidth(col, std::max(m_grid->GetColWidth(col), kColumnTwips));
+        columnsWidth += TwipsToPixelsX(m_grid->GetColWidth(col));
     }
     m_grid->SetRowHeight(1, kValueRowTwips);
 
     const QSize button = m_btnOK->sizeHint();
-    const int gridWidth = TwipsToPixelsX(m_grid->GetColWidth(0) * count + m_grid->GetColWidth(0) / 20);
+    const int gridWidth = columnsWidth + TwipsToPixelsX(m_grid->GetColWidth(0) / 20);
     const int gridHeight = TwipsToPixelsY(2 * kValueRowTwips + kValueRowTwips / 5);
     const int w = std::max(3 * button.width(), gridWidth);
     const int h = gridHeight + 3 * button.height();

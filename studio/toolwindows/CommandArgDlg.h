@@ -19,7 +19,7 @@ class QPushButton;
 class CCommandArgDlg : public CDialog {
 public:
     // pLine may be null: then nothing is read from or written to a line.
-    CCommandArgDlg(CCommandDef* pDef, int nMode, CProgramLine* pLine, QWidget* pParentWnd = nullptr);
+    CCommandArgDlg(const CCommandDef* pDef, int nMode, CProgramLine* pLine, QWidget* pParentWnd = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -31,7 +31,7 @@ public:
     void OnBeforeEdit(int nRow, int nCol, bool* pCancel);
     void OnValidateEdit(int nRow, int nCol, bool* pCancel);
 
-    CCommandDef* m_pDef;
+    const CCommandDef* m_pDef;
     CProgramLine* m_pLine;
     int m_nMode;
     bool m_bEditChanged = false;

@@ -93,7 +93,12 @@ void CHistoryDlg::ShowCurrentRow() {
     ShowRow(m_nCurrentRow);
     m_grid->SetRow(m_nCurrentRow);
     m_grid->SetTopRow(m_nCurrentRow);
-    FitColumns();
+    // Only the row just shown can need more room: fitting every row would
+    // cost each command a look at the whole log.
+    if (isVisible())
+        m_grid->AutoSizeRow(m_nCurrentRow, 0, COL_COUNT - 1);
+    else
+        m_bFitPending = true;
 }
 
 void CHistoryDlg::ResetRowColours() {

@@ -34,7 +34,7 @@ public:
     // Advances to the row the next logged command goes to, and returns it.
     int NextRow();
     // Shows the current row, makes it the grid's current row at the top of
-    // the grid, and fits the columns.
+    // the grid, and widens the columns its texts need.
     void ShowCurrentRow();
     // The window colour everywhere, the tool-tip colour on the drive's rows.
     void ResetRowColours();

@@ -73,11 +73,11 @@ void CPropPageCmnd::FillCommandTree() {
             auto* root = new QTreeWidgetItem(m_wndTree, {group});
             SetImages(root, kGroupImage);
             root->setData(0, kOpCodeRole, 0);
-            for (const CCommandDef& def : *app->m_pCommandList) {
-                if (def.m_strGroup != group) continue;
-                auto* item = new QTreeWidgetItem(root, {def.m_strName});
+            for (const SharedCommandDef& def : *app->m_pCommandList) {
+                if (def->m_strGroup != group) continue;
+                auto* item = new QTreeWidgetItem(root, {def->m_strName});
                 SetImages(item, kAllowedImage);
-                item->setData(0, kOpCodeRole, def.m_nOpCode);
+                item->setData(0, kOpCodeRole, def->m_nOpCode);
             }
         }
     } catch (const database::DatabaseError& e) {
@@ -93,10 +93,10 @@ void CPropPageCmnd::UpdateCommandImages() {
         QTreeWidgetItem* group = m_wndTree->topLevelItem(i);
         for (int j = 0; j < group->childCount(); ++j) {
             QTreeWidgetItem* item = group->child(j);
-            CCommandDef def;
+            SharedCommandDef def;
             // A command gone from the catalog keeps the icons it had.
             if (!FindCommandByOpCode(*app->m_pCommandList, def, item->data(0, kOpCodeRole).toInt())) continue;
-            SetImages(item, def.AllowedInMode(m_nMode) ? kAllowedImage : kRefusedImage);
+            SetImages(item, def->AllowedInMode(m_nMode) ? kAllowedImage : kRefusedImage);
         }
     }
 }
@@ -116,9 +116,9 @@ void CPropPageCmnd::DescribeSelection() {
     const QTreeWidgetItem* item = m_wndTree->currentItem();
     if (!item) return;
     const int nOpCode = item->data(0, kOpCodeRole).toInt();
-    CCommandDef def;
+    SharedCommandDef def;
     const bool found = nOpCode != 0 && FindCommandByOpCode(*GetPVLApp()->m_pCommandList, def, nOpCode);
-    m_workspace.SetDescription(found ? def.m_strDescription : item->text(0));
+    m_workspace.SetDescription(found ? def->m_strDescription : item->text(0));
 }
 
 bool CPropPageCmnd::eventFilter(QObject* watched, QEvent* event) {

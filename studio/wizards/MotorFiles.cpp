@@ -54,6 +54,12 @@ bool IsPlainFileName(const QString& name) {
                         [](QChar c) { return c == '/' || c == '\\' || c.unicode() < 0x20; });
 }
 
+bool IsStorableMotorSeries(const QString& series) {
+    const bool quoted = series.size() >= 2 && (series.front() == '"' || series.front() == '\'') &&
+                        series.back() == series.front();
+    return IsPlainFileName(series) && series.trimmed() == series && !quoted;
+}
+
 QString MotorSeriesFolder(const QString& series) {
     return IsPlainFileName(series) ? series : QString::fromLatin1(kUnknownMotorSeries);
 }

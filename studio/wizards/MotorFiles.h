@@ -20,6 +20,11 @@ inline constexpr const char* kMotorFileExtension = ".ksm";
 // no control character, not "." or "..".
 bool IsPlainFileName(const QString& name);
 
+// A series that can name a new motor: a plain file name that [GENERAL]
+// MOTOR_SERIES gives back as written, so without blanks at its ends and not
+// wrapped in a pair of quotes (the profile reader takes both off).
+bool IsStorableMotorSeries(const QString& series);
+
 // The sub-folder for a series: the series itself when it is one plain folder
 // name, else "Unknown". A series read from a file must not lead the import
 // out of the Motors folder ("..", separators, an absolute path).

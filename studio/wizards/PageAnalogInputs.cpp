@@ -17,7 +17,7 @@ QGroupBox* GainGroup(QWidget* page, const char* title, const char* prompt, int n
     GroupLayout(group)->addWidget(StaticText(group, prompt));
     auto* row = new QHBoxLayout;
     row->addWidget(NumberEdit(page, nID, field));
-    row->addWidget(StaticText(group, unit));
+    row->addWidget(UnitText(group, unit));
     row->addStretch();
     GroupLayout(group)->addLayout(row);
     GroupLayout(group)->addWidget(AffectedParameters(group, {affected}));

@@ -105,7 +105,7 @@ CPageMotorSelect::CPageMotorSelect()
     QGroupBox* pitch = GroupBox(this, "Linear scale pitch ( Pn280 )");
     auto* pitchRow = new QHBoxLayout;
     pitchRow->addWidget(m_editScalePitch);
-    pitchRow->addWidget(StaticText(pitch, "[ µm ]"));
+    pitchRow->addWidget(UnitText(pitch, "[ µm ]"));
     GroupLayout(pitch)->addLayout(pitchRow);
 
     QGroupBox* newMotor = GroupBox(this, "New Motor Setting");
@@ -275,10 +275,10 @@ void CPageMotorSelect::OnSetMotorCharacteristics() {
     const QString newModel = WithoutLeadingBlanks(m_editModel->text());
     const QString series = SelectedSeries();
     const QString model = SelectedModel();
-    // A new motor needs two names that can stand as file names and is no
-    // motor already listed.
+    // A new motor needs two names that can stand as file names, a series
+    // its file gives back, and is no motor already listed.
     if (newSeries.isEmpty() || newModel.isEmpty() || newSeries.size() > kLongestName ||
-        newModel.size() > kLongestName || !IsPlainFileName(newSeries) || !IsPlainFileName(newModel) ||
+        newModel.size() > kLongestName || !IsStorableMotorSeries(newSeries) || !IsPlainFileName(newModel) ||
         (Lists(m_lbSeries, newSeries) && Lists(m_lbModels, newModel))) {
         MessageBeep(0xFFFFFFFF);
         return;

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <optional>
+#include <string>
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/dialogs/PropertySheet.h"
@@ -164,10 +166,12 @@ bool CPageMotorSetting::OnWizardFinish() {
     if (!WriteMotorFile(wizardFile)) return false;
     std::error_code ec;
     fs::create_directories(MotorLibraryFolder(appDir) / sheet->m_strSeries.toStdString(), ec);
-    fs::copy_file(platform::files::toPath(wizardFile.toStdString()),
-                  platform::files::toPath(sheet->m_strTargetFile.toStdString()),
-                  fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    // The motor file is replaced in one step: a program stopped half way
+    // leaves the old motor or the new one, never an empty file.
+    const std::optional<std::string> bytes =
+        platform::files::readFile(platform::files::toPath(wizardFile.toStdString()));
+    if (!bytes || !platform::files::writeFileAtomic(
+                      platform::files::toPath(sheet->m_strTargetFile.toStdString()), *bytes, ec)) {
         AfxMessageBox(
             FormatText(TranslateString("The file %s could not be written."), {sheet->m_strTargetFile}),
             MB_OK | MB_ICONERROR);

@@ -1,8 +1,11 @@
 #include "studio/wizards/PageOutputs.h"
 
 #include <QGridLayout>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/DriveModes.h"
 #include "studio/support/Translate.h"
@@ -55,11 +58,19 @@ CPageOutputs::CPageOutputs()
     : CPropertyPage(IDD_WIZ_OUTPUTS),
       m_gridPolarity(new CGridCtrl(this, IDC_OUT_POLARITY_GRID)),
       m_gridAssignment(new CGridCtrl(this, IDC_OUT_ASSIGNMENT_GRID)),
-      m_gridSignals(new CGridCtrl(this, IDC_OUT_SIGNAL_LIST)) {
+      m_gridSignals(new CGridCtrl(this, IDC_OUT_SIGNAL_LIST)),
+      m_signalsTop(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed)) {
     for (QString& value : m_strValues) value = kZeroBitField;
     m_gridPolarity->hide();
     auto* layout = new QGridLayout(this);
-    layout->addWidget(m_gridSignals, 0, 0);
+    // The signal list has no header row: it starts level with the
+    // assignment grid's first function row, so that each name sits beside
+    // its boxes.
+    auto* signalColumn = new QVBoxLayout;
+    signalColumn->setSpacing(0);
+    signalColumn->addSpacerItem(m_signalsTop);
+    signalColumn->addWidget(m_gridSignals, 1);
+    layout->addLayout(signalColumn, 0, 0);
     layout->addWidget(m_gridAssignment, 0, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(0, 1);
@@ -101,6 +112,10 @@ bool CPageOutputs::OnInitDialog() {
     }
     m_gridSignals->AutoSize(0);
     m_gridAssignment->AutoSize(0, kDisabled);
+    m_signalsTop->changeSize(0, TwipsToPixelsY(m_gridAssignment->GetRowHeight(0)), QSizePolicy::Minimum,
+                             QSizePolicy::Fixed);
+    layout()->invalidate();
+    layout()->activate();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/dialogs/PropertyPage.h"
 
 class CGridCtrl;
+class QSpacerItem;
 
 class CPageOutputs : public CPropertyPage {
     Q_OBJECT
@@ -35,4 +36,7 @@ private:
     void OnMouseMoveSignals();
     void ShowRowsForMode();
     int CodeOfRow(int nRow) const;
+
+    // Above the signal list: the height of the assignment grid's header row.
+    QSpacerItem* m_signalsTop;
 };

@@ -44,11 +44,11 @@ CPagePGDivider::CPagePGDivider() : CPropertyPage(IDD_WIZ_PG_DIVIDER) {
     auto* ratio = new QGridLayout;
     ratio->addWidget(StaticText(frame, "Pulses Output"), 0, 0);
     ratio->addWidget(NumberEdit(this, IDC_PG_DIVIDER, "PG Divider"), 0, 2);
-    ratio->addWidget(StaticText(frame, "[ pulse / rev ]", IDC_PG_UNIT), 0, 3);
+    ratio->addWidget(UnitText(frame, "[ pulse / rev ]", IDC_PG_UNIT), 0, 3);
     ratio->addWidget(Line(frame, IDC_PG_INPUT_LINE), 1, 0);
     ratio->addWidget(StaticText(frame, "=", IDC_PG_EQUALS), 1, 1);
     ratio->addWidget(Line(frame, IDC_PG_RATIO_LINE), 1, 2);
-    ratio->addWidget(StaticText(frame, "[ Pulses Out Ratio ] ", IDC_PG_RATIO_TEXT), 1, 3);
+    ratio->addWidget(UnitText(frame, "[ Pulses Out Ratio ] ", IDC_PG_RATIO_TEXT), 1, 3);
     ratio->addWidget(StaticText(frame, "Pulses Input", IDC_PG_PULSES_INPUT), 2, 0);
     ratio->addWidget(StaticText(frame, "65536", IDC_PG_RATIO_DENOMINATOR), 2, 2);
     GroupLayout(frame)->addLayout(ratio);

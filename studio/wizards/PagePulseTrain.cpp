@@ -45,7 +45,7 @@ CPagePulseTrain::CPagePulseTrain() : CPropertyPage(IDD_WIZ_PULSE_TRAIN) {
     fraction->addWidget(StaticText(gear, "="), 0, 1, 2, 1);
     fraction->addWidget(NumberEdit(this, IDC_PT_GEAR_NUMERATOR, "Electronic gear ratio numerator"), 0, 2);
     fraction->addWidget(NumberEdit(this, IDC_PT_GEAR_DENOMINATOR, "Electronic gear ratio denominator"), 1, 2);
-    fraction->addWidget(StaticText(gear, "[ Encoder count ]"), 0, 3, 2, 1);
+    fraction->addWidget(UnitText(gear, "[ Encoder count ]"), 0, 3, 2, 1);
     GroupLayout(gear)->addLayout(fraction);
     GroupLayout(gear)->addWidget(AffectedParameters(gear, {"Electronic gear ratio =", "Pn202", "Pn203"}));
 
@@ -53,7 +53,7 @@ CPagePulseTrain::CPagePulseTrain() : CPropertyPage(IDD_WIZ_PULSE_TRAIN) {
     auto* coinRow = new QHBoxLayout;
     coinRow->addWidget(StaticText(coin, "Value"));
     coinRow->addWidget(NumberEdit(this, IDC_PT_COIN_WIDTH, "Position Completed Width"));
-    coinRow->addWidget(StaticText(coin, "[ Reference Unit ]"));
+    coinRow->addWidget(UnitText(coin, "[ Reference Unit ]"));
     GroupLayout(coin)->addLayout(coinRow);
     GroupLayout(coin)->addWidget(StaticText(coin, "( 0 - 250 )"));
     GroupLayout(coin)->addWidget(AffectedParameters(coin, {"Pn500: Position Completed Width"}));

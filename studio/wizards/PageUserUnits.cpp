@@ -21,11 +21,11 @@ QGroupBox* UnitGroup(QWidget* page, const char* title, const char* label, QLineE
                      const char* affected) {
     QGroupBox* group = GroupBox(page, title);
     auto* fraction = new QGridLayout;
-    fraction->addWidget(StaticText(group, label), 0, 0, 2, 1);
+    fraction->addWidget(UnitText(group, label), 0, 0, 2, 1);
     fraction->addWidget(numerator, 0, 1);
     fraction->addWidget(denominator, 1, 1);
-    fraction->addWidget(StaticText(group, upperUnit), 0, 2);
-    if (*lowerUnit) fraction->addWidget(StaticText(group, lowerUnit), 1, 2);
+    fraction->addWidget(UnitText(group, upperUnit), 0, 2);
+    if (*lowerUnit) fraction->addWidget(UnitText(group, lowerUnit), 1, 2);
     GroupLayout(group)->addLayout(fraction);
     GroupLayout(group)->addWidget(AffectedParameters(group, {affected}));
     return group;

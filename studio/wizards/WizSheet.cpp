@@ -99,6 +99,25 @@ void CWizSheet::SetupHeader() {
         margins.setTop(m_header.m_nHeight + margins.top());
         sheetLayout->setContentsMargins(margins);
     }
+    FitHeader();
+}
+
+void CWizSheet::FitHeader() {
+    // A page whose description needs more lines than the strip has (a
+    // translation runs longer) makes it taller, once; the pages move down.
+    const int grow = m_header.TextHeight() - m_header.m_nHeight;
+    QLayout* sheetLayout = layout();
+    if (grow <= 0 || !sheetLayout || m_header.parentWidget() != this) return;
+    m_header.SetHeaderHeight(m_header.m_nHeight + grow);
+    m_header.resize(m_header.width(), m_header.m_nHeight);
+    QMargins margins = sheetLayout->contentsMargins();
+    margins.setTop(margins.top() + grow);
+    sheetLayout->setContentsMargins(margins);
+}
+
+void CWizSheet::resizeEvent(QResizeEvent* event) {
+    CPropertySheet::resizeEvent(event);
+    FitHeader();
 }
 
 bool CWizSheet::ApplyPages() {
@@ -119,6 +138,7 @@ bool CWizSheet::ApplyPages() {
 void CWizSheet::ShowPage(const char* title, const char* description, bool bFinish) {
     m_header.SetTitle(TranslateString(title));
     m_header.SetDescription(*description ? TranslateString(description) : QString());
+    FitHeader();
     const int index = GetActiveIndex();
     const int last = GetPageCount() - 1;
     DWORD buttons = 0;

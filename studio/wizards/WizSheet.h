@@ -45,6 +45,8 @@ public:
     void FillParamMap();
     QString GetCurrentValue(const QString& id) const;
     void SetupHeader();
+    // Makes the header strip as tall as its title and description need.
+    void FitHeader();
     // Has the pages write their results into the map, the motor page first.
     // False, with nothing written, when the chosen motor's file is refused.
     bool ApplyPages();
@@ -85,4 +87,7 @@ public:
     // Set by Basic Selection's Next; -1 without a control method.
     int m_nControlMode = -1;
     CDialogHeader m_header;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

@@ -24,6 +24,12 @@ QLabel* StaticText(QWidget* parent, const QString& text, int nID) {
     return label;
 }
 
+QLabel* UnitText(QWidget* parent, const QString& text, int nID) {
+    QLabel* label = StaticText(parent, text, nID);
+    label->setWordWrap(false);
+    return label;
+}
+
 QGroupBox* GroupBox(QWidget* parent, const QString& title, int nID) {
     auto* group = new QGroupBox(title, parent);
     if (nID) CWnd::SetDlgCtrlID(group, nID);

@@ -17,6 +17,10 @@ class QWidget;
 QLineEdit* NumberEdit(QWidget* parent, int nID, const char* field);
 // A static text; nID 0 gives it no id.
 QLabel* StaticText(QWidget* parent, const QString& text, int nID = 0);
+// A unit in brackets ("[ Encoder counts ]") or a label naming one: kept on
+// one line, so that the layout gives it the width its text needs in every
+// language instead of breaking it inside its brackets.
+QLabel* UnitText(QWidget* parent, const QString& text, int nID = 0);
 // A group box laid out top to bottom.
 QGroupBox* GroupBox(QWidget* parent, const QString& title, int nID = 0);
 QBoxLayout* GroupLayout(QGroupBox* group);
