@@ -59,7 +59,7 @@ QString Text(const fs::path& file) {
 }
 
 // The golden project: every parameter of the newest catalog, a program, a
-// cam profile the program keeps as it is, a user screen.
+// cam profile, a user screen.
 QByteArray Golden() {
     return FileBytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
 }
