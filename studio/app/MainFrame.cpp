@@ -150,6 +150,7 @@ CMainFrame::CMainFrame() {
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapProjectCommands();
     MapProgramCommands();
+    MapCamCommands();
     MapDriveFunctionCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);
     MapRuledCommand(ID_VIEW_HISTORY, &CMainFrame::OnViewHistory);
