@@ -1,5 +1,6 @@
 #include "studio/documents/CamPoints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,27 +20,56 @@ bool IsDifference(int64_t difference) {
     return difference >= kCamMinDifference && difference <= kCamMaxDifference;
 }
 
-// Point i of a computed shape, in extended precision; nullopt-free: the
-// caller checks the range.
-long double ShapePoint(CamShape shape, int i, const CCamSegment& s, long double width, long double rise,
-                       double slope) {
+// Point i of a computed shape, in extended precision; the caller checks
+// its range.
+template <CamShape Shape>
+long double ShapePoint(int i, const CCamSegment& s, long double width, long double rise, double slope) {
     const long double start = s.m_nSlaveStart;
     // The master offset is an integer product, as the drive's own tables have it.
     const long double m = static_cast<long double>(static_cast<int64_t>(s.m_nMasterStep) * i);
+    if constexpr (Shape == CamShape::StraightLine)
+        return std::floor(static_cast<double>(static_cast<long double>(s.m_nMasterStep) * i * slope + start));
+    else if constexpr (Shape == CamShape::SinHalf)
+        return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 +
+                          start);
+    else if constexpr (Shape == CamShape::SinRise)
+        return std::trunc(std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + start);
+    else
+        return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise +
+                          start);
+}
+
+// Points 0 to n - 2 of a computed shape; false when one is beyond 32 bits.
+template <CamShape Shape>
+bool ComputePoints(CCamSegment& segment, int n, long double width, long double rise, double slope) {
+    bool fits = true;
+    for (int i = 0; i + 1 < n; ++i) {
+        const long double value = ShapePoint<Shape>(i, segment, width, rise, slope);
+        const bool in = InInt32(value);
+        fits = fits && in;
+        segment.m_nPoints[static_cast<size_t>(i)] = in ? static_cast<int32_t>(value) : 0;
+    }
+    return fits;
+}
+
+// The shape's points 0 to n - 2; an array takes the given points, other
+// names keep theirs.
+bool ShapePoints(CamShape shape, CCamSegment& segment, int n, const int32_t* given, long double width,
+                 long double rise, double slope) {
     switch (shape) {
         case CamShape::StraightLine:
-            return std::floor(
-                static_cast<double>(static_cast<long double>(s.m_nMasterStep) * i * slope + start));
+            return ComputePoints<CamShape::StraightLine>(segment, n, width, rise, slope);
         case CamShape::SinHalf:
-            return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 +
-                              start);
+            return ComputePoints<CamShape::SinHalf>(segment, n, width, rise, slope);
         case CamShape::SinRise:
-            return std::trunc(std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + start);
+            return ComputePoints<CamShape::SinRise>(segment, n, width, rise, slope);
         case CamShape::SinFall:
-            return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise +
-                              start);
+            return ComputePoints<CamShape::SinFall>(segment, n, width, rise, slope);
+        case CamShape::Array:
+            if (given) std::copy(given, given + n - 1, segment.m_nPoints.begin());
+            return true;
         default:
-            return 0;
+            return true;
     }
 }
 
@@ -73,18 +103,7 @@ bool GenerateSegmentPoints(CCamSegment& segment, const int32_t* given) {
     const int n = static_cast<int>(count);
     const int64_t rise = int64_t{segment.m_nSlaveEnd} - segment.m_nSlaveStart;
     const double slope = static_cast<double>(static_cast<long double>(rise) / width);
-    const CamShape shape = CamShapeOf(segment.m_strCurveShape);
-    bool fits = true;
-    for (int i = 0; i + 1 < n; ++i) {
-        int32_t& point = segment.m_nPoints[static_cast<size_t>(i)];
-        if (shape == CamShape::Array) {
-            if (given) point = given[i];
-        } else if (shape != CamShape::Other) {
-            const long double value = ShapePoint(shape, i, segment, width, rise, slope);
-            fits = fits && InInt32(value);
-            point = InInt32(value) ? static_cast<int32_t>(value) : 0;
-        }
-    }
+    const bool fits = ShapePoints(CamShapeOf(segment.m_strCurveShape), segment, n, given, width, rise, slope);
     segment.m_nPointCount = n;
     segment.m_nPoints[static_cast<size_t>(n - 1)] = segment.m_nSlaveEnd;
     for (size_t i = static_cast<size_t>(n); i < segment.m_nPoints.size(); ++i) segment.m_nPoints[i] = 0;
