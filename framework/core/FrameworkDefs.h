@@ -44,6 +44,9 @@ constexpr UINT WM_SETMESSAGESTRING = 0x0362;  // wParam: string id, or 0 and lPa
 constexpr UINT WM_USER = 0x0400;              // private messages of one window class
 constexpr UINT WM_APP = 0x8000;               // private messages of one program
 
+// The number by which a program names a setting of a control.
+using DISPID = int32_t;
+
 // Results of DoModal and of message boxes.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

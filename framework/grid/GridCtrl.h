@@ -151,7 +151,6 @@ constexpr int GRID_PRINT_LANDSCAPE = 2;
 
 // Dispatch ids of settings, for SetProperty (grid), SetIndexedProperty (a
 // row or a column) and SetCellProperty (a range of cells).
-using DISPID = int32_t;
 constexpr DISPID GRID_DISPID_MERGECELLS = 62;      // grid: SetMergeCells
 constexpr DISPID GRID_DISPID_HIGHLIGHT = 71;       // grid: SetHighLight
 constexpr DISPID GRID_DISPID_SELECTIONMODE = 88;   // grid: SetSelectionMode

@@ -1,0 +1,404 @@
+#include "framework/chart/ChartPlot.h"
+
+#include <QPicture>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/chart/Chart2D.h"
+#include "framework/chart/ChartCodeMap.h"
+#include "framework/chart/ChartTicker.h"
+
+namespace framework {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kLabelPadding = 2;  // pixels between a label's text and its border or background
+
+int ButtonCode(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? CHART_BUTTON_LEFT : 0) |
+           (buttons & Qt::RightButton ? CHART_BUTTON_RIGHT : 0) |
+           (buttons & Qt::MiddleButton ? CHART_BUTTON_MIDDLE : 0);
+}
+
+int ShiftCode(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? CHART_SHIFT_SHIFT : 0) |
+           (modifiers & Qt::ControlModifier ? CHART_SHIFT_CTRL : 0) |
+           (modifiers & Qt::AltModifier ? CHART_SHIFT_ALT : 0);
+}
+
+QPen LinePen(const QColor& color, int width, int pattern) {
+    QPen pen(color, width);
+    pen.setStyle(ChartPenStyle(pattern));
+    return pen;
+}
+
+template <class Plottable>
+void Style(Plottable* plottable, const QPen& pen, bool line, const QCPScatterStyle& symbol) {
+    plottable->setPen(pen);
+    plottable->setLineStyle(line ? Plottable::lsLine : Plottable::lsNone);
+    plottable->setScatterStyle(symbol);
+}
+
+// Whether the x values that are not holes never fall.
+bool IsOrdered(const CChartData& data) {
+    double last = -std::numeric_limits<double>::infinity();
+    for (double x : data.XValues()) {
+        if (data.IsHole(x) || std::isnan(x)) continue;
+        if (x < last) return false;
+        last = x;
+    }
+    return true;
+}
+
+// A series of holes alone (one a window does not use) gets no points for
+// QCustomPlot to walk.
+bool IsUnused(const CChartData& data, const std::vector<double>& ys) {
+    return std::all_of(ys.begin(), ys.end(), [&](double y) { return data.IsHole(y); });
+}
+
+// Holes become NaN values, where QCustomPlot breaks a line; a hole's x
+// takes the x before it (or the first one), so that the keys stay in order.
+void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
+    const std::vector<double>& xs = data.XValues();
+    const std::vector<double>& ys = data.YValues(nSeries);
+    if (IsUnused(data, ys)) {
+        graph->data()->clear();
+        return;
+    }
+    const auto first =
+        std::find_if(xs.begin(), xs.end(), [&](double x) { return !data.IsHole(x) && !std::isnan(x); });
+    double key = first == xs.end() ? 0 : *first;
+    QVector<QCPGraphData> points(static_cast<qsizetype>(xs.size()));
+    for (std::size_t p = 0; p < xs.size(); ++p) {
+        const bool hole = data.IsHole(xs[p]) || std::isnan(xs[p]);
+        if (!hole) key = xs[p];
+        points[static_cast<qsizetype>(p)] = QCPGraphData(key, hole || data.IsHole(ys[p]) ? kNaN : ys[p]);
+    }
+    graph->data()->set(points, true);
+}
+
+// Points joined in their own order (a curve's t is the point's index);
+// holes become NaN as for a graph.
+void FillCurve(QCPCurve* curve, const CChartData& data, int nSeries) {
+    const std::vector<double>& xs = data.XValues();
+    const std::vector<double>& ys = data.YValues(nSeries);
+    if (IsUnused(data, ys)) {
+        curve->data()->clear();
+        return;
+    }
+    QVector<QCPCurveData> points(static_cast<qsizetype>(xs.size()));
+    for (std::size_t p = 0; p < xs.size(); ++p) {
+        const bool gap = data.IsHole(xs[p]) || data.IsHole(ys[p]);
+        points[static_cast<qsizetype>(p)] =
+            QCPCurveData(static_cast<double>(p), gap ? kNaN : xs[p], gap ? kNaN : ys[p]);
+    }
+    curve->data()->set(points, true);
+}
+
+}  // namespace
+
+ChartPlot::ChartPlot(CChart2D& chart, const std::map<int, ChartOverlayShape>& overlay)
+    : QCustomPlot(&chart), m_chart(chart), m_overlay(overlay) {
+    setMouseTracking(true);
+    QCPAxis* axes[] = {xAxis, yAxis, yAxis2};
+    for (int i = 0; i < 3; ++i) {
+        m_tickers[i] = QSharedPointer<ChartTicker>::create();
+        axes[i]->setTicker(m_tickers[i]);
+        axes[i]->grid()->setVisible(false);
+    }
+    xAxis2->setVisible(false);
+    yAxis2->setTickLabels(true);
+    legend->setBrush(Qt::NoBrush);
+    for (QCPItemStraightLine*& marker : m_markers) {
+        marker = new QCPItemStraightLine(this);
+        marker->setLayer(QStringLiteral("overlay"));
+    }
+    connect(this, &QCustomPlot::afterReplot, &m_chart, &CChart2D::Repainted);
+    // QCustomPlot queues a replot of its own when it is made; the chart
+    // decides when it draws, and a hidden one does not.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+}
+
+QColor ChartPlot::Color(OLE_COLOR color) const {
+    const QColor shown = ColorFromOleColor(color);
+    return m_bInverted ? QColor(255 - shown.red(), 255 - shown.green(), 255 - shown.blue()) : shown;
+}
+
+void ChartPlot::Sync(const QPixmap& background, std::array<bool, 2> newPoints, bool inverted) {
+    m_bInverted = inverted;
+    SyncColors(background);
+    SyncAxis(xAxis, *m_tickers[0], *m_chart.GetAxis(QStringLiteral("x")));
+    SyncAxis(yAxis, *m_tickers[1], *m_chart.GetAxis(QStringLiteral("y")));
+    SyncAxis(yAxis2, *m_tickers[2], *m_chart.GetAxis(QStringLiteral("y2")));
+    yAxis2->setVisible(m_chart.GetChartGroup(2)->GetData()->GetNumSeries() > 0);
+    const bool labelled1 = SyncCurves(1, newPoints[0]);
+    const bool labelled2 = SyncCurves(2, newPoints[1]);
+    legend->setVisible(labelled1 || labelled2);
+    SyncMarkers();
+    SyncLabels();
+    SyncTitle(m_header, *m_chart.GetHeader(), true);
+    SyncTitle(m_footer, *m_chart.GetFooter(), false);
+}
+
+void ChartPlot::SyncColors(const QPixmap& background) {
+    setBackground(QBrush(Color(m_chart.GetBackColor())));
+    axisRect()->setBackground(QBrush(Color(m_chart.GetPlotAreaBackColor())));
+    if (m_bInverted && !background.isNull()) {
+        QImage inverted = background.toImage();
+        inverted.invertPixels();
+        axisRect()->setBackground(QPixmap::fromImage(inverted), true, Qt::IgnoreAspectRatio);
+    } else {
+        axisRect()->setBackground(background, true, Qt::IgnoreAspectRatio);
+    }
+    const QColor fore = Color(m_chart.GetForeColor());
+    legend->setTextColor(fore);
+    legend->setBorderPen(QPen(fore));
+    legend->setFont(m_chart.font());
+}
+
+void ChartPlot::SyncAxis(QCPAxis* axis, ChartTicker& ticker, const CChartAxis& source) {
+    axis->setRange(source.GetMin(), source.GetMax());
+    ticker.Take(source);
+    const QColor line = Color(source.GetLineColor());
+    axis->setBasePen(QPen(line, source.GetLineWidth()));
+    axis->setTickPen(QPen(line, source.GetLineWidth()));
+    axis->setSubTickPen(QPen(line));
+    const QColor fore = Color(m_chart.GetForeColor());
+    axis->setTickLabelColor(fore);
+    axis->setTickLabelFont(source.GetFont());
+    axis->setLabelColor(fore);
+    axis->setLabelFont(source.GetTitleFont());
+    axis->setLabel(source.GetTitle());
+}
+
+bool ChartPlot::SyncCurves(int nGroup, bool newPoints) {
+    CChartGroup& group = *m_chart.GetChartGroup(nGroup);
+    const CChartData& data = *group.GetData();
+    const auto g = static_cast<std::size_t>(nGroup - 1);
+    std::vector<QCPAbstractPlottable*>& curves = m_curves[g];
+    const auto count = static_cast<std::size_t>(data.GetNumSeries());
+    // Points in the order of their x values are drawn as graphs, which walk
+    // only the points in view; others as curves, which walk them all.
+    const bool ordered = newPoints ? IsOrdered(data) : m_ordered[g];
+    if (ordered != m_ordered[g]) {
+        for (QCPAbstractPlottable* curve : curves) removePlottable(curve);
+        curves.clear();
+        m_ordered[g] = ordered;
+    }
+    while (curves.size() > count) {
+        removePlottable(curves.back());
+        curves.pop_back();
+    }
+    QCPAxis* valueAxis = nGroup == 1 ? yAxis : yAxis2;
+    while (curves.size() < count) {
+        curves.push_back(ordered ? static_cast<QCPAbstractPlottable*>(new QCPGraph(xAxis, valueAxis))
+                                 : new QCPCurve(xAxis, valueAxis));
+        newPoints = true;
+    }
+
+    bool labelled = false;
+    for (std::size_t s = 0; s < count; ++s) {
+        const int series = static_cast<int>(s) + 1;
+        const CChartStyle& style = *group.GetStyle(series);
+        const QColor color = Color(style.GetLineColor());
+        const QPen pen = LinePen(color, style.GetLineWidth(), style.GetLinePattern());
+        const bool line = style.GetLinePattern() != CHART_LINE_NONE;
+        const QCPScatterStyle symbol(ChartScatterShape(style.GetSymbolShape()), QPen(color), color, 6);
+        if (ordered)
+            Style(static_cast<QCPGraph*>(curves[s]), pen, line, symbol);
+        else
+            Style(static_cast<QCPCurve*>(curves[s]), pen, line, symbol);
+        const QString label = group.GetSeriesLabel(series);
+        curves[s]->setName(label);
+        if (label.isEmpty())
+            curves[s]->removeFromLegend();
+        else if (!legend->hasItemWithPlottable(curves[s]))
+            curves[s]->addToLegend();
+        labelled = labelled || !label.isEmpty();
+        if (!newPoints) continue;
+        if (ordered)
+            FillGraph(static_cast<QCPGraph*>(curves[s]), data, series);
+        else
+            FillCurve(static_cast<QCPCurve*>(curves[s]), data, series);
+    }
+    return labelled;
+}
+
+void ChartPlot::SyncMarkers() {
+    const QString names[] = {QStringLiteral("x"), QStringLiteral("y")};
+    for (int i = 0; i < 2; ++i) {
+        const CChartMarker& source = *m_chart.GetMarker(names[i]);
+        QCPItemStraightLine* marker = m_markers[i];
+        const double value = source.GetValue();
+        marker->setVisible(source.GetIsShowing() && value != CHART_HOLE_VALUE && std::isfinite(value));
+        marker->setPen(LinePen(Color(source.GetLineColor()), source.GetLineWidth(), source.GetLinePattern()));
+        if (source.IsVertical()) {
+            marker->point1->setCoords(value, 0);
+            marker->point2->setCoords(value, 1);
+        } else {
+            marker->point1->setCoords(0, value);
+            marker->point2->setCoords(1, value);
+        }
+    }
+}
+
+void ChartPlot::SyncLabels() {
+    const int count = m_chart.GetLabelCount();
+    while (static_cast<int>(m_labels.size()) < count) {
+        auto* text = new QCPItemText(this);
+        text->setLayer(QStringLiteral("overlay"));
+        text->setClipToAxisRect(false);
+        auto* point = new QCPItemTracer(this);
+        point->setStyle(QCPItemTracer::tsNone);
+        m_labels.emplace_back(text, point);
+    }
+    for (int i = 0; i < count; ++i) {
+        const CChartLabel& source = *m_chart.GetLabelAt(i);
+        auto [text, point] = m_labels[static_cast<std::size_t>(i)];
+        const QColor fore = Color(source.GetForeColor());
+        text->setText(source.GetText());
+        text->setFont(source.GetFont());
+        text->setColor(fore);
+        text->setBrush(source.GetBackColor() ? QBrush(Color(*source.GetBackColor())) : QBrush(Qt::NoBrush));
+        text->setPen(source.GetBorderWidth() > 0 ? QPen(fore, source.GetBorderWidth()) : QPen(Qt::NoPen));
+        const bool framed = source.GetBackColor() || source.GetBorderWidth() > 0;
+        text->setPadding(framed ? QMargins(kLabelPadding, 0, kLabelPadding, 0) : QMargins());
+        PlaceLabel(source, text, point);
+    }
+}
+
+void ChartPlot::PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItemTracer* point) {
+    text->position->setType(QCPItemPosition::ptAbsolute);
+    if (!source.IsAttached()) {
+        text->position->setParentAnchor(nullptr);
+        text->setVisible(source.GetIsShowing());
+        text->setPositionAlignment(ChartLabelAlignment(source.GetPlacement()));
+        text->position->setCoords(source.GetPixelPosition());
+        return;
+    }
+    // QCustomPlot finds the point's pixel when it draws; the label lies
+    // beside it, towards the nearer side of the plot.
+    const int group = source.GetAttachGroup();
+    const double hole = m_chart.GetChartGroup(group)->GetData()->GetHoleValue();
+    text->setVisible(source.GetIsShowing() && source.GetAttachX() != hole && source.GetAttachValue() != hole);
+    point->position->setAxes(xAxis, group == 1 ? yAxis : yAxis2);
+    point->position->setCoords(source.GetAttachX(), source.GetAttachValue());
+    const bool left = source.GetAttachX() < xAxis->range().center();
+    text->position->setParentAnchor(point->position);
+    text->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    text->position->setCoords(left ? -source.GetOffset() : source.GetOffset(), 0);
+}
+
+void ChartPlot::SyncTitle(QCPTextElement*& element, const CChartTitle& title, bool top) {
+    if (title.GetText().isEmpty()) {
+        if (element) {
+            plotLayout()->remove(element);
+            plotLayout()->simplify();
+            element = nullptr;
+        }
+        return;
+    }
+    if (!element) {
+        element = new QCPTextElement(this);
+        if (top) {
+            plotLayout()->insertRow(0);
+            plotLayout()->addElement(0, 0, element);
+        } else {
+            plotLayout()->addElement(plotLayout()->rowCount(), 0, element);
+        }
+    }
+    element->setText(title.GetText());
+    element->setFont(title.GetFont());
+    element->setTextColor(Color(title.GetForeColor()));
+}
+
+void ChartPlot::LayOut() {
+    setViewport(rect());
+    updateLayout();
+}
+
+QRect ChartPlot::ChartAreaRect() const {
+    return axisRect()->outerRect();
+}
+
+QRect ChartPlot::PlotAreaRect() const {
+    return axisRect()->rect();
+}
+
+QPixmap ChartPlot::Picture() {
+    return toPixmap(width(), height());
+}
+
+void ChartPlot::DrawVector(QPainter& painter, const QRect& target) {
+    if (width() <= 0 || height() <= 0) return;
+    QPicture picture;
+    QCPPainter recorder(&picture);
+    recorder.setMode(QCPPainter::pmVectorized);
+    recorder.setMode(QCPPainter::pmNoCaching);
+    toPainter(&recorder, width(), height());
+    recorder.end();
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(static_cast<double>(target.width()) / width(),
+                  static_cast<double>(target.height()) / height());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
+void ChartPlot::paintEvent(QPaintEvent* event) {
+    QCustomPlot::paintEvent(event);
+    if (m_overlay.empty()) return;
+    QPainter painter(this);
+    for (const auto& [key, shape] : m_overlay) {
+        const QRect box = QRect(shape.from, shape.to).normalized();
+        switch (shape.kind) {
+            case ChartOverlayShape::Kind::Line:
+                painter.setPen(QPen(shape.color, shape.width));
+                painter.drawLine(shape.from, shape.to);
+                break;
+            case ChartOverlayShape::Kind::Frame:
+                painter.setPen(QPen(shape.color, shape.width));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box);
+                break;
+            case ChartOverlayShape::Kind::Band:
+                painter.setCompositionMode(QPainter::CompositionMode_Difference);
+                painter.fillRect(box.adjusted(0, 0, 1, 1), Qt::white);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                break;
+        }
+    }
+}
+
+void ChartPlot::resizeEvent(QResizeEvent*) {
+    // The chart redraws after a resize, once it has taken over its parts.
+    setViewport(rect());
+}
+
+void ChartPlot::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit m_chart.MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
+}
+
+void ChartPlot::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit m_chart.MouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), at.x(), at.y());
+}
+
+void ChartPlot::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    emit m_chart.MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
+}
+
+void ChartPlot::mouseDoubleClickEvent(QMouseEvent*) {
+    emit m_chart.DblClick();
+}
+
+void ChartPlot::wheelEvent(QWheelEvent* event) {
+    // The chart neither zooms nor scrolls by itself.
+    event->ignore();
+}
+
+}  // namespace framework

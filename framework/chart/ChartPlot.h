@@ -1,0 +1,79 @@
+#pragma once
+
+// What draws a CChart2D: a QCustomPlot that takes over what is set on the
+// chart's parts when told to, lays itself out, draws itself and the
+// chart's overlay, and hands the mouse to the chart's signals. Internal to
+// the chart control, as QCustomPlot is to framework/chart/.
+
+#include <qcustomplot.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "framework/chart/ChartOverlay.h"
+#include "framework/grid/GridColor.h"
+
+class CChart2D;
+class CChartAxis;
+class CChartLabel;
+class CChartTitle;
+
+namespace framework {
+
+class ChartTicker;
+
+class ChartPlot : public QCustomPlot {
+public:
+    ChartPlot(CChart2D& chart, const std::map<int, ChartOverlayShape>& overlay);
+
+    // Takes over everything set on the chart, and the points of the groups
+    // whose flags are set; with every colour inverted when `inverted`.
+    void Sync(const QPixmap& background, std::array<bool, 2> newPoints, bool inverted);
+    // Lays the plot out for the chart's size and what Sync took over (a
+    // replot does so too).
+    void LayOut();
+    QRect ChartAreaRect() const;
+    QRect PlotAreaRect() const;
+
+    // The chart at its size: as pixels, or drawn as lines and text onto a
+    // painter scaled into `target`.
+    QPixmap Picture();
+    void DrawVector(QPainter& painter, const QRect& target);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QColor Color(OLE_COLOR color) const;
+    void SyncColors(const QPixmap& background);
+    void SyncAxis(QCPAxis* axis, ChartTicker& ticker, const CChartAxis& source);
+    // True when a series of the group has a legend label.
+    bool SyncCurves(int nGroup, bool newPoints);
+    void SyncMarkers();
+    void SyncLabels();
+    void SyncTitle(QCPTextElement*& element, const CChartTitle& title, bool top);
+    // A label at a pixel, or beside the point it is attached to.
+    void PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItemTracer* point);
+
+    CChart2D& m_chart;
+    const std::map<int, ChartOverlayShape>& m_overlay;
+    bool m_bInverted = false;
+    QSharedPointer<ChartTicker> m_tickers[3];
+    // The series of each group, as graphs while its x values are in order.
+    std::array<std::vector<QCPAbstractPlottable*>, 2> m_curves;
+    std::array<bool, 2> m_ordered = {false, false};
+    QCPItemStraightLine* m_markers[2] = {};
+    // Per label: its text, and the point an attached one lies beside.
+    std::vector<std::pair<QCPItemText*, QCPItemTracer*>> m_labels;
+    QCPTextElement* m_header = nullptr;
+    QCPTextElement* m_footer = nullptr;
+};
+
+}  // namespace framework
