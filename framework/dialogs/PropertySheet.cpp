@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -30,6 +31,7 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* pParentWnd, UINT
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
+    m_pLine = line;
     auto* row = new QHBoxLayout;
     row->addStretch();
     m_pBack = MakeButton(*this, *row, "< &Back", ID_WIZBACK);
@@ -142,6 +144,20 @@ QPushButton* CPropertySheet::Button(int nButton) const {
     }
 }
 
+bool CPropertySheet::CreateChild(QWidget* pParentWnd) {
+    if (m_style != Style::Tabs || !pParentWnd) return false;
+    m_bChild = true;
+    setWindowFlags(Qt::Widget);
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_pBack), static_cast<QWidget*>(m_pNext), static_cast<QWidget*>(m_pFinish),
+          static_cast<QWidget*>(m_pOK), static_cast<QWidget*>(m_pCancel), m_pLine})
+        control->hide();
+    // Enter presses the dialog's default button, not one of ours.
+    m_pOK->setDefault(false);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    return Create(pParentWnd, true);
+}
+
 bool CPropertySheet::OnInitDialog() {
     CDialog::OnInitDialog();
     m_nActive = -1;
@@ -149,7 +165,20 @@ bool CPropertySheet::OnInitDialog() {
     return true;
 }
 
+void CPropertySheet::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_bChild && (key == Qt::Key_Escape || key == Qt::Key_Enter || key == Qt::Key_Return)) {
+        event->ignore();
+        return;
+    }
+    CDialog::keyPressEvent(event);
+}
+
 void CPropertySheet::OnCancel() {
+    if (m_bChild) {
+        if (auto* dialog = qobject_cast<QDialog*>(parentWidget())) dialog->reject();
+        return;
+    }
     if (CPropertyPage* page = GetActivePage(); page && !page->OnQueryCancel()) return;
     if (m_style == Style::Tabs)
         for (CPropertyPage* page : m_pages)
@@ -158,6 +187,10 @@ void CPropertySheet::OnCancel() {
 }
 
 void CPropertySheet::OnOK() {
+    if (m_bChild) {
+        if (auto* dialog = qobject_cast<QDialog*>(parentWidget())) dialog->accept();
+        return;
+    }
     if (m_style != Style::Tabs) return;
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive()) return;
     for (CPropertyPage* page : m_pages)

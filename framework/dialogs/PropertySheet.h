@@ -24,6 +24,13 @@
 // IDOK and IDCANCEL, so a page can reach them with GetSheet()->GetDlgItem(id).
 // A wizard's pages set which buttons can be pressed with SetWizardButtons.
 //
+// Inside another window (CreateChild): the sheet is a child window of a
+// dialog in tab mode, without buttons; the dialog's own buttons end it, and
+// Escape and Enter in a page reach the dialog. The tab order runs from the
+// dialog's controls into the active page. Pages still get OnSetActive and
+// OnKillActive as they are chosen; SetActivePage on each page in turn makes
+// them all at once.
+//
 // Tab mode: choosing a tab leaves the active page (it may refuse) as the
 // wizard buttons do. OK first leaves the active page the same way, then
 // every page that has been shown gets OnOK, and the sheet ends; Cancel asks
@@ -37,6 +44,7 @@
 #include "framework/dialogs/Dialog.h"
 
 class CPropertyPage;
+class QKeyEvent;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -87,12 +95,21 @@ public:
     // disabled or hidden button does nothing. False when nothing happened.
     bool PressButton(int nButton);
 
+    // Makes the sheet a child window of pParentWnd (tab mode only) and
+    // shows its first page.
+    bool CreateChild(QWidget* pParentWnd);
+    bool IsChild() const { return m_bChild; }
+
     // Shows the first page.
     bool OnInitDialog() override;
     // Cancel, Escape and the close box: the active page may refuse.
     void OnCancel() override;
     // OK of tab mode.
     void OnOK() override;
+
+protected:
+    // Inside a dialog, Escape and Enter are the dialog's.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* Button(int nButton) const;
@@ -116,6 +133,8 @@ private:
     QPushButton* m_pNext;
     QPushButton* m_pFinish;
     QPushButton* m_pCancel;
+    QWidget* m_pLine;
+    bool m_bChild = false;
     int m_nStartPage;
     int m_nActive = -1;
 };

@@ -377,6 +377,35 @@ private slots:
         }
     }
 
+    // Inside a dialog: no buttons of its own, every page made at once by
+    // activating them in turn, each told when it becomes active, and
+    // Escape in a page reaching the dialog.
+    void sheetAsAChildOfADialog() {
+        ModalScript script;
+        CDialog dialog(300);
+        TabSheet sheet;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(&sheet);
+        QVERIFY(sheet.CreateChild(&dialog));
+        QVERIFY(sheet.IsChild());
+        QCOMPARE(sheet.parentWidget(), &dialog);
+        QVERIFY(!sheet.isWindow());
+        for (int page = 0; page < sheet.GetPageCount(); ++page) QVERIFY(sheet.SetActivePage(page));
+        QCOMPARE(sheet.first.inits + sheet.second.inits + sheet.third.inits, 3);
+        QCOMPARE(sheet.third.activations, 1);
+        script.runDialog(300, [&](CDialog&) {
+            QVERIFY(!sheet.GetDlgItem(IDOK)->isVisible());
+            QVERIFY(!sheet.GetDlgItem(IDCANCEL)->isVisible());
+            QVERIFY(sheet.SetActivePage(0));
+            QCOMPARE(sheet.first.activations, 3);  // made, then activated in turn, then again
+            QTest::keyClick(sheet.first.GetDlgItem(IDC_VALUE), Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.DoModal(), INT_PTR(IDCANCEL));
+        QVERIFY(script.unexpected().empty());
+        layout->removeWidget(&sheet);
+        sheet.setParent(nullptr);
+    }
+
     // The spin keeps its buddy within range, follows what is typed, and
     // steps faster the longer an arrow is held down.
     void spinStepsItsBuddy() {

@@ -106,6 +106,7 @@ std::string CodedCommands::service(const NFrame& request) {
             model_.clearProgram();
             return status(request);
         case kStore:
+            model_.camTable().store();
             model_.reportAtNextStatus(kReportStored);
             return report(request.entry, kReportStoring);
         case kAutotune:
@@ -118,7 +119,11 @@ std::string CodedCommands::service(const NFrame& request) {
         case kEndParamWrite:
             return status(request);
         default:
-            if (request.opCode >= kCamFirst && request.opCode <= kCamLast) return status(request);
+            if (request.opCode >= kCamFirst && request.opCode <= kCamLast) {
+                if (!model_.camTable().receive(request.opCode, request.data))
+                    return report(request.entry, kErrorArguments);
+                return status(request);
+            }
             return motion(request);
     }
 }

@@ -13,8 +13,9 @@
 //       past the end
 //   servo on/off (69), alarm reset (71), run program (78), set variable
 //       (81), stop (84): their effect, then a status reply
-//   86, 91, 92, the cam steps 123-127 and the catalog's other motion
-//       commands: a status reply
+//   the cam steps 123-127: taken into the cam table (CamTable.h), then a
+//       status reply; error 3 (arguments) for a step out of its form
+//   86, 91, 92 and the catalog's other motion commands: a status reply
 //   any other op-code: error 2 (unknown command code)
 // Every reply carries the request's entry index as its id.
 

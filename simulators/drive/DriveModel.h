@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "simulators/drive/Autotuner.h"
+#include "simulators/drive/CamTable.h"
 #include "simulators/drive/DriveCatalog.h"
 #include "simulators/drive/DriveIdentity.h"
 #include "simulators/drive/NFrame.h"
@@ -131,6 +132,9 @@ public:
     // Lines the drive keeps: bits 21-23 of the configuration word.
     int historyCapacity() const;
 
+    // The cam table received through the cam steps and kept by the store.
+    CamTable& camTable() { return camTable_; }
+
     // The jog while its function is selected: +1 forward, -1 reverse, 0 none.
     int jogDirection() const { return jogDirection_; }
     // How often the absolute encoder set-up (1008) has run.
@@ -159,6 +163,7 @@ private:
     bool needReset_ = false;
     std::optional<std::uint8_t> pendingReport_;
     std::vector<NFrame> program_;
+    CamTable camTable_;
     int jogDirection_ = 0;
     int absoluteEncoderResets_ = 0;
     std::map<int, std::int32_t> variables_;

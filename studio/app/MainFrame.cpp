@@ -152,6 +152,7 @@ CMainFrame::CMainFrame() {
     MapMessage(WM_DRIVE_INFO_REPLY, &CMainFrame::OnDriveInfoReply);
     MapProjectCommands();
     MapProgramCommands();
+    MapCamCommands();
     MapDriveFunctionCommands();
     MapAutotuningCommands();
     MapRuledCommand(ID_VIEW_WORKSPACE, &CMainFrame::OnViewWorkspace);

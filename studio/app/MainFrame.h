@@ -13,6 +13,7 @@
 // MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
 // window layouts), MainFrameParameters.cpp (the parameter transfers),
 // MainFrameProgram.cpp (the program transfers, Run Program and Home),
+// MainFrameCam.cpp (Electronic Cam and Download Cam),
 // MainFrameDriveFunctions.cpp (the drive functions of the Run and
 // Maintenance menus), MainFrameAutotuning.cpp (autotuning),
 // MainFrameReceivers.cpp (the receivers of the drive
@@ -52,6 +53,7 @@
 class CAlarmsDlg;
 class CAutotuningDlg;
 class CAutotuningSetupDlg;
+class CCamDoc;
 class CCamFrame;
 class CChartsFrame;
 class CChartsView;
@@ -176,6 +178,7 @@ public:
     // Shows a hidden program (parameters) window and hides a shown one.
     void OnViewProgram();
     void OnViewParameters();
+    void OnCamList();
     // The window layouts: 1 project screen, 2 program edit screen, 3 user
     // screen, anything else the default (the project screen when both the
     // program and the parameters windows exist).
@@ -261,6 +264,17 @@ public:
     void OnHome();
     void OnViewChart();
     void OnPrintProgram();
+
+    // --- Electronic cam (MainFrameCam.cpp) ---------------------------------------------------
+    // The project's cam document; null without one.
+    CCamDoc* GetCamDoc() const;
+    // The Electronic Cam dialog, modal.
+    void OnElectronicCam();
+    // Download Cam: the profiles marked for download, checked against the
+    // drive's limits (a message when they break them), queued whole with the
+    // store command and sent one frame per reply under the progress window.
+    void DownloadCam();
+    void QueueCamDownload();
 
     // --- Drive functions -----------------------------------------------------------------
     // Refused while the servo is on; otherwise function 1005 selected, which
@@ -558,6 +572,12 @@ private:
     void AfterUploadStatusReply();
     void TakeProgramEntry(const ProgramEntry& entry);
     void EndProgramUpload();
+    // The cam commands and the continuation of Download Cam.
+    void MapCamCommands();
+    LRESULT OnCamDownloadNext(WPARAM, LPARAM);
+    // A download that stops: nothing more of it is sent (the store neither),
+    // and the transfer is over.
+    void StopCamDownload();
     // The commands and the continuation of the drive functions.
     void MapDriveFunctionCommands();
     LRESULT OnResetDefaultsDone(WPARAM, LPARAM);

@@ -1,5 +1,5 @@
 // The main frame's work modes and the arrangement of the project's windows:
-// the mode commands, the Program and Parameters toggles, and the project,
+// the mode commands, the Program, Parameters and Cam List toggles, and the project,
 // program edit and user screens.
 
 #include <QMdiSubWindow>
@@ -50,6 +50,7 @@ void CMainFrame::MapProjectCommands() {
     MapRuledCommand(ID_MODE_SEQUENTIAL, &CMainFrame::OnModeSequential);
     MapRuledCommand(ID_VIEW_PROGRAM, &CMainFrame::OnViewProgram);
     MapRuledCommand(ID_VIEW_PARAMETERS, &CMainFrame::OnViewParameters);
+    MapRuledCommand(ID_VIEW_CAM_LIST, &CMainFrame::OnCamList);
     MapRuledCommand(ID_SCREEN_PROJECT, &CMainFrame::OnProjectScreen);
     MapRuledCommand(ID_SCREEN_PROGRAM_EDIT, &CMainFrame::OnEditScreen);
     MapRuledCommand(ID_SCREEN_USER, &CMainFrame::OnUserScreen);
@@ -80,6 +81,10 @@ void CMainFrame::OnViewProgram() {
 
 void CMainFrame::OnViewParameters() {
     Toggle(m_pParametersFrame);
+}
+
+void CMainFrame::OnCamList() {
+    Toggle(m_pCamFrame);
 }
 
 // --- Screens ------------------------------------------------------------------------------

@@ -2,8 +2,6 @@
 
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
-#include "studio/documents/CamSections.h"
-#include "studio/documents/KeptSections.h"
 #include "studio/support/Conversions.h"
 
 namespace profile = platform::profile;
@@ -59,14 +57,5 @@ ProjectFileVerdict CheckProjectFile(const std::filesystem::path& file, const QSt
             "version %0.2f.",
             "\nClose and open the software again and select the suitable drive version.",
             {Version(number), Version(catalog)});
-    // The cam sections are written back as they were read: a line that
-    // could not be would make every save of the project fail or change it.
-    if (const std::optional<UnkeptLine> unkept = FindUnkeptLine(file, IsCamSection)) {
-        QString line = QString::fromStdString(unkept->line);
-        line.replace(QChar(0), QStringLiteral("\\0"));
-        return Refuse("The file %s holds a line in section [%s] that cannot be saved again:\n%s",
-                      "\nCorrect the line and open the file again.",
-                      {QString::fromStdString(file.string()), QString::fromStdString(unkept->section), line});
-    }
     return {};
 }

@@ -5,8 +5,7 @@
 // section, or cut short before its [GENERAL] section, which every save
 // writes after the documents' sections) or whose recorded drive version
 // (Build, three digits in hundredths) is older than 2.91, newer than 3.26
-// or newer than the catalog the program was started with, is refused, and
-// so is a file with a cam line that could not be saved again as it stands.
+// or newer than the catalog the program was started with, is refused.
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,34 @@
 #pragma once
 
-// The cam list's view; it comes with the document editors.
+// The Cam List: one row per cam profile with its number, a check box that
+// marks it for download and its size (its point steps), below a row with
+// the total size of the marked profiles, which is what Download Cam sends.
+// Ticking a box marks the profile; a double click on a profile opens the
+// Electronic Cam dialog on it.
+//
+// GUI thread only.
 
 #include "framework/doc/View.h"
 
-class CCamView : public CView {};
+class CCamDoc;
+class CGridCtrl;
+
+class CCamView : public CView {
+public:
+    CCamView();
+
+    CCamDoc* GetCamDoc() const;
+    CGridCtrl* GetGrid() const { return m_grid; }
+    int GetDownloadTotal() const { return m_nDownloadTotal; }
+
+    // Refills the grid from the document.
+    void OnUpdate(CView* pSender, LPARAM lHint, void* pHint) override;
+
+private:
+    void OnAfterEdit(int nRow, int nCol);
+    void OnDblClick();
+    void ShowTotal();
+
+    CGridCtrl* m_grid;
+    int m_nDownloadTotal = 0;
+};

@@ -65,7 +65,7 @@ QString Text(const fs::path& file) {
 }
 
 // The golden project: every parameter of the newest catalog, a program, a
-// cam profile the program keeps as it is, a user screen.
+// cam profile, a user screen.
 QByteArray Golden() {
     return FileBytes(fs::path(KIVO_FIXTURES) / "project-326.KDR");
 }
@@ -275,16 +275,6 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
-        // Cam lines a save could not write back as they stand.
-        const QString unkept = "that cannot be saved again:";
-        QTest::newRow("cam line read as a key")
-            << QByteArray(golden).replace("[ECAM]\r\n", "[ECAM]\r\n[Note=see manual\r\n")
-            << "holds a line in section [ECAM] " + unkept + "\n[Note=see manual";
-        QTest::newRow("NUL in a cam line")
-            << QByteArray(golden).replace("Points1=0,1,2", QByteArray("Points1=0,1\0,2", 15))
-            << "[Profile_1] " + unkept + "\nPoints1=0,1\\0,2";
-        QTest::newRow("cam line without a value")
-            << QByteArray(golden).replace("Download=TRUE", "Download") << unkept + "\nDownload";
         QTest::newRow("not a project") << QByteArray(
                                               "\x7F"
                                               "ELF\x02\x01\x01\x00\x00\x00",

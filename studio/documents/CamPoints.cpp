@@ -1,0 +1,123 @@
+#include "studio/documents/CamPoints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "studio/documents/CamSegment.h"
+
+namespace {
+
+// The value of pi the drive's tables have always been computed with; a more
+// precise one would change stored tables.
+constexpr long double kPi = 3.1415926535L;
+
+bool InInt32(long double value) {
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+bool IsDifference(int64_t difference) {
+    return difference >= kCamMinDifference && difference <= kCamMaxDifference;
+}
+
+// Point i of a computed shape, in extended precision; the caller checks
+// its range.
+template <CamShape Shape>
+long double ShapePoint(int i, const CCamSegment& s, long double width, long double rise, double slope) {
+    const long double start = s.m_nSlaveStart;
+    // The master offset is an integer product, as the drive's own tables have it.
+    const long double m = static_cast<long double>(static_cast<int64_t>(s.m_nMasterStep) * i);
+    if constexpr (Shape == CamShape::StraightLine)
+        return std::floor(static_cast<double>(static_cast<long double>(s.m_nMasterStep) * i * slope + start));
+    else if constexpr (Shape == CamShape::SinHalf)
+        return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 +
+                          start);
+    else if constexpr (Shape == CamShape::SinRise)
+        return std::trunc(std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + start);
+    else
+        return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise +
+                          start);
+}
+
+// Points 0 to n - 2 of a computed shape; false when one is beyond 32 bits.
+template <CamShape Shape>
+bool ComputePoints(CCamSegment& segment, int n, long double width, long double rise, double slope) {
+    bool fits = true;
+    for (int i = 0; i + 1 < n; ++i) {
+        const long double value = ShapePoint<Shape>(i, segment, width, rise, slope);
+        const bool in = InInt32(value);
+        fits = fits && in;
+        segment.m_nPoints[static_cast<size_t>(i)] = in ? static_cast<int32_t>(value) : 0;
+    }
+    return fits;
+}
+
+// The shape's points 0 to n - 2; an array takes the given points, other
+// names keep theirs.
+bool ShapePoints(CamShape shape, CCamSegment& segment, int n, const int32_t* given, long double width,
+                 long double rise, double slope) {
+    switch (shape) {
+        case CamShape::StraightLine:
+            return ComputePoints<CamShape::StraightLine>(segment, n, width, rise, slope);
+        case CamShape::SinHalf:
+            return ComputePoints<CamShape::SinHalf>(segment, n, width, rise, slope);
+        case CamShape::SinRise:
+            return ComputePoints<CamShape::SinRise>(segment, n, width, rise, slope);
+        case CamShape::SinFall:
+            return ComputePoints<CamShape::SinFall>(segment, n, width, rise, slope);
+        case CamShape::Array:
+            if (given) std::copy(given, given + n - 1, segment.m_nPoints.begin());
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool DifferencesFit(const CCamSegment& segment) {
+    for (int i = 1; i < segment.m_nPointCount; ++i)
+        if (!IsDifference(int64_t{segment.m_nPoints[static_cast<size_t>(i)]} -
+                          segment.m_nPoints[static_cast<size_t>(i - 1)]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+CamShape CamShapeOf(const QString& name) {
+    for (int i = 0; i < kCamShapeCount; ++i)
+        if (name.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
+            return static_cast<CamShape>(i);
+    return CamShape::Other;
+}
+
+int64_t CamPointCount(int64_t width, int64_t step) {
+    if (step == 0) return 1;
+    return width / step + 1 + (width % step != 0 ? 1 : 0);
+}
+
+bool GenerateSegmentPoints(CCamSegment& segment, const int32_t* given) {
+    const int64_t width = int64_t{segment.m_nMasterEnd} - segment.m_nMasterStart;
+    const int64_t count = CamPointCount(width, segment.m_nMasterStep);
+    // A table that cannot be made leaves the old one alone.
+    if (width <= 0 || count < 1 || count > kCamMaxPoints) return false;
+    const int n = static_cast<int>(count);
+    const int64_t rise = int64_t{segment.m_nSlaveEnd} - segment.m_nSlaveStart;
+    const double slope = static_cast<double>(static_cast<long double>(rise) / width);
+    const bool fits = ShapePoints(CamShapeOf(segment.m_strCurveShape), segment, n, given, width, rise, slope);
+    segment.m_nPointCount = n;
+    segment.m_nPoints[static_cast<size_t>(n - 1)] = segment.m_nSlaveEnd;
+    for (size_t i = static_cast<size_t>(n); i < segment.m_nPoints.size(); ++i) segment.m_nPoints[i] = 0;
+    return fits && DifferencesFit(segment);
+}
+
+QString CamSegmentFault(const CCamSegment& segment) {
+    const int64_t width = int64_t{segment.m_nMasterEnd} - segment.m_nMasterStart;
+    if (width <= 0) return QStringLiteral("its master end is not above its master start");
+    if (segment.m_nMasterStep < 1 || segment.m_nMasterStep > kCamMaxStep)
+        return QStringLiteral("its master step is outside 1 to 65535");
+    if (CamPointCount(width, segment.m_nMasterStep) > kCamMaxPoints)
+        return QStringLiteral("it has more than 256 points");
+    if (!DifferencesFit(segment))
+        return QStringLiteral("two neighbouring points differ by more than -32,768 to 32,767");
+    return {};
+}

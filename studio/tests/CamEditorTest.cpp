@@ -1,0 +1,417 @@
+// The electronic cam editors offscreen, through the menus: the Electronic
+// Cam dialog's profile list, the segment editor with its propagation,
+// insert and delete, the curve shape dialog with its checks and array
+// import, the data list, cam profile files, and the Cam List window.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "framework/grid/GridCtrl.h"
+#include "framework/modal/ModalScript.h"
+#include "studio/Resource.h"
+#include "studio/app/MainFrame.h"
+#include "studio/app/PVLApp.h"
+#include "studio/documents/CamDoc.h"
+#include "studio/documents/CamFrame.h"
+#include "studio/documents/CamPoints.h"
+#include "studio/documents/CamView.h"
+#include "studio/documents/CurveShapeDlg.h"
+#include "studio/documents/DocumentResource.h"
+#include "studio/documents/ElectronicCamDlg.h"
+#include "studio/support/MessageBeep.h"
+#include "studio/tests/StudioTestApp.h"
+#include "testing/TestRoot.h"
+
+namespace fs = std::filesystem;
+using framework::ModalScript;
+using studiotest::TypeInCell;
+
+namespace {
+
+QString Text(const fs::path& file) {
+    return QString::fromStdString(file.string());
+}
+
+// The shape's index in the curve shape dialog's list.
+int ShapeIndex(const char* name) {
+    for (int i = 0; i < kCamShapeCount; ++i)
+        if (QString(kCamShapeNames[i]) == name) return i;
+    return -1;
+}
+
+}  // namespace
+
+class CamEditorTest : public QObject {
+    Q_OBJECT
+
+private:
+    CPVLApp app;
+    CMainFrame* frame = nullptr;
+    ModalScript* script = nullptr;  // the script of the dialog that is open
+
+    CCamDoc& Doc() { return *frame->GetCamDoc(); }
+    CCamView& List() { return *dynamic_cast<CCamView*>(frame->m_pCamFrame->GetActiveView()); }
+    static CElectronicCamDlg& Cam(CDialog& dlg) { return dynamic_cast<CElectronicCamDlg&>(dlg); }
+    static CCamPositionSettingPage& Editor(CElectronicCamDlg& dlg) {
+        return dlg.m_sheet.m_pagePositionSetting;
+    }
+    static CGridCtrl& Segments(CElectronicCamDlg& dlg) { return *Editor(dlg).GetGrid(); }
+
+    void AddProfile(CElectronicCamDlg& dlg, const QString& number) {
+        dlg.GetNumberEdit()->setText(number);
+        QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CAM_ADD_PROFILE)), Qt::LeftButton);
+    }
+    // Types the row's ends and step and picks `shape` in the curve shape dialog.
+    void DefineRow(CElectronicCamDlg& dlg, int row, int masterEnd, int slaveEnd, int step,
+                   const char* shape) {
+        QVERIFY(TypeInCell(&Segments(dlg), row, CAM_COL_MASTER_END, QString::number(masterEnd)));
+        QVERIFY(TypeInCell(&Segments(dlg), row, CAM_COL_SLAVE_END, QString::number(slaveEnd)));
+        QVERIFY(TypeInCell(&Segments(dlg), row, CAM_COL_MASTER_STEP, QString::number(step)));
+        script->runDialog(IDD_CURVE_SHAPE, [shape](CDialog& curve) {
+            dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo()->setCurrentIndex(ShapeIndex(shape));
+            curve.OnOK();
+        });
+        Editor(dlg).OpenCurveShape(row);
+    }
+    // The Electronic Cam command with `callback` on the open dialog.
+    void RunCam(std::function<void(CElectronicCamDlg&)> callback) {
+        ModalScript modal;
+        script = &modal;
+        modal.runDialog(IDD_ELECTRONIC_CAM, [&](CDialog& dlg) {
+            callback(Cam(dlg));
+            dlg.EndDialog(IDOK);
+        });
+        frame->UpdateCmdUI();
+        QVERIFY(frame->GetCommandAction(ID_ELECTRONIC_CAM)->isEnabled());
+        frame->GetCommandAction(ID_ELECTRONIC_CAM)->trigger();
+        QVERIFY(modal.unexpected().empty());
+        QCOMPARE(modal.pendingAnswers(), std::size_t{0});
+        script = nullptr;
+    }
+    void NewProject() {
+        ModalScript modal;
+        QVERIFY(app.NewProject());
+        QVERIFY(modal.unexpected().empty());
+    }
+    std::vector<int> Numbers() {
+        std::vector<int> numbers;
+        for (const auto& profile : Doc().m_arrProfiles) numbers.push_back(profile->m_nNumber);
+        return numbers;
+    }
+
+private slots:
+    void initTestCase() {
+        frame = studiotest::StartAtNewestVersion(app);
+        QVERIFY(frame);
+    }
+
+    void init() { NewProject(); }
+
+    void cleanup() {
+        frame->SetProjectModified(false);
+        app.CloseProject();
+    }
+
+    // Profiles are added by number into the sorted list; bad numbers are
+    // refused; an empty document shows the Flow Chart with the sheet off.
+    void profileListAddsAndDeletes() {
+        RunCam([this](CElectronicCamDlg& dlg) {
+            QCOMPARE(dlg.m_sheet.GetActiveIndex(), int(CCamPropertySheet::PAGE_FLOW_CHART));
+            QVERIFY(!dlg.m_sheet.isEnabled());
+            QVERIFY(!dlg.GetDlgItem(IDC_CAM_DELETE_PROFILE)->isEnabled());
+            AddProfile(dlg, "12");
+            QVERIFY(dlg.m_sheet.isEnabled());
+            AddProfile(dlg, "3");
+            AddProfile(dlg, "007");
+            QCOMPARE(Numbers(), (std::vector<int>{3, 7, 12}));
+            CGridCtrl& list = *dlg.GetProfileList();
+            QCOMPARE(list.GetTextMatrix(2, 0), QString("7"));
+            QCOMPARE(list.GetRow(), 2);
+            QCOMPARE(dlg.m_pProfile->m_nNumber, 7);
+            QVERIFY(dlg.GetNumberEdit()->text().isEmpty());
+            for (const char* bad : {"7", "0", "257", "x"}) {
+                script->answerMessageBox(IDOK);
+                AddProfile(dlg, bad);
+                QCOMPARE(script->shown().back().text, QString("Invalid profile number"));
+            }
+            QCOMPARE(dlg.GetNumberEdit()->text(), QString("0"));  // "x" reads as 0
+            QCOMPARE(Numbers(), (std::vector<int>{3, 7, 12}));
+            // Deleting asks; No keeps the profile.
+            script->answerMessageBox(IDNO).answerMessageBox(IDYES);
+            QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CAM_DELETE_PROFILE)),
+                              Qt::LeftButton);
+            QCOMPARE(Numbers(), (std::vector<int>{3, 7, 12}));
+            QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CAM_DELETE_PROFILE)),
+                              Qt::LeftButton);
+            QCOMPARE(script->shown().back().text, QString("Are you sure you want to delete profile 7 ?"));
+            QCOMPARE(Numbers(), (std::vector<int>{3, 12}));
+            for (int i = 0; i < 2; ++i) {
+                script->answerMessageBox(IDYES);
+                dlg.OnDeleteProfile();
+            }
+            QVERIFY(Doc().m_arrProfiles.empty());
+            QCOMPARE(dlg.m_sheet.GetActiveIndex(), int(CCamPropertySheet::PAGE_FLOW_CHART));
+            QVERIFY(!dlg.m_sheet.isEnabled());
+        });
+        QVERIFY(frame->IsProjectModified());
+    }
+
+    // Segments typed and shaped; a change carried on to the next segment;
+    // the checks refuse with their messages; delete closes the gap.
+    void segmentEditorKeepsTheProfileContinuous() {
+        RunCam([this](CElectronicCamDlg& dlg) {
+            AddProfile(dlg, "5");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            CGridCtrl& grid = Segments(dlg);
+            DefineRow(dlg, 1, 1000, 500, 100, "Straight Line");
+            const CCamProfile& profile = *dlg.m_pProfile;
+            QCOMPARE(profile.SegmentCount(), 1);
+            QCOMPARE(profile.Segment(0)->m_nPointCount, 11);
+            QCOMPARE(dlg.GetProfileList()->GetTextMatrix(1, 2), QString("10"));
+            QCOMPARE(grid.GetRows(), 3);
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_MASTER_START), QString("1000"));
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_SLAVE_START), QString("500"));
+            DefineRow(dlg, 2, 1500, 1000, 100, "sin(0 to 90)");
+            QCOMPARE(profile.Size(), 15);
+
+            // Row 1 ends later: row 2 keeps its width and moves on.
+            QVERIFY(TypeInCell(&grid, 1, CAM_COL_MASTER_END, "2000"));
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_MASTER_START), QString("2000"));
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_MASTER_END), QString("2500"));
+            QCOMPARE(profile.Segment(1)->m_nMasterStart, 2000);
+            QCOMPARE(profile.Segment(1)->m_nMasterEnd, 2500);
+            QCOMPARE(grid.GetTextMatrix(3, CAM_COL_MASTER_START), QString("2500"));
+            QCOMPARE(profile.Size(), 25);
+            // A new slave end recomputes row 2 from it.
+            QVERIFY(TypeInCell(&grid, 1, CAM_COL_SLAVE_END, "600"));
+            QCOMPARE(profile.Segment(1)->m_nSlaveStart, 600);
+            QCOMPARE(profile.Segment(1)->m_nPoints[0], 600);
+            // Refused: the next segment would step too far (C6), no integer (C1).
+            const int beeps = MessageBeepCount();
+            script->answerMessageBox(IDOK);
+            QVERIFY(!TypeInCell(&grid, 1, CAM_COL_SLAVE_END, "-200000"));
+            QVERIFY(script->shown().back().text.startsWith("The change is forbidden"));
+            QVERIFY(!TypeInCell(&grid, 1, CAM_COL_MASTER_STEP, "ten"));
+            QCOMPARE(MessageBeepCount(), beeps + 2);
+            QCOMPARE(grid.GetTextMatrix(1, CAM_COL_SLAVE_END), QString("600"));
+            QCOMPARE(profile.Segment(0)->m_nSlaveEnd, 600);
+
+            // The data list shows both segments.
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_DATA_LIST);
+            CGridCtrl& table = *dlg.m_sheet.m_pageDataList.GetSegmentTable();
+            QCOMPARE(table.GetRows(), 3);
+            QCOMPARE(table.GetTextMatrix(1, 3), QString("20"));
+            QCOMPARE(table.GetTextMatrix(2, 3), QString("5"));
+            QCOMPARE(table.GetTextMatrix(2, 4), QString("25"));
+            QCOMPARE(dlg.m_sheet.m_pageDataList.GetPointTable()->GetTextMatrix(1, 1), QString("0"));
+
+            // Deleting row 1: the second segment takes its start.
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            grid.SetRow(1);
+            Editor(dlg).OnDeleteSegment();
+            QCOMPARE(profile.SegmentCount(), 1);
+            const CCamSegment& left = *profile.Segment(0);
+            QCOMPARE(left.m_nMasterStart, 0);
+            QCOMPARE(left.m_nMasterEnd, 500);
+            QCOMPARE(left.m_nSlaveStart, 0);
+            QCOMPARE(left.m_nSlaveEnd, 1000);
+            QCOMPARE(left.m_strCurveShape, QString("sin(0 to 90)"));
+            QCOMPARE(grid.GetRows(), 3);
+            QCOMPARE(grid.GetTextMatrix(1, CAM_COL_MASTER_END), QString("500"));
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_MASTER_START), QString("500"));
+            QCOMPARE(dlg.GetProfileList()->GetTextMatrix(1, 2), QString("5"));
+        });
+    }
+
+    // Insert Segment makes a row before the current one; shaping it moves
+    // the old segment on and recomputes it from the new slave end.
+    void insertSegmentBeforeARow() {
+        RunCam([this](CElectronicCamDlg& dlg) {
+            AddProfile(dlg, "1");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            CGridCtrl& grid = Segments(dlg);
+            DefineRow(dlg, 1, 1000, 100, 100, "Straight Line");
+            DefineRow(dlg, 2, 2000, 300, 100, "Straight Line");
+            grid.SetRow(2);
+            Editor(dlg).OnInsertSegment();
+            QCOMPARE(grid.GetRows(), 5);
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_MASTER_START), QString("1000"));
+            QVERIFY(grid.GetTextMatrix(2, CAM_COL_CURVE_SHAPE).isEmpty());
+            QCOMPARE(grid.GetTextMatrix(3, CAM_COL_NUMBER), QString("3"));
+            DefineRow(dlg, 2, 1500, 200, 100, "Straight Line");
+            const CCamProfile& profile = *dlg.m_pProfile;
+            QCOMPARE(profile.SegmentCount(), 3);
+            QCOMPARE(profile.Segment(2)->m_nMasterStart, 1500);
+            QCOMPARE(profile.Segment(2)->m_nMasterEnd, 2500);
+            QCOMPARE(profile.Segment(2)->m_nSlaveStart, 200);
+            QCOMPARE(profile.Segment(2)->m_nPoints[1], 210);
+        });
+    }
+
+    // The curve shape dialog's checks, and arrays typed and imported.
+    void curveShapeChecksAndImport() {
+        const fs::path csv = kivo::testing::testRoot() / "array.CSV";
+        studiotest::WriteFileBytes(csv, "1,0\r\n2,150\r\n,12\r\n4,300\r\n");
+        fs::permissions(csv, fs::perms::owner_read, fs::perm_options::replace);
+        RunCam([this, &csv](CElectronicCamDlg& dlg) {
+            AddProfile(dlg, "2");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            CGridCtrl& grid = Segments(dlg);
+            QVERIFY(TypeInCell(&grid, 1, CAM_COL_MASTER_END, "300"));
+            QVERIFY(TypeInCell(&grid, 1, CAM_COL_SLAVE_END, "300"));
+            QVERIFY(TypeInCell(&grid, 1, CAM_COL_MASTER_STEP, "100"));
+            script->runDialog(IDD_CURVE_SHAPE, [this, &csv](CDialog& dialog) {
+                auto& curve = dynamic_cast<CCurveShapeDlg&>(dialog);
+                curve.GetShapeCombo()->setCurrentIndex(ShapeIndex("Array"));
+                CGridCtrl& points = *curve.GetPointGrid();
+                QCOMPARE(points.GetRows(), 5);
+                QCOMPARE(points.GetTextMatrix(1, 1), QString("0"));
+                QCOMPARE(points.GetTextMatrix(4, 1), QString("300"));
+                // The first value must be the slave start.
+                points.SetTextMatrix(1, 1, "5");
+                script->answerMessageBox(IDOK);
+                curve.OnOK();
+                QVERIFY(script->shown().back().text.startsWith("Either the start or the end array"));
+                points.SetTextMatrix(1, 1, "0");
+                points.SetTextMatrix(2, 1, "40000");
+                script->answerMessageBox(IDOK);
+                curve.OnOK();
+                QCOMPARE(
+                    script->shown().back().text,
+                    QString("The difference between positions 1 and 2 is out of range (-32,768 to 32,767)"));
+                QCOMPARE(points.GetRow(), 2);
+                points.SetTextMatrix(2, 1, "1x");
+                script->answerMessageBox(IDOK);
+                curve.OnOK();
+                QCOMPARE(script->shown().back().text, QString("Invalid number."));
+                // Imported from a file that may only be read.
+                script->answerFileDialog(Text(csv));
+                curve.OnImport();
+                QCOMPARE(points.GetTextMatrix(2, 1), QString("150"));
+                QCOMPARE(points.GetTextMatrix(3, 1), QString("0"));
+                QCOMPARE(points.GetTextMatrix(4, 1), QString("300"));
+                curve.OnOK();
+            });
+            Editor(dlg).OpenCurveShape(1);
+            const CCamSegment& array = *dlg.m_pProfile->Segment(0);
+            QCOMPARE(array.m_strCurveShape, QString("Array"));
+            QCOMPARE(std::vector<int>(array.m_nPoints.begin(), array.m_nPoints.begin() + 4),
+                     (std::vector<int>{0, 150, 0, 300}));
+            // An array's master positions stay as they are.
+            script->answerMessageBox(IDOK);
+            QVERIFY(!TypeInCell(&grid, 1, CAM_COL_MASTER_END, "400"));
+            QCOMPARE(script->shown().back().text,
+                     QString("This attribute can't be changed for the Array type segment"));
+        });
+    }
+
+    // A profile saved as a file and opened into another profile: the same
+    // segments, the other profile's number and download flag kept.
+    void profileFileIntoAnotherProfile() {
+        const fs::path file = kivo::testing::testRoot() / "shape.KCP";
+        RunCam([this, &file](CElectronicCamDlg& dlg) {
+            AddProfile(dlg, "4");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            DefineRow(dlg, 1, 1000, 500, 100, "sin(-90 to 90)");
+            DefineRow(dlg, 2, 1300, 400, 100, "Straight Line");
+            script->answerFileDialog(Text(file));
+            QTest::mouseClick(qobject_cast<QPushButton*>(Editor(dlg).GetDlgItem(IDC_CAM_SAVE_PROFILE)),
+                              Qt::LeftButton);
+            AddProfile(dlg, "9");
+            Doc().m_arrProfiles[1]->m_bDownload = false;
+            script->answerFileDialog(Text(file));
+            QTest::mouseClick(qobject_cast<QPushButton*>(Editor(dlg).GetDlgItem(IDC_CAM_OPEN_PROFILE)),
+                              Qt::LeftButton);
+            const CCamProfile& from = *Doc().m_arrProfiles[0];
+            const CCamProfile& into = *Doc().m_arrProfiles[1];
+            QCOMPARE(into.m_nNumber, 9);
+            QVERIFY(!into.m_bDownload);
+            QCOMPARE(into.SegmentCount(), 2);
+            QCOMPARE(into.m_nTotalPoints, from.m_nTotalPoints);
+            for (int i = 0; i < 2; ++i) QVERIFY(into.Segment(i)->m_nPoints == from.Segment(i)->m_nPoints);
+            QCOMPARE(Segments(dlg).GetTextMatrix(2, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
+            // Opening onto segments asks first.
+            script->answerFileDialog(Text(file)).answerMessageBox(IDNO);
+            Editor(dlg).OnOpenProfile();
+            QCOMPARE(script->shown().back().text,
+                     QString("The current profile setting is going to be deleted.\nContinue ? "));
+        });
+    }
+
+    // The Cam List: totals of the marked profiles, ticks, the double click
+    // and the window's toggle.
+    void camListTotalsAndDoubleClick() {
+        for (auto [number, points] : {std::pair{1, 11}, std::pair{2, 21}}) {
+            auto profile = std::make_unique<CCamProfile>();
+            auto segment = std::make_unique<CCamSegment>();
+            segment->m_nMasterEnd = (points - 1) * 10;
+            segment->m_nSlaveEnd = 10;
+            segment->m_nMasterStep = 10;
+            segment->m_strCurveShape = "Straight Line";
+            QVERIFY(GenerateSegmentPoints(*segment, nullptr));
+            profile->m_nTotalPoints = segment->m_nPointCount;
+            profile->m_arrSegments.push_back(std::move(segment));
+            profile->m_bDownload = number == 1;
+            Doc().InsertProfileSorted(number, 0, std::move(profile));
+        }
+        Doc().UpdateAllViews(nullptr);
+        CGridCtrl& grid = *List().GetGrid();
+        QCOMPARE(grid.GetRows(), 4);
+        QCOMPARE(grid.GetTextMatrix(0, 2), QString("10"));
+        QCOMPARE(grid.GetTextMatrix(3, 2), QString("20"));
+        auto tick = [&grid](int row) {
+            grid.SetRow(row);
+            grid.SetCol(1);
+            QTest::keyClick(grid.focusProxy() ? grid.focusProxy() : &grid, Qt::Key_Space);
+        };
+        frame->m_pCamFrame->ActivateFrame(SW_SHOWNORMAL);
+        tick(3);
+        QCOMPARE(grid.GetTextMatrix(0, 2), QString("30"));
+        QVERIFY(Doc().m_arrProfiles[1]->m_bDownload);
+        tick(2);
+        QCOMPARE(grid.GetTextMatrix(0, 2), QString("20"));
+        QVERIFY(!Doc().m_arrProfiles[0]->m_bDownload);
+
+        // A double click on profile 2's row opens the dialog on it.
+        ModalScript modal;
+        int selected = 0;
+        modal.runDialog(IDD_ELECTRONIC_CAM, [&selected](CDialog& dlg) {
+            selected = Cam(dlg).m_pProfile ? Cam(dlg).m_pProfile->m_nNumber : 0;
+            QCOMPARE(Cam(dlg).GetProfileList()->GetRow(), 2);
+            dlg.EndDialog(IDOK);
+        });
+        grid.SetRow(3);
+        emit grid.DblClick();
+        QCOMPARE(selected, 2);
+        QCOMPARE(grid.GetRow(), 3);
+        grid.SetRow(1);
+        emit grid.DblClick();
+        QVERIFY(modal.unexpected().empty());
+        QCOMPARE(modal.shown().size(), std::size_t{1});
+
+        // The Cam List command hides and shows the window, with a check mark.
+        frame->UpdateCmdUI();
+        frame->GetCommandAction(ID_VIEW_CAM_LIST)->trigger();
+        QVERIFY(!frame->m_pCamFrame->isVisible());
+        frame->UpdateCmdUI();
+        frame->GetCommandAction(ID_VIEW_CAM_LIST)->trigger();
+        QVERIFY(frame->m_pCamFrame->isVisible());
+        frame->UpdateCmdUI();
+        QVERIFY(frame->GetCommandAction(ID_VIEW_CAM_LIST)->isChecked());
+        QCOMPARE(grid.GetRows(), 4);
+    }
+
+    void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
+};
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    CamEditorTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CamEditorTest.moc"
