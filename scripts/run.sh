@@ -4,7 +4,8 @@
 # starts KivoStudio; the simulator ends with it. KivoStudio registers the
 # translation control beside it by itself when it starts. The middleware
 # server of this build is installed for the user (its clients start it when
-# they need it).
+# they need it), and the network tool QF-Net registers its file types and its
+# automation object.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -26,6 +27,7 @@ fi
 cmake --build "$build" -j "$(nproc)"
 
 "$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
+QT_QPA_PLATFORM=offscreen "$build/bin/qfnet" -regserver || echo "run.sh: QF-Net could not be registered" >&2
 
 # KivoStudio's writable program folder, found the way the program finds it.
 if [[ -n ${KIVO_HOME:-} ]]; then home=$KIVO_HOME

@@ -10,16 +10,19 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cstring>
 
 #include "framework/app/WinApp.h"
 #include "framework/command/CommandIds.h"
+#include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/FindReplaceDialog.h"
 #include "framework/dialogs/FontDialog.h"
 #include "framework/doc/Archive.h"
 #include "framework/doc/DocTemplate.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/EditView.h"
+#include "framework/doc/FormView.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/modal/ModalScript.h"
@@ -87,6 +90,23 @@ public:
     TestFrame& Frame() { return *dynamic_cast<TestFrame*>(m_pMainWnd); }
     TestView& View() { return *dynamic_cast<TestView*>(Frame().GetActiveView()); }
     TestDoc& Doc() { return *dynamic_cast<TestDoc*>(Frame().GetActiveDocument()); }
+};
+
+constexpr int IDC_GAIN = 1001;
+
+// A form with one edit whose member goes into it at the initial update.
+class TestForm : public CFormView {
+public:
+    TestForm() : CFormView(200) {
+        auto* layout = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        edit->setMinimumWidth(300);
+        SetDlgCtrlID(edit, IDC_GAIN);
+        layout->addWidget(edit);
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_GAIN, gain); }
+    QLineEdit* edit;
+    int gain = 42;
 };
 
 }  // namespace
@@ -303,6 +323,15 @@ private slots:
         CCommandLineInfo none;
         none.ParseArguments({});
         QCOMPARE(none.m_nShellCommand, CCommandLineInfo::FileNew);
+    }
+
+    void formViewFillsItsControlsAndTellsItsSize() {
+        TestForm form;
+        QCOMPARE(form.GetTemplateId(), UINT(200));
+        QVERIFY(form.GetTotalSize().width() >= 300);
+        form.OnInitialUpdate();
+        QCOMPARE(form.edit->text(), QString("42"));
+        QCOMPARE(form.GetDlgItem(IDC_GAIN), form.edit);
     }
 
     void placementRoundTrips() {

@@ -18,6 +18,16 @@ constexpr uint16_t kEcho = 0xF000;
 constexpr uint16_t kFill = 0xF001;
 constexpr std::size_t kFillMax = 65528;
 
+constexpr uint16_t kCmdNodeTable = 84;
+constexpr uint16_t kStructNodeRequest = 206;
+constexpr uint16_t kStructNodeTable = 211;
+constexpr std::size_t kIdentityBanksAt = 17;
+constexpr std::size_t kNodeCountAt = 41;
+constexpr std::size_t kNodeEntriesAt = 42;
+constexpr std::size_t kNodeEntrySize = 6;
+// The host number of a node in an Ethernet unit's node table.
+constexpr int kHostOffset = 100;
+
 bool isTestCommand(uint16_t command) {
     return command == kEcho || command == kFill;
 }
@@ -61,6 +71,14 @@ std::string reportedConfig(const Target& t) {
     return config;
 }
 
+// The expansion memory banks a PLC reports: the MX series counts the
+// banks of its own EM area.
+int banksOf(const Target& t) {
+    constexpr int kMxBanks = 2;
+    return t.plc.device && t.plc.device->family == devices::Family::MxSeries ? kMxBanks
+                                                                             : t.plc.expansionBanks;
+}
+
 Reply identifyPlc(Target& t) {
     std::vector<uint8_t> data(24, 0);
     plc::putWord(data, 0, t.plc.device ? t.plc.device->code : 255);
@@ -69,6 +87,7 @@ Reply identifyPlc(Target& t) {
         const devices::MemoryArea* dm = devices::findArea(*t.plc.device, "D");
         if (!dm) dm = devices::findArea(*t.plc.device, "DM");
         plc::putWord(data, 6, static_cast<uint16_t>(dm ? dm->words / 1024 : 0));
+        data[kIdentityBanksAt] = static_cast<uint8_t>(banksOf(t));
     }
     return Reply{
         0,
@@ -80,9 +99,13 @@ Reply identifyNetwork(Target& t) {
     const bool pcSide = t.plc.device && t.plc.device->family == devices::Family::PcSide;
     const std::string_view id = t.network->id;
     if (pcSide && (id == "VEXLINK" || id == "TESSELLINK")) {
-        std::vector<uint8_t> data(4, 0);
+        std::vector<uint8_t> data(24, 0);
+        plc::putWord(data, 0, t.plc.device->code);
         plc::putWord(data, 2, id == "TESSELLINK" ? 1 : 0);
-        return Reply{0, plc::BlockWriter().add(plc::kStructIdentity, data).take()};
+        return Reply{0, plc::BlockWriter()
+                            .add(plc::kStructIdentity, data)
+                            .add(plc::kStructConfig, reportedConfig(t))
+                            .take()};
     }
     if (!t.network->code) return fail(kInvalidCommand);  // serial links are not identified
     std::vector<uint8_t> data(12, 0);
@@ -102,12 +125,9 @@ Reply identify(Target& t, std::span<const uint8_t> request) {
     }
 }
 
-// The MX series counts the banks of its own EM area.
 Reply memoryInfo(Target& t, std::span<const uint8_t>) {
-    constexpr int kMxBanks = 2;
     std::vector<uint8_t> data(14, 0);
-    const int banks = t.plc.device->family == devices::Family::MxSeries ? kMxBanks : t.plc.expansionBanks;
-    plc::putWord(data, 0, static_cast<uint16_t>(banks));
+    plc::putWord(data, 0, static_cast<uint16_t>(banksOf(t)));
     plc::putLong(data, 8, t.plc.programBytes);
     return Reply{0, plc::BlockWriter().add(plc::kStructMemoryInfo, data).take()};
 }
@@ -246,6 +266,36 @@ Reply setMode(Target& t, std::span<const uint8_t> block) {
     return fail(kInvalidMode);
 }
 
+bool onEthernet(const Target& t) {
+    return t.network &&
+           (std::string_view(t.network->id) == "ETHERNET" || std::string_view(t.network->id) == "ETNTCPFINS");
+}
+
+// An Ethernet unit's node table: each node present on the network with its
+// host number. [VPLC]NODETABLE:1 answers mode 1 (no table), SHORT a table
+// cut before its entries.
+Reply nodeTable(Target& t, std::span<const uint8_t>) {
+    const std::string kind = rly::GetConfigEntryString(t.config.c_str(), "VPLC", "NODETABLE");
+    std::vector<uint8_t> entries;
+    const std::optional<Placement> at = placementOf(t.config);
+    for (int node = 1; at && node <= 254; ++node) {
+        Placement other = *at;
+        other.node = node;
+        if (!nodePresent(t.config, other)) continue;
+        const uint8_t entry[kNodeEntrySize] = {
+            static_cast<uint8_t>(node), 0, static_cast<uint8_t>(node + kHostOffset), 0, 0, 0};
+        entries.insert(entries.end(), entry, entry + kNodeEntrySize);
+    }
+    std::vector<uint8_t> table(kNodeEntriesAt, 0);
+    plc::putWord(table, 3, kind == "1" ? 1 : 2);
+    table[kNodeCountAt] = static_cast<uint8_t>(entries.size() / kNodeEntrySize);
+    if (kind != "SHORT") table.insert(table.end(), entries.begin(), entries.end());
+    return Reply{0, plc::BlockWriter()
+                        .add(kStructNodeRequest, std::vector<uint8_t>(9, 0))
+                        .add(kStructNodeTable, table)
+                        .take()};
+}
+
 Reply echo(Target&, std::span<const uint8_t> block) {
     return Reply{0, std::vector<uint8_t>(block.begin(), block.end())};
 }
@@ -297,6 +347,7 @@ void addPlcCommands(CommandModel& model) {
     model.add({plc::kCmdReadProgram, hasMemory, readProgram});
     model.add({plc::kCmdWriteProgram, hasMemory, writeProgram});
     model.add({plc::kCmdSetMode, hasModes, setMode});
+    model.add({kCmdNodeTable, onEthernet, nodeTable});
     model.add({kEcho, {}, echo});
     model.add({kFill, {}, fill});
 }

@@ -15,7 +15,11 @@
 // device take and this library models (middleware/devices/PlcCommands.h:
 // status 19, identification 20, memory information 212, memory read and
 // write 257 and 258, program read and write 259 and 260, operating mode
-// 1025); every other command gets the answer "invalid command" (0x8A09).
+// 1025, with the expansion bank count at byte 17 of the identification;
+// on Ethernet the node table 84: node n present answers with host n + 100);
+// every other command gets the answer "invalid command" (0x8A09). A
+// PC-side device answers the network identification with its own
+// identification: the network kind (0 VEXTOR LINK, 1 Tessel Link) at byte 2.
 // PLCs of the K20H family (but the plain K20H) continue their DM area with
 // expansion banks of 1000 words from DM7000: [VPLC]EM:<banks> of the first
 // open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes>
@@ -36,6 +40,8 @@
 //   GARBLE:1        answer with a block whose marker is wrong
 //   STOPAFTER:<n>   answer n commands of this open, then stop answering
 //                   (and do nothing with what comes)
+//   NODETABLE:1     the node table says mode 1 (none); SHORT: cut before
+//                   its entries
 
 #include <algorithm>
 #include <cstdlib>

@@ -429,6 +429,15 @@ private slots:
             Click(dlg, IDC_NETWORK_TOOL);
             dlg.OnOK();
         };
+        // QF-Net is built beside the program: a middleware folder and a
+        // shipped folder without it stand for an installation that lacks it.
+        const QString shipped = GetPVLApp()->m_strShippedDir;
+        const fs::path empty = kivo::testing::testRoot() / "no tools";
+        fs::create_directories(empty);
+        GetPVLApp()->m_strShippedDir = QString::fromStdString(empty.string());
+        const auto path =
+            platform::registry::getString(platform::registry::Hive::LocalMachine, kMiddlewareKey, "PATH");
+        SetSystemPath(empty.string());
         Setting(
             [&](CNetworkSelectionDlg& dlg) {
                 script.answerMessageBox(IDOK);
@@ -438,6 +447,8 @@ private slots:
         QCOMPARE(script.shown().back().text,
                  QString("The network configuration tool QF-Net is not installed."));
         QCOMPARE(frame->m_dwNetToolPid, 0);
+        GetPVLApp()->m_strShippedDir = shipped;
+        SetSystemPath(path.value_or(""));
 
         const fs::path tools = kivo::testing::testRoot() / "middleware tools";
         fs::create_directories(tools);

@@ -1,0 +1,228 @@
+#include "app/MainFrame.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/NetStrings.h"
+#include "app/NetworkApp.h"
+#include "app/PlacementText.h"
+#include "framework/command/CommandIds.h"
+#include "framework/doc/Document.h"
+#include "framework/doc/FormView.h"
+#include "rlyapi.h"
+
+namespace {
+
+constexpr const char* kSection = "Settings";
+constexpr const char* kEntry = "Window Position";
+constexpr int kNetworkMenuPosition = 2;
+constexpr int kStandbyBit = 18;
+constexpr int kSizeTries = 5;
+
+constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_PANE_STATUS, ID_PANE_MODE};
+
+constexpr UINT kToolBarButtons[] = {
+    ID_PROJECT_OPEN, ID_PROJECT_EDIT, ID_PLC_OPEN, 15017, ID_SEPARATOR, 15019, 853,
+    15009,           15003,           15004,       15014, ID_SEPARATOR, 15068, 15007,
+    ID_SEPARATOR,    15018,           15045,       15001, ID_SEPARATOR, 57664};
+
+QString ModeText(uint32_t dwMode) {
+    if (dwMode & (1u << kStandbyBit)) return NetString(IDS_MODE_STANDBY);
+    switch (dwMode & 0xFFFF) {
+        case 0:
+            return NetString(IDS_MODE_PROGRAM);
+        case 1:
+            return NetString(IDS_MODE_RUN);
+        case 2:
+            return NetString(IDS_MODE_MONITOR);
+        case 3:
+            return NetString(IDS_MODE_DEBUG);
+        default:
+            return NetString(IDS_MODE_UNKNOWN);
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    MapCommandUpdate(ID_PANE_MODE, &CMainFrame::OnUpdateModePane);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OnCreate() {
+    RestorePlacement();
+    BuildMenus();
+    if (!m_wndToolBar.CreateEx(this) ||
+        !m_wndToolBar.SetButtons(kToolBarButtons, static_cast<int>(std::size(kToolBarButtons))))
+        return false;
+    m_wndToolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (!m_wndStatusBar.Create(this) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return false;
+    m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
+    // No sizing border and no maximise box: the frame is as large as its form.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    return true;
+}
+
+void CMainFrame::BuildMenus() {
+    QMenu* project = AddMenu(tr("&Project"));
+    AddCommand(project, ID_PROJECT_NEW, tr("&New..."));
+    AddCommand(project, ID_PROJECT_OPEN, tr("&Open..."));
+    AddCommand(project, ID_PROJECT_EDIT, tr("&Edit..."));
+    AddCommand(project, ID_PROJECT_CLOSE, tr("&Close"));
+    AddCommand(project, ID_PROJECT_SAVE_AS, tr("Save &As..."));
+    project->addSeparator();
+    AddRecentFileMenu(project, tr("Recent File"));
+    project->addSeparator();
+    AddCommand(project, ID_APP_EXIT, tr("E&xit"));
+
+    QMenu* plc = AddMenu(tr("PL&C"));
+    AddCommand(plc, ID_PLC_OPEN, tr("&Open"));
+    plc->addSeparator();
+    AddCommand(plc, ID_DEVICE_ADD, tr("A&dd Device"));
+    AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
+
+    QMenu* help = AddMenu(tr("&Help"));
+    AddCommand(help, ID_APP_ABOUT, tr("&About Network..."));
+
+    // Inserted and removed by the view; its commands are the network tools'.
+    m_pNetworkMenu = new QMenu(NetString(IDS_NETWORK_MENU), this);
+    AddCommand(m_pNetworkMenu, 15016, tr("&Network Status"));
+    AddCommand(m_pNetworkMenu, 34190, tr("&Disconnection Read"));
+    AddCommand(m_pNetworkMenu, 15005, tr("Network &Setup..."));
+}
+
+void CMainFrame::OnClose() {
+    auto* app = dynamic_cast<CNetworkApp*>(AfxGetApp());
+    if (app && !app->PrepareExit()) return;
+    SavePlacement();
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnUpdateFrameTitle(bool bAddToTitle) {
+    const QString title = tr("QF-NET: PLC Network Configuration Tool");
+    const CDocument* doc = GetActiveDocument();
+    setWindowTitle(bAddToTitle && doc && !doc->GetTitle().isEmpty() ? doc->GetTitle() + " - " + title
+                                                                    : title);
+}
+
+void CMainFrame::RestorePlacement() {
+    CWinApp* app = AfxGetApp();
+    const auto saved = app ? PlacementFromText(app->GetProfileString(kSection, kEntry)) : std::nullopt;
+    if (!saved) return;
+    m_nSavedShowCmd = static_cast<int>(saved->placement.showCmd);
+    m_nPlacementFlag = saved->flag;
+    WINDOWPLACEMENT hidden = saved->placement;
+    hidden.showCmd = SW_HIDE;
+    SetWindowPlacement(this, &hidden);
+}
+
+void CMainFrame::SavePlacement() {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    SavedPlacement saved;
+    GetWindowPlacement(this, &saved.placement);
+    saved.flag = m_nPlacementFlag;
+    app->WriteProfileString(kSection, kEntry, PlacementToText(saved));
+}
+
+void CMainFrame::SetStatus(int type) {
+    static constexpr UINT kTexts[] = {IDS_STATUS_ONLINE, IDS_STATUS_OFFLINE, IDS_STATUS_CONNECTING,
+                                      IDS_STATUS_NOT_CONNECTED};
+    const QString text = type >= 0 && type < 4 ? NetString(kTexts[type]) : QString();
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_STATUS), text);
+    m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
+}
+
+QString CMainFrame::GetStatusText() const {
+    return m_wndStatusBar.GetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_STATUS));
+}
+
+QString CMainFrame::GetModeText() const {
+    return m_wndStatusBar.GetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_MODE));
+}
+
+void CMainFrame::OnUpdateModePane(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+}
+
+void CMainFrame::StartModeMonitor(uint16_t hPLC) {
+    uint32_t mode = 0;
+    // The frame is found again by its handle: a report that comes after it
+    // has gone finds none.
+    const RLYRESULT result =
+        RLYGetPLCMode(hPLC, &mode, &CMainFrame::GetPLCModeHelper, reinterpret_cast<intptr_t>(GetSafeHwnd()));
+    if (RLY_CODE(result) != 0) return;
+    m_bModeActive = true;
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_MODE), NetString(IDS_MODE_STARTED));
+}
+
+uint16_t CMainFrame::StopModeMonitor(uint16_t hPLC) {
+    const RLYRESULT result = RLYGetPLCMode(hPLC, nullptr, &CMainFrame::GetPLCModeHelper,
+                                           reinterpret_cast<intptr_t>(GetSafeHwnd()));
+    m_bModeActive = false;
+    return result;
+}
+
+void CMainFrame::GetPLCModeHelper(uint16_t hPLC, uint32_t dwMode, intptr_t lParam) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))))
+        frame->ShowMode(hPLC, dwMode);
+}
+
+void CMainFrame::ResetMode() {
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_MODE), NetString(IDS_MODE_UNKNOWN));
+    m_nCurrentMode = -1;
+    m_bModeActive = false;
+}
+
+void CMainFrame::ShowMode(uint16_t hPLC, uint32_t dwMode) {
+    m_hPLC = hPLC;
+    const QString text = ModeText(dwMode);
+    m_nCurrentMode = dwMode;
+    m_bModeActive = dwMode != 0xFFFFFFFFu;
+    m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_MODE), text);
+    const QString status = GetStatusText();
+    const bool unknown = text == NetString(IDS_MODE_UNKNOWN);
+    if (unknown && status == NetString(IDS_STATUS_ONLINE))
+        SetStatus(3);
+    else if (!unknown && text != NetString(IDS_MODE_STANDBY) && status == NetString(IDS_STATUS_NOT_CONNECTED))
+        SetStatus(0);
+}
+
+bool CMainFrame::ShowNetworkMenu() {
+    if (m_bNetworkMenuShown) return true;
+    const QList<QAction*> menus = menuBar()->actions();
+    QAction* before = menus.size() > kNetworkMenuPosition ? menus[kNetworkMenuPosition] : nullptr;
+    menuBar()->insertMenu(before, m_pNetworkMenu);
+    m_bNetworkMenuShown = true;
+    return true;
+}
+
+bool CMainFrame::HideNetworkMenu() {
+    if (!m_bNetworkMenuShown) return true;
+    menuBar()->removeAction(m_pNetworkMenu->menuAction());
+    m_bNetworkMenuShown = false;
+    return true;
+}
+
+void CMainFrame::LockPoll() {
+    const RLYRESULT result = RLYChangePLCOnline(m_hPLC, m_strLockConfig.c_str(), nullptr, 0, nullptr);
+    if (RLY_CODE(result) == RLY_E_LOCKED) return;
+    if (CView* view = GetActiveView()) view->PostMessage(WM_NET_LOCK_ENDED);
+}
+
+void CMainFrame::SizeToView() {
+    auto* view = dynamic_cast<CFormView*>(GetActiveView());
+    if (!view) return;
+    const QSize wanted = view->GetTotalSize();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (int i = 0; i < kSizeTries && view->size() != wanted; ++i) {
+        resize(size() - view->size() + wanted);
+        if (layout()) layout()->activate();
+    }
+    setFixedSize(size());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// QF-Net's frame: the connection status and the PLC's operating mode in two
+// status panes, the subscription to the operating mode of the PLC the view
+// has open, the poll of a PLC another program holds locked, the "&Network"
+// menu the view adds and removes, and the window's placement.
+//
+// GUI thread only; the middleware reports modes on this thread.
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "framework/bars/StatusBar.h"
+#include "framework/bars/ToolBar.h"
+#include "framework/frame/FrameWnd.h"
+
+class QMenu;
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool OnCreate() override;
+    void OnClose() override;
+    // "<document> - QF-NET: PLC Network Configuration Tool": other programs
+    // find the window by "QF-NET".
+    void OnUpdateFrameTitle(bool bAddToTitle) override;
+
+    // 0 on line, 1 off line, 2 connecting, 3 not connected; other values empty.
+    void SetStatus(int type);
+    QString GetStatusText() const;
+    QString GetModeText() const;
+    void StartModeMonitor(uint16_t hPLC);
+    uint16_t StopModeMonitor(uint16_t hPLC);
+    void ResetMode();
+    // Shows a reported mode word (bit 18 standby, else the low word).
+    void ShowMode(uint16_t hPLC, uint32_t dwMode);
+    static void GetPLCModeHelper(uint16_t hPLC, uint32_t dwMode, intptr_t lParam);
+    bool ShowNetworkMenu();
+    bool HideNetworkMenu();
+    bool IsNetworkMenuShown() const { return m_bNetworkMenuShown; }
+    // Still locked: nothing; anything else tells the view that the lock ended.
+    void LockPoll();
+    // The PLC found locked and the configuration it was found locked with.
+    void SetLockConfig(uint16_t hPLC, const std::string& config) {
+        m_hPLC = hPLC;
+        m_strLockConfig = config;
+    }
+    // Fits the frame round the view's form.
+    void SizeToView();
+    bool IsModeActive() const { return m_bModeActive; }
+    // The show command of the saved placement (5 without one).
+    int GetSavedShowCommand() const { return m_nSavedShowCmd; }
+
+private:
+    void BuildMenus();
+    void RestorePlacement();
+    void SavePlacement();
+    void OnUpdateModePane(CCmdUI* pCmdUI);
+
+    int64_t m_nCurrentMode = -1;
+    QMenu* m_pNetworkMenu = nullptr;
+    bool m_bNetworkMenuShown = false;
+    int m_nPlacementFlag = 0;
+    bool m_bModeActive = false;
+    uint16_t m_hPLC = 0;
+    std::string m_strLockConfig;
+    int m_nSavedShowCmd = 5;
+    CToolBar m_wndToolBar;
+    CStatusBar m_wndStatusBar;
+};

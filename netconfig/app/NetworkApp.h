@@ -1,0 +1,98 @@
+#pragma once
+
+// QF-Net as a program: start-up and shut-down with every call that starts
+// and ends the middleware client, the command line, the registration of its
+// two file types and its automation object, the splash window and the lock
+// poll on the framework's timers, the About box, and the flags through which
+// an automation client takes a QF-Net over.
+//
+// GUI thread only: QF-Net calls the middleware client on this thread alone.
+
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/app/WinApp.h"
+#include "framework/clock/Clock.h"
+#include "plc/DeviceCatalog.h"
+
+class CMainFrame;
+class CNetworkAutomationServer;
+class CNetView;
+class CSplashWnd;
+
+class CNetworkApp : public CWinApp {
+public:
+    CNetworkApp();
+    ~CNetworkApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    void AddToRecentFileList(const QString& path) override;
+
+    // The Exit command's own part, before the frame closes: false when the
+    // data-link editor keeps QF-Net from going.
+    bool PrepareExit();
+
+    // Automation: the first file or project a client hands over is shown.
+    bool QfNetOpenFile(const QString& path);
+    bool QfNetOpenMemory(int16_t hProject);
+    bool Close();
+    bool IsActive() const { return m_bActivated; }
+    bool IsModified() const { return m_bModified; }
+
+    static int32_t EnumNetworkHelper(const char* name, const char* description, intptr_t lParam);
+
+    CMainFrame* GetMainFrame() const;
+    CNetView* GetNetView() const;
+
+    // Starts or stops the poll of a locked PLC (every 2000 ms).
+    void SetLockPoll(bool poll);
+    bool IsLockPolling() const { return m_bLockPoll; }
+    // The view's busy state.
+    void BeginBusy();
+    void EndBusy();
+    int GetBusyCount() const { return m_nBusy; }
+
+    const CDeviceCatalog& GetCatalog() const { return m_catalog; }
+    const std::map<std::string, std::string>& GetNetworkTypes() const { return m_networkTypes; }
+
+    bool m_bInitialized = false;
+    bool m_bActivated = false;
+    bool m_bModified = false;
+    bool m_bMemoryProject = false;
+    bool m_bProjectUpdated = false;
+    QString m_strCurrentFile;
+    QString m_strMiddlewareFolder;
+    QString m_strRoutingFolder;
+    QString m_strDataLinkFolder;
+    QString m_strRegistrationFolder;
+    QString m_strGatewayFolder;
+    QString m_strVersion;
+
+private:
+    bool ActivateForAutomation();
+    void EndMiddlewareClient();
+    void ReadFolders();
+    void RegisterFileTypes() const;
+    bool RegisterAutomation() const;
+    bool StartAutomationServer();
+    void ShowSplash();
+    void EndSplash();
+    void OnAppAbout();
+
+    CDeviceCatalog m_catalog;
+    std::map<std::string, std::string> m_networkTypes;
+    std::unique_ptr<CSplashWnd> m_pSplash;
+    std::unique_ptr<CNetworkAutomationServer> m_pAutomation;
+    framework::Clock::TimerId m_splashTimer = 0;
+    framework::Clock::TimerId m_lockTimer = 0;
+    bool m_bLockPoll = false;
+    int m_nBusy = 0;
+    bool m_bStarted = false;
+    int m_nStartFailure = 1;  // the exit code of a start that ends at once
+};
+
+CNetworkApp* GetNetworkApp();

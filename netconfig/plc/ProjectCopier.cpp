@@ -1,0 +1,67 @@
+#include "plc/ProjectCopier.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "rlyapi.h"
+
+namespace {
+
+constexpr std::size_t kNameBuffer = 261;
+constexpr std::size_t kKeyBuffer = 8;
+constexpr uint16_t kCreate = 5;
+
+// A writable copy in a buffer of `size` (at least the text and its NUL).
+std::vector<char> Writable(const char* text, std::size_t size = 0) {
+    const std::string copy = text ? text : "";
+    std::vector<char> buffer(std::max(size, copy.size() + 1), '\0');
+    copy.copy(buffer.data(), copy.size());
+    return buffer;
+}
+
+}  // namespace
+
+bool CProjectCopier::Copy(uint16_t hSource, std::string& fileName) {
+    std::vector<char> name(kNameBuffer, '\0');
+    fileName.copy(name.data(), kNameBuffer - 1);
+    const RLYRESULT opened = RLYOpenProject(m_hWnd, nullptr, name.data(), kCreate, &m_hProject);
+    if (RLY_CODE(opened) != 0) {
+        // The middleware says so when it has made the project all the same.
+        if (RLY_CODE(opened) == RLY_E_NO_PROJECT && RLY_COMPONENT(opened) == RLY_C_DBMS) return true;
+        return Fail(fileName);
+    }
+    fileName = name.data();
+    m_bAddFailed = false;
+    RLYEnumPLCs(hSource, &CProjectCopier::EnumPLCsHelper, reinterpret_cast<intptr_t>(this));
+    // A definition that is missing from the copy would be lost with the
+    // next save: the copy fails instead of reporting success.
+    if (m_bAddFailed) return Fail(fileName);
+    RLYCloseProject(m_hProject);
+    m_hProject = 0;
+    return true;
+}
+
+bool CProjectCopier::Fail(std::string& fileName) {
+    RLYCloseProject(m_hProject);
+    m_hProject = 0;
+    std::error_code ec;
+    if (!fileName.empty()) std::filesystem::remove(fileName, ec);
+    fileName.clear();
+    return false;
+}
+
+int32_t CProjectCopier::EnumPLCsHelper(const char*, const char* name, const char* config, const char* comment,
+                                       intptr_t lParam) {
+    auto* self = reinterpret_cast<CProjectCopier*>(lParam);
+    std::vector<char> plcName = Writable(name);
+    std::vector<char> plcConfig = Writable(config, RLY_CONFIG_BUFFER);
+    // The middleware takes no empty comment.
+    std::vector<char> plcComment = Writable(comment && *comment ? comment : " ");
+    char key[kKeyBuffer] = {};
+    const RLYRESULT added =
+        RLYAddPLC(self->m_hProject, plcName.data(), plcConfig.data(), plcComment.data(), key);
+    if (RLY_CODE(added) == 0) return 1;
+    self->m_bAddFailed = true;
+    return 0;
+}

@@ -1,0 +1,383 @@
+// QF-Net as a user runs it, offscreen, through its menus: projects made,
+// opened, edited, saved under a new name and closed; PLC definitions added
+// and changed through the middleware's dialogs; connections to virtual
+// PLCs, their identification, a node change, a refused device and another
+// program's lock. Against the middleware server and its virtual PLCs.
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/NetStrings.h"
+#include "app/NetworkApp.h"
+#include "app/NetworkAutomation.h"
+#include "framework/clock/Clock.h"
+#include "framework/modal/ModalScript.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/IDispatch.h"
+#include "platform/com/Registration.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/files/Files.h"
+#include "platform/places/Places.h"
+#include "platform/process/MainWindow.h"
+#include "platform/process/Process.h"
+#include "platform/registry/Registry.h"
+#include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
+#include "testing/TestRoot.h"
+#include "views/DragDropDlg.h"
+#include "views/NetView.h"
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+
+namespace {
+
+using platform::registry::Hive;
+
+fs::path QfNet() {
+    return kivo::testing::binDir() / "qfnet";
+}
+
+// Runs QF-Net to its end; its exit code.
+std::optional<int> RunQfNet(const std::vector<std::string>& arguments) {
+    std::error_code ec;
+    const pid_t pid = platform::process::start({QfNet(), arguments, {}, {}}, ec);
+    if (!pid || !platform::process::waitForExit(pid, std::chrono::seconds(30))) return std::nullopt;
+    return platform::process::exitCode(pid);
+}
+
+bool Call(com::IDispatch* object, com::DispId member, std::vector<com::Variant> args = {}) {
+    com::Variant result;
+    if (object->Invoke(member, com::InvokeKind::Method, args, &result, nullptr) != com::S_OK) return false;
+    bool answer = false;
+    return result.toBool(answer) == com::S_OK && answer;
+}
+
+const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+
+}  // namespace
+
+class NetworkToolTest : public QObject {
+    Q_OBJECT
+
+    CNetworkApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    CNetView* view = nullptr;
+    fs::path dialogs;
+    std::string script;
+
+    // The middleware's own dialogs answer from this script, a line each, in
+    // order: the server counts the lines it has used, so lines are added.
+    void AnswerMiddleware(const std::string& lines) {
+        script += lines;
+        std::error_code ec;
+        platform::files::writeFileAtomic(dialogs, script, ec);
+    }
+    bool Run(UINT nID) {
+        frame->UpdateCmdUI();
+        return frame->OnCommand(nID);
+    }
+    QStringList PlcNames() const {
+        QStringList names;
+        if (QTreeWidgetItem* root = view->GetTree()->topLevelItem(0))
+            for (int i = 0; i < root->childCount(); ++i) names << root->child(i)->text(0);
+        return names;
+    }
+    void Select(const QString& name) {
+        QTreeWidgetItem* root = view->GetTree()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name) view->GetTree()->setCurrentItem(root->child(i));
+    }
+    bool WaitFor(const std::function<bool()>& done) {
+        return kivo::testing::pumpUntil([&] {
+            QCoreApplication::processEvents();
+            return done();
+        });
+    }
+    // A project of its own with the definitions given.
+    void MakeProject(const QString& file, const std::vector<std::pair<std::string, std::string>>& plcs) {
+        std::string name = (platform::places::homeDir() / file.toStdString()).string();
+        name.resize(1025);
+        uint16_t h = 0;
+        QCOMPARE(RLYOpenProject(0, nullptr, name.data(), 5, &h), uint16_t(0x0500));
+        for (const auto& [plc, config] : plcs) {
+            std::string n = plc, c = config, comment = "x";
+            c.resize(4097);
+            char key[8] = {};
+            QCOMPARE(RLYAddPLC(h, n.data(), c.data(), comment.data(), key), uint16_t(0x0500));
+        }
+        RLYCloseProject(h);
+    }
+    void OpenProject(const QString& file) {
+        framework::ModalScript script;
+        script.answerFileDialog(
+            QString::fromStdString((platform::places::homeDir() / file.toStdString()).string()));
+        QVERIFY(Run(ID_PROJECT_OPEN));
+        QVERIFY(view->IsProjectOpen());
+        QVERIFY(script.unexpected().empty());
+    }
+    void CloseProject() {
+        framework::ModalScript script;
+        script.answerMessageBox(IDNO);
+        if (view->IsProjectOpen()) Run(ID_PROJECT_CLOSE);
+        QVERIFY(!view->IsProjectOpen());
+    }
+    void Connect(const QString& plc) {
+        Select(plc);
+        QVERIFY(Run(ID_PLC_OPEN));
+    }
+
+private slots:
+    void initTestCase() {
+        rlytest::installServer();
+        dialogs = platform::places::homeDir() / "dialogs.txt";
+        AnswerMiddleware("");
+        qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
+        framework::Clock::setManual(true);
+        app = new CNetworkApp;
+        QVERIFY(app->InitInstance());
+        frame = app->GetMainFrame();
+        QVERIFY(frame);
+        view = app->GetNetView();
+        QVERIFY(view);
+        QVERIFY(frame->windowTitle().contains("QF-NET"));
+    }
+
+    void cleanupTestCase() {
+        CloseProject();
+        app->ExitInstance();
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+    }
+
+    void newProjectIsEditedSavedUnderANewNameAndClosed() {
+        const QString plant = QString::fromStdString((platform::places::homeDir() / "Plant.rly").string());
+        const QString copy = QString::fromStdString((platform::places::homeDir() / "Copy.rly").string());
+        {
+            framework::ModalScript script;
+            script.answerFileDialog(plant);
+            AnswerMiddleware(std::string("project ok name=Press config=") + kLine + " comment=Line 1\n");
+            QVERIFY(Run(ID_PROJECT_NEW));
+            QVERIFY(script.unexpected().empty());
+        }
+        QVERIFY(view->IsProjectOpen());
+        QCOMPARE(PlcNames(), QStringList{"Press"});
+        QVERIFY(app->m_bProjectUpdated);
+        QVERIFY(frame->windowTitle().startsWith("Plant"));
+
+        AnswerMiddleware(std::string("plc ok config=") + kLine + " comment=added\n");
+        QVERIFY(Run(ID_DEVICE_ADD));
+        QVERIFY(WaitFor([&] { return PlcNames().size() == 2; }));
+        QCOMPARE(PlcNames(), (QStringList{"New PLC 1", "Press"}));
+
+        {
+            framework::ModalScript script;
+            script.answerFileDialog(copy);
+            QVERIFY(Run(ID_PROJECT_SAVE_AS));
+            QVERIFY(script.unexpected().empty());
+        }
+        QVERIFY(!app->m_bProjectUpdated);
+        QVERIFY(frame->windowTitle().startsWith("Copy"));
+        QCOMPARE(PlcNames(), (QStringList{"New PLC 1", "Press"}));
+
+        {
+            framework::ModalScript script;
+            QVERIFY(Run(ID_PROJECT_CLOSE));
+            QVERIFY2(script.shown().empty(), "a saved project closes without a question");
+        }
+        QVERIFY(!view->IsProjectOpen());
+        QVERIFY(frame->windowTitle().startsWith(NetString(IDS_UNTITLED)));
+
+        OpenProject("Plant.rly");
+        QCOMPARE(PlcNames(), (QStringList{"New PLC 1", "Press"}));
+        AnswerMiddleware(std::string("plc ok config=") + kLine + "\n");
+        QVERIFY(Run(ID_DEVICE_ADD));
+        QVERIFY(WaitFor([&] { return PlcNames().size() == 3; }));
+        QCOMPARE(PlcNames()[1], QString("New PLC 2"));
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDNO);
+            QVERIFY(Run(ID_PROJECT_CLOSE));
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SAVE_QUESTION));
+        }
+        QVERIFY(!view->IsProjectOpen());
+    }
+
+    void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {
+        MakeProject("Change.rly", {{"Press", kLine}});
+        OpenProject("Change.rly");
+        Select("Press");
+        AnswerMiddleware("plc ok comment=changed\n");
+        QVERIFY(Run(ID_DEVICE_CHANGE));
+        QVERIFY(app->m_bProjectUpdated);
+
+        char name[] = "Press";
+        uint16_t other = 0;
+        QCOMPARE(RLYOpenPLC(view->GetProjectHandle(), name, 1, &other), uint16_t(0x0800));
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            AnswerMiddleware("plc ok comment=again\n");
+            QVERIFY(Run(ID_DEVICE_CHANGE));
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_DEVICE_OPEN));
+        }
+        RLYClosePLC(other);
+        CloseProject();
+    }
+
+    void connectsIdentifiesChangesNodeAndDisconnects() {
+        MakeProject("Net.rly", {{"Press", kLine},
+                                {"Cell",
+                                 "[DEV]DEV:FZ7-CM;CPU:CPU01;[NET]NET:VEXLINK;TMO:500;[ADDRESS]DA1:2;"
+                                 "[VPLC]DEV2:FZ7-CM;[DRVR]PORT:VIRTUAL7;"}});
+        OpenProject("Net.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_ONLINE));
+        QCOMPARE(view->GetConnectedDevice(), 47);
+        QCOMPARE(view->GetConnectionNetwork(), std::string("VEXLINK"));
+        QVERIFY(view->GetCommandFlags().link);
+        QVERIFY(view->GetCommandFlags().nodeChoice);
+        QVERIFY(frame->IsNetworkMenuShown());
+        QVERIFY(frame->IsModeActive());
+        QVERIFY2(!Run(ID_DEVICE_ADD), "no definitions are added while connected");
+
+        view->ChooseNode(3);
+        QVERIFY(WaitFor([&] { return view->IsIdentified() && view->GetNodeNumber() == 3; }));
+        QVERIFY(view->GetWorkingConfig().find("DA1:3;") != std::string::npos);
+
+        QVERIFY(Run(ID_PLC_OPEN));
+        QVERIFY(!view->IsConnected());
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
+        QVERIFY(!frame->IsNetworkMenuShown());
+
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            Connect("Cell");
+            QVERIFY(WaitFor([&] { return !script.shown().empty(); }));
+            QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));
+        }
+        QVERIFY2(!view->IsConnected(), "an FZ7 is refused after its identification");
+        CloseProject();
+    }
+
+    void dragDropDialogOffersItsThreeEnds() {
+        framework::ModalScript script;
+        script.runDialog(IDD_DRAGDROP, [](CDialog& dialog) {
+            static_cast<QPushButton*>(dialog.GetDlgItem(CDragDropDlg::kOpenExisting))->click();
+        });
+        CDragDropDlg dialog(frame);
+        QCOMPARE(int(dialog.DoModal()), CDragDropDlg::kOpenExisting);
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void commandLineRegistersOrOpensThePathWithItsBlanks() {
+        const std::string routing = "SOFTWARE\\Classes\\Vantrel Routing Table File";
+        QVERIFY2(RunQfNet({"-Unregserver"}).value_or(0) != 0, "a start that ends at once");
+        QVERIFY(!platform::registry::keyExists(Hive::LocalMachine, routing));
+        QCOMPARE(RunQfNet({"-regserver"}), std::optional<int>(0));
+        QCOMPARE(platform::registry::getString(Hive::LocalMachine, "SOFTWARE\\Classes\\.VLK", ""),
+                 std::optional<std::string>("Vantrel Datalink Table File"));
+        const auto command =
+            platform::registry::getString(Hive::LocalMachine, routing + "\\Shell\\Open\\Command", "");
+        QVERIFY(command && command->ends_with("qfnet %1"));
+        QCOMPARE(com::registeredInstancing(CLSID_QfNet), com::Instancing::PerObject);
+
+        fs::create_directories(platform::places::homeDir() / "My Plant");
+        MakeProject("My Plant/Net Work.rly", {{"Press", kLine}});
+        const std::string path = (platform::places::homeDir() / "My Plant" / "Net Work.rly").string();
+        std::vector<std::string> split;
+        for (std::size_t from = 0, blank; from != std::string::npos;
+             from = blank == std::string::npos ? blank : blank + 1) {
+            blank = path.find(' ', from);
+            split.push_back(path.substr(from, blank == std::string::npos ? blank : blank - from));
+        }
+        std::error_code ec;
+        const pid_t pid = platform::process::start({QfNet(), split, {}, {}}, ec);
+        QVERIFY(pid > 0);
+        QVERIFY(
+            WaitFor([&] { return platform::process::findMainWindow(pid, "Net Work.rly - QF-NET") == pid; }));
+        QVERIFY(platform::process::requestClose(pid));
+        QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(20)));
+    }
+
+    void automationShowsTheFirstProjectItIsHanded() {
+        MakeProject("Auto.rly", {{"Press", kLine}});
+        const std::string path = (platform::places::homeDir() / "Auto.rly").string();
+        com::ComPtr<com::IDispatch> first;
+        QCOMPARE(com::remote::createLocalInstance(CLSID_QfNet, QfNet(), com::Instancing::PerObject,
+                                                  com::IDispatch::iid, reinterpret_cast<void**>(first.put())),
+                 com::S_OK);
+        QVERIFY2(!Call(first.get(), 3), "Close before any open");
+        QVERIFY(!Call(first.get(), 4));
+        QVERIFY(Call(first.get(), 1, {com::Variant(path)}));
+        QVERIFY2(!Call(first.get(), 1, {com::Variant(path)}), "only the first file is taken");
+        QVERIFY(Call(first.get(), 4));
+        QVERIFY(!Call(first.get(), 5));
+
+        com::ComPtr<com::IDispatch> second;
+        QCOMPARE(
+            com::remote::createLocalInstance(CLSID_QfNet, QfNet(), com::Instancing::PerObject,
+                                             com::IDispatch::iid, reinterpret_cast<void**>(second.put())),
+            com::S_OK);
+        QCOMPARE(int(kivo::testing::processesOf(QfNet()).size()), 2);  // a QF-Net per object
+        QVERIFY2(!Call(second.get(), 2, {com::Variant(int16_t(999))}),
+                 "a handle the middleware does not know");
+        QVERIFY2(!Call(second.get(), 1, {com::Variant(path)}), "taken over once, even by a refused handle");
+        QVERIFY(Call(second.get(), 3));
+
+        first.reset();
+        second.reset();
+        QVERIFY2(WaitFor([&] { return kivo::testing::processesOf(QfNet()).empty(); }),
+                 "each ends when its client lets go");
+    }
+
+    void aPlcLockedByAnotherProgramIsPolledUntilItIsFree() {
+        MakeProject("Lock.rly", {{"Press", kLine}});
+        const std::string project = (platform::places::homeDir() / "Lock.rly").string();
+        std::error_code ec;
+        const pid_t other = platform::process::start({"rlyapi_plc_client", {project, "Press"}, {}, {}}, ec);
+        QVERIFY(other > 0);
+        uint32_t open = 0;
+        QVERIFY(WaitFor([&] { return RLYGetSystemConfig(4, &open) == 0x0500 && open >= 1; }));
+
+        OpenProject("Lock.rly");
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            Connect("Press");
+            QVERIFY(WaitFor([&] { return view->IsLocked(); }));
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_LOCKED));
+            QVERIFY(!view->GetNodeCombo()->isEnabled());
+            QVERIFY(app->IsLockPolling());
+            framework::Clock::advance(std::chrono::milliseconds(2100));
+            QCoreApplication::processEvents();
+            QVERIFY2(view->IsLocked(), "still locked: the poll changes nothing");
+
+            platform::process::terminate(other);
+            QVERIFY(platform::process::waitForExit(other, std::chrono::seconds(10)));
+            QVERIFY(WaitFor([&] {
+                framework::Clock::advance(std::chrono::milliseconds(2100));
+                return !view->IsLocked();
+            }));
+            QCOMPARE(int(script.shown().size()), 1);  // the warning is shown once
+        }
+        QVERIFY(view->GetNodeCombo()->isEnabled());
+        QVERIFY(!app->IsLockPolling());
+        CloseProject();
+    }
+};
+
+QTEST_MAIN(NetworkToolTest)
+#include "NetworkToolTest.moc"

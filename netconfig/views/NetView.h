@@ -1,0 +1,211 @@
+#pragma once
+
+// QF-Net's only view, a form inside the main frame: the middleware project
+// it shows (opened, created, edited, closed, saved under a new name), the
+// tree of the project's PLC definitions, the connection to the selected PLC
+// (opened, asked for its network, identified, checked for another program's
+// lock, its operating mode followed), the change to another node of the same
+// network, the texts and the small connection diagram, and the command
+// flags the PLC tools go by.
+//
+// It talks to PLCs only through its own CCallbackHelper and calls the
+// middleware client for everything else.
+//
+// GUI thread only; replies and mode reports arrive on it.
+
+#include <QStringList>
+#include <cstdint>
+#include <string>
+
+#include "framework/doc/FormView.h"
+#include "rlyapi.h"
+
+class CCallbackHelper;
+class CReplyBlock;
+class CMainFrame;
+class CNetworkApp;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CNetView : public CFormView {
+public:
+    // What the tool commands go by.
+    struct CommandFlags {
+        bool link = false;
+        bool plcNetwork = false;
+        bool unitStatus = false;
+        bool unitSetup = false;
+        bool dataLink = false;
+        bool routing = false;
+        bool dataLinkSetup = false;
+        bool nodeChoice = false;
+    };
+
+    CNetView();
+    ~CNetView() override;
+
+    void OnInitialUpdate() override;
+
+    // Opens a file by its extension; anything but a table file is a
+    // middleware project (by name, or the open project of `hProject`).
+    bool OpenFile(const QString& path, uint16_t hProject, bool byName, bool titleOnly);
+    // False (after telling the user) while the data-link editor is busy.
+    bool CanProceed();
+    void CloseProject();
+    // The view's window goes: the PLC and project are let go without questions.
+    void OnDestroyView();
+
+    static int32_t PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
+                                    intptr_t lParam);
+    static int32_t EnumPLCsHelper(const char* key, const char* name, const char* config, const char* comment,
+                                  intptr_t lParam);
+
+    bool IsProjectOpen() const { return m_bProjectOpen; }
+    bool IsConnected() const { return m_bConnected; }
+    bool IsIdentified() const { return m_bIdentified; }
+    bool IsLocked() const { return m_bLocked; }
+    uint16_t GetProjectHandle() const { return m_hProject; }
+    uint16_t GetPLCHandle() const { return m_hPLC[0]; }
+    int GetConnectedDevice() const { return m_nConnectedDevice; }
+    int GetNodeNumber() const { return m_nNode; }
+    const std::string& GetConnectionNetwork() const { return m_strConnectionNetwork; }
+    const std::string& GetWorkingConfig() const { return m_strWorkingConfig; }
+    const CommandFlags& GetCommandFlags() const { return m_flags; }
+    QTreeWidget* GetTree() const { return m_pTree; }
+    QComboBox* GetNodeCombo() const { return m_pNodeCombo; }
+    // Chooses a node as the user would in the node list.
+    void ChooseNode(int node);
+
+private:
+    // Commands and their enabling.
+    void MapCommands();
+    void NewProject();
+    void OnProjectOpen();
+    void EditProject();
+    void EditConfiguration();
+    void SaveProjectAs();
+    void AddDevice();
+    void ChangeDevice();
+    void TogglePLC();
+
+    // Project.
+    bool OpenProjectByName(const QString& path);
+    void ProjectOpened(const QString& path);
+    void EnumeratePLCs();
+    void ResetSelection();
+    LRESULT OnRebuildTree(WPARAM, LPARAM);
+
+    // Tree.
+    void BuildTree();
+    void ReadSelection();
+    void OnSelectionChanged(QTreeWidgetItem* current);
+    bool IsRootSelected() const;
+    void SelectRoot();
+
+    // Connection.
+    void Connect();
+    void Disconnect();
+    RLYRESULT OpenPLC();
+    bool ClosePLC();
+    bool QueryNetwork();
+    bool Identify();
+    RLYRESULT SendIdentification(uint16_t value);
+    int32_t OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult);
+    void OnNetworkReply(uint16_t type);
+    int32_t OnIdentityReply(const CReplyBlock& reply);
+    int32_t OnInvalidReply(uint16_t wCommand);
+    void RefuseConnection();
+    void ChangeNode();
+    bool ConnectToNode();
+    void FillNodeList();
+    void StartWatch();
+    void StopWatch();
+    LRESULT OnLockEnded(WPARAM, LPARAM);
+    void FoundLocked();
+
+    // Texts, flags and messages.
+    void ComputeCommandFlags();
+    void RefreshTexts();
+    void ClearConnectedTexts();
+    void ShowControls();
+    void ShowError(int context, RLYRESULT result);
+    void SetMessagePane(UINT nID);
+    void BeginBusy();
+    void EndBusy();
+    void paintEvent(QPaintEvent* event) override;
+
+    CMainFrame* Frame() const;
+    CNetworkApp* App() const;
+    void BuildForm();
+
+    CCallbackHelper* m_pHelper;
+    bool m_bInitialized = false;
+
+    // Project.
+    uint16_t m_hProject = 0;
+    bool m_bProjectOpen = false;
+    QString m_strProjectName;
+    QStringList m_plcNames;
+
+    // Selection.
+    std::string m_strKey;
+    QString m_strSelectedName;
+    std::string m_strStoredConfig;
+    std::string m_strWorkingConfig;
+    std::string m_strComment;
+
+    // Connection.
+    uint16_t m_hPLC[4] = {0, 0, 0, 0};
+    bool m_bConnected = false;
+    bool m_bIdentified = false;
+    bool m_bLocked = false;
+    bool m_bBusy = false;
+    bool m_bWatching = false;
+    bool m_bDisconnecting = false;
+    bool m_bSelectionGuard = false;
+    bool m_bSuppressSelection = false;
+    bool m_bNodeApplied = false;
+
+    // Identification.
+    int m_nProjectDevice = 255;
+    int m_nConnectedDevice = 255;
+    uint16_t m_nSecondValue = 0;
+    std::string m_strConnectionNetwork;
+    std::string m_strProjectNetwork;
+    std::string m_strGateName;
+    int m_nUnit = 0;
+    int m_nDestinationNetwork = 0;
+    int m_nNode = 0;
+    int m_nPendingNode = 0;
+    int m_nUnitMark = 255;
+    bool m_bModelMismatch = false;
+    std::string m_strProjectModel;
+    std::string m_strProjectCpu;
+    std::string m_strConnectedModel;
+    std::string m_strConnectedCpu;
+    std::string m_strGateDevice;
+    std::string m_strGateCpu;
+    std::string m_strGateNetwork;
+    CommandFlags m_flags;
+
+    // Form.
+    QTreeWidget* m_pTree = nullptr;
+    QComboBox* m_pNodeCombo = nullptr;
+    QLineEdit* m_pNodeEdit = nullptr;
+    QGroupBox* m_pGateGroup = nullptr;
+    QGroupBox* m_pConnectionGroup = nullptr;
+    QLabel* m_pModel = nullptr;
+    QLabel* m_pCpu = nullptr;
+    QLabel* m_pNetwork = nullptr;
+    QLabel* m_pSourceNetwork = nullptr;
+    QLabel* m_pProjectModel = nullptr;
+    QLabel* m_pConnectedModel = nullptr;
+    QLabel* m_pConnectedCpu = nullptr;
+    QLabel* m_pGateName = nullptr;
+    QLabel* m_pGateDevice = nullptr;
+    QLabel* m_pGateCpu = nullptr;
+};
