@@ -26,7 +26,8 @@ using benchstudio::Seconds;
 void BM_CommandLoggedInHistory(benchmark::State& state) {
     const bool shown = state.range(0) != 0;
     OnLineStudio studio;
-    if (const std::string error = studio.Start(false); !error.empty()) return state.SkipWithError(error.c_str());
+    if (const std::string error = studio.Start(false); !error.empty())
+        return state.SkipWithError(error.c_str());
     CPVLApp& app = studio.App();
     CMainFrame& frame = studio.Frame();
     CHistoryDlg& history = frame.m_dlgHistory;
@@ -53,6 +54,11 @@ void BM_CommandLoggedInHistory(benchmark::State& state) {
     }
     state.counters["us_per_command"] = 1e6 * seconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CommandLoggedInHistory)->ArgName("shown")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandLoggedInHistory)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -183,7 +183,8 @@ BENCHMARK(BM_OpenAndSaveProject)->Iterations(20)->Unit(benchmark::kMillisecond);
 // the program (compare per_line_us at n lines with per_line_us at 10).
 void BM_ProgramLines(benchmark::State& state) {
     OnLineStudio studio;
-    if (const std::string error = studio.Start(false); !error.empty()) return state.SkipWithError(error.c_str());
+    if (const std::string error = studio.Start(false); !error.empty())
+        return state.SkipWithError(error.c_str());
     CPVLApp& app = studio.App();
     CMainFrame& frame = studio.Frame();
     const auto lines = static_cast<int>(state.range(0));

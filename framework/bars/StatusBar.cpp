@@ -166,7 +166,8 @@ void CStatusBar::ShowPane(Pane& pane) {
         const int iconWidth = pane.icon.isNull() ? 0 : kIconSize + kPaneMargin / 2;
         // A text wider than the pane (a translation, a longer state) widens
         // it rather than being cut.
-        const int textWidth = std::max(pane.cxWidth, pane.textLabel->fontMetrics().horizontalAdvance(pane.text));
+        const int textWidth =
+            std::max(pane.cxWidth, pane.textLabel->fontMetrics().horizontalAdvance(pane.text));
         pane.frame->setFixedWidth(textWidth + iconWidth + kPaneMargin + 2 * pane.frame->frameWidth());
     }
 }

@@ -47,7 +47,8 @@ bool AfxLoadToolkitTranslation(const QString& isoLanguage) {
     const QLocale::Language language = QLocale::codeToLanguage(isoLanguage.toLower(), QLocale::ISO639Part2);
     if (language == QLocale::AnyLanguage || !QCoreApplication::instance()) return false;
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale(language), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator->load(QLocale(language), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     loaded = translator.release();
     loaded->setParent(QCoreApplication::instance());

@@ -126,7 +126,8 @@ void CMainFrame::TakeDriveValue(QString& reply) {
     const QString data = reply.mid(7, 4);
     reply.clear();
     int index = 0;
-    while (index < kDriveValueCount && address.compare(QLatin1String(kDriveValueRegisters[index]), Qt::CaseInsensitive) != 0)
+    while (index < kDriveValueCount &&
+           address.compare(QLatin1String(kDriveValueRegisters[index]), Qt::CaseInsensitive) != 0)
         ++index;
     // A reply for another register: the value awaited is asked for again.
     if (index == kDriveValueCount) return ReadAutotuneRegister(kDriveValueRegisters[m_nAutotuneValue]);

@@ -14,4 +14,5 @@ const std::shared_ptr<const CCommandDef>& Empty() {
 
 SharedCommandDef::SharedCommandDef() : m_pDef(Empty()) {}
 
-SharedCommandDef::SharedCommandDef(CCommandDef def) : m_pDef(std::make_shared<const CCommandDef>(std::move(def))) {}
+SharedCommandDef::SharedCommandDef(CCommandDef def)
+    : m_pDef(std::make_shared<const CCommandDef>(std::move(def))) {}

@@ -30,7 +30,8 @@ bool CParametersDoc::OnOpenDocument(const QString& path) {
     for (int row = 1; row < grid->GetRows(); ++row) {
         const std::string stored = platform::profile::readString(
             file, kSection, grid->GetTextMatrix(row, id).toStdString(), std::string_view());
-        const bool isHex = hex >= 0 && grid->GetTextMatrix(row, hex).compare(kTrueText, Qt::CaseInsensitive) == 0;
+        const bool isHex =
+            hex >= 0 && grid->GetTextMatrix(row, hex).compare(kTrueText, Qt::CaseInsensitive) == 0;
         grid->SetTextMatrix(row, value,
                             stored.empty() ? grid->GetTextMatrix(row, fallback)
                                            : HeldValue(QString::fromStdString(stored), isHex));

@@ -253,7 +253,8 @@ void CReplyDispatcher::Autotuning() {
         return HandOver(m_receivers.AutotuneStatusAnswered());
     // Whether a cancelled tuning has ended: -2 while the drive is busy.
     if (DataReply("48") && Reply(7, 2) == QLatin1String("17")) {
-        m_receivers.AutotuneCancelAnswered(Reply(9, 8).compare(QLatin1String("FFFFFFFE"), Qt::CaseInsensitive) == 0);
+        m_receivers.AutotuneCancelAnswered(
+            Reply(9, 8).compare(QLatin1String("FFFFFFFE"), Qt::CaseInsensitive) == 0);
         m_reply.clear();
         return;
     }

@@ -105,9 +105,8 @@ int CDialogHeader::LeastHeight() const {
 
 int CDialogHeader::TextHeight() const {
     const QRect description = DescriptionRect(std::numeric_limits<int>::max() / 2);
-    const int lines = QFontMetrics(HeaderFont(m_nDescSize, 400))
-                          .boundingRect(description, TextFlags(), m_strDesc)
-                          .height();
+    const int lines =
+        QFontMetrics(HeaderFont(m_nDescSize, 400)).boundingRect(description, TextFlags(), m_strDesc).height();
     return std::max(LeastHeight(), description.top() + lines + m_nMargin + m_cxEdge);
 }
 

@@ -67,7 +67,8 @@ TEST(GifLayout, FramesWithTheirControlExtensions) {
 
     // A one-frame file: screen and table, the frame's bytes, the trailer.
     const QByteArray one = GifFrameFile(data, layout, layout.frames[1]);
-    EXPECT_EQ(one, giffixture::ScreenHeader(4, 3) + giffixture::FrameBytes(Frame{1, 1, 2, 1, 2, std::nullopt, 0}) + ';');
+    EXPECT_EQ(one, giffixture::ScreenHeader(4, 3) +
+                       giffixture::FrameBytes(Frame{1, 1, 2, 1, 2, std::nullopt, 0}) + ';');
 }
 
 TEST(GifLayout, ExtensionsBetweenAndBlocksPastTheData) {
