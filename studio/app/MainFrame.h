@@ -296,6 +296,9 @@ public:
     void ProgramStored() override;
     bool TraceSetupAnswered() override;
     bool TraceStatusAnswered() override;
+    bool TraceStartAcknowledged() override;
+    bool TraceBlockAnswered() override;
+    void TraceCaptured() override;
     bool AutotuneRegisterRead() override;
     bool AutotuneRegisterWritten() override;
     bool AutotuneStatusAnswered() override;
