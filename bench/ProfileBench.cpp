@@ -2,11 +2,12 @@
 // KivoStudio reads hundreds of keys at its start, each through its own call.
 // The goal is at most 3 x one parse, also right after a write of the file by
 // this process or by another. Each iteration times both, one after the other,
-// and x_one_parse is their ratio.
+// and x_one_parse is the median of their ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/PairedTimes.h"
 #include "platform/files/Files.h"
 #include "platform/profile/IniDocument.h"
 #include "platform/profile/Profile.h"
@@ -61,11 +63,18 @@ double parseOnce(const fs::path& file) {
 }
 
 void readKeysOneByOne(benchmark::State& state, Before before) {
+    // The heap keeps what it has (for the rest of the process): a parse
+    // that freed the top of the heap, or a large block of its own, hands it
+    // back to the system, and the next one, the cache's or the baseline's,
+    // pays to fault it in again. Which of the two paid changed from run to
+    // run and tilted the ratio by several times either way.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const fs::path file = keyFile();
     std::string text = *platform::files::readFile(file);
     const std::string keys[] = {"x", "y"};
     char buffer[512];
-    double reads = 0, parses = 0;
+    kivo::bench::PairedTimes times;
     int round = 0;
     for (auto _ : state) {
         if (before == Before::OwnWrite) {
@@ -84,10 +93,9 @@ void readKeysOneByOne(benchmark::State& state, Before before) {
         }
         const double elapsed = secondsSince(start);
         state.SetIterationTime(elapsed);
-        reads += elapsed;
-        parses += parseOnce(file);
+        times.add(elapsed, parseOnce(file));
     }
-    state.counters["x_one_parse"] = reads / parses;
+    state.counters["x_one_parse"] = times.ratio();
     fs::remove_all(file.parent_path());
 }
 

@@ -24,6 +24,21 @@ function(kivo_test_program target)
   set_target_properties(${target} PROPERTIES KIVO_TEST_PROGRAM ON)
 endfunction()
 
+# Leaves only the names that match the version-script patterns given (such
+# as Tv*) in a shared library's table of dynamic symbols. Hidden visibility
+# alone leaves the instances of the C++ library's templates there (type
+# information, statics of inline functions), and one of them may be a unique
+# symbol: the dynamic loader then keeps the library for the life of the
+# process, with every thread it runs, however often it is freed.
+#   kivo_export_only(<target> <pattern> ...)
+function(kivo_export_only target)
+  list(JOIN ARGN ";\n    " names)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global:\n    ${names};\n  local: *;\n};\n")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
 # A GoogleTest executable whose cases run as separate CTest tests, each under
 # its own KIVO_ROOT (see testing/TestMain.cpp).
 #   kivo_add_gtest(NAME <name> SOURCES ... [LIBS ...])

@@ -42,7 +42,11 @@ int32_t userPrmRealGate(int16_t axis) {
 
 int32_t userPrmBegin(int16_t axis) {
     if (IsDummyAxis(axis)) {
-        if (!TestStateFlag(kFlagDummySelected) || TestStateFlag(kFlagUserPrm)) return TV_ERR_STATE;
+        // Exclusive on the dummy too: its end clears flag 10, which another
+        // family may hold.
+        if (!TestStateFlag(kFlagDummySelected) || TestStateFlag(kFlagUserPrm) ||
+            TestStateFlag(kFlagExclusive))
+            return TV_ERR_STATE;
     } else if (const int32_t code = ExclusiveBeginGate(axis, kFlagUserPrm)) {
         return code;
     }

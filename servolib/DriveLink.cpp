@@ -43,6 +43,12 @@ struct Link {
     CPipeQueue control{1};
     std::thread thread;
     std::atomic<bool> ended{false};
+    // Reply queues between requests. The link keeps them, not the threads
+    // that ask: a queue kept per thread is destroyed at that thread's exit,
+    // and while such a destructor is pending the dynamic loader keeps the
+    // library in the process, however often its host frees it.
+    std::mutex sparesGuard;
+    std::vector<std::unique_ptr<CPipeQueue>> spareReplies;
 };
 
 struct LinkState {
@@ -219,23 +225,57 @@ bool awaitBriefly(const CPipeQueue& queue) {
     return false;
 }
 
+// A reply queue of the link's for one request. A requester leaves only
+// with its answer or once the comm thread has ended, so a queue given back
+// holds nothing stale.
+class ReplyQueue {
+public:
+    explicit ReplyQueue(Link& link) : link_(link) {
+        std::lock_guard lock(link_.sparesGuard);
+        if (!link_.spareReplies.empty()) {
+            queue_ = std::move(link_.spareReplies.back());
+            link_.spareReplies.pop_back();
+        }
+    }
+    ~ReplyQueue() {
+        if (!queue_) return;
+        std::lock_guard lock(link_.sparesGuard);
+        link_.spareReplies.push_back(std::move(queue_));
+    }
+    ReplyQueue(const ReplyQueue&) = delete;
+    ReplyQueue& operator=(const ReplyQueue&) = delete;
+
+    // Null when no queue could be made.
+    CPipeQueue* get() {
+        if (!queue_) {
+            try {
+                queue_ = std::make_unique<CPipeQueue>(1);
+            } catch (...) {
+                return nullptr;
+            }
+        }
+        return queue_->IsValid() ? queue_.get() : nullptr;
+    }
+
+private:
+    Link& link_;
+    std::unique_ptr<CPipeQueue> queue_;
+};
+
 int32_t request(bool async, LinkRequest r) {
     const std::shared_ptr<Link> link = currentLink();
     if (!link || link->ended) return TV_ERR_INTERNAL;
-    // One reply queue per requesting thread, kept for its next requests: a
-    // request is answered before its thread can ask again, so nothing
-    // stale is ever left in it.
-    thread_local CPipeQueue reply(1);
-    if (!reply.IsValid() || !(async ? link->async : link->sync).Post(&r, sizeof r, &reply))
-        return TV_ERR_INTERNAL;
+    ReplyQueue replies(*link);
+    CPipeQueue* reply = replies.get();
+    if (!reply || !(async ? link->async : link->sync).Post(&r, sizeof r, reply)) return TV_ERR_INTERNAL;
     int32_t result = TV_ERR_INTERNAL;
     uint16_t length = 0;
     for (;;) {
-        if (reply.Receive(false, &result, sizeof result, &length, nullptr)) return result;
+        if (reply->Receive(false, &result, sizeof result, &length, nullptr)) return result;
         // The comm thread answers whatever it took before it ends: one more look.
         if (link->ended)
-            return reply.Receive(false, &result, sizeof result, &length, nullptr) ? result : TV_ERR_INTERNAL;
-        if (!awaitBriefly(reply)) reply.WaitReadable(kCycleWaitMs);
+            return reply->Receive(false, &result, sizeof result, &length, nullptr) ? result : TV_ERR_INTERNAL;
+        if (!awaitBriefly(*reply)) reply->WaitReadable(kCycleWaitMs);
     }
 }
 

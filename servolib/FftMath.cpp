@@ -14,6 +14,9 @@ namespace {
 // Twiddles are computed exactly every this many and by rotation between.
 constexpr std::size_t kTwiddleReseed = 16;
 constexpr int kSmoothWidth = 4;
+// Each level goes a hundredth of the spread at a time: after 101 steps it has
+// passed the other extreme, and every bin lies beyond it.
+constexpr int kLevelSteps = 101;
 constexpr int kMargin = 4;
 constexpr int kMaxResonances = 3;
 
@@ -156,11 +159,17 @@ Levels levelsOf(const std::vector<double>& m) {
     const double h = std::fabs(mx - mn) / 100;
     if (h == 0) return {mx, mx};
     const auto wanted = static_cast<std::ptrdiff_t>(m.size() / 100);
+    const auto above = [&](double level) {
+        return std::count_if(m.begin(), m.end(), [&](double v) { return v > level; });
+    };
+    const auto below = [&](double level) {
+        return std::count_if(m.begin(), m.end(), [&](double v) { return v < level; });
+    };
+    // The steps are counted, not left to the levels: when the spread is a few
+    // units of the last place, a hundredth of it leaves a level unchanged.
     Levels levels{mx - h, mn + h};
-    while (std::count_if(m.begin(), m.end(), [&](double v) { return v > levels.high; }) < wanted)
-        levels.high -= h;
-    while (std::count_if(m.begin(), m.end(), [&](double v) { return v < levels.low; }) < wanted)
-        levels.low += h;
+    for (int step = 1; step < kLevelSteps && above(levels.high) < wanted; ++step) levels.high -= h;
+    for (int step = 1; step < kLevelSteps && below(levels.low) < wanted; ++step) levels.low += h;
     return levels;
 }
 
@@ -280,8 +289,10 @@ int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n,
     if (count > n || bins > n / 2 + 1) return TV_ERR_INTERNAL;
     try {
         std::vector<double> re(n, 0.0), im(n, 0.0);
+        // Points lead ... count hold samples 0 ... count - lead: the frame is
+        // filled up to the point that the signal's length names.
         const std::size_t lead = (n - count) / 2;
-        const std::size_t placed = std::min(count - std::min(count, lead), n - lead);
+        const std::size_t placed = std::min({count, count + 1 - std::min(count + 1, lead), n - lead});
         std::copy(samples, samples + placed, re.begin() + static_cast<std::ptrdiff_t>(lead));
         if (const int32_t code = Transform(re.data(), im.data(), n, -1)) return code;
         for (std::size_t k = 0; k < bins; ++k) out[k] = {2 * re[k], -2 * im[k]};

@@ -42,9 +42,9 @@ uint32_t NextPowerOfTwo(uint32_t n);
 int32_t Transform(double* re, double* im, std::size_t n, int direction);
 
 // The first `bins` values of the spectrum of `count` samples zero-filled to
-// n points, (2/n) sum x[t] e^(-i 2 pi k t / n): the samples are centred in
-// the frame (n - count) / 2 points from its start, and those that do not fit
-// before its last point are left out.
+// n points, (2/n) sum x[t] e^(-i 2 pi k t / n): the samples start
+// (n - count) / 2 points into the frame and fill it up to point `count` (its
+// last point when count is n); the samples beyond that are left out.
 int32_t ChannelSpectrum(const double* samples, std::size_t count, std::size_t n, std::size_t bins,
                         Complex* out);
 

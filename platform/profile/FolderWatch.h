@@ -48,6 +48,8 @@ public:
 
     // The changes reported since the last call, oldest first.
     Lost poll(std::vector<Change>& changes);
+    // Something is watched: poll() makes a system call.
+    bool isOpen() const { return fd_ >= 0; }
 
 private:
     bool open();

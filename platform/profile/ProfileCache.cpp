@@ -26,6 +26,14 @@ constexpr long long kNanosecondsPerSecond = 1'000'000'000;
 // read the file cannot be repeated by a later change.
 constexpr long long kTrustedAge = 2 * kNanosecondsPerSecond;
 
+using Clock = std::chrono::steady_clock;
+
+// When this thread last looked at the watch's queue, or asked for a read
+// that took no look: the system calls it made since then lie after it.
+thread_local Clock::time_point t_lastRead;
+// The reads this thread took since its last look without one.
+thread_local int t_readsUnlooked = 0;
+
 long long nowNanoseconds() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
@@ -88,7 +96,16 @@ fs::path ProfileCache::folderOf(const fs::path& file) {
 
 void ProfileCache::poll() {
     changes_.clear();
+    const bool looks = watch_.isOpen();
+    const Clock::time_point start = Clock::now();
     const FolderWatch::Lost lost = watch_.poll(changes_);
+    t_lastRead = Clock::now();
+    t_readsUnlooked = 0;
+    if (looks) {
+        const Clock::duration look = t_lastRead - start;
+        if (looks_ == 0 || look < shortestLook_) shortestLook_ = look;
+        ++looks_;
+    }
     if (lost != FolderWatch::Lost::Nothing) {
         for (CachedFile& file : files_) {
             file.changed = true;
@@ -110,6 +127,11 @@ void ProfileCache::poll() {
             }
         }
     }
+}
+
+bool ProfileCache::mayKnowOfChanges(std::chrono::steady_clock::time_point asked) const {
+    return looks_ < kFirstLooks || t_readsUnlooked >= kMostReadsUnlooked ||
+           asked - t_lastRead >= shortestLook_ / 2;
 }
 
 int ProfileCache::watchFolderOf(const fs::path& file) {
@@ -176,13 +198,17 @@ ProfileCache::CachedFile* ProfileCache::reload(const fs::path& path, const std::
     if (folder < 0) folder = watchFolderOf(path);
     Snapshot snap = snapshot(path);
     state = snap.state;
-    if (state != State::Present || !cached || cached->bytes != snap.bytes) {
+    if (state != State::Present) {
         if (cached) forget(cached);
-        if (state != State::Present) {
-            if (folder >= 0) watch_.unwatch(folder);
-            return nullptr;
-        }
+        if (folder >= 0) watch_.unwatch(folder);
+        return nullptr;
+    }
+    if (!cached || cached->bytes != snap.bytes) {
+        // Parsed before the old copy is freed: freed first, it would hand
+        // the top of the heap back to the system, and the parse would fault
+        // the same pages in again.
         IniDocument document(text::decodeStored(snap.bytes));
+        if (cached) forget(cached);
         return remember(CachedFile{given, path, path.filename().string(), folder, false, snap.stamp,
                                    snap.recent, std::move(snap.bytes), std::move(document)});
     }
@@ -195,10 +221,18 @@ ProfileCache::CachedFile* ProfileCache::reload(const fs::path& path, const std::
 
 ProfileCache::Reading ProfileCache::read(const fs::path& file) {
     static const IniDocument kEmpty;
+    // The time since the last read counts from before the lock: waiting
+    // for it is a system call too.
+    const Clock::time_point asked = Clock::now();
     std::unique_lock lock(mutex_);
-    poll();
+    const Clock::time_point looked = t_lastRead;
+    if (mayKnowOfChanges(asked)) poll();
     State state;
     const CachedFile* cached = current(file, state);
+    if (t_lastRead == looked) {
+        t_lastRead = asked;
+        ++t_readsUnlooked;
+    }
     return Reading(std::move(lock), cached ? cached->document : kEmpty);
 }
 

@@ -5,13 +5,26 @@
 //
 // A parsed file is trusted for as long as the watch on its folder (see
 // FolderWatch) reports no change of it: a read then costs one look at the
-// watch's queue, not a look at the file. Files whose changes a watch could
-// miss (a symbolic link, a file with more than one name, a folder on a
-// network file system, or no watch to be had) are known by their identity
-// (device, inode), size and modification time instead; as a stamp only tells
-// changes apart when the next change gets a later time, such a file changed
-// within the last few seconds is compared byte for byte with the cached copy
-// before the copy is used again.
+// watch's queue, not a look at the file.
+//
+// A thread learns of a change (its own write, another program's message, a
+// child's end) only through a system call of its own. So when a thread reads
+// again sooner after its last look, or its last read that took none, than
+// any system call takes, it can know of no change that look did not see: the
+// read takes no look, and a loop that reads key after key makes one system
+// call, not one per key. The shortest of the looks so far (at least 16)
+// stands for the shortest system call, and half of it is the bound. (A
+// change that another thread of this process, or another process through
+// shared memory, hands over without a system call, faster than that, shows
+// at the next look.) Every kMostReadsUnlooked-th read looks all the same, so
+// a thread that waits for a change by reading again and again sees it.
+//
+// Files whose changes a watch could miss (a symbolic link, a file with more
+// than one name, a folder on a network file system, or no watch to be had)
+// are known by their identity (device, inode), size and modification time
+// instead; as a stamp only tells changes apart when the next change gets a
+// later time, such a file changed within the last few seconds is compared
+// byte for byte with the cached copy before the copy is used again.
 //
 // Writers take turns: an exclusive lock on the file's folder, held for the
 // whole read-modify-write, serialises the writers of all processes, and each
@@ -104,6 +117,9 @@ private:
 
     // Marks what the watch reports as changed.
     void poll();
+    // Whether this thread, reading at `asked`, may have learnt of a change
+    // since its last read.
+    bool mayKnowOfChanges(std::chrono::steady_clock::time_point asked) const;
     int watchFolderOf(const std::filesystem::path& file);
     CachedFile* findGiven(const std::string& given);
     CachedFile* findPath(const std::filesystem::path& path);
@@ -119,6 +135,13 @@ private:
     FolderWatch watch_;
     std::vector<CachedFile> files_;  // most recently used first
     std::vector<FolderWatch::Change> changes_;
+    // The shortest of the looks at the watch's queue so far. Any one of
+    // them may have waited for the processor: reads skip no look before
+    // kFirstLooks of them were taken.
+    std::chrono::steady_clock::duration shortestLook_{};
+    int looks_ = 0;
+    static constexpr int kFirstLooks = 16;
+    static constexpr int kMostReadsUnlooked = 256;
     // The file this process has just replaced: the one rename the watch
     // reports of it is ours, and no change.
     const CachedFile* ownRename_ = nullptr;

@@ -91,6 +91,18 @@ char32_t fold(char32_t c) {
     return c;
 }
 
+// The folded character at `pos`; advances `pos`. Names are mostly ASCII,
+// which needs no decoding: case-insensitive look-ups hash and compare them
+// for every key read.
+inline char32_t nextFolded(std::string_view s, std::size_t& pos) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80) {
+        ++pos;
+        return (b >= 'A' && b <= 'Z') ? b + 32 : b;
+    }
+    return fold(decodeOne(s, pos));
+}
+
 }  // namespace
 
 std::u16string toUtf16(std::string_view utf8) {
@@ -169,8 +181,8 @@ std::string textOfField(const char* field, std::size_t width) {
 int compareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        const char32_t ca = fold(decodeOne(a, i));
-        const char32_t cb = fold(decodeOne(b, j));
+        const char32_t ca = nextFolded(a, i);
+        const char32_t cb = nextFolded(b, j);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (i < a.size()) return 1;
@@ -179,14 +191,15 @@ int compareNoCase(std::string_view a, std::string_view b) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    return compareNoCase(a, b) == 0;
+    // A name is mostly looked up as it was written.
+    return a == b || compareNoCase(a, b) == 0;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     std::size_t i = 0, j = 0;
     while (j < prefix.size()) {
         if (i >= text.size()) return false;
-        if (fold(decodeOne(text, i)) != fold(decodeOne(prefix, j))) return false;
+        if (nextFolded(text, i) != nextFolded(prefix, j)) return false;
     }
     return true;
 }
@@ -194,14 +207,14 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 std::string foldCase(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) appendUtf8(out, fold(decodeOne(utf8, pos)));
+    for (std::size_t pos = 0; pos < utf8.size();) appendUtf8(out, nextFolded(utf8, pos));
     return out;
 }
 
 std::size_t hashNoCase(std::string_view utf8) {
     uint64_t h = 14695981039346656037ull;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        h ^= fold(decodeOne(utf8, pos));
+        h ^= nextFolded(utf8, pos);
         h *= 1099511628211ull;
     }
     return static_cast<std::size_t>(h);

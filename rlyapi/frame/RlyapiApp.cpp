@@ -36,7 +36,7 @@ CRlyapiApp::CRlyapiApp() {
 // to the end of the process.
 CRlyapiApp::~CRlyapiApp() {
     rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", threadNumber());
-    CloseServerData();
+    FreeServerData();
     std::lock_guard lock(m_lock);
     m_mapInstances.clear();
     m_mapProjects.clear();

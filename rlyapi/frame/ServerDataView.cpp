@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "common/trace/Trace.h"
 #include "platform/ipc/SharedMemory.h"
@@ -21,11 +22,15 @@ struct View {
     platform::ipc::SharedMemory memory;
 };
 
-// Never destroyed: the application object closes the view as it goes,
-// whichever static object goes first.
+// Made at the first use and freed by the application object as the library
+// unloads (FreeServerData): neither the pointer nor the flag has a
+// destructor, so they are there whichever static object goes first.
+View* g_view = nullptr;
+std::once_flag g_viewMade;
+
 View& view() {
-    static View* v = new View;
-    return *v;
+    std::call_once(g_viewMade, [] { g_view = new View; });
+    return *g_view;
 }
 
 template <typename T>
@@ -73,6 +78,11 @@ void CloseServerData() {
     View& v = view();
     std::lock_guard lock(v.lock);
     v.memory.close();
+}
+
+void FreeServerData() {
+    CloseServerData();
+    delete std::exchange(g_view, nullptr);
 }
 
 uintptr_t GetServerDataBase() {

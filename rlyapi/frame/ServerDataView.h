@@ -17,6 +17,9 @@
 
 bool OpenServerData();
 void CloseServerData();
+// Closes the view and frees it: the application object's last act as the
+// library unloads, after which nothing uses the view.
+void FreeServerData();
 // The view's base address, or 0 while it is not open.
 uintptr_t GetServerDataBase();
 // The size of the data of the allocation whose data begins at `data`; 0 and

@@ -1,6 +1,7 @@
 // The library as its caller meets it: loaded by absolute path, every export
 // bound by name, the working copy made from the shipped master, the five
-// builders run for a servo and for the off-line dummy, and every query answered.
+// builders run for a servo and for the off-line dummy, and every query
+// answered; freed with its database open, and loaded again.
 // Number fields of the packed records are read by value ("+field"): a
 // reference to one may be misaligned.
 
@@ -13,6 +14,7 @@
 
 #include "platform/loader/Library.h"
 #include "servodb/include/tvdbase.h"
+#include "testing/LibraryLife.h"
 #include "testing/TestRoot.h"
 
 namespace {
@@ -250,6 +252,36 @@ TEST(TvdbaseLibrary, LoadsByAbsolutePathAndAnswersEveryQueryOnTheShippedMaster) 
     buildAxis(x, -1);
     answersTheAxis(x, kAxis);
     answersTheAxis(x, -1);
+    EXPECT_EQ(x.TvdbClose(), 0);
+    EXPECT_EQ(x.TvdbRemove(), 0);
+}
+
+// The servo drive library loads and frees this library with every host's
+// dialog: freeing it takes it out of the process with its open working copy,
+// and a second load starts with nothing open.
+TEST(TvdbaseLibrary, FreedWithItsDatabaseOpenLeavesNothingBehind) {
+    const std::filesystem::path file = kivo::testing::binDir() / "libtvdbase.so";
+    const std::size_t threads = kivo::testing::threadCount();
+    {
+        platform::loader::Library library(file);
+        ASSERT_TRUE(library.isLoaded()) << library.error();
+        Exports x(library);
+        ASSERT_EQ(x.TvdbCopy(TVDB_LANGUAGE_ENGLISH), 0);
+        ASSERT_EQ(x.TvdbOpen(), 0);
+        buildAxis(x, kAxis);
+    }
+    EXPECT_FALSE(kivo::testing::isResident(file));
+    EXPECT_TRUE(kivo::testing::threadCountReturnsTo(threads));
+
+    platform::loader::Library library(file);
+    ASSERT_TRUE(library.isLoaded()) << library.error();
+    Exports x(library);
+    int16_t count = -1;
+    EXPECT_EQ(x.TvdbGetMotorNumber(&count), 0x2A000030) << "nothing is open after a load";
+    ASSERT_EQ(x.TvdbCopy(TVDB_LANGUAGE_ENGLISH), 0);
+    ASSERT_EQ(x.TvdbOpen(), 0);
+    EXPECT_EQ(x.TvdbGetMotorNumber(&count), 0);
+    EXPECT_EQ(count, 4);
     EXPECT_EQ(x.TvdbClose(), 0);
     EXPECT_EQ(x.TvdbRemove(), 0);
 }

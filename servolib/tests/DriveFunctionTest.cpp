@@ -310,10 +310,35 @@ TEST_F(Functions, ParameterInitialisation) {
     ASSERT_TRUE(TvUserPrmEnd(0));
 }
 
+// The lists of the user parameters on the dummy are an exclusive family as
+// well: while another family holds flag 10 they wait, or their end would
+// take the flag from it and let a second exclusive family begin.
+TEST_F(Functions, TheDummysUserParametersWaitForAnotherExclusiveFamily) {
+    TvServoRecord dummy = servo;
+    dummy.axis = TV_DUMMY_AXIS;
+    ASSERT_TRUE(TvConnectSelectDummy(&dummy));
+    for (const int16_t analysed : {int16_t{0}, int16_t{TV_DUMMY_AXIS}}) {
+        SCOPED_TRACE(analysed);
+        ASSERT_TRUE(TvFFTBegin(analysed)) << std::hex << lastError();
+        EXPECT_FALSE(TvUserPrmBegin(TV_DUMMY_AXIS));
+        EXPECT_EQ(lastError(), TV_ERR_STATE);
+        EXPECT_FALSE(TvUserPrmEnd(TV_DUMMY_AXIS));
+        EXPECT_TRUE(TestStateFlag(kFlagExclusive)) << "still the analysis's";
+        EXPECT_FALSE(TvProductBegin(0)) << "no second exclusive family";
+        EXPECT_TRUE(TvFFTEnd(analysed)) << std::hex << lastError();
+    }
+    ASSERT_TRUE(TvUserPrmBegin(TV_DUMMY_AXIS));
+    EXPECT_FALSE(TvFFTBegin(TV_DUMMY_AXIS));
+    ASSERT_TRUE(TvUserPrmEnd(TV_DUMMY_AXIS));
+    EXPECT_FALSE(TestStateFlag(kFlagExclusive));
+}
+
 TEST_F(Functions, AbsoluteEncoderReset) {
     ASSERT_TRUE(TvAbsoluteBegin(0));
     ASSERT_TRUE(TvAbsoluteReset(0));
-    ASSERT_TRUE(waitFor([] { return stateOf(TvAbsoluteResetComplete) == TV_STATE_RUNNING; }));
+    // The drive ends the function at the execute command; it is set again
+    // after that, while the worker waits.
+    ASSERT_TRUE(waitFor([&] { return reg(0x2001) == 1; }));
     // The drive still reports the function when the wait is over: it is cleared.
     set(0x2000, 0x1008);
     EXPECT_EQ(finalState([] { return stateOf(TvAbsoluteResetComplete); }), TV_STATE_DONE);

@@ -77,10 +77,17 @@ std::vector<double> alternating() {
     return {1, -1, 1, -1, 1, -1, 1, -1};
 }
 // A cosine of 100 cycles per 1024 points, 1000 samples of it in a frame of
-// 1024: 12 zeros before, the samples up to 988, zeros after.
+// 1024: 12 zeros before, samples 0 to 988 at points 12 to 1000, zeros after.
 std::vector<double> zeroFilled() {
     std::vector<double> x(1000);
     for (std::size_t t = 0; t < x.size(); ++t) x[t] = std::cos(2 * kPi * 100 * t / 1024);
+    return x;
+}
+// The last sample that fits, 988, alone: an impulse at point 1000, 2/n in
+// every bin turned by e^(-i 2 pi k 1000 / 1024).
+std::vector<double> lastPlaced() {
+    std::vector<double> x(1000, 0.0);
+    x[988] = 1;
     return x;
 }
 
@@ -97,10 +104,17 @@ TEST(FftMath, SpectraOfKnownSignals) {
          1000,
          1024,
          zeroFilled,
-         {{0, {0.0022505700236577384, 0}},
-          {99, {-0.015272803075108459, 0.03156864881473102}},
-          {100, {0.4546690986088983, -0.850856392504137}},
-          {101, {-0.018090554814566423, 0.030370792828262744}}}},
+         {{0, {0.00030684985437610165, 0}},
+          {99, {-0.014441755616529023, 0.02981154659287229}},
+          {100, {0.45574897167627093, -0.8524725367597143}},
+          {101, {-0.016785232129168635, 0.028930591181458333}}}},
+        {"the last sample of the frame",
+         1000,
+         1024,
+         lastPlaced,
+         {{0, {0.001953125, 0}},
+          {1, {0.0019319853710249627, 0.00028658295792062966}},
+          {512, {0.001953125, 0}}}},
     };
     for (const KnownSpectrum& s : table) {
         const std::vector<double> x = s.signal();
@@ -231,17 +245,31 @@ TEST(FftMath, ResonanceSearch) {
          false,
          0,
          {}},
+        // A hundredth of so small a spread does not move a level at all.
+        {"flat but for one bin one unit of the last place higher",
+         [](double k) { return k == 256 ? std::nextafter(1.0, 2.0) : 1.0; },
+         false,
+         0,
+         {}},
+        {"flat but for one bin one unit of the last place lower",
+         [](double k) { return k == 256 ? std::nextafter(1.0, 0.0) : 1.0; },
+         false,
+         0,
+         {}},
     };
     for (const ResonanceCase& c : table) {
         std::vector<Complex> h(513);
         for (std::size_t k = 0; k < h.size(); ++k) h[k] = {c.magnitude(static_cast<double>(k)), 0};
         const ResonanceBins found = FindResonance(h.data(), h.size());
         EXPECT_EQ(found.antiFound, c.antiFound) << c.what;
-        if (c.antiFound) EXPECT_EQ(found.antiBin, c.antiBin) << c.what;
+        if (c.antiFound) {
+            EXPECT_EQ(found.antiBin, c.antiBin) << c.what;
+        }
         ASSERT_EQ(found.count, static_cast<int>(c.resonances.size())) << c.what;
         for (int i = 0; i < found.count; ++i) EXPECT_EQ(found.bins[i], c.resonances[i]) << c.what;
-        if (found.count > 0)
-            for (int i = found.count; i < 3; ++i) EXPECT_EQ(found.bins[i], 512) << c.what;
+        for (int i = found.count; found.count > 0 && i < 3; ++i) {
+            EXPECT_EQ(found.bins[i], 512) << c.what;
+        }
     }
 }
 

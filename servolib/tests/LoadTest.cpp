@@ -1,7 +1,7 @@
 // The library as its host meets it: libtvzelta.so loaded by absolute path,
 // its exports bound by name, a servo selected on the simulated drive and a
 // parameter read; then the library unloaded while a poller and a trace
-// still run.
+// still run, and loaded again.
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,17 @@
 #include "platform/serial/PortMap.h"
 #include "servolib/include/tvzelta.h"
 #include "simulators/drive/DriveServer.h"
+#include "testing/LibraryLife.h"
 #include "testing/TestRoot.h"
 
 namespace {
 
 #define TVZ_BIND(name) auto name = library.function<decltype(&::name)>(#name)
 
-TEST(Load, AHostDrivesTheLibraryByName) {
-    std::string error;
-    const auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
-    ASSERT_TRUE(catalog) << error;
-    drivesim::DriveServer server(drivesim::DriveOptions{{}, *catalog});
-    ASSERT_TRUE(server.isOpen()) << server.error();
-    const auto port = platform::serial::portNumber(server.portName());
-    ASSERT_TRUE(port && *port <= 9);
-
-    platform::loader::Library library(kivo::testing::binDir() / "libtvzelta.so");
-    ASSERT_TRUE(library.isLoaded()) << library.error();
+// What a host does with the library before it frees it without ending
+// anything: a servo selected, a parameter read, the alarm monitor and a
+// trace that the drive never finishes left running.
+void driveAndLeaveRunning(platform::loader::Library& library, drivesim::DriveServer& server, int16_t port) {
     TVZ_BIND(TvGetLastError);
     TVZ_BIND(TvDLLInitialAPI);
     TVZ_BIND(TvDLLGetAPIVer);
@@ -49,7 +43,7 @@ TEST(Load, AHostDrivesTheLibraryByName) {
     EXPECT_GE(version, 0.0f);
     int32_t code = 0;
     ASSERT_TRUE(TvDLLInitialAPI(TV_LANGUAGE_ENGLISH));
-    ASSERT_TRUE(TvConnectRSOpenComm(static_cast<int16_t>(*port), 19200));
+    ASSERT_TRUE(TvConnectRSOpenComm(port, 19200));
     TvServoRecord servo{};
     ASSERT_TRUE(TvConnectDetectServo(0, &servo));
     ASSERT_TRUE(TvConnectSelectServo(&servo)) << (TvGetLastError(&code), code);
@@ -62,8 +56,55 @@ TEST(Load, AHostDrivesTheLibraryByName) {
         [](drivesim::Drive& d) { return d.model().functions().settings().traceReads = 1 << 30; });
     ASSERT_TRUE(TvTraceBegin(0));
     ASSERT_TRUE(TvTraceStartTrace(0));
-    // Unloading stops the keep-alive, the alarm monitor, the trace's worker
-    // and the comm thread.
+}
+
+// A fresh load knows nothing of the last: no error, not initialised, no
+// port open.
+void startsAfresh(platform::loader::Library& library, int16_t port) {
+    TVZ_BIND(TvGetLastError);
+    TVZ_BIND(TvDLLInitialAPI);
+    TVZ_BIND(TvDLLExitAPI);
+    TVZ_BIND(TvConnectRSOpenComm);
+    TVZ_BIND(TvConnectRSCloseComm);
+    ASSERT_TRUE(TvGetLastError && TvDLLInitialAPI && TvDLLExitAPI && TvConnectRSOpenComm &&
+                TvConnectRSCloseComm);
+    int32_t code = -1;
+    ASSERT_TRUE(TvGetLastError(&code));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(TvDLLInitialAPI(TV_LANGUAGE_ENGLISH)) << (TvGetLastError(&code), code);
+    EXPECT_TRUE(TvConnectRSOpenComm(port, 19200)) << (TvGetLastError(&code), code);
+    EXPECT_TRUE(TvConnectRSCloseComm(port));
+    EXPECT_TRUE(TvDLLExitAPI());
+}
+
+// Unloading stops the keep-alive, the alarm monitor, the trace's worker and
+// the comm thread, and takes the library and its model database library out
+// of the process, as a host that loads it for each dialog needs.
+TEST(Load, AHostDrivesTheLibraryByNameFreesItAndLoadsItAgain) {
+    std::string error;
+    const auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
+    ASSERT_TRUE(catalog) << error;
+    drivesim::DriveServer server(drivesim::DriveOptions{{}, *catalog});
+    ASSERT_TRUE(server.isOpen()) << server.error();
+    const auto port = platform::serial::portNumber(server.portName());
+    ASSERT_TRUE(port && *port <= 9);
+
+    const std::filesystem::path file = kivo::testing::binDir() / "libtvzelta.so";
+    const std::size_t threads = kivo::testing::threadCount();
+    {
+        platform::loader::Library library(file);
+        ASSERT_TRUE(library.isLoaded()) << library.error();
+        ASSERT_NO_FATAL_FAILURE(driveAndLeaveRunning(library, server, static_cast<int16_t>(*port)));
+        ASSERT_GT(kivo::testing::threadCount(), threads);
+    }
+    EXPECT_TRUE(kivo::testing::threadCountReturnsTo(threads))
+        << kivo::testing::threadCount() - threads << " threads left";
+    EXPECT_FALSE(kivo::testing::isResident(file));
+    EXPECT_FALSE(kivo::testing::isResident(kivo::testing::binDir() / "libtvdbase.so"));
+
+    platform::loader::Library library(file);
+    ASSERT_TRUE(library.isLoaded()) << library.error();
+    ASSERT_NO_FATAL_FAILURE(startsAfresh(library, static_cast<int16_t>(*port)));
 }
 
 // After the long operations every one of the library's 241 names is there.

@@ -289,7 +289,11 @@ TEST_F(Trace, EndStopsARunningTrace) {
 TEST_F(Trace, ADriveThatLeavesTheTraceForAnotherFunction) {
     setTraceReads(1 << 30);
     ASSERT_TRUE(TvTraceStartTrace(0));
-    ASSERT_TRUE(waitFor([] { return runState() == TV_STATE_RUNNING; }));
+    // The worker reports running before it sets the drive tracing: the drive
+    // leaves the trace once it traces, or that write would undo the change
+    // and the trace would never end.
+    ASSERT_TRUE(waitFor(
+        [&] { return withDrive([](drivesim::Drive& d) { return d.model().functions().traces(); }) == 1; }));
     withDrive([](drivesim::Drive& d) { return d.model().write(0x2000, 0x1002); });
     EXPECT_EQ(finalState(runState), TV_STATE_OTHER_ERROR);
 }

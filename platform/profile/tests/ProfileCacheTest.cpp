@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/ProfileTestFiles.h"
@@ -114,4 +115,35 @@ TEST(ProfileCache, ChangesByAnotherProcessAreSeen) {
     EXPECT_EQ(readString(file, "S", "k"), "child");
     runChild([&] { return !putFile("shared.ini", "[S]\r\nk=other\r\n").empty(); });
     EXPECT_EQ(readString(file, "S", "k"), "other");
+}
+
+// A loop of reads takes its first looks at the watch and then none while it
+// reads key after key; whatever happens between two reads through a system
+// call (a write of this thread, a child's, another thread's that is joined)
+// is seen by the next read all the same.
+TEST(ProfileCache, ReadsInALoopSeeWhatHappensBetweenThem) {
+    const fs::path file = putFile("loop.ini", "[S]\r\nk=aaaa\r\n");
+    const auto readLoop = [&](const std::string& expected) {
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(readString(file, "S", "k"), expected) << i;
+    };
+    readLoop("aaaa");
+    putFile("loop.ini", "[S]\r\nk=bbbb\r\n");
+    readLoop("bbbb");
+    runChild([] { return !putFile("loop.ini", "[S]\r\nk=cccc\r\n").empty(); });
+    readLoop("cccc");
+    std::thread([] { putFile("loop.ini", "[S]\r\nk=dddd\r\n"); }).join();
+    readLoop("dddd");
+}
+
+// A thread that waits for another program's change by reading the key over
+// and over, with nothing in between, sees the change all the same.
+TEST(ProfileCache, ReadingWithoutPauseSeesAnotherProcessesChange) {
+    const fs::path file = putFile("spin.ini", "[S]\r\nk=aaaa\r\n");
+    ASSERT_EQ(readString(file, "S", "k"), "aaaa");
+    std::thread other([] { runChild([] { return !putFile("spin.ini", "[S]\r\nk=bbbb\r\n").empty(); }); });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < end) seen = readString(file, "S", "k") == "bbbb";
+    other.join();
+    EXPECT_TRUE(seen);
 }
