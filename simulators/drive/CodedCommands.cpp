@@ -35,10 +35,6 @@ constexpr int kModeProgramRead = 5;
 // Argument 2 of the extended encoding's mask: given as a variable.
 constexpr std::uint8_t kMaskArgument2 = 1 << 1;
 
-// The scaling numbers of the trace set-up reply, per channel: user units
-// per drive unit B / A, drive factor D / C. All 1: values pass unchanged.
-constexpr int kTraceScalingNumbers = 8;
-
 // A data field of `digits` hexadecimal digits at `offset`.
 std::optional<std::uint32_t> field(const std::string& data, std::size_t offset, std::size_t digits) {
     if (data.size() < offset + digits) return std::nullopt;
@@ -152,7 +148,8 @@ std::string CodedCommands::traceSetup(const NFrame& request) const {
     static constexpr std::size_t kSetupDigits = 12;
     if (request.data.size() != kSetupDigits) return report(request.entry, kErrorArguments);
     std::string scaling;
-    for (int i = 0; i < kTraceScalingNumbers; ++i) scaling += toHex(1, 8);
+    for (const std::int32_t number : model_.functions().settings().traceScaling)
+        scaling += toHex(static_cast<std::uint32_t>(number), 8);
     return NReply{model_.node(), NReply::ServiceData, request.entry, request.opCode, scaling}.text();
 }
 

@@ -100,8 +100,12 @@ std::optional<std::string> Drive::answerRegister(std::string_view frame) {
     if (request->op == WFrame::Write && matches(faults_.ignoredWriteRegister) && faults_.ignoredWrite.take())
         return registerReply({*request, {}});
     const bool refuse = matches(faults_.refusalRegister) && faults_.refusal.take();
-    return registerReply(refuse ? RegisterCommands::refusal(*request, faults_.refusalOffset)
-                                : registers_.answer(*request));
+    RegisterReply reply =
+        refuse ? RegisterCommands::refusal(*request, faults_.refusalOffset) : registers_.answer(*request);
+    // Whole words only: four digits each.
+    if (request->op == WFrame::BlockRead && faults_.shortBlock.take())
+        reply.words.resize(reply.words.size() / 8 * 4);
+    return registerReply(reply);
 }
 
 std::optional<std::string> Drive::answerCoded(std::string_view frame) {

@@ -51,6 +51,9 @@ struct FaultSwitches {
     // any): a drive that keeps its state whatever it is told.
     FaultCount ignoredWrite;
     std::optional<std::uint16_t> ignoredWriteRegister;
+    // A block read answered with only half of its words, as a transfer cut
+    // short would leave it.
+    FaultCount shortBlock;
 };
 
 }  // namespace drivesim

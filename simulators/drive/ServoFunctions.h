@@ -45,6 +45,9 @@ public:
         std::uint16_t speedScale = 6000;
         std::int16_t referenceOffsets[2] = {12, -7};  // speed, torque
         std::int16_t currentOffsets[2] = {5, -3};     // U, V
+        // The trace set-up reply's numbers A1 B1 C1 D1 A2 B2 C2 D2: per
+        // channel, user units per drive unit B / A and drive factor D / C.
+        std::int32_t traceScaling[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     };
 
     explicit ServoFunctions(DriveModel& model) : model_(model) {}

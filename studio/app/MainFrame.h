@@ -326,6 +326,9 @@ public:
     void ProgramStored() override;
     bool TraceSetupAnswered() override;
     bool TraceStatusAnswered() override;
+    bool TraceStartAcknowledged() override;
+    bool TraceBlockAnswered() override;
+    void TraceCaptured() override;
     bool AutotuneSetupRead() override;
     bool AutotuneRegisterRead() override;
     bool AutotuneRegisterWritten() override;

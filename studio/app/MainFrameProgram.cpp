@@ -14,6 +14,7 @@
 #include "studio/app/ProgressDlg.h"
 #include "studio/catalog/ProgramEntry.h"
 #include "studio/charts/ChartsFrame.h"
+#include "studio/charts/ChartsView.h"
 #include "studio/documents/ProgramDoc.h"
 #include "studio/documents/ProgramFrame.h"
 #include "studio/documents/ProgramView.h"
@@ -216,6 +217,7 @@ void CMainFrame::OnHome() {
 
 void CMainFrame::OnViewChart() {
     if (!m_pChartsFrame) return;
+    if (m_bDebug && m_pChartsView) m_pChartsView->ShowDebugCells();
     if (m_pChartsFrame->isMinimized())
         m_pChartsFrame->ActivateFrame(SW_RESTORE);
     else if (!m_pChartsFrame->isVisible())

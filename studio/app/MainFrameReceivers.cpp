@@ -101,6 +101,20 @@ bool CMainFrame::TraceStatusAnswered() {
     return Continue(m_pChartsView, WM_TRACE_STATUS_REPLY);
 }
 
+bool CMainFrame::TraceStartAcknowledged() {
+    if (!m_pChartsView) return false;
+    m_pChartsView->StartTrace();
+    return true;
+}
+
+bool CMainFrame::TraceBlockAnswered() {
+    return m_pChartsView && m_pChartsView->m_pUploadDlg && Continue(m_pChartsView, WM_TRACE_READ_NEXT);
+}
+
+void CMainFrame::TraceCaptured() {
+    if (m_pChartsView) m_pChartsView->ReadTraceInfo(false);
+}
+
 bool CMainFrame::AutotuneSetupRead() {
     if (!m_pAutotuneSetupDlg) return false;
     m_pAutotuneSetupDlg->OnInertiaReply(m_dlgTerminal.m_strReply);

@@ -8,6 +8,7 @@
 #include "framework/window/Wnd.h"
 #include "studio/Resource.h"
 #include "studio/app/ProgramImages.h"
+#include "studio/charts/ChartWindowResources.h"
 
 namespace {
 
@@ -300,4 +301,5 @@ void RegisterProgramResources() {
                                                     ToolBarStripPath(IDR_MAINFRAME),
                                                     {}});
     CResourceTable::RegisterDialogTemplate(IDD_STATUS_BAR, BuildStatusBarTemplate);
+    RegisterChartWindowResources();
 }

@@ -1,12 +1,211 @@
+// The chart view's form, creation, initial update and emptying. The chart's
+// display is in ChartsViewDisplay.cpp, the grids in ChartsViewGrids.cpp, the
+// plot and the view's commands in ChartsViewPlot.cpp.
+
 #include "studio/charts/ChartsView.h"
 
-#include "studio/app/MainFrame.h"
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
 
-CChartsView::CChartsView() {
+#include "framework/chart/Chart2D.h"
+#include "framework/command/CmdUI.h"
+#include "framework/dialogs/DataExchange.h"
+#include "framework/grid/GridCtrl.h"
+#include "studio/Resource.h"
+#include "studio/app/MainFrame.h"
+#include "studio/charts/ChartsResource.h"
+#include "studio/support/Translate.h"
+
+namespace {
+
+// The form's dialog units in pixels, for its 8-point font: the chart's
+// labels are placed in pixels of a chart of this size.
+QRect Dlu(int left, int top, int width, int height) {
+    return {left * 3 / 2, top * 13 / 8, width * 3 / 2, height * 13 / 8};
+}
+
+// A grid in a group box of the form: the box holds the grid with a margin.
+CGridCtrl* AddGroupedGrid(QWidget* form, const char* title, int nID, const QRect& grid) {
+    auto* box = new QGroupBox(QString::fromLatin1(title), form);
+    box->setGeometry(grid.adjusted(-6, -18, 6, 6));
+    auto* control = new CGridCtrl(form, nID);
+    control->setGeometry(grid);
+    return control;
+}
+
+// An I/O curve's spin button: two arrows, the up one moving the curve up.
+QWidget* AddSpin(QWidget* form, int nID, const QRect& where, const char* label,
+                 const std::function<void(int)>& delta) {
+    auto* spin = new QWidget(form);
+    CWnd::SetDlgCtrlID(spin, nID);
+    spin->setGeometry(where);
+    auto* arrows = new QVBoxLayout(spin);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    for (const Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow}) {
+        auto* button = new QToolButton(spin);
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        arrows->addWidget(button);
+        QObject::connect(button, &QToolButton::clicked, spin,
+                         [delta, arrow] { delta(arrow == Qt::UpArrow ? -1 : 1); });
+    }
+    auto* text = new QLabel(QString::fromLatin1(label), form);
+    text->setGeometry(where.left() - 4, where.bottom() + 2, where.width() + 20, 16);
+    return spin;
+}
+
+}  // namespace
+
+CChartsView::CChartsView() : CFormView(IDR_CHART_TEMPLATE) {
+    BuildForm();
+    ConnectControls();
+    for (UINT nID : {ID_ENABLE_MEASURE, ID_SHOW_MARKERS, ID_DRIVE_UNIT})
+        MapCommandUpdate(nID, [this, nID](CCmdUI* pCmdUI) { UpdateCommands(nID, pCmdUI); });
+    MapCommandUpdate(ID_START_TRACE, &CChartsView::OnUpdateStartTrace);
+    MapCommand(ID_START_TRACE, &CChartsView::OnStartTrace);
+    MapCommand(ID_ENABLE_MEASURE, &CChartsView::OnEnableMeasure);
+    MapCommand(ID_SHOW_MARKERS, &CChartsView::OnShowMarkers);
+    MapCommand(ID_DRIVE_UNIT, &CChartsView::OnDriveUnit);
+    MapCommand(ID_SAVE_PICTURE, &CChartsView::OnSavePicture);
+    MapCommand(ID_EXPORT_DATA, &CChartsView::OnExportData);
+    MapMessage(WM_TRACE_SETUP_NEXT, &CChartsView::OnTraceSetupNext);
+    MapMessage(WM_TRACE_STATUS_REPLY, &CChartsView::OnTraceStatusReply);
+    MapMessage(WM_TRACE_READ_NEXT, &CChartsView::OnTraceReadNext);
+
     if (CMainFrame* frame = GetMainFrame()) frame->m_pChartsView = this;
+    SetWindowTag(QStringLiteral("CHARTS"));
+    m_bDblClick = false;
+    m_bMaxZoom = false;
+    m_ptZoomStart = m_ptZoomEnd = QPoint(-1, -1);
 }
 
 CChartsView::~CChartsView() {
     CMainFrame* frame = GetMainFrame();
-    if (frame && frame->m_pChartsView == this) frame->m_pChartsView = nullptr;
+    if (!frame || frame->m_pChartsView != this) return;
+    frame->m_pChartsView = nullptr;
+    // A capture nobody can read out is no longer watched.
+    frame->m_bTraceSetup = false;
+}
+
+void CChartsView::BuildForm() {
+    setMinimumSize(Dlu(0, 0, 532, 284).size());
+    m_chart = new CChart2D(this, IDC_CHART);
+    m_chart->setGeometry(Dlu(18, 3, 305, 257));
+    m_sliderY = new QSlider(Qt::Vertical, this);
+    SetDlgCtrlID(m_sliderY, IDC_SLIDER_Y);
+    m_sliderY->setGeometry(Dlu(6, 17, 12, 219));
+    m_sliderY2 = new QSlider(Qt::Vertical, this);
+    SetDlgCtrlID(m_sliderY2, IDC_SLIDER_Y2);
+    m_sliderY2->setGeometry(Dlu(325, 17, 12, 219));
+    m_scrollTime = new QScrollBar(Qt::Horizontal, this);
+    SetDlgCtrlID(m_scrollTime, IDC_SCROLL_TIME);
+    m_scrollTime->setGeometry(Dlu(41, 261, 255, 9));
+    AddSpin(this, IDC_SPIN_IO1, Dlu(5, 244, 11, 16), "I/O-1",
+            [this](int delta) { OnDeltaposSpinIO(1, delta); });
+    AddSpin(this, IDC_SPIN_IO2, Dlu(325, 244, 11, 16), "I/O-2",
+            [this](int delta) { OnDeltaposSpinIO(2, delta); });
+    m_gridTrigger = AddGroupedGrid(this, "Trigger", IDC_GRID_TRIGGER, Dlu(342, 15, 171, 42));
+    m_gridGraph = AddGroupedGrid(this, "Graph Setting", IDC_GRID_GRAPH, Dlu(342, 85, 171, 72));
+    m_gridShow = AddGroupedGrid(this, "Show", IDC_GRID_SHOW, Dlu(345, 178, 44, 52));
+    auto* caption = new QGroupBox(QStringLiteral("Caption"), this);
+    caption->setGeometry(Dlu(407, 168, 86, 26));
+    m_editCaption = new QLineEdit(this);
+    SetDlgCtrlID(m_editCaption, IDC_CAPTION);
+    m_editCaption->setGeometry(Dlu(413, 177, 74, 12));
+    caption->lower();
+}
+
+void CChartsView::ConnectControls() {
+    connect(m_chart, &CChart2D::MouseDown, this, &CChartsView::OnChartMouseDown);
+    connect(m_chart, &CChart2D::MouseMove, this, &CChartsView::OnChartMouseMove);
+    connect(m_chart, &CChart2D::MouseUp, this, &CChartsView::OnChartMouseUp);
+    connect(m_chart, &CChart2D::DblClick, this, &CChartsView::OnChartDblClick);
+    connect(m_chart, &CChart2D::Repainted, this, &CChartsView::OnChartEvent6);
+    connect(m_sliderY, &QSlider::valueChanged, this, [this] { OnSliderDraw(1); });
+    connect(m_sliderY2, &QSlider::valueChanged, this, [this] { OnSliderDraw(2); });
+    connect(m_sliderY, &QSlider::sliderReleased, this, &CChartsView::OnSliderReleased);
+    connect(m_sliderY2, &QSlider::sliderReleased, this, &CChartsView::OnSliderReleased);
+    // The window is shown anew only when a scroll ends: a click on an arrow
+    // or the bar, or the thumb let go.
+    connect(m_scrollTime, &QScrollBar::valueChanged, this, [this] {
+        if (!m_scrollTime->isSliderDown()) OnTimeScrolled();
+    });
+    connect(m_scrollTime, &QScrollBar::sliderReleased, this, &CChartsView::OnTimeScrolled);
+    connect(m_gridTrigger, &CGridCtrl::BeforeEdit, this, &CChartsView::OnTriggerBeforeEdit);
+    connect(m_gridTrigger, &CGridCtrl::ValidateEdit, this, &CChartsView::OnTriggerValidateEdit);
+    connect(m_gridTrigger, &CGridCtrl::AfterEdit, this, &CChartsView::OnTriggerAfterEdit);
+    connect(m_gridTrigger, &CGridCtrl::Click, this, &CChartsView::OnTriggerClick);
+    connect(m_gridGraph, &CGridCtrl::BeforeEdit, this, &CChartsView::OnGraphBeforeEdit);
+    connect(m_gridGraph, &CGridCtrl::ValidateEdit, this, &CChartsView::OnGraphValidateEdit);
+    connect(m_gridGraph, &CGridCtrl::AfterEdit, this, &CChartsView::OnGraphAfterEdit);
+    connect(m_gridGraph, &CGridCtrl::Click, this, &CChartsView::OnGraphClick);
+    connect(m_gridShow, &CGridCtrl::AfterEdit, this, &CChartsView::OnShowAfterEdit);
+    connect(m_editCaption, &QLineEdit::textEdited, this, &CChartsView::OnChangeCaption);
+}
+
+void CChartsView::DoDataExchange(CDataExchange* pDX) {
+    if (pDX->m_bSaveAndValidate)
+        m_strCaption = m_editCaption->text();
+    else
+        m_editCaption->setText(m_strCaption);
+}
+
+void CChartsView::OnInitialUpdate() {
+    CFormView::OnInitialUpdate();
+    SetUpChartObjects();
+    LoadIOSelections();
+    InitGraphGrid();
+    InitTriggerGrid();
+    InitShowGrid();
+    SetUpChartLooks();
+    for (int row = 1; row < m_gridGraph->GetRows(); ++row) OnGraphAfterEdit(row, 4);
+    m_nSampleCount = 1000;
+    m_aZoom[0] = {1, 1000};
+    SetZoomLevel(0);
+    TranslateWindow(*this);
+}
+
+void CChartsView::ClearChart() {
+    m_arrSamples.clear();
+    m_nPointCount = 1;
+    ResetGroupData(m_group1);
+    ResetGroupData(m_group2);
+    m_nSampleCount = 1000;
+    m_aZoom[0] = {1, 1000};
+    SetZoomLevel(0);
+}
+
+void CChartsView::ShowDebugCells() {
+    // The chart's setting that follows the Debug key; what it shows is not said.
+    constexpr DISPID kChartDebugProperty = 13;
+    m_gridGraph->SetColHidden(6, false);
+    m_gridTrigger->SetRowHidden(0, false);
+    m_gridTrigger->SetColHidden(2, false);
+    m_chart->SetProperty(kChartDebugProperty, 1);
+}
+
+void CChartsView::UpdateCommands(UINT nID, CCmdUI* pCmdUI) {
+    switch (nID) {
+        case ID_ENABLE_MEASURE:
+            pCmdUI->SetCheck(m_bMeasure ? 1 : 0);
+            pCmdUI->Enable(!m_arrSamples.empty());
+            break;
+        case ID_SHOW_MARKERS:
+            pCmdUI->SetCheck(m_markerX && m_markerX->GetIsShowing() ? 1 : 0);
+            pCmdUI->Enable(!m_arrSamples.empty());
+            break;
+        case ID_DRIVE_UNIT:
+            pCmdUI->SetCheck(m_bDriveUnits);
+            break;
+        default:
+            break;
+    }
 }

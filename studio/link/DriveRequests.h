@@ -34,6 +34,7 @@ enum DriveCommandCode : int {
     CMD_END_PARAM_WRITE = 86,
     CMD_AUTOTUNE = 91,
     CMD_AUTOTUNE_STATUS = 92,
+    CMD_TRACE_SETUP = 93,
     CMD_DOWNLOAD_BEGIN = 94,
     CMD_STORE = 96,
     CMD_READ_VARIABLE = 98,

@@ -165,8 +165,10 @@ void CReplyDispatcher::Idle() {
             m_state.m_bNoMotionCommands = true;
         }
     }
-    if (m_state.m_bTraceSetup && RegisterReply() && Reply(3, 8) == QLatin1String("20000000"))
+    if (m_state.m_bTraceSetup && RegisterReply() && Reply(3, 8) == QLatin1String("20000000")) {
+        m_receivers.TraceCaptured();
         m_state.m_bTraceSetup = false;
+    }
     if (DataReply("6A")) m_host.QueryDriveName(true);
     if (m_reply.isEmpty()) return;
     if (DataReply("3F")) {
@@ -222,9 +224,7 @@ void CReplyDispatcher::SingleParam() {
 
 void CReplyDispatcher::Trace() {
     const QString written = Frame(3, 8);
-    // The trace start (2000 := 2000) goes on in the chart view once it
-    // starts traces; until then the request ends here.
-    if (written == QLatin1String("20002000")) return EndRequest();
+    if (written == QLatin1String("20002000")) return HandOver(m_receivers.TraceStartAcknowledged());
     if (written == QLatin1String("20010001")) {
         m_reply.clear();
         m_state.m_bTraceSetup = true;
@@ -232,8 +232,8 @@ void CReplyDispatcher::Trace() {
         return;
     }
     if (m_link.m_strFrame.startsWith('N')) return HandOver(m_receivers.TraceSetupAnswered());
-    // No upload dialog waits for a block: the read-out was cancelled.
-    if (FrameOp() == '2') return EndRequest();
+    // Without the upload dialog no one waits for a block: the read-out was cancelled.
+    if (FrameOp() == '2') return HandOver(m_receivers.TraceBlockAnswered());
     if (FrameOp() == '1') {
         m_reply.clear();
         return HandOver(m_receivers.TraceSetupAnswered());

@@ -43,6 +43,14 @@ public:
     virtual bool TraceSetupAnswered() = 0;
     // A register read of the trace chain answered.
     virtual bool TraceStatusAnswered() = 0;
+    // The trace function was selected (2000 := 2000): the chart view starts
+    // the capture, before this returns.
+    virtual bool TraceStartAcknowledged() = 0;
+    // A block of trace samples: taken while the upload dialog waits for it.
+    virtual bool TraceBlockAnswered() = 0;
+    // The drive finished a capture: the chart view reads it out, before
+    // this returns.
+    virtual void TraceCaptured() = 0;
 
     // --- Autotuning ----------------------------------------------------------------------
     // A register read answered while the autotuning set-up is open: the

@@ -300,9 +300,14 @@ private slots:
         dispatch(REQ_TRACE, "W0120010001DD\r", "W0120010001DD\r");
         QVERIFY(frame->m_bTraceSetup);
         QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
-        // ... and register 2000 back at 0 ends it.
+        // ... and register 2000 back at 0 ends it: the chart view reads the
+        // capture out, beginning with the trigger's index (not answered here).
         dispatch(REQ_IDLE, "W0020000000E0\r", "W0020000000E0\r");
         QVERIFY(!frame->m_bTraceSetup);
+        QCOMPARE(frame->m_nRequest, int(REQ_TRACE));
+        QCOMPARE(Link().m_queue.size(), std::size_t(1));
+        Link().m_queue.clear();
+        frame->m_nRequest = REQ_IDLE;
 
         // Kind 9: the unlock echo unlocks; anything else locks and drops a
         // download that waited for it.
@@ -431,11 +436,9 @@ private slots:
             {REQ_MOTION_COMMAND, "N0A01450001AF\r", "N0001000000\r", REQ_IDLE},
             {REQ_TERMINAL_READ, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
             {REQ_SINGLE_PARAM, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
-            {REQ_TRACE, "W0120002000BD\r", "W0120002000BD\r", REQ_IDLE},
-            {REQ_TRACE, "N065D00\r", "N06005D0000\r", REQ_IDLE},
+            // The trace's set-up and start go on in the chart view
+            // (TraceChartTest); a block nobody waits for ends the request.
             {REQ_TRACE, "W02300003E8E3\r", "W02300003E8E3\r", REQ_IDLE},
-            {REQ_TRACE, "W0120000100DE\r", "W0120000100DE\r", REQ_IDLE},
-            {REQ_TRACE, "W0020000000E0\r", "W0020000000E0\r", REQ_IDLE},
             {REQ_DRIVE_INFO, "N06006A90\r", "N02006A4B44\r", REQ_IDLE},
             {REQ_AUTOTUNING, "W0001030000FC\r", "W000103006498\r", REQ_IDLE},
             {REQ_AUTOTUNING, "W0104080001F2\r", "W0104080001F2\r", REQ_IDLE},

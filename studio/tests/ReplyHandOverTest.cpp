@@ -40,6 +40,9 @@ public:
     void ProgramStored() override { calls << "ProgramStored"; }
     bool TraceSetupAnswered() override { return Take("TraceSetupAnswered"); }
     bool TraceStatusAnswered() override { return Take("TraceStatusAnswered"); }
+    bool TraceStartAcknowledged() override { return Take("TraceStartAcknowledged"); }
+    bool TraceBlockAnswered() override { return Take("TraceBlockAnswered"); }
+    void TraceCaptured() override { calls << "TraceCaptured"; }
     bool AutotuneSetupRead() override { return false; }
     bool AutotuneRegisterRead() override { return Take("AutotuneRegisterRead"); }
     bool AutotuneRegisterWritten() override { return Take("AutotuneRegisterWritten"); }
@@ -94,6 +97,7 @@ public:
 
     int m_nRequest = REQ_IDLE;
     QString m_strAlarm[11];
+    bool m_bTraceSetup = false;
 
 private:
     short m_nAxisAddress = 0;
@@ -111,7 +115,6 @@ private:
     bool m_bNoMotionCommands = false;
     int m_nControlMode = CONTROL_PROGRAMMING;
     int m_nPendingControlMode = CONTROL_PROGRAMMING;
-    bool m_bTraceSetup = false;
     bool m_bExtendedVersionReply = false;
     QString m_strDriveVersion;
     QString m_strDriveBuild;
@@ -193,6 +196,8 @@ private slots:
             {REQ_SINGLE_PARAM, "W01010300C833\r", "W01010300C833\r", {"SingleParameterAnswered"}},
             {REQ_TRACE, "N065D00\r", "N06005D0000\r", {"TraceSetupAnswered"}},
             {REQ_TRACE, "W0020000000E0\r", "W0020000000E0\r", {"TraceStatusAnswered"}},
+            {REQ_TRACE, "W0120002000DD\r", "W0120002000DD\r", {"TraceStartAcknowledged"}},
+            {REQ_TRACE, "W02300003E8C2\r", "W02300003E8C20001\r", {"TraceBlockAnswered"}},
             {REQ_DRIVE_INFO, "N06006A90\r", "N02006A4B44\r", {"DriveInfoAnswered"}},
             {REQ_AUTOTUNING, "W0001030000FC\r", "W000103006498\r", {"AutotuneRegisterRead"}},
             {REQ_AUTOTUNING, "W0104080001F2\r", "W0104080001F2\r", {"AutotuneRegisterWritten"}},
@@ -236,6 +241,11 @@ private slots:
         Dispatch(REQ_IDLE, "N0100FF\r", "N000000000600\r");
         QCOMPARE(host.receivers.calls, QStringList{"RequestWatchValues"});
         QVERIFY(host.link.m_strReply.isEmpty());
+        // The poll finds the capture finished: the chart view reads it out.
+        host.m_bTraceSetup = true;
+        Dispatch(REQ_IDLE, "W0020000000E0\r", "W0020000000E0\r");
+        QCOMPARE(host.receivers.calls, QStringList{"TraceCaptured"});
+        QVERIFY(!host.m_bTraceSetup);
     }
 
     // A hand-over that no receiver takes ends its request, so that the
@@ -248,6 +258,11 @@ private slots:
         QCOMPARE(host.m_nRequest, int(REQ_IDLE));
         Dispatch(REQ_TRACE, "N065D00\r", "N06005D0000\r");
         QCOMPARE(host.receivers.calls, QStringList{"TraceSetupAnswered"});
+        QVERIFY(host.link.m_strReply.isEmpty());
+        QCOMPARE(host.m_nRequest, int(REQ_IDLE));
+        // A block after the upload was cancelled.
+        Dispatch(REQ_TRACE, "W02300003E8C2\r", "W02300003E8C20001\r");
+        QCOMPARE(host.receivers.calls, QStringList{"TraceBlockAnswered"});
         QVERIFY(host.link.m_strReply.isEmpty());
         QCOMPARE(host.m_nRequest, int(REQ_IDLE));
         host.receivers.taken = true;
