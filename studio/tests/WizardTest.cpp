@@ -168,8 +168,11 @@ private:
     }
 
     // A new project, as Upload Project makes one, unmodified.
+    // A new project with the catalog's defaults: the wizard's map of an
+    // earlier test would otherwise give it that test's values.
     void NewProject() {
         ModalScript script;
+        frame->m_mapParams.clear();
         QVERIFY(app.NewProject());
         frame->SetProjectModified(false);
     }
