@@ -153,8 +153,11 @@ private slots:
         studiotest::CloseInfoBoxes(*frame);
         QVERIFY(Settle());
         frame->GoOffline();
+        frame->SetProjectModified(false);
+        f.app.CloseProject();
         drive.reset();
     }
+    void cleanupTestCase() { f.Finish(); }
 
     // Fast: the five drive values, the gains shown; OK writes the 29
     // results and each acknowledged value reaches the parameter grid; a
