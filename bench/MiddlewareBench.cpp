@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchRoot.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
 #include "middleware/devices/PlcBlocks.h"
@@ -405,13 +406,10 @@ BENCHMARK(BM_Memcpy64KiB);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root = (std::filesystem::temp_directory_path() / "kivo-bench-XXXXXX").string();
-    if (!mkdtemp(root.data())) return 1;
-    setenv("KIVO_ROOT", root.c_str(), 1);
+    const kivo::bench::BenchRoot root;
     setenv("KIVO_COM_LINGER_MS", "200", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(root);
     return 0;
 }

@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchRoot.h"
 #include "frame/RlyapiApp.h"
 #include "middleware/server/Installation.h"
 #include "platform/places/Places.h"
@@ -184,13 +185,10 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0)
         return runClient(std::atoi(argv[1] + std::strlen(kChildOption)), std::atoll(argv[2]),
                          std::atoll(argv[3]), argv[4]);
-    std::string root = (fs::temp_directory_path() / "kivo-bench-XXXXXX").string();
-    if (!mkdtemp(root.data())) return 1;
-    setenv("KIVO_ROOT", root.c_str(), 1);
+    const kivo::bench::BenchRoot root;
     setenv("KIVO_COM_LINGER_MS", "200", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::remove_all(root);
     return 0;
 }
