@@ -86,6 +86,9 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
 
     QMenu* help = AddMenu(tr("&Help"));
+    AddCommand(help, ID_APP_HELP_CONTENTS, tr("&Contents"));
+    AddCommand(help, ID_APP_HELP_INDEX, tr("&Index"));
+    help->addSeparator();
     AddCommand(help, ID_APP_ABOUT, tr("&About Network..."));
 
     // Inserted and removed by the view; its commands are the network tools'.
