@@ -515,9 +515,16 @@ bool CNetView::ConnectToNode() {
 }
 
 void CNetView::FillNodeList() {
+    // The full list is made once and handed over whole: the list is renewed
+    // several times on each connection.
+    static const QStringList kNodes = [] {
+        QStringList nodes;
+        for (int node = 1; node <= 254; ++node) nodes << QString::asprintf("%02d", node);
+        return nodes;
+    }();
     m_pNodeCombo->clear();
     if (m_flags.nodeChoice) {
-        for (int node = 1; node <= 254; ++node) m_pNodeCombo->addItem(QString::asprintf("%02d", node));
+        m_pNodeCombo->addItems(kNodes);
         m_pNodeCombo->setCurrentIndex(m_nNode - 1);
     } else {
         m_pNodeCombo->addItem(QString::asprintf("%02d", m_nNode));
