@@ -23,7 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 1;
 constexpr uint64_t kMagic = 0x314D4F434F564B4Bull;  // "KKVOCOM1"
 constexpr uint32_t kMaxGreeting = 64;
 // Far more than any call of the interfaces carries (parameter blocks of
