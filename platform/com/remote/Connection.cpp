@@ -810,7 +810,11 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
         }
         if (!readFrames() || !keepAlive()) broken();
     }
-    if (look) QuickLook::paid(!slept);
+    // On a busy machine a yield comes back only after others have had their
+    // turn, and an answer found then came too late to count: looking on
+    // would keep this thread runnable (and taking turns from the peer it
+    // waits for) instead of asleep.
+    if (look) QuickLook::paid(!slept && Clock::now() < until);
     dispatchInline_ = inlined;
 }
 
