@@ -1,7 +1,9 @@
 // The electronic cam: computing a full profile's tables against a bare loop
-// that computes the same values into an array, and Download Cam of four
-// profiles of 256 point steps together against the simulated drive,
-// against its floor (one frame per 10 ms tick of the drive link).
+// that computes the same values into an array; an edit in the segment
+// editor of a 16-segment profile against a bare regeneration of its tables
+// (under a frame, 16 ms); and Download Cam of four profiles of 256 point
+// steps together against the simulated drive, against its floor (one
+// frame per 10 ms tick of the drive link).
 
 #include <benchmark/benchmark.h>
 
@@ -133,7 +135,9 @@ std::unique_ptr<CCamProfile> FullStraightProfile() {
 
 // An accepted edit of row 1's Master End in the segment editor (the checks,
 // the row into the profile, the next row carried on, the rest shifted),
-// arg 0; a bare computation of the same 16 tables, arg 1.
+// arg 0; the same edit with the Data List and Data Graph pages filled
+// again, as when the user turns to them, arg 2; a bare computation of the
+// same 16 tables, arg 1.
 void BM_EditMasterEnd(benchmark::State& state) {
     OnLineStudio studio;
     if (const std::string error = studio.Start(false); !error.empty())
@@ -149,19 +153,20 @@ void BM_EditMasterEnd(benchmark::State& state) {
         for (const auto& segment : cam.m_pProfile->m_arrSegments) bare.push_back(*segment);
         int end = kSteps * kStep;
         for (auto _ : state) {
-            if (state.range(0) == 0) {
+            if (state.range(0) != 1) {
                 end = end == kSteps * kStep ? kSteps * kStep - 5 : kSteps * kStep;
                 grid.SetRow(1);
                 grid.SetCol(CAM_COL_MASTER_END);
                 grid.EditCell();
                 grid.SetEditText(QString::number(end));
                 grid.SetRow(1);  // ends the edit, which is kept
+                if (state.range(0) == 2) cam.m_sheet.RefreshPages();
             } else {
                 for (CCamSegment& segment : bare)
                     benchmark::DoNotOptimize(GenerateSegmentPoints(segment, nullptr));
             }
         }
-        if (cam.m_pProfile->Segment(15)->m_nMasterStart == 15 * kSteps * kStep && state.range(0) == 0 &&
+        if (cam.m_pProfile->Segment(15)->m_nMasterStart == 15 * kSteps * kStep && state.range(0) != 1 &&
             end != kSteps * kStep)
             state.SkipWithError("the edit did not carry on");
         dialog.EndDialog(IDOK);
@@ -170,9 +175,10 @@ void BM_EditMasterEnd(benchmark::State& state) {
     dialog.DoModal();
     // Closing asks nothing about the edits.
     studio.Frame().SetProjectModified(false);
-    state.SetLabel(state.range(0) == 0 ? "edit" : "bare regeneration");
+    const char* labels[] = {"edit", "bare regeneration", "edit, data pages filled"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_EditMasterEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditMasterEnd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_DownloadCam(benchmark::State& state) {
     OnLineStudio studio;

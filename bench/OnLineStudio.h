@@ -40,6 +40,7 @@ public:
     CMainFrame& Frame() { return *m_frame; }
     CTerminalDlg& Link();
     drivesim::FrameLog& DriveLog() { return m_server->log(); }
+    const std::string& PortName() const { return m_server->portName(); }
 
     bool LinkIdle();
 

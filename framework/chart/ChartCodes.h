@@ -54,3 +54,7 @@ constexpr int CHART_SCALE_FIT = 4;
 // nearest left or right of it whatever its height.
 constexpr int CHART_FOCUS_XY = 0;
 constexpr int CHART_FOCUS_X = 1;
+
+// The setting (GetProperty, SetProperty) that the programs set from their
+// Debug key; kept as a value, as nothing drawn depends on it.
+constexpr int CHART_PROPERTY_DEBUG = 13;

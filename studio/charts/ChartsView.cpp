@@ -184,12 +184,10 @@ void CChartsView::ClearChart() {
 }
 
 void CChartsView::ShowDebugCells() {
-    // The chart's setting that follows the Debug key; what it shows is not said.
-    constexpr DISPID kChartDebugProperty = 13;
     m_gridGraph->SetColHidden(6, false);
     m_gridTrigger->SetRowHidden(0, false);
     m_gridTrigger->SetColHidden(2, false);
-    m_chart->SetProperty(kChartDebugProperty, 1);
+    m_chart->SetProperty(CHART_PROPERTY_DEBUG, 1);
 }
 
 void CChartsView::UpdateCommands(UINT nID, CCmdUI* pCmdUI) {

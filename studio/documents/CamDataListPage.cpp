@@ -53,13 +53,11 @@ bool CCamDataListPage::OnInitDialog() {
 }
 
 CCamProfile* CCamDataListPage::Profile() const {
-    const auto* sheet = dynamic_cast<CCamPropertySheet*>(GetSheet());
-    return sheet ? sheet->m_pProfile : nullptr;
+    return CCamPropertySheet::ProfileOf(*this);
 }
 
 bool CCamDataListPage::OnSetActive() {
-    if (auto* sheet = dynamic_cast<CCamPropertySheet*>(GetSheet()))
-        if (CElectronicCamDlg* dialog = sheet->GetCamDialog()) dialog->EnablePrint(true);
+    if (CElectronicCamDlg* dialog = CCamPropertySheet::CamDialogOf(*this)) dialog->EnablePrint(true);
     Refresh();
     return CPropertyPage::OnSetActive();
 }
@@ -93,14 +91,9 @@ void CCamDataListPage::ShowPoints(const CCamSegment& segment) {
     const int count = segment.PointsInTable();
     m_gridPoints->SetRows(count + 1);
     for (int p = 0; p < count; ++p) {
-        const bool last = p == count - 1;
-        const int64_t slave = p == 0 ? segment.m_nSlaveStart
-                              : last ? segment.m_nSlaveEnd
-                                     : segment.m_nPoints[static_cast<size_t>(p)];
         m_gridPoints->SetTextMatrix(p + 1, 0, QString::number(p + 1));
-        m_gridPoints->SetTextMatrix(
-            p + 1, 1, QString::number(p == 0 ? segment.m_nMasterStart : segment.MasterOfPoint(p)));
-        m_gridPoints->SetTextMatrix(p + 1, 2, QString::number(slave));
+        m_gridPoints->SetTextMatrix(p + 1, 1, QString::number(segment.MasterOfPoint(p)));
+        m_gridPoints->SetTextMatrix(p + 1, 2, QString::number(segment.SlaveOfPoint(p)));
     }
     m_gridPoints->AutoSize(0, m_gridPoints->GetCols() - 1);
 }

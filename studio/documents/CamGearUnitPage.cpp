@@ -61,7 +61,6 @@ CCamGearUnitPage::CCamGearUnitPage() : CPropertyPage(IDD_CAM_GEAR_UNIT) {
 }
 
 bool CCamGearUnitPage::OnSetActive() {
-    if (auto* sheet = dynamic_cast<CCamPropertySheet*>(GetSheet()))
-        if (CElectronicCamDlg* dialog = sheet->GetCamDialog()) dialog->EnablePrint(false);
+    if (CElectronicCamDlg* dialog = CCamPropertySheet::CamDialogOf(*this)) dialog->EnablePrint(false);
     return CPropertyPage::OnSetActive();
 }

@@ -12,8 +12,10 @@ namespace {
 // precise one would change stored tables.
 constexpr long double kPi = 3.1415926535L;
 
-bool InInt32(long double value) {
-    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+// Whether the value, truncated toward zero, lies in 32 bits.
+bool TruncatesIntoInt32(long double value) {
+    return value > std::numeric_limits<int32_t>::min() - 1.0L &&
+           value < std::numeric_limits<int32_t>::max() + 1.0L;
 }
 
 bool IsDifference(int64_t difference) {
@@ -21,7 +23,8 @@ bool IsDifference(int64_t difference) {
 }
 
 // Point i of a computed shape, in extended precision; the caller checks
-// its range.
+// its range and truncates the sine shapes toward zero (by the conversion
+// to an integer, which costs far less than a call of truncl).
 template <CamShape Shape>
 long double ShapePoint(int i, const CCamSegment& s, long double width, long double rise, double slope) {
     const long double start = s.m_nSlaveStart;
@@ -30,13 +33,11 @@ long double ShapePoint(int i, const CCamSegment& s, long double width, long doub
     if constexpr (Shape == CamShape::StraightLine)
         return std::floor(static_cast<double>(static_cast<long double>(s.m_nMasterStep) * i * slope + start));
     else if constexpr (Shape == CamShape::SinHalf)
-        return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 +
-                          start);
+        return (std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 + start;
     else if constexpr (Shape == CamShape::SinRise)
-        return std::trunc(std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + start);
+        return std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + start;
     else
-        return std::trunc((std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise +
-                          start);
+        return (std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise + start;
 }
 
 // Points 0 to n - 2 of a computed shape; false when one is beyond 32 bits.
@@ -45,7 +46,7 @@ bool ComputePoints(CCamSegment& segment, int n, long double width, long double r
     bool fits = true;
     for (int i = 0; i + 1 < n; ++i) {
         const long double value = ShapePoint<Shape>(i, segment, width, rise, slope);
-        const bool in = InInt32(value);
+        const bool in = TruncatesIntoInt32(value);
         fits = fits && in;
         segment.m_nPoints[static_cast<size_t>(i)] = in ? static_cast<int32_t>(value) : 0;
     }

@@ -94,8 +94,7 @@ bool CCamPositionSettingPage::OnInitDialog() {
 }
 
 bool CCamPositionSettingPage::OnSetActive() {
-    if (auto* sheet = dynamic_cast<CCamPropertySheet*>(GetSheet()))
-        if (CElectronicCamDlg* dialog = sheet->GetCamDialog()) dialog->EnablePrint(true);
+    if (CElectronicCamDlg* dialog = CCamPropertySheet::CamDialogOf(*this)) dialog->EnablePrint(true);
     return CPropertyPage::OnSetActive();
 }
 
@@ -108,8 +107,7 @@ bool CCamPositionSettingPage::OnKillActive() {
 // --- The grid --------------------------------------------------------------------------------
 
 CCamProfile* CCamPositionSettingPage::Profile() const {
-    const auto* sheet = dynamic_cast<CCamPropertySheet*>(GetSheet());
-    return sheet ? sheet->m_pProfile : nullptr;
+    return CCamPropertySheet::ProfileOf(*this);
 }
 
 CamRowCells CCamPositionSettingPage::RowCells(int nRow) const {
@@ -187,8 +185,7 @@ void CCamPositionSettingPage::RefreshGrid() {
 }
 
 void CCamPositionSettingPage::ShowProfileSize() {
-    const auto* sheet = dynamic_cast<CCamPropertySheet*>(GetSheet());
-    CElectronicCamDlg* dialog = sheet ? sheet->GetCamDialog() : nullptr;
+    CElectronicCamDlg* dialog = CCamPropertySheet::CamDialogOf(*this);
     if (dialog && Profile()) dialog->ShowCurrentProfileSize(Profile()->Size());
 }
 

@@ -7,6 +7,7 @@
 // GUI thread only.
 
 #include "framework/dialogs/PropertySheet.h"
+#include "studio/documents/CamDataGraphPage.h"
 #include "studio/documents/CamDataListPage.h"
 #include "studio/documents/CamGearUnitPage.h"
 #include "studio/documents/CamPositionSettingPage.h"
@@ -25,8 +26,14 @@ public:
     // Every page that shows the profile shows it again.
     void RefreshPages();
 
+    // For the pages: the profile their sheet shows and the dialog it is a
+    // child of; null before they are added or while there is none.
+    static CCamProfile* ProfileOf(const CPropertyPage& page);
+    static CElectronicCamDlg* CamDialogOf(const CPropertyPage& page);
+
     CCamGearUnitPage m_pageFlowChart;
     CCamPositionSettingPage m_pagePositionSetting;
     CCamDataListPage m_pageDataList;
+    CCamDataGraphPage m_pageDataGraph;
     CCamProfile* m_pProfile = nullptr;
 };

@@ -7,6 +7,13 @@ int CCamSegment::PointsInTable() const {
 }
 
 int64_t CCamSegment::MasterOfPoint(int i) const {
+    if (i <= 0) return m_nMasterStart;
     if (i >= PointsInTable() - 1) return m_nMasterEnd;
     return int64_t{m_nMasterStart} + int64_t{i} * m_nMasterStep;
+}
+
+int32_t CCamSegment::SlaveOfPoint(int i) const {
+    if (i <= 0) return m_nSlaveStart;
+    if (i >= PointsInTable() - 1) return m_nSlaveEnd;
+    return m_nPoints[static_cast<size_t>(i)];
 }

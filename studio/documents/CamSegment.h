@@ -38,6 +38,9 @@ public:
 
     // The points that exist, for walking the table.
     int PointsInTable() const;
-    // Master position of table point i.
+    // The position of table point i as the pages show it: the first point
+    // at the segment's start, the last at its end, those between at their
+    // master step and table entry.
     int64_t MasterOfPoint(int i) const;
+    int32_t SlaveOfPoint(int i) const;
 };

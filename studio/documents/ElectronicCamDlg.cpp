@@ -228,6 +228,8 @@ void CElectronicCamDlg::OnPrint() {
             return m_sheet.m_pagePositionSetting.Print();
         case CCamPropertySheet::PAGE_DATA_LIST:
             return m_sheet.m_pageDataList.Print();
+        case CCamPropertySheet::PAGE_DATA_GRAPH:
+            return m_sheet.m_pageDataGraph.Print();
         default:
             return;
     }

@@ -1,7 +1,8 @@
 // The electronic cam editors offscreen, through the menus: the Electronic
 // Cam dialog's profile list, the segment editor with its propagation,
 // insert and delete, the curve shape dialog with its checks and array
-// import, the data list, cam profile files, and the Cam List window.
+// import, the data list and graph, cam profile files, and the Cam List
+// window.
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 
+#include "framework/chart/Chart2D.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
@@ -18,6 +21,7 @@
 #include "studio/documents/CamDoc.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/CamPoints.h"
+#include "studio/documents/CamSections.h"
 #include "studio/documents/CamView.h"
 #include "studio/documents/CurveShapeDlg.h"
 #include "studio/documents/DocumentResource.h"
@@ -34,6 +38,18 @@ namespace {
 
 QString Text(const fs::path& file) {
     return QString::fromStdString(file.string());
+}
+
+// Point p (from 1) of the graph's curve.
+QPointF GraphPoint(const CChartData& data, int p) {
+    return {data.GetX(1, p), data.GetY(1, p)};
+}
+
+// A press of the left button at the chart's pixel.
+void PressInChart(CChart2D& chart, QPoint at) {
+    QWidget* surface = chart.childAt(at);
+    QTest::mousePress(surface, Qt::LeftButton, {}, surface->mapFrom(&chart, at));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->mapFrom(&chart, at));
 }
 
 // The shape's index in the curve shape dialog's list.
@@ -224,6 +240,84 @@ private slots:
             QCOMPARE(grid.GetTextMatrix(1, CAM_COL_MASTER_END), QString("500"));
             QCOMPARE(grid.GetTextMatrix(2, CAM_COL_MASTER_START), QString("500"));
             QCOMPARE(dlg.GetProfileList()->GetTextMatrix(1, 2), QString("5"));
+        });
+    }
+
+    // The graph draws every segment from its start to its end, outlines the
+    // first segment, and then the segment under a click; it prints headed
+    // with the profile and inverted, and comes back as it was.
+    void dataGraphShowsTheProfile() {
+        const fs::path pdf = kivo::testing::testRoot() / "graph.pdf";
+        RunCam([this, &pdf](CElectronicCamDlg& dlg) {
+            AddProfile(dlg, "3");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_DATA_GRAPH);
+            CCamDataGraphPage& page = dlg.m_sheet.m_pageDataGraph;
+            const CChartData& data = *page.GetChart()->GetChartGroup(1)->GetData();
+            // An empty profile: one point of ten.
+            QCOMPARE(data.GetNumPoints(1), 10);
+            QCOMPARE(GraphPoint(data, 1), QPointF(1, 10));
+            QVERIFY(data.IsHole(data.GetY(1, 2)));
+
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            DefineRow(dlg, 1, 1000, 500, 100, "Straight Line");
+            DefineRow(dlg, 2, 1400, 100, 100, "Straight Line");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_DATA_GRAPH);
+            QCOMPARE(data.GetNumPoints(1), 16);
+            QCOMPARE(GraphPoint(data, 2), QPointF(100, 50));
+            QCOMPARE(GraphPoint(data, 11), QPointF(1000, 500));
+            QCOMPARE(GraphPoint(data, 12), QPointF(1000, 500));
+            QCOMPARE(GraphPoint(data, 13), QPointF(1100, 400));
+            QCOMPARE(GraphPoint(data, 16), QPointF(1400, 100));
+
+            CChart2D& chart = *page.GetChart();
+            CChartGroup& group = *chart.GetChartGroup(1);
+            const auto pixel = [&group](double x, double y) {
+                int px = 0, py = 0;
+                group.DataCoordToCoord(x, y, &px, &py);
+                return QPoint(px, py);
+            };
+            QTRY_COMPARE(page.GetOutline(), QRect(pixel(0, 500), pixel(1000, 0)));
+            // The second segment falls: its outline spans its lowest to its highest point.
+            PressInChart(chart, pixel(1200, 300));
+            QCOMPARE(page.GetOutline(), QRect(pixel(1000, 500), pixel(1400, 100)));
+            PressInChart(chart, QPoint(1, 1));  // outside the plot
+            QCOMPARE(page.GetOutline(), QRect(pixel(1000, 500), pixel(1400, 100)));
+
+            const OLE_COLOR back = chart.GetBackColor(), plot = chart.GetPlotAreaBackColor();
+            script->answerPrintDialog(IDOK, Text(pdf));
+            QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CAM_PRINT)), Qt::LeftButton);
+            QVERIFY(fs::file_size(pdf) > 0);
+            QCOMPARE(chart.GetBackColor(), back);
+            QCOMPARE(chart.GetPlotAreaBackColor(), plot);
+            QVERIFY(chart.GetHeader()->GetText().isEmpty());
+        });
+    }
+
+    // Segments read as they stood, one of them with more points than its
+    // table holds and the profile with more than the graph holds: the pages
+    // show what the tables hold and the graph ends when full.
+    void dataPagesShowSegmentsBeyondTheLimits() {
+        std::map<QString, QString> keys{{"Segment1", "0,3000,0,100,10,Straight Line"},
+                                        {"Points1", QString("5,").repeated(300) + "100"}};
+        for (int k = 2; k <= 17; ++k)
+            keys[QString("Segment%1").arg(k)] =
+                QString("%1,%2,0,0,10,Straight Line").arg(3000 + (k - 2) * 2550).arg(3000 + (k - 1) * 2550);
+        auto profile = std::make_unique<CCamProfile>();
+        ReadCamSegments([&keys](const QString& key) { return keys[key]; }, *profile, -1);
+        QVERIFY(!profile->Segment(0)->m_strFault.isEmpty());
+        Doc().InsertProfileSorted(1, 0, std::move(profile));
+        RunCam([](CElectronicCamDlg& dlg) {
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_DATA_LIST);
+            QCOMPARE(dlg.m_sheet.m_pageDataList.GetPointTable()->GetRows(), 1 + kCamPointEntries);
+            QCOMPARE(dlg.m_sheet.m_pageDataList.GetPointTable()->GetTextMatrix(kCamPointEntries, 2),
+                     QString("100"));
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_DATA_GRAPH);
+            const CChartData& data = *dlg.m_sheet.m_pageDataGraph.GetChart()->GetChartGroup(1)->GetData();
+            QCOMPARE(data.GetNumPoints(1), kCamGraphPoints);
+            QCOMPARE(GraphPoint(data, 2), QPointF(10, 5));
+            QCOMPARE(GraphPoint(data, kCamPointEntries), QPointF(3000, 100));
+            QCOMPARE(GraphPoint(data, kCamPointEntries + 1), QPointF(3000, 0));
+            QTRY_VERIFY(!dlg.m_sheet.m_pageDataGraph.GetOutline().isEmpty());
         });
     }
 
