@@ -29,11 +29,10 @@ std::vector<ErrorRecord> errorLogOf(const std::string& config) {
          rly::SplitList(rly::GetConfigEntryString(config.c_str(), "VPLC", "ERRLOG"), ',')) {
         if (item.empty()) continue;
         const std::size_t dot = item.find('.');
-        log.push_back(
-            {static_cast<uint16_t>(std::strtoul(item.substr(0, dot).c_str(), nullptr, 16)),
-             static_cast<uint16_t>(dot == std::string::npos
-                                       ? 0
-                                       : std::strtoul(item.substr(dot + 1).c_str(), nullptr, 16))});
+        log.push_back({static_cast<uint16_t>(std::strtoul(item.substr(0, dot).c_str(), nullptr, 16)),
+                       static_cast<uint16_t>(dot == std::string::npos
+                                                 ? 0
+                                                 : std::strtoul(item.substr(dot + 1).c_str(), nullptr, 16))});
     }
     return log;
 }
