@@ -156,6 +156,7 @@ void CNetView::MapCommands() {
         pCmdUI->Enable(m_bProjectOpen);
         pCmdUI->SetCheck(m_bConnected);
     });
+    MapToolCommands();
 }
 
 void CNetView::OnInitialUpdate() {
