@@ -100,6 +100,8 @@ private:
     // After a tool that pointed the connection elsewhere: back to the
     // view's node, or the connection is lost.
     void AfterTool();
+    // The connection is gone: the PLC closed and the texts cleared.
+    void LoseConnection();
     void OnInformation();
     void OnUnitStatus();
     void OnDisconnectionRead();

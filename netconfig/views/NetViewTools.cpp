@@ -76,6 +76,10 @@ void CNetView::AfterTool() {
             Identify();
         return;
     }
+    LoseConnection();
+}
+
+void CNetView::LoseConnection() {
     if (CMainFrame* frame = Frame()) frame->SetStatus(1);
     ClosePLC();
     ClearConnectedTexts();
@@ -144,7 +148,7 @@ void CNetView::OnUnitStatus() {
 void CNetView::OnDisconnectionRead() {
     if (m_bBusy) return;
     if (m_bNodeApplied && !ConnectToNode()) {
-        AfterTool();
+        LoseConnection();
         return;
     }
     StartWatch();

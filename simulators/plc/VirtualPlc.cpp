@@ -25,6 +25,9 @@
 // every other command gets the answer "invalid command" (0x8A09). A
 // PC-side device answers the network identification with its own
 // identification: the network kind (0 VEXTOR LINK, 1 Tessel Link) at byte 2.
+// An identification asked with a unit address (neither 16 nor 17) is the
+// network unit's: the network reply with the local node ([ADDRESS]SA1) at
+// byte 2 and the unit kind at 3 (1 an optical Tessel Link unit).
 // PLCs of the K20H family (but the plain K20H) continue their DM area with
 // expansion banks of 1000 words from DM7000: [VPLC]EM:<banks> of the first
 // open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes>
