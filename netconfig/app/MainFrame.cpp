@@ -88,6 +88,8 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_TOOL_ECHO_TEST, tr("&Internode Echo Back Test"));
     AddCommand(plc, ID_TOOL_PING_TEST, tr("&Ping Node Test"));
     plc->addSeparator();
+    AddCommand(plc, ID_TOOL_GATEWAY_MANAGER, tr("&Gatewise Service Manager"));
+    plc->addSeparator();
     AddCommand(plc, ID_DEVICE_ADD, tr("A&dd Device"));
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
 

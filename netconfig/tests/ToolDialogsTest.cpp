@@ -23,6 +23,7 @@
 #include "framework/queue/QueuePump.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
+#include "platform/process/Process.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
@@ -32,6 +33,7 @@
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
+#include "tools/RunProgram.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
 #include "views/NetView.h"
@@ -407,6 +409,25 @@ private slots:
         QVERIFY(wired.unexpected().empty());
         QVERIFY(wired.shown().back().text.startsWith(
             "Network Disconnection Information is only available for Optical"));
+    }
+
+    void gatewayServiceManagerStartsByItsAbsolutePathOnly() {
+        QVERIFY(!app->m_strGatewayFolder.isEmpty());
+        const QString manager = app->m_strGatewayFolder + "/BIN/nrxscm";
+        const pid_t pid = RunProgram(manager, *view);
+        QVERIFY(pid > 0);
+        QVERIFY(platform::process::isRunning(pid));
+        platform::process::terminate(pid);
+        QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(10)));
+
+        for (const QString& missing : {app->m_strGatewayFolder + "/BIN/none", QString("nrxscm")}) {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QCOMPARE(RunProgram(missing, *view), pid_t(0));
+            QCOMPARE(int(script.shown().size()), 1);
+            QVERIFY(script.shown()[0].text.startsWith("A QF-Server executable file has been moved"));
+            QCOMPARE(script.shown()[0].caption, QString("Windows Error"));
+        }
     }
 
     void listHighlightsTheRightClickedCellButNeverColumnZero() {

@@ -169,6 +169,8 @@ TEST(ToolCommandRules, EachToolCommandIsEnabledByItsRule) {
         {ID_TOOL_PING_TEST, with([](ToolState& s) { s.network = "ETNTCPFINS"; }), true},
         {ID_TOOL_PING_TEST, with([](ToolState& s) { s.network = "ETHERNET", s.device = 9; }), false},
         {ID_TOOL_PING_TEST, with([](ToolState& s) { s.network = "ETHERNET", s.locked = true; }), false},
+        {ID_TOOL_GATEWAY_MANAGER, base, false},
+        {ID_TOOL_GATEWAY_MANAGER, with([](ToolState& s) { s.gatewayInstalled = true; }), true},
         {15019, base, false},  // a command whose dialog is not here
     };
     for (const auto& c : cases)

@@ -21,6 +21,8 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
             return s.online && s.plcNetwork && !s.locked && s.network != "VEXNET";
         case ID_TOOL_PING_TEST:
             return s.online && s.plcNetwork && !s.locked && IsEthernet(s.network) && !IsK20HAlpha(s.device);
+        case ID_TOOL_GATEWAY_MANAGER:
+            return s.gatewayInstalled;
         default:
             return false;
     }

@@ -18,6 +18,7 @@ struct ToolState {
     bool link = false;    // the command flags the view computed
     bool plcNetwork = false;
     bool unitStatus = false;
+    bool gatewayInstalled = false;  // the gateway service's folder is known
 };
 
 // False for a command that is not a tool command.

@@ -111,6 +111,7 @@ private:
     int32_t OnDisconnectionReply(void* pResults, uint16_t wResult);
     void OnEchoTest();
     void OnPingTest();
+    void OnGatewayManager();
 
     // Project.
     bool OpenProjectByName(const QString& path);

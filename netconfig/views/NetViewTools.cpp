@@ -21,6 +21,7 @@
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
+#include "tools/RunProgram.h"
 #include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
@@ -52,6 +53,7 @@ void CNetView::MapToolCommands() {
     map(ID_TOOL_DISCONNECTION_READ, &CNetView::OnDisconnectionRead);
     map(ID_TOOL_ECHO_TEST, &CNetView::OnEchoTest);
     map(ID_TOOL_PING_TEST, &CNetView::OnPingTest);
+    map(ID_TOOL_GATEWAY_MANAGER, &CNetView::OnGatewayManager);
 }
 
 ToolState CNetView::ToolStateOf() const {
@@ -65,6 +67,7 @@ ToolState CNetView::ToolStateOf() const {
     state.link = m_flags.link;
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
+    state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
     return state;
 }
 
@@ -213,4 +216,8 @@ int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
     }
     m_pDisconnectionWait->quit();
     return 1;
+}
+
+void CNetView::OnGatewayManager() {
+    RunProgram(App()->m_strGatewayFolder + "/BIN/nrxscm", *this);
 }
