@@ -15,6 +15,8 @@ namespace registry = platform::registry;
 using registry::Hive;
 
 constexpr const char* kSystemKey = "SOFTWARE\\Vantrel\\RLY20\\SYSTEM";
+// The gateway service's folder, whose "BIN" holds its service manager.
+constexpr const char* kGatewiseKey = "SOFTWARE\\Vantrel\\Gatewise";
 
 struct ServedClass {
     com::Guid id;
@@ -70,6 +72,7 @@ bool install(const fs::path& program) {
     ok = setString(kSystemKey, "QFNETDLK", folder(home / "DataLinks").string()) && ok;
     ok = setString(kSystemKey, "PLCDATAFILE", (home / "PLCData.dat").string()) && ok;
     ok = setString(kSystemKey, "DATAPATH", home.string()) && ok;
+    ok = setString(kGatewiseKey, "InstalledPath", (program.parent_path() / "Gatewise").string()) && ok;
     // The device configuration components are the item factory's (this
     // program's); legacy devices have no class of their own.
     const std::string factory = CLSID_RLYItemFactory.toString();
@@ -93,6 +96,7 @@ bool uninstall() {
         return s == registry::Status::Ok || s == registry::Status::NotFound;
     };
     ok = removed(registry::deleteKey(Hive::LocalMachine, kSystemKey)) && ok;
+    ok = removed(registry::deleteKey(Hive::LocalMachine, kGatewiseKey)) && ok;
     ok = removed(registry::deleteKey(Hive::LocalMachine, kCategoryManagerKey)) && ok;
     return ok;
 }

@@ -40,6 +40,9 @@ TEST(Installation, RegistersTheServerAndTheValuesItsClientsRead) {
     }
     EXPECT_TRUE(value("HELPFILE"));
     EXPECT_TRUE(value("PLCDATAFILE"));
+    const char* gateway = "SOFTWARE\\Vantrel\\Gatewise";
+    EXPECT_EQ(platform::registry::getString(Hive::LocalMachine, gateway, "InstalledPath"),
+              (program.parent_path() / "Gatewise").string());
     const char* device = "SOFTWARE\\Vantrel\\Category Manager\\COMPONENTS\\DeviceConfigurations\\MX7G-H";
     EXPECT_EQ(platform::registry::getString(Hive::LocalMachine, device, "Type"), "MX7G-H");
     EXPECT_FALSE(platform::registry::subKeys(Hive::LocalMachine,
@@ -49,6 +52,7 @@ TEST(Installation, RegistersTheServerAndTheValuesItsClientsRead) {
     ASSERT_TRUE(middleware::uninstall());
     EXPECT_FALSE(com::registeredServer(middleware::CLSID_RLYDbms, com::ServerKind::LocalServer));
     EXPECT_FALSE(value("PATH"));
+    EXPECT_FALSE(platform::registry::getString(Hive::LocalMachine, gateway, "InstalledPath"));
 }
 
 TEST(Installation, CategoriesAreWalkedWithTheirNamesDescriptionsAndClasses) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 
 #include "common/config/ConfigString.h"
 #include "middleware/devices/DeviceCatalog.h"
@@ -178,4 +179,102 @@ TEST_F(VirtualPlcs, ModePointReportsChangesAndIsWritten) {
     comms->SetData(std::span(&point, 1), value, tag(4));
     EXPECT_FALSE(pumpUntil([&] { return sink->replies.size() > 4; }, std::chrono::milliseconds(200)))
         << "stopped";
+}
+
+namespace {
+
+std::vector<uint8_t> toolBlock(uint16_t type, std::vector<uint8_t> data) {
+    return plc::BlockWriter().add(type, data).take();
+}
+
+// A ping of a.b.c.d: the address with its first octet in the high byte.
+std::vector<uint8_t> ping(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+    return toolBlock(326, {d, c, b, a, 1, 0, 0, 0});
+}
+
+}  // namespace
+
+TEST_F(VirtualPlcs, ToolCommandsAnswerWithTheLayoutsTheToolsRead) {
+    const uint16_t h = openPlc(
+        "[DEV]DEV:MX7H-H;[NET]NET:TESSELLINK;[VPLC]NODES:1-3;ERRLOG:021E.0000,0101.0002;ERRCAP:2;"
+        "[DRVR]PORT:VIRTUAL21;");
+    std::deque<mwtest::Reply> replies;  // the sub-blocks read lie in them
+    auto first = [&](uint16_t cmd, const std::vector<uint8_t>& block) {
+        const auto s = subs(replies.emplace_back(command(h, cmd, block)));
+        return s.empty() ? plc::SubBlock{0, {}} : s[0];
+    };
+    const plc::SubBlock log = first(62, parameter(17));
+    ASSERT_EQ(log.type, 453);
+    EXPECT_EQ(plc::readWord(log.data, 0), 2) << "capacity";
+    EXPECT_EQ(plc::readWord(log.data, 2), 2) << "full";
+    EXPECT_EQ(plc::readWord(log.data, 6 + 18), 0x0101) << "second record's code";
+    EXPECT_EQ(plc::readWord(log.data, 6 + 18 + 14), 2026);
+    EXPECT_EQ(command(h, 61, parameter(17)).result, 0);
+    EXPECT_EQ(plc::readWord(first(62, parameter(17)).data, 2), 0) << "cleared";
+
+    const plc::SubBlock unit = first(plc::kCmdStatus, parameter(17));
+    ASSERT_EQ(unit.type, 235);
+    EXPECT_EQ(plc::readWord(unit.data, 35 + 2 * 2), 1) << "node 3 present";
+    EXPECT_EQ(plc::readWord(unit.data, 35 + 2 * 3), 0) << "node 4 absent";
+    EXPECT_EQ(first(plc::kCmdStatus, parameter(16)).type, plc::kStructStatus) << "the PLC's own";
+
+    const plc::SubBlock down = first(456, parameter(240));
+    ASSERT_EQ(down.type, 119);
+    ASSERT_EQ(down.data.size(), 60u);
+    EXPECT_EQ(down.data[17], 0x23) << "hour in BCD";
+    EXPECT_EQ(plc::readWord(down.data, 20), 1);
+    EXPECT_EQ(command(h, 455, parameter(240)).result, 0);
+    EXPECT_EQ(plc::readWord(first(456, parameter(240)).data, 20), 0) << "counters cleared";
+
+    EXPECT_EQ(first(104, parameter(17)).type, 321);
+    const plc::SubBlock units = first(93, {});
+    ASSERT_EQ(units.type, 207);
+    EXPECT_EQ(units.data[0], 1);
+    EXPECT_EQ(units.data[1 + 3], 8) << "a Tessel Link unit";
+    const plc::SubBlock firmware = first(423, toolBlock(109, std::vector<uint8_t>(4)));
+    ASSERT_EQ(firmware.type, 111);
+    EXPECT_STREQ(reinterpret_cast<const char*>(firmware.data.data() + 6), "Ver 2.0");
+
+    EXPECT_EQ(command(h, 87, toolBlock(101, std::vector<uint8_t>{1})).result, 0x8A0B)
+        << "not in program mode";
+    std::vector<uint8_t> mode = toolBlock(plc::kStructSetMode, std::vector<uint8_t>(124));
+    plc::putWord(mode, 8 + 2, plc::kModeProgram);
+    ASSERT_EQ(command(h, plc::kCmdSetMode, mode).result, 0);
+    EXPECT_EQ(command(h, 87, toolBlock(101, std::vector<uint8_t>{1})).result, 0);
+
+    const plc::SubBlock echo = first(156, toolBlock(307, {128, 0, 0, 0}));
+    ASSERT_EQ(echo.type, 307);
+    EXPECT_EQ(plc::readWord(echo.data, 2), 0) << "good";
+    EXPECT_EQ(first(156, toolBlock(327, {0, 0, 0})).type, 327);
+    EXPECT_EQ(command(h, 156, toolBlock(327, {1, 0, 0})).result, 0) << "clear";
+}
+
+TEST_F(VirtualPlcs, PingFindsPresentHostsAndFaultSwitchesShortenOrMute) {
+    const uint16_t h = openPlc(
+        "[DEV]DEV:MX7H-H;[NET]NET:ETHERNET;[ADDRESS]IPADDR:127.0.250.1;[VPLC]NODES:1-4;[DRVR]PORT:"
+        "VIRTUAL22;");
+    const struct {
+        std::vector<uint8_t> block;
+        uint16_t outcome;
+    } pings[] = {{ping(127, 0, 250, 102), 1}, {ping(127, 0, 250, 109), 0}, {ping(127, 0, 251, 102), 0}};
+    for (const auto& p : pings) {
+        const mwtest::Reply r = command(h, 156, p.block);
+        const auto s = subs(r);
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(plc::readWord(s[0].data, 6), p.outcome);
+    }
+    const mwtest::Reply ethernet = command(h, plc::kCmdStatus, parameter(17));
+    EXPECT_EQ(subs(ethernet)[0].data.size(), 2562u) << "full Ethernet form";
+
+    const uint16_t cut = openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[VPLC]SHORTBLOCK:1;[DRVR]PORT:VIRTUAL23;");
+    const mwtest::Reply cutReply = command(cut, plc::kCmdStatus, parameter(17));
+    const auto shortened = subs(cutReply);
+    ASSERT_EQ(shortened.size(), 1u);
+    EXPECT_EQ(shortened[0].type, 227);
+    EXPECT_EQ(shortened[0].data.size(), 4u);
+
+    const uint16_t muted =
+        openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;TMO:50;[ADDRESS]DA1:3;[VPLC]MUTE:3;[DRVR]PORT:VIRTUAL24;");
+    EXPECT_EQ(command(muted, 156, toolBlock(327, {0, 0, 0})).result, 0);
+    EXPECT_EQ(command(muted, plc::kCmdIdentify, parameter(16)).result, 0x891B) << "no identification";
 }

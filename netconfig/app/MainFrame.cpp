@@ -11,6 +11,7 @@
 #include "framework/doc/Document.h"
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
+#include "tools/ToolIds.h"
 
 namespace {
 
@@ -81,6 +82,13 @@ void CMainFrame::BuildMenus() {
 
     QMenu* plc = AddMenu(tr("PL&C"));
     AddCommand(plc, ID_PLC_OPEN, tr("&Open"));
+    AddCommand(plc, ID_TOOL_INFORMATION, tr("&Information"));
+    AddCommand(plc, ID_TOOL_UNIT_STATUS, tr("&Unit Status/Error Log"));
+    plc->addSeparator();
+    AddCommand(plc, ID_TOOL_ECHO_TEST, tr("&Internode Echo Back Test"));
+    AddCommand(plc, ID_TOOL_PING_TEST, tr("&Ping Node Test"));
+    plc->addSeparator();
+    AddCommand(plc, ID_TOOL_GATEWAY_MANAGER, tr("&Gatewise Service Manager"));
     plc->addSeparator();
     AddCommand(plc, ID_DEVICE_ADD, tr("A&dd Device"));
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));

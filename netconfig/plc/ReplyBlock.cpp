@@ -25,9 +25,21 @@ std::optional<uint16_t> CReplyBlock::SubBlock::Word(std::size_t at) const {
     return WordAt(data.data() + at);
 }
 
+std::optional<uint32_t> CReplyBlock::SubBlock::Long(std::size_t at) const {
+    if (at + 4 > data.size()) return std::nullopt;
+    uint32_t value;
+    std::memcpy(&value, data.data() + at, 4);
+    return value;
+}
+
 std::string CReplyBlock::SubBlock::Text() const {
-    const auto* chars = reinterpret_cast<const char*>(data.data());
-    return std::string(chars, strnlen(chars, data.size()));
+    return TextFrom(0);
+}
+
+std::string CReplyBlock::SubBlock::TextFrom(std::size_t at) const {
+    if (at >= data.size()) return std::string();
+    const auto* chars = reinterpret_cast<const char*>(data.data() + at);
+    return std::string(chars, strnlen(chars, data.size() - at));
 }
 
 std::optional<CReplyBlock> CReplyBlock::Read(const void* block) {

@@ -22,8 +22,11 @@ public:
 
         std::optional<uint8_t> Byte(std::size_t at) const;
         std::optional<uint16_t> Word(std::size_t at) const;
+        std::optional<uint32_t> Long(std::size_t at) const;
         // Up to the data's length or its first NUL, whichever comes first.
         std::string Text() const;
+        // The same from byte `at` on; empty when the data ends before it.
+        std::string TextFrom(std::size_t at) const;
     };
 
     // Null, or a block without the marker: no block.

@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(actions[1]->text(), QString("Information"));
         QCOMPARE(actions[2]->text(), QString("C&hange Device"));
         QVERIFY(actions[0]->isEnabled() && !actions[0]->isChecked());
-        QVERIFY2(!actions[1]->isEnabled(), "the information dialog comes with the PLC tools");
+        QVERIFY2(actions[1]->isEnabled(), "the PLC tools' information dialog, with a project open");
         QVERIFY(actions[2]->isEnabled());
         actions[0]->trigger();
         menu->close();

@@ -188,6 +188,7 @@ void CNetView::MapCommands() {
         m_pConnectButton->setEnabled(m_bProjectOpen);
         m_pConnectButton->setChecked(m_bConnected);
     });
+    MapToolCommands();
 }
 
 void CNetView::OnInitialUpdate() {

@@ -20,11 +20,13 @@
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
 
+struct ToolState;
 class CCallbackHelper;
 class CReplyBlock;
 class CMainFrame;
 class CNetworkApp;
 class QComboBox;
+class QEventLoop;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -96,6 +98,25 @@ private:
     void AddDevice();
     void ChangeDevice();
     void TogglePLC();
+
+    // PLC tools (NetViewTools.cpp).
+    void MapToolCommands();
+    ToolState ToolStateOf() const;
+    // After a tool that pointed the connection elsewhere: back to the
+    // view's node, or the connection is lost.
+    void AfterTool();
+    // The connection is gone: the PLC closed and the texts cleared.
+    void LoseConnection();
+    void OnInformation();
+    void OnUnitStatus();
+    void OnDisconnectionRead();
+    // Asks the unit for its identification and waits for it, at most the
+    // connection's time-out and a margin; false when no good reply came.
+    bool ReadDisconnectionUnit(int unit);
+    int32_t OnDisconnectionReply(void* pResults, uint16_t wResult);
+    void OnEchoTest();
+    void OnPingTest();
+    void OnGatewayManager();
 
     // Project.
     bool OpenProjectByName(const QString& path);
@@ -200,6 +221,15 @@ private:
     std::string m_strGateCpu;
     std::string m_strGateNetwork;
     CommandFlags m_flags;
+
+    // The disconnection read's wait and what the unit reported.
+    QEventLoop* m_pDisconnectionWait = nullptr;
+    struct {
+        bool read = false;
+        uint8_t reported = 0;
+        uint16_t kind = 0;
+        uint16_t maxNodes = 0;
+    } m_disconnectionUnit;
 
     // Form.
     QTreeWidget* m_pTree = nullptr;

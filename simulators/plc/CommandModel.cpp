@@ -56,7 +56,10 @@ int cpuNumber(const std::string& cpu) {
     return digit == std::string::npos ? 0 : std::atoi(cpu.c_str() + digit);
 }
 
-Reply status(Target& t, std::span<const uint8_t>) {
+// Asked with 17, the status of the network unit the PLC is reached
+// through; otherwise the PLC's own.
+Reply status(Target& t, std::span<const uint8_t> request) {
+    if (parameterOf(request) == plc::kIdentifyNetwork) return unitStatus(t);
     std::vector<uint8_t> data(6, 0);
     plc::putWord(data, 2, plc::statusFormOfMode(t.plc.mode));
     return Reply{0, plc::BlockWriter().add(plc::kStructStatus, data).take()};
@@ -79,6 +82,16 @@ int banksOf(const Target& t) {
                                                                              : t.plc.expansionBanks;
 }
 
+// Words of an area in Kwords, for the identification's sizes.
+uint8_t kwordsOf(const Target& t, const char* area, const char* other) {
+    const devices::MemoryArea* found = devices::findArea(*t.plc.device, area);
+    if (!found) found = devices::findArea(*t.plc.device, other);
+    return static_cast<uint8_t>(found ? found->words / 1024 : 0);
+}
+
+// The identification's sizes: UM in Kwords at 4, DM in words at 6, I/O and
+// timers in Kwords at bytes 12 and 13, EM banks at 17 with their size in
+// words at 18, the DIP switches ([VPLC]DIP:<hex>) at 22.
 Reply identifyPlc(Target& t) {
     std::vector<uint8_t> data(24, 0);
     plc::putWord(data, 0, t.plc.device ? t.plc.device->code : 255);
@@ -86,12 +99,35 @@ Reply identifyPlc(Target& t) {
     if (hasMemory(t)) {
         const devices::MemoryArea* dm = devices::findArea(*t.plc.device, "D");
         if (!dm) dm = devices::findArea(*t.plc.device, "DM");
-        plc::putWord(data, 6, static_cast<uint16_t>(dm ? dm->words / 1024 : 0));
+        plc::putWord(data, 4, static_cast<uint16_t>(t.plc.programBytes / 2048));
+        plc::putWord(data, 6, static_cast<uint16_t>(dm ? std::min<uint32_t>(dm->words, 0xFFFF) : 0));
+        data[12] = kwordsOf(t, "CIO", "IR");
+        data[13] = kwordsOf(t, "T", "TC");
         data[kIdentityBanksAt] = static_cast<uint8_t>(banksOf(t));
+        const devices::MemoryArea* em = devices::findArea(*t.plc.device, "EM");
+        plc::putWord(data, 18, static_cast<uint16_t>(em && banksOf(t) ? em->words : 0));
+        data[22] = static_cast<uint8_t>(
+            std::strtoul(rly::GetConfigEntryString(t.config.c_str(), "VPLC", "DIP").c_str(), nullptr, 16));
     }
     return Reply{
         0,
         plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, reportedConfig(t)).take()};
+}
+
+// A network unit's identification (asked by its unit address, or for the
+// unit the PLC is reached through): the network number at 0, the local node
+// ([ADDRESS]SA1) at 2, the unit kind at 3 (a Tessel Link unit is optical, 1, unless [VPLC]WIRED:1) and the
+// highest node number at 7.
+Reply identifyUnit(const Target& t) {
+    if (!t.network || !t.network->code) return fail(kInvalidCommand);  // serial links are not identified
+    std::vector<uint8_t> data(12, 0);
+    plc::putWord(data, 0, static_cast<uint16_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "DNA")));
+    const bool optical = std::string_view(t.network->id) == "TESSELLINK" &&
+                         rly::GetConfigEntryInt(t.config.c_str(), "VPLC", "WIRED") != 1;
+    data[2] = static_cast<uint8_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "SA1"));
+    plc::putWord(data, 3, optical ? 1 : 0);
+    plc::putWord(data, 7, static_cast<uint16_t>(t.network->maxNode));
+    return Reply{0, plc::BlockWriter().add(t.network->code, data).take()};
 }
 
 Reply identifyNetwork(Target& t) {
@@ -107,21 +143,18 @@ Reply identifyNetwork(Target& t) {
                             .add(plc::kStructConfig, reportedConfig(t))
                             .take()};
     }
-    if (!t.network->code) return fail(kInvalidCommand);  // serial links are not identified
-    std::vector<uint8_t> data(12, 0);
-    plc::putWord(data, 0, static_cast<uint16_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "DNA")));
-    plc::putWord(data, 7, static_cast<uint16_t>(t.network->maxNode));
-    return Reply{0, plc::BlockWriter().add(t.network->code, data).take()};
+    return identifyUnit(t);
 }
 
 Reply identify(Target& t, std::span<const uint8_t> request) {
-    switch (parameterOf(request)) {
+    const int parameter = parameterOf(request);
+    switch (parameter) {
         case plc::kIdentifyPlc:
             return identifyPlc(t);
         case plc::kIdentifyNetwork:
             return identifyNetwork(t);
         default:
-            return fail(kInvalidParameter);
+            return parameter < 0 ? fail(kInvalidParameter) : identifyUnit(t);
     }
 }
 
@@ -333,6 +366,7 @@ const CommandModel& CommandModel::standard() {
         CommandModel m;
         addPlcCommands(m);
         addGatewayCommands(m);
+        addToolCommands(m);
         return m;
     }();
     return model;

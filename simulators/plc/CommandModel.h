@@ -72,5 +72,11 @@ private:
 void addPlcCommands(CommandModel& model);
 // The raw command through a serial unit (SerialGateways.h).
 void addGatewayCommands(CommandModel& model);
+// The network tool's PLC tools: I/O table, tests, firmware version, error
+// log, data-link status, unit list and disconnection data (ToolCommands.cpp).
+void addToolCommands(CommandModel& model);
+// The status of the network unit the PLC is reached through (command 19
+// asked with 17), by the network.
+Reply unitStatus(const Target& target);
 
 }  // namespace vplc

@@ -19,7 +19,26 @@ int entry(const std::string& config, const char* section, const char* key) {
     return rly::GetConfigEntryInt(config.c_str(), section, key);
 }
 
-// Whether `node` is one of a list such as "1-4,9".
+constexpr int kDefaultErrorLogCapacity = 64;
+constexpr int kDisconnectionCounters = 10;
+
+// "021E.0000,0101.0002": code and detail of each record, in hexadecimal.
+std::vector<ErrorRecord> errorLogOf(const std::string& config) {
+    std::vector<ErrorRecord> log;
+    for (const std::string& item :
+         rly::SplitList(rly::GetConfigEntryString(config.c_str(), "VPLC", "ERRLOG"), ',')) {
+        if (item.empty()) continue;
+        const std::size_t dot = item.find('.');
+        log.push_back({static_cast<uint16_t>(std::strtoul(item.substr(0, dot).c_str(), nullptr, 16)),
+                       static_cast<uint16_t>(dot == std::string::npos
+                                                 ? 0
+                                                 : std::strtoul(item.substr(dot + 1).c_str(), nullptr, 16))});
+    }
+    return log;
+}
+
+}  // namespace
+
 bool listed(const std::string& list, int node) {
     for (const std::string& item : rly::SplitList(list, ',')) {
         const std::size_t dash = item.find('-');
@@ -29,8 +48,6 @@ bool listed(const std::string& list, int node) {
     }
     return false;
 }
-
-}  // namespace
 
 std::string Placement::resource() const {
     return port + "/" + std::to_string(network) + "/" + std::to_string(node) + "/" + std::to_string(unit);
@@ -107,6 +124,12 @@ PlcState& stateOf(const Placement& placement, const std::string& config) {
                                             : std::clamp(std::atoi(banks.c_str()), 0, kMaxExpansionBanks);
         const int room = entry(config, "VPLC", "UM");
         it->second.programBytes = room > 0 ? static_cast<uint32_t>(room) : kDefaultProgramBytes;
+        it->second.errorLog = errorLogOf(config);
+        const int capacity = entry(config, "VPLC", "ERRCAP");
+        it->second.errorLogCapacity = capacity > 0 ? capacity : kDefaultErrorLogCapacity;
+        it->second.errorLog.resize(std::min<std::size_t>(
+            it->second.errorLog.size(), static_cast<std::size_t>(it->second.errorLogCapacity)));
+        for (int k = 1; k <= kDisconnectionCounters; ++k) it->second.disconnections.push_back(k);
     }
     return it->second;
 }

@@ -29,6 +29,8 @@ struct Placement {
 
 // Null when the configuration names no virtual port.
 std::optional<Placement> placementOf(const std::string& config);
+// Whether `node` is one of a list such as "1-4,9".
+bool listed(const std::string& list, int node);
 // Whether a PLC answers at the placement's node.
 bool nodePresent(const std::string& config, const Placement& placement);
 
@@ -39,6 +41,12 @@ struct StagedProgram {
     std::vector<uint8_t> bytes;
 };
 
+// One record of a unit's error log.
+struct ErrorRecord {
+    uint16_t code = 0;
+    uint16_t detail = 0;
+};
+
 struct PlcState {
     const middleware::devices::DeviceType* device = nullptr;  // null: none the catalogue knows
     std::string cpu;                                          // [DEV]CPU
@@ -47,6 +55,12 @@ struct PlcState {
     uint32_t programBytes = 0;                                // room of the program area ([VPLC]UM)
     std::map<std::string, std::vector<uint8_t>> programs;     // by name; "" the main program
     std::optional<StagedProgram> staged;
+    // The error log of its network unit ([VPLC]ERRLOG, oldest first) and how
+    // many records the unit keeps ([VPLC]ERRCAP).
+    std::vector<ErrorRecord> errorLog;
+    int errorLogCapacity = 0;
+    // The disconnection counters of its Tessel Link unit, until cleared.
+    std::vector<uint32_t> disconnections;
 
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).

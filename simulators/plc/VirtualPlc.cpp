@@ -17,9 +17,17 @@
 // write 257 and 258, program read and write 259 and 260, operating mode
 // 1025, with the expansion bank count at byte 17 of the identification;
 // on Ethernet the node table 84: node n present answers with host n + 100);
+// and the network tool's PLC tools (ToolCommands.cpp: I/O table 87 in
+// program mode; tests 156: echo 307, ping 326, broadcast test and clear
+// 327; firmware version 423; the unit's status 19 asked with 17, its error
+// log 62 and its clearing 61, data-link status 104, unit list 93; on Tessel
+// Link the disconnection data 456 and its clearing 455);
 // every other command gets the answer "invalid command" (0x8A09). A
 // PC-side device answers the network identification with its own
 // identification: the network kind (0 VEXTOR LINK, 1 Tessel Link) at byte 2.
+// An identification asked with a unit address (neither 16 nor 17) is the
+// network unit's: the network reply with the local node ([ADDRESS]SA1) at
+// byte 2 and the unit kind at 3 (1 an optical Tessel Link unit).
 // PLCs of the K20H family (but the plain K20H) continue their DM area with
 // expansion banks of 1000 words from DM7000: [VPLC]EM:<banks> of the first
 // open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes>
@@ -42,6 +50,17 @@
 //                   (and do nothing with what comes)
 //   NODETABLE:1     the node table says mode 1 (none); SHORT: cut before
 //                   its entries
+//   SHORTBLOCK:1    answer with the first sub-block alone, its data cut to
+//                   its first 4 bytes
+//   MUTE:<list>     the nodes listed answer the test command 156 only
+// and the tools' data:
+//   ERRLOG:<code>.<detail>,...  the unit's error log (hexadecimal); ERRCAP:<n>
+//                   the records it keeps (64)
+//   ECHOCODE:<n>    the completion word of an echo (0: good)
+//   UNITS:<unit>:<type>,...  the CPU bus units and their type codes
+//   NETDOWN:1       the Tessel Link network is reported disconnected
+//   DIP:<hex>       the CPU's DIP switches in its identification
+//   WIRED:1         a Tessel Link unit identifies itself as wired, not optical
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +71,7 @@
 #include <string>
 
 #include "common/config/ConfigString.h"
+#include "middleware/devices/PlcBlocks.h"
 #include "middleware/transport/VirtualPlcPlugin.h"
 #include "simulators/plc/CommandModel.h"
 #include "simulators/plc/SerialGateways.h"
@@ -82,6 +102,8 @@ struct KivoVirtualPlc {
     bool silent = false;
     uint16_t refusal = 0;
     bool garble = false;
+    bool shortBlock = false;
+    bool mute = false;  // answers the test command only
     std::shared_ptr<LaterSink> sink = std::make_shared<LaterSink>();
     std::unique_ptr<vplc::SerialGateways> gateways;
     uint32_t nextTicket = 1;
@@ -102,6 +124,17 @@ void setBlock(KivoVirtualPlcAnswer& answer, const std::vector<uint8_t>& block) {
     if (!answer.lpBlock) return;
     std::memcpy(answer.lpBlock, block.data(), block.size());
     answer.dwSize = static_cast<uint32_t>(block.size());
+}
+
+// The block's first sub-block alone, with at most 4 bytes of its data.
+std::vector<uint8_t> shortened(const std::vector<uint8_t>& block) {
+    constexpr std::size_t kKept = 4;
+    const auto subs = middleware::plc::readBlock(block);
+    if (!subs || subs->empty()) return block;
+    const middleware::plc::SubBlock& first = subs->front();
+    return middleware::plc::BlockWriter()
+        .add(first.type, first.data.first(std::min(kKept, first.data.size())))
+        .take();
 }
 
 // Starts a reply that comes later; its answer goes to the sink with `ticket`.
@@ -137,6 +170,9 @@ KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config, KivoVirt
     plc->refusal = static_cast<uint16_t>(
         std::strtoul(rly::GetConfigEntryString(config, "VPLC", "REFUSE").c_str(), nullptr, 16));
     plc->garble = rly::GetConfigEntryInt(config, "VPLC", "GARBLE") != 0;
+    plc->shortBlock = rly::GetConfigEntryInt(config, "VPLC", "SHORTBLOCK") != 0;
+    plc->mute = placement->node != 0 &&
+                vplc::listed(rly::GetConfigEntryString(config, "VPLC", "MUTE"), placement->node);
     plc->sink->later = later;
     plc->sink->context = context;
     plc->gateways = std::make_unique<vplc::SerialGateways>(plc->config);
@@ -166,7 +202,9 @@ KIVO_VPLC_EXPORT int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t command
         return 0;
     }
     if (plc->answersLeft > 0) --plc->answersLeft;
-    *answer = KivoVirtualPlcAnswer{0, plc->silent || !plc->present ? -1 : plc->delayMs, 0, nullptr, 0};
+    constexpr uint16_t kTestCommand = 156;
+    const bool silent = plc->silent || !plc->present || (plc->mute && command != kTestCommand);
+    *answer = KivoVirtualPlcAnswer{0, silent ? -1 : plc->delayMs, 0, nullptr, 0};
     if (plc->refusal) {
         answer->wResult = plc->refusal;
         return 0;
@@ -181,7 +219,7 @@ KIVO_VPLC_EXPORT int KivoVirtualPlcCommand(KivoVirtualPlc* plc, uint16_t command
         return 0;
     }
     answer->wResult = reply.result;
-    setBlock(*answer, reply.block);
+    setBlock(*answer, plc->shortBlock ? shortened(reply.block) : reply.block);
     if (plc->garble && answer->lpBlock && answer->dwSize >= 2) putWord(answer->lpBlock, 0x1234);
     return 0;
 }

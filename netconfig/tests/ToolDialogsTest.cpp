@@ -1,0 +1,453 @@
+// QF-Net's PLC tools as a user runs them, offscreen: each tool command
+// through the menus, its dialog against the middleware server's virtual
+// PLCs, the values it shows and what it sends.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/MainFrame.h"
+#include "app/NetStrings.h"
+#include "app/NetworkApp.h"
+#include "controls/IPAddressCtrl.h"
+#include "controls/RLYListCtrl.h"
+#include "framework/clock/Clock.h"
+#include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/places/Places.h"
+#include "platform/process/Process.h"
+#include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
+#include "tools/DEVComment.h"
+#include "tools/DipSwitchDlg.h"
+#include "tools/EchoTest.h"
+#include "tools/NetDisconnectInfo.h"
+#include "tools/PingTest.h"
+#include "tools/RVLocDLK.h"
+#include "tools/RunProgram.h"
+#include "tools/ToolIds.h"
+#include "tools/UnitStatus.h"
+#include "views/NetView.h"
+
+namespace {
+
+QString Text(const CDialog& dlg, int nID) {
+    const auto* label = qobject_cast<const QLabel*>(dlg.GetDlgItem(nID));
+    return label ? label->text() : QString("<no label %1>").arg(nID);
+}
+
+void SetText(CDialog& dlg, int nID, const QString& text) {
+    qobject_cast<QLineEdit*>(dlg.GetDlgItem(nID))->setText(text);
+}
+
+void Click(CDialog& dlg, int nID) {
+    qobject_cast<QPushButton*>(dlg.GetDlgItem(nID))->click();
+}
+
+bool Enabled(CDialog& dlg, int nID) {
+    return dlg.GetDlgItem(nID)->isEnabled();
+}
+
+}  // namespace
+
+class ToolDialogsTest : public QObject {
+    Q_OBJECT
+
+    CNetworkApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    CNetView* view = nullptr;
+
+    bool Run(UINT nID) {
+        frame->UpdateCmdUI();
+        return frame->OnCommand(nID);
+    }
+    bool WaitFor(const std::function<bool()>& done) {
+        return kivo::testing::pumpUntil([&] {
+            QCoreApplication::processEvents();
+            return done();
+        });
+    }
+    // A project of its own with one PLC, opened through the menu and the PLC
+    // connected and identified.
+    void ConnectTo(const QString& file, const std::string& config) {
+        std::string name = (platform::places::homeDir() / file.toStdString()).string();
+        name.resize(1025);
+        uint16_t h = 0;
+        QCOMPARE(RLYOpenProject(0, nullptr, name.data(), 5, &h), uint16_t(0x0500));
+        std::string plc = "Press", c = config, comment = "Line 1";
+        c.resize(4097);
+        char key[8] = {};
+        QCOMPARE(RLYAddPLC(h, plc.data(), c.data(), comment.data(), key), uint16_t(0x0500));
+        RLYCloseProject(h);
+        framework::ModalScript script;
+        script.answerFileDialog(QString::fromStdString(name.c_str()));
+        QVERIFY(Run(ID_PROJECT_OPEN));
+        QTreeWidgetItem* root = view->GetTree()->topLevelItem(0);
+        QVERIFY(root && root->childCount() == 1);
+        view->GetTree()->setCurrentItem(root->child(0));
+        QVERIFY(Run(ID_PLC_OPEN));
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QVERIFY(script.unexpected().empty());
+        const std::string port = config.substr(config.find("[DRVR]"));
+        QVERIFY2(view->GetWorkingConfig().find(port) != std::string::npos, view->GetWorkingConfig().c_str());
+    }
+    void CloseProject() {
+        framework::ModalScript script;
+        script.answerMessageBox(IDNO);
+        if (view->IsConnected()) Run(ID_PLC_OPEN);
+        if (view->IsProjectOpen()) Run(ID_PROJECT_CLOSE);
+        QVERIFY(!view->IsProjectOpen());
+    }
+
+private slots:
+    void initTestCase() {
+        rlytest::installServer();
+        framework::QueuePump::install();  // as the program's loop serves the middleware's replies
+        framework::Clock::setManual(true);
+        app = new CNetworkApp;
+        QVERIFY(app->InitInstance());
+        frame = app->GetMainFrame();
+        view = app->GetNetView();
+        QVERIFY(frame && view);
+    }
+
+    // Each test's project closes after its scripts have gone.
+    void cleanup() { CloseProject(); }
+
+    void cleanupTestCase() {
+        app->ExitInstance();
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+    }
+
+    void informationShowsWhatTheConnectedPlcReports() {
+        frame->UpdateCmdUI();
+        QVERIFY2(!frame->OnCommand(ID_TOOL_INFORMATION), "no project open");
+        ConnectTo("Info.rly",
+                  "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]DIP:81;UM:262144;"
+                  "[DRVR]PORT:VIRTUAL31;");
+        framework::ModalScript script;
+        script
+            .runDialog(IDD_DEVICE_INFO,
+                       [&](CDialog& dlg) {
+                           QVERIFY(WaitFor([&] { return !Text(dlg, IDC_INFO_FIRMWARE).isEmpty(); }));
+                           QVERIFY(WaitFor([&] { return !Text(dlg, IDC_INFO_MODE).isEmpty(); }));
+                           QCOMPARE(Text(dlg, IDC_INFO_DEVICE_NAME), QString("Press"));
+                           QCOMPARE(Text(dlg, IDC_INFO_COMMENT), QString("Line 1"));
+                           QCOMPARE(Text(dlg, IDC_INFO_CONNECTED_TYPE), QString("MX7G-H"));
+                           QCOMPARE(Text(dlg, IDC_INFO_CONNECTED_CPU), QString("CPU67"));
+                           QCOMPARE(Text(dlg, IDC_INFO_DM_SIZE), QString("32.0"));
+                           QCOMPARE(Text(dlg, IDC_INFO_UM_SIZE), QString("128.0"));
+                           QCOMPARE(Text(dlg, IDC_INFO_EM_BANKS), QString("2"));
+                           QCOMPARE(Text(dlg, IDC_INFO_EM_SIZE), QString("16.0"));
+                           QCOMPARE(Text(dlg, IDC_INFO_MODE), QString("Run"));
+                           QCOMPARE(Text(dlg, IDC_INFO_ERRORS), QString("No"));
+                           QCOMPARE(Text(dlg, IDC_INFO_FIRMWARE), QString("Ver 2.0"));
+                           auto* dip = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_INFO_DIP_BUTTON));
+                           QVERIFY(dip && !dip->isHidden());
+                           dip->click();
+                           dlg.EndDialog(IDOK);
+                       })
+            .runDialog(IDD_DIP_SWITCHES, [](CDialog& d) {
+                auto& dlg = static_cast<CDipSwitchDlg&>(d);
+                for (int sw = 1; sw <= 8; ++sw) QCOMPARE(dlg.IsOn(sw), sw == 1 || sw == 8);
+                QVERIFY(!dlg.GetDlgItem(1591)->isEnabled());
+                dlg.EndDialog(IDOK);
+            });
+        QVERIFY(Run(ID_TOOL_INFORMATION));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 2);
+    }
+
+    void informationOfANetworkServiceBoardLeavesThePlcDetailsEmpty() {
+        ConnectTo("Board.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL32;");
+        CDEVComment dlg(view);
+        dlg.m_hPLC = view->GetPLCHandle();
+        dlg.m_strDeviceType = "PKC";
+        dlg.m_strConnectedType = "MX7H-H";
+        framework::ModalScript script;
+        script.runDialog(IDD_DEVICE_INFO, [&](CDialog&) {
+            QVERIFY(WaitFor([&] { return !Text(dlg, IDC_INFO_MODE).isEmpty(); }));
+            QVERIFY(WaitFor([&] { return !Text(dlg, IDC_INFO_FIRMWARE).isEmpty(); }));
+            QCOMPARE(Text(dlg, IDC_INFO_CONNECTED_CPU), QString());
+            QCOMPARE(Text(dlg, IDC_INFO_DM_SIZE), QString());
+            QCOMPARE(Text(dlg, IDC_INFO_EM_BANKS), QString());
+            dlg.EndDialog(IDOK);
+        });
+        dlg.DoModal();
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void echoTestCountsGoodAndFailedEchoesAndChecksItsRanges() {
+        ConnectTo("Echo.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]NODES:1-4;DEV2:RV200;"
+                  "[DRVR]PORT:VIRTUAL33;");
+        framework::ModalScript script;
+        script.runDialog(IDD_ECHO_TEST, [&](CDialog& d) {
+            auto& dlg = static_cast<CEchoTest&>(d);
+            SetText(dlg, IDC_ECHO_NODE, "2");
+            Click(dlg, IDC_ECHO_CONNECT);
+            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_SHOWN_NODE) == "2"; }));
+            QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_MODEL), QString("RV200"));
+            QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_NAME), QString("VEXTOR LINK"));
+            SetText(dlg, IDC_ECHO_REPEAT, "3");
+            Click(dlg, IDC_TOOL_START);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("3"));
+            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("3"));
+            QCOMPARE(Text(dlg, IDC_ECHO_FAILED), QString("0"));
+            QVERIFY(!Enabled(dlg, IDC_ECHO_STOP));
+
+            SetText(dlg, IDC_ECHO_REPEAT, "255");
+            Click(dlg, IDC_TOOL_START);
+            Click(dlg, IDC_ECHO_STOP);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("1"));  // the echo in flight still counts
+
+            const struct {
+                int field;
+                const char* value;
+            } refused[] = {{IDC_ECHO_LENGTH, "0"},   {IDC_ECHO_LENGTH, "257"},  {IDC_ECHO_REPEAT, "0"},
+                           {IDC_ECHO_REPEAT, "256"}, {IDC_ECHO_NETWORK, "128"}, {IDC_ECHO_NODE, "63"}};
+            for (const auto& r : refused) {
+                SetText(dlg, IDC_ECHO_LENGTH, "128");
+                SetText(dlg, IDC_ECHO_REPEAT, "1");
+                SetText(dlg, IDC_ECHO_NETWORK, "0");
+                SetText(dlg, IDC_ECHO_NODE, "2");
+                SetText(dlg, r.field, r.value);
+                const std::size_t shown = script.shown().size();
+                script.answerMessageBox(IDOK);
+                Click(dlg, IDC_TOOL_START);
+                QCOMPARE(script.shown().size(), shown + 1);
+                QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("1"));
+            }
+            SetText(dlg, IDC_ECHO_NODE, "2");
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_ECHO_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(view->GetNodeNumber(), 0);
+        QVERIFY(view->GetWorkingConfig().find("DA1:2") == std::string::npos);
+    }
+
+    void echoWhoseNodeReportsAnErrorIsAFailure() {
+        ConnectTo("EchoFail.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]ECHOCODE:1;"
+                  "[DRVR]PORT:VIRTUAL34;");
+        framework::ModalScript script;
+        script.runDialog(IDD_ECHO_TEST, [&](CDialog& dlg) {
+            SetText(dlg, IDC_ECHO_NODE, "1");
+            SetText(dlg, IDC_ECHO_REPEAT, "2");
+            Click(dlg, IDC_TOOL_START);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_FAILED), QString("2"));
+            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("0"));
+            QCOMPARE(Text(dlg, IDC_TOOL_STATUS), QString("Response Received"));  // no re-connect
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_ECHO_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));  // back at the view's node
+    }
+
+    void pingTellsWhetherTheNodeAnswered() {
+        ConnectTo("Ping.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:ETHERNET;TMO:500;"
+                  "[ADDRESS]IPADDR:127.0.250.1;[VPLC]NODES:1-4;[DRVR]PORT:VIRTUAL35;");
+        frame->UpdateCmdUI();
+        const struct {
+            uint32_t address;
+            const char* status;
+        } cases[] = {{0, "Failed : Invalid Address"},
+                     {0xFFFFFFFF, "Failed : Invalid Address"},
+                     {0xFF010203, "Failed : Invalid Address"},
+                     {0x7F00FA66, "Node Pinged successfully"},  // host 102: node 2
+                     {0x7F00FA6D, "Failed to Ping node"}};      // host 109: no node 9
+        framework::ModalScript script;
+        script.runDialog(IDD_PING_TEST, [&](CDialog& d) {
+            auto& dlg = static_cast<CPingTest&>(d);
+            QCOMPARE(dlg.GetAddressCtrl()->GetAddress(), 0x7F00FA01u);
+            for (const auto& c : cases) {
+                dlg.GetAddressCtrl()->SetAddress(c.address);
+                Click(dlg, IDC_TOOL_START);
+                QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+                QCOMPARE(dlg.GetStatus(), QString(c.status));
+            }
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_PING_TEST));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void unitStatusShowsTheUnitAndItsErrorLogClearsAndSaves() {
+        ConnectTo("Unit.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:TESSELLINK;TMO:500;[VPLC]NODES:1-3;"
+                  "ERRLOG:021E.0000,0102.0001;ERRCAP:2;[DRVR]PORT:VIRTUAL36;");
+        {
+            // A network without a code table: the list's message column shows "0".
+            CUnitStatus vexNet(view);
+            vexNet.m_hPLC = view->GetPLCHandle();
+            vexNet.m_strNetwork = "VEXNET";
+            framework::ModalScript script;
+            script.runDialog(IDD_UNIT_STATUS, [&](CDialog&) {
+                QVERIFY(WaitFor([&] { return vexNet.GetLogList()->topLevelItemCount() == 2; }));
+                QCOMPARE(vexNet.GetLogList()->topLevelItem(0)->text(3), QString("0"));
+                QVERIFY(vexNet.m_strLog.starts_with("\"\",\"021e / 0000\""));
+                vexNet.EndDialog(IDOK);
+            });
+            vexNet.DoModal();
+            QVERIFY(script.unexpected().empty());
+        }
+        const auto csv = platform::places::homeDir() / "unit.csv";
+        framework::ModalScript script;
+        script.runDialog(IDD_UNIT_STATUS, [&](CDialog& d) {
+            auto& dlg = static_cast<CUnitStatus&>(d);
+            QVERIFY(WaitFor(
+                [&] { return dlg.GetLogList()->topLevelItemCount() == 2 && !dlg.m_strStatus.empty(); }));
+            QVERIFY(WaitFor([&] { return dlg.m_strStatus.find("DATA LINK STATUS") != std::string::npos; }));
+            QVERIFY(dlg.windowTitle().startsWith("PLC Unit Status [Tessel"));
+            QCOMPARE(Text(dlg, IDC_UNIT_LOG_FULL), QString("Yes"));
+            QCOMPARE(Text(dlg, IDC_UNIT_LOG_RECORDS), QString("2"));
+            const QTreeWidgetItem* first = dlg.GetLogList()->topLevelItem(0);
+            QCOMPARE(first->text(0), QString("15/06/26"));
+            QCOMPARE(first->text(1), QString("10:00:30"));
+            QCOMPARE(first->text(2), QString("021e / 0000"));
+            QCOMPARE(first->text(3), QString("Network disconnection occurred"));
+            QCOMPARE(dlg.GetLogList()->topLevelItem(1)->text(3), QString());  // not in the Tessel Link table
+            QVERIFY(dlg.m_strStatus.find("NODES IN NETWORK\r\n\t01,02,03\r\n") != std::string::npos);
+            QVERIFY(dlg.m_strErrors.find("\tEEPROM Error: \tNo\r\n") != std::string::npos);
+
+            QVERIFY(dlg.SaveTo(QString::fromStdString(csv.string())));
+            std::ifstream in(csv, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            QCOMPARE(bytes, dlg.CsvBytes());
+            QVERIFY(bytes.starts_with("\"Node\",\"0\"\r\n\"Network Type\",\"TLK\"\r\n\"Read Date\",\" "));
+            QVERIFY(bytes.find("\"NODES IN NETWORK\",\"01,02,03\"\r\n") != std::string::npos);
+            QVERIFY(
+                bytes.ends_with("\"[Error Log]\"\r\n\"Network disconnection occurred\",\"021e / 0000\",\" "
+                                "15/06/26 10:00:30\"\r\n\"\",\"0102 / 0001\",\" 15/06/26 10:01:30\"\r\n"));
+
+            script.answerMessageBox(IDOK);
+            QVERIFY(!dlg.SaveTo(QString::fromStdString((csv / "no.csv").string())));
+            QVERIFY(script.shown().back().text.startsWith("Cannot create file at"));
+
+            Click(dlg, IDC_UNIT_CLEAR_LOG);
+            QVERIFY(WaitFor([&] { return dlg.GetLogList()->topLevelItemCount() == 0; }));
+            QVERIFY(dlg.m_strLog.empty());
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_UNIT_STATUS));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void disconnectionReadWatchesTheTesselLinkUnit() {
+        ConnectTo("Cut.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:TESSELLINK;TMO:500;[ADDRESS]SA1:5;"
+                  "[DRVR]PORT:VIRTUAL37;");
+        framework::ModalScript script;
+        script
+            .runDialog(IDD_UNIT_CHOOSER,
+                       [&](CDialog& d) {
+                           auto& chooser = static_cast<CRVLocDLK&>(d);
+                           QVERIFY(WaitFor([&] { return chooser.GetUnits()->count() == 16; }));
+                           QCOMPARE(chooser.GetUnits()->itemText(0), QString("00   Tessel Link"));
+                           QCOMPARE(chooser.GetUnits()->itemText(1), QString("01    - "));
+                           QVERIFY(Enabled(chooser, IDC_CHOOSER_OK));
+                           Click(chooser, IDC_CHOOSER_OK);
+                       })
+            .runDialog(IDD_DISCONNECTION_INFO, [&](CDialog& d) {
+                auto& dlg = static_cast<CNetDisconnectInfo&>(d);
+                QCOMPARE(Text(dlg, IDC_DISC_LOCAL_NODE), QString("Local Node 5"));
+                QVERIFY(WaitFor([&] { return Text(dlg, IDC_DISC_FIRST_COUNTER) == "1"; }));
+                QCOMPARE(Text(dlg, IDC_DISC_FIRST_COUNTER + 9), QString("10"));
+                QCOMPARE(Text(dlg, IDC_DISC_START_TIME), QString("23:05:00"));
+                QCOMPARE(Text(dlg, IDC_DISC_START_DATE), QString("15/06/26"));
+                QCOMPARE(Text(dlg, IDC_DISC_NODE_A), QString());  // the network is not disconnected
+                QVERIFY(!dlg.GetDlgItem(IDC_DISC_NETWORK_GROUP)->isEnabled());
+                QCOMPARE(dlg.PictureOf(1684), 917);
+                QVERIFY(dlg.IsTimerRunning());
+                Click(dlg, IDC_DISC_CLEAR);
+                framework::Clock::advance(std::chrono::seconds(1));  // the next read
+                QVERIFY(WaitFor([&] { return Text(dlg, IDC_DISC_FIRST_COUNTER) == "0"; }));
+
+                script.answerMessageBox(IDOK);
+                SetText(dlg, IDC_DISC_REFRESH_RATE, "61");
+                Click(dlg, IDC_DISC_SET_RATE);
+                QVERIFY(script.shown().back().text.contains("60"));
+
+                dlg.Read();
+                dlg.OnCancel();  // waits for the read in flight
+                QVERIFY(dlg.isVisible());
+                QVERIFY(WaitFor([&] { return !dlg.isVisible(); }));
+            });
+        QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void disconnectionReadOfAWiredUnitIsRefused() {
+        ConnectTo("Wired.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:TESSELLINK;TMO:500;[VPLC]WIRED:1;"
+                  "[DRVR]PORT:VIRTUAL38;");
+        framework::ModalScript wired;
+        wired.runDialog(IDD_UNIT_CHOOSER, [&](CDialog& d) {
+            QVERIFY(WaitFor([&] { return Enabled(d, IDC_CHOOSER_OK); }));
+            Click(d, IDC_CHOOSER_OK);
+        });
+        wired.answerMessageBox(IDOK);
+        QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
+        QVERIFY(wired.unexpected().empty());
+        QVERIFY(wired.shown().back().text.startsWith(
+            "Network Disconnection Information is only available for Optical"));
+    }
+
+    void gatewayServiceManagerStartsByItsAbsolutePathOnly() {
+        QVERIFY(!app->m_strGatewayFolder.isEmpty());
+        const QString manager = app->m_strGatewayFolder + "/BIN/nrxscm";
+        const pid_t pid = RunProgram(manager, *view);
+        QVERIFY(pid > 0);
+        QVERIFY(platform::process::isRunning(pid));
+        platform::process::terminate(pid);
+        QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(10)));
+
+        for (const QString& missing : {app->m_strGatewayFolder + "/BIN/none", QString("nrxscm")}) {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QCOMPARE(RunProgram(missing, *view), pid_t(0));
+            QCOMPARE(int(script.shown().size()), 1);
+            QVERIFY(script.shown()[0].text.startsWith("A QF-Server executable file has been moved"));
+            QCOMPARE(script.shown()[0].caption, QString("Windows Error"));
+        }
+    }
+
+    void listHighlightsTheRightClickedCellButNeverColumnZero() {
+        CRLYListCtrl list;
+        list.setColumnCount(2);
+        list.SetLastColumn(1);
+        list.SetCellHighlight(true);
+        list.resize(300, 200);
+        auto* row = new QTreeWidgetItem(&list, QStringList{"PLC", "12"});
+        list.show();
+        const QModelIndex first = list.indexFromItem(row, 0), second = list.indexFromItem(row, 1);
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualRect(first).center());
+        QVERIFY(!list.IsCellHighlighted(first));
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.visualRect(second).center());
+        QVERIFY(list.IsCellHighlighted(second));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(second).center());
+        QVERIFY(!list.IsCellHighlighted(second));
+        list.grab();  // draws every row without fault
+    }
+};
+
+QTEST_MAIN(ToolDialogsTest)
+#include "ToolDialogsTest.moc"

@@ -1,0 +1,168 @@
+#include "tools/RVLocDLK.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "plc/CallbackHelper.h"
+#include "plc/ParameterBlock.h"
+#include "plc/ReplyBlock.h"
+#include "tools/ToolIds.h"
+
+namespace {
+
+constexpr uint16_t kCmdUnitList = 93;
+constexpr uint16_t kStructParameter = 1;
+constexpr uint16_t kStructUnitList = 207;
+constexpr uint16_t kUnitValue = 16;
+constexpr uint16_t kErrorBit = 0x8000;
+constexpr std::size_t kRecordSize = 9;
+constexpr int kUnits = 16;
+
+// The name of a unit type in the unit lines; empty for an unknown type.
+const char* TypeName(int type) {
+    switch (type) {
+        case 1:
+            return "VEXTOR LINK";
+        case 2:
+            return "VEXTOR NET";
+        case 3:
+            return "VEXTOR BUS/2";
+        case 4:
+            return "Ethernet";
+        case 5:
+            return "BASIC";
+        case 6:
+            return "HOST LINK/PC Link";
+        case 7:
+            return "PLC UNIT";
+        case 8:
+            return "Tessel Link";
+        case 12:
+            return "Serial Comms Unit";
+        case 13:
+            return "Serial Comms Board";
+        case 18:
+            return "Device Net";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+CRVLocDLK::CRVLocDLK(const QString& caption, uint16_t hPLC, QWidget* pParent)
+    : CDialog(IDD_UNIT_CHOOSER, pParent),
+      m_pHelper(new CCallbackHelper(this, &CRVLocDLK::PLCCommandHelper)),
+      m_hPLC(hPLC) {
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    m_pUnits = new QComboBox(this);
+    SetDlgCtrlID(m_pUnits, IDC_CHOOSER_UNITS);
+    layout->addWidget(m_pUnits);
+    auto* buttons = new QDialogButtonBox(this);
+    m_pOK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    SetDlgCtrlID(m_pOK, IDC_CHOOSER_OK);
+    SetDlgCtrlID(cancel, IDCANCEL);
+    layout->addWidget(buttons);
+    connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(m_pUnits, &QComboBox::currentIndexChanged, this,
+            [this](int index) { OnSelectionChanged(index); });
+}
+
+CRVLocDLK::~CRVLocDLK() {
+    if (m_pHelper) m_pHelper->Cancel();
+}
+
+bool CRVLocDLK::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_pOK->setEnabled(false);
+    CParameterBlock block;
+    auto* data = static_cast<uint16_t*>(block.Create(kStructParameter, sizeof(uint16_t)));
+    if (data) *data = kUnitValue;
+    if (!data || (m_pHelper->SendCommand(m_hPLC, kCmdUnitList, block.Block()) & kErrorBit)) ReadFailed();
+    return true;
+}
+
+void CRVLocDLK::ReadFailed() {
+    m_pUnits->clear();
+    m_pUnits->addItem(tr("Failed to read unit"));
+}
+
+int32_t CRVLocDLK::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+                                    intptr_t lParam) {
+    if (wCommand != kCmdUnitList) return 1;
+    return reinterpret_cast<CRVLocDLK*>(lParam)->OnReply(pResults, wResult);
+}
+
+int32_t CRVLocDLK::OnReply(void* pResults, uint16_t wResult) {
+    const auto reply = CReplyBlock::Read(pResults);
+    const auto first = reply ? reply->Sub(0) : std::nullopt;
+    if (wResult & kErrorBit) {
+        ReadFailed();
+        return 1;
+    }
+    if (!first || first->type != kStructUnitList) return 1;
+    std::fill(std::begin(m_types), std::end(m_types), 0);
+    const int records = first->Byte(0).value_or(0);
+    for (int r = 0; r < records; ++r) {
+        const auto unit = first->Byte(1 + kRecordSize * r);
+        const auto type = first->Byte(1 + kRecordSize * r + 3);
+        if (!unit || !type) break;  // a record cut off by the block's end
+        if (*unit < kUnits) m_types[*unit] = *type ? *type : -1;
+    }
+    const QSignalBlocker blocker(m_pUnits);
+    m_pUnits->clear();
+    for (int unit = 0; unit < kUnits; ++unit) {
+        const char* name = m_types[unit] ? TypeName(m_types[unit]) : " - ";
+        m_pUnits->addItem(QString("%1   ").arg(unit, 2, 10, QLatin1Char('0')) +
+                          (name ? tr(name) : tr("Unknown")));
+    }
+    m_pUnits->setCurrentIndex(0);
+    OnSelectionChanged(0);
+    return 1;
+}
+
+void CRVLocDLK::OnSelectionChanged(int index) {
+    if (index < 0 || index >= kUnits) return;
+    m_nUnit = index;
+    m_nType = std::max(m_types[index], 0);
+    switch (m_nType) {
+        case 1:
+            m_strType = "VEXLINK";
+            break;
+        case 2:
+            m_strType = "VEXNET";
+            break;
+        case 4:
+            m_strType = "ETHERNET";
+            break;
+        case 8:
+            m_strType = "TESSELLINK";
+            break;
+        case 6:
+        case 12:
+        case 13:
+        case 18:
+            m_strType = tr(TypeName(m_nType));
+            break;
+        default:
+            m_strType = tr("Unknown");
+    }
+    m_pOK->setEnabled(std::find(std::begin(m_nAllowed), std::end(m_nAllowed), m_nType) !=
+                      std::end(m_nAllowed));
+}
+
+void CRVLocDLK::OnOK() {
+    m_bNetwork = m_nType == 1 || m_nType == 2 || m_nType == 8;
+    EndDialog(IDOK);
+}
+
+void CRVLocDLK::OnCancel() {
+    m_bNetwork = false;
+    CDialog::OnCancel();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The ids of the PLC tools: the main view's tool commands, the tools'
+// dialogs and their controls.
+
+#include "framework/core/FrameworkDefs.h"
+
+// Tool commands of the main view.
+constexpr UINT ID_TOOL_SET_MODE = 15019;
+constexpr UINT ID_TOOL_INFORMATION = 15017;
+constexpr UINT ID_TOOL_UNIT_STATUS = 15009;
+constexpr UINT ID_TOOL_ECHO_TEST = 15018;
+constexpr UINT ID_TOOL_BROADCAST_TEST = 15045;
+constexpr UINT ID_TOOL_PING_TEST = 15001;
+constexpr UINT ID_TOOL_GATEWAY_MANAGER = 15000;
+
+// Dialogs.
+constexpr UINT IDD_DEVICE_INFO = 821;
+constexpr UINT IDD_DIP_SWITCHES = 886;
+constexpr UINT IDD_ECHO_TEST = 830;
+constexpr UINT IDD_PING_TEST = 855;
+
+// Device information.
+constexpr int IDC_INFO_DEVICE_NAME = 1577;
+constexpr int IDC_INFO_DEVICE_TYPE = 1095;
+constexpr int IDC_INFO_CPU_TYPE = 1096;
+constexpr int IDC_INFO_GATE_NAME = 1583;
+constexpr int IDC_INFO_INTERFACE = 1581;
+constexpr int IDC_INFO_NETWORK = 1231;
+constexpr int IDC_INFO_NODE = 1134;
+constexpr int IDC_INFO_UNIT = 1164;
+constexpr int IDC_INFO_COMMENT = 1024;
+constexpr int IDC_INFO_CONNECTED_TYPE = 1574;
+constexpr int IDC_INFO_CONNECTED_CPU = 1489;
+constexpr int IDC_INFO_CONNECTED_NETWORK = 1575;
+constexpr int IDC_INFO_CONNECTED_NODE = 1576;
+constexpr int IDC_INFO_UM_SIZE = 1565;
+constexpr int IDC_INFO_UM_PROTECTED = 1566;
+constexpr int IDC_INFO_DM_SIZE = 1567;
+constexpr int IDC_INFO_IO_SIZE = 1568;
+constexpr int IDC_INFO_TC_SIZE = 1569;
+constexpr int IDC_INFO_MEMORY_CARD = 1570;
+constexpr int IDC_INFO_EM_SIZE = 1571;
+constexpr int IDC_INFO_EM_BANKS = 1572;
+constexpr int IDC_INFO_MODE = 1573;
+constexpr int IDC_INFO_ERRORS = 1578;
+constexpr int IDC_INFO_FIRMWARE = 1580;
+constexpr int IDC_INFO_DIP_BUTTON = 1579;
+constexpr int IDC_INFO_FIRMWARE_LABEL = 1582;
+// DIP switches: the label of SW3 (the boxes are in CDipSwitchDlg).
+constexpr int IDC_DIP_SW3_LABEL = 1644;
+
+// Echo and ping tests.
+constexpr int IDC_ECHO_NODE = 1459;
+constexpr int IDC_ECHO_NETWORK = 1458;
+constexpr int IDC_ECHO_SHOWN_NODE = 1461;
+constexpr int IDC_ECHO_SHOWN_NETWORK = 1462;
+constexpr int IDC_ECHO_SHOWN_MODEL = 1463;
+constexpr int IDC_ECHO_SHOWN_NAME = 1469;
+constexpr int IDC_ECHO_LENGTH = 1224;
+constexpr int IDC_ECHO_REPEAT = 1225;
+constexpr int IDC_ECHO_RUN = 1465;
+constexpr int IDC_ECHO_GOOD = 1466;
+constexpr int IDC_ECHO_FAILED = 1467;
+constexpr int IDC_TOOL_STATUS = 1167;
+constexpr int IDC_ECHO_CONNECT = 1231;
+constexpr int IDC_TOOL_START = 1226;
+constexpr int IDC_ECHO_STOP = 1230;
+constexpr int IDC_PING_ADDRESS = 1631;
+constexpr int IDC_PING_WAIT = 1460;
+
+// Unit status.
+constexpr UINT IDD_UNIT_STATUS = 842;
+constexpr int IDC_UNIT_NODE = 1134;
+constexpr int IDC_UNIT_STATUS_TEXT = 1373;
+constexpr int IDC_UNIT_ERRORS_TEXT = 1374;
+constexpr int IDC_UNIT_LOG_TEXT = 1111;
+constexpr int IDC_UNIT_LOG_LIST = 1625;
+constexpr int IDC_UNIT_LOG_FULL = 1131;
+constexpr int IDC_UNIT_LOG_RECORDS = 1132;
+constexpr int IDC_UNIT_READ_TIME = 1706;
+constexpr int IDC_UNIT_CLEAR_LOG = 1048;
+constexpr int IDC_UNIT_SAVE = 1705;
+
+// Unit chooser and disconnection information.
+constexpr UINT ID_TOOL_DISCONNECTION_READ = 34190;
+constexpr UINT IDD_UNIT_CHOOSER = 849;
+constexpr UINT IDD_DISCONNECTION_INFO = 129;
+constexpr int IDC_CHOOSER_UNITS = 1376;
+constexpr int IDC_CHOOSER_OK = 1431;
+constexpr int IDC_DISC_REFRESH_RATE = 1601;
+constexpr int IDC_DISC_SET_RATE = 1647;
+constexpr int IDC_DISC_CLEAR = 1000;
+constexpr int IDC_DISC_FIRST_COUNTER = 1664;  // to 1673
+constexpr int IDC_DISC_FIRST_LABEL = 1695;    // to 1704
+constexpr int IDC_DISC_START_TIME = 1674;
+constexpr int IDC_DISC_START_DATE = 1675;
+constexpr int IDC_DISC_NODE_A = 1679;
+constexpr int IDC_DISC_NODE_B = 1678;
+constexpr int IDC_DISC_STATUS = 1688;
+constexpr int IDC_DISC_LOCAL_NODE = 1680;
+constexpr int IDC_DISC_NETWORK_GROUP = 1683;
+constexpr int IDC_DISC_LOCAL_GROUP = 1682;

@@ -1,0 +1,223 @@
+// The main view's PLC tool commands: when each is enabled, and what the
+// view hands the tool's dialog.
+
+#include <arpa/inet.h>
+
+#include <QEventLoop>
+
+#include "app/MainFrame.h"
+#include "app/NetStrings.h"
+#include "app/NetworkApp.h"
+#include "common/config/ConfigString.h"
+#include "framework/clock/Clock.h"
+#include "framework/command/CmdUI.h"
+#include "framework/dialogs/MessageBox.h"
+#include "plc/CallbackHelper.h"
+#include "plc/DeviceTypes.h"
+#include "plc/ParameterBlock.h"
+#include "plc/ReplyBlock.h"
+#include "tools/DEVComment.h"
+#include "tools/EchoTest.h"
+#include "tools/NetDisconnectInfo.h"
+#include "tools/PingTest.h"
+#include "tools/RVLocDLK.h"
+#include "tools/RunProgram.h"
+#include "tools/ToolCommandRules.h"
+#include "tools/ToolIds.h"
+#include "tools/UnitStatus.h"
+#include "views/NetView.h"
+
+namespace {
+
+constexpr int kMx7g = 39;
+constexpr uint16_t kCmdIdentify = 20;
+constexpr uint16_t kStructParameter = 1;
+constexpr uint16_t kStructTesselLink = 234;
+constexpr int kBoardUnit = 240;
+constexpr int kTesselLinkUnit = 8;
+constexpr uint16_t kOpticalUnit = 1;
+constexpr uint16_t kOpticalNodes = 62;
+constexpr int kReadMarginMs = 2000;
+constexpr int kDefaultTimeoutMs = 2000;
+
+}  // namespace
+
+void CNetView::MapToolCommands() {
+    const auto map = [this](UINT nID, void (CNetView::*handler)()) {
+        MapCommand(nID, handler);
+        MapCommandUpdate(
+            nID, [this, nID](CCmdUI* pCmdUI) { pCmdUI->Enable(ToolCommandEnabled(nID, ToolStateOf())); });
+    };
+    map(ID_TOOL_INFORMATION, &CNetView::OnInformation);
+    map(ID_TOOL_UNIT_STATUS, &CNetView::OnUnitStatus);
+    map(ID_TOOL_DISCONNECTION_READ, &CNetView::OnDisconnectionRead);
+    map(ID_TOOL_ECHO_TEST, &CNetView::OnEchoTest);
+    map(ID_TOOL_PING_TEST, &CNetView::OnPingTest);
+    map(ID_TOOL_GATEWAY_MANAGER, &CNetView::OnGatewayManager);
+}
+
+ToolState CNetView::ToolStateOf() const {
+    const CMainFrame* frame = Frame();
+    ToolState state;
+    state.projectOpen = m_bProjectOpen;
+    state.online = m_bIdentified && frame && frame->IsModeActive();
+    state.locked = m_bLocked;
+    state.device = m_nConnectedDevice;
+    state.network = m_strConnectionNetwork;
+    state.link = m_flags.link;
+    state.plcNetwork = m_flags.plcNetwork;
+    state.unitStatus = m_flags.unitStatus;
+    state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
+    return state;
+}
+
+void CNetView::AfterTool() {
+    if (ConnectToNode()) {
+        if (IsPCDevice(m_nConnectedDevice))
+            QueryNetwork();
+        else
+            Identify();
+        return;
+    }
+    LoseConnection();
+}
+
+void CNetView::LoseConnection() {
+    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+    ClosePLC();
+    ClearConnectedTexts();
+    ShowControls();
+}
+
+void CNetView::OnInformation() {
+    CDEVComment dlg(this);
+    dlg.m_strComment = m_strComment;
+    dlg.m_strDeviceName = m_strSelectedName.toStdString();
+    dlg.m_strDeviceType = m_nProjectDevice == kMx7g ? "MX7G/MJ7G" : DeviceTypeName(m_nProjectDevice);
+    if (!IsPCDevice(m_nConnectedDevice)) dlg.m_strCpuType = m_strProjectCpu;
+    dlg.m_strInterface = NetworkDescription(App()->GetNetworkTypes(), m_strProjectNetwork);
+    dlg.m_nUnit = m_nUnit;
+    dlg.m_nNetwork = m_nDestinationNetwork;
+    dlg.m_nNode = m_nNode;
+    dlg.m_strGateName = m_strGateName;
+    dlg.m_hPLC = m_hPLC[0];
+    if (m_bIdentified) {
+        dlg.m_strConnectedType = DeviceTypeName(m_nConnectedDevice);
+        dlg.m_strConnectedCpu = m_strConnectedCpu;
+        dlg.m_nConnectedNetwork = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "ADDRESS", "DNA");
+        dlg.m_nConnectedNode = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "ADDRESS", "DA1");
+    } else {
+        dlg.m_strConnectedType = NetString(IDS_NONE).toStdString();
+        dlg.m_strConnectedCpu = dlg.m_strConnectedType;
+    }
+    dlg.DoModal();
+}
+
+void CNetView::OnEchoTest() {
+    StopWatch();
+    if (!m_bBusy) {
+        CEchoTest dlg(this, this);
+        dlg.m_hPLC = m_hPLC[0];
+        dlg.m_strConfig = m_strWorkingConfig;
+        dlg.m_strModel = m_strConnectedModel;
+        dlg.m_nShownNode = dlg.m_nTargetNode = m_nNode;
+        dlg.m_nShownNetwork = dlg.m_nTargetNetwork = m_nDestinationNetwork;
+        dlg.m_strNetwork = dlg.m_strCurrentNetwork = m_strConnectionNetwork;
+        dlg.DoModal();
+        AfterTool();
+    }
+    StartWatch();
+}
+
+void CNetView::OnPingTest() {
+    if (m_bBusy) return;
+    const std::string address = rly::GetConfigEntryString(m_strWorkingConfig.c_str(), "ADDRESS", "IPADDR");
+    CPingTest dlg(inet_addr(address.c_str()), this);
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.DoModal();
+}
+
+void CNetView::OnUnitStatus() {
+    if (m_bBusy) return;
+    CUnitStatus dlg(this);
+    dlg.m_strNetwork = m_strConnectionNetwork;
+    dlg.m_nNode = m_nNode;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.m_nDevice = m_nConnectedDevice;
+    dlg.m_nSubCode = m_nSecondValue;
+    dlg.DoModal();
+}
+
+void CNetView::OnDisconnectionRead() {
+    if (m_bBusy) return;
+    if (m_bNodeApplied && !ConnectToNode()) {
+        LoseConnection();
+        return;
+    }
+    StartWatch();
+    int unit = kBoardUnit;
+    if (m_nConnectedDevice != 0) {
+        CRVLocDLK chooser(tr("Select Tessel Link Unit"), m_hPLC[0], this);
+        std::fill(std::begin(chooser.m_nAllowed), std::end(chooser.m_nAllowed), kTesselLinkUnit);
+        if (chooser.DoModal() != IDOK) return;
+        if (chooser.m_nType != kTesselLinkUnit) {
+            AfxMessageBox(tr("Network Disconnection Information is only available for Tessel Link Networks"));
+            return;
+        }
+        unit = chooser.m_nUnit;
+    }
+    if (!ReadDisconnectionUnit(unit) || m_disconnectionUnit.kind != kOpticalUnit ||
+        m_disconnectionUnit.maxNodes != kOpticalNodes) {
+        AfxMessageBox(
+            tr("Network Disconnection Information is only available for Optical type bus units,\nfor "
+               "which the maximum number of nodes supported by the unit is 62."));
+        return;
+    }
+    CNetDisconnectInfo dlg(this);
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.m_nDevice = m_nConnectedDevice;
+    dlg.m_nUnit = unit;
+    dlg.m_strLocalNode = tr("Local Node %1").arg(m_disconnectionUnit.reported);
+    dlg.m_nTimeoutMs = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "NET", "TMO");
+    dlg.DoModal();
+}
+
+bool CNetView::ReadDisconnectionUnit(int unit) {
+    m_disconnectionUnit = {};
+    CParameterBlock block;
+    auto* data = static_cast<uint16_t*>(block.Create(kStructParameter, sizeof(uint16_t)));
+    if (!data || !m_pHelper) return false;
+    *data = static_cast<uint16_t>(unit);
+    if (RLY_CODE(m_pHelper->SendCommand(m_hPLC[0], kCmdIdentify, block.Block())) != 0) return false;
+    // The reply comes through the message loop; one that never comes ends
+    // the wait after the connection's time-out and a margin.
+    const int timeout = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "NET", "TMO");
+    QEventLoop wait;
+    m_pDisconnectionWait = &wait;
+    const framework::Clock::TimerId bound = framework::Clock::start(
+        framework::Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kReadMarginMs), false,
+        [&wait] { wait.quit(); });
+    wait.exec();
+    framework::Clock::stop(bound);
+    m_pDisconnectionWait = nullptr;
+    return m_disconnectionUnit.read;
+}
+
+int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
+    const auto block = CReplyBlock::Read(pResults);
+    const auto first = block ? block->Sub(0) : std::nullopt;
+    // The unit's fields count from the start of its sub-block, the header's
+    // four bytes included.
+    if (RLY_CODE(wResult) == 0 && first && first->type == kStructTesselLink) {
+        m_disconnectionUnit.read = true;
+        m_disconnectionUnit.reported = first->Byte(2).value_or(0);
+        m_disconnectionUnit.kind = first->Word(3).value_or(0);
+        m_disconnectionUnit.maxNodes = first->Word(7).value_or(0);
+    }
+    m_pDisconnectionWait->quit();
+    return 1;
+}
+
+void CNetView::OnGatewayManager() {
+    RunProgram(App()->m_strGatewayFolder + "/BIN/nrxscm", *this);
+}
