@@ -85,12 +85,20 @@ QPoint PointPixel(CMechanicalAnalysisDlg& analysis, int nPoint) {
     return {x, analysis.m_chart->GetPlotAreaRect().center().y()};
 }
 
-void DragZoom(CMechanicalAnalysisDlg& analysis, int nFirst, int nLast) {
-    const QPoint from = PointPixel(analysis, nFirst);
-    const QPoint to = PointPixel(analysis, nLast);
+void Drag(CMechanicalAnalysisDlg& analysis, QPoint from, QPoint to) {
     emit analysis.m_chart->MouseDown(CHART_BUTTON_LEFT, 0, from.x(), from.y());
     emit analysis.m_chart->MouseMove(CHART_BUTTON_LEFT, 0, to.x(), to.y());
     emit analysis.m_chart->MouseUp(CHART_BUTTON_LEFT, 0, to.x(), to.y());
+}
+
+void DragZoom(CMechanicalAnalysisDlg& analysis, int nFirst, int nLast) {
+    Drag(analysis, PointPixel(analysis, nFirst), PointPixel(analysis, nLast));
+}
+
+// A drag across the whole plot area.
+void DragAcross(CMechanicalAnalysisDlg& analysis) {
+    const QRect plot = analysis.m_chart->GetPlotAreaRect();
+    Drag(analysis, {plot.left() + 2, plot.center().y()}, {plot.right() - 2, plot.center().y()});
 }
 
 // An analysis file of 410 points 3.90625 Hz apart whose gain runs from
@@ -163,6 +171,57 @@ private:
         QVERIFY(f.GoOnline(*drive));
     }
 
+    // A step the drive refuses: the library's code is shown and the link
+    // check passes.
+    void failedStepWithCode() {
+        ModalScript script;
+        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            // The drive refuses the mode register from the first step on.
+            const int before = MessageBoxes(script);
+            bool refusing = false;
+            Measure(
+                script, analysis,
+                [&] {
+                    if (refusing) return;
+                    refusing = true;
+                    drive->withDrive([](drivesim::Drive& d) {
+                        d.faults().refusal.always();
+                        d.faults().refusalRegister = 0x2000;
+                    });
+                },
+                1);
+            drive->withDrive([](drivesim::Drive& d) { d.faults().refusal.off(); });
+            QCOMPARE(MessageBoxes(script), before + 2);
+            QVERIFY2(LastMessage(script).endsWith(" - Error in process operation"),
+                     qPrintable(LastMessage(script)));
+            QVERIFY(!LastMessage(script).startsWith("0 -"));
+            QVERIFY(!StartEnabled(analysis));
+        });
+        QVERIFY(script.unexpected().empty());
+    }
+    // A step failing without a code on a line that no longer answers: the
+    // communication error only.
+    void failedStepWithoutCode() {
+        ModalScript silent;
+        RunCommand(silent, [&](CMechanicalAnalysisDlg& analysis) {
+            CTvZeltaLibrary* library = analysis.Library();
+            library->TvFFTStartVibration = [](int16_t, int16_t) -> TvBool { return 0; };
+            library->TvGetLastError = [](int32_t* code) -> TvBool {
+                *code = 0;
+                return 1;
+            };
+            library->TvConnectDetectServo = [](int16_t, TvServoRecord*) -> TvBool { return 0; };
+            Measure(silent, analysis, {}, 1);
+            QCOMPARE(MessageBoxes(silent), 2);
+            QCOMPARE(
+                LastMessage(silent),
+                QString(
+                    "0 - A communication error occurred.\nCheck the communication cable and power supply."));
+            QVERIFY(!StartEnabled(analysis));
+        });
+        QVERIFY(silent.unexpected().empty());
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
@@ -220,12 +279,12 @@ private slots:
             ModalScript script;
             CMechanicalAnalysisDlg analysis(frame, library);
             analysis.m_bMeasureAllowed = true;
+            script.answerMessageBox(IDOK);
             script.runDialog(IDD_MECHANICAL_ANALYSIS, [&](CDialog&) {
                 QVERIFY(!analysis.MissingEntries().isEmpty());
                 QVERIFY(!analysis.m_btnStart->isEnabled());
                 analysis.OnCancel();
             });
-            script.answerMessageBox(IDOK);
             analysis.DoModal();
             QVERIFY(script.unexpected().empty());
             QVERIFY2(LastMessage(script).contains(named), qPrintable(LastMessage(script)));
@@ -300,48 +359,13 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
-    // A step the drive refuses: the library's code is shown and the link
-    // check passes; a step failing without a code on a line that no longer
-    // answers shows the communication error only. Start stays off.
+    // A failed step, with and without a code: Start stays off.
     void failedStep() {
         ConnectDrive();
-        ModalScript script;
-        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
-            drive->withDrive([](drivesim::Drive& d) {
-                d.faults().refusal.always();
-                d.faults().refusalRegister = 0x3800 + 250;  // the third block of the response
-            });
-            const int before = MessageBoxes(script);
-            Measure(script, analysis, {}, 1);
-            drive->withDrive([](drivesim::Drive& d) { d.faults().refusal.off(); });
-            QCOMPARE(MessageBoxes(script), before + 2);
-            QVERIFY2(LastMessage(script).endsWith(" - Error in process operation"),
-                     qPrintable(LastMessage(script)));
-            QVERIFY(!LastMessage(script).startsWith("0 -"));
-            QVERIFY(!StartEnabled(analysis));
-        });
-        QVERIFY(script.unexpected().empty());
-
-        ModalScript silent;
-        RunCommand(silent, [&](CMechanicalAnalysisDlg& analysis) {
-            CTvZeltaLibrary* library = analysis.Library();
-            library->TvFFTStartVibration = [](int16_t, int16_t) -> TvBool { return 0; };
-            library->TvGetLastError = [](int32_t* code) -> TvBool {
-                *code = 0;
-                return 1;
-            };
-            library->TvConnectDetectServo = [](int16_t, TvServoRecord*) -> TvBool { return 0; };
-            Measure(silent, analysis, {}, 1);
-            QCOMPARE(MessageBoxes(silent), 2);
-            QCOMPARE(
-                LastMessage(silent),
-                QString(
-                    "0 - A communication error occurred.\nCheck the communication cable and power supply."));
-            QVERIFY(!StartEnabled(analysis));
-        });
-        QVERIFY(silent.unexpected().empty());
+        failedStepWithCode();
+        QVERIFY(f.RunUntil([this] { return f.Identified(); }));
+        failedStepWithoutCode();
     }
-
     // The graph tools on an analysis file opened from the tool bar.
     void graphTools() {
         const QString fixture = dir.filePath("fixture.mai");
@@ -369,14 +393,17 @@ private slots:
 
             DragZoom(analysis, 11, 30);
             QCOMPARE(analysis.m_zoom.Current(), 1);
-            QCOMPARE(chart->GetAxis("x")->GetMin(), 39.0625);
-            QCOMPARE(chart->GetAxis("x")->GetMax(), 113.28125);
+            // The file keeps the step to three decimals.
+            QCOMPARE(analysis.m_frequencyStep, 3.906f);
+            QCOMPARE(chart->GetAxis("x")->GetMin(), 10 * double(analysis.m_frequencyStep));
+            QCOMPARE(chart->GetAxis("x")->GetMax(), 29 * double(analysis.m_frequencyStep));
             QCOMPARE(analysis.m_scroll->pageStep(), 20);
             QVERIFY(analysis.m_scroll->isEnabled());
-            for (int level = 2; level <= 23; ++level) DragZoom(analysis, 11, 30);
+            analysis.ZoomReset();
+            for (int level = 1; level <= 23; ++level) DragAcross(analysis);
             QCOMPARE(analysis.m_zoom.Current(), 23);
             const int beeps = MessageBeepCount();
-            DragZoom(analysis, 12, 20);
+            DragAcross(analysis);
             QCOMPARE(MessageBeepCount(), beeps + 1);
             QVERIFY(analysis.m_zoom.IsFull());
             QCOMPARE(analysis.m_zoom.Current(), 23);
@@ -407,6 +434,7 @@ private slots:
             QVERIFY(QFile::exists(dir.filePath("curves.csv")));
         });
         QVERIFY(script.unexpected().empty());
+        QVERIFY(script.shown().size() > 3);
         const framework::ModalRecord& save = script.shown()[3];
         QCOMPARE(save.kind, ModalKind::FileSave);
         QVERIFY(!(save.flags & OFN_FILEMUSTEXIST));
