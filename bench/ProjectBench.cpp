@@ -192,11 +192,16 @@ void BM_ProgramLines(benchmark::State& state) {
     const QString project = QString::fromStdString((folder / "program.KDR").string());
     const QString saved = QString::fromStdString((folder / "program-saved.KDR").string());
     if (!app.NewProject() || !frame.WriteProjectFile(project)) return state.SkipWithError("no project file");
-    std::string text = "\r\n[Program]\r\n";
+    // The lines go into the project's own (empty) program section: a second
+    // section of the same name would not be read.
+    std::string text = "[Program]\r\n";
     for (int n = 1; n <= lines; ++n) text += std::to_string(n) + "=MOVE," + std::to_string(n) + ",100,0\r\n";
+    std::string bytes = platform::files::readFile(project.toStdString()).value_or("");
+    const std::size_t section = bytes.find(text.substr(0, 11));
+    if (section == std::string::npos) return state.SkipWithError("the project has no program section");
+    bytes.replace(section, 11, text);
     std::error_code ec;
-    if (!platform::files::writeFileAtomic(project.toStdString(),
-                                          *platform::files::readFile(project.toStdString()) + text, ec))
+    if (!platform::files::writeFileAtomic(project.toStdString(), bytes, ec))
         return state.SkipWithError("no project file");
     double project_open = 0, open = 0, save = 0;
     for (auto _ : state) {

@@ -49,6 +49,11 @@ CParamDigitDlg::CParamDigitDlg(QWidget* pParentWnd)
         m_pSpins[col] = new QScrollBar(Qt::Vertical, this);
         SetDlgCtrlID(m_pSpins[col], IDC_DIGIT_SPIN_0 - col);
         m_pSpins[col]->setFixedSize(TwipsToPixelsX(kDigitTwips), 32);
+        // The sign or "H" column has no arrows, and the others stay under
+        // their own digits.
+        QSizePolicy policy = m_pSpins[col]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_pSpins[col]->setSizePolicy(policy);
         spins->addWidget(m_pSpins[col]);
         // The up arrow steps up; the bar itself never moves: its position
         // only shows the digit.

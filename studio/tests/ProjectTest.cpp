@@ -651,6 +651,20 @@ private slots:
         auto* cells = static_cast<CGridCtrl*>(digits.GetDlgItem(IDC_DIGIT_GRID));
         for (int col = 0; col < 5; ++col)
             QCOMPARE(cells->GetCellRect(0, col).width(), TwipsToPixelsX(cells->GetColWidth(col)));
+        // Each digit's arrows stand under it, also when the first column
+        // (the sign or "H") has none.
+        for (bool hex : {false, true}) {
+            digits.m_bHex = hex;
+            digits.UpdateFromReply(hex ? "01000040" : "0100FFFB");
+            digits.layout()->activate();
+            for (int col = 1; col < 5; ++col) {
+                const QWidget* spin = digits.GetDlgItem(IDC_DIGIT_SPIN_0 - col);
+                QVERIFY(spin->isVisible());
+                const int cellCentre = cells->mapTo(&digits, cells->GetCellRect(0, col).center()).x();
+                QVERIFY2(std::abs(spin->geometry().center().x() - cellCentre) <= 2,
+                         qPrintable(QString::number(col)));
+            }
+        }
         digits.hide();
     }
 

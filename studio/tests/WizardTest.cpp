@@ -525,7 +525,9 @@ private slots:
         RunWizard(ID_FILE_NEW, script, [](CWizSheet& wizard) {
             WalkTo(wizard, 0);
             for (;;) {
-                QVERIFY(wizard.m_header.m_nHeight >= wizard.m_header.TextHeight());
+                // As tall as the page's text needs, and no taller than that or
+                // the strip's own 65 pixels.
+                QCOMPARE(wizard.m_header.m_nHeight, std::max(65, wizard.m_header.TextHeight()));
                 for (const QLabel* label : wizard.GetActivePage()->findChildren<QLabel*>()) {
                     if (!label->isVisible() || !label->text().contains('[')) continue;
                     QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),

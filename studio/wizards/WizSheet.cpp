@@ -104,10 +104,13 @@ void CWizSheet::SetupHeader() {
 
 void CWizSheet::FitHeader() {
     // A page whose description needs more lines than the strip has (a
-    // translation runs longer) makes it taller, once; the pages move down.
-    const int grow = m_header.TextHeight() - m_header.m_nHeight;
+    // translation runs longer) makes it taller and the pages move down; a
+    // wider dialog, or a shorter text, gives the room back, down to the
+    // strip's own height. The text wraps at the strip's width, so fitting
+    // only ever upwards would keep what a dialog not yet laid out needed.
+    const int grow = std::max(kHeaderHeight, m_header.TextHeight()) - m_header.m_nHeight;
     QLayout* sheetLayout = layout();
-    if (grow <= 0 || !sheetLayout || m_header.parentWidget() != this) return;
+    if (grow == 0 || !sheetLayout || m_header.parentWidget() != this) return;
     m_header.SetHeaderHeight(m_header.m_nHeight + grow);
     m_header.resize(m_header.width(), m_header.m_nHeight);
     QMargins margins = sheetLayout->contentsMargins();
