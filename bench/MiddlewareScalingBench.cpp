@@ -14,6 +14,7 @@
 // keeps the server running (and warm) between the counts; everything runs
 // under a folder of its own. Run it on the processors it may use
 // (taskset -c 0,1 ...): the server and the clients inherit them.
+// --counts=1,2 runs those counts only (to profile one of them).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -21,12 +22,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,14 +48,52 @@ namespace fs = std::filesystem;
 
 // --scaling-client=<port> <start ns> <end ns> <report file>
 constexpr const char* kChildOption = "--scaling-client=";
-constexpr int kCounts[] = {1, 2, 4, 8, 16, 32};
+constexpr const char* kCountsOption = "--counts=";
+std::vector<int> counts = {1, 2, 4, 8, 16, 32};
 constexpr std::chrono::seconds kRun{2};
 constexpr int kRounds = 3;
 
-int64_t monotonicNs() {
+int64_t clockNs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+int64_t monotonicNs() {
+    return clockNs(CLOCK_MONOTONIC);
+}
+
+// The processor time our child `pid` has used (ns); 0 when it cannot be told.
+int64_t childCpuNs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // After the name (which may hold anything up to its last ')'): state, then
+    // fields 4 to 13, then utime and stime in clock ticks.
+    const auto name = stat.rfind(')');
+    if (name == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(name + 2));
+    std::string skipped;
+    for (int i = 3; i <= 13; ++i) fields >> skipped;
+    int64_t user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) * (1000000000 / sysconf(_SC_CLK_TCK));
+}
+
+// The middleware server this process started (a child of ours), or 0.
+pid_t serverPid() {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        pid_t pid = 0;
+        if (std::from_chars(name.data(), name.data() + name.size(), pid).ec != std::errc() || pid <= 0)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string comm;
+        pid_t parent = 0;
+        char state = 0;
+        stat >> pid >> comm >> state >> parent;
+        if (parent == ::getpid() && comm == "(kivo-middleware)") return pid;
+    }
+    return 0;
 }
 
 void sleepUntil(int64_t ns) {
@@ -61,7 +102,8 @@ void sleepUntil(int64_t ns) {
 }
 
 // One client: its round trips between `start` and `end`; the report holds
-// the time it measured (ns), then each round trip's time (ns), one a line.
+// the time it measured and the processor time it used meanwhile (ns), then
+// each round trip's time (ns), one a line.
 int runClient(int port, int64_t start, int64_t end, const char* report) {
     // A program of its own, as the server's clients are: its own session
     // (where the scheduler shares the processors out by session, its own share).
@@ -78,6 +120,7 @@ int runClient(int port, int64_t start, int64_t end, const char* report) {
     std::vector<int64_t> trips;
     trips.reserve(1 << 20);
     sleepUntil(start);
+    const int64_t cpuBegan = clockNs(CLOCK_PROCESS_CPUTIME_ID);
     const int64_t began = monotonicNs();
     for (int64_t now = began; now < end;) {
         RLYPARAMETERBLOCK* reply = nullptr;
@@ -89,10 +132,11 @@ int runClient(int port, int64_t start, int64_t end, const char* report) {
         now = after;
     }
     const int64_t measured = monotonicNs() - began;
+    const int64_t cpu = clockNs(CLOCK_PROCESS_CPUTIME_ID) - cpuBegan;
     instance->m_spComms->ClosePLC(plc);
     RLYUninitialize();
     std::ofstream out(report);
-    out << measured << '\n';
+    out << measured << '\n' << cpu << '\n';
     for (const int64_t t : trips) out << t << '\n';
     return out ? 0 : 4;
 }
@@ -100,10 +144,12 @@ int runClient(int port, int64_t start, int64_t end, const char* report) {
 struct Result {
     double repliesPerSecond = 0;
     std::vector<int64_t> trips;  // ns
+    double serverCpuUs = 0;      // per reply
+    double clientCpuUs = 0;      // per reply, all clients' together
 };
 
-// `count` clients at once; nullopt when one of them failed.
-std::optional<Result> runClients(int count) {
+// `count` clients at once against the server `server`; nullopt when one of them failed.
+std::optional<Result> runClients(int count, pid_t server) {
     const int64_t start = monotonicNs() + 1000000000 + int64_t{count} * 100000000;
     const int64_t end = start + std::chrono::nanoseconds(kRun).count();
     std::vector<pid_t> children;
@@ -117,16 +163,22 @@ std::optional<Result> runClients(int count) {
         std::error_code ec;
         children.push_back(platform::process::start(command, ec));
     }
+    sleepUntil(start);
+    const int64_t serverBegan = childCpuNs(server);
+    sleepUntil(end);
+    const int64_t serverCpu = childCpuNs(server) - serverBegan;
     bool ok = true;
     for (const pid_t child : children) {
         ok = child > 0 && platform::process::waitForExit(child, std::chrono::seconds(60)) && ok;
         ok = ok && platform::process::exitCode(child) == 0;
     }
     Result result;
+    int64_t clientCpu = 0;
     for (const fs::path& report : reports) {
         std::ifstream in(report);
-        int64_t measured = 0;
-        in >> measured;
+        int64_t measured = 0, cpu = 0;
+        in >> measured >> cpu;
+        clientCpu += cpu;
         std::size_t replies = 0;
         for (int64_t t; in >> t; ++replies) result.trips.push_back(t);
         if (measured > 0)
@@ -135,6 +187,9 @@ std::optional<Result> runClients(int count) {
         fs::remove(report, ec);
     }
     if (!ok || result.trips.empty()) return std::nullopt;
+    const auto replies = static_cast<double>(result.trips.size());
+    result.serverCpuUs = static_cast<double>(serverCpu) / 1000 / replies;
+    result.clientCpuUs = static_cast<double>(clientCpu) / 1000 / replies;
     return result;
 }
 
@@ -153,25 +208,31 @@ void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
     middleware::install(platform::places::installDir() / "kivo-middleware");
     // Keeps the server running between the counts.
     if (RLYInitialize() != 0) return state.SkipWithError("no middleware server");
+    const pid_t server = serverPid();
     for (auto _ : state) {
-        std::vector<std::vector<double>> rates(std::size(kCounts));
-        std::vector<std::vector<int64_t>> trips(std::size(kCounts));
+        std::vector<std::vector<double>> rates(counts.size()), serverCpu(counts.size()),
+            clientCpu(counts.size());
+        std::vector<std::vector<int64_t>> trips(counts.size());
         for (int round = 0; round < kRounds; ++round)
-            for (std::size_t i = 0; i < std::size(kCounts); ++i) {
-                auto result = runClients(kCounts[i]);
+            for (std::size_t i = 0; i < counts.size(); ++i) {
+                auto result = runClients(counts[i], server);
                 if (!result) return state.SkipWithError("a client failed");
                 rates[i].push_back(result->repliesPerSecond);
+                serverCpu[i].push_back(result->serverCpuUs);
+                clientCpu[i].push_back(result->clientCpuUs);
                 trips[i].insert(trips[i].end(), result->trips.begin(), result->trips.end());
             }
-        const double one = median(rates[0]);
+        const double first = median(rates[0]);
         double best = 0;
-        for (std::size_t i = 0; i < std::size(kCounts); ++i) {
+        for (std::size_t i = 0; i < counts.size(); ++i) {
             const double rate = median(rates[i]);
-            const std::string n = std::to_string(kCounts[i]);
+            const std::string n = std::to_string(counts[i]);
             state.counters["replies_per_s_" + n] = rate;
-            state.counters["ratio_" + n] = rate / one;
+            state.counters["ratio_" + n] = rate / first;
             state.counters["of_best_smaller_" + n] = best > 0 ? rate / best : 1;
             state.counters["p99_us_" + n] = p99Us(trips[i]);
+            if (server) state.counters["server_cpu_us_" + n] = median(serverCpu[i]);
+            state.counters["client_cpu_us_" + n] = median(clientCpu[i]);
             best = std::max(best, rate);
         }
     }
@@ -185,6 +246,19 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0)
         return runClient(std::atoi(argv[1] + std::strlen(kChildOption)), std::atoll(argv[2]),
                          std::atoll(argv[3]), argv[4]);
+    if (argc > 1 && std::strncmp(argv[1], kCountsOption, std::strlen(kCountsOption)) == 0) {
+        counts.clear();
+        std::istringstream list(argv[1] + std::strlen(kCountsOption));
+        for (std::string n; std::getline(list, n, ',');)
+            if (std::atoi(n.c_str()) > 0) counts.push_back(std::atoi(n.c_str()));
+        if (counts.empty()) {
+            std::fprintf(stderr, "%s takes client counts: --counts=1,2\n", kCountsOption);
+            return 2;
+        }
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     const kivo::bench::BenchRoot root;
     setenv("KIVO_COM_LINGER_MS", "200", 1);
     benchmark::Initialize(&argc, argv);

@@ -39,6 +39,12 @@ bool validPort(int16_t port) {
     return port >= kLowestPort && port <= kHighestPort;
 }
 
+// A scan is busy until it reports itself done: what is left of it then is
+// its return, which a caller may wait for.
+bool autoDetectBusy() {
+    return autoDetect().Running() && GetSlotState(kSlotAutoDetect) != TV_STATE_DONE;
+}
+
 void autoDetectBody(int16_t maxAxis, TvServoRecord* records, int16_t* found) {
     *found = 0;
     SetSlotState(kSlotAutoDetect, TV_STATE_STARTED);
@@ -81,7 +87,7 @@ TVZ_API TvBool TvConnectRSOpenComm(int16_t port, uint32_t baud) {
 TVZ_API TvBool TvConnectRSCloseComm(int16_t port) {
     return exported([&]() -> int32_t {
         if (const int32_t code = RequireFlag(kFlagPortOpen)) return code;
-        if (autoDetect().Running()) return TV_ERR_BUSY;
+        if (autoDetectBusy()) return TV_ERR_BUSY;
         if (!validPort(port)) return TV_ERR_ARG1;
         if (port - 1 != GetOpenPortIndex()) return TV_ERR_NOT_OPEN_PORT;
         autoDetect().Join();
@@ -108,7 +114,7 @@ TVZ_API TvBool TvConnectDetectServo(int16_t axis, TvServoRecord* record) {
 TVZ_API TvBool TvConnectAutoDetectServo(int16_t maxAxis, TvServoRecord records[], int16_t* found) {
     return exported([&]() -> int32_t {
         if (const int32_t code = RequireFlag(kFlagPortOpen)) return code;
-        if (autoDetect().Running()) return TV_ERR_BUSY;
+        if (autoDetectBusy()) return TV_ERR_BUSY;
         if (!IsAxisInRange(maxAxis)) return TV_ERR_ARG1;
         if (!records) return TV_ERR_ARG2;
         if (!found) return TV_ERR_ARG3;

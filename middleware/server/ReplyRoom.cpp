@@ -29,14 +29,19 @@ bool ReplyRoom::post(const std::shared_ptr<ClientLink>& client, WaitingReply& re
     const std::size_t blocks = space.blocksTaken();
     client->blocksHeld += blocks;
     {
-        platform::com::remote::PostDone handled(
+        // The client tells when it has handled the reply with its next
+        // message: only replies that wait behind this one need the room at once.
+        using platform::com::remote::PostDone;
+        const auto answer = client->waiting.size() > 1 ? PostDone::Answer::Awaited : PostDone::Answer::Tidy;
+        PostDone handled(
             [room = weak_from_this(), client, allocations, blocks](platform::com::HRESULT) {
                 const auto self = room.lock();
                 if (!self) return;  // the server has gone, and its memory with it
                 for (const uint32_t offset : allocations) self->data_.free(offset);
                 client->blocksHeld -= blocks;
                 self->freed();
-            });
+            },
+            answer);
         client->callback->Reply(reply.info, allocations.front());
     }
     if (reply.sent) reply.sent();

@@ -86,6 +86,9 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
 
     QMenu* help = AddMenu(tr("&Help"));
+    AddCommand(help, ID_APP_HELP_CONTENTS, tr("&Contents"));
+    AddCommand(help, ID_APP_HELP_INDEX, tr("&Index"));
+    help->addSeparator();
     AddCommand(help, ID_APP_ABOUT, tr("&About Network..."));
 
     // Inserted and removed by the view; its commands are the network tools'.
@@ -134,7 +137,12 @@ void CMainFrame::SetStatus(int type) {
                                       IDS_STATUS_NOT_CONNECTED};
     const QString text = type >= 0 && type < 4 ? NetString(kTexts[type]) : QString();
     m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_STATUS), text);
-    m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
+    // Setting the pane lays out the whole bar anew: only when it is needed.
+    UINT nID = 0, nStyle = 0;
+    int cxWidth = 0;
+    m_wndStatusBar.GetPaneInfo(0, nID, nStyle, cxWidth);
+    if (nID != ID_SEPARATOR || nStyle != SBPS_STRETCH || cxWidth != 0)
+        m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
 }
 
 QString CMainFrame::GetStatusText() const {

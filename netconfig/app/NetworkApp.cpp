@@ -13,6 +13,7 @@
 #include "app/NetworkDoc.h"
 #include "app/SplashWnd.h"
 #include "common/util/PlatformInfo.h"
+#include "framework/app/HelpFiles.h"
 #include "framework/command/CommandIds.h"
 #include "framework/doc/DocTemplate.h"
 #include "platform/registry/Registry.h"
@@ -64,6 +65,8 @@ CNetworkApp* GetNetworkApp() {
 CNetworkApp::CNetworkApp() : CWinApp("QF-Net") {
     g_networkApp = this;
     MapCommand(ID_APP_ABOUT, &CNetworkApp::OnAppAbout);
+    MapCommand(ID_APP_HELP_CONTENTS, [this] { WinHelp(0, HELP_CONTENTS); });
+    MapCommand(ID_APP_HELP_INDEX, [this] { WinHelp(0, HELP_CONTENTS); });
 }
 
 CNetworkApp::~CNetworkApp() {
@@ -244,6 +247,10 @@ void CNetworkApp::EndMiddlewareClient() {
 void CNetworkApp::OnAppAbout() {
     CAboutDlg dialog(m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
     dialog.DoModal();
+}
+
+void CNetworkApp::WinHelp(uintptr_t, UINT) {
+    AfxReportHelpUnavailable();
 }
 
 bool CNetworkApp::ActivateForAutomation() {

@@ -30,6 +30,8 @@ public:
 
     bool InitInstance() override;
     int ExitInstance() override;
+    // Help Contents and Help Index: the help file is a Windows help file.
+    void WinHelp(uintptr_t dwData, UINT nCmd = HELP_CONTEXT) override;
     void AddToRecentFileList(const QString& path) override;
 
     // The Exit command's own part, before the frame closes: false when the

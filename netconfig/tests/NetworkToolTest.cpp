@@ -5,6 +5,8 @@
 // program's lock. Against the middleware server and its virtual PLCs.
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -27,6 +29,7 @@
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "rlyapi.h"
+#include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
@@ -271,6 +274,87 @@ private slots:
         CloseProject();
     }
 
+    // The pop-up menu of the tree (below the selected item) and of the form
+    // (at the mouse), with the PL&C menu's Open checked while connected; the
+    // connect button is that command too.
+    void popupMenuAndConnectButtonRunThePlcCommands() {
+        MakeProject("Popup.rly", {{"Press", kLine}});
+        OpenProject("Popup.rly");
+        Select("Press");
+        QTreeWidget* tree = view->GetTree();
+        const auto popup = [&](QWidget* on, const QPoint& at) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, on->mapToGlobal(at));
+            QCoreApplication::sendEvent(on, &event);
+            QMenu* menu = view->GetPopupMenu();
+            return menu && menu->isVisible() ? menu : nullptr;
+        };
+        QMenu* menu = popup(tree->viewport(), QPoint(3, 3));
+        QVERIFY(menu);
+        const QRect item = tree->visualItemRect(tree->currentItem());
+        QCOMPARE(menu->pos(), tree->viewport()->mapToGlobal(QPoint(item.center().x(), item.bottom())));
+        QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions[0]->text(), QString("&Open"));
+        QCOMPARE(actions[1]->text(), QString("Information"));
+        QCOMPARE(actions[2]->text(), QString("C&hange Device"));
+        QVERIFY(actions[0]->isEnabled() && !actions[0]->isChecked());
+        QVERIFY2(!actions[1]->isEnabled(), "the information dialog comes with the PLC tools");
+        QVERIFY(actions[2]->isEnabled());
+        actions[0]->trigger();
+        menu->close();
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+
+        const QPoint mouse(5, 7);
+        menu = popup(view, mouse);
+        QVERIFY(menu);
+        QCOMPARE(menu->pos(), view->mapToGlobal(mouse));
+        actions = menu->actions();
+        QVERIFY(actions[0]->isChecked());
+        QVERIFY2(!actions[2]->isEnabled(), "no definition changes while connected");
+        menu->close();
+
+        frame->UpdateCmdUI();
+        QPushButton* button = view->GetConnectButton();
+        QVERIFY(button->isEnabled() && button->isChecked());
+        button->click();
+        QVERIFY(!view->IsConnected());
+        frame->UpdateCmdUI();
+        QVERIFY(!button->isChecked());
+        CloseProject();
+        frame->UpdateCmdUI();
+        QVERIFY(!button->isEnabled());
+        QVERIFY2(!popup(view, mouse), "no menu without a project");
+    }
+
+    // The project's configuration without a rebuilt tree; its failure is the
+    // edit's error.
+    void configurationCommandEditsTheProjectWithoutANewTree() {
+        MakeProject("Configure.rly", {{"Press", kLine}});
+        OpenProject("Configure.rly");
+        AnswerMiddleware(std::string("project ok name=Extra config=") + kLine + "\n");
+        QVERIFY(frame->OnCommand(ID_PROJECT_CONFIGURE));
+        QVERIFY(app->m_bProjectUpdated);
+        QCOMPARE(PlcNames(), QStringList{"Press"});
+        QVERIFY(Run(ID_PROJECT_EDIT));
+        QCOMPARE(PlcNames(), (QStringList{"Extra", "Press"}));
+        CloseProject();
+        framework::ModalScript script;
+        script.answerMessageBox(IDOK);
+        QVERIFY(frame->OnCommand(ID_PROJECT_CONFIGURE));
+        QCOMPARE(int(script.shown().size()), 1);
+        QVERIFY(script.shown()[0].text.startsWith(NetString(15105)));
+    }
+
+    void helpCommandsSayHelpFilesCannotBeOpened() {
+        for (UINT command : {ID_APP_HELP_CONTENTS, ID_APP_HELP_INDEX}) {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(command));
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, QString("Help files cannot be opened on this system."));
+        }
+    }
+
     void dragDropDialogOffersItsThreeEnds() {
         framework::ModalScript script;
         script.runDialog(IDD_DRAGDROP, [](CDialog& dialog) {
@@ -342,6 +426,20 @@ private slots:
                  "each ends when its client lets go");
     }
 
+    // A client hands its own open project over, and its QF-Net goes with it
+    // when it is killed.
+    void killedAutomationClientEndsItsQfNet() {
+        MakeProject("Handed.rly", {{"Press", kLine}});
+        const std::string path = (platform::places::homeDir() / "Handed.rly").string();
+        rlytest::ChildProgram client((kivo::testing::binDir() / "qfnet_automation_client").string(), {path});
+        QCOMPARE(client.readLine(std::chrono::seconds(60)), std::optional<std::string>("shown 1"));
+        QCOMPARE(int(kivo::testing::processesOf(QfNet()).size()), 1);
+        QVERIFY(platform::process::terminate(client.pid()));
+        QVERIFY(client.wait().has_value());
+        QVERIFY2(WaitFor([&] { return kivo::testing::processesOf(QfNet()).empty(); }),
+                 "the QF-Net of a client that died ends");
+    }
+
     void aPlcLockedByAnotherProgramIsPolledUntilItIsFree() {
         MakeProject("Lock.rly", {{"Press", kLine}});
         const std::string project = (platform::places::homeDir() / "Lock.rly").string();
@@ -375,6 +473,8 @@ private slots:
         }
         QVERIFY(view->GetNodeCombo()->isEnabled());
         QVERIFY(!app->IsLockPolling());
+        QVERIFY2(WaitFor([&] { return view->IsIdentified(); }),
+                 "the identification the lock held up goes on when it ends");
         CloseProject();
     }
 };

@@ -1,6 +1,7 @@
 #include "views/NetView.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,8 +9,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -20,6 +24,7 @@
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
+#include "framework/resource/Translation.h"
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ProjectCopier.h"
@@ -36,6 +41,16 @@ constexpr uint16_t kOpenProject = 1;
 constexpr uint16_t kCreateProject = 5;
 constexpr uint16_t kConfigureFlags = 4;
 constexpr UINT kHelpContext = 836;
+// The PLC tools' information dialog, which the pop-up menu offers.
+constexpr UINT ID_PLC_INFORMATION = 15017;
+
+// The pop-up menu's items: the commands of the main menu, run through the
+// frame and enabled as they are there.
+constexpr std::pair<UINT, const char*> kPopupCommands[] = {
+    {ID_PLC_OPEN, "&Open"},
+    {ID_PLC_INFORMATION, "Information"},
+    {ID_DEVICE_CHANGE, "C&hange Device"},
+};
 
 std::vector<char> Buffer(std::size_t size, const std::string& text = std::string()) {
     std::vector<char> buffer(size, '\0');
@@ -110,6 +125,10 @@ void CNetView::BuildForm() {
     connectionGrid->addWidget(new QLabel(tr("Node:"), m_pConnectionGroup), 3, 0);
     connectionGrid->addWidget(m_pNodeCombo, 3, 1);
     connectionGrid->addWidget(m_pNodeEdit, 3, 2);
+    m_pConnectButton = new QPushButton(tr("Connect"), m_pConnectionGroup);
+    m_pConnectButton->setCheckable(true);
+    SetDlgCtrlID(m_pConnectButton, IDC_CONNECT_BUTTON);
+    connectionGrid->addWidget(m_pConnectButton, 4, 1);
     right->addWidget(m_pConnectionGroup);
 
     m_pGateGroup = new QGroupBox(tr("Gateway PLC"), this);
@@ -128,6 +147,17 @@ void CNetView::BuildForm() {
     connect(m_pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnSelectionChanged(current); });
     connect(m_pNodeCombo, &QComboBox::activated, this, [this] { ChangeNode(); });
+    // The button is the PL&C menu's Open: its check follows the connection.
+    connect(m_pConnectButton, &QPushButton::clicked, this, [this] {
+        m_pConnectButton->setChecked(m_bConnected);
+        if (CMainFrame* frame = Frame()) {
+            frame->UpdateCmdUI();
+            frame->OnCommand(ID_PLC_OPEN);
+        }
+    });
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTree, &QTreeWidget::customContextMenuRequested, this,
+            [this] { ShowPopupMenu(m_pTree->mapToGlobal(TreeMenuPoint())); });
 }
 
 void CNetView::MapCommands() {
@@ -155,6 +185,8 @@ void CNetView::MapCommands() {
     MapCommandUpdate(ID_PLC_OPEN, [this](CCmdUI* pCmdUI) {
         pCmdUI->Enable(m_bProjectOpen);
         pCmdUI->SetCheck(m_bConnected);
+        m_pConnectButton->setEnabled(m_bProjectOpen);
+        m_pConnectButton->setChecked(m_bConnected);
     });
 }
 
@@ -491,6 +523,37 @@ bool CNetView::IsRootSelected() const {
 
 void CNetView::SelectRoot() {
     if (QTreeWidgetItem* root = m_pTree->topLevelItem(0)) m_pTree->setCurrentItem(root);
+}
+
+// Below the middle of the selected item, in the tree's coordinates.
+QPoint CNetView::TreeMenuPoint() const {
+    QTreeWidgetItem* item = m_pTree->currentItem();
+    const QRect rect = item ? m_pTree->visualItemRect(item) : QRect();
+    if (rect.isEmpty()) return QPoint(10, 10);
+    return m_pTree->viewport()->mapTo(m_pTree, QPoint(rect.center().x(), rect.bottom()));
+}
+
+void CNetView::contextMenuEvent(QContextMenuEvent* event) {
+    ShowPopupMenu(event->globalPos());
+}
+
+void CNetView::ShowPopupMenu(const QPoint& at) {
+    CMainFrame* frame = Frame();
+    if (!m_bProjectOpen || !frame) return;
+    frame->UpdateCmdUI();
+    delete m_pPopup;
+    m_pPopup = new QMenu(this);
+    for (const auto& [nID, text] : kPopupCommands) {
+        QAction* action = m_pPopup->addAction(AfxTranslate(QString::fromUtf8(text)));
+        const QAction* command = frame->GetCommandAction(nID);
+        action->setEnabled(command && command->isEnabled());
+        if (nID == ID_PLC_OPEN) {
+            action->setCheckable(true);
+            action->setChecked(m_bConnected);
+        }
+        connect(action, &QAction::triggered, frame, [frame, nID = nID] { frame->OnCommand(nID); });
+    }
+    m_pPopup->popup(at);
 }
 
 void CNetView::ReadSelection() {

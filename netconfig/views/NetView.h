@@ -28,6 +28,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -77,6 +79,9 @@ public:
     const CommandFlags& GetCommandFlags() const { return m_flags; }
     QTreeWidget* GetTree() const { return m_pTree; }
     QComboBox* GetNodeCombo() const { return m_pNodeCombo; }
+    QPushButton* GetConnectButton() const { return m_pConnectButton; }
+    // The pop-up menu last shown (null before the first).
+    QMenu* GetPopupMenu() const { return m_pPopup; }
     // Chooses a node as the user would in the node list.
     void ChooseNode(int node);
 
@@ -105,6 +110,10 @@ private:
     void OnSelectionChanged(QTreeWidgetItem* current);
     bool IsRootSelected() const;
     void SelectRoot();
+    // The pop-up menu of the tree and the form, at a point of the screen.
+    void ShowPopupMenu(const QPoint& at);
+    QPoint TreeMenuPoint() const;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     // Connection.
     void Connect();
@@ -195,6 +204,8 @@ private:
     // Form.
     QTreeWidget* m_pTree = nullptr;
     QComboBox* m_pNodeCombo = nullptr;
+    QPushButton* m_pConnectButton = nullptr;
+    QMenu* m_pPopup = nullptr;
     QLineEdit* m_pNodeEdit = nullptr;
     QGroupBox* m_pGateGroup = nullptr;
     QGroupBox* m_pConnectionGroup = nullptr;

@@ -515,11 +515,21 @@ bool CNetView::ConnectToNode() {
 }
 
 void CNetView::FillNodeList() {
-    m_pNodeCombo->clear();
+    // The list is renewed several times on each connection: the full list
+    // is made once, handed over whole, and kept while the box holds it.
+    static const QStringList kNodes = [] {
+        QStringList nodes;
+        for (int node = 1; node <= 254; ++node) nodes << QString::asprintf("%02d", node);
+        return nodes;
+    }();
     if (m_flags.nodeChoice) {
-        for (int node = 1; node <= 254; ++node) m_pNodeCombo->addItem(QString::asprintf("%02d", node));
+        if (m_pNodeCombo->count() != kNodes.size()) {
+            m_pNodeCombo->clear();
+            m_pNodeCombo->addItems(kNodes);
+        }
         m_pNodeCombo->setCurrentIndex(m_nNode - 1);
     } else {
+        m_pNodeCombo->clear();
         m_pNodeCombo->addItem(QString::asprintf("%02d", m_nNode));
     }
     const bool single = m_pNodeCombo->count() == 1;

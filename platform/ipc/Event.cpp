@@ -66,7 +66,9 @@ struct Event::State {
 
     void settle() const {
         char buffer[64];  // an eventfd read needs 8 bytes and takes its whole count
-        while (::read(fd, buffer, sizeof buffer) > 0) {
+        // One read empties an eventfd; a FIFO may hold more than a buffer.
+        const bool fifo = flag != &local;
+        while (::read(fd, buffer, sizeof buffer) > 0 && fifo) {
         }
         if (flag->set.load()) fill();
     }
@@ -100,7 +102,7 @@ std::error_code Event::create(Reset reset, bool initiallySet) {
     if (state->fd < 0) return lastError();
     state->local.set = initiallySet ? 1 : 0;
     state->local.manual = reset == Reset::Manual ? 1 : 0;
-    state->settle();
+    if (initiallySet) state->fill();  // a new eventfd is empty
     state_ = std::move(state);
     return {};
 }

@@ -136,10 +136,31 @@ void CRlyapiApp::FreeProject(uint16_t hProject) {
     project->Close();
 }
 
-COpenProject* CRlyapiApp::GetProject(uint16_t hProject) {
+COpenProject* CRlyapiApp::FindProject(uint16_t hProject) {
     std::lock_guard lock(m_lock);
     const auto it = m_mapProjects.find(hProject);
     return it == m_mapProjects.end() ? nullptr : it->second;
+}
+
+COpenProject* CRlyapiApp::GetProject(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    if (COpenProject* project = FindProject(hProject)) return project;
+    return AdoptProject(hProject);
+}
+
+// The record holds a reference of its own to the server's project: ending
+// it (RLYCloseProject or RLYUninitialize here) ends this process's use of
+// the project and its PLCs, never the owner's.
+COpenProject* CRlyapiApp::AdoptProject(uint16_t hProject) {
+    CRLYInstance* instance = GetInstance();
+    if (!instance || !instance->m_spDbms || hProject == 0) return nullptr;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (com::failed(instance->m_spDbms->GetProject(hProject, project.put())) || !project) return nullptr;
+    rly::TraceSystem("CRlyapiApp::AdoptProject[%d]\n", hProject);
+    auto* open = new COpenProject(std::move(project));
+    open->Initialise(nullptr, 0);
+    instance->m_setProjects.insert(hProject);
+    return open;
 }
 
 void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {

@@ -51,7 +51,13 @@ public:
     // --- Open projects and PLCs
     void AddProject(uint16_t hProject, COpenProject* project);
     void FreeProject(uint16_t hProject);
+    // The record of a project this process uses. A handle another client
+    // opened (clients may hand theirs on) is recorded when first used here,
+    // on the calling thread's instance, so that PLCs opened in it are known;
+    // closing that record ends only this process's use of the project.
     COpenProject* GetProject(uint16_t hProject);
+    // The record only when this process already has one.
+    COpenProject* FindProject(uint16_t hProject);
     void OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode);
     void CloseDevice(uint16_t hPLC);
     CProjectItem* GetDevice(uint16_t hPLC);
@@ -188,6 +194,8 @@ public:
     std::map<platform::queue::ThreadId, CRLYInstance*> m_mapInstances;
 
 private:
+    COpenProject* AdoptProject(uint16_t hProject);
+
     // How an enumeration finds the component of a device it is given.
     enum class DeviceLookup {
         Strict,        // a configuration's cached component; none ends the call

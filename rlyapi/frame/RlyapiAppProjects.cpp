@@ -224,7 +224,7 @@ RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
 RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
-    COpenProject* project = GetProject(hProject);
+    COpenProject* project = FindProject(hProject);
     if (!project) return kNoProject;
     std::vector<uint16_t> open;
     {

@@ -238,6 +238,34 @@ TEST_F(PlcProcess, AnotherClientsExclusiveOpenLocksThePlcUntilItEnds) {
     EXPECT_EQ(RLYSetPLCMode(h, 0), 0x0800);
 }
 
+// A client may hand its project handle to another: the other's PLCs in it
+// are that client's own (their modes are watched and set there), and its
+// end ends only its own use of the project.
+TEST_F(PlcProcess, ProjectHandedToAnotherClientServesItsPlcsAndStaysOpenForItsOwner) {
+    rlytest::ChildProgram other((kivo::testing::binDir() / "rlyapi_adopting_client").string(),
+                                {std::to_string(project), "Line1"});
+    EXPECT_EQ(other.readLine(), "open 0800");
+    EXPECT_EQ(other.readLine(), "watch 0800");
+    EXPECT_EQ(other.readLine(), "mode 0001") << "running";
+    EXPECT_EQ(other.readLine(), "set 0800");
+    EXPECT_EQ(other.readLine(), "mode 0000") << "program";
+    EXPECT_EQ(other.readLine(), "uninitialize 0000");
+    EXPECT_EQ(other.wait(), std::optional<int>(0));
+
+    std::vector<std::string> names;
+    auto plcs = [](const char*, const char* n, const char*, const char*, intptr_t l) -> int32_t {
+        reinterpret_cast<std::vector<std::string>*>(l)->push_back(n);
+        return 1;
+    };
+    EXPECT_EQ(RLYEnumPLCs(project, plcs, reinterpret_cast<intptr_t>(&names)), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"Line1"});
+    char name[] = "Line1";
+    uint16_t h = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 1, &h), 0x0800);
+    EXPECT_EQ(RLYSetPLCMode(h, 1), 0x0800);
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
+}
+
 // A program that asks for large replies and never takes them holds no more
 // than its share of the reply memory: the others' replies still fit.
 TEST_F(PlcProcess, ClientThatTakesNoRepliesLeavesRoomForTheOthers) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "framework/app/HelpFiles.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/MultiDocTemplate.h"
@@ -40,7 +41,6 @@
 #include "studio/documents/ProgramView.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/DaoReport.h"
-#include "studio/support/HelpFiles.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/SettingsFile.h"
 #include "studio/support/TextFormat.h"
@@ -193,7 +193,7 @@ int CPVLApp::ExitInstance() {
 }
 
 void CPVLApp::WinHelp(uintptr_t, UINT) {
-    ReportHelpUnavailable();
+    AfxReportHelpUnavailable();
 }
 
 void CPVLApp::LoadLanguage() {

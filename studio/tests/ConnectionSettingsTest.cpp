@@ -15,6 +15,7 @@
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/ipc/Event.h"
+#include "platform/process/MainWindow.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "studio/Resource.h"
@@ -27,6 +28,7 @@
 #include "studio/support/SettingsFile.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,11 @@ private:
     CQFServer& Server() { return frame->m_qfServer; }
     QString AppDir() { return GetPVLApp()->m_szAppDir; }
 
+    // The network selection's tool button, then OK.
+    static void PressTool(CNetworkSelectionDlg& dlg) {
+        Click(dlg, IDC_NETWORK_TOOL);
+        dlg.OnOK();
+    }
     // Communication > Setting with the network selection worked by `steps`.
     void Setting(const std::function<void(CNetworkSelectionDlg&)>& steps, ModalScript& script) {
         QAction* setting = MenuItem(*frame, "&Communication", "&Setting ...");
@@ -425,10 +432,6 @@ private slots:
     // missing when it is not installed.
     void networkTool() {
         ModalScript script;
-        const auto pressTool = [&](CNetworkSelectionDlg& dlg) {
-            Click(dlg, IDC_NETWORK_TOOL);
-            dlg.OnOK();
-        };
         // QF-Net is built beside the program: a middleware folder and a
         // shipped folder without it stand for an installation that lacks it.
         const QString shipped = GetPVLApp()->m_strShippedDir;
@@ -441,7 +444,7 @@ private slots:
         Setting(
             [&](CNetworkSelectionDlg& dlg) {
                 script.answerMessageBox(IDOK);
-                pressTool(dlg);
+                PressTool(dlg);
             },
             script);
         QCOMPARE(script.shown().back().text,
@@ -458,7 +461,7 @@ private slots:
         SetSystemPath(tools.string());
         platform::ipc::Event ready;
         QVERIFY(!ready.create("studio-network-tool-ready", platform::ipc::Event::Reset::Manual, false));
-        Setting(pressTool, script);
+        Setting(PressTool, script);
         const pid_t pid = frame->m_dwNetToolPid;
         QVERIFY(pid > 0);
         QCOMPARE(ready.wait(std::chrono::seconds(60)), platform::ipc::WaitResult::Signalled);
@@ -466,10 +469,35 @@ private slots:
         QCOMPARE(FileText(fs::path(AppDir().toStdString()) / "arguments.txt"),
                  QString::fromStdString(copy.string() + "\n"));
         QVERIFY(FileText(copy).contains("Name=Default"));
-        Setting(pressTool, script);
+        Setting(PressTool, script);
         QCOMPARE(frame->m_dwNetToolPid, pid);
         frame->CloseNetworkTool(&frame->m_dwNetToolPid);
         QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(60)));
+        SetSystemPath(kept.value_or(""));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    // The network tool itself, from the middleware's folder: it shows the
+    // copy of the remote project, its window is found by its title, and it
+    // closes when asked as its close box would close it.
+    void realNetworkToolShowsTheProjectAndCloses() {
+        ModalScript script;
+        const auto kept =
+            platform::registry::getString(platform::registry::Hive::LocalMachine, kMiddlewareKey, "PATH");
+        SetSystemPath(kivo::testing::binDir().string());
+        Setting(PressTool, script);
+        const pid_t pid = frame->m_dwNetToolPid;
+        QVERIFY(pid > 0);
+        QVERIFY(kivo::testing::pumpUntil(
+            [&] { return platform::process::findMainWindow(pid, "KDQFNET.rly - QF-NET") == pid; },
+            std::chrono::seconds(60)));
+        pid_t found = pid;
+        QVERIFY(frame->FindNetworkToolWindow(&found));
+        Setting(PressTool, script);
+        QCOMPARE(frame->m_dwNetToolPid, pid);
+        frame->CloseNetworkTool(&frame->m_dwNetToolPid);
+        QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(60)));
+        QCOMPARE(platform::process::exitCode(pid), std::optional<int>(0));
         SetSystemPath(kept.value_or(""));
         QVERIFY(script.unexpected().empty());
     }

@@ -5,6 +5,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -103,7 +104,8 @@ thread_local int QuickLook::skip_ = 0;
 
 }  // namespace
 
-PostDone::PostDone(PostCompletion done) : done_(std::move(done)), outer_(innermostPostDone) {
+PostDone::PostDone(PostCompletion done, Answer answer)
+    : done_(std::move(done)), answer_(answer), outer_(innermostPostDone) {
     innermostPostDone = this;
 }
 
@@ -112,7 +114,8 @@ PostDone::~PostDone() {
     if (done_) done_(S_OK);
 }
 
-PostCompletion PostDone::take() {
+PostCompletion PostDone::take(Answer* answer) {
+    if (answer) *answer = innermostPostDone ? innermostPostDone->answer_ : Answer::Awaited;
     return innermostPostDone ? std::exchange(innermostPostDone->done_, nullptr) : PostCompletion();
 }
 
@@ -132,6 +135,7 @@ enum class Connection::Kind : uint8_t {
     Release,
     Ping,
     Pong,
+    PostTidy,  // a Post whose Done may wait for the next message
 };
 
 struct Connection::Pending {
@@ -187,8 +191,8 @@ Connection::~Connection() {
             reader_.join();
     }
     ::close(fd_);
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-    if (epollFd_ >= 0) ::close(epollFd_);
+    for (const int fd : {wakeFd_, epollFd_, soonFd_})
+        if (fd >= 0) ::close(fd);
 }
 
 void Connection::close() {
@@ -233,8 +237,9 @@ bool Connection::greet() {
 
 bool Connection::start() {
     epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-    if (epollFd_ < 0) return false;
-    for (const int fd : {fd_, wakeFd_}) {
+    soonFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (epollFd_ < 0 || soonFd_ < 0) return false;
+    for (const int fd : {fd_, wakeFd_, soonFd_}) {
         epoll_event e{};
         e.events = EPOLLIN;
         e.data.fd = fd;
@@ -247,17 +252,21 @@ bool Connection::start() {
 void Connection::readerMain(std::shared_ptr<Connection> self) {
     Connection& c = *self;
     while (c.isOpen()) {
-        epoll_event ready[2];
-        const int n = ::epoll_wait(c.epollFd_, ready, 2, static_cast<int>(c.pingInterval_.count()));
+        epoll_event ready[3];
+        const int n = ::epoll_wait(c.epollFd_, ready, 3, static_cast<int>(c.pingInterval_.count()));
         if (n < 0 && errno != EINTR) break;
         if (!c.isOpen()) break;
-        if (std::any_of(ready, ready + std::max(n, 0),
-                        [&](const epoll_event& e) { return e.data.fd == c.fd_; })) {
+        const auto came = [&](int fd) {
+            return std::any_of(ready, ready + std::max(n, 0),
+                               [&](const epoll_event& e) { return e.data.fd == fd; });
+        };
+        if (came(c.fd_)) {
             // A caller that took the reading over may hold the lock until it
             // is answered; it reads what came meanwhile.
             std::lock_guard reading(c.readMutex_);
             if (!c.readFrames()) break;
         }
+        if (came(c.soonFd_) && !c.writeSoonFrames()) break;
         if (!c.keepAlive()) break;
     }
     c.broken();
@@ -358,10 +367,13 @@ bool Connection::handleFrame(std::string_view frame) {
             handleCreate(r);
             break;
         case Kind::Call:
-            handleCall(r, false);
+            handleCall(r, Caller::Waits);
             break;
         case Kind::Post:
-            handleCall(r, true);
+            handleCall(r, Caller::Posted);
+            break;
+        case Kind::PostTidy:
+            handleCall(r, Caller::PostedTidy);
             break;
         case Kind::Query:
             handleQuery(r);
@@ -401,7 +413,7 @@ bool Connection::lookUpExport(uint64_t id, Export& out) {
     return true;
 }
 
-void Connection::handleCall(WireReader& r, bool posted) {
+void Connection::handleCall(WireReader& r, Caller caller) {
     const uint64_t callId = r.u64();
     const uint64_t objectId = r.u64();
     const uint32_t slot = r.u32();
@@ -411,15 +423,18 @@ void Connection::handleCall(WireReader& r, bool posted) {
         std::lock_guard lock(mutex_);
         lastHeard_ = Clock::now();
     }
-    auto answer = [self = shared_from_this(), callId, posted](HRESULT hr, const std::string& outs) {
-        if (posted) {
-            WireWriter w;
-            w.u64(callId);
-            w.i32(hr);
-            self->send(Kind::Done, w.data());
-        } else {
+    auto answer = [self = shared_from_this(), callId, caller](HRESULT hr, const std::string& outs) {
+        if (caller == Caller::Waits) {
             self->sendReturn(callId, hr, outs);
+            return;
         }
+        WireWriter w;
+        w.u64(callId);
+        w.i32(hr);
+        if (caller == Caller::PostedTidy)
+            self->sendSoon(Kind::Done, w.data());
+        else
+            self->send(Kind::Done, w.data());
     };
     Export target;
     if (!lookUpExport(objectId, target)) {
@@ -536,14 +551,49 @@ void Connection::handleRelease(WireReader& r) {
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
-bool Connection::send(Kind kind, const std::string& payload) {
+void Connection::appendFrame(Kind kind, const std::string& payload) {
     const uint32_t size = static_cast<uint32_t>(payload.size() + 1);
-    std::unique_lock lock(writeMutex_);
     outbox_.append(reinterpret_cast<const char*>(&size), 4);
     outbox_.push_back(static_cast<char>(kind));
     outbox_.append(payload);
+}
+
+bool Connection::send(Kind kind, const std::string& payload) {
+    std::unique_lock lock(writeMutex_);
+    appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
     if (writeOut()) return true;
+    lock.unlock();
+    broken();
+    return false;
+}
+
+void Connection::sendSoon(Kind kind, const std::string& payload) {
+    if (!ownReader_) {
+        send(kind, payload);
+        return;
+    }
+    std::unique_lock lock(writeMutex_);
+    appendFrame(kind, payload);
+    // One timer for every frame that waits: a caller that goes on calling
+    // takes them along long before it goes off.
+    if (soonArmed_) return;
+    itimerspec due{};
+    due.it_value.tv_nsec = std::chrono::nanoseconds(kTidyAnswerDelay).count();
+    soonArmed_ = ::timerfd_settime(soonFd_, 0, &due, nullptr) == 0;
+    if (!soonArmed_ && !writeOut()) {
+        lock.unlock();
+        broken();
+    }
+}
+
+bool Connection::writeSoonFrames() {
+    uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t n = ::read(soonFd_, &expirations, sizeof expirations);
+    std::unique_lock lock(writeMutex_);
+    soonArmed_ = false;
+    // A thread that holds back writes everything when it stops.
+    if (holdingBack_ != 0 || outboxSent_ == outbox_.size() || writeOut()) return true;
     lock.unlock();
     broken();
     return false;
@@ -760,7 +810,11 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
         }
         if (!readFrames() || !keepAlive()) broken();
     }
-    if (look) QuickLook::paid(!slept);
+    // On a busy machine a yield comes back only after others have had their
+    // turn, and an answer found then came too late to count: looking on
+    // would keep this thread runnable (and taking turns from the peer it
+    // waits for) instead of asleep.
+    if (look) QuickLook::paid(!slept && Clock::now() < until);
     dispatchInline_ = inlined;
 }
 
@@ -802,7 +856,8 @@ Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const Wire
 }
 
 HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& args, PostCompletion done) {
-    if (!done) done = PostDone::take();
+    PostDone::Answer wanted = PostDone::Answer::Awaited;
+    if (!done) done = PostDone::take(&wanted);
     uint64_t id = 0;
     {
         std::lock_guard lock(mutex_);
@@ -820,7 +875,9 @@ HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& arg
     w.u64(objectId);
     w.u32(slot);
     w.bytes(args.data().data(), args.data().size());
-    return send(Kind::Post, w.data()) ? S_OK : RPC_E_DISCONNECTED;
+    return send(wanted == PostDone::Answer::Tidy ? Kind::PostTidy : Kind::Post, w.data())
+               ? S_OK
+               : RPC_E_DISCONNECTED;
 }
 
 HRESULT Connection::queryRemote(uint64_t objectId, const Guid& id, void** out) {

@@ -70,20 +70,33 @@ using PostCompletion = std::function<void(HRESULT answer)>;
 // handled the call, or with RPC_E_DISCONNECTED when it never will. When no
 // call is posted (the object lives in this process and was called
 // directly), it runs as the scope ends, with S_OK.
+//
+// Awaited: something waits for the answer (the next step of a chain), and
+// the client sends it at once. Otherwise the answer only tidies up after
+// the call (frees what it used): the client sends it with its next message,
+// and within kTidyAnswerDelay when it sends none, which spares the server a
+// wake-up for each.
 class PostDone {
 public:
-    explicit PostDone(PostCompletion done);
+    enum class Answer { Awaited, Tidy };
+
+    explicit PostDone(PostCompletion done, Answer answer = Answer::Awaited);
     ~PostDone();
     PostDone(const PostDone&) = delete;
     PostDone& operator=(const PostDone&) = delete;
 
-    // The completion of the innermost scope, which is thereby used up.
-    static PostCompletion take();
+    // The completion of the innermost scope, which is thereby used up, and
+    // how soon it wants its answer.
+    static PostCompletion take(Answer* answer = nullptr);
 
 private:
     PostCompletion done_;
+    Answer answer_;
     PostDone* outer_;
 };
+
+// How long a client may keep the answer to a posted call that only tidies up.
+inline constexpr std::chrono::milliseconds kTidyAnswerDelay{2};
 
 // The link whose peer made the call that the calling thread runs (an id
 // that no other link of the process has had), or 0 outside such a call.
@@ -189,7 +202,8 @@ private:
     // been silent too long.
     bool keepAlive();
     bool handleFrame(std::string_view frame);
-    void handleCall(WireReader& r, bool posted);
+    enum class Caller { Waits, Posted, PostedTidy };
+    void handleCall(WireReader& r, Caller caller);
     void handleQuery(WireReader& r);
     void handleCreate(WireReader& r);
     void handleReturn(WireReader& r);
@@ -197,6 +211,12 @@ private:
     void handleRelease(WireReader& r);
     // Written at once, unless this thread holds back.
     bool send(Kind kind, const std::string& payload);
+    // Reading::OwnThread: leaves with the next frame, or by the reader
+    // thread within kTidyAnswerDelay.
+    void sendSoon(Kind kind, const std::string& payload);
+    // The reader thread: writes what waits to go soon.
+    bool writeSoonFrames();
+    void appendFrame(Kind kind, const std::string& payload);
     // Holds back what the calling thread sends until it stops holding back
     // (and writes what waits, unless the next frame takes it along); whether
     // it held back.
@@ -240,7 +260,8 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> open_{true};
     bool ownReader_ = false;  // set before the link is shared
-    int epollFd_ = -1;        // what the reader thread waits on: fd_ (while armed) and wakeFd_
+    int epollFd_ = -1;        // what the reader thread waits on: fd_ (while armed), wakeFd_ and soonFd_
+    int soonFd_ = -1;         // a timer: frames in the outbox wait to go soon
     std::thread reader_;
     // The caller that reads the link while it waits (0: the reader thread reads).
     std::atomic<queue::ThreadId> readingCaller_{0};
@@ -261,6 +282,7 @@ private:
     // The thread whose frames wait in the outbox until the call it runs at
     // once has ended (its answers then leave together and wake the peer once).
     queue::ThreadId holdingBack_ = 0;
+    bool soonArmed_ = false;  // soonFd_ is set to go off
 
     std::mutex mutex_;  // guards everything below
     std::condition_variable answered_;

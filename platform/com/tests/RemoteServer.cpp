@@ -70,9 +70,10 @@ public:
         ::kill(::getpid(), SIGKILL);
         return com::S_OK;
     }
-    com::HRESULT FireInTurn(int32_t count) override {
+    com::HRESULT FireInTurn(int32_t count, int32_t tidy) override {
         if (!sink_) return com::E_FAIL;
-        fireInTurn(sink_, 1, count);
+        fireInTurn(sink_, 1, count,
+                   tidy ? remote::PostDone::Answer::Tidy : remote::PostDone::Answer::Awaited);
         return com::S_OK;
     }
 
@@ -90,11 +91,14 @@ public:
     }
 
 private:
-    static void fireInTurn(const com::ComPtr<comtest::ITestEvents>& sink, int32_t value, int32_t last) {
+    static void fireInTurn(const com::ComPtr<comtest::ITestEvents>& sink, int32_t value, int32_t last,
+                           remote::PostDone::Answer kind) {
         if (value > last) return;
-        remote::PostDone next([sink, value, last](com::HRESULT answer) {
-            if (com::succeeded(answer)) fireInTurn(sink, value + 1, last);
-        });
+        remote::PostDone next(
+            [sink, value, last, kind](com::HRESULT answer) {
+                if (com::succeeded(answer)) fireInTurn(sink, value + 1, last, kind);
+            },
+            kind);
         sink->Fired(value);
     }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <latch>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,16 +165,23 @@ TEST_F(Remote, ThreadsCallingAtOnceGetTheirAnswersAndTheirOwnEvents) {
 
 // A handled event's answer leaves even when the client sends nothing after
 // it: the server fires each event only once the one before was answered.
+// An answer that only tidies up may wait for the client's next message, but
+// not for long.
 TEST_F(Remote, AnswersToEventsLeaveWhenTheClientSendsNothingMore) {
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
-    auto* sink = new comtest::EventSink;
-    ASSERT_EQ(object->Subscribe(sink), com::S_OK);
-    ASSERT_EQ(object->FireInTurn(5), com::S_OK);
-    EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == 5; }));
-    EXPECT_EQ(sink->received, (std::vector<int32_t>{1, 2, 3, 4, 5}));
-    object->Subscribe(nullptr);
-    sink->Release();
+    for (const int32_t tidy : {0, 1}) {
+        SCOPED_TRACE(tidy ? "tidy answers" : "awaited answers");
+        auto* sink = new comtest::EventSink;
+        ASSERT_EQ(object->Subscribe(sink), com::S_OK);
+        ASSERT_EQ(object->FireInTurn(20, tidy), com::S_OK);
+        EXPECT_TRUE(pumpUntil([&] { return sink->received.size() == 20; }));
+        std::vector<int32_t> all(20);
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(sink->received, all);
+        object->Subscribe(nullptr);
+        sink->Release();
+    }
 }
 
 TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {

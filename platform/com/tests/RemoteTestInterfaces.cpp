@@ -22,7 +22,9 @@ public:
     com::HRESULT LiveObjects(int32_t* count) override { return invoke(&IRemoteTest::LiveObjects, count); }
     com::HRESULT Stall(int32_t ms) override { return invoke(&IRemoteTest::Stall, ms); }
     com::HRESULT Die() override { return invoke(&IRemoteTest::Die); }
-    com::HRESULT FireInTurn(int32_t count) override { return invoke(&IRemoteTest::FireInTurn, count); }
+    com::HRESULT FireInTurn(int32_t count, int32_t tidy) override {
+        return invoke(&IRemoteTest::FireInTurn, count, tidy);
+    }
 };
 
 class TestEventsProxy final : public RemoteProxy<ITestEvents> {

@@ -29,8 +29,9 @@ public:
     virtual com::HRESULT Stall(int32_t milliseconds) = 0;                  // 9: the main thread sleeps
     virtual com::HRESULT Die() = 0;                                        // 10: the process is killed
     // 11: posts Fired(1) ... Fired(count) to the sink, each once the one
-    // before has been handled
-    virtual com::HRESULT FireInTurn(int32_t count) = 0;
+    // before has been handled; `tidy`: their answers only tidy up
+    // (PostDone::Answer::Tidy)
+    virtual com::HRESULT FireInTurn(int32_t count, int32_t tidy) = 0;
 
 protected:
     ~IRemoteTest() = default;

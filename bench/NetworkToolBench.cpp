@@ -1,0 +1,329 @@
+// QF-Net against the middleware client library's calls it is made of, side
+// by side in each iteration of one run (x_bare: the median of QF-Net's time
+// over the bare calls' time; goal at most 1.2):
+//  - connecting to a virtual PLC and identifying it through the PL&C menu's
+//    Open (four opens, the network query, the identification, the lock
+//    check, the mode subscription, and the window's texts), against the same
+//    calls made bare, their replies taken on the same thread;
+//  - opening a project of 200 PLC definitions and building its tree,
+//    against RLYOpenProject and RLYEnumPLCs alone;
+//  - saving that project under a new name (the copy, and the copy opened
+//    and shown in its place), against the copy's RLYAddPLC calls made bare.
+// QF-Net runs in this process, offscreen, under the benchmarks' own root
+// folder with the middleware server installed there.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/NetworkApp.h"
+#include "app/Resource.h"
+#include "bench/PairedTimes.h"
+#include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
+#include "middleware/server/Installation.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/places/Places.h"
+#include "rlyapi.h"
+#include "views/NetView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kGuard = std::chrono::seconds(20);
+constexpr int kDefinitions = 200;
+constexpr uint16_t kOpenProject = 1;
+constexpr uint16_t kCreateProject = 5;
+constexpr uint16_t kOpenPlc = 5;
+constexpr uint16_t kIdentify = 20;
+constexpr uint16_t kIdentifyNetwork = 17;
+constexpr uint16_t kIdentifyPlc = 16;
+constexpr uint16_t kStructConfig = 14;
+
+const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Serves Qt's events and the thread's queue (through the queue pump) until
+// `done` holds; false after the guard time.
+bool RunUntil(const std::function<bool()>& done) {
+    const auto end = Clock::now() + kGuard;
+    // An idle program may not wake by itself: this wakes it at the end.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (!done()) {
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero()) return false;
+        wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+std::string homePath(const std::string& file) {
+    return (platform::places::homeDir() / file).string();
+}
+
+std::vector<char> nameBuffer(const std::string& text, std::size_t size = 1025) {
+    std::vector<char> buffer(size, '\0');
+    text.copy(buffer.data(), size - 1);
+    return buffer;
+}
+
+// A project file of `count` definitions, all of the one virtual PLC.
+bool makeProject(const std::string& path, int count) {
+    std::vector<char> name = nameBuffer(path);
+    uint16_t h = 0;
+    if (RLYOpenProject(0, nullptr, name.data(), kCreateProject, &h) != 0x0500) return false;
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        std::vector<char> plc = nameBuffer("PLC " + std::to_string(1000 + i), 64);
+        std::vector<char> config = nameBuffer(kLine, RLY_CONFIG_BUFFER);
+        char comment[] = "bench";
+        char key[8] = {};
+        ok = RLY_CODE(RLYAddPLC(h, plc.data(), config.data(), comment, key)) == 0;
+    }
+    RLYCloseProject(h);
+    return ok;
+}
+
+// QF-Net in this process, its main window shown offscreen.
+class QfNet {
+public:
+    QfNet() {
+        framework::QueuePump::install();
+        middleware::install(platform::places::installDir() / "kivo-middleware");
+        ok_ = app_.InitInstance() && app_.GetNetView();
+    }
+    ~QfNet() {
+        if (ok_) Close();
+        app_.ExitInstance();
+        platform::com::remote::disconnectSharedServers();
+    }
+    bool ok() const { return ok_; }
+    CMainFrame& Frame() { return *app_.GetMainFrame(); }
+    CNetView& View() { return *app_.GetNetView(); }
+    bool Run(UINT nID) {
+        Frame().UpdateCmdUI();
+        return Frame().OnCommand(nID);
+    }
+    bool Open(const std::string& path) {
+        framework::ModalScript script;
+        script.answerFileDialog(QString::fromStdString(path));
+        return Run(ID_PROJECT_OPEN) && View().IsProjectOpen() && script.unexpected().empty();
+    }
+    void Close() {
+        framework::ModalScript script;
+        script.answerMessageBox(IDNO);
+        if (View().IsProjectOpen()) Run(ID_PROJECT_CLOSE);
+    }
+    int TreeItems() {
+        QTreeWidgetItem* root = View().GetTree()->topLevelItem(0);
+        return root ? root->childCount() : 0;
+    }
+    void Select(const QString& name) {
+        QTreeWidgetItem* root = View().GetTree()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0) == name) View().GetTree()->setCurrentItem(root->child(i));
+    }
+
+private:
+    CNetworkApp app_;
+    bool ok_ = false;
+};
+
+// --- Connecting and identifying ----------------------------------------------------
+
+struct Replies {
+    int count = 0;
+    std::string config;  // the identification's configuration sub-block
+};
+
+int32_t replyProc(uint16_t, uint16_t, void* block, uint16_t, intptr_t lParam) {
+    auto& replies = *reinterpret_cast<Replies*>(lParam);
+    ++replies.count;
+    if (!block) return 1;
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    uint16_t length = 0, type = 0, first = 0, second = 0;
+    std::memcpy(&length, bytes + 2, 2);
+    std::memcpy(&first, bytes + 6, 2);
+    if (8u + first + 4u > 4u + length) return 1;
+    std::memcpy(&type, bytes + 8 + first, 2);
+    std::memcpy(&second, bytes + 10 + first, 2);
+    if (type == kStructConfig && 12u + first + second <= 4u + length)
+        replies.config.assign(reinterpret_cast<const char*>(bytes + 12 + first), second);
+    return 1;
+}
+
+void modeProc(uint16_t, uint32_t, intptr_t) {}
+
+// Command 20 asking for `what`, as QF-Net's parameter block holds it.
+bool sendIdentify(uint16_t hPLC, uint16_t what, Replies& replies) {
+    void* block = nullptr;
+    void* data = nullptr;
+    if (RLYCreateParameterBlock(1, 2, &block, &data) != 0) return false;
+    std::memcpy(data, &what, 2);
+    const int before = replies.count;
+    const bool sent = RLY_CODE(RLYPLCCommand(hPLC, kIdentify, static_cast<RLYPARAMETERBLOCK*>(block), 0,
+                                             replyProc, reinterpret_cast<intptr_t>(&replies))) == 0;
+    RLYDeleteParameterBlock(block);
+    return sent && RunUntil([&] { return replies.count > before; });
+}
+
+// The calls of a connection, bare; the seconds they took, or a negative
+// number when one failed. The PLC is let go again untimed.
+double bareConnection(uint16_t hProject) {
+    char name[] = "PLC 1000";
+    uint16_t h[4] = {};
+    Replies replies;
+    uint32_t mode = 0;
+    const auto start = Clock::now();
+    bool ok = true;
+    for (uint16_t& handle : h) ok = RLY_CODE(RLYOpenPLC(hProject, name, kOpenPlc, &handle)) == 0 && ok;
+    ok = ok && sendIdentify(h[0], kIdentifyNetwork, replies) && sendIdentify(h[0], kIdentifyPlc, replies);
+    ok = ok && RLY_CODE(RLYChangePLCOnline(h[0], replies.config.c_str(), nullptr, 0, nullptr)) == 0;
+    ok = ok && RLY_CODE(RLYGetPLCMode(h[0], &mode, modeProc, 0)) == 0;
+    const double elapsed = secondsSince(start);
+    if (h[0]) RLYGetPLCMode(h[0], nullptr, modeProc, 0);
+    for (uint16_t handle : h)
+        if (handle) RLYClosePLC(handle);
+    return ok ? elapsed : -1;
+}
+
+void BM_QfNetConnectAndIdentify(benchmark::State& state) {
+    QfNet tool;
+    const std::string path = homePath("Connect.rly");
+    if (!tool.ok() || !makeProject(path, 1) || !tool.Open(path)) return state.SkipWithError("no QF-Net");
+    tool.Select("PLC 1000");
+    kivo::bench::PairedTimes times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        tool.Run(ID_PLC_OPEN);
+        if (!RunUntil([&] { return tool.View().IsIdentified() && tool.Frame().IsModeActive(); }))
+            return state.SkipWithError("QF-Net did not identify the PLC");
+        const double connected = secondsSince(start);
+        tool.Run(ID_PLC_OPEN);
+        if (tool.View().IsConnected()) return state.SkipWithError("QF-Net did not disconnect");
+        const double bare = bareConnection(tool.View().GetProjectHandle());
+        if (bare < 0) return state.SkipWithError("the bare calls failed");
+        state.SetIterationTime(connected);
+        times.add(connected, bare);
+    }
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetConnectAndIdentify)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// --- Opening and saving a project of 200 definitions ---------------------------------
+
+int32_t countProc(const char*, const char*, const char*, const char*, intptr_t lParam) {
+    ++*reinterpret_cast<int*>(lParam);
+    return 1;
+}
+
+// RLYOpenProject and RLYEnumPLCs, bare; closed again untimed.
+double bareOpen(const std::string& path) {
+    std::vector<char> name = nameBuffer(path);
+    uint16_t h = 0;
+    int count = 0;
+    const auto start = Clock::now();
+    const bool ok = RLYOpenProject(0, nullptr, name.data(), kOpenProject, &h) == 0x0500 &&
+                    RLYEnumPLCs(h, countProc, reinterpret_cast<intptr_t>(&count)) == 0;
+    const double elapsed = secondsSince(start);
+    if (h) RLYCloseProject(h);
+    return ok && count == kDefinitions ? elapsed : -1;
+}
+
+void BM_QfNetOpenProject(benchmark::State& state) {
+    QfNet tool;
+    const std::string path = homePath("Plant.rly");
+    if (!tool.ok() || !makeProject(path, kDefinitions)) return state.SkipWithError("no QF-Net");
+    kivo::bench::PairedTimes times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!tool.Open(path) || tool.TreeItems() != kDefinitions)
+            return state.SkipWithError("QF-Net did not show the project");
+        const double opened = secondsSince(start);
+        tool.Close();
+        const double bare = bareOpen(path);
+        if (bare < 0) return state.SkipWithError("the bare calls failed");
+        state.SetIterationTime(opened);
+        times.add(opened, bare);
+    }
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetOpenProject)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+struct Copy {
+    uint16_t hProject = 0;
+    bool failed = false;
+};
+
+int32_t addProc(const char*, const char* name, const char* config, const char* comment, intptr_t lParam) {
+    auto& copy = *reinterpret_cast<Copy*>(lParam);
+    std::vector<char> plc = nameBuffer(name, std::strlen(name) + 1);
+    std::vector<char> configuration = nameBuffer(config, RLY_CONFIG_BUFFER);
+    std::vector<char> note = nameBuffer(comment, std::strlen(comment) + 1);
+    char key[8] = {};
+    copy.failed = RLY_CODE(RLYAddPLC(copy.hProject, plc.data(), configuration.data(), note.data(), key)) != 0;
+    return copy.failed ? 0 : 1;
+}
+
+// The copy's calls, bare: a new project, an RLYAddPLC for each definition
+// of the source, closed.
+double bareCopy(uint16_t hSource, const std::string& path) {
+    std::vector<char> name = nameBuffer(path, 261);
+    Copy copy;
+    const auto start = Clock::now();
+    bool ok = RLYOpenProject(0, nullptr, name.data(), kCreateProject, &copy.hProject) == 0x0500;
+    ok = ok && RLYEnumPLCs(hSource, addProc, reinterpret_cast<intptr_t>(&copy)) == 0 && !copy.failed;
+    if (copy.hProject) RLYCloseProject(copy.hProject);
+    const double elapsed = secondsSince(start);
+    return ok ? elapsed : -1;
+}
+
+void BM_QfNetSaveProjectAs(benchmark::State& state) {
+    QfNet tool;
+    const std::string path = homePath("Source.rly");
+    if (!tool.ok() || !makeProject(path, kDefinitions) || !tool.Open(path))
+        return state.SkipWithError("no QF-Net");
+    kivo::bench::PairedTimes times;
+    int round = 0;
+    for (auto _ : state) {
+        const std::string saved = homePath("Saved" + std::to_string(++round) + ".rly");
+        const std::string bareSaved = homePath("Bare" + std::to_string(round) + ".rly");
+        double elapsed = 0;
+        {
+            framework::ModalScript script;
+            script.answerFileDialog(QString::fromStdString(saved));
+            const auto start = Clock::now();
+            tool.Run(ID_PROJECT_SAVE_AS);
+            elapsed = secondsSince(start);
+            if (!script.unexpected().empty() || tool.TreeItems() != kDefinitions)
+                return state.SkipWithError("QF-Net did not save the project");
+        }
+        const double bare = bareCopy(tool.View().GetProjectHandle(), bareSaved);
+        if (bare < 0) return state.SkipWithError("the bare calls failed");
+        std::error_code ec;
+        fs::remove(bareSaved, ec);
+        state.SetIterationTime(elapsed);
+        times.add(elapsed, bare);
+    }
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetSaveProjectAs)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
