@@ -288,6 +288,7 @@ public:
     // reply sets the set-up sequence off in the dispatcher.
     void AbsoluteEncoderSetup();
     // The alarms window, made once.
+    void OnMechanicalAnalysis();
     void OnAlarms();
 
     // --- Autotuning (MainFrameAutotuning.cpp) ----------------------------------------------

@@ -1,8 +1,8 @@
-// The main frame's drive functions (Run and Maintenance menus): reset to
-// default parameters, drive reset, absolute encoder set-up, alarms, jog and
-// password. Each sends its first requests here; the reply dispatcher carries
-// the fixed sequences on by request kind (REQ_RESET_DEFAULTS,
-// REQ_RESET_DRIVE, REQ_ABS_ENCODER), and the dialogs do the rest.
+// The main frame's drive functions (Run, Tools and Maintenance menus):
+// reset to default parameters, drive reset, absolute encoder set-up, the
+// mechanical analysis, alarms, jog and password. Each sends its first requests here; the reply dispatcher
+// carries the fixed sequences on by request kind (REQ_RESET_DEFAULTS, REQ_RESET_DRIVE, REQ_ABS_ENCODER), and
+// the dialogs do the rest.
 
 #include "framework/dialogs/MessageBox.h"
 #include "studio/Resource.h"
@@ -12,6 +12,8 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/AlarmsDlg.h"
+#include "studio/tuning/AnalysisStartDlg.h"
+#include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/ResetDefaultsDlg.h"
 
 namespace {
@@ -37,6 +39,7 @@ void CMainFrame::MapDriveFunctionCommands() {
     MapRuledCommand(ID_RESET_DEFAULTS, &CMainFrame::ResetToDefaults);
     MapRuledCommand(ID_RESET_DRIVE, &CMainFrame::ResetDrive);
     MapRuledCommand(ID_ABS_ENCODER, &CMainFrame::AbsoluteEncoderSetup);
+    MapRuledCommand(ID_MECHANICAL_ANALYSIS, &CMainFrame::OnMechanicalAnalysis);
     MapRuledCommand(ID_ALARMS, &CMainFrame::OnAlarms);
     MapRuledCommand(ID_JOG, &CMainFrame::OnJog);
     MapRuledCommand(ID_PASSWORD, &CMainFrame::OnPassword);
@@ -92,6 +95,25 @@ void CMainFrame::AbsoluteEncoderSetup() {
     // Pn002's reply sets the sequence off (the dispatcher, REQ_ABS_ENCODER).
     m_nRequest = REQ_ABS_ENCODER;
     m_dlgTerminal.SendWriteFrame("0002", QString(), REG_READ);
+}
+
+void CMainFrame::OnMechanicalAnalysis() {
+    CMechanicalAnalysisDlg analysis(this);
+    CAnalysisStartDlg start(this);
+    if (start.DoModal() == IDCANCEL) return;
+    const bool wasOnline = m_bOnline;
+    analysis.m_bMeasureAllowed = m_bOnline && !m_bExtendedVersionReply && !m_bAlarm && !m_bLinearMotor;
+    // The drive library opens the serial port itself.
+    GoOffline();
+    ClearPane(ID_INDICATOR_ONLINE);
+    m_strOnlineText.clear();
+    m_pMechAnalysisDlg = &analysis;
+    analysis.DoModal();
+    m_pMechAnalysisDlg = nullptr;
+    if (wasOnline)
+        GoOnline();
+    else
+        GoOffline();
 }
 
 void CMainFrame::OnAlarms() {

@@ -278,13 +278,13 @@ private slots:
         QVERIFY(!frame->m_pAlarmsDlg);
     }
 
-    // Autotuning is there on line (AutotuningTest); the mechanical analysis
-    // waits for its dialog and stays disabled.
-    void tuningCommandsWait() {
+    // Autotuning (AutotuningTest) and the mechanical analysis
+    // (MechanicalAnalysisTest) are there on line.
+    void tuningCommandsOnLine() {
         Connect();
         frame->UpdateCmdUI();
         QVERIFY(frame->GetCommandAction(ID_AUTOTUNING)->isEnabled());
-        QVERIFY(!frame->GetCommandAction(ID_MECHANICAL_ANALYSIS)->isEnabled());
+        QVERIFY(frame->GetCommandAction(ID_MECHANICAL_ANALYSIS)->isEnabled());
         QVERIFY(frame->GetCommandAction(ID_ALARMS)->isEnabled());
     }
 

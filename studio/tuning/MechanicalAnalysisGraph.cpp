@@ -1,0 +1,602 @@
+// The mechanical analysis's graph tools: the tool bar, the chart's set-up,
+// the value axes' scales and sliders, the colours, the caption, zooming
+// and scrolling along the frequency axis, the two-point measurement, the
+// value read-out with its markers, and printing.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolBar>
+#include <cmath>
+
+#include "framework/chart/Chart2D.h"
+#include "framework/resource/StringTable.h"
+#include "studio/Resource.h"
+#include "studio/app/ProgramImages.h"
+#include "studio/support/ColorPickerCombo.h"
+#include "studio/support/MessageBeep.h"
+#include "studio/support/Translate.h"
+#include "studio/tuning/MechanicalAnalysisDlg.h"
+#include "studio/tuning/TuningResource.h"
+
+namespace {
+
+constexpr int kOverlayBand = 1;
+constexpr int kOverlayFrame = 2;
+constexpr int kOverlayMeasureLine = 3;
+
+constexpr OLE_COLOR kRed = 0x0000FF;
+constexpr OLE_COLOR kWhite = 0xFFFFFF;
+constexpr OLE_COLOR kBlack = 0x000000;
+constexpr OLE_COLOR kYellow = 0x00FFFF;
+constexpr OLE_COLOR kBlue = 0xFF0000;
+constexpr OLE_COLOR kAllColorBits = 0xFFFFFF;
+
+constexpr int kMaxGainScale = 500;
+constexpr int kMaxPhaseScale = 120;
+constexpr int kGainSliderRange = 1100;
+constexpr int kPhaseSliderRange = 540;
+constexpr int kMeasureSeries = 3;  // of the phase group, for the picture
+// The phase axis setting that a chosen phase scale clears.
+constexpr DISPID kAxisScaleObject = 9;
+constexpr DISPID kAxisScaleSetting = 1;
+constexpr int kToolImageWidth = 19;
+
+const char* const kAuto = "AUTO";
+const char* const kFrequencyTitle = "Frequency[Hz]";
+const char* const kGainTitle = "Gain[dB]";
+const char* const kPhaseTitle = "Phase[deg]";
+
+struct ToolButton {
+    UINT nID;
+    int image;  // in the chart windows' tool bar strip; -1: text only
+    const char* prompt;
+};
+// 0 marks a separator.
+constexpr ToolButton kToolButtons[] = {
+    {ID_ANALYSIS_SAVE, 0, "Save the analysis\nSave"},
+    {ID_ANALYSIS_OPEN, 1, "Open an analysis\nOpen"},
+    {0, 0, nullptr},
+    {ID_ANALYSIS_PRINT, -1, "Print the graph\nPrint"},
+    {0, 0, nullptr},
+    {ID_ANALYSIS_ZOOM_UP, 2, "Go back one zoom level\nUp one zoom level"},
+    {ID_ANALYSIS_ZOOM_RESET, 3, "Show the whole graph\nReset Zoom"},
+    {0, 0, nullptr},
+    {ID_ANALYSIS_MEASURE, 5, "Measure between two points\nEnable Measure"},
+    {ID_ANALYSIS_MARKERS, 6, "Show the value markers\nShow Markers"},
+    {0, 0, nullptr},
+    {ID_ANALYSIS_PICTURE, 8, "Save the graph as a bitmap\nSave graph as picture"},
+    {ID_ANALYSIS_EXPORT, 9, "Export the curves as CSV\nExport graph data"},
+};
+
+QFont LabelFont(const QFont& base, double points, bool underline = false, const QString& family = {}) {
+    QFont font = base;
+    font.setPointSizeF(points);
+    font.setUnderline(underline);
+    if (!family.isEmpty()) font.setFamily(family);
+    return font;
+}
+
+}  // namespace
+
+// --- Tool bar ------------------------------------------------------------------------------------
+
+void CMechanicalAnalysisDlg::BuildToolBar() {
+    static const bool registered = [] {
+        for (const ToolButton& button : kToolButtons)
+            if (button.nID != 0) CStringTable::Register(button.nID, QString::fromUtf8(button.prompt));
+        return true;
+    }();
+    (void)registered;
+    QPixmap strip(ToolBarStripPath(IDR_CHART_TEMPLATE));
+    strip.setMask(strip.createMaskFromColor(QColor(0xFF, 0x00, 0xFF)));
+    m_toolBar->setIconSize(QSize(kToolImageWidth, kToolImageWidth));
+    void (CMechanicalAnalysisDlg::*handlers[])() = {
+        &CMechanicalAnalysisDlg::SaveAnalysisAs, &CMechanicalAnalysisDlg::OpenAnalysis,
+        &CMechanicalAnalysisDlg::PrintGraph,     &CMechanicalAnalysisDlg::ZoomUp,
+        &CMechanicalAnalysisDlg::ZoomReset,      &CMechanicalAnalysisDlg::ToggleMeasure,
+        &CMechanicalAnalysisDlg::ToggleMarkers,  &CMechanicalAnalysisDlg::SavePicture,
+        &CMechanicalAnalysisDlg::ExportCsv};
+    int handler = 0;
+    for (const ToolButton& button : kToolButtons) {
+        if (button.nID == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const QString prompt = AfxLoadString(button.nID);
+        QAction* action = m_toolBar->addAction(AfxExtractSubString(prompt, 1));
+        action->setData(button.nID);
+        if (button.image >= 0)
+            action->setIcon(strip.copy(button.image * kToolImageWidth, 0, kToolImageWidth, strip.height()));
+        action->setCheckable(button.nID == ID_ANALYSIS_MEASURE || button.nID == ID_ANALYSIS_MARKERS);
+        connect(action, &QAction::triggered, this, [this, h = handlers[handler]] {
+            (this->*h)();
+            UpdateToolBar();
+        });
+        m_actions.push_back(action);
+        ++handler;
+    }
+}
+
+QAction* CMechanicalAnalysisDlg::ToolAction(UINT nID) const {
+    for (QAction* action : m_actions)
+        if (action->data().toUInt() == nID) return action;
+    return nullptr;
+}
+
+void CMechanicalAnalysisDlg::UpdateToolBar() {
+    for (QAction* action : m_actions) {
+        const QString tip = TranslateString(AfxExtractSubString(AfxLoadString(action->data().toUInt()), 1));
+        action->setText(tip);
+        action->setToolTip(tip);
+    }
+    ToolAction(ID_ANALYSIS_ZOOM_UP)->setEnabled(m_zoom.Current() > 0);
+    ToolAction(ID_ANALYSIS_ZOOM_RESET)->setEnabled(m_zoom.Current() > 0);
+    ToolAction(ID_ANALYSIS_MEASURE)->setEnabled(m_nPointCount != 0);
+    ToolAction(ID_ANALYSIS_MEASURE)->setChecked(m_bMeasure);
+    ToolAction(ID_ANALYSIS_MARKERS)->setEnabled(m_nPointCount != 0);
+    ToolAction(ID_ANALYSIS_MARKERS)->setChecked(m_markerX && m_markerX->GetIsShowing());
+}
+
+// --- Set-up --------------------------------------------------------------------------------------
+
+void CMechanicalAnalysisDlg::SetUpChart() {
+    m_gainGroup = m_chart->GetChartGroup(1);
+    m_phaseGroup = m_chart->GetChartGroup(2);
+    m_axisX = m_chart->GetAxis(QStringLiteral("x"));
+    m_axisY = m_chart->GetAxis(QStringLiteral("y"));
+    m_axisY2 = m_chart->GetAxis(QStringLiteral("y2"));
+    m_markerX = m_chart->GetMarker(QStringLiteral("x"));
+    m_markerY = m_chart->GetMarker(QStringLiteral("y"));
+    m_chart->SetIsBatched(true);
+    RestoreAxisTitles();
+    m_gainGroup->GetData()->SetHoleValue(CHART_HOLE_VALUE);
+    m_phaseGroup->GetData()->SetHoleValue(CHART_HOLE_VALUE);
+    m_gainGroup->GetData()->SetNumSeries(4);
+    m_phaseGroup->GetData()->SetNumSeries(kMeasureSeries);
+    m_gainGroup->GetData()->SetNumPoints(1, 0);
+    m_phaseGroup->GetData()->SetNumPoints(1, 0);
+    SetHeaderText();
+    SetFooterToNow();
+    for (CChartMarker* marker : {m_markerX, m_markerY}) {
+        marker->SetValue(CHART_HOLE_VALUE);
+        marker->SetLineColor(kYellow);
+        marker->SetLineWidth(1);
+        marker->SetLinePattern(CHART_LINE_SOLID);
+        marker->SetIsShowing(false);
+    }
+    const std::pair<int, int> resonancePatterns[] = {
+        {2, CHART_LINE_SOLID}, {3, CHART_LINE_DASHDOT}, {4, CHART_LINE_DASHDOTDOT}};
+    for (const auto& [series, pattern] : resonancePatterns) {
+        m_gainGroup->GetStyle(series)->SetLinePattern(pattern);
+        m_gainGroup->GetStyle(series)->SetLineWidth(2);
+    }
+    m_phaseGroup->GetStyle(2)->SetLinePattern(CHART_LINE_DASH);
+    m_phaseGroup->GetStyle(2)->SetLineWidth(2);
+    m_phaseGroup->GetStyle(kMeasureSeries)->SetLinePattern(CHART_LINE_NONE);
+    SetUpLabels();
+    SetFrequencyAxis();
+    m_chart->SetIsBatched(false);
+
+    connect(m_chart, &CChart2D::MouseDown, this, &CMechanicalAnalysisDlg::OnChartMouseDown);
+    connect(m_chart, &CChart2D::MouseMove, this, &CMechanicalAnalysisDlg::OnChartMouseMove);
+    connect(m_chart, &CChart2D::MouseUp, this, &CMechanicalAnalysisDlg::OnChartMouseUp);
+    connect(m_chart, &CChart2D::DblClick, this, [this] { m_bDblClick = true; });
+    connect(m_chart, &CChart2D::Repainted, this, [this] {
+        if (m_bMeasure && !m_bPressing) DrawMeasureLine();
+    });
+}
+
+void CMechanicalAnalysisDlg::SetUpLabels() {
+    const QFont base = m_chart->font();
+    const auto add = [&](const char* name, const QString& text, OLE_COLOR color, const QFont& font,
+                         QPoint at) {
+        CChartLabel* label = m_chart->AddLabel(QString::fromLatin1(name));
+        label->SetText(text);
+        label->SetForeColor(color);
+        label->SetFont(font);
+        label->SetPixelPosition(at.x(), at.y());
+        return label;
+    };
+    m_lblPos1 = add("Pos1", "+", kRed, LabelFont(base, 18), {0, 0});
+    m_lblPos2 = add("Pos2", "+", kRed, LabelFont(base, 18), {0, 0});
+    m_lblPos1->SetIsShowing(false);
+    m_lblPos2->SetIsShowing(false);
+    m_lblCaption =
+        add("Caption", m_strCaption, kWhite, LabelFont(base, 9.75, true, "Arial Black"), {223, 70});
+    m_lblCaption->SetBackColor(kBlack);
+}
+
+void CMechanicalAnalysisDlg::SetUpGraphControls() {
+    const auto fill = [](QComboBox* box, int max) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItem(kAuto);
+        for (int value = 1; value <= max; ++value) box->addItem(QString::number(value));
+        box->setCurrentIndex(0);
+    };
+    fill(m_cbGainScale, kMaxGainScale);
+    fill(m_cbPhaseScale, kMaxPhaseScale);
+    m_sliderGain->setRange(-kGainSliderRange, kGainSliderRange);
+    m_sliderPhase->setRange(-kPhaseSliderRange, kPhaseSliderRange);
+    m_sliderGain->setValue(0);
+    m_sliderPhase->setValue(0);
+    const std::pair<CColorPickerCombo*, const char*> colours[] = {{m_cbGainColor, "Lime"},
+                                                                  {m_cbPhaseColor, "Yellow"},
+                                                                  {m_cbResonanceColor, "Red"},
+                                                                  {m_cbAntiColor, "Aqua"}};
+    for (const auto& [box, name] : colours) box->SelectColorByName(name);
+    ApplyCurveColor(true);
+    ApplyCurveColor(false);
+    ApplyMarkerColors();
+    {
+        const QSignalBlocker quiet(m_editCaption);
+        m_editCaption->setText(m_strCaption);
+    }
+    ApplyGainScale();
+    ApplyPhaseScale();
+    m_zoom.Reset();
+    GoToZoomLevel(0);
+
+    connect(m_cbGainScale, &QComboBox::currentIndexChanged, this, [this] { ApplyGainScale(); });
+    connect(m_cbPhaseScale, &QComboBox::currentIndexChanged, this, [this] { ApplyPhaseScale(); });
+    connect(m_sliderGain, &QSlider::valueChanged, this, [this] { OnSliderMoved(true); });
+    connect(m_sliderPhase, &QSlider::valueChanged, this, [this] { OnSliderMoved(false); });
+    connect(m_cbGainColor, &QComboBox::currentIndexChanged, this, [this] { ApplyCurveColor(true); });
+    connect(m_cbPhaseColor, &QComboBox::currentIndexChanged, this, [this] { ApplyCurveColor(false); });
+    connect(m_cbResonanceColor, &QComboBox::currentIndexChanged, this, [this] { ApplyMarkerColors(); });
+    connect(m_cbAntiColor, &QComboBox::currentIndexChanged, this, [this] { ApplyMarkerColors(); });
+    connect(m_editCaption, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_strCaption = text;
+        m_lblCaption->SetText(text);
+    });
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this] {
+        if (!m_scroll->isSliderDown()) OnScrolled();
+    });
+    connect(m_scroll, &QScrollBar::sliderReleased, this, &CMechanicalAnalysisDlg::OnScrolled);
+}
+
+// --- Scales, sliders, colours --------------------------------------------------------------------
+
+void CMechanicalAnalysisDlg::ApplyGainScale() {
+    ApplyScale(true);
+}
+
+void CMechanicalAnalysisDlg::ApplyPhaseScale() {
+    ApplyScale(false);
+}
+
+void CMechanicalAnalysisDlg::ApplyScale(bool bGain) {
+    QComboBox* box = bGain ? m_cbGainScale : m_cbPhaseScale;
+    const AxisRange& range = bGain ? m_gainRange : m_phaseRange;
+    CChartAxis* axis = bGain ? m_axisY : m_axisY2;
+    QSlider* slider = bGain ? m_sliderGain : m_sliderPhase;
+    const QString text = box->currentText();
+    const bool automatic = text.isEmpty() || text == kAuto;
+    const int step = automatic ? framework::ChartAutoScaleStep(range.min, range.max) : text.toInt();
+    (bGain ? m_nGainStep : m_nPhaseStep) = step;
+    m_chart->SetIsBatched(true);
+    const framework::ChartWindow window = framework::ChartValueWindow(0, step);
+    axis->SetMin(window.min);
+    axis->SetMax(window.max);
+    axis->SetAnnotationSpacing(step);
+    axis->SetTickSpacing(step);
+    if (!bGain && !automatic) axis->SetSubProperty(kAxisScaleObject, kAxisScaleSetting, 0);
+    {
+        const QSignalBlocker quiet(slider);
+        if (!bGain) slider->setEnabled(false);
+        slider->setRange(static_cast<int>(window.min), static_cast<int>(window.max));
+        slider->setValue(0);
+        if (!bGain) slider->setEnabled(true);
+    }
+    RedrawMarkerLines(bGain);
+    m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::OnSliderMoved(bool bGain) {
+    QSlider* slider = bGain ? m_sliderGain : m_sliderPhase;
+    if (!slider->isEnabled()) return;
+    CChartAxis* axis = bGain ? m_axisY : m_axisY2;
+    const framework::ChartWindow window =
+        framework::ChartValueWindow(slider->value(), bGain ? m_nGainStep : m_nPhaseStep);
+    m_chart->SetIsBatched(true);
+    axis->SetMin(window.min);
+    axis->SetMax(window.max);
+    RedrawMarkerLines(bGain);
+    m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::RedrawMarkerLines(bool bGain) {
+    // The progress window is up: the curves are being replaced.
+    if (m_progress.IsShown() || m_nPointCount == 0) return;
+    const int count = m_nPointCount;
+    if (bGain) {
+        CChartData* data = m_gainGroup->GetData();
+        for (int k = 0; k < 3; ++k) {
+            if (m_resonance[k] == -1) continue;
+            data->SetY(k + 2, count + 2 * k + 1, m_axisY->GetMax());
+            data->SetY(k + 2, count + 2 * k + 2, m_axisY->GetMin());
+        }
+    } else if (m_antiResonance != -1) {
+        CChartData* data = m_phaseGroup->GetData();
+        data->SetY(2, count + 1, m_axisY2->GetMax());
+        data->SetY(2, count + 2, m_axisY2->GetMin());
+    }
+}
+
+void CMechanicalAnalysisDlg::ApplyCurveColor(bool bGain) {
+    const OLE_COLOR color = (bGain ? m_cbGainColor : m_cbPhaseColor)->GetSelectedColor();
+    (bGain ? m_gainGroup : m_phaseGroup)->GetStyle(1)->SetLineColor(color);
+    (bGain ? m_axisY : m_axisY2)->SetLineColor(color);
+}
+
+void CMechanicalAnalysisDlg::ApplyMarkerColors() {
+    const OLE_COLOR resonance = m_cbResonanceColor->GetSelectedColor();
+    for (int series = 2; series <= 4; ++series) m_gainGroup->GetStyle(series)->SetLineColor(resonance);
+    m_phaseGroup->GetStyle(2)->SetLineColor(m_cbAntiColor->GetSelectedColor());
+}
+
+// --- Zoom and scroll -----------------------------------------------------------------------------
+
+void CMechanicalAnalysisDlg::SetWindow(int nFirst, int nLast) {
+    const ZoomWindow window = MakeZoomWindow(nFirst, nLast, m_frequencyStep);
+    m_chart->SetIsBatched(true);
+    m_axisX->SetMin(window.xMin);
+    m_axisX->SetMax(window.xMax);
+    m_nWindowWidth = window.width;
+    const QSignalBlocker quiet(m_scroll);
+    m_scroll->setRange(1, std::max(1, m_gainGroup->GetData()->GetNumPoints(1) - nLast + nFirst));
+    m_scroll->setPageStep(m_nWindowWidth);
+    m_scroll->setValue(nFirst);
+    m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::GoToZoomLevel(int nLevel) {
+    const auto [first, last] = m_zoom.Window();
+    SetWindow(first, last);
+    m_scroll->setEnabled(nLevel > 0);
+    if (nLevel == 0) SetFrequencyAxis();
+    UpdateToolBar();
+}
+
+void CMechanicalAnalysisDlg::ZoomUp() {
+    m_zoom.Up();
+    GoToZoomLevel(m_zoom.Current());
+    const bool pressing = m_bPressing;
+    m_bPressing = true;
+    Readout(0, 0);
+    m_bPressing = pressing;
+}
+
+void CMechanicalAnalysisDlg::ZoomReset() {
+    // The footer stays: it holds the measurement's date, which the file keeps.
+    m_zoom.Reset();
+    GoToZoomLevel(0);
+    const bool pressing = m_bPressing;
+    m_bPressing = true;
+    Readout(0, 0);
+    m_bPressing = pressing;
+}
+
+void CMechanicalAnalysisDlg::OnScrolled() {
+    if (m_zoom.Current() == 0) return;
+    const framework::ZoomWindow window = framework::ChartScrolledWindow(
+        m_scroll->value(), m_nWindowWidth, m_gainGroup->GetData()->GetNumPoints(1));
+    SetWindow(window.nFirst, window.nLast);
+}
+
+// --- Mouse ---------------------------------------------------------------------------------------
+
+bool CMechanicalAnalysisDlg::InsidePlot(int x, int y) const {
+    return x >= m_rcPlot.left() && x <= m_rcPlot.right() && y >= m_rcPlot.top() && y <= m_rcPlot.bottom();
+}
+
+bool CMechanicalAnalysisDlg::StrictlyInsidePlot(int x, int y) const {
+    return x > m_rcPlot.left() && x < m_rcPlot.right() && y > m_rcPlot.top() && y < m_rcPlot.bottom();
+}
+
+int CMechanicalAnalysisDlg::PickPoint(int x, int y) const {
+    int series = 0, point = 0, distance = 0;
+    m_gainGroup->CoordToDataIndex(x, y, CHART_FOCUS_X, &series, &point, &distance);
+    // The marker points after the curve are no part of a window.
+    return std::clamp(point, 1, std::max<int>(1, m_nPointCount));
+}
+
+void CMechanicalAnalysisDlg::OnChartMouseDown(int nButton, int /*nShift*/, int x, int y) {
+    const QRect plot = m_chart->GetPlotAreaRect();
+    m_rcPlot = QRect(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1);
+    if (nButton != CHART_BUTTON_LEFT) return;
+    if (m_bMeasure) {
+        if (StrictlyInsidePlot(x, y)) {
+            m_ptMeasure1 = QPoint(x, y);
+            m_lblPos1->SetPixelPosition(x, y);
+        }
+        m_bPressing = true;
+        return;
+    }
+    if (m_bDblClick) return;
+    if (!InsidePlot(x, y)) {
+        m_ptBandStart = m_ptBandEnd = QPoint(-1, -1);
+        return;
+    }
+    const int first = PickPoint(x, m_rcPlot.top() + 1);
+    if (!m_zoom.Begin(first)) {
+        MessageBeep(0xFFFFFFFF);
+        return;
+    }
+    m_ptBandStart = QPoint(x, m_rcPlot.top() + 1);
+    m_ptBandEnd = QPoint(x, m_rcPlot.bottom() - 1);
+    DrawBand();
+}
+
+void CMechanicalAnalysisDlg::OnChartMouseMove(int nButtons, int /*nShift*/, int x, int y) {
+    const bool left = (nButtons & CHART_BUTTON_LEFT) != 0;
+    if (m_bMeasure) {
+        if (m_bPressing && StrictlyInsidePlot(x, y)) {
+            m_lblPos2->SetPixelPosition(x, y);
+            DrawMeasureLine();
+        }
+    } else if (left && m_ptBandStart.x() >= 0 && !m_bDblClick && !m_zoom.IsFull()) {
+        if (StrictlyInsidePlot(x, y)) m_ptBandEnd = QPoint(x, m_rcPlot.bottom() - 1);
+        DrawBand();
+    }
+    if ((m_bMeasure && left) || (!m_bMeasure && nButtons == 0) || m_zoom.IsFull()) Readout(x, y);
+}
+
+void CMechanicalAnalysisDlg::OnChartMouseUp(int nButton, int /*nShift*/, int x, int y) {
+    if (m_bMeasure) {
+        if (nButton == CHART_BUTTON_LEFT && StrictlyInsidePlot(x, y)) {
+            m_lblPos2->SetPixelPosition(x, y);
+            m_bPressing = false;
+        }
+        m_bDblClick = false;
+        return;
+    }
+    if (nButton != CHART_BUTTON_LEFT || m_ptBandStart.x() < 0 || m_bDblClick || m_zoom.IsFull()) {
+        m_bDblClick = false;
+        return;
+    }
+    EraseBand();
+    if (x > m_rcPlot.left() && x < m_rcPlot.right()) m_ptBandEnd.setX(x);
+    const int last = PickPoint(m_ptBandEnd.x(), m_rcPlot.bottom() - 1);
+    m_ptBandStart = m_ptBandEnd = QPoint(-1, -1);
+    if (m_zoom.End(last)) GoToZoomLevel(m_zoom.Current());
+    UpdateToolBar();
+}
+
+void CMechanicalAnalysisDlg::DrawBand() {
+    const QRect band = QRect(m_ptBandStart, m_ptBandEnd).normalized();
+    m_chart->SetOverlay(kOverlayFrame, {ChartOverlayShape::Kind::Frame, m_ptBandStart, m_ptBandEnd});
+    m_chart->SetOverlay(kOverlayBand, {ChartOverlayShape::Kind::Band, band.topLeft(), band.bottomRight()});
+}
+
+void CMechanicalAnalysisDlg::EraseBand() {
+    m_chart->ClearOverlay(kOverlayFrame);
+    m_chart->ClearOverlay(kOverlayBand);
+}
+
+void CMechanicalAnalysisDlg::DrawMeasureLine() {
+    m_chart->SetOverlay(kOverlayMeasureLine, {ChartOverlayShape::Kind::Line, m_lblPos1->GetPixelPosition(),
+                                              m_lblPos2->GetPixelPosition(), QColor(0, 0, 255), 2});
+}
+
+// --- Measure and read-out ------------------------------------------------------------------------
+
+void CMechanicalAnalysisDlg::ToggleMeasure() {
+    m_bMeasure = !m_bMeasure;
+    m_lblPos1->SetIsShowing(m_bMeasure);
+    m_lblPos2->SetIsShowing(m_bMeasure);
+    if (m_bMeasure) {
+        const QPoint pos2 = m_lblPos2->GetPixelPosition();
+        m_bPressing = true;
+        OnChartMouseMove(CHART_BUTTON_LEFT, 0, pos2.x(), pos2.y());
+        m_bPressing = false;
+    } else {
+        m_chart->ClearOverlay(kOverlayMeasureLine);
+        RestoreAxisTitles();
+    }
+}
+
+void CMechanicalAnalysisDlg::ToggleMarkers() {
+    const bool show = !m_markerX->GetIsShowing();
+    m_markerX->SetIsShowing(show);
+    m_markerY->SetIsShowing(show);
+    if (!show && !m_bMeasure) RestoreAxisTitles();
+}
+
+void CMechanicalAnalysisDlg::RestoreAxisTitles() {
+    m_axisX->SetTitle(kFrequencyTitle);
+    m_axisY->SetTitle(kGainTitle);
+    m_axisY2->SetTitle(kPhaseTitle);
+}
+
+void CMechanicalAnalysisDlg::Readout(int x, int y) {
+    const QPoint pos1 = m_lblPos1->GetPixelPosition();
+    const QPoint pos2 = m_lblPos2->GetPixelPosition();
+    const bool markerShown = m_markerX->GetIsShowing();
+    for (CChartGroup* group : {m_gainGroup, m_phaseGroup}) {
+        double fm = 0, vm = 0, f1 = 0, v1 = 0, f2 = 0, v2 = 0;
+        group->CoordToDataCoord(x, y, &fm, &vm);
+        group->CoordToDataCoord(pos1.x(), pos1.y(), &f1, &v1);
+        group->CoordToDataCoord(pos2.x(), pos2.y(), &f2, &v2);
+        bool onCurve = false;
+        if (fm != CHART_HOLE_VALUE) {
+            const int n = framework::ChartReadoutPoint(m_bMeasure ? f2 : fm, group->GetData()->GetX(1, 1));
+            onCurve = n >= 1 && m_axisX->GetMax() >= n;
+        }
+        if (group == m_gainGroup) {
+            if (onCurve && m_bMeasure && m_bPressing) {
+                m_axisX->SetTitle(kFrequencyTitle + QString::asprintf("(d=%0.3f)", std::fabs(f2 - f1)));
+                m_axisY->SetTitle(kGainTitle + QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
+            } else if (onCurve && !m_bMeasure && markerShown) {
+                m_axisX->SetTitle(kFrequencyTitle + QString::asprintf(" = %0.3f", fm));
+                m_axisY->SetTitle(kGainTitle + QString::asprintf(" = %0.0f", vm));
+            }
+            m_markerX->SetValue(fm);
+            m_markerY->SetValue(vm);
+        } else if (onCurve && m_bMeasure) {
+            m_axisY2->SetTitle(kPhaseTitle + QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
+        } else if (onCurve && markerShown) {
+            m_axisY2->SetTitle(kPhaseTitle + QString::asprintf(" = %0.0f", vm));
+        }
+    }
+    if (m_bMeasure && m_bPressing && StrictlyInsidePlot(x, y)) DrawMeasureLine();
+}
+
+// --- Picture and print ---------------------------------------------------------------------------
+
+void CMechanicalAnalysisDlg::AddMeasureCurve() {
+    CChartStyle* style = m_phaseGroup->GetStyle(kMeasureSeries);
+    style->SetLinePattern(CHART_LINE_SOLID);
+    style->SetLineColor(kBlue);
+    style->SetLineWidth(2);
+    CChartData* data = m_phaseGroup->GetData();
+    m_chart->SetIsBatched(true);
+    const int count = m_gainGroup->GetData()->GetNumPoints(1) + 2;
+    data->SetNumPoints(1, count);
+    if (m_bMeasure && !m_bPressing) {
+        const QPoint pos[] = {m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition()};
+        for (int i = 0; i < 2; ++i) {
+            double f = 0, v = 0;
+            m_phaseGroup->CoordToDataCoord(pos[i].x(), pos[i].y(), &f, &v);
+            data->SetX(1, count - 1 + i, f);
+            data->SetY(kMeasureSeries, count - 1 + i, v);
+        }
+    }
+    m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::RemoveMeasureCurve() {
+    m_chart->SetIsBatched(true);
+    m_phaseGroup->GetData()->SetNumPoints(1, m_gainGroup->GetData()->GetNumPoints(1));
+    m_phaseGroup->GetStyle(kMeasureSeries)->SetLinePattern(CHART_LINE_NONE);
+    m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::InvertColors() {
+    const auto invert = [](OLE_COLOR color) { return ~color & kAllColorBits; };
+    m_chart->SetIsBatched(true);
+    m_chart->SetBackColor(invert(m_chart->GetBackColor()));
+    m_chart->SetForeColor(invert(m_chart->GetForeColor()));
+    m_chart->SetPlotAreaBackColor(invert(m_chart->GetPlotAreaBackColor()));
+    m_chart->SetPlotAreaForeColor(invert(m_chart->GetPlotAreaForeColor()));
+    for (CChartAxis* axis : {m_axisX, m_axisY, m_axisY2}) axis->SetLineColor(invert(axis->GetLineColor()));
+    for (CChartTitle* title : {m_chart->GetHeader(), m_chart->GetFooter()})
+        title->SetForeColor(invert(title->GetForeColor()));
+    for (int i = 0; i < m_chart->GetLabelCount(); ++i) {
+        CChartLabel* label = m_chart->GetLabelAt(i);
+        label->SetForeColor(invert(label->GetForeColor()));
+        if (const auto back = label->GetBackColor()) label->SetBackColor(invert(*back));
+    }
+    m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::PrintGraph() {
+    InvertColors();
+    m_chart->PrintChart(CHART_FORMAT_BITMAP, CHART_SCALE_FIT, 0, 0, 0, 0);
+    InvertColors();
+}
