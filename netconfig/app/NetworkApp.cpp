@@ -17,6 +17,7 @@
 #include "framework/command/CommandIds.h"
 #include "framework/doc/DocTemplate.h"
 #include "platform/registry/Registry.h"
+#include "plc/CallbackHelper.h"
 #include "rlyapi.h"
 #include "views/NetView.h"
 
@@ -242,6 +243,7 @@ int CNetworkApp::ExitInstance() {
 void CNetworkApp::EndMiddlewareClient() {
     if (m_bInitialized) RLYUninitialize();
     m_bInitialized = false;
+    CCallbackHelper::FreeOrphans();
 }
 
 void CNetworkApp::OnAppAbout() {

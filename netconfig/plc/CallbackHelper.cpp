@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "app/NetStrings.h"
@@ -74,12 +76,29 @@ RLYRESULT CCallbackHelper::SendCommand(uint16_t hPLC, uint16_t wCommand, RLYPARA
     return result;
 }
 
+namespace {
+
+// Helpers whose owners went while commands were in flight (GUI thread only).
+std::set<CCallbackHelper*>& Orphans() {
+    static std::set<CCallbackHelper*> orphans;
+    return orphans;
+}
+
+}  // namespace
+
 void CCallbackHelper::Cancel() {
-    if (!Release()) m_bCancelled = true;
+    if (Release()) return;
+    m_bCancelled = true;
+    Orphans().insert(this);
+}
+
+void CCallbackHelper::FreeOrphans() {
+    for (CCallbackHelper* helper : std::exchange(Orphans(), {})) delete helper;
 }
 
 bool CCallbackHelper::Release() {
     if (--m_nRefs > 0) return false;
+    Orphans().erase(this);
     delete this;
     return true;
 }

@@ -35,6 +35,9 @@ public:
     // The owner gives its reference up; the helper goes now, or after the
     // last reply of a command in flight.
     void Cancel();
+    // Once the client library has ended no reply can come any more: the
+    // helpers whose owners went while commands were in flight go now.
+    static void FreeOrphans();
 
     // The reply procedure handed to the middleware (lParam: the helper).
     static int32_t PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,

@@ -132,6 +132,24 @@ TEST_F(CommandPath, SenderLivesWhileCommandsAreInFlight) {
     RLYClosePLC(h);
 }
 
+// A reply that never comes before the client library ends: the sender
+// whose owner went stays for it until then, and goes with the library's end
+// (LSan watches).
+TEST_F(CommandPath, SenderWaitingAtTheEndGoesWithTheLibrary) {
+    const uint16_t h = Open("Late", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:60000;");
+    Owner owner;
+    auto* helper = new CCallbackHelper(&owner, &OwnerProc);
+    EXPECT_EQ(RLY_CODE(Status(*helper, h)), 0);
+    helper->Cancel();
+    RLYClosePLC(h);
+    RLYCloseProject(project);
+    while (RLYUninitialize() == 0) {
+    }
+    CCallbackHelper::FreeOrphans();
+    EXPECT_EQ(owner.replies, 0);
+    ASSERT_EQ(RLYInitialize(), 0);  // for TearDown
+}
+
 TEST_F(CommandPath, NodeTableOfAnEthernetUnit) {
     Owner owner;
     auto* helper = new CCallbackHelper(&owner, &OwnerProc);

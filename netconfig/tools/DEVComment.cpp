@@ -234,8 +234,10 @@ void CDEVComment::OnIdentity(const CReplyBlock& reply) {
         m_strEmBanks = std::to_string(oldBanks);
         m_strEmSize = "32";
     } else {
-        m_strEmBanks = "0";
-        m_strEmSize = "0";
+        // Numbers as the other branches make them (GCC 12 at -O3 takes a
+        // literal assigned here for a copy of unbounded size).
+        m_strEmBanks = std::to_string(0);
+        m_strEmSize = std::to_string(0);
     }
     if (IsMXSeries(connected)) {
         m_nDipSwitches = data.Byte(22).value_or(0);

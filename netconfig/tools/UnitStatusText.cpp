@@ -74,7 +74,8 @@ void AddNodes(std::string& text, const CReplyBlock::SubBlock& sub, std::size_t a
         if (!sub.Word(at + 2 * k).value_or(0)) continue;
         char number[16];
         std::snprintf(number, sizeof number, "%02d", k + 1);
-        nodes += (nodes.empty() ? "" : ",") + std::string(number);
+        if (!nodes.empty()) nodes += ',';
+        nodes += number;
     }
     text += Translated("NODES IN NETWORK") + "\r\n\t" + nodes + "\r\n";
 }
