@@ -67,7 +67,22 @@ std::string Trim(const std::string& text) {
     return last == std::string::npos ? std::string() : left.substr(0, last + 1);
 }
 
+// Network identification replies and the networks they name.
+struct NetworkReply {
+    uint16_t type;
+    const char* network;
+};
+constexpr NetworkReply kNetworkReplies[] = {
+    {222, "VEXLINK"}, {223, "ETHERNET"}, {224, "VEXNET"}, {234, "TESSELLINK"}, {900, "DEVICENET"},
+};
+
 }  // namespace
+
+const char* NetworkOfReply(uint16_t type) {
+    for (const NetworkReply& reply : kNetworkReplies)
+        if (reply.type == type) return reply.network;
+    return nullptr;
+}
 
 int DeviceTypeCode(const std::string& name) {
     const std::string wanted = name == "MX7G/MJ7G" ? "MX7G" : name;

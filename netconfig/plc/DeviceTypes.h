@@ -52,6 +52,9 @@ bool IsVexNet(const std::string& network);
 bool IsGatewiseNetwork(const std::string& network);
 bool IsEthernet(const std::string& network);
 bool IsDeviceNet(const std::string& network);
+// The network that a network identification reply of this structure type
+// names ("VEXLINK" for 222 ...); null for any other structure.
+const char* NetworkOfReply(uint16_t type);
 
 bool IsNonZeroNode(uint8_t node);
 bool IsNonEmpty(const std::string& text);

@@ -35,14 +35,6 @@ constexpr std::size_t kConfigBuffer = 4096;
 // A VEXTOR NET unit answers the PLC's identification only after a pause.
 constexpr int kVexNetPauseSeconds = 3;
 
-// Network identification replies and the networks they name.
-struct NetworkReply {
-    uint16_t type;
-    const char* network;
-};
-constexpr NetworkReply kNetworkReplies[] = {
-    {222, "VEXLINK"}, {234, "TESSELLINK"}, {223, "ETHERNET"}, {900, "DEVICENET"}, {224, "VEXNET"}};
-
 QLabel* Field(QWidget* parent, int nID) {
     auto* label = new QLabel(parent);
     CWnd::SetDlgCtrlID(label, nID);
@@ -280,11 +272,10 @@ void CEchoTest::OnIdentifyReply(void* pResults, uint16_t wResult) {
         }
         UpdateTarget();
     }
-    for (const NetworkReply& n : kNetworkReplies) {
-        if (first->type != n.type) continue;
+    if (const char* network = NetworkOfReply(first->type)) {
         m_strStatus = tr("Response Received").toStdString();
-        if (std::string_view(n.network) == "VEXNET") PauseSeconds(kVexNetPauseSeconds);
-        m_strNetwork = n.network;
+        if (std::string_view(network) == "VEXNET") PauseSeconds(kVexNetPauseSeconds);
+        m_strNetwork = network;
         SendIdentify(kIdentifyPlc);
     }
     m_strName = DisplayName();

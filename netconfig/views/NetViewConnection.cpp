@@ -34,20 +34,6 @@ constexpr uint16_t kStructConfig = 14;
 constexpr std::size_t kBankCountAt = 17;
 constexpr UINT kHelpContext = 836;
 
-struct NetworkReply {
-    uint16_t type;
-    const char* network;
-};
-constexpr NetworkReply kNetworkReplies[] = {
-    {222, "VEXLINK"}, {223, "ETHERNET"}, {224, "VEXNET"}, {234, "TESSELLINK"}, {900, "DEVICENET"},
-};
-
-const char* NetworkOfReply(uint16_t type) {
-    for (const NetworkReply& reply : kNetworkReplies)
-        if (reply.type == type) return reply.network;
-    return nullptr;
-}
-
 bool IsRefusedDevice(int code) {
     return code == 66 || code == 67 || code == 68;
 }
