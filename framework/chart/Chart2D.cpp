@@ -360,6 +360,30 @@ void CChart2D::ClearOverlay(int nKey) {
     if (m_p->overlay.erase(nKey) && m_p->plot) m_p->plot->update();
 }
 
+namespace {
+constexpr int kZoomFrameKey = -1;
+constexpr int kZoomBandKey = -2;
+constexpr int kMeasureLineKey = -3;
+}  // namespace
+
+void CChart2D::SetZoomBand(const QPoint& ptStart, const QPoint& ptEnd, const QRect& rcBand) {
+    SetOverlay(kZoomFrameKey, {ChartOverlayShape::Kind::Frame, ptStart, ptEnd});
+    SetOverlay(kZoomBandKey, {ChartOverlayShape::Kind::Band, rcBand.topLeft(), rcBand.bottomRight()});
+}
+
+void CChart2D::ClearZoomBand() {
+    ClearOverlay(kZoomFrameKey);
+    ClearOverlay(kZoomBandKey);
+}
+
+void CChart2D::SetMeasureLine(const QPoint& ptFrom, const QPoint& ptTo) {
+    SetOverlay(kMeasureLineKey, {ChartOverlayShape::Kind::Line, ptFrom, ptTo, QColor(0, 0, 255), 2});
+}
+
+void CChart2D::ClearMeasureLine() {
+    ClearOverlay(kMeasureLineKey);
+}
+
 void CChart2D::ClearOverlay() {
     if (m_p->overlay.empty()) return;
     m_p->overlay.clear();

@@ -126,6 +126,14 @@ public:
     void SetOverlay(int nKey, const ChartOverlayShape& shape);
     void ClearOverlay(int nKey);
     void ClearOverlay();
+    // The overlays of the zoom and measuring tools, under keys of their own
+    // (a caller's keys are never negative): the zoom's frame from the press
+    // to the pointer over its shaded band, and the line between the two
+    // measuring markers.
+    void SetZoomBand(const QPoint& ptStart, const QPoint& ptEnd, const QRect& rcBand);
+    void ClearZoomBand();
+    void SetMeasureLine(const QPoint& ptFrom, const QPoint& ptTo);
+    void ClearMeasureLine();
 
     // --- Pictures and printouts ---------------------------------------------
     // Draws the chart as it is laid out on the screen into the rectangle of

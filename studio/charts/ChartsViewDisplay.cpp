@@ -16,11 +16,6 @@
 
 namespace {
 
-// Keys of the shapes the view draws over its chart.
-constexpr int kOverlayZoomBand = 1;
-constexpr int kOverlayZoomFrame = 2;
-constexpr int kOverlayMeasureLine = 3;
-
 constexpr int kButtonLeft = CHART_BUTTON_LEFT;
 constexpr OLE_COLOR kRed = 0x0000FF;
 constexpr OLE_COLOR kWhite = 0xFFFFFF;
@@ -330,26 +325,22 @@ void CChartsView::OnChartEvent6() {
 // --- What the view draws over the chart --------------------------------------------------------
 
 void CChartsView::DrawZoomBand() {
-    m_chart->SetOverlay(kOverlayZoomFrame, {ChartOverlayShape::Kind::Frame, m_ptZoomStart, m_ptZoomEnd});
-    m_chart->SetOverlay(kOverlayZoomBand,
-                        {ChartOverlayShape::Kind::Band, m_rcZoomBand.topLeft(), m_rcZoomBand.bottomRight()});
+    m_chart->SetZoomBand(m_ptZoomStart, m_ptZoomEnd, m_rcZoomBand);
 }
 
 void CChartsView::EraseZoomBand() {
-    m_chart->ClearOverlay(kOverlayZoomFrame);
-    m_chart->ClearOverlay(kOverlayZoomBand);
+    m_chart->ClearZoomBand();
 }
 
 void CChartsView::DrawMeasureLine() {
-    m_chart->SetOverlay(kOverlayMeasureLine, {ChartOverlayShape::Kind::Line, m_lblPos1->GetPixelPosition(),
-                                              m_lblPos2->GetPixelPosition(), QColor(0, 0, 255), 2});
+    m_chart->SetMeasureLine(m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition());
 }
 
 void CChartsView::RedrawMeasureLineIfMeasuring() {
     if (m_bMeasure)
         DrawMeasureLine();
     else
-        m_chart->ClearOverlay(kOverlayMeasureLine);
+        m_chart->ClearMeasureLine();
 }
 
 // --- Readouts ----------------------------------------------------------------------------------

@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr int kOverlayBand = 1;
-constexpr int kOverlayFrame = 2;
-constexpr int kOverlayMeasureLine = 3;
-
 constexpr OLE_COLOR kRed = 0x0000FF;
 constexpr OLE_COLOR kWhite = 0xFFFFFF;
 constexpr OLE_COLOR kBlack = 0x000000;
@@ -470,18 +466,15 @@ void CMechanicalAnalysisDlg::OnChartMouseUp(int nButton, int /*nShift*/, int x, 
 
 void CMechanicalAnalysisDlg::DrawBand() {
     const QRect band = QRect(m_ptBandStart, m_ptBandEnd).normalized();
-    m_chart->SetOverlay(kOverlayFrame, {ChartOverlayShape::Kind::Frame, m_ptBandStart, m_ptBandEnd});
-    m_chart->SetOverlay(kOverlayBand, {ChartOverlayShape::Kind::Band, band.topLeft(), band.bottomRight()});
+    m_chart->SetZoomBand(m_ptBandStart, m_ptBandEnd, band);
 }
 
 void CMechanicalAnalysisDlg::EraseBand() {
-    m_chart->ClearOverlay(kOverlayFrame);
-    m_chart->ClearOverlay(kOverlayBand);
+    m_chart->ClearZoomBand();
 }
 
 void CMechanicalAnalysisDlg::DrawMeasureLine() {
-    m_chart->SetOverlay(kOverlayMeasureLine, {ChartOverlayShape::Kind::Line, m_lblPos1->GetPixelPosition(),
-                                              m_lblPos2->GetPixelPosition(), QColor(0, 0, 255), 2});
+    m_chart->SetMeasureLine(m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition());
 }
 
 // --- Measure and read-out ------------------------------------------------------------------------
@@ -496,7 +489,7 @@ void CMechanicalAnalysisDlg::ToggleMeasure() {
         OnChartMouseMove(CHART_BUTTON_LEFT, 0, pos2.x(), pos2.y());
         m_bPressing = false;
     } else {
-        m_chart->ClearOverlay(kOverlayMeasureLine);
+        m_chart->ClearMeasureLine();
         RestoreAxisTitles();
     }
 }
