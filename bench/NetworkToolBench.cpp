@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
 #include <cstring>
@@ -28,6 +27,7 @@
 #include "app/NetworkApp.h"
 #include "app/Resource.h"
 #include "bench/PairedTimes.h"
+#include "bench/RunUntil.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
 #include "middleware/server/Installation.h"
@@ -60,18 +60,7 @@ double secondsSince(Clock::time_point start) {
 // Serves Qt's events and the thread's queue (through the queue pump) until
 // `done` holds; false after the guard time.
 bool RunUntil(const std::function<bool()>& done) {
-    const auto end = Clock::now() + kGuard;
-    // An idle program may not wake by itself: this wakes it at the end.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    while (!done()) {
-        const auto left = end - Clock::now();
-        if (left <= Clock::duration::zero()) return false;
-        wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return kivo::bench::RunUntil(done, kGuard);
 }
 
 std::string homePath(const std::string& file) {

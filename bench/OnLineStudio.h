@@ -7,12 +7,11 @@
 // are counted in the drive's frame log.
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "bench/RunUntil.h"
 #include "framework/modal/ModalScript.h"
 #include "simulators/drive/DriveServer.h"
 #include "studio/app/PVLApp.h"
@@ -47,18 +46,7 @@ public:
     // Runs the event loop until `done` or `guard` has passed; whether done.
     template <typename Done>
     static bool RunUntil(Done done, Clock::duration guard) {
-        const auto end = Clock::now() + guard;
-        // An idle program may not wake by itself: this wakes it at the end.
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        while (!done()) {
-            const auto left = end - Clock::now();
-            if (left <= Clock::duration::zero()) return false;
-            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        return true;
+        return kivo::bench::RunUntil(done, guard);
     }
 
 private:
