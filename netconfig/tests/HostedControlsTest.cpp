@@ -40,18 +40,6 @@ Calls WithoutBusyChecks(const FakeControl& control) {
     return calls;
 }
 
-// Runs the PLC tools' closing dialog as it is shown: its work starts when
-// its loop goes idle and ends it.
-auto LetToolsClose(QString* lastName = nullptr) {
-    return [lastName](CDialog& dlg) {
-        QVERIFY(kivo::testing::pumpUntil([&] {
-            QCoreApplication::processEvents();
-            return !dlg.isVisible();
-        }));
-        if (lastName) *lastName = static_cast<CCloseTools&>(dlg).GetComponentName();
-    };
-}
-
 }  // namespace
 
 class HostedControlsTest : public QObject, protected QfNetSession {

@@ -23,6 +23,7 @@
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
+#include "tools/CloseTools.h"
 #include "views/NetView.h"
 
 class QfNetSession {
@@ -88,6 +89,17 @@ protected:
         QVERIFY(script.unexpected().empty());
         const std::string port = config.substr(config.find("[DRVR]"));
         QVERIFY2(view->GetWorkingConfig().find(port) != std::string::npos, view->GetWorkingConfig().c_str());
+    }
+    // Answers the PLC tools' closing dialog as it runs: its work starts when
+    // its loop goes idle, and ends it; `lastName` gets the last tool named.
+    static auto LetToolsClose(QString* lastName = nullptr) {
+        return [lastName](CDialog& dlg) {
+            QVERIFY(kivo::testing::pumpUntil([&] {
+                QCoreApplication::processEvents();
+                return !dlg.isVisible();
+            }));
+            if (lastName) *lastName = static_cast<CCloseTools&>(dlg).GetComponentName();
+        };
     }
     void CloseProject() {
         framework::ModalScript script;

@@ -348,6 +348,29 @@ private slots:
             "Network Disconnection Information is only available for Optical"));
     }
 
+    void ioTableSetupOpensTheMiddlewaresEditorUntilTheToolsClose() {
+        ConnectTo("IOTable.rly", "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL35;");
+        // Enabled once the control has said that it serves the model.
+        QVERIFY(WaitFor([&] {
+            frame->UpdateCmdUI();
+            return frame->GetCommandAction(ID_TOOL_IO_TABLE)->isEnabled();
+        }));
+        const auto editor = [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle().startsWith("I/O Table - ")) return window;
+            return static_cast<QWidget*>(nullptr);
+        };
+        QVERIFY(Run(ID_TOOL_IO_TABLE));
+        QVERIFY(editor());
+        QVERIFY(view->AnyToolOpen());
+        framework::ModalScript script;
+        script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+        QVERIFY(Run(ID_PLC_OPEN));  // disconnecting closes it
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return !editor(); }));
+        QVERIFY(!view->AnyToolOpen());
+    }
+
     void gatewayServiceManagerStartsByItsAbsolutePathOnly() {
         QVERIFY(!app->m_strGatewayFolder.isEmpty());
         const QString manager = app->m_strGatewayFolder + "/BIN/nrxscm";
