@@ -39,6 +39,10 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
+// Posted to a modal dialog's owner when the dialog's loop first goes idle;
+// wParam: MSGF_DIALOGBOX, lParam: the dialog's HWND.
+constexpr UINT WM_ENTERIDLE = 0x0121;
+constexpr WPARAM MSGF_DIALOGBOX = 0;
 constexpr UINT WM_SIZEPARENT = 0x0361;        // a frame lays out its bars
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;  // wParam: string id, or 0 and lParam: const QString*
 constexpr UINT WM_USER = 0x0400;              // private messages of one window class

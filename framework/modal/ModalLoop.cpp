@@ -29,6 +29,17 @@ void refuseRealModalInTests(const char* kind) {
     if (qEnvironmentVariableIsSet("KIVO_NO_REAL_MODALS")) qFatal("%s shown without a ModalScript", kind);
 }
 
+// The owner (the top-level window of the dialog's parent) hears when the
+// dialog's loop first goes idle, as an owner may start work that the dialog
+// shows while it runs. Posted, so it arrives once the loop runs.
+void postEnterIdle(CDialog& dialog) {
+    QWidget* parent = dialog.parentWidget();
+    const auto* owner = parent ? dynamic_cast<const CWnd*>(parent->window()) : nullptr;
+    if (owner)
+        PostMessage(owner->GetSafeHwnd(), WM_ENTERIDLE, MSGF_DIALOGBOX,
+                    reinterpret_cast<LPARAM>(dialog.GetSafeHwnd()));
+}
+
 bool hasButton(UINT flags, int id) {
     const std::vector<int> buttons = messageBoxButtons(flags);
     return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
@@ -132,6 +143,7 @@ INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     if (!dialog.InitDialog()) return dialog.m_nEndResult;
     if (!g_script) {
         refuseRealModalInTests("a modal dialog");
+        postEnterIdle(dialog);
         return dialog.exec();
     }
 
@@ -144,6 +156,7 @@ INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     const std::size_t index = g_script->record(shown);
     const auto answer = g_script->take(ModalScript::Target::Dialog, shown.dialogId);
     dialog.show();
+    postEnterIdle(dialog);
     if (answer && answer->callback)
         answer->callback(dialog);
     else

@@ -74,7 +74,8 @@ public:
     // IDOK when the printer is set up and printing (or the set-up) goes on.
     static int printDialog(const PrintDialogRequest& request);
     // CDialog::DoModal: runs OnInitDialog, then the dialog's loop; the result
-    // id of EndDialog.
+    // id of EndDialog. The dialog's owner gets WM_ENTERIDLE posted once the
+    // dialog is shown (under a script too, before the answer runs).
     static INT_PTR runDialog(CDialog& dialog);
 
     // Runs `ask` on the GUI thread and returns its answer. From a worker

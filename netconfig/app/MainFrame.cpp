@@ -8,9 +8,11 @@
 #include "app/NetworkApp.h"
 #include "app/PlacementText.h"
 #include "framework/command/CommandIds.h"
+#include "framework/dialogs/Dialog.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
+#include "tools/CloseTools.h"
 #include "tools/ToolIds.h"
 
 namespace {
@@ -48,6 +50,7 @@ QString ModeText(uint32_t dwMode) {
 
 CMainFrame::CMainFrame() {
     MapCommandUpdate(ID_PANE_MODE, &CMainFrame::OnUpdateModePane);
+    MapMessage(WM_ENTERIDLE, &CMainFrame::OnEnterIdle);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -84,14 +87,21 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_PLC_OPEN, tr("&Open"));
     AddCommand(plc, ID_TOOL_INFORMATION, tr("&Information"));
     AddCommand(plc, ID_TOOL_UNIT_STATUS, tr("&Unit Status/Error Log"));
+    AddCommand(plc, ID_TOOL_IO_TABLE, tr("IO &Table Setup"));
+    AddCommand(plc, ID_TOOL_PLC_SETUP, tr("PLC &Setup"));
+    AddCommand(plc, ID_TOOL_ERROR_STATUS, tr("PLC &Error Status"));
     plc->addSeparator();
     AddCommand(plc, ID_TOOL_ECHO_TEST, tr("&Internode Echo Back Test"));
     AddCommand(plc, ID_TOOL_PING_TEST, tr("&Ping Node Test"));
     plc->addSeparator();
+    AddCommand(plc, ID_TOOL_SCAN_PORTS, tr("&Scan Serial Ports For PLCs"));
     AddCommand(plc, ID_TOOL_GATEWAY_MANAGER, tr("&Gatewise Service Manager"));
     plc->addSeparator();
     AddCommand(plc, ID_DEVICE_ADD, tr("A&dd Device"));
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
+
+    AddCommand(AddMenu(tr("&Routing Table")), ID_TOOL_ROUTING_SETUP, tr("&Setup"));
+    AddCommand(AddMenu(tr("Data &Link")), ID_TOOL_DATA_LINK_SETUP, tr("&Setup..."));
 
     QMenu* help = AddMenu(tr("&Help"));
     AddCommand(help, ID_APP_HELP_CONTENTS, tr("&Contents"));
@@ -111,6 +121,13 @@ void CMainFrame::OnClose() {
     if (app && !app->PrepareExit()) return;
     SavePlacement();
     CFrameWnd::OnClose();
+}
+
+LRESULT CMainFrame::OnEnterIdle(WPARAM wParam, LPARAM lParam) {
+    if (wParam == MSGF_DIALOGBOX && m_pClosingDialog &&
+        lParam == reinterpret_cast<LPARAM>(m_pClosingDialog->GetSafeHwnd()))
+        m_pClosingDialog->PostMessage(WM_CLOSE_TOOLS_IDLE);
+    return 0;
 }
 
 void CMainFrame::OnUpdateFrameTitle(bool bAddToTitle) {

@@ -15,6 +15,7 @@
 #include "framework/bars/ToolBar.h"
 #include "framework/frame/FrameWnd.h"
 
+class CDialog;
 class QMenu;
 
 class CMainFrame : public CFrameWnd {
@@ -51,6 +52,9 @@ public:
     // Fits the frame round the view's form.
     void SizeToView();
     bool IsModeActive() const { return m_bModeActive; }
+    // The PLC-tools closing dialog while it runs (null otherwise): told when
+    // its loop goes idle, to start its work.
+    void SetClosingDialog(CDialog* dialog) { m_pClosingDialog = dialog; }
     // The show command of the saved placement (5 without one).
     int GetSavedShowCommand() const { return m_nSavedShowCmd; }
 
@@ -59,6 +63,7 @@ private:
     void RestorePlacement();
     void SavePlacement();
     void OnUpdateModePane(CCmdUI* pCmdUI);
+    LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
 
     int64_t m_nCurrentMode = -1;
     QMenu* m_pNetworkMenu = nullptr;
@@ -68,6 +73,7 @@ private:
     uint16_t m_hPLC = 0;
     std::string m_strLockConfig;
     int m_nSavedShowCmd = 5;
+    CDialog* m_pClosingDialog = nullptr;
     CToolBar m_wndToolBar;
     CStatusBar m_wndStatusBar;
 };

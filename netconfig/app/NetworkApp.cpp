@@ -123,11 +123,12 @@ bool CNetworkApp::InitInstance() {
     return true;
 }
 
+QString CNetworkApp::MiddlewareFolder(const char* name) {
+    return ReadFolder(kSystemKey, name);
+}
+
 void CNetworkApp::ReadFolders() {
-    const auto folder = [](const char* name) {
-        const QString text = ReadFolder(kSystemKey, name);
-        return text + "/";
-    };
+    const auto folder = [](const char* name) { return MiddlewareFolder(name) + "/"; };
     m_strMiddlewareFolder = folder("PATH");
     m_strRoutingFolder = folder("QFNETRT");
     m_strDataLinkFolder = folder("QFNETDLK");
@@ -224,7 +225,10 @@ bool CNetworkApp::PrepareExit() {
     CNetView* view = GetNetView();
     if (!view) return true;
     if (!view->CanProceed()) return false;
-    if (view->IsProjectOpen() && !m_bMemoryProject) view->CloseProject();
+    if (view->IsProjectOpen() && !m_bMemoryProject)
+        view->CloseProject();
+    else
+        view->CloseTools();
     return true;
 }
 

@@ -58,6 +58,11 @@ public:
     void EndBusy();
     int GetBusyCount() const { return m_nBusy; }
 
+    // The middleware's folder that its SYSTEM value `name` names, read now
+    // (the middleware may have been installed since the start); empty when
+    // the value cannot be read.
+    static QString MiddlewareFolder(const char* name);
+
     const CDeviceCatalog& GetCatalog() const { return m_catalog; }
     const std::map<std::string, std::string>& GetNetworkTypes() const { return m_networkTypes; }
 

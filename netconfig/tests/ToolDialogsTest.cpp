@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QfNetSession.h"
 #include "app/MainFrame.h"
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
@@ -20,13 +21,9 @@
 #include "controls/RLYListCtrl.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
-#include "framework/queue/QueuePump.h"
-#include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
-#include "rlyapi/tests/ServerProcess.h"
-#include "testing/PumpUntil.h"
 #include "tools/DEVComment.h"
 #include "tools/DipSwitchDlg.h"
 #include "tools/EchoTest.h"
@@ -59,76 +56,16 @@ bool Enabled(CDialog& dlg, int nID) {
 
 }  // namespace
 
-class ToolDialogsTest : public QObject {
+class ToolDialogsTest : public QObject, protected QfNetSession {
     Q_OBJECT
 
-    CNetworkApp* app = nullptr;
-    CMainFrame* frame = nullptr;
-    CNetView* view = nullptr;
-
-    bool Run(UINT nID) {
-        frame->UpdateCmdUI();
-        return frame->OnCommand(nID);
-    }
-    bool WaitFor(const std::function<bool()>& done) {
-        return kivo::testing::pumpUntil([&] {
-            QCoreApplication::processEvents();
-            return done();
-        });
-    }
-    // A project of its own with one PLC, opened through the menu and the PLC
-    // connected and identified.
-    void ConnectTo(const QString& file, const std::string& config) {
-        std::string name = (platform::places::homeDir() / file.toStdString()).string();
-        name.resize(1025);
-        uint16_t h = 0;
-        QCOMPARE(RLYOpenProject(0, nullptr, name.data(), 5, &h), uint16_t(0x0500));
-        std::string plc = "Press", c = config, comment = "Line 1";
-        c.resize(4097);
-        char key[8] = {};
-        QCOMPARE(RLYAddPLC(h, plc.data(), c.data(), comment.data(), key), uint16_t(0x0500));
-        RLYCloseProject(h);
-        framework::ModalScript script;
-        script.answerFileDialog(QString::fromStdString(name.c_str()));
-        QVERIFY(Run(ID_PROJECT_OPEN));
-        QTreeWidgetItem* root = view->GetTree()->topLevelItem(0);
-        QVERIFY(root && root->childCount() == 1);
-        view->GetTree()->setCurrentItem(root->child(0));
-        QVERIFY(Run(ID_PLC_OPEN));
-        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
-        QVERIFY(script.unexpected().empty());
-        const std::string port = config.substr(config.find("[DRVR]"));
-        QVERIFY2(view->GetWorkingConfig().find(port) != std::string::npos, view->GetWorkingConfig().c_str());
-    }
-    void CloseProject() {
-        framework::ModalScript script;
-        script.answerMessageBox(IDNO);
-        if (view->IsConnected()) Run(ID_PLC_OPEN);
-        if (view->IsProjectOpen()) Run(ID_PROJECT_CLOSE);
-        QVERIFY(!view->IsProjectOpen());
-    }
-
 private slots:
-    void initTestCase() {
-        rlytest::installServer();
-        framework::QueuePump::install();  // as the program's loop serves the middleware's replies
-        framework::Clock::setManual(true);
-        app = new CNetworkApp;
-        QVERIFY(app->InitInstance());
-        frame = app->GetMainFrame();
-        view = app->GetNetView();
-        QVERIFY(frame && view);
-    }
+    void initTestCase() { Start(); }
 
     // Each test's project closes after its scripts have gone.
     void cleanup() { CloseProject(); }
 
-    void cleanupTestCase() {
-        app->ExitInstance();
-        delete app;
-        platform::com::remote::disconnectSharedServers();
-        QVERIFY(rlytest::waitForNoServer());
-    }
+    void cleanupTestCase() { Stop(); }
 
     void informationShowsWhatTheConnectedPlcReports() {
         frame->UpdateCmdUI();
@@ -409,6 +346,29 @@ private slots:
         QVERIFY(wired.unexpected().empty());
         QVERIFY(wired.shown().back().text.startsWith(
             "Network Disconnection Information is only available for Optical"));
+    }
+
+    void ioTableSetupOpensTheMiddlewaresEditorUntilTheToolsClose() {
+        ConnectTo("IOTable.rly", "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL35;");
+        // Enabled once the control has said that it serves the model.
+        QVERIFY(WaitFor([&] {
+            frame->UpdateCmdUI();
+            return frame->GetCommandAction(ID_TOOL_IO_TABLE)->isEnabled();
+        }));
+        const auto editor = [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle().startsWith("I/O Table - ")) return window;
+            return static_cast<QWidget*>(nullptr);
+        };
+        QVERIFY(Run(ID_TOOL_IO_TABLE));
+        QVERIFY(editor());
+        QVERIFY(view->AnyToolOpen());
+        framework::ModalScript script;
+        script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+        QVERIFY(Run(ID_PLC_OPEN));  // disconnecting closes it
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return !editor(); }));
+        QVERIFY(!view->AnyToolOpen());
     }
 
     void gatewayServiceManagerStartsByItsAbsolutePathOnly() {

@@ -171,6 +171,24 @@ TEST(ToolCommandRules, EachToolCommandIsEnabledByItsRule) {
         {ID_TOOL_PING_TEST, with([](ToolState& s) { s.network = "ETHERNET", s.locked = true; }), false},
         {ID_TOOL_GATEWAY_MANAGER, base, false},
         {ID_TOOL_GATEWAY_MANAGER, with([](ToolState& s) { s.gatewayInstalled = true; }), true},
+        {ID_TOOL_IO_TABLE, base, false},  // its control serves no model
+        {ID_TOOL_IO_TABLE, with([](ToolState& s) { s.ioTableServes = true; }), true},
+        {ID_TOOL_IO_TABLE, with([](ToolState& s) { s.ioTableServes = true, s.online = false; }), false},
+        {ID_TOOL_PLC_SETUP, with([](ToolState& s) { s.plcSetupServes = true; }), true},
+        {ID_TOOL_PLC_SETUP, with([](ToolState& s) { s.ioTableServes = true; }), false},
+        {ID_TOOL_ERROR_STATUS, base, true},
+        {ID_TOOL_ERROR_STATUS, with([](ToolState& s) { s.online = false, s.connected = true; }), false},
+        {ID_TOOL_ERROR_STATUS,
+         with([](ToolState& s) { s.online = false, s.connected = true, s.network = "GATEWISE"; }), true},
+        {ID_TOOL_ERROR_STATUS, with([](ToolState& s) { s.network = "GATEWISE"; }), false},  // not connected
+        {ID_TOOL_SCAN_PORTS, with([](ToolState& s) { s.initialized = true; }), true},
+        {ID_TOOL_SCAN_PORTS, with([](ToolState& s) { s.initialized = s.connected = true; }), false},
+        {ID_TOOL_SCAN_PORTS, base, false},  // before the view's initial update
+        {ID_TOOL_DATA_LINK_SETUP, ToolState(), true},
+        {ID_TOOL_ROUTING_SETUP, ToolState(), true},
+        {ID_TOOL_ROUTING_NEW_VEXNET, ToolState(), true},
+        {ID_TOOL_DATA_LINK_NEW_VEXLINK, ToolState(), true},
+        {ID_TOOL_DATA_LINK_EDITOR, ToolState(), true},
         {15019, base, false},  // a command whose dialog is not here
     };
     for (const auto& c : cases)

@@ -23,6 +23,24 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
             return s.online && s.plcNetwork && !s.locked && IsEthernet(s.network) && !IsK20HAlpha(s.device);
         case ID_TOOL_GATEWAY_MANAGER:
             return s.gatewayInstalled;
+        case ID_TOOL_IO_TABLE:
+            return s.online && s.ioTableServes;
+        case ID_TOOL_PLC_SETUP:
+            return s.online && s.plcSetupServes;
+        case ID_TOOL_ERROR_STATUS:
+            // The gateway service has no operating mode for the frame to follow.
+            return s.network == "GATEWISE" ? s.connected : s.online;
+        case ID_TOOL_SCAN_PORTS:
+            return s.initialized && !s.connected;
+        case ID_TOOL_DATA_LINK_SETUP:
+        case ID_TOOL_ROUTING_SETUP:
+        case ID_TOOL_ROUTING_NEW_LOCAL:
+        case ID_TOOL_ROUTING_NEW_NETWORK:
+        case ID_TOOL_ROUTING_NEW_VEXNET:
+        case ID_TOOL_DATA_LINK_NEW_TESSEL:
+        case ID_TOOL_DATA_LINK_NEW_VEXLINK:
+        case ID_TOOL_DATA_LINK_EDITOR:
+            return true;
         default:
             return false;
     }

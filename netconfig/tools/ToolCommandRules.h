@@ -10,7 +10,9 @@
 #include "framework/core/FrameworkDefs.h"
 
 struct ToolState {
+    bool initialized = false;  // the view has had its initial update
     bool projectOpen = false;
+    bool connected = false;
     bool online = false;  // identified, and the frame follows the PLC's mode
     bool locked = false;
     int device = 255;     // the connected device code
@@ -19,6 +21,8 @@ struct ToolState {
     bool plcNetwork = false;
     bool unitStatus = false;
     bool gatewayInstalled = false;  // the gateway service's folder is known
+    bool ioTableServes = false;     // the hosted I/O table serves the connected model
+    bool plcSetupServes = false;    // the hosted PLC set-up serves the connected model
 };
 
 // False for a command that is not a tool command.

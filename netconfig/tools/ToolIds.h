@@ -13,12 +13,31 @@ constexpr UINT ID_TOOL_ECHO_TEST = 15018;
 constexpr UINT ID_TOOL_BROADCAST_TEST = 15045;
 constexpr UINT ID_TOOL_PING_TEST = 15001;
 constexpr UINT ID_TOOL_GATEWAY_MANAGER = 15000;
+// The middleware's hosted tools and its data-link editor.
+constexpr UINT ID_TOOL_IO_TABLE = 15004;
+constexpr UINT ID_TOOL_PLC_SETUP = 15003;
+constexpr UINT ID_TOOL_ERROR_STATUS = 853;
+constexpr UINT ID_TOOL_SCAN_PORTS = 15002;
+constexpr UINT ID_TOOL_DATA_LINK_SETUP = 15007;
+constexpr UINT ID_TOOL_ROUTING_SETUP = 15068;
+constexpr UINT ID_TOOL_ROUTING_NEW_LOCAL = 15069;      // new routing tables: FINS local,
+constexpr UINT ID_TOOL_ROUTING_NEW_NETWORK = 15070;    // FINS network,
+constexpr UINT ID_TOOL_ROUTING_NEW_VEXNET = 15071;     // VEXTOR NET
+constexpr UINT ID_TOOL_DATA_LINK_NEW_TESSEL = 15072;   // new data-link tables: Tessel Link,
+constexpr UINT ID_TOOL_DATA_LINK_NEW_VEXLINK = 15073;  // VEXTOR LINK
+constexpr UINT ID_TOOL_DATA_LINK_EDITOR = 15010;
 
 // Dialogs.
 constexpr UINT IDD_DEVICE_INFO = 821;
 constexpr UINT IDD_DIP_SWITCHES = 886;
 constexpr UINT IDD_ECHO_TEST = 830;
 constexpr UINT IDD_PING_TEST = 855;
+constexpr UINT IDD_CLOSE_TOOLS = 910;
+constexpr UINT IDD_ROUTING_TABLE_TYPE = 928;
+constexpr UINT IDD_DATA_LINK_TYPE = 929;
+
+// Closing the PLC tools: the name of the tool being closed.
+constexpr int IDC_CLOSE_TOOLS_NAME = 1661;
 
 // Device information.
 constexpr int IDC_INFO_DEVICE_NAME = 1577;

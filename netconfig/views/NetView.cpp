@@ -72,6 +72,7 @@ CNetView::CNetView()
     MapCommands();
     MapMessage(WM_NET_REBUILD_TREE, &CNetView::OnRebuildTree);
     MapMessage(WM_NET_LOCK_ENDED, &CNetView::OnLockEnded);
+    MapMessage(WM_NET_CHECK_CONTROLS, &CNetView::OnCheckControls);
 }
 
 CNetView::~CNetView() {
@@ -193,6 +194,7 @@ void CNetView::MapCommands() {
 
 void CNetView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
+    CreateControls();
     m_bInitialized = true;
     ShowControls();
 }
@@ -217,18 +219,12 @@ void CNetView::OnDestroyView() {
 
 // --- Project -----------------------------------------------------------------------
 
-bool CNetView::CanProceed() {
-    // The data-link editor is a hosted control of the middleware; none is
-    // hosted yet, so none can be busy.
-    return true;
-}
-
 bool CNetView::OpenFile(const QString& path, uint16_t hProject, bool byName, bool titleOnly) {
     if (!CanProceed()) return false;
-    const QString extension = path.right(4).toUpper();
-    // Table files belong to the middleware's hosted table editors.
-    for (const char* table : {".RT2", ".RT3", ".RTG", ".TL3", ".TLK", ".TL2", ".VL3", ".VLK"})
-        if (extension == table) return false;
+    CloseTools();
+    // Table files belong to the middleware's hosted table editors; they open
+    // no project.
+    if (OpenTableFile(path, path.right(4).toUpper())) return false;
     if (titleOnly && byName) {
         std::vector<char> name = Buffer(kProjectNameBuffer);
         if (RLY_CODE(RLYGetProjectName(hProject, name.data())) != 0) name[0] = '\0';
@@ -397,10 +393,13 @@ void CNetView::CloseProject() {
         AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES)
         SaveProjectAs();
     if (!m_bProjectOpen || !CanProceed()) return;
-    if (m_bConnected && m_bDisconnecting) {
+    if (!m_bConnected) {
+        CloseTools();
+    } else if (m_bDisconnecting) {
+        CloseTools();
         ClosePLC();
         if (CMainFrame* frame = Frame()) frame->SetStatus(1);
-    } else if (m_bConnected) {
+    } else {
         TogglePLC();
     }
     m_bSuppressSelection = true;

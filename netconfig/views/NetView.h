@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/automation/ControlHost.h"
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
+#include "tools/CloseTools.h"
 
 struct ToolState;
 class CCallbackHelper;
@@ -59,6 +61,10 @@ public:
     bool OpenFile(const QString& path, uint16_t hProject, bool byName, bool titleOnly);
     // False (after telling the user) while the data-link editor is busy.
     bool CanProceed();
+    // Closes the middleware tools that are open, showing which while it
+    // does; shows nothing when none is.
+    void CloseTools();
+    bool AnyToolOpen();
     void CloseProject();
     // The view's window goes: the PLC and project are let go without questions.
     void OnDestroyView();
@@ -117,6 +123,31 @@ private:
     void OnEchoTest();
     void OnPingTest();
     void OnGatewayManager();
+
+    // The middleware's hosted tools (NetViewControls.cpp).
+    void CreateControls();
+    CCloseTools::Tools ClosableTools();
+    LRESULT OnCheckControls(WPARAM, LPARAM);
+    void OnIoTableSetup();
+    void OnPlcSetup();
+    void OnErrorStatus();
+    void OnScanPorts();
+    void OnDataLinkSetup();
+    // The online data-link table of the connected PLC's unit.
+    bool OpenOnlineDataLink(bool link, int unit);
+    void OnRoutingSetup();
+    void NewRoutingTable(int16_t kind);
+    void NewDataLinkTable(int16_t kind);
+    void OnDataLinkEditor();
+    void CloseRoutingTable();
+    void CloseDataLinkTable();
+    // Table files go to the hosted table editors: true when `extension`
+    // (upper case) is one.
+    bool OpenTableFile(const QString& path, const QString& extension);
+    // A local PLC: a project device of the RV or MX series reached over a
+    // serial project connection at node 0.
+    bool IsLocalPLC() const;
+    void ShowWarning(int warning);
 
     // Project.
     bool OpenProjectByName(const QString& path);
@@ -230,6 +261,19 @@ private:
         uint16_t kind = 0;
         uint16_t maxNodes = 0;
     } m_disconnectionUnit;
+
+    // The middleware's hosted tools and what the view knows of each.
+    CControlHost m_ioTableCtrl;
+    CControlHost m_plcSetupCtrl;
+    CControlHost m_errorCtrl;
+    CControlHost m_routingCtrl;
+    CControlHost m_dataLinkCtrl;
+    CControlHost m_scannerCtrl;
+    HostedToolFlags m_ioTable;
+    HostedToolFlags m_plcSetup;
+    HostedToolFlags m_errorStatus;
+    HostedToolFlags m_routing;
+    HostedToolFlags m_dataLink;
 
     // Form.
     QTreeWidget* m_pTree = nullptr;

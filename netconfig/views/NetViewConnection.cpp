@@ -107,6 +107,7 @@ void CNetView::Disconnect() {
     if (CMainFrame* frame = Frame()) frame->ResetMode();
     m_bLocked = m_bModelMismatch = false;
     App()->SetLockPoll(false);
+    CloseTools();
     ClosePLC();
     if (CMainFrame* frame = Frame()) {
         frame->SetStatus(1);
@@ -207,6 +208,7 @@ bool CNetView::Identify() {
     ClosePLC();
     ShowControls();
     update();
+    CloseTools();
     ConnectionFailedBox();
     return false;
 }
@@ -270,6 +272,7 @@ void CNetView::RefuseConnection() {
     if (CMainFrame* frame = Frame()) frame->SetStatus(1);
     SetMessagePane(IDS_CONNECTION_FAILED);
     ClearConnectedTexts();
+    CloseTools();
     ConnectionFailedBox();
 }
 
@@ -324,6 +327,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         // loses the connection.
         if (RLY_FAILED(result) && RLY_CODE(result) != RLY_E_LOCKED) {
             ClosePLC();
+            CloseTools();
             if (CMainFrame* frame = Frame()) {
                 frame->SetStatus(1);
                 if (IsLinkNetwork(m_strConnectionNetwork)) frame->HideNetworkMenu();
@@ -340,6 +344,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
     if (m_bIdentified) {
         ComputeCommandFlags();
         FillNodeList();
+        PostMessage(WM_NET_CHECK_CONTROLS);
         SetMessagePane(IDS_CONNECTED);
         StartWatch();
     } else {
@@ -347,6 +352,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         if (CMainFrame* frame = Frame()) frame->SetStatus(1);
         SetMessagePane(IDS_CONNECTION_FAILED);
         ClearConnectedTexts();
+        CloseTools();
         ConnectionFailedBox();
     }
     EndBusy();
@@ -365,6 +371,7 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         FillNodeList();
         ClosePLC();
         if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        CloseTools();
         ConnectionFailedBox();
     }
     if (m_bBusy) {
@@ -497,6 +504,7 @@ bool CNetView::ConnectToNode() {
     } else {
         m_pNodeCombo->setEnabled(true);
     }
+    CloseTools();
     m_bNodeApplied = RLY_CODE(result) == 0 || locked;
     return m_bNodeApplied;
 }

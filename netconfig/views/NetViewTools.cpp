@@ -43,7 +43,7 @@ constexpr int kDefaultTimeoutMs = 2000;
 }  // namespace
 
 void CNetView::MapToolCommands() {
-    const auto map = [this](UINT nID, void (CNetView::*handler)()) {
+    const auto map = [this](UINT nID, auto handler) {
         MapCommand(nID, handler);
         MapCommandUpdate(
             nID, [this, nID](CCmdUI* pCmdUI) { pCmdUI->Enable(ToolCommandEnabled(nID, ToolStateOf())); });
@@ -54,12 +54,28 @@ void CNetView::MapToolCommands() {
     map(ID_TOOL_ECHO_TEST, &CNetView::OnEchoTest);
     map(ID_TOOL_PING_TEST, &CNetView::OnPingTest);
     map(ID_TOOL_GATEWAY_MANAGER, &CNetView::OnGatewayManager);
+    map(ID_TOOL_IO_TABLE, &CNetView::OnIoTableSetup);
+    map(ID_TOOL_PLC_SETUP, &CNetView::OnPlcSetup);
+    map(ID_TOOL_ERROR_STATUS, &CNetView::OnErrorStatus);
+    map(ID_TOOL_SCAN_PORTS, &CNetView::OnScanPorts);
+    map(ID_TOOL_DATA_LINK_SETUP, &CNetView::OnDataLinkSetup);
+    map(ID_TOOL_ROUTING_SETUP, &CNetView::OnRoutingSetup);
+    map(ID_TOOL_DATA_LINK_EDITOR, &CNetView::OnDataLinkEditor);
+    // The choices of the table type choosers.
+    for (const auto& [nID, kind] :
+         {std::pair{ID_TOOL_ROUTING_NEW_LOCAL, 2}, std::pair{ID_TOOL_ROUTING_NEW_NETWORK, 4},
+          std::pair{ID_TOOL_ROUTING_NEW_VEXNET, 8}})
+        map(nID, std::function<void()>([this, kind] { NewRoutingTable(static_cast<int16_t>(kind)); }));
+    map(ID_TOOL_DATA_LINK_NEW_TESSEL, std::function<void()>([this] { NewDataLinkTable(0); }));
+    map(ID_TOOL_DATA_LINK_NEW_VEXLINK, std::function<void()>([this] { NewDataLinkTable(1); }));
 }
 
 ToolState CNetView::ToolStateOf() const {
     const CMainFrame* frame = Frame();
     ToolState state;
+    state.initialized = m_bInitialized;
     state.projectOpen = m_bProjectOpen;
+    state.connected = m_bConnected;
     state.online = m_bIdentified && frame && frame->IsModeActive();
     state.locked = m_bLocked;
     state.device = m_nConnectedDevice;
@@ -68,6 +84,8 @@ ToolState CNetView::ToolStateOf() const {
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
     state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
+    state.ioTableServes = m_ioTable.available;
+    state.plcSetupServes = m_plcSetup.available;
     return state;
 }
 
@@ -124,6 +142,7 @@ void CNetView::OnEchoTest() {
         dlg.m_nShownNetwork = dlg.m_nTargetNetwork = m_nDestinationNetwork;
         dlg.m_strNetwork = dlg.m_strCurrentNetwork = m_strConnectionNetwork;
         dlg.DoModal();
+        CloseTools();
         AfterTool();
     }
     StartWatch();

@@ -1,0 +1,111 @@
+#pragma once
+
+// QF-Net started inside a test process against the test's own middleware
+// server and virtual PLCs, and what its tests do as a user: commands
+// through the frame, waits for replies, a project of one PLC opened through
+// the menu and the PLC connected. A test class derives from it beside
+// QObject and calls Start and Stop from its initTestCase and
+// cleanupTestCase.
+
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/NetworkApp.h"
+#include "app/Resource.h"
+#include "framework/clock/Clock.h"
+#include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/places/Places.h"
+#include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "testing/PumpUntil.h"
+#include "tools/CloseTools.h"
+#include "views/NetView.h"
+
+class QfNetSession {
+protected:
+    CNetworkApp* app = nullptr;
+    CMainFrame* frame = nullptr;
+    CNetView* view = nullptr;
+
+    void Start() {
+        rlytest::installServer();
+        framework::QueuePump::install();  // as the program's loop serves the middleware's replies
+        framework::Clock::setManual(true);
+        app = new CNetworkApp;
+        QVERIFY(app->InitInstance());
+        frame = app->GetMainFrame();
+        view = app->GetNetView();
+        QVERIFY(frame && view);
+    }
+    void Stop() {
+        app->ExitInstance();
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+    }
+
+    bool Run(UINT nID) {
+        frame->UpdateCmdUI();
+        return frame->OnCommand(nID);
+    }
+    bool WaitFor(const std::function<bool()>& done) {
+        return kivo::testing::pumpUntil([&] {
+            QCoreApplication::processEvents();
+            return done();
+        });
+    }
+    // A project file of its own with one PLC "Press"; its path.
+    std::string MakeProject(const QString& file, const std::string& config) {
+        std::string name = (platform::places::homeDir() / file.toStdString()).string();
+        const std::string path = name;
+        name.resize(1025);
+        uint16_t h = 0;
+        if (RLYOpenProject(0, nullptr, name.data(), 5, &h) != 0x0500) return std::string();
+        std::string plc = "Press", c = config, comment = "Line 1";
+        c.resize(4097);
+        char key[8] = {};
+        const bool added = RLYAddPLC(h, plc.data(), c.data(), comment.data(), key) == 0x0500;
+        RLYCloseProject(h);
+        return added ? path : std::string();
+    }
+    // That project opened through the menu and the PLC connected and
+    // identified.
+    void ConnectTo(const QString& file, const std::string& config) {
+        const std::string path = MakeProject(file, config);
+        QVERIFY(!path.empty());
+        framework::ModalScript script;
+        script.answerFileDialog(QString::fromStdString(path));
+        QVERIFY(Run(ID_PROJECT_OPEN));
+        QTreeWidgetItem* root = view->GetTree()->topLevelItem(0);
+        QVERIFY(root && root->childCount() == 1);
+        view->GetTree()->setCurrentItem(root->child(0));
+        QVERIFY(Run(ID_PLC_OPEN));
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QVERIFY(script.unexpected().empty());
+        const std::string port = config.substr(config.find("[DRVR]"));
+        QVERIFY2(view->GetWorkingConfig().find(port) != std::string::npos, view->GetWorkingConfig().c_str());
+    }
+    // Answers the PLC tools' closing dialog as it runs: its work starts when
+    // its loop goes idle, and ends it; `lastName` gets the last tool named.
+    static auto LetToolsClose(QString* lastName = nullptr) {
+        return [lastName](CDialog& dlg) {
+            QVERIFY(kivo::testing::pumpUntil([&] {
+                QCoreApplication::processEvents();
+                return !dlg.isVisible();
+            }));
+            if (lastName) *lastName = static_cast<CCloseTools&>(dlg).GetComponentName();
+        };
+    }
+    void CloseProject() {
+        framework::ModalScript script;
+        script.answerMessageBox(IDNO);
+        if (view->IsConnected()) Run(ID_PLC_OPEN);
+        if (view->IsProjectOpen()) Run(ID_PROJECT_CLOSE);
+        QVERIFY(!view->IsProjectOpen());
+    }
+};

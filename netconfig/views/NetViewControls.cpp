@@ -1,0 +1,253 @@
+// The middleware's tools that the main view hosts as hidden controls (I/O
+// table, PLC set-up, PLC error status, routing table, data link, serial-port
+// scanner), the commands that open them, the table files they open, and
+// their closing before the view does something they must not outlive.
+
+#include "app/MainFrame.h"
+#include "app/NetStrings.h"
+#include "app/NetworkApp.h"
+#include "common/config/ConfigString.h"
+#include "framework/dialogs/MessageBox.h"
+#include "plc/DeviceTypes.h"
+#include "tools/MiddlewareControls.h"
+#include "tools/RVLocDLK.h"
+#include "tools/RunProgram.h"
+#include "tools/TableTypeChooser.h"
+#include "tools/ToolCommandRules.h"
+#include "tools/ToolIds.h"
+#include "views/NetView.h"
+
+namespace com = platform::com;
+using namespace mwcontrols;
+
+namespace {
+
+constexpr int16_t kErrorStatusFlags = 16;
+constexpr int kDataLinkUnit = 17;
+// The kinds of new routing tables: FINS local, FINS network, VEXTOR NET.
+constexpr int16_t kRoutingKinds[] = {2, 4, 8};
+
+com::Variant Short(int value) {
+    return com::Variant(static_cast<int16_t>(value));
+}
+
+com::Variant Text(const std::string& text) {
+    return com::Variant(text);
+}
+
+}  // namespace
+
+void CNetView::CreateControls() {
+    m_ioTableCtrl.Create(iotable::kClassId, this, IDC_IO_TABLE);
+    m_plcSetupCtrl.Create(plcsetup::kClassId, this, IDC_PLC_SETUP);
+    m_routingCtrl.Create(routing::kClassId, this, IDC_ROUTING);
+    m_dataLinkCtrl.Create(datalink::kClassId, this, IDC_DATA_LINK);
+}
+
+CCloseTools::Tools CNetView::ClosableTools() {
+    return {{&m_ioTableCtrl, &m_ioTable},
+            {&m_plcSetupCtrl, &m_plcSetup},
+            {&m_errorCtrl, &m_errorStatus},
+            {&m_routingCtrl, &m_routing},
+            {&m_dataLinkCtrl, &m_dataLink}};
+}
+
+bool CNetView::AnyToolOpen() {
+    return CCloseTools::AnyOpen(ClosableTools());
+}
+
+void CNetView::CloseTools() {
+    const CCloseTools::Tools tools = ClosableTools();
+    if (!CCloseTools::AnyOpen(tools)) return;
+    CCloseTools dlg(tools, this);
+    CMainFrame* frame = Frame();
+    if (frame) frame->SetClosingDialog(&dlg);
+    dlg.DoModal();
+    if (frame) frame->SetClosingDialog(nullptr);
+}
+
+bool CNetView::CanProceed() {
+    if (!m_dataLinkCtrl.InvokeBool(datalink::kEditorOpen) || m_dataLinkCtrl.InvokeBool(datalink::kIdle))
+        return true;
+    AfxMessageBox(NetString(IDS_EDITOR_BUSY), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool CNetView::OpenTableFile(const QString& path, const QString& extension) {
+    const std::string file = path.toStdString();
+    if (extension == ".RT2" || extension == ".RT3" || extension == ".RTG") {
+        CloseRoutingTable();
+        m_routing.open = m_routingCtrl.InvokeBool(routing::kOpenFile, {Text(file)});
+        return true;
+    }
+    for (const char* table : {".TL3", ".TLK", ".TL2", ".VL3", ".VLK"}) {
+        if (extension != table) continue;
+        CloseDataLinkTable();
+        const bool link = extension == ".VL3" || extension == ".VLK";
+        m_dataLink.open = m_dataLinkCtrl.InvokeBool(datalink::kOpenFile, {Short(link), Text(file)});
+        return true;
+    }
+    return false;
+}
+
+LRESULT CNetView::OnCheckControls(WPARAM, LPARAM) {
+    const std::string model = m_pConnectedModel->text().toStdString();
+    if (m_ioTableCtrl.InvokeBool(iotable::kServes, {Short(0), Text(model)})) m_ioTable.available = true;
+    if (m_plcSetupCtrl.InvokeBool(plcsetup::kServes, {Short(0), Text(model)})) m_plcSetup.available = true;
+    if (m_routingCtrl.InvokeBool(routing::kServes, {Short(0), Text(model)})) m_routing.available = true;
+    if (m_dataLinkCtrl.InvokeBool(datalink::kServes, {Short(m_hPLC[0]), Text(model)}))
+        m_dataLink.available = true;
+    return 0;
+}
+
+// The control's call may run a message loop of its own until its editor is
+// up: the ready flag keeps the command from running again meanwhile.
+void CNetView::OnIoTableSetup() {
+    if (!m_ioTable.ready) return;
+    m_ioTable.ready = false;
+    m_ioTable.open = m_ioTableCtrl.InvokeBool(iotable::kOpen, {Short(m_hPLC[0]), Text(m_strWorkingConfig),
+                                                               Short(0), com::Variant(), com::Variant()});
+    m_ioTableCtrl.Activate();
+    m_ioTable.ready = true;
+}
+
+void CNetView::OnPlcSetup() {
+    if (!m_plcSetup.ready) return;
+    m_plcSetup.ready = false;
+    m_plcSetup.open = m_plcSetupCtrl.InvokeBool(
+        plcsetup::kOpen, {Short(m_hPLC[0]), Text(m_strWorkingConfig), Short(0), com::Variant()});
+    m_plcSetupCtrl.Activate();
+    m_plcSetup.ready = true;
+}
+
+void CNetView::OnErrorStatus() {
+    if (!m_errorCtrl.IsCreated() && !m_errorCtrl.Create(errorstatus::kClassId, this, IDC_ERROR_STATUS))
+        return;
+    // The view does not learn when its user closes the error display, so
+    // once opened it counts as open from then on.
+    if (m_errorCtrl.InvokeBool(errorstatus::kOpen,
+                               {Short(m_hPLC[0]), Text(m_strWorkingConfig), Short(kErrorStatusFlags)}))
+        m_errorStatus.open = true;
+    m_errorCtrl.InvokeBool(errorstatus::kPlcName, {Text(m_strSelectedName.toStdString())});
+}
+
+void CNetView::OnScanPorts() {
+    if (!m_scannerCtrl.IsCreated() && !m_scannerCtrl.Create(scanner::kClassId, Frame(), IDC_SCANNER)) {
+        AfxMessageBox(tr("Failed To Create PortScanner.ocx"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_scannerCtrl.InvokeBool(scanner::kScan);
+}
+
+bool CNetView::IsLocalPLC() const {
+    return (IsRVSeries(m_nProjectDevice) || IsMXSeries(m_nProjectDevice)) &&
+           IsSerialConnection(m_strProjectNetwork) && m_nNode == 0;
+}
+
+void CNetView::OnDataLinkSetup() {
+    if (!ToolStateOf().online) {
+        CTableTypeChooser chooser(CTableTypeChooser::Kind::DataLink, this);
+        if (chooser.DoModal() != IDOK) return;
+        if (chooser.m_nChoice == 1 || chooser.m_nChoice == 2)
+            NewDataLinkTable(static_cast<int16_t>(chooser.m_nChoice - 1));
+        else if (chooser.m_nChoice == 3)
+            OnDataLinkEditor();
+        return;
+    }
+    if (!m_flags.dataLinkSetup || m_bLocked || m_bBusy) return;
+    std::string network = m_strConnectionNetwork;
+    int unit = kDataLinkUnit;
+    if (IsLocalPLC()) {
+        CRVLocDLK chooser(tr("Data Link Setup (Local)"), m_hPLC[0], this);
+        if (chooser.DoModal() != IDOK) return;
+        network = chooser.m_strType.toStdString();
+        unit = chooser.m_nUnit;
+    }
+    bool opened = false;
+    if (network == "VEXLINK") {
+        opened = OpenOnlineDataLink(true, unit);
+    } else if (network == "VEXNET") {
+        // The VEXTOR NET data-link table has a dialog of its own, which is
+        // not part of QF-Net yet.
+        return;
+    } else if (network == "TESSELLINK" || IsPCDevice(m_nConnectedDevice)) {
+        opened = OpenOnlineDataLink(false, unit);
+    } else if (IsEthernet(network) || network == "DEVICENET") {
+        ShowWarning(2);
+    } else if (!IsSerialConnection(network)) {
+        ShowWarning(1);
+    }
+    // A serial connection's unit operating level dialog is not part of
+    // QF-Net yet; the connection goes back to the view's node all the same.
+    if (!opened) AfterTool();
+}
+
+bool CNetView::OpenOnlineDataLink(bool link, int unit) {
+    CloseDataLinkTable();
+    if (!m_bConnected) return false;
+    std::string config = m_strWorkingConfig;
+    const char* c = config.c_str();
+    if (rly::GetConfigEntryString(c, "NET", "NET") == "VEXWAY" &&
+        rly::GetConfigEntryString(c, "NET", "GATE").empty()) {
+        config = rly::SetConfigEntryString(config, "NET", "GATE", "!!DUMMY!!");
+        config = rly::SetConfigEntryString(config, "DEV", "GDEV", "MX7H");
+    }
+    RLYChangePLCOnline(m_hPLC[2], config.c_str(), nullptr, 0, nullptr);
+    m_dataLink.open = m_dataLinkCtrl.InvokeBool(
+        datalink::kOnline, {Short(m_hProject), Short(m_hPLC[2]), Short(link), Short(unit)});
+    return m_dataLink.open;
+}
+
+void CNetView::OnRoutingSetup() {
+    if (!m_routing.ready) return;
+    m_routing.ready = false;
+    if (!ToolStateOf().online) {
+        CTableTypeChooser chooser(CTableTypeChooser::Kind::RoutingTable, this);
+        if (chooser.DoModal() == IDOK && chooser.m_nChoice >= 1 && chooser.m_nChoice <= 3)
+            NewRoutingTable(kRoutingKinds[chooser.m_nChoice - 1]);
+    } else if (m_flags.routing && !m_bLocked) {
+        CloseRoutingTable();
+        if (m_bConnected) {
+            RLYChangePLCOnline(m_hPLC[1], m_strWorkingConfig.c_str(), nullptr, 0, nullptr);
+            m_routing.open =
+                m_routingCtrl.InvokeBool(routing::kOnline, {Short(m_hPLC[1]), Text(m_strWorkingConfig)});
+        } else if (!m_strStoredConfig.empty()) {
+            m_routing.open = m_routingCtrl.InvokeBool(routing::kOnline, {Short(0), Text(m_strStoredConfig)});
+        } else {
+            const QString untitled = CNetworkApp::MiddlewareFolder("QFNETRT") + "/untitled.rtg";
+            m_routing.open = m_routingCtrl.InvokeBool(routing::kOpenFile, {Text(untitled.toStdString())});
+        }
+    }
+    m_routing.ready = true;
+}
+
+void CNetView::NewRoutingTable(int16_t kind) {
+    CloseRoutingTable();
+    m_routing.open = m_routingCtrl.InvokeBool(routing::kNew, {Short(kind)});
+}
+
+void CNetView::NewDataLinkTable(int16_t kind) {
+    CloseDataLinkTable();
+    m_dataLink.open = m_dataLinkCtrl.InvokeBool(datalink::kNew, {Short(kind)});
+}
+
+void CNetView::CloseRoutingTable() {
+    if (m_routing.open) m_routingCtrl.InvokeBool(routing::kClose);
+    m_routing.open = false;
+}
+
+void CNetView::CloseDataLinkTable() {
+    if (m_dataLink.open) m_dataLinkCtrl.InvokeBool(datalink::kClose);
+    m_dataLink.open = false;
+}
+
+// The editor lies with the middleware's programs; its table folder
+// (QFNETDLK) is the user's writable one and holds no programs.
+void CNetView::OnDataLinkEditor() {
+    const QString folder = CNetworkApp::MiddlewareFolder("PATH");
+    RunProgram(folder.isEmpty() ? QString("dlkedit") : folder + "/dlkedit", *this);
+}
+
+void CNetView::ShowWarning(int warning) {
+    MessageBox(NetString(kWarningStrings[warning - 1]), NetString(IDS_ERROR_TITLE), MB_OK | MB_ICONWARNING);
+}
