@@ -41,6 +41,7 @@ constexpr uint16_t kTestRun = 0;
 constexpr uint16_t kTestClear = 1;
 constexpr uint16_t kIdentifyPlc = 16;
 constexpr std::size_t kResultByte = 2;
+constexpr std::size_t kIdentitySize = 4;  // the device code and the CPU
 constexpr int kBoardDevice = 0;
 constexpr int kGatewayDevice = 40;
 constexpr int kEthernetDefaultNodes = 126;
@@ -71,6 +72,23 @@ QLabel* Field(QWidget* parent, int nID) {
     auto* label = new QLabel(parent);
     CWnd::SetDlgCtrlID(label, nID);
     return label;
+}
+
+// The model text of an identification: the device's and CPU's names, or
+// those of the configuration that follows it.
+std::string ModelOf(const CReplyBlock& reply, int device, int cpuNumber) {
+    std::string model = DeviceTypeName(device);
+    std::string cpu = CpuName(device, cpuNumber);
+    std::string suffix;
+    const auto config = reply.Sub(1);
+    if (config && config->type == kStructConfig) {
+        const std::string text = config->Text();
+        model = rly::GetConfigEntryString(text.c_str(), "DEV", "DEV");
+        cpu = rly::GetConfigEntryString(text.c_str(), "DEV", "CPU");
+        if (const CNetworkApp* app = GetNetworkApp()) suffix = ModelSuffix(app->GetCatalog(), text);
+    }
+    AdjustModelName(model, cpu, suffix);
+    return model;
 }
 
 std::string TempPlcName(int i) {
@@ -580,27 +598,16 @@ void CBrdcastTest::OnIdentifyReply(int node, void* pResults, uint16_t wResult) {
     m_awaited[node] = Awaited::None;
     const auto reply = CReplyBlock::Read(pResults);
     const auto first = reply ? reply->Sub(0) : std::nullopt;
-    const auto code = first && first->type == kStructIdentity ? first->Word(0) : std::nullopt;
-    const auto second = first ? first->Word(2) : std::nullopt;
     std::string model = DeviceTypeName(kNoDevice);
     int image = kImageError;
     bool row = true;
     if (!first) {
     } else if (RLY_CODE(wResult) != 0) {
         SetStatus(tr("Routing error"));
-    } else if (code && second) {
-        std::string cpu = CpuName(*code, *second);
-        model = DeviceTypeName(*code);
-        std::string suffix;
-        const auto config = reply->Sub(1);
-        if (config && config->type == kStructConfig) {
-            const std::string text = config->Text();
-            model = rly::GetConfigEntryString(text.c_str(), "DEV", "DEV");
-            cpu = rly::GetConfigEntryString(text.c_str(), "DEV", "CPU");
-            if (const CNetworkApp* app = GetNetworkApp()) suffix = ModelSuffix(app->GetCatalog(), text);
-        }
-        AdjustModelName(model, cpu, suffix);
-        image = *code == kBoardDevice || *code == kGatewayDevice ? kImageBoard : kImagePlc;
+    } else if (first->type == kStructIdentity && first->data.size() >= kIdentitySize) {
+        const int device = first->Word(0).value_or(kNoDevice);
+        model = ModelOf(*reply, device, first->Word(2).value_or(0));
+        image = device == kBoardDevice || device == kGatewayDevice ? kImageBoard : kImagePlc;
     } else if (first->type != kStructIdentity) {
         SetStatus(tr("Communications Failure"));
         row = false;
