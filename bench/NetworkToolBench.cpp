@@ -8,19 +8,28 @@
 //  - opening a project of 200 PLC definitions and building its tree,
 //    against RLYOpenProject and RLYEnumPLCs alone;
 //  - saving that project under a new name (the copy, and the copy opened
-//    and shown in its place), against the copy's RLYAddPLC calls made bare.
+//    and shown in its place), against the copy's RLYAddPLC calls made bare;
+//  - the broadcast test on a VEXTOR LINK network of 62 nodes with 10
+//    present, against its commands made bare (the connection pointed at
+//    each node with its pause, both passes of the test, the clear, the
+//    identification of each node found);
+//  - the echo test of 255 echoes of 256 bytes, against the echoes made bare.
 // QF-Net runs in this process, offscreen, under the benchmarks' own root
 // folder with the middleware server installed there.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -28,12 +37,15 @@
 #include "app/Resource.h"
 #include "bench/PairedTimes.h"
 #include "bench/RunUntil.h"
+#include "controls/RLYListCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
 #include "middleware/server/Installation.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
+#include "tools/BrdcastTest.h"
+#include "tools/ToolIds.h"
 #include "views/NetView.h"
 
 namespace {
@@ -314,5 +326,195 @@ void BM_QfNetSaveProjectAs(benchmark::State& state) {
     state.counters["x_bare"] = times.ratio();
 }
 BENCHMARK(BM_QfNetSaveProjectAs)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// --- The broadcast and echo tests ----------------------------------------------------
+
+const char* kLinkLine =
+    "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:50;[VPLC]NODES:3-12;[DRVR]PORT:VIRTUAL61;";
+const char* kEchoLine =
+    "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[VPLC]NODES:1-4;[DRVR]PORT:VIRTUAL62;";
+constexpr int kLinkNodes = 62;
+constexpr uint16_t kTest = 156;
+constexpr uint16_t kStructBroadcast = 327;
+constexpr uint16_t kStructEcho = 307;
+constexpr int kEchoes = 255;
+constexpr uint16_t kEchoLength = 256;
+constexpr auto kNodePause = std::chrono::milliseconds(100);
+
+// A project of one PLC of `line`, opened in QF-Net and the PLC connected.
+bool connectTool(QfNet& tool, const std::string& file, const char* line) {
+    const std::string path = homePath(file);
+    std::vector<char> name = nameBuffer(path);
+    uint16_t h = 0;
+    if (RLYOpenProject(0, nullptr, name.data(), kCreateProject, &h) != 0x0500) return false;
+    std::vector<char> plc = nameBuffer("PLC 1000", 64);
+    std::vector<char> config = nameBuffer(line, RLY_CONFIG_BUFFER);
+    char comment[] = "bench";
+    char key[8] = {};
+    const bool added = RLY_CODE(RLYAddPLC(h, plc.data(), config.data(), comment, key)) == 0;
+    RLYCloseProject(h);
+    if (!added || !tool.Open(path)) return false;
+    tool.Select("PLC 1000");
+    tool.Run(ID_PLC_OPEN);
+    return RunUntil([&] { return tool.View().IsIdentified(); });
+}
+
+// The configuration pointed at `node`.
+std::string atNode(const std::string& config, int node, bool fullDuplex) {
+    std::vector<char> buffer = nameBuffer(config, RLY_CONFIG_BUFFER);
+    RLYSetConfigEntry(buffer.data(), "ADDRESS", "DA1", std::to_string(node).c_str());
+    if (fullDuplex) RLYSetConfigEntry(buffer.data(), "NET", "DUPLEX", "FULL");
+    return buffer.data();
+}
+
+struct Answer {
+    bool came = false;
+    bool good = false;
+};
+
+int32_t answerProc(uint16_t, uint16_t, void* block, uint16_t result, intptr_t lParam) {
+    auto& answer = *reinterpret_cast<Answer*>(lParam);
+    answer.came = true;
+    uint16_t type = 0;
+    if (block) std::memcpy(&type, static_cast<const uint8_t*>(block) + 4, 2);
+    answer.good = RLY_CODE(result) == 0 && block && type == kStructBroadcast;
+    return 1;
+}
+
+// One command, its block a sub-block of `type` whose first word is `word`,
+// and its answer taken; false when it did not go out or no answer came.
+bool command(uint16_t hPLC, uint16_t wCommand, uint16_t type, uint16_t length, uint16_t word,
+             Answer& answer) {
+    void* block = nullptr;
+    void* data = nullptr;
+    if (RLYCreateParameterBlock(type, length, &block, &data) != 0) return false;
+    std::memcpy(data, &word, 2);
+    answer = {};
+    const bool sent = RLY_CODE(RLYPLCCommand(hPLC, wCommand, static_cast<RLYPARAMETERBLOCK*>(block), 0,
+                                             answerProc, reinterpret_cast<intptr_t>(&answer))) == 0;
+    RLYDeleteParameterBlock(block);
+    return sent && RunUntil([&] { return answer.came; });
+}
+
+// The broadcast test's calls, bare: the test to every node (each addressed
+// and given its pause), the clear, the test again to the nodes that
+// answered, their identification, and the connection pointed back.
+double bareBroadcast(uint16_t hPLC, const std::string& config) {
+    const auto start = Clock::now();
+    std::vector<int> present;
+    Answer answer;
+    bool ok = true;
+    const auto test = [&](int node) {
+        ok = RLY_CODE(RLYChangePLCOnline(hPLC, atNode(config, node, true).c_str(), nullptr, 0, nullptr)) ==
+                 0 &&
+             ok;
+        std::this_thread::sleep_for(kNodePause);
+        ok = command(hPLC, kTest, kStructBroadcast, 3, 0, answer) && ok;
+        return answer.good;
+    };
+    for (int node = 1; node <= kLinkNodes; ++node)
+        if (test(node)) present.push_back(node);
+    ok = command(hPLC, kTest, kStructBroadcast, 3, 1, answer) && ok;
+    for (int node : present) test(node);
+    for (int node : present) {
+        ok = RLY_CODE(RLYChangePLCOnline(hPLC, atNode(config, node, false).c_str(), nullptr, 0, nullptr)) ==
+                 0 &&
+             ok;
+        ok = command(hPLC, kIdentify, 1, 2, kIdentifyPlc, answer) && ok;
+    }
+    ok = RLY_CODE(RLYChangePLCOnline(hPLC, config.c_str(), nullptr, 0, nullptr)) == 0 && ok;
+    const double elapsed = secondsSince(start);
+    return ok && present.size() == 10 ? elapsed : -1;
+}
+
+void BM_QfNetBroadcastTest(benchmark::State& state) {
+    QfNet tool;
+    if (!tool.ok() || !connectTool(tool, "Broadcast.rly", kLinkLine)) return state.SkipWithError("no QF-Net");
+    kivo::bench::PairedTimes times;
+    for (auto _ : state) {
+        double elapsed = -1;
+        int rows = 0;
+        {
+            framework::ModalScript script;
+            script.runDialog(IDD_BROADCAST_TEST, [&](CDialog& d) {
+                auto& dlg = static_cast<CBrdcastTest&>(d);
+                auto* broadcast = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_BCAST_START));
+                const auto start = Clock::now();
+                broadcast->click();
+                if (kivo::bench::RunUntil([&] { return broadcast->isEnabled(); }, std::chrono::seconds(60)))
+                    elapsed = secondsSince(start);
+                rows = dlg.GetList()->topLevelItemCount();
+                dlg.OnOK();
+            });
+            tool.Run(ID_TOOL_BROADCAST_TEST);
+        }
+        if (elapsed < 0 || rows != 10) return state.SkipWithError("QF-Net did not find the ten nodes");
+        if (!RunUntil([&] { return tool.View().IsIdentified(); }))
+            return state.SkipWithError("no connection");
+        const double bare = bareBroadcast(tool.View().GetPLCHandle(), tool.View().GetWorkingConfig());
+        if (bare < 0) return state.SkipWithError("the bare calls failed");
+        state.SetIterationTime(elapsed);
+        times.add(elapsed, bare);
+    }
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetBroadcastTest)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The echoes, bare: each sent when the last one's answer came.
+double bareEchoes(uint16_t hPLC) {
+    Answer answer;
+    const auto start = Clock::now();
+    bool ok = true;
+    for (int i = 0; i < kEchoes && ok; ++i) ok = command(hPLC, kTest, kStructEcho, 4, kEchoLength, answer);
+    const double elapsed = secondsSince(start);
+    return ok ? elapsed : -1;
+}
+
+void BM_QfNetEchoTest(benchmark::State& state) {
+    QfNet tool;
+    if (!tool.ok() || !connectTool(tool, "Echo.rly", kEchoLine)) return state.SkipWithError("no QF-Net");
+    kivo::bench::PairedTimes times;
+    for (auto _ : state) {
+        double elapsed = -1;
+        QString run;
+        {
+            framework::ModalScript script;
+            script.runDialog(IDD_ECHO_TEST, [&](CDialog& dlg) {
+                const auto set = [&](int nID, const QString& text) {
+                    qobject_cast<QLineEdit*>(dlg.GetDlgItem(nID))->setText(text);
+                };
+                const auto button = [&](int nID) { return qobject_cast<QPushButton*>(dlg.GetDlgItem(nID)); };
+                set(IDC_ECHO_NODE, "1");
+                button(IDC_ECHO_CONNECT)->click();
+                if (!RunUntil([&] { return button(IDC_TOOL_START)->isEnabled(); }))
+                    return dlg.EndDialog(IDOK);
+                set(IDC_ECHO_LENGTH, QString::number(kEchoLength));
+                set(IDC_ECHO_REPEAT, QString::number(kEchoes));
+                const auto start = Clock::now();
+                button(IDC_TOOL_START)->click();
+                if (RunUntil([&] { return button(IDC_TOOL_START)->isEnabled(); }))
+                    elapsed = secondsSince(start);
+                run = qobject_cast<QLabel*>(dlg.GetDlgItem(IDC_ECHO_GOOD))->text();
+                button(IDOK)->click();
+            });
+            tool.Run(ID_TOOL_ECHO_TEST);
+        }
+        if (elapsed < 0 || run != QString::number(kEchoes))
+            return state.SkipWithError("QF-Net's echoes failed");
+        if (!RunUntil([&] { return tool.View().IsIdentified(); }))
+            return state.SkipWithError("no connection");
+        const uint16_t hPLC = tool.View().GetPLCHandle();
+        const std::string node = atNode(tool.View().GetWorkingConfig(), 1, false);
+        if (RLY_CODE(RLYChangePLCOnline(hPLC, node.c_str(), nullptr, 0, nullptr)) != 0)
+            return state.SkipWithError("the bare connection failed");
+        const double bare = bareEchoes(hPLC);
+        RLYChangePLCOnline(hPLC, tool.View().GetWorkingConfig().c_str(), nullptr, 0, nullptr);
+        if (bare < 0) return state.SkipWithError("the bare calls failed");
+        state.SetIterationTime(elapsed);
+        times.add(elapsed, bare);
+    }
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetEchoTest)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

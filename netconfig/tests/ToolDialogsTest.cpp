@@ -24,6 +24,8 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
+#include "tools/BrdcastTest.h"
+#include "tools/BroadcastTempFile.h"
 #include "tools/DEVComment.h"
 #include "tools/DipSwitchDlg.h"
 #include "tools/EchoTest.h"
@@ -225,6 +227,149 @@ private slots:
         });
         QVERIFY(Run(ID_TOOL_PING_TEST));
         QVERIFY(script.unexpected().empty());
+    }
+
+    // One node of each kind: a PLC, a gateway (device code 40) and a node
+    // that answers the test but never its identification.
+    void broadcastListsEachNodeThatAnswers() {
+        ConnectTo("Broadcast.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:20;[VPLC]NODES:1-3;DEV2:Gatewise;MUTE:3;"
+                  "[DRVR]PORT:VIRTUAL51;");
+        framework::ModalScript script;
+        script.runDialog(IDD_BROADCAST_TEST, [&](CDialog& d) {
+            auto& dlg = static_cast<CBrdcastTest&>(d);
+            QCOMPARE(dlg.GetNodeCount(), 62);
+            QVERIFY(!Enabled(dlg, IDC_BCAST_RANGE_126));
+            Click(dlg, IDC_BCAST_START);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_BCAST_START); }));
+            QCOMPARE(dlg.GetStatus(), QString("Ready"));
+            QCOMPARE(int(dlg.GetFirstPassGroups().size()), 62);
+            const struct {
+                const char* type;
+                const char* node;
+                const char* model;
+                int image;
+            } rows[] = {{"PLC", "1", "MX7H-H", CBrdcastTest::kImagePlc},
+                        {"PKC", "2", "Gatewise", CBrdcastTest::kImageBoard},
+                        {"PLC", "3", "", CBrdcastTest::kImageError}};
+            CRLYListCtrl* list = dlg.GetList();
+            QCOMPARE(list->topLevelItemCount(), 3);
+            for (int i = 0; i < 3; ++i) {
+                const QTreeWidgetItem* item = list->topLevelItem(i);
+                QCOMPARE(item->text(0), QString(rows[i].type));
+                QCOMPARE(item->text(1), QString(rows[i].node));
+                QCOMPARE(item->text(2), QString(rows[i].model));
+                QCOMPARE(item->text(3), QString("0"));
+                QCOMPARE(item->data(0, Qt::UserRole).toInt(), rows[i].image);
+            }
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_BROADCAST_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));  // back at the view's node
+        QCOMPARE(view->GetConnectedDevice(), 46);
+    }
+
+    // The middleware would answer each absent node only after the
+    // connection's long time-out: each wait ends at its own bound on the
+    // framework's clock, and the clear's too, and nothing is found.
+    void broadcastWhereNoReplyComesEndsEachWaitAtItsBound() {
+        ConnectTo("Silent.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:TESSELLINK;TMO:400;[VPLC]NODES:63;"
+                  "[DRVR]PORT:VIRTUAL52;");
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, [] { framework::Clock::advance(std::chrono::milliseconds(2401)); });
+        framework::ModalScript script;
+        script.runDialog(IDD_BROADCAST_TEST, [&](CDialog& d) {
+            auto& dlg = static_cast<CBrdcastTest&>(d);
+            ticks.start(2);
+            Click(dlg, IDC_BCAST_START);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_BCAST_START); }));
+            ticks.stop();
+            QCOMPARE(dlg.GetStatus(), QString("Ready"));
+            QCOMPARE(int(dlg.GetFirstPassGroups().size()), 62);
+            QCOMPARE(dlg.GetList()->topLevelItemCount(), 0);
+            Click(dlg, IDCANCEL);
+        });
+        QVERIFY(Run(ID_TOOL_BROADCAST_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QTest::qWait(500);  // the late answers come, and go nowhere
+    }
+
+    // Ethernet, "0 to 126": ten nodes at a time over the temporary project's
+    // connections. Its file has a name of its own in the user's private
+    // folder, and goes at Close; one that a gone QF-Net left goes too.
+    void broadcastOnEthernetProbesTenNodesAtATimeFromAPrivateFile() {
+        ConnectTo("EthBroadcast.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:ETHERNET;TMO:100;[ADDRESS]IPADDR:127.0.250.1;"
+                  "[VPLC]NODES:1-2,125;[DRVR]PORT:VIRTUAL53;");
+        const std::filesystem::path folder = CBroadcastTempFile::PrivateFolder();
+        QVERIFY(!folder.empty());
+        QCOMPARE(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                 std::filesystem::perms::owner_all);
+        platform::process::Command exits;
+        exits.program = "/bin/true";
+        std::error_code ec;
+        const pid_t gone = platform::process::start(exits, ec);
+        QVERIFY(gone > 0 && platform::process::waitForExit(gone, std::chrono::seconds(10)));
+        const auto stale = folder / ("EthernetBroadcast-" + std::to_string(gone) + "-abcdef.tmp");
+        const auto live = folder / "EthernetBroadcast-1-abcdef.tmp";  // its process runs
+        std::ofstream(stale).put('x');
+        std::ofstream(live).put('x');
+
+        std::filesystem::path made;
+        {
+            framework::ModalScript script;
+            script.runDialog(IDD_BROADCAST_TEST, [&](CDialog& d) {
+                auto& dlg = static_cast<CBrdcastTest&>(d);
+                made = dlg.GetTempProjectPath();
+                QCOMPARE(made.parent_path(), folder);
+                QVERIFY(made.filename().string().starts_with("EthernetBroadcast-" + std::to_string(getpid()) +
+                                                             "-"));
+                QCOMPARE(made.extension().string(), std::string(".tmp"));
+                QVERIFY(std::filesystem::file_size(made) > 0);  // the middleware's project
+                QVERIFY(!std::filesystem::exists(stale));
+                QVERIFY(std::filesystem::exists(live));
+                QVERIFY(Enabled(dlg, IDC_BCAST_RANGE_126));
+                QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_BCAST_START); }));  // the node table came
+                Click(dlg, IDC_BCAST_START);
+                QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_BCAST_START); }));
+                QCOMPARE(dlg.GetNodeCount(), 126);
+                const auto& groups = dlg.GetFirstPassGroups();
+                QCOMPARE(int(groups.size()), 13);
+                for (int i = 0; i < 13; ++i) {
+                    QCOMPARE(int(groups[i].size()), i < 12 ? 10 : 6);
+                    QCOMPARE(groups[i].front(), 10 * i + 1);
+                }
+                QCOMPARE(dlg.GetList()->topLevelItemCount(), 3);
+                QCOMPARE(dlg.GetList()->topLevelItem(2)->text(1), QString("125"));
+                Click(dlg, IDOK);
+            });
+            QVERIFY(Run(ID_TOOL_BROADCAST_TEST));
+            QVERIFY(script.unexpected().empty());
+        }
+        QVERIFY(!made.empty() && !std::filesystem::exists(made));
+        std::filesystem::remove(live);
+
+        // No private folder: no temporary project, and the Ethernet pass says so.
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder).put('x');
+        CBrdcastTest dlg(view->GetWorkingConfig(), "ETHERNET", view->GetProjectHandle(), view->GetPLCHandle(),
+                         view);
+        QVERIFY(dlg.Prepare());
+        framework::ModalScript refused;
+        refused.runDialog(IDD_BROADCAST_TEST, [&](CDialog&) {
+            QVERIFY(dlg.GetTempProjectPath().empty());
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_BCAST_START); }));
+            Click(dlg, IDC_BCAST_START);
+            QVERIFY(dlg.GetStatus().contains("not run"));
+            QVERIFY(dlg.GetFirstPassGroups().empty());
+            Click(dlg, IDOK);
+        });
+        dlg.DoModal();
+        QVERIFY(refused.unexpected().empty());
+        std::filesystem::remove(folder);
     }
 
     void unitStatusShowsTheUnitAndItsErrorLogClearsAndSaves() {

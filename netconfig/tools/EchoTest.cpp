@@ -107,6 +107,9 @@ CEchoTest::CEchoTest(CNetView* pView, QWidget* pParent)
     connect(m_pStart, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(m_pStop, &QPushButton::clicked, this, [this] { OnStop(); });
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    for (int nID : {IDC_ECHO_SHOWN_NODE, IDC_ECHO_SHOWN_NETWORK, IDC_ECHO_SHOWN_MODEL, IDC_ECHO_SHOWN_NAME,
+                    IDC_ECHO_RUN, IDC_ECHO_GOOD, IDC_ECHO_FAILED, IDC_TOOL_STATUS})
+        m_fields[nID] = qobject_cast<QLabel*>(GetDlgItem(nID));
     connect(node, &QLineEdit::textEdited, this, [this] { OnTargetEdited(true); });
     connect(network, &QLineEdit::textEdited, this, [this] { OnTargetEdited(false); });
 }
@@ -153,10 +156,10 @@ void CEchoTest::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CEchoTest::ShowValues() {
-    UpdateData(false);
+    // Called for every echo: the labels are kept, not looked for, and the
+    // edits, which a run does not change, are left alone.
     const auto set = [this](int nID, const std::string& text) {
-        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(nID)))
-            label->setText(QString::fromStdString(text));
+        if (QLabel* label = m_fields[nID]) label->setText(QString::fromStdString(text));
     };
     set(IDC_ECHO_SHOWN_NODE, std::to_string(m_nShownNode));
     set(IDC_ECHO_SHOWN_NETWORK, std::to_string(m_nShownNetwork));

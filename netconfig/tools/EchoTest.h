@@ -11,6 +11,7 @@
 // arrive through the message loop.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "framework/dialogs/Dialog.h"
@@ -76,6 +77,7 @@ private:
     bool m_bRunning = false;
     bool m_bIdentified = false;
     bool m_bClosing = false;
+    std::map<int, QLabel*> m_fields;  // the shown values by control id
     QPushButton* m_pConnect = nullptr;
     QPushButton* m_pStart = nullptr;
     QPushButton* m_pStop = nullptr;

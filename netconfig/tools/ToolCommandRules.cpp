@@ -19,6 +19,10 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
             return s.online && s.link;
         case ID_TOOL_ECHO_TEST:
             return s.online && s.plcNetwork && !s.locked && s.network != "VEXNET";
+        case ID_TOOL_BROADCAST_TEST:
+            return s.online && s.plcNetwork && !s.locked &&
+                   (s.network == "VEXLINK" || s.network == "TESSELLINK" ||
+                    (IsEthernet(s.network) && s.configNetwork != "ETNTCPFINS"));
         case ID_TOOL_PING_TEST:
             return s.online && s.plcNetwork && !s.locked && IsEthernet(s.network) && !IsK20HAlpha(s.device);
         case ID_TOOL_GATEWAY_MANAGER:

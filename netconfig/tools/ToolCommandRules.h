@@ -15,9 +15,10 @@ struct ToolState {
     bool connected = false;
     bool online = false;  // identified, and the frame follows the PLC's mode
     bool locked = false;
-    int device = 255;     // the connected device code
-    std::string network;  // the connection network ([NET]NET)
-    bool link = false;    // the command flags the view computed
+    int device = 255;           // the connected device code
+    std::string network;        // the connection network
+    std::string configNetwork;  // [NET]NET of the working configuration
+    bool link = false;          // the command flags the view computed
     bool plcNetwork = false;
     bool unitStatus = false;
     bool gatewayInstalled = false;  // the gateway service's folder is known

@@ -88,6 +88,19 @@ constexpr int IDC_ECHO_STOP = 1230;
 constexpr int IDC_PING_ADDRESS = 1631;
 constexpr int IDC_PING_WAIT = 1460;
 
+// Broadcast test.
+constexpr UINT IDD_BROADCAST_TEST = 853;
+constexpr int IDC_BCAST_LIST = 1625;
+constexpr int IDC_BCAST_PROGRESS = 1563;
+constexpr int IDC_BCAST_START = 1431;
+constexpr int IDC_BCAST_NODE = 1222;
+constexpr int IDC_BCAST_NETWORK = 1474;
+constexpr int IDC_BCAST_MODEL = 1470;
+constexpr int IDC_BCAST_STATUS = 1472;
+constexpr int IDC_BCAST_NAME = 1475;
+constexpr int IDC_BCAST_RANGE_126 = 1636;
+constexpr int IDC_BCAST_RANGE_254 = 1637;
+
 // Unit status.
 constexpr UINT IDD_UNIT_STATUS = 842;
 constexpr int IDC_UNIT_NODE = 1134;

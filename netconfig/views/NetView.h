@@ -121,6 +121,7 @@ private:
     bool ReadDisconnectionUnit(int unit);
     int32_t OnDisconnectionReply(void* pResults, uint16_t wResult);
     void OnEchoTest();
+    void OnBroadcastTest();
     void OnPingTest();
     void OnGatewayManager();
 

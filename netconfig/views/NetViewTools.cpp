@@ -16,6 +16,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
 #include "tools/EchoTest.h"
 #include "tools/NetDisconnectInfo.h"
@@ -52,6 +53,7 @@ void CNetView::MapToolCommands() {
     map(ID_TOOL_UNIT_STATUS, &CNetView::OnUnitStatus);
     map(ID_TOOL_DISCONNECTION_READ, &CNetView::OnDisconnectionRead);
     map(ID_TOOL_ECHO_TEST, &CNetView::OnEchoTest);
+    map(ID_TOOL_BROADCAST_TEST, &CNetView::OnBroadcastTest);
     map(ID_TOOL_PING_TEST, &CNetView::OnPingTest);
     map(ID_TOOL_GATEWAY_MANAGER, &CNetView::OnGatewayManager);
     map(ID_TOOL_IO_TABLE, &CNetView::OnIoTableSetup);
@@ -80,6 +82,7 @@ ToolState CNetView::ToolStateOf() const {
     state.locked = m_bLocked;
     state.device = m_nConnectedDevice;
     state.network = m_strConnectionNetwork;
+    state.configNetwork = rly::GetConfigEntryString(m_strWorkingConfig.c_str(), "NET", "NET");
     state.link = m_flags.link;
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
@@ -146,6 +149,21 @@ void CNetView::OnEchoTest() {
         AfterTool();
     }
     StartWatch();
+}
+
+void CNetView::OnBroadcastTest() {
+    StopWatch();
+    CBrdcastTest dlg(m_strWorkingConfig, m_strConnectionNetwork, m_hProject, m_hPLC[0], this, this);
+    if (dlg.Prepare()) {
+        dlg.DoModal();
+        CloseTools();
+    }
+    if (ConnectToNode()) {
+        Identify();
+        StartWatch();
+    } else {
+        LoseConnection();
+    }
 }
 
 void CNetView::OnPingTest() {

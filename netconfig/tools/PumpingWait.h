@@ -1,0 +1,28 @@
+#pragma once
+
+// A wait for an event that goes on handling the thread's messages (the
+// middleware's replies come through them), and that ends after a bound on
+// the framework's clock, so that a reply that never comes cannot hang the
+// window that waits.
+//
+// GUI thread only. One wait at a time per object.
+
+#include "framework/clock/Clock.h"
+
+class QEventLoop;
+
+namespace platform::ipc {
+class Event;
+}
+
+class CPumpingWait {
+public:
+    // Claims `event` (an auto-reset event is reset by it); false when the
+    // bound passed or Abort() came first.
+    bool Wait(platform::ipc::Event& event, framework::Clock::Ms bound);
+    // Ends the wait in progress as not set; nothing when none runs.
+    void Abort();
+
+private:
+    QEventLoop* m_pLoop = nullptr;
+};
