@@ -1,0 +1,81 @@
+#include "frame/WaitSet.h"
+
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The calling thread's free sets; they go with the thread.
+std::vector<std::unique_ptr<CWaitSet>>& FreeSets() {
+    thread_local std::vector<std::unique_ptr<CWaitSet>> sets;
+    return sets;
+}
+
+}  // namespace
+
+CWaitSet::Lease::Lease() {
+    auto& sets = FreeSets();
+    if (sets.empty()) {
+        m_pSet = std::make_unique<CWaitSet>();
+    } else {
+        m_pSet = std::move(sets.back());
+        sets.pop_back();
+    }
+}
+
+CWaitSet::Lease::~Lease() {
+    // A wait that ended otherwise (its limit, a quit) may see its reply set
+    // the event still: the next wait must not take that for its own.
+    if (!m_pSet->m_bTaken) m_pSet->m_event.reset();
+    m_pSet->m_bTaken = true;
+    if (m_pSet->IsValid()) FreeSets().push_back(std::move(m_pSet));
+}
+
+void CWaitSet::ReleaseFree() {
+    FreeSets().clear();
+}
+
+CWaitSet::CWaitSet() {
+    m_event.create(platform::ipc::Event::Reset::Auto, false);
+    m_nTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    m_nEither = ::epoll_create1(EPOLL_CLOEXEC);
+    if (!m_event.isOpen() || m_nTimer < 0 || m_nEither < 0 || !Add(m_event.pollFd()) || !Add(m_nTimer)) {
+        if (m_nEither >= 0) ::close(m_nEither);
+        m_nEither = -1;
+    }
+}
+
+CWaitSet::~CWaitSet() {
+    if (m_nTimer >= 0) ::close(m_nTimer);
+    if (m_nEither >= 0) ::close(m_nEither);
+}
+
+bool CWaitSet::IsValid() const {
+    return m_nEither >= 0;
+}
+
+bool CWaitSet::Start(std::chrono::milliseconds limit) {
+    m_bTaken = false;
+    itimerspec due{};
+    const auto ms = std::max<int64_t>(limit.count(), 1);
+    due.it_value.tv_sec = ms / 1000;
+    due.it_value.tv_nsec = (ms % 1000) * 1000000;
+    return IsValid() && ::timerfd_settime(m_nTimer, 0, &due, nullptr) == 0;
+}
+
+bool CWaitSet::Passed() const {
+    uint64_t expirations = 0;
+    return ::read(m_nTimer, &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations);
+}
+
+bool CWaitSet::Add(int fd) const {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = fd;
+    return ::epoll_ctl(m_nEither, EPOLL_CTL_ADD, fd, &e) == 0;
+}
