@@ -23,6 +23,10 @@ CCoreThread::WaitEnd CCoreThread::WaitForEvent(CWaitSet& set, std::chrono::milli
         rly::TraceError("%s : %s\n", "MsgWaitForMultipleObjects", "the wait cannot be limited");
         return WaitEnd::Quit;
     }
+    // The reply often came with the command's acknowledgement and waits in
+    // the queue already: handled now, it spares the wait a sleep. (An event
+    // set already wins over a quit, as it does in the wait.)
+    if (!set.Event().isSet() && !queue.pumpPending()) return WaitEnd::Quit;
     for (bool woken = false;; woken = true) {
         // A readable descriptor may have nothing to claim; the claim decides.
         const WaitResult claimed = set.Event().tryWait();

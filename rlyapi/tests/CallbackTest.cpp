@@ -242,6 +242,15 @@ TEST(WaitForEvent, ReturnsAtOnceWhenSetOnQuitOrAtItsLimit) {
     queue.postQuit(0);
     EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Quit);
     EXPECT_FALSE(queue.peek(false)) << "the quit message is taken";
+    waits->Event().set();
+    queue.postQuit(0);
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Set)
+        << "a set event wins over a quit";
+    const auto quit = queue.peek(true);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->id, platform::queue::kQuit);
+    queue.post({0, 0, 0, [&] { waits->Event().set(); }});  // a reply queued already
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Set);
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(50)), End::TimedOut);
