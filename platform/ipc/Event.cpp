@@ -166,10 +166,6 @@ WaitResult Event::tryWait() {
     return claimed ? WaitResult::Signalled : WaitResult::Timeout;
 }
 
-bool Event::isSet() const {
-    return state_ && state_->flag->set.load() != 0;
-}
-
 WaitResult Event::wait(std::optional<std::chrono::milliseconds> timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds(0));

@@ -47,8 +47,6 @@ public:
     // waits for ever.
     WaitResult wait(std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     WaitResult tryWait();
-    // A look at the state that claims nothing and costs no system call.
-    bool isSet() const;
 
     int pollFd() const;  // -1 when not open
 

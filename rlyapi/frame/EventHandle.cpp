@@ -16,30 +16,24 @@ CEventHandle::CEventHandle(bool bInitialState, bool bManualReset, const char* lp
 }
 
 CCoreThread::WaitEnd CCoreThread::WaitForEvent(CWaitSet& set, std::chrono::milliseconds limit) {
-    using platform::ipc::WaitResult;
     rly::TraceSystem("CCoreThread::WaitForEvent\n");
     platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
-    if (!set.Start(limit)) {
+    // The reply often came with the command's acknowledgement and waits in
+    // the queue already: handled now, it ends the wait before it sleeps. A
+    // signal that came already wins over a quit, as it does in the wait.
+    if (set.TakeSignal()) return WaitEnd::Set;
+    if (!queue.pumpPending()) return WaitEnd::Quit;
+    if (set.TakeSignal()) return WaitEnd::Set;
+    if (!set.Arm(limit)) {
         rly::TraceError("%s : %s\n", "MsgWaitForMultipleObjects", "the wait cannot be limited");
         return WaitEnd::Quit;
     }
-    // The reply often came with the command's acknowledgement and waits in
-    // the queue already: handled now, it spares the wait a sleep. (An event
-    // set already wins over a quit, as it does in the wait.)
-    if (!set.Event().isSet() && !queue.pumpPending()) return WaitEnd::Quit;
     for (bool woken = false;; woken = true) {
-        // A readable descriptor may have nothing to claim; the claim decides.
-        const WaitResult claimed = set.Event().tryWait();
-        if (claimed == WaitResult::Signalled || claimed == WaitResult::Abandoned) {
-            set.Taken();
-            return WaitEnd::Set;
-        }
-        // The limit can only have passed once the wait has slept.
+        // The wake-up is taken before the signal is looked for: a signal
+        // that comes after the look wakes the wait again.
+        set.Settle();
+        if (set.TakeSignal()) return WaitEnd::Set;
         if (woken && set.Passed()) return WaitEnd::TimedOut;
-        if (claimed == WaitResult::Failed || !queue.waitPumping(set.Fd())) {
-            if (claimed == WaitResult::Failed)
-                rly::TraceError("%s : %s\n", "MsgWaitForMultipleObjects", "the wait failed");
-            return WaitEnd::Quit;
-        }
+        if (!queue.waitPumping(set.Fd())) return WaitEnd::Quit;
     }
 }

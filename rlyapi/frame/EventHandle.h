@@ -32,8 +32,8 @@ public:
         TimedOut,  // the limit passed first
     };
 
-    // Waits until the set's event is set while the calling thread keeps
-    // handling its messages (the library's replies and events among them),
-    // for at most `limit`.
+    // Waits for the set's signal while the calling thread keeps handling its
+    // messages (the library's replies and events among them), for at most
+    // `limit`.
     static WaitEnd WaitForEvent(CWaitSet& set, std::chrono::milliseconds limit);
 };

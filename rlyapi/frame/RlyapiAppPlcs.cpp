@@ -73,7 +73,7 @@ uint16_t word(const uint8_t* p) {
 
 // The reply record of the waiting command, written by its reply procedure.
 struct CommandReply {
-    platform::ipc::Event* event;
+    CWaitSet* waits;
     uint32_t hPLC;
     uint32_t command;
     uint32_t result;
@@ -93,7 +93,7 @@ int32_t CommandReplyProc(uint16_t hPLC, uint16_t wCommand, void* lpResults, uint
             reply->block = static_cast<RLYPARAMETERBLOCK*>(copy);
         }
     }
-    reply->event->set();
+    reply->waits->Signal();
     return 1;
 }
 
@@ -256,7 +256,7 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     std::span<const uint8_t> block;
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     const CWaitSet::Lease waits;
-    CommandReply reply{&waits->Event(), 0, 0, 0, nullptr};
+    CommandReply reply{&*waits, 0, 0, 0, nullptr};
     RLYCALLBACKINFO* info = instance->NewRequest(
         RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&CommandReplyProc),
                         reinterpret_cast<intptr_t>(&reply), nullptr, hPLC, wCommand, nullptr, 0});

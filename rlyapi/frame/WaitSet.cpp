@@ -29,10 +29,7 @@ CWaitSet::Lease::Lease() {
 }
 
 CWaitSet::Lease::~Lease() {
-    // A wait that ended otherwise (its limit, a quit) may see its reply set
-    // the event still: the next wait must not take that for its own.
-    if (!m_pSet->m_bTaken) m_pSet->m_event.reset();
-    m_pSet->m_bTaken = true;
+    m_pSet->Clear();
     if (m_pSet->IsValid()) FreeSets().push_back(std::move(m_pSet));
 }
 
@@ -59,8 +56,21 @@ bool CWaitSet::IsValid() const {
     return m_nEither >= 0;
 }
 
-bool CWaitSet::Start(std::chrono::milliseconds limit) {
-    m_bTaken = false;
+// The signal is stored before the sleeper is looked for, and the wait marks
+// itself armed before it looks for a signal: one of the two sees the other,
+// so a signal is never missed and never costs a system call before the wait
+// sleeps.
+void CWaitSet::Signal() {
+    m_bSignalled.store(true);
+    if (m_bArmed.load()) m_event.set();
+}
+
+bool CWaitSet::TakeSignal() {
+    return m_bSignalled.exchange(false);
+}
+
+bool CWaitSet::Arm(std::chrono::milliseconds limit) {
+    m_bArmed.store(true);
     itimerspec due{};
     const auto ms = std::max<int64_t>(limit.count(), 1);
     due.it_value.tv_sec = ms / 1000;
@@ -68,9 +78,20 @@ bool CWaitSet::Start(std::chrono::milliseconds limit) {
     return IsValid() && ::timerfd_settime(m_nTimer, 0, &due, nullptr) == 0;
 }
 
+void CWaitSet::Settle() {
+    m_event.tryWait();
+}
+
 bool CWaitSet::Passed() const {
     uint64_t expirations = 0;
     return ::read(m_nTimer, &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations);
+}
+
+void CWaitSet::Clear() {
+    // A wait that slept may have a wake-up left; one that ended otherwise (its
+    // limit, a quit) a signal that came too late for it.
+    if (m_bArmed.exchange(false)) m_event.reset();
+    m_bSignalled.store(false);
 }
 
 bool CWaitSet::Add(int fd) const {

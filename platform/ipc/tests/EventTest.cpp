@@ -78,7 +78,6 @@ TEST(Event, PollFdIsReadableWhileTheEventMayBeSet) {
         Event event;
         ASSERT_FALSE(c.name ? event.create(c.name, c.reset, false) : event.create(c.reset, false));
         EXPECT_FALSE(readable(event));
-        EXPECT_FALSE(event.isSet());
         EXPECT_EQ(event.tryWait(), WaitResult::Timeout);
 
         // A thread blocked in poll() wakes when another sets the event.
@@ -88,13 +87,10 @@ TEST(Event, PollFdIsReadableWhileTheEventMayBeSet) {
         });
         event.set();
         poller.join();
-        EXPECT_TRUE(event.isSet());
-        EXPECT_TRUE(event.isSet()) << "a look claims nothing";
 
         EXPECT_EQ(event.tryWait(), WaitResult::Signalled);
         const bool manual = c.reset == Event::Reset::Manual;
         EXPECT_EQ(readable(event), manual);
-        EXPECT_EQ(event.isSet(), manual);
         EXPECT_EQ(event.tryWait(), manual ? WaitResult::Signalled : WaitResult::Timeout);
         event.reset();
         EXPECT_FALSE(readable(event));
