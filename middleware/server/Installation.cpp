@@ -1,5 +1,6 @@
 #include "middleware/server/Installation.h"
 
+#include "middleware/controls/ControlIds.h"
 #include "middleware/devices/DeviceCatalog.h"
 #include "platform/com/Registration.h"
 #include "platform/places/Places.h"
@@ -31,6 +32,17 @@ constexpr ServedClass kClasses[] = {
     {CLSID_RLYItemFactory, "QF-Server device configurations"},
     {CLSID_RLYCategoryManager, "QF-Server category manager"},
     {CLSID_RLYStatistics, "QF-Server statistics"},
+};
+
+// The controls the network tool hosts, served in its process by the
+// controls' library beside the programs.
+constexpr ServedClass kControls[] = {
+    {controls::CLSID_IOTable, "QF-Server I/O table control"},
+    {controls::CLSID_PLCSetup, "QF-Server PLC setup control"},
+    {controls::CLSID_PLCErrorStatus, "QF-Server PLC error status control"},
+    {controls::CLSID_RoutingTable, "QF-Server routing table control"},
+    {controls::CLSID_DataLink, "QF-Server data link control"},
+    {controls::CLSID_PortScanner, "QF-Server serial port scanner control"},
 };
 
 fs::path folder(const fs::path& path) {
@@ -65,6 +77,14 @@ bool install(const fs::path& program) {
         r.instancing = com::Instancing::Shared;
         ok = com::registerClass(r) == com::S_OK && ok;
     }
+    for (const ServedClass& c : kControls) {
+        com::ClassRegistration r;
+        r.classId = c.id;
+        r.name = c.name;
+        r.server = program.parent_path() / controls::kControlsLibrary;
+        r.kind = com::ServerKind::InProcess;
+        ok = com::registerClass(r) == com::S_OK && ok;
+    }
     const fs::path home = middlewareHome();
     ok = setString(kSystemKey, "PATH", program.parent_path().string()) && ok;
     ok = setString(kSystemKey, "HELPFILE", (platform::places::installDir() / "help").string()) && ok;
@@ -92,6 +112,7 @@ bool install(const fs::path& program) {
 bool uninstall() {
     bool ok = true;
     for (const ServedClass& c : kClasses) ok = com::unregisterClass(c.id, "") == com::S_OK && ok;
+    for (const ServedClass& c : kControls) ok = com::unregisterClass(c.id, "") == com::S_OK && ok;
     const auto removed = [](registry::Status s) {
         return s == registry::Status::Ok || s == registry::Status::NotFound;
     };

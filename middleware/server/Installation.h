@@ -1,8 +1,9 @@
 #pragma once
 
 // The middleware's installation: its classes registered as a local server
-// (one process per user, shared by every client) and the registry values
-// its clients read, under HKLM "SOFTWARE\Vantrel\RLY20\SYSTEM":
+// (one process per user, shared by every client), the controls its clients
+// host registered as an in-process server (the controls' library beside the
+// server program) and the registry values its clients read, under HKLM "SOFTWARE\Vantrel\RLY20\SYSTEM":
 //
 //   PATH         the folder of the middleware's programs (the suite's)
 //   HELPFILE     its help folder

@@ -1,9 +1,11 @@
-// The middleware's installation: its classes as a shared local server and
-// every registry value its clients read, and their removal; the categories
-// it registers as its category manager walks them.
+// The middleware's installation: its classes as a shared local server, its
+// controls as an in-process server beside it and every registry value its
+// clients read, and their removal; the categories it registers as its
+// category manager walks them.
 
 #include <gtest/gtest.h>
 
+#include "middleware/controls/ControlIds.h"
 #include "middleware/server/CategoryManager.h"
 #include "middleware/server/Installation.h"
 #include "middleware/server/Results.h"
@@ -26,6 +28,8 @@ TEST(Installation, RegistersTheServerAndTheValuesItsClientsRead) {
         EXPECT_EQ(com::registeredServer(id, com::ServerKind::LocalServer), program);
         EXPECT_EQ(com::registeredInstancing(id), com::Instancing::Shared);
     }
+    EXPECT_EQ(com::registeredServer(middleware::controls::CLSID_DataLink, com::ServerKind::InProcess),
+              program.parent_path() / middleware::controls::kControlsLibrary);
     const char* system = "SOFTWARE\\Vantrel\\RLY20\\SYSTEM";
     auto value = [&](const char* name) {
         return platform::registry::getString(Hive::LocalMachine, system, name);
@@ -51,6 +55,7 @@ TEST(Installation, RegistersTheServerAndTheValuesItsClientsRead) {
 
     ASSERT_TRUE(middleware::uninstall());
     EXPECT_FALSE(com::registeredServer(middleware::CLSID_RLYDbms, com::ServerKind::LocalServer));
+    EXPECT_FALSE(com::registeredServer(middleware::controls::CLSID_DataLink, com::ServerKind::InProcess));
     EXPECT_FALSE(value("PATH"));
     EXPECT_FALSE(platform::registry::getString(Hive::LocalMachine, gateway, "InstalledPath"));
 }

@@ -1,0 +1,83 @@
+#include "middleware/controls/DataLinkCtrl.h"
+
+#include "framework/resource/Translation.h"
+#include "middleware/controls/PlcLookup.h"
+#include "middleware/controls/StandInEditor.h"
+
+namespace middleware::controls {
+namespace {
+
+constexpr CStandInControl::Method kMethods[] = {{2, ""},     {3, "hs"}, {4, ""}, {5, "h"},
+                                                {6, "hhhh"}, {7, "hs"}, {8, ""}};
+
+// A link flag or kind: VEXTOR Link when set, Tessel Link otherwise.
+QString LinkName(int16_t link) {
+    return AfxTranslate(link ? "VEXTOR Link" : "Tessel Link");
+}
+
+}  // namespace
+
+CDataLinkCtrl::CDataLinkCtrl() : CStandInControl("DataLink", kMethods) {}
+
+bool CDataLinkCtrl::Call(platform::com::DispId id, const Args& args) {
+    switch (id) {
+        case 2:
+            return OpenWindow() != nullptr;
+        case 3:
+            return linksData(args.Text(1));
+        case 5:
+            return OpenNew(args.Short(0));
+        case 6:
+            return OpenOnline(static_cast<uint16_t>(args.Short(0)), static_cast<uint16_t>(args.Short(1)),
+                              args.Short(2), args.Short(3));
+        case 7:
+            return OpenFile(args.Short(0), args.Text(1));
+        case 8:
+            return IsIdle();
+        default:
+            return Close();
+    }
+}
+
+bool CDataLinkCtrl::IsIdle() const {
+    const auto* editor = static_cast<const CStandInEditor*>(OpenWindow());
+    return !editor || !editor->IsBusy();
+}
+
+bool CDataLinkCtrl::OpenNew(int16_t kind) {
+    if (kind != 0 && kind != 1) return false;
+    auto* editor = new CStandInEditor(AfxTranslate("Data Link Table - Untitled (%1)").arg(LinkName(kind)));
+    editor->AddDetail(AfxTranslate("Table kind:"), LinkName(kind));
+    editor->SetTable({}, {});
+    Open(editor);
+    return true;
+}
+
+bool CDataLinkCtrl::OpenOnline(uint16_t hProject, uint16_t hPLC, int16_t link, int16_t unit) {
+    const auto name = openPlcName(hPLC, hProject);
+    if (!name) return false;
+    const QString plc = QString::fromStdString(*name);
+    auto* editor = new CStandInEditor(AfxTranslate("Data Link Table - %1").arg(plc));
+    editor->AddDetail(AfxTranslate("PLC:"), plc);
+    editor->AddDetail(AfxTranslate("Table kind:"), LinkName(link));
+    editor->AddDetail(AfxTranslate("Unit:"), QString::number(unit));
+    editor->SetTable({}, {});
+    Open(editor);
+    return true;
+}
+
+bool CDataLinkCtrl::OpenFile(int16_t link, const std::string& path) {
+    const std::filesystem::path file(path);
+    auto* editor = new CStandInEditor(
+        AfxTranslate("Data Link Table - %1").arg(QString::fromStdString(file.filename().string())));
+    editor->AddDetail(AfxTranslate("File:"), QString::fromStdString(path));
+    editor->AddDetail(AfxTranslate("Table kind:"), LinkName(link));
+    if (!editor->LoadTable(file)) {
+        delete editor;
+        return false;
+    }
+    Open(editor);
+    return true;
+}
+
+}  // namespace middleware::controls
