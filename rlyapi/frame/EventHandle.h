@@ -4,9 +4,10 @@
 // name, and closed with the object.
 
 #include <chrono>
-#include <optional>
 
 #include "platform/ipc/Event.h"
+
+class CWaitSet;
 
 class CEventHandle {
 public:
@@ -31,9 +32,8 @@ public:
         TimedOut,  // the limit passed first
     };
 
-    // Waits until the event is set while the calling thread keeps handling
-    // its messages (the library's replies and events among them), for at
-    // most `limit` when one is given.
-    static WaitEnd WaitForEvent(CEventHandle& event,
-                                std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    // Waits for the set's signal while the calling thread keeps handling its
+    // messages (the library's replies and events among them), for at most
+    // `limit`.
+    static WaitEnd WaitForEvent(CWaitSet& set, std::chrono::milliseconds limit);
 };

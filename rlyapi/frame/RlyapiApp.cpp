@@ -7,6 +7,7 @@
 #include "common/trace/Trace.h"
 #include "frame/LibraryResults.h"
 #include "frame/ServerDataView.h"
+#include "frame/WaitSet.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ RLYRESULT CRlyapiApp::UninitializeInstance() {
     instance->m_mapComponents.clear();
     delete instance;
     m_mapInstances.erase(platform::queue::currentThreadId());
+    // The library ends on this thread: so do the descriptors its waits kept.
+    CWaitSet::ReleaseFree();
     return kDone;
 }
 

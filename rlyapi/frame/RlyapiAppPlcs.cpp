@@ -14,6 +14,7 @@
 #include "frame/RlyapiApp.h"
 #include "frame/SetPLCModeDlg.h"
 #include "frame/TextOut.h"
+#include "frame/WaitSet.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Times.h"
 #include "protocol/DataExchange.h"
@@ -72,7 +73,7 @@ uint16_t word(const uint8_t* p) {
 
 // The reply record of the waiting command, written by its reply procedure.
 struct CommandReply {
-    CEventHandle* event;
+    CWaitSet* waits;
     uint32_t hPLC;
     uint32_t command;
     uint32_t result;
@@ -92,7 +93,7 @@ int32_t CommandReplyProc(uint16_t hPLC, uint16_t wCommand, void* lpResults, uint
             reply->block = static_cast<RLYPARAMETERBLOCK*>(copy);
         }
     }
-    reply->event->Event().set();
+    reply->waits->Signal();
     return 1;
 }
 
@@ -254,8 +255,8 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     if (!instance) return kNoInstance;
     std::span<const uint8_t> block;
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
-    CEventHandle event(false, false, nullptr, true);
-    CommandReply reply{&event, 0, 0, 0, nullptr};
+    const CWaitSet::Lease waits;
+    CommandReply reply{&*waits, 0, 0, 0, nullptr};
     RLYCALLBACKINFO* info = instance->NewRequest(
         RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&CommandReplyProc),
                         reinterpret_cast<intptr_t>(&reply), nullptr, hPLC, wCommand, nullptr, 0});
@@ -269,7 +270,7 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
         if (com::facilityOf(hr) != com::FACILITY_ITF) instance->FailOutstanding();
         return sent;
     }
-    const CCoreThread::WaitEnd end = CCoreThread::WaitForEvent(event, ReplyLimit(hPLC));
+    const CCoreThread::WaitEnd end = CCoreThread::WaitForEvent(*waits, ReplyLimit(hPLC));
     if (end != CCoreThread::WaitEnd::Set) {
         // Asked to quit, or the server stopped answering, before the reply
         // came: the reply, should it come later, finds no request to write

@@ -2,11 +2,14 @@
 // procedures of the library's own requests, and what a garbled or foreign
 // reply cannot do.
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "frame/EventHandle.h"
 #include "frame/ServerDataView.h"
+#include "frame/WaitSet.h"
 #include "rlyapi/tests/FrameFixture.h"
 
 namespace com = platform::com;
@@ -231,17 +234,57 @@ TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
 
 TEST(WaitForEvent, ReturnsAtOnceWhenSetOnQuitOrAtItsLimit) {
     using End = CCoreThread::WaitEnd;
-    CEventHandle set(true, false, nullptr, true);
-    EXPECT_EQ(CCoreThread::WaitForEvent(set), End::Set);
-    CEventHandle unset(false, false, nullptr, true);
+    using std::chrono::milliseconds;
+    const CWaitSet::Lease waits;
+    waits->Signal();
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Set);
     auto& queue = platform::queue::MessageQueue::current();
     queue.postQuit(0);
-    EXPECT_EQ(CCoreThread::WaitForEvent(unset), End::Quit);
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Quit);
     EXPECT_FALSE(queue.peek(false)) << "the quit message is taken";
+    waits->Signal();
+    queue.postQuit(0);
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Set) << "a signal wins over a quit";
+    const auto quit = queue.peek(true);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->id, platform::queue::kQuit);
+    queue.post({0, 0, 0, [&] { waits->Signal(); }});  // a reply queued already
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Set);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(CCoreThread::WaitForEvent(unset, std::chrono::milliseconds(50)), End::TimedOut);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
-    unset.Event().set();
-    EXPECT_EQ(CCoreThread::WaitForEvent(unset, std::chrono::milliseconds(50)), End::Set);
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(50)), End::TimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(50));
+    std::thread later([&] {
+        std::this_thread::sleep_for(milliseconds(20));
+        waits->Signal();
+    });
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(5000)), End::Set)
+        << "a signal wakes a sleeping wait";
+    later.join();
+    EXPECT_EQ(CCoreThread::WaitForEvent(*waits, milliseconds(1)), End::TimedOut)
+        << "a limit that went off before is forgotten";
+}
+
+// A thread keeps its wait sets for the next wait; a wait within a wait gets
+// a set of its own, and a set whose ended wait is signalled late comes
+// back clear.
+TEST(WaitForEvent, SetsAreKeptPerThreadAndComeBackClear) {
+    using std::chrono::milliseconds;
+    CWaitSet* outer = nullptr;
+    {
+        const CWaitSet::Lease first;
+        outer = &*first;
+        const CWaitSet::Lease nested;
+        EXPECT_NE(&*nested, outer);
+        EXPECT_EQ(CCoreThread::WaitForEvent(*first, milliseconds(1)), CCoreThread::WaitEnd::TimedOut);
+        first->Signal();  // the reply comes after its wait ended
+    }
+    const CWaitSet::Lease again;
+    EXPECT_EQ(&*again, outer) << "the set most recently given back";
+    EXPECT_EQ(CCoreThread::WaitForEvent(*again, milliseconds(20)), CCoreThread::WaitEnd::TimedOut)
+        << "the late signal is not this wait's";
+    std::thread([] {
+        const CWaitSet::Lease other;
+        EXPECT_TRUE(other->IsValid());
+    }).join();
 }

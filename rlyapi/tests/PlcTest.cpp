@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "common/config/ConfigString.h"
@@ -166,6 +167,73 @@ TEST_F(Plcs, WaitEndedByQuitReturnsAnErrorAndTheLateReplyGoesNowhere) {
         [&] { return fake->server().data().blocksInUse() == 0 && RLYGetSystemConfig(4, &open) == 0x0500; }));
     EXPECT_EQ(RLYPLCCommandEx(h, 212, nullptr, &reply), 0x0A00) << "and the next command works";
     RLYDeleteParameterBlock(reply);
+}
+
+namespace {
+
+// The descriptors of a kind ("timerfd", "eventpoll") the process holds.
+int descriptorsOf(const std::string& kind) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(entry.path(), ec);
+        if (!ec && target.string() == "anon_inode:[" + kind + "]") ++count;
+    }
+    return count;
+}
+
+// An echo of one word (the virtual PLC's test command 0xF000); the word the
+// reply holds, or -1.
+int echo(uint16_t hPLC, uint16_t value) {
+    void* ask = nullptr;
+    void* data = nullptr;
+    if (RLYCreateParameterBlock(1, 2, &ask, &data) != 0) return -1;
+    std::memcpy(data, &value, 2);
+    RLYPARAMETERBLOCK* reply = nullptr;
+    const RLYRESULT result = RLYPLCCommandEx(hPLC, 0xF000, static_cast<RLYPARAMETERBLOCK*>(ask), &reply);
+    RLYDeleteParameterBlock(ask);
+    if (result != 0x0A00 || !reply) return -1;
+    const int echoed = word(reply, 8);
+    RLYDeleteParameterBlock(reply);
+    return echoed;
+}
+
+}  // namespace
+
+TEST_F(Plcs, WaitingCommandsKeepTheirWaitObjectsUntilTheLibraryEnds) {
+    addPlc("Line1", kMx);
+    const uint16_t h = open("Line1");
+    const int timers = descriptorsOf("timerfd"), sets = descriptorsOf("eventpoll");
+    ASSERT_EQ(echo(h, 1), 1);
+    EXPECT_EQ(descriptorsOf("timerfd"), timers + 1);
+    EXPECT_EQ(descriptorsOf("eventpoll"), sets + 1);
+    for (uint16_t i = 0; i < 300; ++i) ASSERT_EQ(echo(h, i), i);
+    EXPECT_EQ(descriptorsOf("timerfd"), timers + 1) << "one wait's objects serve the next";
+    EXPECT_EQ(descriptorsOf("eventpoll"), sets + 1);
+    EXPECT_EQ(RLYClosePLC(h), 0x0800);
+    EXPECT_EQ(RLYUninitialize(), 0);
+    EXPECT_EQ(descriptorsOf("timerfd"), timers);
+    EXPECT_EQ(descriptorsOf("eventpoll"), sets);
+}
+
+// A handler that the wait runs waits for a command of its own; the outer
+// command's reply comes meanwhile and waits for the outer wait. (PLCs of
+// their own: a virtual PLC keeps its delay for the process's life.)
+TEST_F(Plcs, AWaitWithinAWaitTakesOnlyItsOwnReply) {
+    addPlc("Outer", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL5;[VPLC]DELAY:50;");
+    addPlc("Inner", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL6;[VPLC]DELAY:200;");
+    const uint16_t outer = open("Outer"), inner = open("Inner");
+    int innerEcho = 0;
+    auto innerEnded = std::chrono::steady_clock::time_point();
+    platform::queue::MessageQueue::current().post({0, 0, 0, [&] {
+                                                       innerEcho = echo(inner, 2);
+                                                       innerEnded = std::chrono::steady_clock::now();
+                                                   }});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(echo(outer, 1), 1);
+    EXPECT_EQ(innerEcho, 2);
+    EXPECT_GE(innerEnded - start, std::chrono::milliseconds(200))
+        << "the inner wait waited for its own reply";
 }
 
 // Nothing waits for ever: a reply that never comes (the server stopped)
