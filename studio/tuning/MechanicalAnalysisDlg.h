@@ -217,8 +217,9 @@ private:
     void RedrawMarkerLines(bool bGain);
     void SetWindow(int nFirst, int nLast);
     void InvertColors();
-    // Bitmap resource nID (a grid) as the plot area's background.
-    void SetGridPicture(UINT nID);
+    // Bitmap resource nID (a grid) as the plot area's background, through
+    // a file of that name in the temporary folder.
+    void SetGridPicture(UINT nID, const char* fileName);
     bool InsidePlot(int x, int y) const;
     bool StrictlyInsidePlot(int x, int y) const;
     int PickPoint(int x, int y) const;

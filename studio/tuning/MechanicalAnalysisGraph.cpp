@@ -180,7 +180,7 @@ void CMechanicalAnalysisDlg::SetUpChart() {
     m_phaseGroup->GetStyle(kMeasureSeries)->SetLinePattern(CHART_LINE_NONE);
     SetUpLabels();
     SetFrequencyAxis();
-    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID);
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
     m_chart->SetIsBatched(false);
 
     connect(m_chart, &CChart2D::MouseDown, this, &CMechanicalAnalysisDlg::OnChartMouseDown);
@@ -593,11 +593,11 @@ void CMechanicalAnalysisDlg::InvertColors() {
     m_chart->SetIsBatched(false);
 }
 
-void CMechanicalAnalysisDlg::SetGridPicture(UINT nID) {
+void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
     // The chart takes its background from a file only: the picture goes
     // through a file of this process, removed at once (or, after a kill,
     // by the next one).
-    const QString path = QString::fromStdString((platform::places::tempDir() / "Grid.bmp").string());
+    const QString path = QString::fromStdString((platform::places::tempDir() / fileName).string());
     RemoveDeadSavings(path);
     const QString file = SavingPath(path);
     CPicture picture;
@@ -608,8 +608,8 @@ void CMechanicalAnalysisDlg::SetGridPicture(UINT nID) {
 
 void CMechanicalAnalysisDlg::PrintGraph() {
     InvertColors();
-    SetGridPicture(IDB_ANALYSIS_PRINT_GRID);
+    SetGridPicture(IDB_ANALYSIS_PRINT_GRID, "Grid.bmp");
     m_chart->PrintChart(CHART_FORMAT_BITMAP, CHART_SCALE_FIT, 0, 0, 0, 0);
-    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID);
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
     InvertColors();
 }
