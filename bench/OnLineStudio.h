@@ -39,6 +39,7 @@ public:
     CMainFrame& Frame() { return *m_frame; }
     CTerminalDlg& Link();
     drivesim::FrameLog& DriveLog() { return m_server->log(); }
+    drivesim::DriveServer& DriveServer() { return *m_server; }
     const std::string& PortName() const { return m_server->portName(); }
 
     bool LinkIdle();

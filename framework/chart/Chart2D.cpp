@@ -313,9 +313,12 @@ void CChart2D::SetPlotAreaForeColor(OLE_COLOR color) {
 }
 
 bool CChart2D::SetBackgroundPicture(const QString& fileName) {
-    QPixmap picture;
+    // Read as an image: a pixmap loaded from a file is cached by the file's
+    // name, size and second of change, and a file written again at once
+    // would give the old picture.
+    QImage picture;
     if (!fileName.isEmpty() && !picture.load(fileName)) return false;
-    m_p->background = picture;
+    m_p->background = QPixmap::fromImage(picture);
     m_p->LookChanged();
     return true;
 }

@@ -41,13 +41,23 @@ void Style(Plottable* plottable, const QPen& pen, bool line, const QCPScatterSty
     plottable->setScatterStyle(symbol);
 }
 
-// Whether the x values that are not holes never fall.
+bool IsGap(const CChartData& data, double x, double y) {
+    return data.IsHole(x) || std::isnan(x) || data.IsHole(y);
+}
+
+// Whether, in every series, the x values of the points it draws (neither
+// x nor y a hole) never fall: points that only some series draw, such as
+// markers placed after a curve, leave the others in order.
 bool IsOrdered(const CChartData& data) {
-    double last = -std::numeric_limits<double>::infinity();
-    for (double x : data.XValues()) {
-        if (data.IsHole(x) || std::isnan(x)) continue;
-        if (x < last) return false;
-        last = x;
+    const std::vector<double>& xs = data.XValues();
+    for (int series = 1; series <= data.GetNumSeries(); ++series) {
+        const std::vector<double>& ys = data.YValues(series);
+        double last = -std::numeric_limits<double>::infinity();
+        for (std::size_t p = 0; p < xs.size(); ++p) {
+            if (IsGap(data, xs[p], ys[p])) continue;
+            if (xs[p] < last) return false;
+            last = xs[p];
+        }
     }
     return true;
 }
@@ -58,8 +68,9 @@ bool IsUnused(const CChartData& data, const std::vector<double>& ys) {
     return std::all_of(ys.begin(), ys.end(), [&](double y) { return data.IsHole(y); });
 }
 
-// Holes become NaN values, where QCustomPlot breaks a line; a hole's x
-// takes the x before it (or the first one), so that the keys stay in order.
+// Gaps become NaN values, where QCustomPlot breaks a line; a gap's x takes
+// the x before it (or the series' first drawn one), so that the keys stay
+// in order.
 void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
     const std::vector<double>& xs = data.XValues();
     const std::vector<double>& ys = data.YValues(nSeries);
@@ -67,14 +78,14 @@ void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
         graph->data()->clear();
         return;
     }
-    const auto first =
-        std::find_if(xs.begin(), xs.end(), [&](double x) { return !data.IsHole(x) && !std::isnan(x); });
-    double key = first == xs.end() ? 0 : *first;
+    std::size_t first = 0;
+    while (first < xs.size() && IsGap(data, xs[first], ys[first])) ++first;
+    double key = first < xs.size() ? xs[first] : 0;
     QVector<QCPGraphData> points(static_cast<qsizetype>(xs.size()));
     for (std::size_t p = 0; p < xs.size(); ++p) {
-        const bool hole = data.IsHole(xs[p]) || std::isnan(xs[p]);
-        if (!hole) key = xs[p];
-        points[static_cast<qsizetype>(p)] = QCPGraphData(key, hole || data.IsHole(ys[p]) ? kNaN : ys[p]);
+        const bool gap = IsGap(data, xs[p], ys[p]);
+        if (!gap) key = xs[p];
+        points[static_cast<qsizetype>(p)] = QCPGraphData(key, gap ? kNaN : ys[p]);
     }
     graph->data()->set(points, true);
 }
@@ -90,7 +101,7 @@ void FillCurve(QCPCurve* curve, const CChartData& data, int nSeries) {
     }
     QVector<QCPCurveData> points(static_cast<qsizetype>(xs.size()));
     for (std::size_t p = 0; p < xs.size(); ++p) {
-        const bool gap = data.IsHole(xs[p]) || data.IsHole(ys[p]);
+        const bool gap = IsGap(data, xs[p], ys[p]);
         points[static_cast<qsizetype>(p)] =
             QCPCurveData(static_cast<double>(p), gap ? kNaN : xs[p], gap ? kNaN : ys[p]);
     }
@@ -145,12 +156,18 @@ void ChartPlot::Sync(const QPixmap& background, std::array<bool, 2> newPoints, b
 void ChartPlot::SyncColors(const QPixmap& background) {
     setBackground(QBrush(Color(m_chart.GetBackColor())));
     axisRect()->setBackground(QBrush(Color(m_chart.GetPlotAreaBackColor())));
-    if (m_bInverted && !background.isNull()) {
-        QImage inverted = background.toImage();
-        inverted.invertPixels();
-        axisRect()->setBackground(QPixmap::fromImage(inverted), true, Qt::IgnoreAspectRatio);
-    } else {
-        axisRect()->setBackground(background, true, Qt::IgnoreAspectRatio);
+    // The plot scales a picture it is given at its next replot and keeps it
+    // so: a picture is given only when it changed, not at every redraw.
+    const std::pair<qint64, bool> shown(background.cacheKey(), m_bInverted);
+    if (shown != m_shownBackground) {
+        m_shownBackground = shown;
+        if (m_bInverted && !background.isNull()) {
+            QImage inverted = background.toImage();
+            inverted.invertPixels();
+            axisRect()->setBackground(QPixmap::fromImage(inverted), true, Qt::IgnoreAspectRatio);
+        } else {
+            axisRect()->setBackground(background, true, Qt::IgnoreAspectRatio);
+        }
     }
     const QColor fore = Color(m_chart.GetForeColor());
     legend->setTextColor(fore);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "framework/chart/ChartOverlay.h"
@@ -65,6 +66,8 @@ private:
     CChart2D& m_chart;
     const std::map<int, ChartOverlayShape>& m_overlay;
     bool m_bInverted = false;
+    // The picture last given to the plot area, and whether inverted.
+    std::pair<qint64, bool> m_shownBackground{0, false};
     QSharedPointer<ChartTicker> m_tickers[3];
     // The series of each group, as graphs while its x values are in order.
     std::array<std::vector<QCPAbstractPlottable*>, 2> m_curves;

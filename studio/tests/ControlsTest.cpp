@@ -4,11 +4,16 @@
 // GIF, a stop in the middle of a long delay, the program's own animation.
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "framework/clock/Clock.h"
+#include "studio/app/ProgramImages.h"
 #include "studio/support/LabelCtrl.h"
+#include "studio/support/Picture.h"
 #include "studio/support/PictureEx.h"
 #include "studio/tests/GifFixture.h"
 #include "studio/tuning/TuningResource.h"
@@ -128,6 +133,37 @@ private slots:
         QVERIFY(picture.GetFrameCount() > 1);
         QVERIFY(!picture.Load(QByteArray("GIF89a")));
         QVERIFY(!picture.Load(QStringLiteral("/nonexistent/picture.gif")));
+    }
+
+    // The grid bitmaps go out as the very bytes of the resource; the pixel
+    // size follows the device's resolution; data that is no picture loads
+    // nothing.
+    void pictureHolder() {
+        const QByteArray resource = ProgramResource(IDB_ANALYSIS_PRINT_GRID, "BMP");
+        CPicture picture;
+        QVERIFY(picture.LoadFromResource(IDB_ANALYSIS_PRINT_GRID, "BMP"));
+        QCOMPARE(picture.m_cbData, int(resource.size()));
+        QCOMPARE(QSize(picture.m_cxPixels, picture.m_cyPixels), QSize(640, 400));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Grid.bmp");
+        QVERIFY(picture.SaveAsBitmap(file));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), resource);
+
+        QImage device(8, 8, QImage::Format_RGB32);
+        device.setDotsPerMeterX(qRound(192 / 0.0254));
+        device.setDotsPerMeterY(qRound(48 / 0.0254));
+        QPainter painter(&device);
+        QVERIFY(picture.UpdateSizeOnDC(&painter));
+        QCOMPARE(QSize(picture.m_cxPixels, picture.m_cyPixels), QSize(1280, 200));
+        QVERIFY(picture.Draw(&painter, device.rect()));
+
+        QVERIFY(!picture.LoadFromBuffer("no picture"));
+        QVERIFY(!picture.IsLoaded());
+        QCOMPARE(picture.m_cbData, 0);
+        QVERIFY(!picture.Draw(&painter, device.rect()));
+        QVERIFY(!picture.SaveAsBitmap(file));
     }
 };
 

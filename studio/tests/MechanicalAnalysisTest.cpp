@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,6 +47,9 @@ namespace {
 using Body = std::function<void(CMechanicalAnalysisDlg&)>;
 
 constexpr int kMeasuredPoints = 410;
+
+// The library's release calls, in the order they were made.
+QStringList released;
 constexpr double kStep = 2000.0 / 512;
 
 int MessageBoxes(const ModalScript& script) {
@@ -235,11 +240,26 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 
     // Off line the analysis opens without measuring; the conditions feed
-    // the records; KivoStudio stays off line.
+    // the records; closing releases the servo, the port and the library;
+    // KivoStudio stays off line.
     void offLine() {
         {
             ModalScript script;
+            released.clear();
             RunCommand(script, [](CMechanicalAnalysisDlg& analysis) {
+                CTvZeltaLibrary* library = analysis.Library();
+                library->TvConnectReleaseServo = []() -> TvBool {
+                    released << "servo";
+                    return 1;
+                };
+                library->TvConnectRSCloseComm = [](int16_t) -> TvBool {
+                    released << "port";
+                    return 1;
+                };
+                library->TvDLLExitAPI = []() -> TvBool {
+                    released << "library";
+                    return 1;
+                };
                 QVERIFY(!analysis.m_bMeasureAllowed);
                 QVERIFY(!analysis.m_btnStart->isEnabled());
                 QVERIFY(analysis.MissingEntries().isEmpty());
@@ -259,6 +279,7 @@ private slots:
                 QVERIFY(!grid->EditCell());
             });
             QVERIFY(script.unexpected().empty());
+            QCOMPARE(released, (QStringList{"servo", "port", "library"}));
             QVERIFY(!frame->m_bOnline);
         }
         ModalScript cancelled;
@@ -432,6 +453,22 @@ private slots:
             script.answerFileDialog(dir.filePath("curves.csv"));
             analysis.ExportCsv();
             QVERIFY(QFile::exists(dir.filePath("curves.csv")));
+
+            // Printing puts the paper's grid behind the chart and the
+            // screen's back, with the chart's colours; no grid file stays.
+            QCoreApplication::processEvents();
+            const QImage shown = chart->grab().toImage();
+            const QString printed = dir.filePath("graph.pdf");
+            script.answerPrintDialog(IDOK, printed);
+            analysis.PrintGraph();
+            QVERIFY(QFileInfo(printed).size() > 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(chart->grab().toImage(), shown);
+            const QDir temp(QString::fromStdString(platform::places::tempDir().string()));
+            QCOMPARE(temp.entryList({"Grid*", ".Grid*"}, QDir::Files | QDir::Hidden), QStringList());
+            QVERIFY(chart->SetBackgroundPicture(QString()));
+            QCoreApplication::processEvents();
+            QVERIFY(chart->grab().toImage() != shown);
         });
         QVERIFY(script.unexpected().empty());
         QVERIFY(script.shown().size() > 3);

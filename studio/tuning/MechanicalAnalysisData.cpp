@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
 #include <cmath>
 
 #include "framework/chart/Chart2D.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/FileChecks.h"
 #include "studio/support/Translate.h"
@@ -23,7 +25,6 @@ constexpr int kMarkerPoints = 6;
 constexpr double kFrequencyAxisMargin = 400;
 constexpr int kMaxRotations = 1000;
 constexpr int kMaxExecutions = 5;
-constexpr int kLabelTwips = 2600;
 
 const char* const kConditionLabels[] = {
     "Excitation Signal",      "Measurement Frequency [Hz]",    "Excitation Time/Iteration [ms]",
@@ -67,7 +68,6 @@ void CMechanicalAnalysisDlg::InitConditions() {
     m_grid->SetFixedRows(0);
     m_grid->SetFixedCols(1);
     m_grid->SetFontName(QStringLiteral("MS Sans Serif"));
-    m_grid->SetColWidth(0, kLabelTwips);
     const QStringList labels = ConditionLabels();
     const QString values[] = {TranslateString("Cycle wave"),
                               QString::number(EndFrequency()),
@@ -80,7 +80,17 @@ void CMechanicalAnalysisDlg::InitConditions() {
         m_grid->SetTextMatrix(row, 0, labels[row]);
         m_grid->SetTextMatrix(row, 1, values[row]);
     }
+    FitConditionsGrid();
     m_grid->SetEditable(GRID_EDIT_KBDMOUSE);
+}
+
+void CMechanicalAnalysisDlg::FitConditionsGrid() {
+    // The labels are as long as their translations make them: the columns
+    // take their texts' widths, and the panel beside the chart makes room.
+    m_grid->AutoSize(0, 1);
+    const int columns = TwipsToPixelsX(m_grid->GetColWidth(0) + m_grid->GetColWidth(1));
+    m_grid->setMinimumWidth(columns + 2 * m_grid->frameWidth() +
+                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void CMechanicalAnalysisDlg::OnBeforeEditCondition(int nRow, int /*nCol*/, bool* pCancel) {

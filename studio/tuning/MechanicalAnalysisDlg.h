@@ -92,6 +92,7 @@ public:
 
     // --- Conditions, results, files (MechanicalAnalysisData.cpp) ---
     void InitConditions();
+    void FitConditionsGrid();
     void OnBeforeEditCondition(int nRow, int nCol, bool* pCancel);
     void OnAfterEditCondition(int nRow, int nCol);
     bool LoadResults();
@@ -216,6 +217,9 @@ private:
     void RedrawMarkerLines(bool bGain);
     void SetWindow(int nFirst, int nLast);
     void InvertColors();
+    // Bitmap resource nID (a grid) as the plot area's background, through
+    // a file of that name in the temporary folder.
+    void SetGridPicture(UINT nID, const char* fileName);
     bool InsidePlot(int x, int y) const;
     bool StrictlyInsidePlot(int x, int y) const;
     int PickPoint(int x, int y) const;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
@@ -15,10 +16,13 @@
 
 #include "framework/chart/Chart2D.h"
 #include "framework/resource/StringTable.h"
+#include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/MessageBeep.h"
+#include "studio/support/Picture.h"
+#include "studio/support/SavingFile.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TuningResource.h"
@@ -176,6 +180,7 @@ void CMechanicalAnalysisDlg::SetUpChart() {
     m_phaseGroup->GetStyle(kMeasureSeries)->SetLinePattern(CHART_LINE_NONE);
     SetUpLabels();
     SetFrequencyAxis();
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
     m_chart->SetIsBatched(false);
 
     connect(m_chart, &CChart2D::MouseDown, this, &CMechanicalAnalysisDlg::OnChartMouseDown);
@@ -588,8 +593,23 @@ void CMechanicalAnalysisDlg::InvertColors() {
     m_chart->SetIsBatched(false);
 }
 
+void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
+    // The chart takes its background from a file only: the picture goes
+    // through a file of this process, removed at once (or, after a kill,
+    // by the next one).
+    const QString path = QString::fromStdString((platform::places::tempDir() / fileName).string());
+    RemoveDeadSavings(path);
+    const QString file = SavingPath(path);
+    CPicture picture;
+    if (picture.LoadFromResource(nID, "BMP") && picture.SaveAsBitmap(file))
+        m_chart->SetBackgroundPicture(file);
+    QFile::remove(file);
+}
+
 void CMechanicalAnalysisDlg::PrintGraph() {
     InvertColors();
+    SetGridPicture(IDB_ANALYSIS_PRINT_GRID, "Grid.bmp");
     m_chart->PrintChart(CHART_FORMAT_BITMAP, CHART_SCALE_FIT, 0, 0, 0, 0);
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
     InvertColors();
 }

@@ -56,6 +56,9 @@ constexpr UINT ID_ANALYSIS_MARKERS = 32886;
 constexpr UINT ID_ANALYSIS_MEASURE = 32887;
 constexpr UINT ID_ANALYSIS_PICTURE = 32896;
 constexpr UINT ID_ANALYSIS_EXPORT = 32897;
+// The plot area's grid on the screen and on paper (resource type "BMP").
+constexpr UINT IDB_ANALYSIS_SCREEN_GRID = 238;
+constexpr UINT IDB_ANALYSIS_PRINT_GRID = 239;
 
 constexpr UINT IDD_ANALYSIS_MEASURE = 225;
 constexpr int IDC_MEASURE_EXECUTIONS_BAR = 1146;
