@@ -171,7 +171,10 @@ TEST(ToolCommandRules, EachToolCommandIsEnabledByItsRule) {
         {ID_TOOL_PING_TEST, with([](ToolState& s) { s.network = "ETHERNET", s.locked = true; }), false},
         {ID_TOOL_GATEWAY_MANAGER, base, false},
         {ID_TOOL_GATEWAY_MANAGER, with([](ToolState& s) { s.gatewayInstalled = true; }), true},
-        {15019, base, false},  // a command whose dialog is not here
+        {ID_TOOL_SET_MODE, base, true},
+        {ID_TOOL_SET_MODE, with([](ToolState& s) { s.device = 40; }), false},
+        {ID_TOOL_SET_MODE, with([](ToolState& s) { s.online = false; }), false},
+        {15016, base, false},  // a command whose dialog is not here
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToolCommandEnabled(c.command, c.state), c.enabled)

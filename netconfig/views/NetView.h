@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/automation/ControlHost.h"
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
 
@@ -107,6 +108,7 @@ private:
     void AfterTool();
     // The connection is gone: the PLC closed and the texts cleared.
     void LoseConnection();
+    void OnSetMode();
     void OnInformation();
     void OnUnitStatus();
     void OnDisconnectionRead();
@@ -230,6 +232,9 @@ private:
         uint16_t kind = 0;
         uint16_t maxNodes = 0;
     } m_disconnectionUnit;
+
+    // The middleware's I/O table editor, hosted without a window of its own.
+    CControlHost m_ioTableCtrl;
 
     // Form.
     QTreeWidget* m_pTree = nullptr;
