@@ -83,6 +83,7 @@ void CMainFrame::BuildMenus() {
     QMenu* plc = AddMenu(tr("PL&C"));
     AddCommand(plc, ID_PLC_OPEN, tr("&Open"));
     AddCommand(plc, ID_TOOL_INFORMATION, tr("&Information"));
+    AddCommand(plc, ID_TOOL_SET_MODE, tr("Set &Mode"));
     AddCommand(plc, ID_TOOL_UNIT_STATUS, tr("&Unit Status/Error Log"));
     plc->addSeparator();
     AddCommand(plc, ID_TOOL_ECHO_TEST, tr("&Internode Echo Back Test"));

@@ -327,7 +327,12 @@ private slots:
             QCOMPARE(dlg.GetErrorResult(), 1);
             Click(dlg, IDOK);
         });
-        QVERIFY(Run(ID_TOOL_SET_MODE));
+        frame->UpdateCmdUI();
+        QAction* setMode = frame->GetCommandAction(ID_TOOL_SET_MODE);
+        QVERIFY(setMode && setMode->isEnabled());
+        QCOMPARE(setMode->text(), QString("Set &Mode"));
+        setMode->trigger();
+        QCOMPARE(int(script.shown().size()), 8);  // the dialog and its seven questions
         QVERIFY(script.unexpected().empty());
         QCOMPARE(PlcErrorControl::record.calls.back(), std::string("4()"));
         // The main frame still follows the mode once the dialog's reports have ended.
