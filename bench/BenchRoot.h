@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -15,7 +17,10 @@ struct BenchRoot {
     std::filesystem::path folder;
     BenchRoot() {
         std::string name = (std::filesystem::temp_directory_path() / "kivo-bench-root-XXXXXX").string();
-        folder = ::mkdtemp(name.data());
+        if (!::mkdtemp(name.data()))
+            throw std::filesystem::filesystem_error("cannot make a benchmark root", name,
+                                                    std::error_code(errno, std::generic_category()));
+        folder = name;
         ::setenv("KIVO_ROOT", folder.c_str(), 1);
     }
     ~BenchRoot() {

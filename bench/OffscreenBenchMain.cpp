@@ -6,18 +6,15 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <filesystem>
-#include <string>
+
+#include "bench/BenchRoot.h"
 
 int main(int argc, char** argv) {
-    std::string root = (std::filesystem::temp_directory_path() / "kivo-bench-XXXXXX").string();
-    if (!mkdtemp(root.data())) return 1;
-    setenv("KIVO_ROOT", root.c_str(), 1);
+    const kivo::bench::BenchRoot root;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(root);
     return 0;
 }

@@ -38,6 +38,11 @@ Split refused(std::string address) {
 
 class SplitTable : public ::testing::TestWithParam<Split> {};
 
+// Test names show the address, not the bytes of the case.
+void PrintTo(const Split& s, std::ostream* out) {
+    *out << s.address;
+}
+
 TEST_P(SplitTable, SplitsAndChecksTheParts) {
     const Split& s = GetParam();
     std::string plc = "x", modifier = "x", location = "x", type = "x";

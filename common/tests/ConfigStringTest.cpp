@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -24,6 +26,21 @@ struct Read {
 };
 
 class ConfigRead : public ::testing::TestWithParam<Read> {};
+
+// Test names show the case, not its bytes; characters that test runners
+// take as syntax become '_'.
+std::string nameOf(const std::string& text) {
+    if (text == S) return "S";
+    std::string name = text;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr(":/.,-_ ", c)) c = '_';
+    return name;
+}
+
+void PrintTo(const Read& r, std::ostream* out) {
+    *out << nameOf(r.config ? r.config : "null") << " in " << nameOf(r.section ? r.section : "null")
+         << " read " << nameOf(r.key ? r.key : "body");
+}
 
 std::string setEntry(const std::string& config, const char* section, const char* key, const char* value) {
     std::string buffer = config;
@@ -92,6 +109,11 @@ struct Write {
 };
 
 class ConfigWrite : public ::testing::TestWithParam<Write> {};
+
+void PrintTo(const Write& w, std::ostream* out) {
+    *out << nameOf(w.config) << " in " << nameOf(w.section) << " set " << nameOf(w.key ? w.key : "body")
+         << " to " << nameOf(w.value ? w.value : "null");
+}
 
 TEST_P(ConfigWrite, ChangesOneRange) {
     const Write& w = GetParam();

@@ -55,7 +55,9 @@ protected:
 }  // namespace
 
 TEST_F(VirtualPlcs, EveryDeviceTypeOfTheCatalogueIdentifiesItself) {
-    int port = 1;
+    // Ports of their own: a virtual PLC stays what it was made as while the
+    // process runs, and the other tests make theirs on the low ports.
+    int port = 100;
     for (const devices::DeviceType& d : devices::deviceTypes()) {
         // A CompoWay/F device is a drive on a serial line, reached by the drive link's raw command.
         if (d.family == devices::Family::CompoWay) continue;

@@ -293,6 +293,10 @@ struct HalfWay {
 // worker with the state of the failure, within the link's tries.
 class AnalysisFaults : public Analysis, public ::testing::WithParamInterface<HalfWay> {};
 
+void PrintTo(const HalfWay& h, std::ostream* out) {
+    *out << h.what;
+}
+
 TEST_P(AnalysisFaults, EndTheTransferHalfWay) {
     const HalfWay& h = GetParam();
     prepare();

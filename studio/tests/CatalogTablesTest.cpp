@@ -24,8 +24,11 @@ const char* const kErrorQuery = "Select ErrorMessages.ErrCode,ErrorMessages.ErrM
 
 class CatalogTables : public ::testing::Test {
 protected:
+    // Each test starts from new tables, also when the tests share a process.
     void SetUp() override {
-        db.open(kivo::testing::testRoot() / "catalog.mdb", Database::OpenMode::Create);
+        const fs::path file = kivo::testing::testRoot() / "catalog.mdb";
+        fs::remove(file);
+        db.open(file, Database::OpenMode::Create);
         db.runScript(
             "CREATE TABLE ErrorMessages (ErrCode LONG, ErrMessages TEXT(255) COLLATE NOCASE);"
             "CREATE TABLE Versions (Database TEXT(50), Build LONG, KivoStudio TEXT(50));");
