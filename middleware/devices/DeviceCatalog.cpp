@@ -151,7 +151,7 @@ const std::vector<FamilyTraits>& families() {
             {Family::RvSeries,
              {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "SPMA", "VEXWAY",
               "RVTAP"},
-             kModes,
+             kFullModes,
              kRvAreas,
              rv},
             {Family::MxSeries,

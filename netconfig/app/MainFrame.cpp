@@ -86,6 +86,7 @@ void CMainFrame::BuildMenus() {
     QMenu* plc = AddMenu(tr("PL&C"));
     AddCommand(plc, ID_PLC_OPEN, tr("&Open"));
     AddCommand(plc, ID_TOOL_INFORMATION, tr("&Information"));
+    AddCommand(plc, ID_TOOL_SET_MODE, tr("Set &Mode"));
     AddCommand(plc, ID_TOOL_UNIT_STATUS, tr("&Unit Status/Error Log"));
     AddCommand(plc, ID_TOOL_IO_TABLE, tr("IO &Table Setup"));
     AddCommand(plc, ID_TOOL_PLC_SETUP, tr("PLC &Setup"));

@@ -193,6 +193,14 @@ bool IsUnitSetupPLCOnly(int code) {
     return IsUnitSetupPLC(code) && code != 0 && code != 40 && code != 44;
 }
 
+bool IsIOTablePLC(int code) {
+    return In(code, std::array{2, 3}) || IsMXSeries(code);
+}
+
+bool HasDebugMode(int code) {
+    return IsRVSeries(code);
+}
+
 bool IsSerialConnection(const std::string& network) {
     return OneOf(network, {"VEXWAY", "RVTAP", "KTAPBUS", "SPMA"});
 }
@@ -243,6 +251,10 @@ bool IsNonZeroNode(uint8_t node) {
 
 bool IsNonEmpty(const std::string& text) {
     return !text.empty();
+}
+
+std::string DeviceOfModel(const std::string& model) {
+    return Trim(model.substr(0, model.find("(FB)")));
 }
 
 bool NormaliseMXGModel(std::string& model) {

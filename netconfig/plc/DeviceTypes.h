@@ -40,6 +40,10 @@ bool IsK20HAlpha(int code);
 bool IsRoutingPLC(int code);
 bool IsUnitSetupPLC(int code);
 bool IsUnitSetupPLCOnly(int code);
+// The PLCs that make their I/O table on command, and those that have a
+// debug mode.
+bool IsIOTablePLC(int code);
+bool HasDebugMode(int code);
 
 bool IsSerialConnection(const std::string& network);
 bool IsPLCNetwork(const std::string& network);
@@ -59,6 +63,9 @@ const char* NetworkOfReply(uint16_t type);
 bool IsNonZeroNode(uint8_t node);
 bool IsNonEmpty(const std::string& text);
 
+// The device name of a model text: the text before a function-block
+// suffix "(FB)", without blanks around it.
+std::string DeviceOfModel(const std::string& model);
 // "MX7G/MJ7G" becomes "MX7G" (true); any other model stays (false).
 bool NormaliseMXGModel(std::string& model);
 // The MX7G's name by its CPU, then the suffix appended when it is one in

@@ -102,6 +102,8 @@ TEST(DeviceTypes, ClassificationsOnTheirBoundaries) {
         {IsRoutingPLC, "IsRoutingPLC", {0, 11, 13, 15, 38, 41, 44, 51, 66}, {12, 16, 24, 37, 42, 48}},
         {IsUnitSetupPLC, "IsUnitSetupPLC", {0, 24, 25, 40, 44, 50}, {12, 16, 26, 48}},
         {IsUnitSetupPLCOnly, "IsUnitSetupPLCOnly", {1, 11, 13, 24, 25, 41, 51}, {0, 12, 40, 44, 48}},
+        {IsIOTablePLC, "IsIOTablePLC", {2, 3, 38, 39, 51, 46, 10002}, {1, 4, 16, 41, 44}},
+        {HasDebugMode, "HasDebugMode", {1, 4, 41}, {0, 5, 38, 46}},
     };
     for (const Case& c : cases) {
         for (int code : c.in) EXPECT_TRUE(c.test(code)) << c.name << " " << code;
@@ -157,6 +159,9 @@ TEST(DeviceTypes, ModelNamesAreAdjustedByCpuAndSuffix) {
     EXPECT_TRUE(NormaliseMXGModel(model));
     EXPECT_EQ(model, "MX7G");
     EXPECT_FALSE(NormaliseMXGModel(model));
+    EXPECT_EQ(DeviceOfModel(" MX7H (FB) "), "MX7H");
+    EXPECT_EQ(DeviceOfModel("MX7G/MJ7G(x)"), "MX7G/MJ7G(x)") << "only the function-block suffix goes";
+    EXPECT_EQ(DeviceOfModel("(FB)"), "");
 }
 
 TEST(DeviceCatalogue, GroupsNamesAndVersionsFromTheRegistry) {

@@ -8,10 +8,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "QfNetSession.h"
 #include "app/MainFrame.h"
@@ -19,8 +21,13 @@
 #include "app/NetworkApp.h"
 #include "controls/IPAddressCtrl.h"
 #include "controls/RLYListCtrl.h"
+#include "framework/automation/ControlHost.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/IDispatch.h"
+#include "platform/com/Implements.h"
+#include "platform/com/ObjectFactory.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
@@ -29,6 +36,7 @@
 #include "tools/DEVComment.h"
 #include "tools/DipSwitchDlg.h"
 #include "tools/EchoTest.h"
+#include "tools/ModeInput.h"
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
@@ -55,6 +63,68 @@ void Click(CDialog& dlg, int nID) {
 bool Enabled(CDialog& dlg, int nID) {
     return dlg.GetDlgItem(nID)->isEnabled();
 }
+
+bool Checked(CDialog& dlg, int nID) {
+    return qobject_cast<QRadioButton*>(dlg.GetDlgItem(nID))->isChecked();
+}
+
+void Check(CDialog& dlg, int nID) {
+    qobject_cast<QRadioButton*>(dlg.GetDlgItem(nID))->setChecked(true);
+}
+
+namespace com = platform::com;
+
+constexpr com::Guid kIoTableClass = com::Guid::literal("{A8DA5DA6-252E-11D1-895B-006097D5E203}");
+constexpr com::Guid kPlcErrorClass = com::Guid::literal("{8A88E887-1BC4-11D1-9D63-9D14AB887A3E}");
+
+// A middleware control entered in the process's class table under its
+// class id: each call is kept as "id(arg,arg)" and answered from `results`.
+struct ControlRecord {
+    std::vector<std::string> calls;
+    std::map<com::DispId, bool> results;
+};
+
+template <int Kind>
+class RecordingControl final : public com::Implements<com::IDispatch> {
+public:
+    static inline ControlRecord record;
+
+    com::HRESULT GetIDsOfNames(std::span<const std::string_view>, com::DispId*) override {
+        return com::DISP_E_UNKNOWNNAME;
+    }
+    com::HRESULT Invoke(com::DispId member, com::InvokeKind, std::span<const com::Variant> args,
+                        com::Variant* result, com::ErrorInfo*) override {
+        std::string call = std::to_string(member) + "(";
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string text;
+            args[i].toString(text);
+            call += (i ? "," : "") + text;
+        }
+        record.calls.push_back(call + ")");
+        if (result) *result = com::Variant(record.results[member]);
+        return com::S_OK;
+    }
+};
+using IoTableControl = RecordingControl<0>;
+using PlcErrorControl = RecordingControl<1>;
+com::ModuleCount g_controls;
+
+// The recording controls stand in for the middleware's while one test runs;
+// the view's own controls, made before, stay the middleware's.
+struct RecordingControlsEntered {
+    RecordingControlsEntered() {
+        enter(kIoTableClass, new com::ObjectFactory<IoTableControl>(g_controls));
+        enter(kPlcErrorClass, new com::ObjectFactory<PlcErrorControl>(g_controls));
+    }
+    ~RecordingControlsEntered() {
+        com::revokeClassObject(kIoTableClass);
+        com::revokeClassObject(kPlcErrorClass);
+    }
+    static void enter(const com::Guid& id, com::IClassFactory* factory) {
+        com::registerClassObject(id, factory);
+        factory->Release();
+    }
+};
 
 }  // namespace
 
@@ -122,6 +192,132 @@ private slots:
             QCOMPARE(Text(dlg, IDC_INFO_DM_SIZE), QString());
             QCOMPARE(Text(dlg, IDC_INFO_EM_BANKS), QString());
             dlg.EndDialog(IDOK);
+        });
+        dlg.DoModal();
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void setModeFollowsAndChangesTheModeAndCreatesTheIoTable() {
+        const RecordingControlsEntered recording;
+        ConnectTo("Mode.rly", "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL51;");
+        PlcErrorControl::record = {};
+        PlcErrorControl::record.results[1] = true;
+        framework::ModalScript script;
+        script.runDialog(IDD_MODE_INPUT, [&](CDialog& d) {
+            auto& dlg = static_cast<CModeInput&>(d);
+            QCOMPARE(Text(dlg, IDC_MODE_MODEL), QString("RV100"));
+            QCOMPARE(Text(dlg, IDC_MODE_NODE), QString("0"));
+            QVERIFY(dlg.IsBusy());
+            QVERIFY(WaitFor([&] { return !dlg.IsBusy(); }));
+            QCOMPARE(dlg.GetStatus(), QString("Mode command complete."));
+            QVERIFY(Checked(dlg, IDC_MODE_RUN));
+            QVERIFY(Enabled(dlg, IDC_MODE_DEBUG));
+
+            // The radio of the current mode: no question and no request.
+            Click(dlg, IDC_MODE_SET);
+            QCOMPARE(int(script.shown().size()), 1);
+            QVERIFY(!Enabled(dlg, IDC_MODE_CREATE_IO));  // only in program mode
+
+            Check(dlg, IDC_MODE_PROGRAM);
+            script.answerMessageBox(IDNO);
+            Click(dlg, IDC_MODE_SET);
+            QCOMPARE(script.shown().back().caption, QString("QF-Net PLC Network Configuration Tool"));
+            QVERIFY(Checked(dlg, IDC_MODE_RUN));
+            QVERIFY(!dlg.IsBusy());
+            QVERIFY(Enabled(dlg, IDC_MODE_CREATE_IO));
+
+            script.answerMessageBox(IDYES);
+            Click(dlg, IDC_MODE_CREATE_IO);
+            QCOMPARE(script.shown().back().caption, QString("Warning"));
+            QCOMPARE(dlg.GetStatus(), QString("Creating I/O table ..."));
+            QVERIFY(
+                WaitFor([&] { return dlg.GetStatus() == "Failed to create the I/O table"; }));  // in run mode
+
+            const struct {
+                int radio;
+                const char* request;
+            } modes[] = {{IDC_MODE_PROGRAM, "Request sent for 'stop' mode ..."},
+                         {IDC_MODE_MONITOR, "Request sent for 'monitor' mode  ..."},
+                         {IDC_MODE_DEBUG, "Request sent for 'debug' mode ..."},
+                         {IDC_MODE_PROGRAM, "Request sent for 'stop' mode ..."}};
+            for (const auto& m : modes) {
+                Check(dlg, m.radio);
+                script.answerMessageBox(IDYES);
+                Click(dlg, IDC_MODE_SET);
+                QCOMPARE(dlg.GetStatus(), QString(m.request));
+                QVERIFY(dlg.IsBusy());
+                QVERIFY(WaitFor([&] { return !dlg.IsBusy(); }));
+                QVERIFY(Checked(dlg, m.radio));
+                QCOMPARE(dlg.GetStatus(), QString("Mode command complete."));
+            }
+            Click(dlg, IDC_MODE_SET);
+            QVERIFY(Enabled(dlg, IDC_MODE_CREATE_IO));
+            script.answerMessageBox(IDYES);
+            Click(dlg, IDC_MODE_CREATE_IO);
+            QVERIFY(WaitFor([&] { return dlg.GetStatus() == "I/O table creation complete"; }));
+
+            // Reports the middleware passes on as the PLC gives them.
+            const auto report = [&](uint32_t mode) {
+                CModeInput::GetPLCModeHelper(view->GetPLCHandle(), mode,
+                                             reinterpret_cast<intptr_t>(dlg.GetSafeHwnd()));
+            };
+            report(0x00010001);
+            QVERIFY(Checked(dlg, IDC_MODE_RUN));
+            QCOMPARE(dlg.GetStatus(), QString("Mode command complete. The PLC has error(s)."));
+            report(5);
+            for (int radio : {IDC_MODE_PROGRAM, IDC_MODE_RUN, IDC_MODE_MONITOR, IDC_MODE_DEBUG})
+                QVERIFY(!Checked(dlg, radio));
+            QCOMPARE(dlg.GetStatus(), QString("Mode command failure."));
+
+            Click(dlg, IDC_MODE_ERROR);
+            QCOMPARE(PlcErrorControl::record.calls.back(),
+                     QString("1(%1,,16)").arg(view->GetPLCHandle()).toStdString());
+            QCOMPARE(dlg.GetErrorResult(), 1);
+            Click(dlg, IDOK);
+        });
+        frame->UpdateCmdUI();
+        QAction* setMode = frame->GetCommandAction(ID_TOOL_SET_MODE);
+        QVERIFY(setMode && setMode->isEnabled());
+        QCOMPARE(setMode->text(), QString("Set &Mode"));
+        setMode->trigger();
+        QCOMPARE(int(script.shown().size()), 8);  // the dialog and its seven questions
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(PlcErrorControl::record.calls.back(), std::string("4()"));
+        // The main frame still follows the mode once the dialog's reports have ended.
+        QVERIFY(WaitFor([&] { return frame->GetModeText() == NetString(IDS_MODE_PROGRAM); }));
+        QCOMPARE(RLYSetPLCMode(view->GetPLCHandle(), 1), uint16_t(0x0800));
+        QVERIFY(WaitFor([&] { return frame->GetModeText() == NetString(IDS_MODE_RUN); }));
+    }
+
+    void setModeOfAPlcWithoutDebugAsksTheIoTableControl() {
+        const RecordingControlsEntered recording;
+        ConnectTo("ModeMx.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL52;");
+        CControlHost ioTable;
+        QVERIFY(ioTable.Create(kIoTableClass, nullptr, 0));
+        IoTableControl::record = {};
+        CModeInput dlg(view);
+        dlg.m_strModel = "MX7H-H (FB)";
+        dlg.m_hPLC = view->GetPLCHandle();
+        dlg.m_pIoTable = &ioTable;
+        framework::ModalScript script;
+        script.runDialog(IDD_MODE_INPUT, [&](CDialog&) {
+            QCOMPARE(IoTableControl::record.calls, std::vector<std::string>{"12(0,[DEV]DEV:MX7H-H;)"});
+            QVERIFY(!Enabled(dlg, IDC_MODE_CREATE_IO));  // the control does not serve it
+            QVERIFY(WaitFor([&] { return !dlg.IsBusy(); }));
+            IoTableControl::record.results[12] = true;
+            CModeInput::GetPLCModeHelper(dlg.m_hPLC, 0, reinterpret_cast<intptr_t>(dlg.GetSafeHwnd()));
+            QVERIFY(Enabled(dlg, IDC_MODE_CREATE_IO));
+
+            QVERIFY(!Enabled(dlg, IDC_MODE_DEBUG));
+            Check(dlg, IDC_MODE_DEBUG);
+            script.answerMessageBox(IDOK);
+            Click(dlg, IDC_MODE_SET);
+            const framework::ModalRecord& shown = script.shown().back();
+            QCOMPARE(shown.text, QString("PLC does not support 'debug' mode"));
+            QCOMPARE(shown.flags & MB_ICONMASK, MB_ICONERROR);
+            QCOMPARE(shown.helpId, UINT(IDD_MODE_INPUT));
+            QVERIFY(!dlg.IsBusy());
+            Click(dlg, IDOK);
         });
         dlg.DoModal();
         QVERIFY(script.unexpected().empty());

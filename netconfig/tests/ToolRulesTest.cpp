@@ -199,7 +199,10 @@ TEST(ToolCommandRules, EachToolCommandIsEnabledByItsRule) {
         {ID_TOOL_ROUTING_NEW_VEXNET, ToolState(), true},
         {ID_TOOL_DATA_LINK_NEW_VEXLINK, ToolState(), true},
         {ID_TOOL_DATA_LINK_EDITOR, ToolState(), true},
-        {15019, base, false},  // a command whose dialog is not here
+        {ID_TOOL_SET_MODE, base, true},
+        {ID_TOOL_SET_MODE, with([](ToolState& s) { s.device = 40; }), false},
+        {ID_TOOL_SET_MODE, with([](ToolState& s) { s.online = false; }), false},
+        {15016, base, false},  // a command whose dialog is not here
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToolCommandEnabled(c.command, c.state), c.enabled)

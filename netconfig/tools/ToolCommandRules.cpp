@@ -11,6 +11,8 @@ constexpr int kPlcWithoutUnitStatus = 48;
 
 bool ToolCommandEnabled(UINT nID, const ToolState& s) {
     switch (nID) {
+        case ID_TOOL_SET_MODE:
+            return s.online && !IsPCDevice(s.device);
         case ID_TOOL_INFORMATION:
             return s.projectOpen;
         case ID_TOOL_UNIT_STATUS:

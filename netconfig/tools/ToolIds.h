@@ -133,3 +133,17 @@ constexpr int IDC_DISC_STATUS = 1688;
 constexpr int IDC_DISC_LOCAL_NODE = 1680;
 constexpr int IDC_DISC_NETWORK_GROUP = 1683;
 constexpr int IDC_DISC_LOCAL_GROUP = 1682;
+
+// PLC operating mode.
+constexpr UINT IDD_MODE_INPUT = 850;
+constexpr int IDC_MODE_MODEL = 1095;
+constexpr int IDC_MODE_NODE = 1134;
+constexpr int IDC_MODE_PROGRAM = 1445;  // the radio group, in mode order
+constexpr int IDC_MODE_MONITOR = 1446;
+constexpr int IDC_MODE_RUN = 1447;
+constexpr int IDC_MODE_DEBUG = 1448;
+constexpr int IDC_MODE_SET = 2;
+constexpr int IDC_MODE_CREATE_IO = 1295;
+constexpr int IDC_MODE_ERROR = 1434;
+constexpr int IDC_MODE_STATUS = 1184;
+constexpr int IDC_MODE_ERROR_CTRL = 1436;  // the window of the PLC error display

@@ -113,6 +113,7 @@ private:
     void AfterTool();
     // The connection is gone: the PLC closed and the texts cleared.
     void LoseConnection();
+    void OnSetMode();
     void OnInformation();
     void OnUnitStatus();
     void OnDisconnectionRead();

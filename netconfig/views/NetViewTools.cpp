@@ -19,6 +19,7 @@
 #include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
 #include "tools/EchoTest.h"
+#include "tools/ModeInput.h"
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
@@ -49,6 +50,7 @@ void CNetView::MapToolCommands() {
         MapCommandUpdate(
             nID, [this, nID](CCmdUI* pCmdUI) { pCmdUI->Enable(ToolCommandEnabled(nID, ToolStateOf())); });
     };
+    map(ID_TOOL_SET_MODE, &CNetView::OnSetMode);
     map(ID_TOOL_INFORMATION, &CNetView::OnInformation);
     map(ID_TOOL_UNIT_STATUS, &CNetView::OnUnitStatus);
     map(ID_TOOL_DISCONNECTION_READ, &CNetView::OnDisconnectionRead);
@@ -108,6 +110,23 @@ void CNetView::LoseConnection() {
     ClosePLC();
     ClearConnectedTexts();
     ShowControls();
+}
+
+void CNetView::OnSetMode() {
+    if (m_bBusy) return;
+    if (m_bNodeApplied) StartWatch();
+    CModeInput dlg(this);
+    dlg.m_strModel = m_strConnectedModel;
+    dlg.m_nNode = static_cast<uint8_t>(m_nNode);
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.m_pIoTable = m_ioTableCtrl.IsCreated() ? &m_ioTableCtrl : nullptr;
+    dlg.DoModal();
+    // The dialog ends its mode reports by ending every mode report of the
+    // PLC, the main frame's among them: the frame's start again.
+    if (m_bWatching) {
+        m_bWatching = false;
+        StartWatch();
+    }
 }
 
 void CNetView::OnInformation() {

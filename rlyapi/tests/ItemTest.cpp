@@ -126,7 +126,7 @@ TEST_F(Items, EnumerationsWalkAndStopAsTheirProceduresSay) {
     seen.clear();
     fake->clearCalls();
     EXPECT_EQ(RLYEnumPLCModes(modeEnumProc, 0, "RV50"), 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"0=Program", "2=Monitor", "1=Run"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0=Program", "2=Monitor", "1=Run", "3=Debug"}));
     EXPECT_EQ(fake->callsOf("Item.SetDeviceType"), std::vector<std::string>{"Item.SetDeviceType(0, RV50)"})
         << "a legacy device type is handed to a component";
     middleware::install(kivo::testing::binDir() / "kivo-middleware");
