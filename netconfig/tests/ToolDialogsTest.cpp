@@ -199,7 +199,7 @@ private slots:
 
     void setModeFollowsAndChangesTheModeAndCreatesTheIoTable() {
         const RecordingControlsEntered recording;
-        ConnectTo("Mode.rly", "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL51;");
+        ConnectTo("Mode.rly", "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL61;");
         PlcErrorControl::record = {};
         PlcErrorControl::record.results[1] = true;
         framework::ModalScript script;
@@ -291,7 +291,7 @@ private slots:
 
     void setModeOfAPlcWithoutDebugAsksTheIoTableControl() {
         const RecordingControlsEntered recording;
-        ConnectTo("ModeMx.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL52;");
+        ConnectTo("ModeMx.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL62;");
         CControlHost ioTable;
         QVERIFY(ioTable.Create(kIoTableClass, nullptr, 0));
         IoTableControl::record = {};
