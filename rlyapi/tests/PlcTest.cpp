@@ -372,7 +372,8 @@ TEST_F(Plcs, ModeIsSetOnlyToListedModesAndCachedOnceTheWriteWentThrough) {
 }
 
 TEST_F(Plcs, ModeWatchReportsChangesUntilStopped) {
-    addPlc("Line1", kMx);
+    // A PLC of its own: the mode it starts in is not one another test left.
+    addPlc("Line1", "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[DRVR]PORT:VIRTUAL11;");
     const uint16_t h = open("Line1");
     fake->clearCalls();
     ModeReports reports;
