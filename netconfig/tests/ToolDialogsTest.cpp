@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
+#include "FakeControls.h"
 #include "QfNetSession.h"
 #include "app/MainFrame.h"
 #include "app/NetStrings.h"
@@ -24,10 +24,6 @@
 #include "framework/automation/ControlHost.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/IDispatch.h"
-#include "platform/com/Implements.h"
-#include "platform/com/ObjectFactory.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
@@ -36,6 +32,7 @@
 #include "tools/DEVComment.h"
 #include "tools/DipSwitchDlg.h"
 #include "tools/EchoTest.h"
+#include "tools/MiddlewareControls.h"
 #include "tools/ModeInput.h"
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
@@ -72,59 +69,7 @@ void Check(CDialog& dlg, int nID) {
     qobject_cast<QRadioButton*>(dlg.GetDlgItem(nID))->setChecked(true);
 }
 
-namespace com = platform::com;
-
-constexpr com::Guid kIoTableClass = com::Guid::literal("{A8DA5DA6-252E-11D1-895B-006097D5E203}");
-constexpr com::Guid kPlcErrorClass = com::Guid::literal("{8A88E887-1BC4-11D1-9D63-9D14AB887A3E}");
-
-// A middleware control entered in the process's class table under its
-// class id: each call is kept as "id(arg,arg)" and answered from `results`.
-struct ControlRecord {
-    std::vector<std::string> calls;
-    std::map<com::DispId, bool> results;
-};
-
-template <int Kind>
-class RecordingControl final : public com::Implements<com::IDispatch> {
-public:
-    static inline ControlRecord record;
-
-    com::HRESULT GetIDsOfNames(std::span<const std::string_view>, com::DispId*) override {
-        return com::DISP_E_UNKNOWNNAME;
-    }
-    com::HRESULT Invoke(com::DispId member, com::InvokeKind, std::span<const com::Variant> args,
-                        com::Variant* result, com::ErrorInfo*) override {
-        std::string call = std::to_string(member) + "(";
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            std::string text;
-            args[i].toString(text);
-            call += (i ? "," : "") + text;
-        }
-        record.calls.push_back(call + ")");
-        if (result) *result = com::Variant(record.results[member]);
-        return com::S_OK;
-    }
-};
-using IoTableControl = RecordingControl<0>;
-using PlcErrorControl = RecordingControl<1>;
-com::ModuleCount g_controls;
-
-// The recording controls stand in for the middleware's while one test runs;
-// the view's own controls, made before, stay the middleware's.
-struct RecordingControlsEntered {
-    RecordingControlsEntered() {
-        enter(kIoTableClass, new com::ObjectFactory<IoTableControl>(g_controls));
-        enter(kPlcErrorClass, new com::ObjectFactory<PlcErrorControl>(g_controls));
-    }
-    ~RecordingControlsEntered() {
-        com::revokeClassObject(kIoTableClass);
-        com::revokeClassObject(kPlcErrorClass);
-    }
-    static void enter(const com::Guid& id, com::IClassFactory* factory) {
-        com::registerClassObject(id, factory);
-        factory->Release();
-    }
-};
+using FakeCall = FakeControl::Call;
 
 }  // namespace
 
@@ -198,10 +143,11 @@ private slots:
     }
 
     void setModeFollowsAndChangesTheModeAndCreatesTheIoTable() {
-        const RecordingControlsEntered recording;
+        // Stand-ins for the dialog's error control; the view's own, made before, stay the middleware's.
+        FakeControls fakes;
+        FakeControl& error = fakes.Of(mwcontrols::errorstatus::kClassId);
         ConnectTo("Mode.rly", "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL61;");
-        PlcErrorControl::record = {};
-        PlcErrorControl::record.results[1] = true;
+        error.results[1] = true;
         framework::ModalScript script;
         script.runDialog(IDD_MODE_INPUT, [&](CDialog& d) {
             auto& dlg = static_cast<CModeInput&>(d);
@@ -270,8 +216,7 @@ private slots:
             QCOMPARE(dlg.GetStatus(), QString("Mode command failure."));
 
             Click(dlg, IDC_MODE_ERROR);
-            QCOMPARE(PlcErrorControl::record.calls.back(),
-                     QString("1(%1,,16)").arg(view->GetPLCHandle()).toStdString());
+            QVERIFY(error.calls.back() == (FakeCall{1, std::to_string(view->GetPLCHandle()) + ",,16"}));
             QCOMPARE(dlg.GetErrorResult(), 1);
             Click(dlg, IDOK);
         });
@@ -282,7 +227,7 @@ private slots:
         setMode->trigger();
         QCOMPARE(int(script.shown().size()), 8);  // the dialog and its seven questions
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(PlcErrorControl::record.calls.back(), std::string("4()"));
+        QVERIFY(error.calls.back() == (FakeCall{4, ""}));
         // The main frame still follows the mode once the dialog's reports have ended.
         QVERIFY(WaitFor([&] { return frame->GetModeText() == NetString(IDS_MODE_PROGRAM); }));
         QCOMPARE(RLYSetPLCMode(view->GetPLCHandle(), 1), uint16_t(0x0800));
@@ -290,21 +235,21 @@ private slots:
     }
 
     void setModeOfAPlcWithoutDebugAsksTheIoTableControl() {
-        const RecordingControlsEntered recording;
+        FakeControls fakes;
+        FakeControl& io = fakes.Of(mwcontrols::iotable::kClassId);
         ConnectTo("ModeMx.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL62;");
         CControlHost ioTable;
-        QVERIFY(ioTable.Create(kIoTableClass, nullptr, 0));
-        IoTableControl::record = {};
+        QVERIFY(ioTable.Create(mwcontrols::iotable::kClassId, nullptr, 0));
         CModeInput dlg(view);
         dlg.m_strModel = "MX7H-H (FB)";
         dlg.m_hPLC = view->GetPLCHandle();
         dlg.m_pIoTable = &ioTable;
         framework::ModalScript script;
         script.runDialog(IDD_MODE_INPUT, [&](CDialog&) {
-            QCOMPARE(IoTableControl::record.calls, std::vector<std::string>{"12(0,[DEV]DEV:MX7H-H;)"});
+            QVERIFY((io.calls == std::vector<FakeCall>{{12, "0,[DEV]DEV:MX7H-H;"}}));
             QVERIFY(!Enabled(dlg, IDC_MODE_CREATE_IO));  // the control does not serve it
             QVERIFY(WaitFor([&] { return !dlg.IsBusy(); }));
-            IoTableControl::record.results[12] = true;
+            io.results[12] = true;
             CModeInput::GetPLCModeHelper(dlg.m_hPLC, 0, reinterpret_cast<intptr_t>(dlg.GetSafeHwnd()));
             QVERIFY(Enabled(dlg, IDC_MODE_CREATE_IO));
 
