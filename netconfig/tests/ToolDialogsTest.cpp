@@ -268,6 +268,32 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // Without a subscription, or after a refused change, no mode report comes:
+    // the dialog must not wait for one, and the user may ask again.
+    void setModeThatTheMiddlewareRefusesLeavesTheDialogReady() {
+        CModeInput dlg(view);
+        dlg.m_strModel = "RV100";
+        dlg.m_hPLC = 0x7FFF;  // no such PLC
+        framework::ModalScript script;
+        script.runDialog(IDD_MODE_INPUT, [&](CDialog&) {
+            QCOMPARE(dlg.GetStatus(), QString("Failed to get PLC Mode"));
+            QVERIFY(!dlg.IsBusy());
+            Check(dlg, IDC_MODE_RUN);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const std::size_t before = script.shown().size();
+                script.answerMessageBox(IDYES);
+                Click(dlg, IDC_MODE_SET);
+                QCOMPARE(script.shown().size(), before + 1);  // asked each time
+                QCOMPARE(dlg.GetStatus(), QString("Failed to set PLC mode"));
+                QVERIFY(!dlg.IsBusy());
+                Check(dlg, IDC_MODE_RUN);
+            }
+            Click(dlg, IDOK);
+        });
+        dlg.DoModal();
+        QVERIFY(script.unexpected().empty());
+    }
+
     void echoTestCountsGoodAndFailedEchoesAndChecksItsRanges() {
         ConnectTo("Echo.rly",
                   "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]NODES:1-4;DEV2:RV200;"

@@ -114,6 +114,7 @@ bool CModeInput::OnInitDialog() {
     const RLYRESULT result = RLYGetPLCMode(m_hPLC, &m_dwMode, &CModeInput::GetPLCModeHelper,
                                            reinterpret_cast<intptr_t>(GetSafeHwnd()));
     m_bSubscribed = RLY_CODE(result) == 0;
+    m_bBusy = m_bSubscribed;  // no report comes without a subscription
     SetStatus(m_bSubscribed ? tr("Waiting for response...") : tr("Failed to get PLC Mode"));
 
     m_pErrorCtrl = std::make_unique<CControlHost>();
@@ -212,9 +213,13 @@ void CModeInput::RequestMode(int mode) {
     m_bBusy = true;
     SetStatus(tr(kRequests[mode]));
     const RLYRESULT result = RLYSetPLCMode(m_hPLC, static_cast<uint16_t>(mode));
-    if (result & kErrorBit)
+    if (result & kErrorBit) {
+        // Nothing is on its way: the mode did not change, so no report comes
+        // to end the wait, and the user may ask again.
+        m_bBusy = false;
         SetStatus(RLY_CODE(result) == RLY_E_LOCKED ? tr("Download Failed: PLC locked")
                                                    : tr("Failed to set PLC mode"));
+    }
 }
 
 void CModeInput::OnCreateIo() {
