@@ -4,6 +4,8 @@
 // ids of the members QF-Net calls (each returns a BOOL) and the control ids
 // of the hidden child windows they sit in.
 
+#include <cstdint>
+
 #include "platform/com/Guid.h"
 #include "platform/com/IDispatch.h"
 
@@ -28,7 +30,8 @@ constexpr DispId kServes = 11;  // (short 0, string model)
 
 namespace errorstatus {
 constexpr Guid kClassId = Guid::literal("{8A88E887-1BC4-11D1-9D63-9D14AB887A3E}");
-constexpr DispId kOpen = 1;  // (short PLC, string configuration or none, short 16)
+constexpr DispId kOpen = 1;  // (short PLC, string configuration or none, short kOpenFlags)
+constexpr int16_t kOpenFlags = 16;
 constexpr DispId kClose = 4;
 constexpr DispId kPlcName = 5;  // (string PLC name)
 }  // namespace errorstatus

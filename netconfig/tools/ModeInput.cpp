@@ -17,9 +17,8 @@
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
+#include "tools/MiddlewareControls.h"
 #include "tools/ToolIds.h"
-
-namespace com = platform::com;
 
 namespace {
 
@@ -29,14 +28,6 @@ constexpr uint16_t kIoTableLength = 36;
 constexpr uint16_t kErrorBit = 0x8000;
 constexpr int kProgram = 0;
 constexpr int kDebug = 3;
-
-// The middleware's PLC error display.
-constexpr com::Guid kPlcErrorClass = com::Guid::literal("{8A88E887-1BC4-11D1-9D63-9D14AB887A3E}");
-constexpr com::DispId kErrorShow = 1;
-constexpr com::DispId kErrorClose = 4;
-constexpr int16_t kErrorShowFlags = 16;
-// The I/O table control's test of the devices it serves.
-constexpr com::DispId kIoTableServes = 12;
 
 // The PLCs whose I/O table is fixed.
 bool HasFixedIoTable(int code) {
@@ -118,7 +109,7 @@ bool CModeInput::OnInitDialog() {
     SetStatus(m_bSubscribed ? tr("Waiting for response...") : tr("Failed to get PLC Mode"));
 
     m_pErrorCtrl = std::make_unique<CControlHost>();
-    m_pErrorCtrl->Create(kPlcErrorClass, this, IDC_MODE_ERROR_CTRL);
+    m_pErrorCtrl->Create(mwcontrols::errorstatus::kClassId, this, IDC_MODE_ERROR_CTRL);
     m_pErrorCtrl->Activate();
     m_nErrorResult = 0;
     return CDialog::OnInitDialog();
@@ -151,7 +142,7 @@ void CModeInput::UpdateCreateIo() {
     std::string device = DeviceOfModel(m_strModel);
     if (device.empty()) device = m_strModel;
     const std::string config = rly::SetConfigEntryString(std::string(), "DEV", "DEV", device.c_str());
-    EnableCreateIo(m_pIoTable->InvokeBool(kIoTableServes, {int16_t(0), config}));
+    EnableCreateIo(m_pIoTable->InvokeBool(mwcontrols::iotable::kServes, {int16_t(0), config}));
 }
 
 void CModeInput::GetPLCModeHelper(uint16_t, uint32_t dwMode, intptr_t lParam) {
@@ -257,8 +248,9 @@ int32_t CModeInput::OnReply(uint16_t wCommand, uint16_t wResult) {
 }
 
 void CModeInput::OnError() {
-    m_nErrorResult =
-        m_pErrorCtrl->InvokeBool(kErrorShow, {static_cast<int16_t>(m_hPLC), std::string(), kErrorShowFlags});
+    m_nErrorResult = m_pErrorCtrl->InvokeBool(
+        mwcontrols::errorstatus::kOpen,
+        {static_cast<int16_t>(m_hPLC), std::string(), mwcontrols::errorstatus::kOpenFlags});
 }
 
 void CModeInput::OnOK() {
@@ -272,7 +264,7 @@ void CModeInput::OnCancel() {
 // The error display closes, and the mode reports end, with the dialog.
 void CModeInput::Close() {
     if (!m_pHelper) return;  // closed already
-    if (m_pErrorCtrl) m_pErrorCtrl->InvokeBool(kErrorClose);
+    if (m_pErrorCtrl) m_pErrorCtrl->InvokeBool(mwcontrols::errorstatus::kClose);
     if (m_bSubscribed)
         RLYGetPLCMode(m_hPLC, nullptr, &CModeInput::GetPLCModeHelper,
                       reinterpret_cast<intptr_t>(GetSafeHwnd()));

@@ -22,7 +22,6 @@ using namespace mwcontrols;
 
 namespace {
 
-constexpr int16_t kErrorStatusFlags = 16;
 constexpr int kDataLinkUnit = 17;
 // The kinds of new routing tables: FINS local, FINS network, VEXTOR NET.
 constexpr int16_t kRoutingKinds[] = {2, 4, 8};
@@ -126,7 +125,7 @@ void CNetView::OnErrorStatus() {
     // The view does not learn when its user closes the error display, so
     // once opened it counts as open from then on.
     if (m_errorCtrl.InvokeBool(errorstatus::kOpen,
-                               {Short(m_hPLC[0]), Text(m_strWorkingConfig), Short(kErrorStatusFlags)}))
+                               {Short(m_hPLC[0]), Text(m_strWorkingConfig), Short(errorstatus::kOpenFlags)}))
         m_errorStatus.open = true;
     m_errorCtrl.InvokeBool(errorstatus::kPlcName, {Text(m_strSelectedName.toStdString())});
 }
