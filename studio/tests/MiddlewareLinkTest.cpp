@@ -96,7 +96,9 @@ private:
     void Download() {
         frame->OnCommand(ID_DOWNLOAD_PARAMETERS);
         QVERIFY(frame->m_pProgressDlg);
-        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 2000));
+        // Bounded generously: with the sanitizers on a loaded machine the
+        // download through the middleware once took longer than 2 s.
+        QVERIFY(f.RunUntil([this] { return TransferDone(); }, 10000));
         QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
     }
     static void BothLinks() {
