@@ -61,6 +61,10 @@ struct PlcState {
     int errorLogCapacity = 0;
     // The disconnection counters of its Tessel Link unit, until cleared.
     std::vector<uint32_t> disconnections;
+    // Whether the data link of its network unit runs (started and stopped by
+    // commands; every other command that changes the link's set-up is refused
+    // while it runs).
+    bool dataLinkRunning = false;
 
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).
