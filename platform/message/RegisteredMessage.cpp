@@ -1,7 +1,6 @@
 #include "platform/message/RegisteredMessage.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,9 +9,9 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/files/FileLock.h"
 #include "platform/message/Endpoints.h"
 #include "platform/places/Places.h"
 #include "platform/text/Text.h"
@@ -20,31 +19,8 @@
 namespace platform::message {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kLockBound = 2s;
+constexpr auto kLockBound = std::chrono::milliseconds(2000);
 constexpr std::size_t kMaxNames = 0x10000 - kFirstRegistered;
-
-class FileLock {
-public:
-    explicit FileLock(int fd) : fd_(fd) {
-        const auto deadline = std::chrono::steady_clock::now() + kLockBound;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            if (std::chrono::steady_clock::now() >= deadline) return;
-            std::this_thread::sleep_for(2ms);
-        }
-        locked_ = true;
-    }
-    ~FileLock() {
-        if (locked_) ::flock(fd_, LOCK_UN);
-    }
-    bool locked() const { return locked_; }
-
-private:
-    int fd_;
-    bool locked_ = false;
-};
 
 std::vector<std::string> readNames(int fd) {
     std::string all;
@@ -79,19 +55,16 @@ bool appendName(int fd, const std::vector<std::string>& names, const std::string
 uint32_t registerMessage(std::string_view name) {
     if (name.empty() || name.find('\n') != std::string_view::npos) return 0;
     const std::string path = (places::runtimeDir() / "registered-messages").string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const auto lock = files::FileLock::acquire(path, files::FileLock::Mode::Exclusive, kLockBound);
+    if (!lock) return 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return 0;
     uint32_t number = 0;
-    {
-        FileLock lock(fd);
-        if (lock.locked()) {
-            const std::vector<std::string> names = readNames(fd);
-            std::size_t index = 0;
-            while (index < names.size() && !text::equalsNoCase(names[index], name)) ++index;
-            if (index < kMaxNames && (index < names.size() || appendName(fd, names, std::string(name))))
-                number = kFirstRegistered + static_cast<uint32_t>(index);
-        }
-    }
+    const std::vector<std::string> names = readNames(fd);
+    std::size_t index = 0;
+    while (index < names.size() && !text::equalsNoCase(names[index], name)) ++index;
+    if (index < kMaxNames && (index < names.size() || appendName(fd, names, std::string(name))))
+        number = kFirstRegistered + static_cast<uint32_t>(index);
     ::close(fd);
     return number;
 }
