@@ -31,6 +31,10 @@ void CVNTLink::Reset() {
     for (int i = 0; i < kMaxEntries; ++i) m_data.entries[i].node = static_cast<uint8_t>(i + 1);
 }
 
+bool CVNTLink::operator==(const CVNTLink& other) const {
+    return rly::datalink::vnTableFileBytes(m_data) == rly::datalink::vnTableFileBytes(other.m_data);
+}
+
 int CVNTLink::ValidCount() const {
     return std::min<int>(m_data.count, kMaxEntries);
 }
@@ -91,6 +95,8 @@ CVNTLink::ReadResult CVNTLink::ReadTableFile(const std::filesystem::path& path,
                                                                      : ReadResult::WrongFormat;
 }
 
-bool CVNTLink::WriteTableFile(const std::filesystem::path& path, std::error_code& ec) const {
-    return platform::files::writeFileAtomic(path, rly::datalink::vnTableFileBytes(m_data), ec);
+bool CVNTLink::WriteTableFile(const std::filesystem::path& path, std::error_code& ec,
+                              bool workingCopy) const {
+    return platform::files::writeFileAtomic(path, rly::datalink::vnTableFileBytes(m_data), ec, 0644,
+                                            !workingCopy);
 }

@@ -62,14 +62,19 @@ public:
     std::string GetComment() const { return m_data.comment; }
     void SetComment(const std::string& v) { m_data.comment = v; }
 
+    // The same entries (valid or not), format and texts.
+    bool operator==(const CVNTLink& other) const;
+
     // True when the table holds a logical error.
     bool LogicalCheck() const;
 
     // `extension` without its dot, in any case.
     ReadResult ReadTableFile(const std::filesystem::path& path, const std::string& extension);
     // The VN3 layout; false (and why in `ec`) when the file could not be
-    // replaced, which then keeps its old bytes.
-    bool WriteTableFile(const std::filesystem::path& path, std::error_code& ec) const;
+    // replaced, which then keeps its old bytes. A working copy, rewritten
+    // at every change, is not flushed to the disk each time.
+    bool WriteTableFile(const std::filesystem::path& path, std::error_code& ec,
+                        bool workingCopy = false) const;
 
 private:
     int ValidCount() const;

@@ -279,18 +279,25 @@ void CVNTTable::OnStatusReply(const CReplyBlock& block) {
     }
 }
 
+// The lines are changed in place: a line that stays is not laid out and
+// drawn again.
 void CVNTTable::ShowList() {
     const bool k = m_table.GetFormat() == CVNTLink::kFormatK;
     static_cast<QLabel*>(GetDlgItem(IDC_VNT_FORMAT))->setText(k ? tr("K-only") : tr("RV-only"));
     static_cast<QLabel*>(GetDlgItem(IDC_VNT_COUNT))->setText(QString::number(m_table.GetCount()));
-    m_pList->clear();
-    for (uint8_t i = 0; i < std::min<int>(m_table.GetCount(), CVNTLink::kMaxEntries); ++i) {
-        m_pList->addItem(
+    const int count = std::min<int>(m_table.GetCount(), CVNTLink::kMaxEntries);
+    while (m_pList->count() > count) delete m_pList->takeItem(m_pList->count() - 1);
+    for (uint8_t i = 0; i < count; ++i) {
+        const QString line =
             QString::asprintf(" %03d: ", m_table.GetNode(i)) +
             QString::asprintf(k ? "LR : %04d (%03d) - " : "CIO: %04d (%03d) - ", m_table.GetFirstStart(i),
                               m_table.GetFirstSize(i)) +
             SecondAreaName(m_table.GetFormat(), m_table.GetSecondType(i)) +
-            QString::asprintf(" : %04d (%03d)", m_table.GetSecondStart(i), m_table.GetSecondSize(i)));
+            QString::asprintf(" : %04d (%03d)", m_table.GetSecondStart(i), m_table.GetSecondSize(i));
+        if (i >= m_pList->count())
+            m_pList->addItem(line);
+        else if (m_pList->item(i)->text() != line)
+            m_pList->item(i)->setText(line);
     }
 }
 
@@ -300,15 +307,18 @@ void CVNTTable::UpdateButtons() {
     GetDlgItem(IDC_VNT_UPDATE)->setEnabled(m_bEditing && !m_bEditorRunning);
 }
 
-bool CVNTTable::WriteFile(const std::filesystem::path& path) {
+bool CVNTTable::WriteFile(const std::filesystem::path& path, bool workingCopy) {
     std::error_code ec;
-    if (m_table.WriteTableFile(path, ec)) return true;
+    if (m_table.WriteTableFile(path, ec, workingCopy)) return true;
     AfxMessageBox(NetString(IDS_SAVE_FAILED).arg(QString::fromStdString(path.string())), MB_OK);
     return false;
 }
 
+// A working file that already holds the table is left as it is.
 void CVNTTable::WriteWorkingFile() {
-    WriteFile(WorkingFile());
+    CVNTLink onDisk;
+    if (onDisk.ReadTableFile(WorkingFile(), "VN3") == CVNTLink::ReadResult::Read && onDisk == m_table) return;
+    WriteFile(WorkingFile(), true);
 }
 
 void CVNTTable::CheckLogic() {

@@ -72,7 +72,7 @@ private:
     void ShowList();
     void UpdateButtons();
     void WriteWorkingFile();
-    bool WriteFile(const std::filesystem::path& path);
+    bool WriteFile(const std::filesystem::path& path, bool workingCopy = false);
     void CheckLogic();
     QString TableFolder() const;
     void End();

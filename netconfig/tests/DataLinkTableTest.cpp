@@ -172,6 +172,19 @@ private slots:
             QCOMPARE(Lines(dlg).size(), 2);
             QCOMPARE(Bytes(dlg.WorkingFile()), before);
 
+            // Only the title can be changed; it goes into the working file.
+            script.runDialog(IDD_TABLE_INFO, [](CDialog& info) {
+                QVERIFY(qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_AUTHOR))->isReadOnly());
+                auto* title = qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_TITLE));
+                QCOMPARE(title->maxLength(), 32);
+                title->setText("Hall 3");
+                info.OnOK();
+            });
+            Click(dlg, IDC_VNT_INFO);
+            CVNTLink working;
+            QCOMPARE(working.ReadTableFile(dlg.WorkingFile(), "VN3"), CVNTLink::ReadResult::Read);
+            QCOMPARE(working.GetTitle(), std::string("Hall 3"));
+
             script.answerFileDialog(QString::fromStdString(wrongName.string())).answerMessageBox(IDOK);
             Click(dlg, IDC_VNT_SAVE_AS);
             QVERIFY(script.shown().back().text.startsWith("Wrong extension."));
