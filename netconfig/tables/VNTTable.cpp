@@ -117,7 +117,8 @@ CVNTTable::~CVNTTable() {
     End();
     if (CNetworkApp* app = GetNetworkApp(); app && app->m_pActiveTableDlg == this)
         app->m_pActiveTableDlg = nullptr;
-    platform::message::broadcastMessage(NetworkMessage(), kTableDialogClosed, 0);
+    if (const UINT network = NetworkMessage())
+        platform::message::broadcastMessage(network, kTableDialogClosed, 0);
 }
 
 // Whichever way the dialog ends, no reply reaches it any more.

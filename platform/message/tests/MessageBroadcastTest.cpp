@@ -130,7 +130,8 @@ TEST(MessageBroadcast, ClosingDropsWhatIsStillQueued) {
     ASSERT_FALSE(ear.listen(recordInto(seen)));
     ASSERT_EQ(broadcastMessage(kFirstRegistered, 1, 0), 1);
     MessageQueue& queue = MessageQueue::current();
-    ASSERT_TRUE(pumpUntil([&] { return queue.peek(false).has_value(); }));
+    // Waits for it to be queued, without handling it.
+    ASSERT_EQ(queue.waitAny({}, 10s), platform::queue::WaitResult::Message);
     ear.close();
     queue.pumpPending();
     EXPECT_EQ(seen.count, 0);
