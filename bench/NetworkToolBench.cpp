@@ -13,7 +13,10 @@
 //    present, against its commands made bare (the connection pointed at
 //    each node with its pause, both passes of the test, the clear, the
 //    identification of each node found);
-//  - the echo test of 255 echoes of 256 bytes, against the echoes made bare.
+//  - the echo test of 255 echoes of 256 bytes, against the echoes made bare;
+//  - reading, verifying and writing (with its read-back) a VEXTOR NET
+//    data-link table of 32 entries in its dialog, against its commands made
+//    bare.
 // QF-Net runs in this process, offscreen, under the benchmarks' own root
 // folder with the middleware server installed there.
 
@@ -44,6 +47,9 @@
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
+#include "tables/TableIds.h"
+#include "tables/VNTTable.h"
+#include "tables/VNTTableBlock.h"
 #include "tools/BrdcastTest.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
@@ -516,5 +522,110 @@ void BM_QfNetEchoTest(benchmark::State& state) {
     state.counters["x_bare"] = times.ratio();
 }
 BENCHMARK(BM_QfNetEchoTest)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// --- The VEXTOR NET data-link table ------------------------------------------------
+
+const char* kVexNetLine =
+    "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXNET;TMO:2000;[ADDRESS]DA1:2;[DRVR]PORT:VIRTUAL63;";
+constexpr uint16_t kReadTable = 102;
+constexpr uint16_t kWriteTable = 103;
+
+// A table of 32 entries of 10 and 20 words.
+CVNTLink fullTable() {
+    CVNTLink table;
+    table.SetCount(CVNTLink::kMaxEntries);
+    table.SetFormat(CVNTLink::kFormatRV);
+    for (uint8_t i = 0; i < CVNTLink::kMaxEntries; ++i) {
+        table.SetNode(i, static_cast<uint8_t>(i + 1));
+        table.SetFirstStart(i, static_cast<uint16_t>(10 * i));
+        table.SetFirstSize(i, 10);
+        table.SetSecondStart(i, static_cast<uint16_t>(20 * i));
+        table.SetSecondSize(i, 20);
+    }
+    return table;
+}
+
+// A good reply: the table (read), or none (written).
+int32_t tableProc(uint16_t, uint16_t command, void* block, uint16_t result, intptr_t lParam) {
+    auto& answer = *reinterpret_cast<Answer*>(lParam);
+    answer.came = true;
+    uint16_t type = 0;
+    if (block) std::memcpy(&type, static_cast<const uint8_t*>(block) + 4, 2);
+    answer.good = RLY_CODE(result) == 0 && (command == kWriteTable || type == vntblock::kStructTable);
+    return 1;
+}
+
+// One command with the unit's sub-block (and the table's), its reply waited for.
+bool tableCommand(uint16_t hPLC, uint16_t command, const CVNTLink* table, Answer& answer) {
+    void* block = nullptr;
+    void* data = nullptr;
+    if (RLYCreateParameterBlock(1, 2, &block, &data) != 0) return false;
+    const uint16_t unit = 17;
+    std::memcpy(data, &unit, 2);
+    bool ok = true;
+    if (table) {
+        ok = RLYExtendParameterBlock(vntblock::kStructTable, vntblock::kSize, 0, &block, &data) == 0;
+        const auto bytes = vntblock::Encode(*table);
+        if (ok) std::memcpy(data, bytes.data(), bytes.size());
+    }
+    answer = Answer{};
+    ok = ok && RLY_CODE(RLYPLCCommand(hPLC, command, static_cast<RLYPARAMETERBLOCK*>(block), 0, tableProc,
+                                      reinterpret_cast<intptr_t>(&answer))) == 0;
+    RLYDeleteParameterBlock(block);
+    return ok && RunUntil([&] { return answer.came; }) && answer.good;
+}
+
+// Read, verify, and write with its read-back, bare; the seconds they took,
+// or a negative number when one failed.
+double bareTableCommands(uint16_t hPLC, const CVNTLink& table) {
+    Answer answer;
+    const auto start = Clock::now();
+    const bool ok =
+        tableCommand(hPLC, kReadTable, nullptr, answer) && tableCommand(hPLC, kReadTable, nullptr, answer) &&
+        tableCommand(hPLC, kWriteTable, &table, answer) && tableCommand(hPLC, kReadTable, nullptr, answer);
+    return ok ? secondsSince(start) : -1;
+}
+
+void BM_QfNetDataLinkTable(benchmark::State& state) {
+    QfNet tool;
+    if (!tool.ok() || !connectTool(tool, "DataLink.rly", kVexNetLine))
+        return state.SkipWithError("no QF-Net");
+    const fs::path file = platform::places::homeDir() / "Bench.vn3";
+    std::error_code ec;
+    const CVNTLink table = fullTable();
+    if (!table.WriteTableFile(file, ec)) return state.SkipWithError("no table file");
+    kivo::bench::PairedTimes times;
+    framework::ModalScript script;
+    script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
+        auto& dlg = static_cast<CVNTTable&>(d);
+        const auto click = [&](int nID) { qobject_cast<QPushButton*>(dlg.GetDlgItem(nID))->click(); };
+        const auto until = [&](const char* status) {
+            return RunUntil([&] { return dlg.GetStatus() == status; });
+        };
+        script.answerFileDialog(QString::fromStdString(file.string()));
+        click(IDC_VNT_OPEN);
+        if (dlg.GetTable().GetCount() != CVNTLink::kMaxEntries) return state.SkipWithError("no table opened");
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            click(IDC_VNT_READ);
+            bool ok = until("Upload complete");
+            click(IDC_VNT_VERIFY);
+            ok = ok && until("Verification complete: Passed");
+            script.answerMessageBox(IDYES);
+            click(IDC_VNT_WRITE);
+            ok = ok && until("Download complete");
+            const double elapsed = secondsSince(start);
+            if (!ok) return state.SkipWithError(dlg.GetStatus().toStdString().c_str());
+            const double bare = bareTableCommands(dlg.m_hPLC, table);
+            if (bare < 0) return state.SkipWithError("the bare calls failed");
+            state.SetIterationTime(elapsed);
+            times.add(elapsed, bare);
+        }
+        click(IDOK);
+    });
+    tool.Run(ID_TOOL_DATA_LINK_SETUP);
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetDataLinkTable)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -280,3 +280,44 @@ TEST_F(VirtualPlcs, PingFindsPresentHostsAndFaultSwitchesShortenOrMute) {
     EXPECT_EQ(command(muted, 156, toolBlock(327, {0, 0, 0})).result, 0);
     EXPECT_EQ(command(muted, plc::kCmdIdentify, parameter(16)).result, 0x891B) << "no identification";
 }
+
+TEST_F(VirtualPlcs, DataLinkTablesAreKeptAsWrittenAndMalformedOnesRefused) {
+    const uint16_t net = openPlc("[DEV]DEV:K200H;[NET]NET:VEXNET;[ADDRESS]DA1:2;[DRVR]PORT:VIRTUAL22;");
+    const auto table = [&](uint16_t h) {
+        const auto reply = command(h, 102, parameter(17));
+        const auto s = subs(reply);
+        return s.empty() ? std::pair<uint16_t, std::vector<uint8_t>>{}
+                         : std::pair{s[0].type, std::vector<uint8_t>(s[0].data.begin(), s[0].data.end())};
+    };
+    const auto [type, first] = table(net);
+    ASSERT_EQ(type, 318);
+    ASSERT_EQ(first.size(), 357u);
+    EXPECT_EQ(first[4], 2) << "a unit never written holds two entries";
+
+    std::vector<uint8_t> written(357, 0);
+    written[4] = 32;
+    for (int i = 0; i < 32; ++i) written[5 + 11 * i] = static_cast<uint8_t>(i + 1);
+    const auto write = [&](uint16_t sub, const std::vector<uint8_t>& data) {
+        auto block =
+            plc::BlockWriter().add(plc::kStructParameter, std::vector<uint8_t>{17, 0}).add(sub, data).take();
+        return command(net, 103, block).result;
+    };
+    EXPECT_EQ(write(318, written), 0);
+    EXPECT_EQ(table(net).second, written);
+    written[4] = 33;
+    EXPECT_EQ(write(318, written), 0x8A0D) << "more entries than a table holds";
+    EXPECT_EQ(write(318, std::vector<uint8_t>(356)), 0x8A0D) << "short";
+    EXPECT_EQ(write(311, std::vector<uint8_t>(143)), 0x8A0D) << "another network's table";
+    EXPECT_EQ(table(net).second[4], 32) << "kept";
+
+    const uint16_t link = openPlc("[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[VPLC]NODES:1-3;[DRVR]PORT:VIRTUAL23;");
+    const auto [linkType, nodes] = table(link);
+    ASSERT_EQ(linkType, 311);
+    ASSERT_EQ(nodes.size(), 19u + 2 * 62);
+    EXPECT_EQ(plc::readWord(nodes, 19 + 2 * 2), 0) << "node 3 takes part";
+    EXPECT_EQ(plc::readWord(nodes, 19 + 2 * 3), 0xFFFF) << "node 4 is absent";
+    EXPECT_EQ(command(openPlc("[DEV]DEV:MX7H-H;[NET]NET:ETHERNET;[DRVR]PORT:VIRTUAL24;"), 102, parameter(17))
+                  .result,
+              0x8A09)
+        << "no data-link table on Ethernet";
+}

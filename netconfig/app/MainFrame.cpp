@@ -12,6 +12,8 @@
 #include "framework/doc/Document.h"
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
+#include "tables/NetworkMessage.h"
+#include "tables/TableIds.h"
 #include "tools/CloseTools.h"
 #include "tools/ToolIds.h"
 
@@ -51,6 +53,18 @@ QString ModeText(uint32_t dwMode) {
 CMainFrame::CMainFrame() {
     MapCommandUpdate(ID_PANE_MODE, &CMainFrame::OnUpdateModePane);
     MapMessage(WM_ENTERIDLE, &CMainFrame::OnEnterIdle);
+    if (const UINT network = NetworkMessage()) {
+        MapMessage(network, &CMainFrame::OnNetworkMessage);
+        m_networkListener.listen([this, network](uint32_t message, uintptr_t wParam, intptr_t lParam) {
+            if (message == network) SendMessage(message, wParam, lParam);
+        });
+    }
+}
+
+LRESULT CMainFrame::OnNetworkMessage(WPARAM wParam, LPARAM) {
+    const CNetworkApp* app = GetNetworkApp();
+    if (app && app->m_pActiveTableDlg) app->m_pActiveTableDlg->SendMessage(WM_VNT_EDITOR, wParam, 0);
+    return 0;
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -14,6 +14,7 @@
 #include "framework/bars/StatusBar.h"
 #include "framework/bars/ToolBar.h"
 #include "framework/frame/FrameWnd.h"
+#include "platform/message/MessageListener.h"
 
 class CDialog;
 class QMenu;
@@ -64,6 +65,8 @@ private:
     void SavePlacement();
     void OnUpdateModePane(CCmdUI* pCmdUI);
     LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
+    // The data-link editor's network message, for the active table dialog.
+    LRESULT OnNetworkMessage(WPARAM wParam, LPARAM lParam);
 
     int64_t m_nCurrentMode = -1;
     QMenu* m_pNetworkMenu = nullptr;
@@ -76,4 +79,5 @@ private:
     CDialog* m_pClosingDialog = nullptr;
     CToolBar m_wndToolBar;
     CStatusBar m_wndStatusBar;
+    platform::message::MessageListener m_networkListener;
 };

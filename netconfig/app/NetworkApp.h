@@ -78,6 +78,9 @@ public:
     QString m_strRegistrationFolder;
     QString m_strGatewayFolder;
     QString m_strVersion;
+    // The VEXTOR NET data-link table dialog while it runs (not owned): the
+    // main frame passes the data-link editor's messages on to it.
+    CWnd* m_pActiveTableDlg = nullptr;
 
 private:
     bool ActivateForAutomation();

@@ -10,10 +10,14 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
+#include <csignal>
 
 #include "FakeControls.h"
 #include "QfNetSession.h"
 #include "app/NetStrings.h"
+#include "platform/message/MessageListener.h"
+#include "platform/process/Process.h"
+#include "tables/NetworkMessage.h"
 #include "tools/CloseTools.h"
 #include "tools/MiddlewareControls.h"
 #include "tools/TableTypeChooser.h"
@@ -186,8 +190,12 @@ private slots:
         script.runDialog(IDD_DATA_LINK_TYPE, choose(2))
             .runDialog(IDD_ROUTING_TABLE_TYPE, choose(3))
             .answerDialog(IDD_ROUTING_TABLE_TYPE, IDCANCEL)
-            .runDialog(IDD_DATA_LINK_TYPE, choose(3))
-            .answerMessageBox(IDOK);
+            .runDialog(IDD_DATA_LINK_TYPE, choose(3));
+        std::vector<uintptr_t> heard;
+        platform::message::MessageListener ear;
+        QVERIFY(!ear.listen([&](uint32_t message, uintptr_t wParam, intptr_t) {
+            if (message == NetworkMessage()) heard.push_back(wParam);
+        }));
         QVERIFY2(Run(ID_TOOL_DATA_LINK_SETUP), "even without a project");
         QVERIFY(Run(ID_TOOL_ROUTING_SETUP));
         QVERIFY(Run(ID_TOOL_ROUTING_SETUP));
@@ -195,10 +203,14 @@ private slots:
         QVERIFY(script.unexpected().empty());
         QCOMPARE(WithoutBusyChecks(dataLink()), Calls({{mw::datalink::kNew, "1"}}));
         QCOMPARE(routing().calls, Calls({{mw::routing::kNew, "8"}}));
-        // The data-link editor is not installed with the middleware's
-        // programs yet.
-        QCOMPARE(script.shown().back().caption, QString("Windows Error"));
-        QVERIFY(script.shown().back().text.startsWith("A QF-Server executable file has been moved"));
+        // The data-link editor, from the middleware's programs, runs with a
+        // new table until it is closed.
+        QVERIFY(WaitFor([&] { return heard == std::vector<uintptr_t>{3}; }));
+        const pid_t editor = ChildNamed("dlkedit");
+        QVERIFY(editor > 0);
+        ::kill(editor, SIGTERM);
+        QVERIFY(platform::process::waitForExit(editor, std::chrono::seconds(30)));
+        QVERIFY(WaitFor([&] { return heard.size() == 2; }));
     }
 
     void serialPortScannerIsMadeOnFirstUse() {

@@ -9,8 +9,12 @@
 
 #include <QTreeWidget>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
@@ -100,6 +104,17 @@ protected:
             }));
             if (lastName) *lastName = static_cast<CCloseTools&>(dlg).GetComponentName();
         };
+    }
+    // The process of that name that this one started; 0 when none runs.
+    static pid_t ChildNamed(const std::string& name) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream in(entry.path() / "stat");
+            std::string pid, command, state;
+            pid_t parent = 0;
+            if (in >> pid >> command >> state >> parent && command == "(" + name + ")" && parent == getpid())
+                return std::stoi(pid);
+        }
+        return 0;
     }
     void CloseProject() {
         framework::ModalScript script;

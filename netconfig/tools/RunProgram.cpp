@@ -7,10 +7,10 @@
 #include "framework/window/Wnd.h"
 #include "platform/process/Process.h"
 
-pid_t RunProgram(const QString& program, CWnd& owner) {
+pid_t RunProgram(const QString& program, CWnd& owner, const std::vector<std::string>& arguments) {
     std::error_code ec = std::make_error_code(std::errc::no_such_file_or_directory);
     const std::filesystem::path path = program.toStdString();
-    const pid_t pid = path.is_absolute() ? platform::process::start({path, {}, {}, {}}, ec) : 0;
+    const pid_t pid = path.is_absolute() ? platform::process::start({path, arguments, {}, {}}, ec) : 0;
     if (pid) return pid;
     const QString text =
         ec == std::errc::no_such_file_or_directory

@@ -9,8 +9,10 @@
 
 #include <sys/types.h>
 #include <QString>
+#include <string>
+#include <vector>
 
 class CWnd;
 
 // The child's process id; 0 when it could not be started (after telling why).
-pid_t RunProgram(const QString& program, CWnd& owner);
+pid_t RunProgram(const QString& program, CWnd& owner, const std::vector<std::string>& arguments = {});

@@ -9,6 +9,7 @@
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/DeviceTypes.h"
+#include "tables/VNTTable.h"
 #include "tools/MiddlewareControls.h"
 #include "tools/RVLocDLK.h"
 #include "tools/RunProgram.h"
@@ -166,8 +167,13 @@ void CNetView::OnDataLinkSetup() {
     if (network == "VEXLINK") {
         opened = OpenOnlineDataLink(true, unit);
     } else if (network == "VEXNET") {
-        // The VEXTOR NET data-link table has a dialog of its own, which is
-        // not part of QF-Net yet.
+        CVNTTable dlg(this);
+        dlg.m_hPLC = m_hPLC[0];
+        dlg.m_nNode = static_cast<uint8_t>(m_nNode);
+        dlg.m_strModel = m_strConnectedModel;
+        dlg.m_nLevel = static_cast<uint8_t>(m_nUnitMark);
+        dlg.m_nUnit = static_cast<uint8_t>(unit);
+        dlg.DoModal();
         return;
     } else if (network == "TESSELLINK" || IsPCDevice(m_nConnectedDevice)) {
         opened = OpenOnlineDataLink(false, unit);

@@ -92,7 +92,8 @@ std::optional<std::string> readFile(const fs::path& path) {
     return out;
 }
 
-bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_code& ec, mode_t newFileMode) {
+bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_code& ec, mode_t newFileMode,
+                     bool durable) {
     ec.clear();
     auto fail = [&](int err) {
         ec.assign(err, std::generic_category());
@@ -123,7 +124,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         }
         done += static_cast<std::size_t>(n);
     }
-    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int synced = !durable || ::fsync(fd) == 0 ? 0 : errno;
     const int closed = ::close(fd) == 0 ? 0 : errno;
     if (synced || closed) {
         const int err = synced ? synced : closed;

@@ -27,7 +27,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // permissions; a new file gets `newFileMode` less the umask. The new bytes
 // go to a hidden file beside it named after the writer's process; a write
 // removes such files of `path` whose writer has died half way.
+// `durable` false leaves out the flush to the disk before the rename: for a
+// scratch copy of what a program holds in memory, rewritten often, where a
+// power cut may cost the last write but a crash still leaves old or new.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
-                     mode_t newFileMode = 0644);
+                     mode_t newFileMode = 0644, bool durable = true);
 
 }  // namespace platform::files

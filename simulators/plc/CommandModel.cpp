@@ -367,6 +367,7 @@ const CommandModel& CommandModel::standard() {
         addPlcCommands(m);
         addGatewayCommands(m);
         addToolCommands(m);
+        addDataLinkTableCommands(m);
         return m;
     }();
     return model;

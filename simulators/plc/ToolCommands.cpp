@@ -76,15 +76,6 @@ Reply single(uint16_t type, const std::vector<uint8_t>& data) {
     return Reply{0, plc::BlockWriter().add(type, data).take()};
 }
 
-// Whether a node of the PLC's network answers.
-bool presentAt(const Target& t, int node) {
-    const std::optional<Placement> at = placementOf(t.config);
-    if (!at) return false;
-    Placement other = *at;
-    other.node = node;
-    return nodePresent(t.config, other);
-}
-
 // The I/O table is made in program mode only, as a PLC does.
 Reply createIoTable(Target& t, std::span<const uint8_t> request) {
     const auto sub = firstOf(request);
@@ -279,6 +270,14 @@ bool isPlc(const Target& t) {
 }
 
 }  // namespace
+
+bool presentAt(const Target& t, int node) {
+    const std::optional<Placement> at = placementOf(t.config);
+    if (!at) return false;
+    Placement other = *at;
+    other.node = node;
+    return nodePresent(t.config, other);
+}
 
 Reply unitStatus(const Target& t) {
     const std::string_view id = networkOf(t);

@@ -65,6 +65,9 @@ struct PlcState {
     // commands; every other command that changes the link's set-up is refused
     // while it runs).
     bool dataLinkRunning = false;
+    // The data-link tables of its network unit by their block type, once
+    // read or written.
+    std::map<uint16_t, std::vector<uint8_t>> dataLinkTables;
 
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).

@@ -1,0 +1,87 @@
+// The data-link editor's window, offscreen: the table file it is given,
+// edited in its cells and saved whole, a cell out of range refused with
+// nothing saved, and a new table saved where the user says.
+
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "framework/modal/ModalScript.h"
+#include "middleware/dlkedit/DlkEditDlg.h"
+#include "platform/places/Places.h"
+
+namespace dl = rly::datalink;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+QTableWidget* Cells(CDlkEditDlg& dlg) {
+    return dlg.findChild<QTableWidget*>();
+}
+
+}  // namespace
+
+class DlkEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsAndSavesTheTableFileItIsGiven() {
+        dl::VnTable table;
+        table.count = 3;
+        table.format = dl::kFormatK;
+        table.entries[2] = {9, 40, 2, 100, 4, 8};
+        table.title = "Hall";
+        const fs::path file = platform::places::homeDir() / "deft_vn3.dat";
+        std::ofstream(file, std::ios::binary) << dl::vnTableFileBytes(table);
+
+        framework::ModalScript script;
+        CDlkEditDlg dlg;
+        dlg.m_strPath = QString::fromStdString(file.string());
+        QVERIFY(dlg.Create());
+        QCOMPARE(Cells(dlg)->item(2, 0)->text(), QString("9"));
+        QCOMPARE(dlg.findChild<QSpinBox*>()->value(), 3);
+
+        Cells(dlg)->item(2, 2)->setText("5");
+        Cells(dlg)->item(0, 4)->setText("70000");  // past a word
+        script.answerMessageBox(IDOK);
+        QVERIFY(!dlg.Save());
+        QCOMPARE(script.shown().back().text,
+                 QString("Entry 1, Second area start: enter a number from 0 to 65535."));
+        QCOMPARE(Bytes(file), dl::vnTableFileBytes(table));
+
+        Cells(dlg)->item(0, 4)->setText("700");
+        QVERIFY(dlg.Save());
+        table.entries[2].firstSize = 5;
+        table.entries[0].secondStart = 700;
+        QCOMPARE(Bytes(file), dl::vnTableFileBytes(table));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void aNewTableIsSavedWhereTheUserSaysAndClosingAsksFirst() {
+        const fs::path file = platform::places::homeDir() / "New.vn3";
+        framework::ModalScript script;
+        CDlkEditDlg dlg;
+        QVERIFY(dlg.Create());
+        dlg.findChild<QSpinBox*>()->setValue(1);
+        Cells(dlg)->item(0, 0)->setText("4");
+        // Closing with a change asks; Yes saves through the file dialog.
+        script.answerMessageBox(IDYES).answerFileDialog(QString::fromStdString(file.string()));
+        dlg.OnCancel();
+        QVERIFY(!dlg.isVisible());
+        dl::VnTable saved;
+        QVERIFY(dl::parseVnTableFile(Bytes(file), "vn3", saved));
+        QCOMPARE(saved.count, uint8_t(1));
+        QCOMPARE(saved.entries[0].node, uint8_t(4));
+        QVERIFY(script.unexpected().empty());
+    }
+};
+
+QTEST_MAIN(DlkEditTest)
+#include "DlkEditTest.moc"

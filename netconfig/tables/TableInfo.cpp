@@ -1,0 +1,58 @@
+#include "tables/TableInfo.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "tables/TableIds.h"
+
+namespace {
+
+constexpr int kAuthorLimit = 31;
+constexpr int kCommentLimit = 254;
+
+}  // namespace
+
+CTableInfo::CTableInfo(QWidget* pParent) : CDialog(IDD_TABLE_INFO, pParent) {
+    setWindowTitle(tr("Table Information"));
+    auto* form = new QFormLayout(this);
+    auto* header = new QLabel(this);
+    SetDlgCtrlID(header, IDC_TABLE_INFO_HEADER);
+    form->addRow(header);
+    auto* author = new QLineEdit(this);
+    author->setReadOnly(true);
+    author->setMaxLength(kAuthorLimit);
+    SetDlgCtrlID(author, IDC_TABLE_INFO_AUTHOR);
+    form->addRow(tr("Author:"), author);
+    auto* title = new QLineEdit(this);
+    SetDlgCtrlID(title, IDC_TABLE_INFO_TITLE);
+    form->addRow(tr("Title:"), title);
+    auto* comment = new QLineEdit(this);
+    comment->setReadOnly(true);
+    comment->setMaxLength(kCommentLimit);
+    SetDlgCtrlID(comment, IDC_TABLE_INFO_COMMENT);
+    form->addRow(tr("Comment:"), comment);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
+    SetDlgCtrlID(close, IDOK);
+    close->setDefault(true);
+    form->addRow(buttons);
+    connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
+}
+
+bool CTableInfo::OnInitDialog() {
+    static_cast<QLabel*>(GetDlgItem(IDC_TABLE_INFO_HEADER))->setText(m_strHeader);
+    static_cast<QLineEdit*>(GetDlgItem(IDC_TABLE_INFO_AUTHOR))->setText(m_strAuthor);
+    auto* title = static_cast<QLineEdit*>(GetDlgItem(IDC_TABLE_INFO_TITLE));
+    title->setMaxLength(m_nTitleLimit);
+    title->setText(m_strTitle);
+    static_cast<QLineEdit*>(GetDlgItem(IDC_TABLE_INFO_COMMENT))->setText(m_strComment);
+    return CDialog::OnInitDialog();
+}
+
+void CTableInfo::OnOK() {
+    m_strTitle = static_cast<QLineEdit*>(GetDlgItem(IDC_TABLE_INFO_TITLE))->text();
+    CDialog::OnOK();
+}
