@@ -138,15 +138,16 @@ const std::vector<FamilyTraits>& families() {
     static const std::vector<FamilyTraits> traits = [] {
         std::vector<uint16_t> mx = kPlcCommands;
         // Their serial units pass the raw command on to serial devices.
-        mx.insert(mx.end(), {84, 85, 102, 103, 105, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
+        mx.insert(mx.end(), {84, 85, 102, 103, 105, 106, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
         std::vector<uint16_t> rv = kPlcCommands;
-        rv.insert(rv.end(), {84, 85, 102, 103, 105, 107, 109, 110, 455, 456, plc::kCmdRaw});
+        rv.insert(rv.end(), {84, 85, 102, 103, 105, 106, 107, 109, 110, 455, 456, plc::kCmdRaw});
         return std::vector<FamilyTraits>{
             {Family::PcSide,
              {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"},
              {},
              {},
-             {plc::kCmdIdentify, 84, 93, 156}},
+             // The network service board's unit runs the link network's data link and parameters.
+             {plc::kCmdIdentify, 84, 93, 104, 105, 106, 107, 109, 110, 156}},
             {Family::CompoWay, {"CompowayF"}, {}, {}, {plc::kCmdRaw}},
             {Family::RvSeries,
              {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "SPMA", "VEXWAY",
