@@ -15,7 +15,9 @@
 //    identification of each node found);
 //  - the echo test of 255 echoes of 256 bytes, against the echoes made bare;
 //  - a Tessel Link network parameter write (the connection pointed at node
-//    0, the write, the connection pointed back), against its calls made bare.
+//    0, the write, the connection pointed back), against its calls made
+//    bare; the dialog is made hidden, as repainting a shown dialog's status
+//    offscreen costs a few milliseconds of Qt's own, many times the write.
 // QF-Net runs in this process, offscreen, under the benchmarks' own root
 // folder with the middleware server installed there.
 
@@ -579,19 +581,17 @@ void BM_QfNetTesselParameterWrite(benchmark::State& state) {
             dlg.m_hPLC = tool.View().GetPLCHandle();
             dlg.m_nNode = static_cast<uint8_t>(tool.View().GetNodeNumber());
             dlg.m_strModel = "MX7H-H";
-            framework::ModalScript script;
-            script.runDialog(IDD_TESSEL_NETWORK_SETUP, [&](CDialog&) {
-                auto* write = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_NET_WRITE));
-                if (RunUntil([&] { return write->isEnabled() && dlg.GetStatus() == "Upload complete"; })) {
-                    script.answerMessageBox(IDYES);
-                    const auto start = Clock::now();
-                    write->click();
-                    if (RunUntil([&] { return dlg.GetStatus() == "Download complete"; }))
-                        elapsed = secondsSince(start);
-                }
-                dlg.OnOK();
-            });
-            dlg.DoModal();
+            dlg.Create(&tool.View(), false);
+            auto* write = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_NET_WRITE));
+            if (RunUntil([&] { return write->isEnabled() && dlg.GetStatus() == "Upload complete"; })) {
+                framework::ModalScript script;
+                script.answerMessageBox(IDYES);
+                const auto start = Clock::now();
+                write->click();
+                if (RunUntil([&] { return dlg.GetStatus() == "Download complete"; }))
+                    elapsed = secondsSince(start);
+            }
+            dlg.DestroyWindow();
         }
         if (elapsed < 0) return state.SkipWithError("QF-Net's write failed");
         const double bare = bareParameterWrite(tool.View().GetPLCHandle(), tool.View().GetNodeNumber());

@@ -297,14 +297,15 @@ void CDLKExe::BuildList() {
     m_pList->clear();
     if (IsVexNet(m_strNetwork)) {
         for (std::size_t i = 0; i < m_tableNodes.size() && m_tableNodes[i] != 0; ++i)
-            m_pList->addItem(QString::asprintf(" Node:%03d: ", m_tableNodes[i]) + StatusText(m_records[i]));
+            m_pList->addItem(tr(" Node:%1: ").arg(QString::asprintf("%03d", m_tableNodes[i])) +
+                             StatusText(m_records[i]));
         return;
     }
     const bool tessel = IsTesselLink(m_strNetwork);
     std::size_t k = 0;  // VEXTOR LINK: the records follow the nodes taking part
     for (std::size_t n = 0; n < (tessel ? kTesselNodes : m_taking.size()); ++n)
         if (m_taking[n])
-            m_pList->addItem(QString::asprintf(" Node:%02d: ", static_cast<int>(n + 1)) +
+            m_pList->addItem(tr(" Node:%1: ").arg(QString::asprintf("%02d", static_cast<int>(n + 1))) +
                              StatusText(m_records[tessel ? n : k++]));
 }
 
@@ -349,10 +350,12 @@ void CDLKExe::OnCancel() {
 }
 
 void CDLKExe::OnOK() {
+    KillTimer(kStartTimer);
     EndDialog(IDOK);
 }
 
 void CDLKExe::closeEvent(QCloseEvent* event) {
+    KillTimer(kStartTimer);
     EndDialog(IDCANCEL);
     event->accept();
 }

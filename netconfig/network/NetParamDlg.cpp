@@ -22,10 +22,7 @@ constexpr UINT IDS_CANNOT_EXECUTE = 15129;
 
 CNetParamDlg::CNetParamDlg(UINT nIDTemplate, EditIds ids, const std::array<QString, 3>& labels,
                            RLYCOMMANDPROC pfnReply, QWidget* pParent)
-    : CDialog(nIDTemplate, pParent),
-      m_pHelper(new CCallbackHelper(this, pfnReply)),
-      m_nHelpId(nIDTemplate),
-      m_ids(ids) {
+    : CDialog(nIDTemplate, pParent), m_pHelper(new CCallbackHelper(this, pfnReply)) {
     auto* grid = new QGridLayout(this);
     const auto label = [this](int nID) {
         auto* l = new QLabel(this);
@@ -51,7 +48,8 @@ CNetParamDlg::CNetParamDlg(UINT nIDTemplate, EditIds ids, const std::array<QStri
         grid->addWidget(m_pLabels[i], 3 + i, 0);
         grid->addWidget(edit, 3 + i, 1);
     }
-    grid->addWidget(label(IDC_NET_STATUS), 6, 0, 1, 3);
+    m_pStatus = label(IDC_NET_STATUS);
+    grid->addWidget(m_pStatus, 6, 0, 1, 3);
     auto* buttons = new QDialogButtonBox(this);
     m_pWrite = buttons->addButton(tr("&Write"), QDialogButtonBox::ActionRole);
     m_pNew = buttons->addButton(tr("&New"), QDialogButtonBox::ActionRole);
@@ -86,11 +84,11 @@ void CNetParamDlg::OnOK() {
 }
 
 QString CNetParamDlg::GetStatus() const {
-    return static_cast<const QLabel*>(GetDlgItem(IDC_NET_STATUS))->text();
+    return m_pStatus->text();
 }
 
 void CNetParamDlg::SetStatus(const QString& text) {
-    static_cast<QLabel*>(GetDlgItem(IDC_NET_STATUS))->setText(text);
+    m_pStatus->setText(text);
 }
 
 bool CNetParamDlg::SendReads(std::initializer_list<std::pair<uint16_t, uint16_t>> commands) {
@@ -118,7 +116,7 @@ void CNetParamDlg::ShowPollingNode(uint8_t node) {
 
 bool CNetParamDlg::ConfirmWrite() {
     return AfxMessageBox(tr("Are you sure that you want to change the Network parameter ?"),
-                         MB_ICONQUESTION | MB_YESNO, m_nHelpId) == IDYES;
+                         MB_ICONQUESTION | MB_YESNO, GetDialogId()) == IDYES;
 }
 
 bool CNetParamDlg::ToNodeZero(const std::string& deviceKey, bool removeEm) {

@@ -89,9 +89,8 @@ protected:
 private:
     void CloseLocked();
 
-    UINT m_nHelpId;
-    EditIds m_ids;
     QLabel* m_pLabels[3] = {};
+    QLabel* m_pStatus = nullptr;
     QPushButton* m_pWrite = nullptr;
     QPushButton* m_pNew = nullptr;
 };

@@ -34,9 +34,13 @@ TesselLinkParameters TesselLinkParameters::New(int nodeLimit) {
 }
 
 std::vector<uint8_t> TesselLinkParameters::ToBlock(uint8_t node) const {
-    std::vector<uint8_t> block{first, maxNode, pollingNodes, eventFrames};
-    block.insert(block.end(), rest.begin(), rest.end());
-    block.insert(block.end(), {node, 0, 0});
+    std::vector<uint8_t> block(kBlockSize, 0);
+    block[0] = first;
+    block[1] = maxNode;
+    block[2] = pollingNodes;
+    block[3] = eventFrames;
+    std::copy(rest.begin(), rest.end(), block.begin() + 4);
+    block[8] = node;
     return block;
 }
 

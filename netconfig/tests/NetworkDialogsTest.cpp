@@ -219,6 +219,33 @@ private slots:
         }
     }
 
+    // Refused reads leave the node limit unknown: New then gives a maximum
+    // node of 0, which Write refuses.
+    void tesselLinkNewBeforeTheUnitsLimitIsRefusedOnWrite() {
+        CTLKNetParm dlg(view);
+        dlg.m_hPLC = 0x7FFF;  // no such PLC
+        dlg.m_nNode = 7;
+        framework::ModalScript script;
+        script.runDialog(IDD_TESSEL_NETWORK_SETUP, [&](CDialog&) {
+            QCOMPARE(dlg.GetStatus(), QString("Cannot execute command"));
+            QCOMPARE(Text(dlg, IDC_TLK_MAX_NODE_LABEL), QString("Cannot execute command"));
+            QVERIFY(!dlg.GetDlgItem(IDC_NET_NEW)->isEnabled());
+            std::vector<uint8_t> status = ReplyOf(319, {0, 0, 7});
+            CTLKNetParm::PLCCommandHelper(0, 105, status.data(), 0, reinterpret_cast<intptr_t>(&dlg));
+            QCOMPARE(Text(dlg, IDC_NET_POLLING_ROLE), QString("(Polling)"));
+            QCOMPARE(Text(dlg, IDC_NET_POLLING_NODE), QString("07"));
+            Click(dlg, IDC_NET_NEW);
+            QCOMPARE(Edit(dlg, IDC_TLK_MAX_NODE), QString("0"));
+            script.answerMessageBox(IDOK);
+            Click(dlg, IDC_NET_WRITE);
+            QVERIFY(script.shown().back().text.endsWith("Please enter an integer between 2 and 62."));
+            Click(dlg, IDOK);
+        });
+        dlg.DoModal();
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 2);
+    }
+
     void vexLinkSetupAsksForTheHighestNodeAndSavesTheBoardFile() {
         ConnectTo(
             "VexLink.rly",
