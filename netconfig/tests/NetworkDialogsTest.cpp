@@ -81,6 +81,15 @@ std::string Entry(const std::string& config, const char* section, const char* ke
 class NetworkDialogsTest : public QObject, protected QfNetSession {
     Q_OBJECT
 
+    // Chooses the command's menu item as the user would.
+    void TriggerMenu(UINT nID, const QString& text) {
+        frame->UpdateCmdUI();
+        QAction* action = frame->GetCommandAction(nID);
+        QVERIFY(action && action->isEnabled());
+        QCOMPARE(action->text(), text);
+        action->trigger();
+    }
+
     // After Network Setup the view points the connection back at its node
     // and identifies the PLC there again.
     void WaitIdentifiedAgain() {
@@ -336,7 +345,7 @@ private slots:
             QVERIFY(!Lines(dlg.GetList()).contains(" Node:05: Polled"));
             Click(dlg, IDOK);
         });
-        QVERIFY(Run(ID_TOOL_NETWORK_STATUS));
+        TriggerMenu(ID_TOOL_NETWORK_STATUS, "&Network Status");
         QVERIFY(script.unexpected().empty());
     }
 
@@ -384,7 +393,7 @@ private slots:
             QVERIFY(WaitFor([&] { return dlg.GetList()->count() == 1; }));
             Click(dlg, IDOK);
         });
-        QVERIFY(Run(ID_TOOL_DATA_LINK_STATUS));
+        TriggerMenu(ID_TOOL_DATA_LINK_STATUS, "VEXTOR Net S&tatus");
         QVERIFY(script.unexpected().empty());
     }
 
