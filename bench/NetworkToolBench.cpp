@@ -17,6 +17,10 @@
 //  - reading, verifying and writing (with its read-back) a VEXTOR NET
 //    data-link table of 32 entries in its dialog, against its commands made
 //    bare.
+//  - a Tessel Link network parameter write (the connection pointed at node
+//    0, the write, the connection pointed back), against its calls made
+//    bare; the dialog is made hidden, as repainting a shown dialog's status
+//    offscreen costs a few milliseconds of Qt's own, many times the write.
 // QF-Net runs in this process, offscreen, under the benchmarks' own root
 // folder with the middleware server installed there.
 
@@ -44,6 +48,8 @@
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
 #include "middleware/server/Installation.h"
+#include "network/NetworkIds.h"
+#include "network/TLKNetParm.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
@@ -627,5 +633,85 @@ void BM_QfNetDataLinkTable(benchmark::State& state) {
     state.counters["x_bare"] = times.ratio();
 }
 BENCHMARK(BM_QfNetDataLinkTable)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// --- The Tessel Link network parameter write ----------------------------------------
+
+const char* kTesselLine =
+    "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:TESSELLINK;TMO:2000;[ADDRESS]DA1:1;[VPLC]NODES:1-4;"
+    "[DRVR]PORT:VIRTUAL64;";
+constexpr uint16_t kWriteParameters = 110;
+constexpr uint16_t kStructTesselParameters = 324;
+constexpr uint16_t kTheUnit = 17;
+
+int32_t resultProc(uint16_t, uint16_t, void*, uint16_t result, intptr_t lParam) {
+    auto& answer = *reinterpret_cast<Answer*>(lParam);
+    answer.came = true;
+    answer.good = RLY_CODE(result) == 0;
+    return 1;
+}
+
+// The connection's configuration read, pointed at `node` and applied.
+bool pointAt(uint16_t hPLC, int node) {
+    std::vector<char> config(4096, '\0');
+    if (RLY_CODE(RLYChangePLCOnline(hPLC, nullptr, config.data(), 0, nullptr)) != 0) return false;
+    RLYSetConfigEntry(config.data(), "ADDRESS", "DA1", std::to_string(node).c_str());
+    return RLY_CODE(RLYChangePLCOnline(hPLC, config.data(), nullptr, 0, nullptr)) == 0;
+}
+
+// The write's calls, bare: the connection pointed at node 0, the
+// parameter block and the unit sent, the connection pointed back.
+double bareParameterWrite(uint16_t hPLC, int node) {
+    const auto start = Clock::now();
+    bool ok = pointAt(hPLC, 0);
+    void* block = nullptr;
+    void* data = nullptr;
+    const uint8_t parameters[11] = {5, 62, 4, 35, 40, 3, 3, 2, static_cast<uint8_t>(node), 0, 0};
+    ok = RLYCreateParameterBlock(kStructTesselParameters, sizeof parameters, &block, &data) == 0 && ok;
+    if (data) std::memcpy(data, parameters, sizeof parameters);
+    ok = ok && RLYExtendParameterBlock(1, 2, 0, &block, &data) == 0;
+    if (ok) std::memcpy(data, &kTheUnit, 2);
+    Answer answer;
+    ok = ok && RLY_CODE(RLYPLCCommand(hPLC, kWriteParameters, static_cast<RLYPARAMETERBLOCK*>(block), 0,
+                                      resultProc, reinterpret_cast<intptr_t>(&answer))) == 0;
+    if (block) RLYDeleteParameterBlock(block);
+    ok = ok && RunUntil([&] { return answer.came; }) && answer.good;
+    ok = pointAt(hPLC, node) && ok;
+    const double elapsed = secondsSince(start);
+    return ok ? elapsed : -1;
+}
+
+void BM_QfNetTesselParameterWrite(benchmark::State& state) {
+    QfNet tool;
+    if (!tool.ok() || !connectTool(tool, "TesselParameters.rly", kTesselLine))
+        return state.SkipWithError("no QF-Net");
+    kivo::bench::PairedTimes times;
+    for (auto _ : state) {
+        double elapsed = -1;
+        {
+            CTLKNetParm dlg(&tool.View());
+            dlg.m_hPLC = tool.View().GetPLCHandle();
+            dlg.m_nNode = static_cast<uint8_t>(tool.View().GetNodeNumber());
+            dlg.m_strModel = "MX7H-H";
+            dlg.Create(&tool.View(), false);
+            auto* write = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_NET_WRITE));
+            if (RunUntil([&] { return write->isEnabled() && dlg.GetStatus() == "Upload complete"; })) {
+                framework::ModalScript script;
+                script.answerMessageBox(IDYES);
+                const auto start = Clock::now();
+                write->click();
+                if (RunUntil([&] { return dlg.GetStatus() == "Download complete"; }))
+                    elapsed = secondsSince(start);
+            }
+            dlg.DestroyWindow();
+        }
+        if (elapsed < 0) return state.SkipWithError("QF-Net's write failed");
+        const double bare = bareParameterWrite(tool.View().GetPLCHandle(), tool.View().GetNodeNumber());
+        if (bare < 0) return state.SkipWithError("the bare calls failed");
+        state.SetIterationTime(elapsed);
+        times.add(elapsed, bare);
+    }
+    state.counters["x_bare"] = times.ratio();
+}
+BENCHMARK(BM_QfNetTesselParameterWrite)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

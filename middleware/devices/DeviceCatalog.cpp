@@ -138,9 +138,9 @@ const std::vector<FamilyTraits>& families() {
     static const std::vector<FamilyTraits> traits = [] {
         std::vector<uint16_t> mx = kPlcCommands;
         // Their serial units pass the raw command on to serial devices.
-        mx.insert(mx.end(), {84, 85, 102, 103, 105, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
+        mx.insert(mx.end(), {84, 85, 102, 103, 105, 106, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
         std::vector<uint16_t> rv = kPlcCommands;
-        rv.insert(rv.end(), {84, 85, 102, 103, 105, 107, 109, 110, 455, 456, plc::kCmdRaw});
+        rv.insert(rv.end(), {84, 85, 102, 103, 105, 106, 107, 109, 110, 455, 456, plc::kCmdRaw});
         // The K-series network PLCs keep a VEXTOR NET data-link table.
         std::vector<uint16_t> k = kPlcCommands;
         k.insert(k.end(), {102, 103});
@@ -149,7 +149,8 @@ const std::vector<FamilyTraits>& families() {
              {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"},
              {},
              {},
-             {plc::kCmdIdentify, 84, 93, 156}},
+             // The network service board's unit runs the link network's data link and parameters.
+             {plc::kCmdIdentify, 84, 93, 104, 105, 106, 107, 109, 110, 156}},
             {Family::CompoWay, {"CompowayF"}, {}, {}, {plc::kCmdRaw}},
             {Family::RvSeries,
              {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS", "DEVICENET", "SPMA", "VEXWAY",

@@ -321,3 +321,45 @@ TEST_F(VirtualPlcs, DataLinkTablesAreKeptAsWrittenAndMalformedOnesRefused) {
               0x8A09)
         << "no data-link table on Ethernet";
 }
+
+// A link network's unit: its data link starts (reporting it only after its
+// start delay) and stops; the network's parameters are written through the
+// unit at node 0 only, never while its data link runs, and every node reads
+// them.
+TEST_F(VirtualPlcs, LinkNetworkUnitsRunTheDataLinkAndKeepTheNetworksParameters) {
+    const std::string network =
+        "[NET]NET:TESSELLINK;[VPLC]NODES:1-3;CYCLE:25;WIRED:1;DLKDELAY:100;[DRVR]PORT:VIRTUAL25;";
+    const uint16_t local = openPlc("[DEV]DEV:MX7H-H;" + network);
+    const uint16_t remote = openPlc("[DEV]DEV:MX7H-H;[ADDRESS]DA1:2;" + network);
+    std::deque<mwtest::Reply> replies;
+    auto first = [&](uint16_t h, uint16_t cmd, const std::vector<uint8_t>& block) {
+        const auto s = subs(replies.emplace_back(command(h, cmd, block)));
+        return s.empty() ? plc::SubBlock{0, {}} : s[0];
+    };
+    const plc::SubBlock unit = first(local, plc::kCmdIdentify, parameter(240));
+    ASSERT_EQ(unit.type, 234);
+    EXPECT_EQ(plc::readWord(unit.data, 7), 32) << "a wired unit's node limit";
+
+    const plc::SubBlock status = first(local, 105, parameter(17));
+    ASSERT_EQ(status.type, 319);
+    EXPECT_EQ(plc::readWord(status.data, 0), 25);
+    EXPECT_EQ(status.data[2], 1) << "the lowest node polls";
+    EXPECT_EQ(plc::readWord(status.data, 7 + 9 * 2), 1) << "node 3 takes part";
+    EXPECT_EQ(plc::readWord(status.data, 7 + 9 * 3), 0);
+
+    const std::vector<uint8_t> written = {5, 20, 6, 40, 40, 3, 3, 2, 0, 0, 0};
+    EXPECT_EQ(command(remote, 110, toolBlock(324, written)).result, 0x8A08) << "only the local unit";
+    EXPECT_EQ(command(local, 106, parameter(17)).result, 0);
+    EXPECT_EQ(plc::readWord(first(local, 104, parameter(17)).data, 6), 0) << "not yet reported";
+    EXPECT_EQ(command(local, 110, toolBlock(324, written)).result, 0x8A1D) << "the data link runs";
+    EXPECT_TRUE(pumpUntil([&] { return plc::readWord(first(local, 104, parameter(17)).data, 6) == 1; },
+                          std::chrono::seconds(5)));
+    EXPECT_EQ(command(local, 107, parameter(17)).result, 0);
+    EXPECT_EQ(plc::readWord(first(local, 104, parameter(17)).data, 6), 0);
+
+    EXPECT_EQ(command(local, 110, toolBlock(324, written)).result, 0);
+    const plc::SubBlock read = first(remote, 109, parameter(17));
+    ASSERT_EQ(read.type, 324);
+    EXPECT_EQ(read.data[1], 20);
+    EXPECT_EQ(read.data[8], 2) << "the reading unit's node";
+}

@@ -116,7 +116,9 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
 
     AddCommand(AddMenu(tr("&Routing Table")), ID_TOOL_ROUTING_SETUP, tr("&Setup"));
-    AddCommand(AddMenu(tr("Data &Link")), ID_TOOL_DATA_LINK_SETUP, tr("&Setup..."));
+    QMenu* dataLink = AddMenu(tr("Data &Link"));
+    AddCommand(dataLink, ID_TOOL_DATA_LINK_SETUP, tr("&Setup..."));
+    AddCommand(dataLink, ID_TOOL_DATA_LINK_STATUS, tr("VEXTOR Net S&tatus"));
 
     QMenu* help = AddMenu(tr("&Help"));
     AddCommand(help, ID_APP_HELP_CONTENTS, tr("&Contents"));
@@ -126,9 +128,9 @@ void CMainFrame::BuildMenus() {
 
     // Inserted and removed by the view; its commands are the network tools'.
     m_pNetworkMenu = new QMenu(NetString(IDS_NETWORK_MENU), this);
-    AddCommand(m_pNetworkMenu, 15016, tr("&Network Status"));
+    AddCommand(m_pNetworkMenu, ID_TOOL_NETWORK_STATUS, tr("&Network Status"));
     AddCommand(m_pNetworkMenu, 34190, tr("&Disconnection Read"));
-    AddCommand(m_pNetworkMenu, 15005, tr("Network &Setup..."));
+    AddCommand(m_pNetworkMenu, ID_TOOL_NETWORK_SETUP, tr("Network &Setup..."));
 }
 
 void CMainFrame::OnClose() {

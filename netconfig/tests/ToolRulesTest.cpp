@@ -202,7 +202,13 @@ TEST(ToolCommandRules, EachToolCommandIsEnabledByItsRule) {
         {ID_TOOL_SET_MODE, base, true},
         {ID_TOOL_SET_MODE, with([](ToolState& s) { s.device = 40; }), false},
         {ID_TOOL_SET_MODE, with([](ToolState& s) { s.online = false; }), false},
-        {15016, base, false},  // a command whose dialog is not here
+        {ID_TOOL_NETWORK_STATUS, base, true},
+        {ID_TOOL_NETWORK_SETUP, with([](ToolState& s) { s.link = false; }), false},
+        {ID_TOOL_NETWORK_SETUP, with([](ToolState& s) { s.online = false; }), false},
+        {ID_TOOL_DATA_LINK_STATUS, with([](ToolState& s) { s.dataLink = true; }), false},  // not VEXTOR NET
+        {ID_TOOL_DATA_LINK_STATUS, with([](ToolState& s) { s.dataLink = true, s.network = "VEXNET"; }), true},
+        {ID_TOOL_DATA_LINK_STATUS, with([](ToolState& s) { s.network = "VEXNET"; }), false},
+        {15014, base, false},  // a command whose dialog is not here
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToolCommandEnabled(c.command, c.state), c.enabled)

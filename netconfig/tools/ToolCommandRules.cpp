@@ -18,7 +18,11 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
         case ID_TOOL_UNIT_STATUS:
             return s.online && s.unitStatus && s.device != kPlcWithoutUnitStatus;
         case ID_TOOL_DISCONNECTION_READ:
+        case ID_TOOL_NETWORK_STATUS:
+        case ID_TOOL_NETWORK_SETUP:
             return s.online && s.link;
+        case ID_TOOL_DATA_LINK_STATUS:
+            return s.online && s.dataLink && s.network == "VEXNET";
         case ID_TOOL_ECHO_TEST:
             return s.online && s.plcNetwork && !s.locked && s.network != "VEXNET";
         case ID_TOOL_BROADCAST_TEST:

@@ -19,6 +19,7 @@ struct ToolState {
     std::string network;        // the connection network
     std::string configNetwork;  // [NET]NET of the working configuration
     bool link = false;          // the command flags the view computed
+    bool dataLink = false;
     bool plcNetwork = false;
     bool unitStatus = false;
     bool gatewayInstalled = false;  // the gateway service's folder is known

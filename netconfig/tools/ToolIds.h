@@ -13,6 +13,9 @@ constexpr UINT ID_TOOL_ECHO_TEST = 15018;
 constexpr UINT ID_TOOL_BROADCAST_TEST = 15045;
 constexpr UINT ID_TOOL_PING_TEST = 15001;
 constexpr UINT ID_TOOL_GATEWAY_MANAGER = 15000;
+constexpr UINT ID_TOOL_NETWORK_STATUS = 15016;
+constexpr UINT ID_TOOL_NETWORK_SETUP = 15005;
+constexpr UINT ID_TOOL_DATA_LINK_STATUS = 15006;
 // The middleware's hosted tools and its data-link editor.
 constexpr UINT ID_TOOL_IO_TABLE = 15004;
 constexpr UINT ID_TOOL_PLC_SETUP = 15003;

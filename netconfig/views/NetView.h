@@ -125,6 +125,14 @@ private:
     void OnBroadcastTest();
     void OnPingTest();
     void OnGatewayManager();
+    // The link networks' status and set-up and the data link's status
+    // (NetViewNetwork.cpp).
+    void OnNetworkStatus();
+    void OnNetworkSetup();
+    void OnDataLinkStatus();
+    // Reapplies the node when the view had pointed the connection there;
+    // false after the connection was lost.
+    bool Reapply();
 
     // The middleware's hosted tools (NetViewControls.cpp).
     void CreateControls();

@@ -54,6 +54,9 @@ void CNetView::MapToolCommands() {
     map(ID_TOOL_INFORMATION, &CNetView::OnInformation);
     map(ID_TOOL_UNIT_STATUS, &CNetView::OnUnitStatus);
     map(ID_TOOL_DISCONNECTION_READ, &CNetView::OnDisconnectionRead);
+    map(ID_TOOL_NETWORK_STATUS, &CNetView::OnNetworkStatus);
+    map(ID_TOOL_NETWORK_SETUP, &CNetView::OnNetworkSetup);
+    map(ID_TOOL_DATA_LINK_STATUS, &CNetView::OnDataLinkStatus);
     map(ID_TOOL_ECHO_TEST, &CNetView::OnEchoTest);
     map(ID_TOOL_BROADCAST_TEST, &CNetView::OnBroadcastTest);
     map(ID_TOOL_PING_TEST, &CNetView::OnPingTest);
@@ -86,6 +89,7 @@ ToolState CNetView::ToolStateOf() const {
     state.network = m_strConnectionNetwork;
     state.configNetwork = rly::GetConfigEntryString(m_strWorkingConfig.c_str(), "NET", "NET");
     state.link = m_flags.link;
+    state.dataLink = m_flags.dataLink;
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
     state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();

@@ -117,16 +117,17 @@ Reply identifyPlc(Target& t) {
 // A network unit's identification (asked by its unit address, or for the
 // unit the PLC is reached through): the network number at 0, the local node
 // ([ADDRESS]SA1) at 2, the unit kind at 3 (a Tessel Link unit is optical, 1, unless [VPLC]WIRED:1) and the
-// highest node number at 7.
+// unit's node limit at 7 (the network's highest node; 32 for a wired Tessel Link unit).
 Reply identifyUnit(const Target& t) {
     if (!t.network || !t.network->code) return fail(kInvalidCommand);  // serial links are not identified
+    constexpr uint16_t kWiredTesselNodes = 32;
     std::vector<uint8_t> data(12, 0);
     plc::putWord(data, 0, static_cast<uint16_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "DNA")));
-    const bool optical = std::string_view(t.network->id) == "TESSELLINK" &&
-                         rly::GetConfigEntryInt(t.config.c_str(), "VPLC", "WIRED") != 1;
+    const bool tessel = std::string_view(t.network->id) == "TESSELLINK";
+    const bool optical = tessel && rly::GetConfigEntryInt(t.config.c_str(), "VPLC", "WIRED") != 1;
     data[2] = static_cast<uint8_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "SA1"));
     plc::putWord(data, 3, optical ? 1 : 0);
-    plc::putWord(data, 7, static_cast<uint16_t>(t.network->maxNode));
+    plc::putWord(data, 7, tessel && !optical ? kWiredTesselNodes : static_cast<uint16_t>(t.network->maxNode));
     return Reply{0, plc::BlockWriter().add(t.network->code, data).take()};
 }
 
@@ -368,6 +369,7 @@ const CommandModel& CommandModel::standard() {
         addGatewayCommands(m);
         addToolCommands(m);
         addDataLinkTableCommands(m);
+        addNetworkParameterCommands(m);
         return m;
     }();
     return model;

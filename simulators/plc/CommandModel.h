@@ -73,13 +73,16 @@ void addPlcCommands(CommandModel& model);
 // The raw command through a serial unit (SerialGateways.h).
 void addGatewayCommands(CommandModel& model);
 // The network tool's PLC tools: I/O table, tests, firmware version, error
-// log, data-link status, unit list and disconnection data (ToolCommands.cpp).
+// log, unit list and disconnection data (ToolCommands.cpp).
 void addToolCommands(CommandModel& model);
 // The data-link tables of VEXTOR NET and VEXTOR LINK units (read 102,
 // write 103; DataLinkTableCommands.cpp).
 void addDataLinkTableCommands(CommandModel& model);
 // Whether a node of the PLC's network answers.
 bool presentAt(const Target& t, int node);
+// A link network unit's data link (status, start, stop), network status and
+// network parameters (NetworkParameterCommands.cpp).
+void addNetworkParameterCommands(CommandModel& model);
 // The status of the network unit the PLC is reached through (command 19
 // asked with 17), by the network.
 Reply unitStatus(const Target& target);

@@ -1,7 +1,7 @@
 // The commands of the network tool's PLC tools: I/O table creation, the
 // echo, ping and broadcast tests, the firmware version, a unit's status,
-// error log, data-link status and unit list, and the disconnection data of
-// a Tessel Link unit. Each answers with the sub-block layout the tools read;
+// error log and unit list, and the disconnection data of a Tessel Link
+// unit. Each answers with the sub-block layout the tools read;
 // what the fields hold is made up to be plausible and stable.
 
 #include <algorithm>
@@ -25,7 +25,6 @@ constexpr uint16_t kCmdTest = 156;
 constexpr uint16_t kCmdFirmware = 423;
 constexpr uint16_t kCmdClearErrorLog = 61;
 constexpr uint16_t kCmdReadErrorLog = 62;
-constexpr uint16_t kCmdDataLinkStatus = 104;
 constexpr uint16_t kCmdUnitList = 93;
 constexpr uint16_t kCmdClearDisconnections = 455;
 constexpr uint16_t kCmdReadDisconnections = 456;
@@ -36,8 +35,6 @@ constexpr uint16_t kStructPing = 326;
 constexpr uint16_t kStructBroadcast = 327;
 constexpr uint16_t kStructFirmware = 111;
 constexpr uint16_t kStructErrorLog = 453;
-constexpr uint16_t kStructLinkDataLink = 321;
-constexpr uint16_t kStructNetDataLink = 306;
 constexpr uint16_t kStructUnitList = 207;
 constexpr uint16_t kStructDisconnections = 119;
 constexpr uint16_t kStructTesselUnit = 235;
@@ -162,23 +159,6 @@ Reply readErrorLog(Target& t, std::span<const uint8_t>) {
     return single(kStructErrorLog, data);
 }
 
-// A running data link whose table exists.
-Reply dataLinkStatus(Target& t, std::span<const uint8_t>) {
-    const std::string_view id = networkOf(t);
-    if (id == "VEXNET") {
-        std::vector<uint8_t> data(12, 0);
-        plc::putWord(data, 6, 1);
-        plc::putWord(data, 8, 12);
-        plc::putWord(data, 10, 20);
-        return single(kStructNetDataLink, data);
-    }
-    if (id != "VEXLINK" && id != "TESSELLINK") return fail(kInvalidParameter);
-    std::vector<uint8_t> data(10, 0);
-    plc::putWord(data, 6, 1);
-    plc::putWord(data, 8, 1);
-    return single(kStructLinkDataLink, data);
-}
-
 // The unit type code of a network's units.
 int unitTypeOf(std::string_view id) {
     if (id == "VEXLINK") return 1;
@@ -299,7 +279,6 @@ void addToolCommands(CommandModel& model) {
     model.add({kCmdFirmware, {}, firmware});
     model.add({kCmdClearErrorLog, {}, clearErrorLog});
     model.add({kCmdReadErrorLog, {}, readErrorLog});
-    model.add({kCmdDataLinkStatus, {}, dataLinkStatus});
     model.add({kCmdUnitList, {}, unitList});
     model.add({kCmdClearDisconnections, onTesselLink, clearDisconnections});
     model.add({kCmdReadDisconnections, onTesselLink, readDisconnections});

@@ -20,8 +20,12 @@
 // and the network tool's PLC tools (ToolCommands.cpp: I/O table 87 in
 // program mode; tests 156: echo 307, ping 326, broadcast test and clear
 // 327; firmware version 423; the unit's status 19 asked with 17, its error
-// log 62 and its clearing 61, data-link status 104, unit list 93; on Tessel
-// Link the disconnection data 456 and its clearing 455);
+// log 62 and its clearing 61, unit list 93; on Tessel Link the
+// disconnection data 456 and its clearing 455); on the link networks
+// (NetworkParameterCommands.cpp) the data-link status 104 (VEXTOR NET too),
+// the network status 105, the data link's start 106 and stop 107 (also on
+// VEXTOR NET), and the network parameters 109 and 110 (a write taken by the
+// unit of node 0 only, while its data link is stopped);
 // every other command gets the answer "invalid command" (0x8A09). A
 // PC-side device answers the network identification with its own
 // identification: the network kind (0 VEXTOR LINK, 1 Tessel Link) at byte 2.
@@ -61,6 +65,11 @@
 //   NETDOWN:1       the Tessel Link network is reported disconnected
 //   DIP:<hex>       the CPU's DIP switches in its identification
 //   WIRED:1         a Tessel Link unit identifies itself as wired, not optical
+//                   (its node limit 32)
+//   CYCLE:<n>       the network's cycle time in 0.1 ms (25)
+//   POLLING:<n>     the polling node (the lowest node taking part)
+//   DLKDELAY:<ms>   how long a started data link takes before its status
+//                   says it runs (500)
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,0 +1,15 @@
+#pragma once
+
+// Sending a command to a network unit: an optional parameter sub-block,
+// then the unit sub-block (structure 1, the 16-bit unit value).
+//
+// GUI thread only, as the sender.
+
+#include <cstdint>
+#include <vector>
+
+class CCallbackHelper;
+
+// True when the middleware took the command.
+bool SendUnitCommand(CCallbackHelper& sender, uint16_t hPLC, uint16_t wCommand, uint16_t unit,
+                     uint16_t parametersType = 0, const std::vector<uint8_t>& parameters = {});
