@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PairedTimes.h"
 #include "platform/text/Text.h"
 #include "translator/engine/Dictionary.h"
 
@@ -49,9 +50,7 @@ int scan(const CLanguageTexts& texts, const std::string& text, long& copies) {
     return -1;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kivo::bench::secondsSince;
 
 void BM_DictionaryStartLookUps(benchmark::State& state) {
     const std::vector<std::string> texts = lookUps();

@@ -77,9 +77,7 @@ constexpr uint16_t kStructConfig = 14;
 
 const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kivo::bench::secondsSince;
 
 // Serves Qt's events and the thread's queue (through the queue pump) until
 // `done` holds; false after the guard time.

@@ -8,10 +8,16 @@
 // the machine is doing at the moment.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
 namespace kivo::bench {
+
+// The seconds from `start` until now.
+inline double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 class PairedTimes {
 public:

@@ -49,9 +49,7 @@ fs::path keyFile() {
     return file;
 }
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kivo::bench::secondsSince;
 
 // What reading the keys is measured against: the file read and parsed once.
 double parseOnce(const fs::path& file) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/BenchRoot.h"
+#include "bench/PairedTimes.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
@@ -20,9 +21,7 @@ using platform::registry::Hive;
 
 using kivo::bench::BenchRoot;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using kivo::bench::secondsSince;
 
 void BM_RegistryRegisterClass(benchmark::State& state) {
     const BenchRoot root;

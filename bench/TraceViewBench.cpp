@@ -80,7 +80,7 @@ BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
-void writeLine(rly::CTraceWriter& writer, const char* format, ...) {
+void writeViewLine(rly::CTraceWriter& writer, const char* format, ...) {
     va_list args;
     va_start(args, format);
     writer.WriteTraceLine("f", format, args);
@@ -109,7 +109,7 @@ void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
         writer.MapTraceOutput();
         auto next = std::chrono::steady_clock::now();
         while (!stop) {
-            for (int i = 0; i < kLinesPer10Ms; ++i) writeLine(writer, "   lpszPLCName = {PLC%05d}\n", i);
+            for (int i = 0; i < kLinesPer10Ms; ++i) writeViewLine(writer, "   lpszPLCName = {PLC%05d}\n", i);
             written += kLinesPer10Ms;
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);

@@ -18,11 +18,12 @@ endfunction()
 
 # Test programs are built without optimisation: most of their code is
 # assertions, which cost more to optimise than they ever run. What they test
-# keeps the build's own flags.
+# keeps the build's own flags. Their sources are compiled one at a time: test
+# files keep fixtures and helpers of the same names.
 function(kivo_test_program target)
   kivo_warnings(${target})
   target_compile_options(${target} PRIVATE -O0)
-  set_target_properties(${target} PROPERTIES KIVO_TEST_PROGRAM ON)
+  set_target_properties(${target} PROPERTIES KIVO_TEST_PROGRAM ON UNITY_BUILD OFF)
   kivo_top_folder(folder)
   set_property(GLOBAL APPEND PROPERTY KIVO_TESTS_OF_${folder} ${target})
   set_property(GLOBAL APPEND PROPERTY KIVO_TEST_FOLDERS ${folder})

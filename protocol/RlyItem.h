@@ -22,6 +22,8 @@ inline constexpr uint32_t kItemNameChanged = 0x10000;
 inline constexpr uint32_t kItemConfigChanged = 0x20000;
 inline constexpr uint32_t kItemCommentChanged = 0x40000;
 inline constexpr uint32_t kItemClosedByLibrary = 0x180000;
+// The three fields, as a write of every one of them gives them.
+inline constexpr uint32_t kItemFieldsChanged = kItemNameChanged | kItemConfigChanged | kItemCommentChanged;
 
 }  // namespace middleware
 

@@ -64,14 +64,14 @@ void clearShared() {
     SetStateFlag(kFlagAdjustChannel, false);
 }
 
-int32_t begin(int16_t axis, int flag, std::initializer_list<int> slots = {}) {
+int32_t beginAdjust(int16_t axis, int flag, std::initializer_list<int> slots = {}) {
     if (const int32_t code = ExclusiveBeginGate(axis, flag)) return code;
     clearShared();
     OpenFamily(flag, slots);
     return TV_OK;
 }
 
-int32_t end(int16_t axis, int flag) {
+int32_t endAdjust(int16_t axis, int flag) {
     if (const int32_t code = FamilyGate(axis, flag)) return code;
     StopWorker(Worker::Adjust, TestStateFlag(kFlagAdjustPoller) ? kFlagStopAdjustPoller : -1);
     clearShared();
@@ -190,10 +190,10 @@ extern "C" {
 
 // ---- analog reference automatic offset ----
 TVZ_API TvBool TvAdjAnalogRefAutoBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kAnalogRefAuto.flag, {kAnalogRefAuto.slot}); });
+    return exportedInFamily([&] { return beginAdjust(axis, kAnalogRefAuto.flag, {kAnalogRefAuto.slot}); });
 }
 TVZ_API TvBool TvAdjAnalogRefAutoEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kAnalogRefAuto.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kAnalogRefAuto.flag); });
 }
 TVZ_API TvBool TvAdjAnalogRefAutoGetOffset(int16_t axis, int32_t* speed, int32_t* torque) {
     return exported([&] { return autoOffsets(axis, kAnalogRefAuto, speed, torque); });
@@ -207,10 +207,11 @@ TVZ_API TvBool TvAdjAnalogRefAutoStartComplete(int16_t axis, int32_t* state) {
 
 // ---- current detection automatic offset ----
 TVZ_API TvBool TvAdjCurrentDetectAutoBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kCurrentDetectAuto.flag, {kCurrentDetectAuto.slot}); });
+    return exportedInFamily(
+        [&] { return beginAdjust(axis, kCurrentDetectAuto.flag, {kCurrentDetectAuto.slot}); });
 }
 TVZ_API TvBool TvAdjCurrentDetectAutoEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kCurrentDetectAuto.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kCurrentDetectAuto.flag); });
 }
 TVZ_API TvBool TvAdjCurrentDetectAutoGetOffset(int16_t axis, int32_t* u, int32_t* v) {
     return exported([&] { return autoOffsets(axis, kCurrentDetectAuto, u, v); });
@@ -224,10 +225,10 @@ TVZ_API TvBool TvAdjCurrentDetectAutoStartComplete(int16_t axis, int32_t* state)
 
 // ---- speed reference manual offset ----
 TVZ_API TvBool TvAdjSpeedRefManualBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kSpeedRefManual.flag); });
+    return exportedInFamily([&] { return beginAdjust(axis, kSpeedRefManual.flag); });
 }
 TVZ_API TvBool TvAdjSpeedRefManualEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kSpeedRefManual.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kSpeedRefManual.flag); });
 }
 TVZ_API TvBool TvAdjSpeedRefManualGetSpeed(int16_t axis) {
     return exportedInFamily([&] { return startPoller(axis, kSpeedRefManual); });
@@ -241,10 +242,10 @@ TVZ_API TvBool TvAdjSpeedRefManualSetData(int16_t axis, int16_t op, int32_t* off
 
 // ---- torque reference manual offset ----
 TVZ_API TvBool TvAdjTorqueRefManualBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kTorqueRefManual.flag); });
+    return exportedInFamily([&] { return beginAdjust(axis, kTorqueRefManual.flag); });
 }
 TVZ_API TvBool TvAdjTorqueRefManualEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kTorqueRefManual.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kTorqueRefManual.flag); });
 }
 TVZ_API TvBool TvAdjTorqueRefManualGetTorque(int16_t axis) {
     return exportedInFamily([&] { return startPoller(axis, kTorqueRefManual); });
@@ -258,10 +259,10 @@ TVZ_API TvBool TvAdjTorqueRefManualSetData(int16_t axis, int16_t op, int32_t* of
 
 // ---- analog monitor zero ----
 TVZ_API TvBool TvAdjAnalogMonZeroManualBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kAnalogMonZero.flag); });
+    return exportedInFamily([&] { return beginAdjust(axis, kAnalogMonZero.flag); });
 }
 TVZ_API TvBool TvAdjAnalogMonZeroManualEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kAnalogMonZero.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kAnalogMonZero.flag); });
 }
 TVZ_API TvBool TvAdjAnalogMonZeroManualGetName(int16_t axis, int16_t channel, char* text) {
     return exported([&] { return monitorName(axis, kAnalogMonZero, channel, text); });
@@ -275,10 +276,10 @@ TVZ_API TvBool TvAdjAnalogMonZeroManualSetData(int16_t axis, int16_t op, int32_t
 
 // ---- analog monitor gain ----
 TVZ_API TvBool TvAdjAnalogMonGainManualBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kAnalogMonGain.flag); });
+    return exportedInFamily([&] { return beginAdjust(axis, kAnalogMonGain.flag); });
 }
 TVZ_API TvBool TvAdjAnalogMonGainManualEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kAnalogMonGain.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kAnalogMonGain.flag); });
 }
 TVZ_API TvBool TvAdjAnalogMonGainManualGetName(int16_t axis, int16_t channel, char* text) {
     return exported([&] { return monitorName(axis, kAnalogMonGain, channel, text); });
@@ -292,10 +293,10 @@ TVZ_API TvBool TvAdjAnalogMonGainManualSetData(int16_t axis, int16_t op, int32_t
 
 // ---- current detection manual offset ----
 TVZ_API TvBool TvAdjCurrentDetectManualBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis, kCurrentDetectManual.flag); });
+    return exportedInFamily([&] { return beginAdjust(axis, kCurrentDetectManual.flag); });
 }
 TVZ_API TvBool TvAdjCurrentDetectManualEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis, kCurrentDetectManual.flag); });
+    return exportedInFamily([&] { return endAdjust(axis, kCurrentDetectManual.flag); });
 }
 TVZ_API TvBool TvAdjCurrentDetectManualSelectCh(int16_t axis, int16_t channel) {
     return exported([&] { return selectChannel(axis, kCurrentDetectManual, channel); });

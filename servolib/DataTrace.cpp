@@ -17,14 +17,14 @@ double pulseFactor(const ConversionInputs& in) {
     return in.cycle == 125 ? 30000000.0 : 60000000.0;
 }
 
-struct Holder {
+struct TraceHolder {
     std::mutex mutex;  // guards current and channels
     std::shared_ptr<Trace> current;
     TraceChannels channels;
 };
 
-Holder& holder() {
-    return Resident<Holder>();
+TraceHolder& traceHolder() {
+    return Resident<TraceHolder>();
 }
 
 }  // namespace
@@ -101,13 +101,13 @@ int32_t TriggerRegister(int kind, int edge) {
 }
 
 TraceChannels ResolvedChannels() {
-    std::lock_guard lock(holder().mutex);
-    return holder().channels;
+    std::lock_guard lock(traceHolder().mutex);
+    return traceHolder().channels;
 }
 
 void SetResolvedChannels(const TraceChannels& channels) {
-    std::lock_guard lock(holder().mutex);
-    holder().channels = channels;
+    std::lock_guard lock(traceHolder().mutex);
+    traceHolder().channels = channels;
 }
 
 void ClearResolvedChannels() {
@@ -121,13 +121,13 @@ Trace::Trace(int samples, int32_t cycle)
 }
 
 std::shared_ptr<Trace> CurrentTrace() {
-    std::lock_guard lock(holder().mutex);
-    return holder().current;
+    std::lock_guard lock(traceHolder().mutex);
+    return traceHolder().current;
 }
 
 void SetCurrentTrace(std::shared_ptr<Trace> trace) {
-    std::lock_guard lock(holder().mutex);
-    holder().current = std::move(trace);
+    std::lock_guard lock(traceHolder().mutex);
+    traceHolder().current = std::move(trace);
 }
 
 }  // namespace tvz

@@ -75,7 +75,7 @@ int32_t beginGate(int16_t axis) {
     return AxisGate(axis);
 }
 
-int32_t begin(int16_t axis) {
+int32_t beginFft(int16_t axis) {
     if (const int32_t code = beginGate(axis)) return code;
     SetStateFlag(kFlagDummyFamily, IsDummyAxis(axis));
     auto m = std::make_shared<Measurement>();
@@ -97,7 +97,7 @@ int32_t begin(int16_t axis) {
     return TV_OK;
 }
 
-int32_t end(int16_t axis) {
+int32_t endFft(int16_t axis) {
     if (IsDummyAxis(axis)) {
         if (!TestStateFlag(kFlagAnalysis) || !TestStateFlag(kFlagDummyFamily)) return TV_ERR_STATE;
     } else if (const int32_t code = openGate(axis)) {
@@ -165,7 +165,7 @@ int32_t makeReference(int16_t axis, const TvFftReference* reference) {
     });
 }
 
-void uploadBody(int16_t axis, std::vector<int32_t> forward) {
+void uploadFftBody(int16_t axis, std::vector<int32_t> forward) {
     const int32_t result = UploadReference(axis, kSlotAnalysisReference, forward, kFlagStopReferenceTransfer);
     if (result == TV_OK)
         SetSlotStatus(kSlotAnalysisReference, 100, TV_STATE_DONE);
@@ -176,7 +176,7 @@ void uploadBody(int16_t axis, std::vector<int32_t> forward) {
     SetStateFlag(kFlagReferenceTransferred, true);
 }
 
-int32_t transferReference(int16_t axis) {
+int32_t transferFftReference(int16_t axis) {
     if (const int32_t code = stepGate(axis, {kFlagReferenceMade})) return code;
     return withMeasurement([&](Measurement& m) -> int32_t {
         std::vector<int32_t> forward;
@@ -188,7 +188,7 @@ int32_t transferReference(int16_t axis) {
         FamilyWorker(Worker::Analysis).Join();
         SetStateFlag(kFlagStopReferenceTransfer, false);
         return StartWorker(Worker::Analysis, kSlotAnalysisReference,
-                           [axis, forward = std::move(forward)] { uploadBody(axis, forward); });
+                           [axis, forward = std::move(forward)] { uploadFftBody(axis, forward); });
     });
 }
 
@@ -331,11 +331,11 @@ int32_t resonancePoint(int16_t axis, int16_t* count, int16_t* frequencies, int16
 extern "C" {
 
 TVZ_API TvBool TvFFTBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis); });
+    return exportedInFamily([&] { return beginFft(axis); });
 }
 
 TVZ_API TvBool TvFFTEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis); });
+    return exportedInFamily([&] { return endFft(axis); });
 }
 
 TVZ_API TvBool TvFFTGetRefTypeNumber(int16_t axis, int16_t* count) {
@@ -434,7 +434,7 @@ TVZ_API TvBool TvFFTMakeRefData(int16_t axis, const TvFftReference* reference) {
 }
 
 TVZ_API TvBool TvFFTTransferRefData(int16_t axis) {
-    return exportedInFamily([&] { return transferReference(axis); });
+    return exportedInFamily([&] { return transferFftReference(axis); });
 }
 
 TVZ_API TvBool TvFFTTransferRefDataMonitor(int16_t axis, TvStatusRecord* status) {

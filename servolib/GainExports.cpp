@@ -33,7 +33,7 @@ GainState snapshot() {
     return tuning().state;
 }
 
-int32_t gate(int16_t axis) {
+int32_t gainGate(int16_t axis) {
     return FamilyGate(axis, kFlagGain);
 }
 
@@ -71,8 +71,8 @@ void tuneBody(int16_t axis, int32_t level) {
 }
 
 // Gate and busy test of the three starters.
-int32_t starterGate(int16_t axis) {
-    if (const int32_t code = gate(axis)) return code;
+int32_t gainStarterGate(int16_t axis) {
+    if (const int32_t code = gainGate(axis)) return code;
     return WorkerBusy(Worker::Gain) ? TV_ERR_BUSY : TV_OK;
 }
 
@@ -81,7 +81,7 @@ int32_t startWorker(int slot, std::function<void()> body) {
 }
 
 int32_t slotState(int16_t axis, int slot, int32_t* state) {
-    if (const int32_t code = gate(axis)) return code;
+    if (const int32_t code = gainGate(axis)) return code;
     if (!state) return TV_ERR_ARG2;
     *state = GetSlotState(slot);
     return TV_OK;
@@ -120,7 +120,7 @@ TVZ_API TvBool TvGainEnd(int16_t axis) {
 
 TVZ_API TvBool TvGainGetTuningModel(int16_t axis, int32_t* model) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = gainGate(axis)) return code;
         if (!model) return TV_ERR_ARG2;
         *model = snapshot().model;
         return TV_OK;
@@ -129,7 +129,7 @@ TVZ_API TvBool TvGainGetTuningModel(int16_t axis, int32_t* model) {
 
 TVZ_API TvBool TvGainGetControlType(int16_t axis, TvGainControlType* type) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = gainGate(axis)) return code;
         if (!type) return TV_ERR_ARG2;
         *type =
             TvGainControlType{kGainControlType.parameterId, kGainControlType.digit, kGainControlType.value};
@@ -139,7 +139,7 @@ TVZ_API TvBool TvGainGetControlType(int16_t axis, TvGainControlType* type) {
 
 TVZ_API TvBool TvGainGetParameterNumber(int16_t axis, int16_t* count) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = gainGate(axis)) return code;
         if (!count) return TV_ERR_ARG2;
         int32_t n = 0;
         if (const int32_t code = GainParameterCount(axis, &n)) return code;
@@ -150,7 +150,7 @@ TVZ_API TvBool TvGainGetParameterNumber(int16_t axis, int16_t* count) {
 
 TVZ_API TvBool TvGainGetParameter(int16_t axis, int32_t ids[]) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = gainGate(axis)) return code;
         if (!ids) return TV_ERR_ARG2;
         int32_t n = 0;
         if (const int32_t code = GainParameterCount(axis, &n)) return code;
@@ -162,7 +162,7 @@ TVZ_API TvBool TvGainGetParameter(int16_t axis, int32_t ids[]) {
 
 TVZ_API TvBool TvGainGetHelpID(int16_t axis, char* path) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = gainGate(axis)) return code;
         if (!path) return TV_ERR_ARG2;
         std::string text;
         if (const int32_t code = GainHelpPath(axis, text)) return code;
@@ -173,7 +173,7 @@ TVZ_API TvBool TvGainGetHelpID(int16_t axis, char* path) {
 
 TVZ_API TvBool TvGainGetOnePrmTuning(int16_t axis, int32_t* level) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = gainGate(axis)) return code;
         if (!level) return TV_ERR_ARG2;
         *level = OnePrmLevel(snapshot());
         return TV_OK;
@@ -182,7 +182,7 @@ TVZ_API TvBool TvGainGetOnePrmTuning(int16_t axis, int32_t* level) {
 
 TVZ_API TvBool TvGainSetKnownRes(int16_t axis, int32_t k1, int32_t k2) {
     return exportedInFamily([&]() -> int32_t {
-        if (const int32_t code = starterGate(axis)) return code;
+        if (const int32_t code = gainStarterGate(axis)) return code;
         // The known-resonance gains take the square root of K1 / K2.
         if (k1 < 0) return TV_ERR_ARG2;
         if (k2 <= 0) return TV_ERR_ARG3;
@@ -198,14 +198,14 @@ TVZ_API TvBool TvGainSetKnownRes(int16_t axis, int32_t k1, int32_t k2) {
 
 TVZ_API TvBool TvGainSetUnknownRes(int16_t axis) {
     return exportedInFamily([&]() -> int32_t {
-        if (const int32_t code = starterGate(axis)) return code;
+        if (const int32_t code = gainStarterGate(axis)) return code;
         return startWorker(kSlotGainUnknown, [axis] { readBody(axis, kSlotGainUnknown, false); });
     });
 }
 
 TVZ_API TvBool TvGainSetOnePrmTuning(int16_t axis, int32_t level) {
     return exportedInFamily([&]() -> int32_t {
-        if (const int32_t code = starterGate(axis)) return code;
+        if (const int32_t code = gainStarterGate(axis)) return code;
         if (level < 1 || level > kMaxLevel) return TV_ERR_ARG2;
         return startWorker(kSlotGainTuning, [axis, level] { tuneBody(axis, level); });
     });

@@ -26,7 +26,7 @@ constexpr int kRunMs = 700;
 constexpr int kBlocksPerChannel = kInertiaSamples / kTransferBlockWords;
 constexpr int32_t kTraceSamplingNumerator = 500000;
 
-int32_t gate(int16_t axis) {
+int32_t inertiaGate(int16_t axis) {
     return FamilyGate(axis, kFlagInertia);
 }
 
@@ -52,7 +52,7 @@ int32_t setUpTrace(int16_t axis, int32_t cycle) {
     return TV_OK;
 }
 
-int32_t begin(int16_t axis) {
+int32_t beginInertia(int16_t axis) {
     if (const int32_t code = ExclusiveBeginGate(axis, kFlagInertia)) return code;
     auto s = std::make_shared<InertiaState>();
     if (const int32_t code = ReadInertiaRatio(axis, &s->inertia)) return code;
@@ -66,8 +66,8 @@ int32_t begin(int16_t axis) {
     return TV_OK;
 }
 
-int32_t end(int16_t axis) {
-    if (const int32_t code = gate(axis)) return code;
+int32_t endInertia(int16_t axis) {
+    if (const int32_t code = inertiaGate(axis)) return code;
     // An upload that goes on would hold the family open for its blocks.
     StopWorker(Worker::Inertia, kFlagStopReferenceTransfer);
     if (const int32_t code = LeaveFunction(axis)) return code;
@@ -77,7 +77,7 @@ int32_t end(int16_t axis) {
 }
 
 int32_t makeReference(int16_t axis, int16_t type) {
-    if (const int32_t code = gate(axis)) return code;
+    if (const int32_t code = inertiaGate(axis)) return code;
     if (type < 0 || type >= kInertiaReferenceTypeCount) return TV_ERR_ARG2;
     return withState([&](InertiaState& s) -> int32_t {
         int32_t scale = 0;
@@ -95,7 +95,7 @@ int32_t makeReference(int16_t axis, int16_t type) {
     });
 }
 
-void uploadBody(int16_t axis, std::vector<int32_t> forward) {
+void uploadInertiaBody(int16_t axis, std::vector<int32_t> forward) {
     const int32_t result = UploadReference(axis, kSlotInertiaReference, forward, kFlagStopReferenceTransfer);
     if (result == TV_OK)
         SetSlotStatus(kSlotInertiaReference, 100, TV_STATE_DONE);
@@ -106,13 +106,13 @@ void uploadBody(int16_t axis, std::vector<int32_t> forward) {
 }
 
 // Gate and busy test of the starters.
-int32_t starterGate(int16_t axis) {
-    if (const int32_t code = gate(axis)) return code;
+int32_t inertiaStarterGate(int16_t axis) {
+    if (const int32_t code = inertiaGate(axis)) return code;
     return WorkerBusy(Worker::Inertia) ? TV_ERR_BUSY : TV_OK;
 }
 
-int32_t transferReference(int16_t axis) {
-    if (const int32_t code = starterGate(axis)) return code;
+int32_t transferInertiaReference(int16_t axis) {
+    if (const int32_t code = inertiaStarterGate(axis)) return code;
     return withState([&](InertiaState& s) -> int32_t {
         std::vector<int32_t> forward;
         {
@@ -122,7 +122,7 @@ int32_t transferReference(int16_t axis) {
         FamilyWorker(Worker::Inertia).Join();
         SetStateFlag(kFlagStopReferenceTransfer, false);
         return StartWorker(Worker::Inertia, kSlotInertiaReference,
-                           [axis, forward = std::move(forward)] { uploadBody(axis, forward); });
+                           [axis, forward = std::move(forward)] { uploadInertiaBody(axis, forward); });
     });
 }
 
@@ -146,7 +146,7 @@ void runBody(int16_t axis, std::shared_ptr<InertiaState> s, int32_t direction) {
 }
 
 int32_t start(int16_t axis, int16_t direction) {
-    if (const int32_t code = starterGate(axis)) return code;
+    if (const int32_t code = inertiaStarterGate(axis)) return code;
     if (direction != 0 && direction != 1) return TV_ERR_ARG2;
     int32_t on = 0;
     if (const int32_t code = ReadServoOnState(axis, &on)) return code;
@@ -217,7 +217,7 @@ void downloadBody(int16_t axis, std::shared_ptr<InertiaState> s) {
 }
 
 int32_t transferData(int16_t axis) {
-    if (const int32_t code = starterGate(axis)) return code;
+    if (const int32_t code = inertiaStarterGate(axis)) return code;
     const std::shared_ptr<InertiaState> s = CurrentInertia();
     if (!s) return TV_ERR_STATE;
     setSubStep(*s, 5);
@@ -225,7 +225,7 @@ int32_t transferData(int16_t axis) {
 }
 
 int32_t servo(int16_t axis, int32_t* on, bool wanted) {
-    if (const int32_t code = gate(axis)) return code;
+    if (const int32_t code = inertiaGate(axis)) return code;
     if (!on) return TV_ERR_ARG2;
     return withState([&](InertiaState& s) -> int32_t {
         if (const int32_t code = wanted ? AnalysisServoOn(axis, on) : AnalysisServoOff(axis, on)) return code;
@@ -236,7 +236,7 @@ int32_t servo(int16_t axis, int32_t* on, bool wanted) {
 }
 
 int32_t status(int16_t axis, TvInertiaStatusRecord* record) {
-    if (const int32_t code = gate(axis)) return code;
+    if (const int32_t code = inertiaGate(axis)) return code;
     if (!record) return TV_ERR_ARG2;
     return withState([&](InertiaState& s) -> int32_t {
         TvInertiaStatusRecord out{};
@@ -256,7 +256,7 @@ int32_t status(int16_t axis, TvInertiaStatusRecord* record) {
 }
 
 int32_t copySlot(int16_t axis, int slot, TvStatusRecord* record) {
-    if (const int32_t code = gate(axis)) return code;
+    if (const int32_t code = inertiaGate(axis)) return code;
     if (!record) return TV_ERR_ARG2;
     *record = GetSlotStatus(slot);
     return TV_OK;
@@ -267,16 +267,16 @@ int32_t copySlot(int16_t axis, int slot, TvStatusRecord* record) {
 extern "C" {
 
 TVZ_API TvBool TvInertiaBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis); });
+    return exportedInFamily([&] { return beginInertia(axis); });
 }
 
 TVZ_API TvBool TvInertiaEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis); });
+    return exportedInFamily([&] { return endInertia(axis); });
 }
 
 TVZ_API TvBool TvInertiaGetHelpID(int16_t axis, int16_t page, char* path) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (page != 0 && page != 1) return TV_ERR_ARG2;
         if (!path) return TV_ERR_ARG3;
         std::string text;
@@ -288,7 +288,7 @@ TVZ_API TvBool TvInertiaGetHelpID(int16_t axis, int16_t page, char* path) {
 
 TVZ_API TvBool TvInertiaGetInertiaPrmID(int16_t axis, int32_t* parameterId) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (!parameterId) return TV_ERR_ARG2;
         *parameterId = kInertiaRatioParameter;
         return TV_OK;
@@ -297,7 +297,7 @@ TVZ_API TvBool TvInertiaGetInertiaPrmID(int16_t axis, int32_t* parameterId) {
 
 TVZ_API TvBool TvInertiaGetPrmType(int16_t axis, int16_t* count, TvInertiaPrmType entries[]) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (!count) return TV_ERR_ARG2;
         if (!entries) return TV_ERR_ARG3;
         for (int i = 0; i < kInertiaParameterTypeCount && i < *count; ++i)
@@ -310,7 +310,7 @@ TVZ_API TvBool TvInertiaGetPrmType(int16_t axis, int16_t* count, TvInertiaPrmTyp
 
 TVZ_API TvBool TvInertiaGetRefType(int16_t axis, int16_t* count, TvSignalEntry entries[]) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (!count) return TV_ERR_ARG2;
         if (!entries) return TV_ERR_ARG3;
         for (int i = 0; i < kInertiaReferenceTypeCount && i < *count; ++i) {
@@ -329,7 +329,7 @@ TVZ_API TvBool TvInertiaGetRefType(int16_t axis, int16_t* count, TvSignalEntry e
 
 TVZ_API TvBool TvInertiaSelectTuningWizard(int16_t axis, int16_t* wizard) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (!wizard) return TV_ERR_ARG2;
         int32_t value = 0;
         if (const int32_t code = InertiaTuningWizard(axis, &value)) return code;
@@ -343,7 +343,7 @@ TVZ_API TvBool TvInertiaMakeRef(int16_t axis, int16_t type) {
 }
 
 TVZ_API TvBool TvInertiaTransferRef(int16_t axis) {
-    return exportedInFamily([&] { return transferReference(axis); });
+    return exportedInFamily([&] { return transferInertiaReference(axis); });
 }
 
 TVZ_API TvBool TvInertiaTransferRefMonitor(int16_t axis, TvStatusRecord* record) {
@@ -352,7 +352,7 @@ TVZ_API TvBool TvInertiaTransferRefMonitor(int16_t axis, TvStatusRecord* record)
 
 TVZ_API TvBool TvInertiaTransferRefAbort(int16_t axis) {
     return exportedInFamily([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         StopWorker(Worker::Inertia, kFlagStopReferenceTransfer);
         return TV_OK;
     });
@@ -372,7 +372,7 @@ TVZ_API TvBool TvInertiaStart(int16_t axis, int16_t direction) {
 
 TVZ_API TvBool TvInertiaStartComplete(int16_t axis, int32_t* state) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (!state) return TV_ERR_ARG2;
         *state = GetSlotState(kSlotInertiaRun);
         return TV_OK;
@@ -393,7 +393,7 @@ TVZ_API TvBool TvInertiaStatus(int16_t axis, TvInertiaStatusRecord* record) {
 
 TVZ_API TvBool TvInertiaIdentifiedInertia(int16_t axis, int32_t* ratio) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = inertiaGate(axis)) return code;
         if (!ratio) return TV_ERR_ARG2;
         return withState([&](InertiaState& s) {
             std::lock_guard lock(s.mutex);

@@ -81,25 +81,25 @@ constexpr StepText kSubSteps[] = {
     {"Run complete", "運転完了"},    {"Data transmission", "データ転送中"},
 };
 
-struct Holder {
+struct InertiaHolder {
     std::mutex mutex;  // guards current
     std::shared_ptr<InertiaState> current;
 };
 
-Holder& holder() {
-    return Resident<Holder>();
+InertiaHolder& inertiaHolder() {
+    return Resident<InertiaHolder>();
 }
 
 }  // namespace
 
 std::shared_ptr<InertiaState> CurrentInertia() {
-    std::lock_guard lock(holder().mutex);
-    return holder().current;
+    std::lock_guard lock(inertiaHolder().mutex);
+    return inertiaHolder().current;
 }
 
 void SetCurrentInertia(std::shared_ptr<InertiaState> state) {
-    std::lock_guard lock(holder().mutex);
-    holder().current = std::move(state);
+    std::lock_guard lock(inertiaHolder().mutex);
+    inertiaHolder().current = std::move(state);
 }
 
 std::vector<int32_t> InertiaProfile(int type) {

@@ -27,13 +27,13 @@ int32_t RoundReferenceSample(float v) {
 
 namespace {
 
-struct CurrentHolder {
+struct MeasurementHolder {
     std::mutex mutex;  // guards current
     std::shared_ptr<Measurement> current;
 };
 
-CurrentHolder& holder() {
-    return Resident<CurrentHolder>();
+MeasurementHolder& measurementHolder() {
+    return Resident<MeasurementHolder>();
 }
 
 }  // namespace
@@ -140,13 +140,13 @@ int Measurement::OfferedCount() const {
 }
 
 std::shared_ptr<Measurement> CurrentMeasurement() {
-    std::lock_guard lock(holder().mutex);
-    return holder().current;
+    std::lock_guard lock(measurementHolder().mutex);
+    return measurementHolder().current;
 }
 
 void SetCurrentMeasurement(std::shared_ptr<Measurement> measurement) {
-    std::lock_guard lock(holder().mutex);
-    holder().current = std::move(measurement);
+    std::lock_guard lock(measurementHolder().mutex);
+    measurementHolder().current = std::move(measurement);
 }
 
 }  // namespace tvz

@@ -15,12 +15,12 @@ using namespace tvz;
 
 namespace {
 
-int32_t gate(int16_t axis) {
+int32_t passGate(int16_t axis) {
     return FamilyGate(axis, kFlagPass);
 }
 
 int32_t setPassword(int16_t axis, int16_t code, int32_t* accepted) {
-    if (const int32_t result = gate(axis)) return result;
+    if (const int32_t result = passGate(axis)) return result;
     if (!accepted) return TV_ERR_ARG3;
     int32_t settleMs = 0;
     if (const int32_t result = WriteProtectionCode(axis, static_cast<uint16_t>(code), &settleMs))
@@ -42,7 +42,7 @@ TVZ_API TvBool TvPassBegin(int16_t axis) {
 
 TVZ_API TvBool TvPassEnd(int16_t axis) {
     return exportedInFamily([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = passGate(axis)) return code;
         CloseFamily(kFlagPass);
         return TV_OK;
     });
@@ -50,7 +50,7 @@ TVZ_API TvBool TvPassEnd(int16_t axis) {
 
 TVZ_API TvBool TvPassGetStatus(int16_t axis, int32_t* locked) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = passGate(axis)) return code;
         if (!locked) return TV_ERR_ARG2;
         return ReadProtectionStatus(axis, locked);
     });
@@ -58,14 +58,14 @@ TVZ_API TvBool TvPassGetStatus(int16_t axis, int32_t* locked) {
 
 TVZ_API TvBool TvPassLockServo(int16_t axis) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = passGate(axis)) return code;
         return WriteProtection(axis, 1);
     });
 }
 
 TVZ_API TvBool TvPassUnlockServo(int16_t axis) {
     return exported([&]() -> int32_t {
-        if (const int32_t code = gate(axis)) return code;
+        if (const int32_t code = passGate(axis)) return code;
         return WriteProtection(axis, 0);
     });
 }

@@ -64,7 +64,7 @@ int32_t readConversionInputs(int16_t axis, int kind, int32_t cycle, ConversionIn
     return ReadEncoderResolution(axis, &in.encoderBits);
 }
 
-int32_t begin(int16_t axis) {
+int32_t beginTrace(int16_t axis) {
     if (IsDummyAxis(axis)) {
         if (!TestStateFlag(kFlagDummySelected) || TestStateFlag(kFlagDummyTrace)) return TV_ERR_STATE;
         if (TestStateFlag(kFlagExclusive) && !TestStateFlag(kFlagTrace) && !TestStateFlag(kFlagGain))
@@ -88,7 +88,7 @@ int32_t begin(int16_t axis) {
     return TV_OK;
 }
 
-int32_t end(int16_t axis) {
+int32_t endTrace(int16_t axis) {
     if (IsDummyAxis(axis)) {
         if (const int32_t code = RequireFlag(kFlagDummyTrace)) return code;
         if (!TestStateFlag(kFlagTrace) && !TestStateFlag(kFlagGain)) SetStateFlag(kFlagExclusive, false);
@@ -366,11 +366,11 @@ int32_t channelListSize(int16_t axis, int16_t channel, int32_t (*size)(int16_t, 
 extern "C" {
 
 TVZ_API TvBool TvTraceBegin(int16_t axis) {
-    return exportedInFamily([&] { return begin(axis); });
+    return exportedInFamily([&] { return beginTrace(axis); });
 }
 
 TVZ_API TvBool TvTraceEnd(int16_t axis) {
-    return exportedInFamily([&] { return end(axis); });
+    return exportedInFamily([&] { return endTrace(axis); });
 }
 
 TVZ_API TvBool TvTraceGetTraceSize(int16_t axis, int16_t* samples) {

@@ -3,14 +3,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/util/StringRoutines.h"
+
 namespace rly {
 namespace {
 
 constexpr std::size_t kConfigPlcMax = 4096;
-
-std::string_view view(const char* text) {
-    return text ? std::string_view(text) : std::string_view();
-}
 
 void put(std::string* out, std::string_view value) {
     if (out) out->assign(value);
@@ -42,14 +40,14 @@ bool MakePhysicalAddressText(const char* plc, const char* modifier, const char* 
         return false;
     std::string text(plcName);
     text += '/';
-    if (!view(modifier).empty()) {
+    if (!ViewOf(modifier).empty()) {
         text += modifier;
         text += ':';
     }
     text += where;
     text += '/';
     text += std::to_string(count == 0 ? 1 : count);
-    if (!view(type).empty()) {
+    if (!ViewOf(type).empty()) {
         text += '/';
         text += type;
     }
@@ -58,7 +56,7 @@ bool MakePhysicalAddressText(const char* plc, const char* modifier, const char* 
 }
 
 bool GetPhysicalAddressPLC(const char* address, std::string* plc) {
-    const std::string_view text = view(address);
+    const std::string_view text = ViewOf(address);
     const std::size_t end = plcPartEnd(text);
     put(plc, end == std::string_view::npos ? std::string_view() : text.substr(0, end));
     return end != std::string_view::npos;

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "common/config/ConfigScan.h"
+#include "common/util/StringRoutines.h"
 
 namespace rly {
 namespace {
 
 using config::ConfigLocation;
 using config::EscapeConfigText;
-
-std::string_view view(const char* text) {
-    return text ? std::string_view(text) : std::string_view();
-}
 
 // One range of the string to replace by `text`.
 struct Edit {
@@ -76,12 +73,12 @@ std::string readEntry(const char* config, const char* section, const char* key, 
 bool GetConfigEntry(const char* config, const char* section, const char* key, char* value, std::size_t size) {
     if (!value || size == 0) return false;
     value[0] = '\0';
-    if (view(config).empty() || view(section).empty()) return false;
+    if (ViewOf(config).empty() || ViewOf(section).empty()) return false;
 
     const std::string_view text(config);
-    const ConfigLocation at = config::LocateConfigEntry(text, section, view(key));
+    const ConfigLocation at = config::LocateConfigEntry(text, section, ViewOf(key));
     std::string found;
-    if (view(key).empty()) {
+    if (ViewOf(key).empty()) {
         if (at.sectionFound) found = text.substr(at.bodyBegin, at.bodyEnd - at.bodyBegin);
     } else if (at.entryFound && at.valueClosed) {
         found = config::UnescapeConfigText(text.substr(at.valueBegin, at.valueEnd - at.valueBegin));
@@ -92,9 +89,9 @@ bool GetConfigEntry(const char* config, const char* section, const char* key, ch
 }
 
 void SetConfigEntry(char* config, const char* section, const char* key, const char* value) {
-    if (!config || view(section).empty()) return;
+    if (!config || ViewOf(section).empty()) return;
     const std::string_view text(config);
-    const std::optional<Edit> edit = planEdit(text, section, view(key), view(value));
+    const std::optional<Edit> edit = planEdit(text, section, ViewOf(key), ViewOf(value));
     if (!edit) return;
     const std::size_t tail = text.size() - edit->end + 1;  // with the NUL
     std::memmove(config + edit->begin + edit->text.size(), config + edit->end, tail);
@@ -102,13 +99,13 @@ void SetConfigEntry(char* config, const char* section, const char* key, const ch
 }
 
 bool WouldExceedConfigLimit(const char* config, const char* section, const char* key, const char* value) {
-    const std::string_view text = view(config);
-    const std::optional<Edit> edit = planEdit(text, view(section), view(key), view(value));
+    const std::string_view text = ViewOf(config);
+    const std::optional<Edit> edit = planEdit(text, ViewOf(section), ViewOf(key), ViewOf(value));
     return (edit ? editedLength(text, *edit) : text.size()) > kConfigMax;
 }
 
 bool IsConfigStringValid(const char* config) {
-    return config::IsConfigSyntaxValid(view(config));
+    return config::IsConfigSyntaxValid(ViewOf(config));
 }
 
 std::string GetConfigEntryString(const char* config, const char* section, const char* key) {
@@ -124,8 +121,8 @@ int GetConfigEntryNumber(const char* config, const char* section, const char* ke
 }
 
 void SetConfigEntryInPlace(std::string& config, const char* section, const char* key, const char* value) {
-    if (view(section).empty()) return;
-    const std::optional<Edit> edit = planEdit(config, section, view(key), view(value));
+    if (ViewOf(section).empty()) return;
+    const std::optional<Edit> edit = planEdit(config, section, ViewOf(key), ViewOf(value));
     if (!edit || editedLength(config, *edit) > kConfigMax) return;
     config.replace(edit->begin, edit->end - edit->begin, edit->text);
 }

@@ -14,10 +14,6 @@ bool inSlots(int32_t index) {
     return index >= 0 && index < kTraceSlotCount;
 }
 
-bool owned(WaitResult result) {
-    return result == WaitResult::Signalled || result == WaitResult::Abandoned;
-}
-
 }  // namespace
 
 std::error_code CTraceChannel::OpenSync() {

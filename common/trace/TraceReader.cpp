@@ -17,10 +17,6 @@ using platform::ipc::WaitResult;
 // keeps a thread that never runs from holding the caller up.
 constexpr std::chrono::seconds kStartLimit{10};
 
-bool owned(WaitResult result) {
-    return result == WaitResult::Signalled || result == WaitResult::Abandoned;
-}
-
 // Below normal: the writers' processes come first.
 void lowerPriority() {
     [[maybe_unused]] const int rc = setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);

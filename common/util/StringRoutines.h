@@ -30,6 +30,11 @@ std::string RightChars(std::string_view text, int count);
 // Empty when `first` lies beyond the end or fewer than `count` characters follow.
 std::string MidChars(std::string_view text, int first, int count);
 
+// A C string as a view; a null pointer gives an empty one.
+inline std::string_view ViewOf(const char* text) {
+    return text ? std::string_view(text) : std::string_view();
+}
+
 // Spaces and tabs.
 void TrimLeftBlanks(std::string& text);
 void TrimRightBlanks(std::string& text);

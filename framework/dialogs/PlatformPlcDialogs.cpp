@@ -34,7 +34,7 @@ bool showAbout(const platform::modal::AboutDialogRequest& request) {
 
 [[maybe_unused]] const bool g_aboutInstalled = (platform::modal::setAboutDialogProvider(&showAbout), true);
 
-[[maybe_unused]] const bool g_installed =
+[[maybe_unused]] const bool g_plcDialogsInstalled =
     (platform::modal::setPlcDialogProviders(&show<COpenPLCDialog, platform::modal::OpenPlcDialogRequest>,
                                             &show<CSetPLCModeDialog, platform::modal::PlcModeDialogRequest>),
      true);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kHelpBase = 0x20000;
+constexpr int kModeHelpBase = 0x20000;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ CSetPLCModeDialog::CSetPLCModeDialog(const platform::modal::PlcModeDialogRequest
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
-        if (CWinApp* app = AfxGetApp()) app->WinHelp(kHelpBase + IDD);
+        if (CWinApp* app = AfxGetApp()) app->WinHelp(kModeHelpBase + IDD);
     });
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }

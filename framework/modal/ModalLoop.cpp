@@ -18,7 +18,7 @@ namespace {
 
 ModalScript* g_script = nullptr;  // GUI thread only
 
-void checkThread() {
+void checkModalThread() {
     Q_ASSERT_X(QThread::currentThread() == QCoreApplication::instance()->thread(), "framework::ModalLoop",
                "a modal shown off the GUI thread");
 }
@@ -53,7 +53,7 @@ void ModalLoop::setScript(ModalScript* script) {
 }
 
 int ModalLoop::messageBox(MessageBoxRequest request) {
-    checkThread();
+    checkModalThread();
     if (request.caption.isEmpty()) request.caption = QGuiApplication::applicationDisplayName();
     if (!g_script) {
         refuseRealModalInTests("a message box");
@@ -74,7 +74,7 @@ int ModalLoop::messageBox(MessageBoxRequest request) {
 }
 
 FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
-    checkThread();
+    checkModalThread();
     if (request.title.isEmpty())
         request.title = request.open ? QCoreApplication::translate("CFileDialog", "Open")
                                      : QCoreApplication::translate("CFileDialog", "Save As");
@@ -99,7 +99,7 @@ FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
 }
 
 FontDialogAnswer ModalLoop::fontDialog(const FontDialogRequest& request) {
-    checkThread();
+    checkModalThread();
     if (!g_script) {
         refuseRealModalInTests("a font dialog");
         return qtmodals::showFontDialog(request);
@@ -118,7 +118,7 @@ FontDialogAnswer ModalLoop::fontDialog(const FontDialogRequest& request) {
 }
 
 int ModalLoop::printDialog(const PrintDialogRequest& request) {
-    checkThread();
+    checkModalThread();
     if (!g_script) {
         refuseRealModalInTests("a print dialog");
         return qtmodals::showPrintDialog(request);
@@ -139,7 +139,7 @@ int ModalLoop::printDialog(const PrintDialogRequest& request) {
 }
 
 INT_PTR ModalLoop::runDialog(CDialog& dialog) {
-    checkThread();
+    checkModalThread();
     if (!dialog.InitDialog()) return dialog.m_nEndResult;
     if (!g_script) {
         refuseRealModalInTests("a modal dialog");

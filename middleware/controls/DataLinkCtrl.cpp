@@ -7,8 +7,8 @@
 namespace middleware::controls {
 namespace {
 
-constexpr CStandInControl::Method kMethods[] = {{2, ""},     {3, "hs"}, {4, ""}, {5, "h"},
-                                                {6, "hhhh"}, {7, "hs"}, {8, ""}};
+constexpr CStandInControl::Method kDataLinkMethods[] = {{2, ""},     {3, "hs"}, {4, ""}, {5, "h"},
+                                                        {6, "hhhh"}, {7, "hs"}, {8, ""}};
 
 // A link flag or kind: VEXTOR Link when set, Tessel Link otherwise.
 QString LinkName(int16_t link) {
@@ -17,7 +17,7 @@ QString LinkName(int16_t link) {
 
 }  // namespace
 
-CDataLinkCtrl::CDataLinkCtrl() : CStandInControl("DataLink", kMethods) {}
+CDataLinkCtrl::CDataLinkCtrl() : CStandInControl("DataLink", kDataLinkMethods) {}
 
 bool CDataLinkCtrl::Call(platform::com::DispId id, const Args& args) {
     switch (id) {

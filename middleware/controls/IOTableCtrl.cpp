@@ -3,11 +3,11 @@
 namespace middleware::controls {
 namespace {
 
-constexpr CStandInControl::Method kMethods[] = {{1, "hshvv"}, {4, ""}, {12, "hs"}};
-constexpr CPlcEditorCtrl::Kind kKind{"IOTable", kMethods, 1, 4, 12, "I/O Table - %1"};
+constexpr CStandInControl::Method kIoTableMethods[] = {{1, "hshvv"}, {4, ""}, {12, "hs"}};
+constexpr CPlcEditorCtrl::Kind kIoTableKind{"IOTable", kIoTableMethods, 1, 4, 12, "I/O Table - %1"};
 
 }  // namespace
 
-CIOTableCtrl::CIOTableCtrl() : CPlcEditorCtrl(kKind) {}
+CIOTableCtrl::CIOTableCtrl() : CPlcEditorCtrl(kIoTableKind) {}
 
 }  // namespace middleware::controls

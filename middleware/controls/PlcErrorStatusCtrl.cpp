@@ -6,11 +6,11 @@
 namespace middleware::controls {
 namespace {
 
-constexpr CStandInControl::Method kMethods[] = {{1, "hsh"}, {4, ""}, {5, "s"}};
+constexpr CStandInControl::Method kErrorStatusMethods[] = {{1, "hsh"}, {4, ""}, {5, "s"}};
 
 }  // namespace
 
-CPlcErrorStatusCtrl::CPlcErrorStatusCtrl() : CStandInControl("PLCErrorStatus", kMethods) {}
+CPlcErrorStatusCtrl::CPlcErrorStatusCtrl() : CStandInControl("PLCErrorStatus", kErrorStatusMethods) {}
 
 bool CPlcErrorStatusCtrl::Call(platform::com::DispId id, const Args& args) {
     switch (id) {

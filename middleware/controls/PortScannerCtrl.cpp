@@ -5,11 +5,11 @@
 namespace middleware::controls {
 namespace {
 
-constexpr CStandInControl::Method kMethods[] = {{1, ""}};
+constexpr CStandInControl::Method kScannerMethods[] = {{1, ""}};
 
 }  // namespace
 
-CPortScannerCtrl::CPortScannerCtrl() : CStandInControl("PortScanner", kMethods) {}
+CPortScannerCtrl::CPortScannerCtrl() : CStandInControl("PortScanner", kScannerMethods) {}
 
 bool CPortScannerCtrl::Call(platform::com::DispId, const Args&) {
     Open(new CPortScanWnd);

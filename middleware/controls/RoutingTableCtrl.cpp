@@ -7,7 +7,7 @@
 namespace middleware::controls {
 namespace {
 
-constexpr CStandInControl::Method kMethods[] = {{1, "hs"}, {2, "s"}, {3, "h"}, {6, "hs"}, {9, ""}};
+constexpr CStandInControl::Method kRoutingMethods[] = {{1, "hs"}, {2, "s"}, {3, "h"}, {6, "hs"}, {9, ""}};
 
 // The kinds of a new table, by the network it routes on.
 struct TableKind {
@@ -18,7 +18,7 @@ constexpr TableKind kKinds[] = {{2, "FINS Local"}, {4, "FINS Network"}, {8, "VEX
 
 }  // namespace
 
-CRoutingTableCtrl::CRoutingTableCtrl() : CStandInControl("RoutingTable", kMethods) {}
+CRoutingTableCtrl::CRoutingTableCtrl() : CStandInControl("RoutingTable", kRoutingMethods) {}
 
 bool CRoutingTableCtrl::Call(platform::com::DispId id, const Args& args) {
     switch (id) {

@@ -16,8 +16,6 @@ namespace {
 namespace devices = middleware::devices;
 
 constexpr const char* kAllPlcs = "V1_2";
-constexpr uint32_t kAddMode = 1;
-constexpr uint32_t kChangeMode = 2;
 constexpr int kVirtualPorts = 8;
 constexpr int kSerialPorts = 8;
 
@@ -95,7 +93,7 @@ bool CPlcConfigDlg::OnInitDialog() {
         ->setValue(rly::GetConfigEntryInt(r.config.c_str(), "ADDRESS", "DNA"));
     // Adding and changing ask for the fields the request names; any other
     // mode is about the configuration alone.
-    const bool definition = r.mode == kAddMode || r.mode == kChangeMode;
+    const bool definition = r.mode == middleware::kDialogAddMode || r.mode == middleware::kDialogChangeMode;
     Control<QLineEdit>(IDC_NAME)->setReadOnly(!(r.fields & middleware::kItemNameChanged));
     Control<QLineEdit>(IDC_COMMENT)->setReadOnly(!(r.fields & middleware::kItemCommentChanged));
     const bool config = !definition || (r.fields & middleware::kItemConfigChanged);

@@ -11,18 +11,7 @@
 #include "middleware/dialogs/PlcConfigDlg.h"
 #include "protocol/RlyItem.h"
 
-namespace {
-
-constexpr uint32_t kAddMode = 1;
-constexpr uint32_t kChangeMode = 2;
-constexpr uint32_t kAllFields =
-    middleware::kItemNameChanged | middleware::kItemConfigChanged | middleware::kItemCommentChanged;
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CProjectConfigDlg::CProjectConfigDlg(const middleware::DialogRequest& request, QWidget* parent)
     : CDialog(IDD, parent), m_request(request), m_pList(new QTreeWidget(this)) {
@@ -65,7 +54,9 @@ void CProjectConfigDlg::Show() {
     for (const middleware::ProjectItem& item : m_items) {
         const std::string key = rly::GetConfigEntryString(item.config.c_str(), "DEV", "DEV");
         const middleware::devices::DeviceType* device = middleware::devices::findDeviceType(key);
-        new QTreeWidgetItem(m_pList, {q(item.name), q(device ? device->displayName : key), q(item.comment)});
+        new QTreeWidgetItem(m_pList, {QString::fromStdString(item.name),
+                                      QString::fromStdString(device ? device->displayName : key),
+                                      QString::fromStdString(item.comment)});
     }
     if (m_pList->topLevelItemCount() > 0) m_pList->setCurrentItem(m_pList->topLevelItem(0));
 }
@@ -73,8 +64,8 @@ void CProjectConfigDlg::Show() {
 middleware::DialogRequest CProjectConfigDlg::DefinitionRequest(const middleware::ProjectItem* item) const {
     middleware::DialogRequest r;
     r.dialog = m_request.dialog == "device-project" ? "device" : "plc";
-    r.mode = item ? kChangeMode : kAddMode;
-    r.fields = kAllFields;
+    r.mode = item ? middleware::kDialogChangeMode : middleware::kDialogAddMode;
+    r.fields = middleware::kItemFieldsChanged;
     if (item) {
         r.name = item->name;
         r.config = item->config;
@@ -121,7 +112,9 @@ void CProjectConfigDlg::OnDelete() {
     const int row = m_pList->indexOfTopLevelItem(m_pList->currentItem());
     if (row < 0) return;
     const middleware::ProjectItem item = m_items[static_cast<std::size_t>(row)];
-    if (AfxMessageBox(tr("Delete %1?").arg(q(item.name)), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(tr("Delete %1?").arg(QString::fromStdString(item.name)), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+        return;
     m_items.erase(m_items.begin() + row);
     if (item.key.empty())
         std::erase_if(m_changes,

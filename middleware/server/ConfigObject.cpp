@@ -14,10 +14,7 @@ namespace {
 namespace com = platform::com;
 using platform::text::toUtf16;
 
-constexpr uint32_t kFieldFlags = kItemNameChanged | kItemConfigChanged | kItemCommentChanged;
 // Modes of the definition dialogs, and of the point and group dialogs.
-constexpr uint32_t kAddDefinition = 1;
-constexpr uint32_t kChangeDefinition = 2;
 constexpr uint32_t kNewPoint = 0x40;
 constexpr uint32_t kChangedPoint = 0x80;
 constexpr uint32_t kNewGroup = 0x100;
@@ -26,7 +23,7 @@ HRESULT closed(const DialogAnswer& a) {
     return answer(a.ok ? kDialogDone : kDialogCancelled);
 }
 
-std::string text(const char16_t* s) {
+std::string utf8Of(const char16_t* s) {
     return s ? platform::text::toUtf8(s) : std::string();
 }
 
@@ -49,13 +46,13 @@ DialogRequest requestFor(std::string_view dialog, uint32_t mode, const RLYITEM* 
     r.mode = mode;
     if (item) {
         const ProjectItem given = fromRecord(*item);
-        r.fields = item->dwFlags & kFieldFlags;
+        r.fields = item->dwFlags & kItemFieldsChanged;
         r.name = given.name;
         r.config = given.config;
         r.comment = given.comment;
     }
-    r.deviceTypes = text(devices);
-    r.networkTypes = text(networks);
+    r.deviceTypes = utf8Of(devices);
+    r.networkTypes = utf8Of(networks);
     r.items = itemsOf(project, type);
     return r;
 }
@@ -73,7 +70,7 @@ HRESULT store(IRLYProject* project, RLYITEM& item, bool add, uint32_t type) {
     if (!project) return answer(kDbBadProject);
     item.dwType = type;
     if (add) return project->AddItem(&item);
-    item.dwFlags = kFieldFlags;
+    item.dwFlags = kItemFieldsChanged;
     return project->WriteItem(&item);
 }
 
@@ -101,7 +98,7 @@ HRESULT apply(IRLYProject* project, const DialogAnswer& a) {
         } else if (c.action == "delete") {
             hr = project->DeleteItem(&record);
         } else {
-            record.dwFlags = kFieldFlags;
+            record.dwFlags = kItemFieldsChanged;
             hr = project->WriteItem(&record);
         }
         if (com::failed(hr)) return hr;
@@ -112,8 +109,8 @@ HRESULT apply(IRLYProject* project, const DialogAnswer& a) {
 // The definition dialogs add (mode 1) or change (mode 2) what the user
 // entered; in any other mode they only hand it back.
 std::optional<bool> definitionStore(uint32_t mode) {
-    if (mode == kAddDefinition) return true;
-    if (mode == kChangeDefinition) return false;
+    if (mode == kDialogAddMode) return true;
+    if (mode == kDialogChangeMode) return false;
     return std::nullopt;
 }
 

@@ -51,11 +51,9 @@ struct DataService::Target {
     }
 };
 
-namespace {
-
 // The transports a request reaches its points through: the open PLCs' (looked
 // up afresh each time, as they may be closed or changed meanwhile) and its own.
-class Transports {
+class DataService::Transports {
 public:
     // False when a point's PLC cannot be reached.
     bool prepare(const DataService::Target& t, RLYRESULT& why) {
@@ -76,6 +74,8 @@ public:
 private:
     std::map<std::string, std::unique_ptr<PlcTransport>> own_;
 };
+
+namespace {
 
 // The configuration of a point's PLC.
 std::string configOf(const DataService::Target& t) {
@@ -129,7 +129,7 @@ bool resolve(const PointEntry& entry, DataService::Target& t, RLYRESULT& why) {
 }
 
 bool resolveAll(std::span<const PointEntry> points, std::vector<DataService::Target>& targets,
-                Transports& transports, RLYRESULT& why) {
+                DataService::Transports& transports, RLYRESULT& why) {
     for (const PointEntry& entry : points) {
         DataService::Target t;
         if (!resolve(entry, t, why) || !transports.prepare(t, why)) return false;

@@ -40,6 +40,7 @@ public:
 
     // A point as a request names it, resolved.
     struct Target;
+    class Transports;
     class Read;
     class Write;
 

@@ -16,6 +16,10 @@
 
 namespace middleware {
 
+// DialogRequest::mode of the definition dialogs.
+inline constexpr uint32_t kDialogAddMode = 1;
+inline constexpr uint32_t kDialogChangeMode = 2;
+
 struct DialogRequest {
     // "plc", "device", "project", "device-project", "rename", "point",
     // "group" or "points".

@@ -17,7 +17,6 @@ using platform::text::toUtf16;
 using platform::text::toUtf8;
 
 // Flags of WriteItem: fields to replace, or the item's open state.
-constexpr uint32_t kFieldFlags = kItemNameChanged | kItemConfigChanged | kItemCommentChanged;
 constexpr uint32_t kStateSet = 0x80000;
 constexpr uint32_t kStateClear = kItemClosedByLibrary;
 
@@ -171,14 +170,15 @@ HRESULT ProjectObject::WriteItem(RLYITEM* record) {
     const uint32_t flags = record->dwFlags;
     // The open state of a definition is the server's own business, not a
     // change of the project.
-    if (!(flags & kFieldFlags) && (flags & kStateSet)) {
+    if (!(flags & kItemFieldsChanged) && (flags & kStateSet)) {
         data_->setStatus(item->key, (flags & kStateClear) == kStateClear ? 0 : flags & 0xFFFF);
         return answer(kDbDone);
     }
     if (readOnly_) return answer(kDbReadOnly);
     ProjectItem changed = fromRecord(*record);
     changed.key = item->key;
-    return answer(data_->change(changed, flags & kFieldFlags ? flags & kFieldFlags : kFieldFlags));
+    return answer(
+        data_->change(changed, flags & kItemFieldsChanged ? flags & kItemFieldsChanged : kItemFieldsChanged));
 }
 
 HRESULT ProjectObject::ReadItem(RLYITEM* record) {

@@ -5,7 +5,7 @@
 namespace middleware {
 namespace {
 
-void put16(uint8_t* p, uint16_t v) {
+void putServerWord(uint8_t* p, uint16_t v) {
     std::memcpy(p, &v, 2);
 }
 void put32(uint8_t* p, uint32_t v) {
@@ -87,7 +87,7 @@ uint32_t ServerData::allocate(uint32_t size, uint32_t base) {
         std::memset(header + kHeaderBytes + size, 0, count * kBlockBytes - kHeaderBytes - size);
         put32(header + 4, static_cast<uint32_t>(count * kBlockBytes - kHeaderBytes));
         put32(header + 8, base);
-        put16(header, kMagic);
+        putServerWord(header, kMagic);
         return static_cast<uint32_t>(kBitmapBytes + start * kBlockBytes + kHeaderBytes);
     }
     return 0;
@@ -101,7 +101,7 @@ std::size_t ServerData::free(uint32_t offset) {
     std::memcpy(&magic, header, 2);
     if (magic != kMagic) return 0;
     const std::size_t count = (get32(header + 4) + kHeaderBytes) / kBlockBytes;
-    put16(header, 0);
+    putServerWord(header, 0);
     mark(start, count, false);
     return count;
 }

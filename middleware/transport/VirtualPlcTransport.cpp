@@ -27,7 +27,7 @@ struct VirtualPlcTransport::Library {
 
 namespace {
 
-constexpr int kDefaultTimeoutMs = 2000;
+constexpr int kVirtualTimeoutMs = 2000;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::unique_ptr<VirtualPlcTransport> VirtualPlcTransport::open(const std::string
     const Library& lib = library();
     if (!lib.usable()) return nullptr;
     int timeout = rly::GetConfigEntryInt(config.c_str(), "NET", "TMO");
-    if (timeout <= 0) timeout = kDefaultTimeoutMs;
+    if (timeout <= 0) timeout = kVirtualTimeoutMs;
     std::unique_ptr<VirtualPlcTransport> transport(new VirtualPlcTransport(lib, timers, timeout));
     transport->plc_ = lib.open(config.c_str(), &VirtualPlcTransport::takeLater, &transport->later_);
     if (!transport->plc_) return nullptr;

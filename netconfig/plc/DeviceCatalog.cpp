@@ -9,7 +9,7 @@ namespace {
 using platform::registry::Hive;
 
 constexpr const char* kCategoryManager = "SOFTWARE\\Vantrel\\Category Manager\\";
-constexpr std::size_t kMaxText = 255;
+constexpr std::size_t kMaxCatalogText = 255;
 
 std::string ReadValue(const std::string& key, const char* name) {
     return platform::registry::getString(Hive::LocalMachine, key, name).value_or(std::string());
@@ -21,7 +21,7 @@ int VersionNumber(const std::string& text) {
 }
 
 bool CopyOut(const std::string& text, std::string& out) {
-    if (text.size() >= kMaxText) return false;
+    if (text.size() >= kMaxCatalogText) return false;
     out = text;
     return true;
 }

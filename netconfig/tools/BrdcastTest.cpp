@@ -19,6 +19,7 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -31,15 +32,9 @@ using framework::Clock;
 using platform::ipc::Event;
 
 constexpr uint16_t kCmdNodeTable = 84;
-constexpr uint16_t kCmdIdentify = 20;
-constexpr uint16_t kCmdTest = 156;
-constexpr uint16_t kStructParameter = 1;
-constexpr uint16_t kStructConfig = 14;
-constexpr uint16_t kStructIdentity = 221;
 constexpr uint16_t kStructBroadcast = 327;
 constexpr uint16_t kTestRun = 0;
 constexpr uint16_t kTestClear = 1;
-constexpr uint16_t kIdentifyPlc = 16;
 constexpr std::size_t kResultByte = 2;
 constexpr std::size_t kIdentitySize = 4;  // the device code and the CPU
 constexpr int kBoardDevice = 0;
@@ -68,7 +63,7 @@ QIcon ImageOf(int image) {
     return QApplication::style()->standardIcon(pixmap);
 }
 
-QLabel* Field(QWidget* parent, int nID) {
+QLabel* ResultField(QWidget* parent, int nID) {
     auto* label = new QLabel(parent);
     CWnd::SetDlgCtrlID(label, nID);
     return label;
@@ -120,11 +115,11 @@ CBrdcastTest::CBrdcastTest(const std::string& config, const std::string& network
         grid->addWidget(field, row, 1, 1, 2);
         ++row;
     };
-    add(tr("Node:"), Field(this, IDC_BCAST_NODE));
-    add(tr("Network:"), Field(this, IDC_BCAST_NETWORK));
-    add(tr("Model:"), Field(this, IDC_BCAST_MODEL));
-    add(tr("Name:"), Field(this, IDC_BCAST_NAME));
-    add(tr("Status:"), Field(this, IDC_BCAST_STATUS));
+    add(tr("Node:"), ResultField(this, IDC_BCAST_NODE));
+    add(tr("Network:"), ResultField(this, IDC_BCAST_NETWORK));
+    add(tr("Model:"), ResultField(this, IDC_BCAST_MODEL));
+    add(tr("Name:"), ResultField(this, IDC_BCAST_NAME));
+    add(tr("Status:"), ResultField(this, IDC_BCAST_STATUS));
 
     auto* range = new QButtonGroup(this);
     auto* range126 = new QRadioButton(tr("0 to 126"), this);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -19,18 +20,14 @@
 namespace {
 
 constexpr uint16_t kCmdStatus = 19;
-constexpr uint16_t kCmdIdentify = 20;
 constexpr uint16_t kCmdMemoryInfo = 212;
 constexpr uint16_t kCmdFirmware = 423;
 constexpr uint16_t kCmdModeChanged = 60;
 constexpr uint16_t kCmdModeChangedToo = 64;
-constexpr uint16_t kStructParameter = 1;
 constexpr uint16_t kStructFirmwareRequest = 109;
-constexpr uint16_t kStructIdentity = 221;
 constexpr uint16_t kStructStatus = 226;
 constexpr uint16_t kStructMemoryInfo = 236;
 constexpr uint16_t kStructFirmware = 111;
-constexpr uint16_t kIdentifyPlc = 16;
 constexpr uint8_t kProtected = 0x16;
 
 std::string Tenths(double value) {

@@ -14,6 +14,7 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -22,15 +23,8 @@
 
 namespace {
 
-constexpr uint16_t kCmdIdentify = 20;
-constexpr uint16_t kCmdTest = 156;
-constexpr uint16_t kStructParameter = 1;
-constexpr uint16_t kStructConfig = 14;
-constexpr uint16_t kStructIdentity = 221;
 constexpr uint16_t kStructEcho = 307;
-constexpr uint16_t kIdentifyPlc = 16;
 constexpr uint16_t kIdentifyNodeType = 17;
-constexpr uint16_t kErrorBit = 0x8000;
 constexpr std::size_t kConfigBuffer = 4096;
 // A VEXTOR NET unit answers the PLC's identification only after a pause.
 constexpr int kVexNetPauseSeconds = 3;

@@ -15,6 +15,7 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "tools/MiddlewareControls.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr uint16_t kCmdCreateIoTable = 87;
 constexpr uint16_t kStructIoTable = 101;
 constexpr uint16_t kIoTableLength = 36;
-constexpr uint16_t kErrorBit = 0x8000;
 constexpr int kProgram = 0;
 constexpr int kDebug = 3;
 

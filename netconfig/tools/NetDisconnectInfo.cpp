@@ -10,6 +10,7 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "tools/ToolIds.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint16_t kCmdClear = 455;
 constexpr uint16_t kCmdRead = 456;
-constexpr uint16_t kStructParameter = 1;
 constexpr uint16_t kStructDisconnections = 119;
 constexpr uint16_t kDirectUnit = 17;
 constexpr UINT_PTR kRefreshTimer = 1;

@@ -13,15 +13,14 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "tools/ToolIds.h"
 
 namespace {
 
-constexpr uint16_t kCmdTest = 156;
 constexpr uint16_t kStructPing = 326;
-constexpr uint16_t kErrorBit = 0x8000;
 constexpr uint16_t kPinged = 1;
 constexpr int kWaitSpin = 254;
 

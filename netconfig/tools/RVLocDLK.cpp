@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "tools/ToolIds.h"
@@ -14,11 +15,9 @@
 namespace {
 
 constexpr uint16_t kCmdUnitList = 93;
-constexpr uint16_t kStructParameter = 1;
 constexpr uint16_t kStructUnitList = 207;
 constexpr uint16_t kUnitValue = 16;
-constexpr uint16_t kErrorBit = 0x8000;
-constexpr std::size_t kRecordSize = 9;
+constexpr std::size_t kUnitRecordSize = 9;
 constexpr int kUnits = 16;
 
 // The name of a unit type in the unit lines; empty for an unknown type.
@@ -110,8 +109,8 @@ int32_t CRVLocDLK::OnReply(void* pResults, uint16_t wResult) {
     std::fill(std::begin(m_types), std::end(m_types), 0);
     const int records = first->Byte(0).value_or(0);
     for (int r = 0; r < records; ++r) {
-        const auto unit = first->Byte(1 + kRecordSize * r);
-        const auto type = first->Byte(1 + kRecordSize * r + 3);
+        const auto unit = first->Byte(1 + kUnitRecordSize * r);
+        const auto type = first->Byte(1 + kUnitRecordSize * r + 3);
         if (!unit || !type) break;  // a record cut off by the block's end
         if (*unit < kUnits) m_types[*unit] = *type ? *type : -1;
     }

@@ -18,6 +18,7 @@
 #include "framework/dialogs/FileDialog.h"
 #include "platform/files/Files.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "tools/ToolIds.h"
@@ -30,13 +31,12 @@ constexpr uint16_t kCmdStatus = 19;
 constexpr uint16_t kCmdClearLog = 61;
 constexpr uint16_t kCmdReadLog = 62;
 constexpr uint16_t kCmdDataLinkStatus = 104;
-constexpr uint16_t kStructParameter = 1;
 constexpr uint16_t kStructNoStatus = 901;
 constexpr uint16_t kStructStatus = 226;
 constexpr uint16_t kStructErrorLog = 453;
 constexpr uint16_t kTheUnit = 17;
 constexpr std::size_t kRecordsAt = 6;
-constexpr std::size_t kRecordSize = 18;
+constexpr std::size_t kErrorRecordSize = 18;
 constexpr int kYearBase = 2000;
 constexpr int kTabStops[] = {8, 150};
 
@@ -218,7 +218,7 @@ void CUnitStatus::DecodeErrorLog(const CReplyBlock::SubBlock& sub) {
     for (int c = 0; c < 4; ++c) m_pList->setColumnWidth(c, widths[c]);
     const int count = sub.Word(4).value_or(0);
     for (int i = 0; i < count; ++i) {
-        const std::size_t at = kRecordsAt + kRecordSize * i;
+        const std::size_t at = kRecordsAt + kErrorRecordSize * i;
         if (!sub.Word(at + 14)) break;  // a record cut off by the block's end
         const auto word = [&](std::size_t offset) { return static_cast<int>(*sub.Word(at + offset)); };
         const int code = word(0), detail = word(2);

@@ -17,6 +17,7 @@
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -25,14 +26,10 @@
 namespace {
 
 constexpr uint16_t kOpenMode = 5;
-constexpr uint16_t kCmdIdentify = 20;
-constexpr uint16_t kIdentifyPlc = 16;
 constexpr uint16_t kIdentifyNetwork = 17;
 constexpr uint16_t kStructUnit = 1;
-constexpr uint16_t kStructIdentity = 221;
-constexpr uint16_t kStructConfig = 14;
 constexpr std::size_t kBankCountAt = 17;
-constexpr UINT kHelpContext = 836;
+constexpr UINT kConnectionHelpContext = 836;
 
 bool IsRefusedDevice(int code) {
     return code == 66 || code == 67 || code == 68;
@@ -44,7 +41,7 @@ bool IsKnownDevice(int code) {
 }
 
 void ConnectionFailedBox() {
-    AfxMessageBox(NetString(IDS_CONNECTION_FAILED), MB_OK | MB_ICONERROR, kHelpContext);
+    AfxMessageBox(NetString(IDS_CONNECTION_FAILED), MB_OK | MB_ICONERROR, kConnectionHelpContext);
 }
 
 std::string SetEntry(const std::string& config, const char* section, const char* key,

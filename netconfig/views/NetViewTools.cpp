@@ -13,6 +13,7 @@
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -32,8 +33,6 @@
 namespace {
 
 constexpr int kMx7g = 39;
-constexpr uint16_t kCmdIdentify = 20;
-constexpr uint16_t kStructParameter = 1;
 constexpr uint16_t kStructTesselLink = 234;
 constexpr int kBoardUnit = 240;
 constexpr int kTesselLinkUnit = 8;

@@ -4,6 +4,7 @@
 // as std::system_category codes (errno values); the cases below are ours.
 // message() gives text fit for lines such as "OpenFileMapping : <text>".
 
+#include <cerrno>
 #include <system_error>
 
 namespace platform::ipc {
@@ -21,6 +22,11 @@ enum class Error {
 
 const std::error_category& errorCategory();
 std::error_code make_error_code(Error e);
+
+// The error of the system call that just failed.
+inline std::error_code lastError() {
+    return {errno, std::system_category()};
+}
 
 }  // namespace platform::ipc
 

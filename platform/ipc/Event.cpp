@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/ipc/Error.h"
 #include "platform/ipc/ObjectName.h"
 #include "platform/ipc/SharedObject.h"
 #include "platform/places/Places.h"
 
 namespace platform::ipc {
-namespace {
 
 // The truth about the event is the flag. The descriptor (an eventfd, or a
 // FIFO for a named event) only wakes pollers, and the rule that keeps wake-ups
@@ -28,21 +28,19 @@ namespace {
 // flag fills the descriptor afterwards. So a set flag always leaves the
 // descriptor readable, while a readable descriptor with a clear flag is put
 // right by the next tryWait().
-struct Flag {
+struct EventFlag {
     std::atomic<uint32_t> set;
     uint32_t manual;
 };
 static_assert(std::atomic<uint32_t>::is_always_lock_free, "the flag is shared between processes");
 
-std::error_code lastError() {
-    return {errno, std::system_category()};
-}
+namespace {
 
 std::filesystem::path fifoPath(std::string_view name) {
     return places::runtimeDir() / ("event." + safeObjectName(name));
 }
 
-SharedObject::Spec spec(std::string_view name, const std::filesystem::path& fifo) {
+SharedObject::Spec eventSpec(std::string_view name, const std::filesystem::path& fifo) {
     return {SharedObject::Kind::Event, name, fifo};
 }
 
@@ -50,8 +48,8 @@ SharedObject::Spec spec(std::string_view name, const std::filesystem::path& fifo
 
 struct Event::State {
     SharedObject object;  // named events only
-    Flag local{};         // unnamed events only
-    Flag* flag = &local;
+    EventFlag local{};    // unnamed events only
+    EventFlag* flag = &local;
     int fd = -1;
 
     ~State() {
@@ -82,7 +80,7 @@ struct Event::State {
     // Named events: the flag lies in the object, the FIFO beside it. Bytes in
     // a FIFO die with its last descriptor, so each opener refills it.
     std::error_code attachFifo(const std::filesystem::path& path) {
-        flag = static_cast<Flag*>(object.data());
+        flag = static_cast<EventFlag*>(object.data());
         fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return lastError();
         settle();
@@ -111,7 +109,7 @@ std::error_code Event::create(std::string_view name, Reset reset, bool initially
     close();
     const std::filesystem::path fifo = fifoPath(name);
     const SharedObject::Init init = [&](void* data) -> std::error_code {
-        auto* flag = new (data) Flag{};
+        auto* flag = new (data) EventFlag{};
         flag->set = initiallySet ? 1 : 0;
         flag->manual = reset == Reset::Manual ? 1 : 0;
         // A FIFO of a replaced object may still be there.
@@ -119,7 +117,7 @@ std::error_code Event::create(std::string_view name, Reset reset, bool initially
         return ::mkfifo(fifo.c_str(), 0600) == 0 ? std::error_code() : lastError();
     };
     auto state = std::make_unique<State>();
-    std::error_code ec = state->object.create(spec(name, fifo), sizeof(Flag), init, existed);
+    std::error_code ec = state->object.create(eventSpec(name, fifo), sizeof(EventFlag), init, existed);
     if (!ec) ec = state->attachFifo(fifo);
     if (!ec) state_ = std::move(state);
     return ec;
@@ -129,7 +127,7 @@ std::error_code Event::open(std::string_view name) {
     close();
     const std::filesystem::path fifo = fifoPath(name);
     auto state = std::make_unique<State>();
-    std::error_code ec = state->object.open(spec(name, fifo), true);
+    std::error_code ec = state->object.open(eventSpec(name, fifo), true);
     if (!ec) ec = state->attachFifo(fifo);
     if (!ec) state_ = std::move(state);
     return ec;

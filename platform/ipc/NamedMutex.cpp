@@ -16,7 +16,7 @@
 namespace platform::ipc {
 namespace {
 
-SharedObject::Spec spec(std::string_view name) {
+SharedObject::Spec mutexSpec(std::string_view name) {
     return {SharedObject::Kind::Mutex, name, {}};
 }
 
@@ -92,11 +92,11 @@ SharedObject& NamedMutex::fresh() {
 
 std::error_code NamedMutex::create(std::string_view name, bool* existed) {
     static const SharedObject::Init init = initMutex;
-    return fresh().create(spec(name), sizeof(pthread_mutex_t), init, existed);
+    return fresh().create(mutexSpec(name), sizeof(pthread_mutex_t), init, existed);
 }
 
 std::error_code NamedMutex::open(std::string_view name) {
-    return fresh().open(spec(name), true);
+    return fresh().open(mutexSpec(name), true);
 }
 
 void NamedMutex::close() {

@@ -6,7 +6,7 @@
 namespace platform::ipc {
 namespace {
 
-SharedObject::Spec spec(std::string_view name) {
+SharedObject::Spec memorySpec(std::string_view name) {
     return {SharedObject::Kind::Memory, name, {}};
 }
 
@@ -20,11 +20,11 @@ SharedMemory::~SharedMemory() = default;
 std::error_code SharedMemory::create(std::string_view name, std::size_t size, bool* existed) {
     // New objects come zeroed from the system.
     static const SharedObject::Init keepZeroes = [](void*) { return std::error_code(); };
-    return fresh().create(spec(name), size, keepZeroes, existed);
+    return fresh().create(memorySpec(name), size, keepZeroes, existed);
 }
 
 std::error_code SharedMemory::open(std::string_view name, Access access) {
-    return fresh().open(spec(name), access == Access::ReadWrite);
+    return fresh().open(memorySpec(name), access == Access::ReadWrite);
 }
 
 std::error_code SharedMemory::holdAlone() {

@@ -43,10 +43,6 @@ struct Header {
     User users[kMaxUsers];
 };
 
-std::error_code lastError() {
-    return {errno, std::system_category()};
-}
-
 // The caller's bytes start on a page boundary, so that a read-only view can
 // protect them while the header stays writable.
 std::size_t dataOffset() {

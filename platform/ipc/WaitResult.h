@@ -7,4 +7,9 @@ namespace platform::ipc {
 // owns it, and Abandoned when it owns it after a holder died with it.
 enum class WaitResult { Signalled, Abandoned, Timeout, Failed };
 
+// Whether a wait on a mutex that ended so left the caller owning it.
+inline bool owned(WaitResult result) {
+    return result == WaitResult::Signalled || result == WaitResult::Abandoned;
+}
+
 }  // namespace platform::ipc

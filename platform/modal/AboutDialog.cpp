@@ -5,7 +5,7 @@
 namespace platform::modal {
 namespace {
 
-ProviderSlot<AboutDialogProvider>& slot() {
+ProviderSlot<AboutDialogProvider>& aboutDialogSlot() {
     static ProviderSlot<AboutDialogProvider> s;
     return s;
 }
@@ -13,11 +13,11 @@ ProviderSlot<AboutDialogProvider>& slot() {
 }  // namespace
 
 void setAboutDialogProvider(AboutDialogProvider provider) {
-    slot().set(std::move(provider));
+    aboutDialogSlot().set(std::move(provider));
 }
 
 bool showAboutDialog(const AboutDialogRequest& request) {
-    const AboutDialogProvider provider = slot().get();
+    const AboutDialogProvider provider = aboutDialogSlot().get();
     return provider && provider(request);
 }
 

@@ -5,7 +5,7 @@
 namespace platform::modal {
 namespace {
 
-ProviderSlot<FileDialogProvider>& slot() {
+ProviderSlot<FileDialogProvider>& fileDialogSlot() {
     static ProviderSlot<FileDialogProvider> s;
     return s;
 }
@@ -13,11 +13,11 @@ ProviderSlot<FileDialogProvider>& slot() {
 }  // namespace
 
 void setFileDialogProvider(FileDialogProvider provider) {
-    slot().set(std::move(provider));
+    fileDialogSlot().set(std::move(provider));
 }
 
 std::optional<std::string> showFileDialog(const FileDialogRequest& request) {
-    const FileDialogProvider provider = slot().get();
+    const FileDialogProvider provider = fileDialogSlot().get();
     return provider ? provider(request) : std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/trace/Trace.h"
 #include "common/util/SystemResources.h"
+#include "frame/FrameShared.h"
 #include "frame/Strings.h"
 #include "frame/TextOut.h"
 #include "platform/clipboard/Clipboard.h"
@@ -27,8 +28,6 @@ namespace com = platform::com;
 using rlyapi::IDS_NOT_FOUND;
 using rlyapi::LoadString;
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 constexpr int kMaxDepth = 16;
 const char* const kRoots[] = {"COMPONENTS", "GROUPS", "NETWORKS", "PROTOCOLS"};
 

@@ -4,6 +4,7 @@
 
 #include "common/util/StringRoutines.h"
 #include "frame/DeviceComponents.h"
+#include "frame/FrameShared.h"
 #include "frame/RlyapiApp.h"
 #include "frame/Strings.h"
 #include "frame/TextOut.h"
@@ -12,12 +13,6 @@
 namespace {
 
 namespace com = platform::com;
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr uint16_t kReadWrite = 0x1;
-constexpr uint16_t kReadOnly = 0x2;
-constexpr uint32_t kSpecialState = 0x8;
 
 std::string infoName(middleware::IRLYItem& component, uint32_t kind, bool description) {
     RLYITEMINFO record{};
@@ -56,7 +51,7 @@ std::vector<COpenPLCDlg::Row> COpenPLCDlg::Fill(std::vector<std::string>& device
         devices.push_back(infoName(*row.component, middleware::kInfoDevice, true));
         networks.push_back(route.empty() ? infoName(*row.component, middleware::kInfoNetwork, true)
                                          : "[" + route + "]");
-        marked.push_back(item.dwFlags & kSpecialState);
+        marked.push_back(item.dwFlags & rlyapi::kItemSpecialState);
         open.push_back(CRlyapiApp::Get().IsDeviceOpen(m_hProject, rlyapi::ItemText(item.szKey)));
         rows.push_back(std::move(row));
     }
@@ -85,9 +80,9 @@ std::string COpenPLCDlg::OpenRow(const Row& row) {
 int COpenPLCDlg::DoModal() {
     platform::modal::OpenPlcDialogRequest request;
     std::string access;
-    if (m_wMode & kReadOnly)
+    if (m_wMode & rlyapi::kOpenReadOnly)
         access = rlyapi::LoadString(rlyapi::IDS_READ_ONLY);
-    else if (m_wMode & kReadWrite)
+    else if (m_wMode & rlyapi::kOpenReadWrite)
         access = rlyapi::LoadString(rlyapi::IDS_READ_WRITE);
     rly::FormatText(request.caption, rlyapi::LoadString(rlyapi::IDS_OPEN_PLC_CAPTION).c_str(),
                     access.c_str());

@@ -1,6 +1,7 @@
 #include "frame/OpenProject.h"
 
 #include "common/trace/Trace.h"
+#include "frame/FrameShared.h"
 #include "frame/ProjectEvents.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/IConnectionPointContainer.h"
@@ -13,10 +14,6 @@ namespace com = platform::com;
 using middleware::fieldText;
 using platform::text::toUtf16;
 using platform::text::toUtf8;
-
-unsigned address(const void* p) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
-}
 
 bool isKey(const std::string& text) {
     return !text.empty() && text[0] == '!';
@@ -43,7 +40,7 @@ com::ComPtr<com::IConnectionPoint> COpenProject::EventPoint() const {
 }
 
 bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
-    rly::TraceSystem("COpenProject::Initialise[%08X]\n", address(this));
+    rly::TraceSystem("COpenProject::Initialise[%08X]\n", rlyapi::TraceAddress(this));
     lpfnProjectProc = proc;
     lParam = value;
     CRlyapiApp::Get().AddProject(hProject, this);
@@ -55,7 +52,7 @@ bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
 }
 
 void COpenProject::Close() {
-    rly::TraceSystem("COpenProject::Close[%08X]\n", address(this));
+    rly::TraceSystem("COpenProject::Close[%08X]\n", rlyapi::TraceAddress(this));
     mapOpen.clear();
     mapByName.clear();
     mapByKey.clear();
@@ -66,7 +63,7 @@ void COpenProject::Close() {
 }
 
 void COpenProject::DoCallback(const std::string& key) {
-    rly::TraceSystem("COpenProject::DoCallback[%08X](%s)\n", address(this), key.c_str());
+    rly::TraceSystem("COpenProject::DoCallback[%08X](%s)\n", rlyapi::TraceAddress(this), key.c_str());
     if (lpfnProjectProc) lpfnProjectProc(key.c_str(), lParam);
 }
 
@@ -153,7 +150,8 @@ CProjectItem* COpenProject::GetDevice(uint16_t hPLC) {
 }
 
 void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
-    rly::TraceSystem("COpenProject::OpenDevice[%08X](%d, %s)\n", address(this), hPLC, nameOrKey.c_str());
+    rly::TraceSystem("COpenProject::OpenDevice[%08X](%d, %s)\n", rlyapi::TraceAddress(this), hPLC,
+                     nameOrKey.c_str());
     // A definition the tables have not heard of yet is read from the project.
     CProjectItem* item = GetDevice(nameOrKey);
     if (!item) return;
@@ -163,7 +161,7 @@ void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint3
 }
 
 void COpenProject::CloseDevice(uint16_t hPLC) {
-    rly::TraceSystem("COpenProject::CloseDevice[%08X](%d)\n", address(this), hPLC);
+    rly::TraceSystem("COpenProject::CloseDevice[%08X](%d)\n", rlyapi::TraceAddress(this), hPLC);
     const auto it = mapOpen.find(hPLC);
     if (it == mapOpen.end()) return;
     CProjectItem* item = it->second;

@@ -7,6 +7,7 @@
 #include "common/config/ConfigString.h"
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
+#include "frame/FrameShared.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Marshal.h"
@@ -20,10 +21,6 @@ using platform::text::toUtf8;
 
 constexpr uint16_t kNamesToKeys = 1;
 constexpr uint16_t kKeysToAddresses = 5;
-
-unsigned address(const void* p) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
-}
 
 // Takes the modifier ("M:" in front) off `part`; the modifier, upper-cased.
 std::string takeModifier(std::string& part) {
@@ -43,7 +40,7 @@ struct Point {
 }  // namespace
 
 int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOINTENTRY** ppEntries) {
-    rly::TraceSystem("CRlyapiApp::BuildPointsList[%08X]\n", address(this));
+    rly::TraceSystem("CRlyapiApp::BuildPointsList[%08X]\n", rlyapi::TraceAddress(this));
     if (!ppEntries) return 0;
     *ppEntries = nullptr;
     if (!GetProject(hProject)) return 0;
@@ -134,7 +131,7 @@ int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOI
 }
 
 void CRlyapiApp::DeletePointsList(int count, RLYPOINTENTRY* entries) {
-    rly::TraceSystem("CRlyapiApp::DeletePointsList[%08X]\n", address(this));
+    rly::TraceSystem("CRlyapiApp::DeletePointsList[%08X]\n", rlyapi::TraceAddress(this));
     if (count <= 0 || !entries) return;
     for (int i = 0; i < count; ++i) {
         com::taskFree(entries[i].pszPoint);

@@ -3,17 +3,10 @@
 #include <mutex>
 
 #include "common/trace/Trace.h"
+#include "frame/FrameShared.h"
 #include "frame/OpenProject.h"
 #include "frame/RlyapiApp.h"
 #include "platform/text/Text.h"
-
-namespace {
-
-unsigned address(const void* p) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
-}
-
-}  // namespace
 
 void CProjectEvents::SetOwner(COpenProject* owner) {
     std::lock_guard lock(CRlyapiApp::Get().m_lock);
@@ -27,7 +20,7 @@ COpenProject* CProjectEvents::Owner() const {
 // The tables change under the application's lock, as every other reader
 // and writer of them takes it; the project procedure runs outside it.
 platform::com::HRESULT CProjectEvents::AddedItem(RLYITEM* item) {
-    rly::TraceDatabase("CProjectEvents::AddedItem[%08X]\n", address(this));
+    rly::TraceDatabase("CProjectEvents::AddedItem[%08X]\n", rlyapi::TraceAddress(this));
     if (!item) return platform::com::S_OK;
     COpenProject* owner = nullptr;
     {
@@ -40,14 +33,14 @@ platform::com::HRESULT CProjectEvents::AddedItem(RLYITEM* item) {
 }
 
 platform::com::HRESULT CProjectEvents::ChangedItem(RLYITEM* item) {
-    rly::TraceDatabase("CProjectEvents::ChangedItem[%08X]\n", address(this));
+    rly::TraceDatabase("CProjectEvents::ChangedItem[%08X]\n", rlyapi::TraceAddress(this));
     std::lock_guard lock(CRlyapiApp::Get().m_lock);
     if (COpenProject* owner = Owner(); owner && item) owner->ChangeItem(*item);
     return platform::com::S_OK;
 }
 
 platform::com::HRESULT CProjectEvents::DeletedItem(RLYITEM* item) {
-    rly::TraceDatabase("CProjectEvents::DeletedItem[%08X]\n", address(this));
+    rly::TraceDatabase("CProjectEvents::DeletedItem[%08X]\n", rlyapi::TraceAddress(this));
     std::lock_guard lock(CRlyapiApp::Get().m_lock);
     if (COpenProject* owner = Owner(); owner && item) owner->DeleteItem(*item);
     return platform::com::S_OK;

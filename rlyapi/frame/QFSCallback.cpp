@@ -28,7 +28,7 @@ T load(const uint8_t* p) {
     return v;
 }
 
-unsigned long address(const void* p) {
+unsigned long fullAddress(const void* p) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p));
 }
 
@@ -119,7 +119,7 @@ struct DataList {
 
 CQFSCallback::CQFSCallback(std::shared_ptr<CRequestTable> requests)
     : m_requests(std::move(requests)), m_hold(rlyapi::LibraryModule()) {
-    rly::TraceSystem("CQFSCallback::CQFSCallback[%08X]\n", static_cast<unsigned>(address(this)));
+    rly::TraceSystem("CQFSCallback::CQFSCallback[%08X]\n", static_cast<unsigned>(fullAddress(this)));
 }
 
 int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
@@ -177,7 +177,7 @@ int32_t CQFSCallback::ReplyList(std::span<RLYCALLBACKINFO* const> infos, std::sp
 }
 
 int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, uint32_t offset) {
-    rly::TraceReply("CQFSCallback::CommandCallback[%08lX]\n", address(this));
+    rly::TraceReply("CQFSCallback::CommandCallback[%08lX]\n", fullAddress(this));
     auto proc = reinterpret_cast<RLYCOMMANDPROC>(info.lpfnProc);
     if (!proc) return 1;
     const std::span<const uint8_t> record = ServerBlock(offset);
@@ -196,8 +196,9 @@ int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, uint32_t offs
                         ? const_cast<uint8_t*>(block.data())
                         : nullptr;
     rly::TraceReplyData("   COMMAND[%08X](%d, %d, %08X, %04X, %08X)\n",
-                        static_cast<unsigned>(address(info.lpfnProc)), hPLC, command,
-                        static_cast<unsigned>(address(results)), result, static_cast<unsigned>(info.lParam));
+                        static_cast<unsigned>(fullAddress(info.lpfnProc)), hPLC, command,
+                        static_cast<unsigned>(fullAddress(results)), result,
+                        static_cast<unsigned>(info.lParam));
     int32_t taken = 0;
     try {
         taken = proc(hPLC, command, results, result, info.lParam);
@@ -227,7 +228,7 @@ int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offs
     std::string names = list.joinedNames();
     if (!set && names.size() > kNamesInTrace) names = names.substr(0, kNamesInTrace) + "...";
     rly::TraceReplyData(set ? "   SETDATA[%08X](%s, %08X)\n" : "   GETDATA[%08X](%s, %08X)\n",
-                        static_cast<unsigned>(address(info.lpfnProc)), names.c_str(),
+                        static_cast<unsigned>(fullAddress(info.lpfnProc)), names.c_str(),
                         static_cast<unsigned>(info.lParam));
     int32_t taken = 0;
     try {
@@ -242,7 +243,7 @@ int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offs
 }
 
 int32_t CQFSCallback::GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offset) {
-    rly::TraceReply("CQFSCallback::GetModeCallback[%08X]\n", static_cast<unsigned>(address(this)));
+    rly::TraceReply("CQFSCallback::GetModeCallback[%08X]\n", static_cast<unsigned>(fullAddress(this)));
     auto proc = reinterpret_cast<RLYPLCMODEPROC>(info.lpfnProc);
     if (!proc) return 1;
     const std::span<const uint8_t> record = ServerBlock(offset);
@@ -250,8 +251,9 @@ int32_t CQFSCallback::GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offs
     const uint16_t hPLC = load<uint16_t>(record.data());
     const uint32_t mode = load<uint32_t>(record.data() + 2);
     CRlyapiApp::Get().SetDeviceMode(hPLC, static_cast<int32_t>(mode));
-    rly::TraceReplyData("   GETMODE[%08X](%d, %08X, %08X)\n", static_cast<unsigned>(address(info.lpfnProc)),
-                        hPLC, mode, static_cast<unsigned>(info.lParam));
+    rly::TraceReplyData("   GETMODE[%08X](%d, %08X, %08X)\n",
+                        static_cast<unsigned>(fullAddress(info.lpfnProc)), hPLC, mode,
+                        static_cast<unsigned>(info.lParam));
     try {
         proc(hPLC, mode, info.lParam);
     } catch (...) {
@@ -268,7 +270,7 @@ int32_t CQFSCallback::TransferCallback(const RLYCALLBACKINFO& info, uint32_t pro
     const std::string text = progressText(progress);
     rly::TraceReplyData("%s\n", text.c_str());
     rly::TraceReplyData(upload ? "   UPLOAD[%08X](%s, %08X)\n" : "   DOWNLOAD[%08X](%s, %08X)\n",
-                        static_cast<unsigned>(address(info.lpfnProc)), text.c_str(),
+                        static_cast<unsigned>(fullAddress(info.lpfnProc)), text.c_str(),
                         static_cast<unsigned>(info.lParam));
     auto proc = reinterpret_cast<RLYTRANSFERPROC>(info.lpfnProc);
     if (!proc) return 1;
@@ -287,7 +289,7 @@ int32_t CQFSCallback::TransferCallback(const RLYCALLBACKINFO& info, uint32_t pro
 // the reply gives, and only when they fit there: whatever destination the
 // reply names besides.
 int32_t CQFSCallback::MemoryCopy(const RLYCALLBACKINFO& info, uint32_t offset) {
-    rly::TraceSystem("CQFSCallback::MemoryCopy[%08X]\n", static_cast<unsigned>(address(this)));
+    rly::TraceSystem("CQFSCallback::MemoryCopy[%08X]\n", static_cast<unsigned>(fullAddress(this)));
     const std::span<const uint8_t> record = ServerBlock(offset);
     if (record.size() < 12) return 0;
     const uint32_t at = load<uint32_t>(record.data() + 4);

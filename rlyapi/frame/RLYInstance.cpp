@@ -1,6 +1,7 @@
 #include "frame/RLYInstance.h"
 
 #include "common/trace/Trace.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryState.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
@@ -16,11 +17,6 @@ namespace {
 namespace com = platform::com;
 
 constexpr RLYRESULT kServerGone = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
-constexpr uint32_t kDeviceTypes = 1;
-
-unsigned long threadNumber() {
-    return static_cast<unsigned long>(platform::queue::currentThreadId() & 0xFFFFFFFFu);
-}
 
 template <typename T>
 bool make(const com::Guid& classId, com::ComPtr<T>& object, const char* what) {
@@ -43,12 +39,12 @@ void release(com::ComPtr<T>& object, const char* what) {
 
 CRLYInstance::CRLYInstance(const std::string& deviceTypes, const std::string& networkTypes)
     : m_strDeviceTypes(deviceTypes), m_strNetworkTypes(networkTypes) {
-    rly::TraceSystem("CRLYInstance::CRLYInstance(%08lX)\n", threadNumber());
+    rly::TraceSystem("CRLYInstance::CRLYInstance(%08lX)\n", rlyapi::TraceThread());
     rlyapi::SystemResources().Acquire();
 }
 
 CRLYInstance::~CRLYInstance() {
-    rly::TraceSystem("CRLYInstance::~CRLYInstance(%08lX)\n", threadNumber());
+    rly::TraceSystem("CRLYInstance::~CRLYInstance(%08lX)\n", rlyapi::TraceThread());
     const std::set<uint16_t> projects = m_setProjects;
     for (uint16_t hProject : projects) CRlyapiApp::Get().CloseProject(hProject);
     if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
@@ -63,7 +59,7 @@ CRLYInstance::~CRLYInstance() {
 }
 
 bool CRLYInstance::Initialise() {
-    rly::TraceSystem("CRLYInstance::Initialise(%08lX)\n", threadNumber());
+    rly::TraceSystem("CRLYInstance::Initialise(%08lX)\n", rlyapi::TraceThread());
     middleware::registerRemoteInterfaces();
     if (!make(middleware::CLSID_RLYData, m_spData, "data") ||
         !make(middleware::CLSID_RLYDbms, m_spDbms, "dbms") ||
@@ -80,8 +76,8 @@ bool CRLYInstance::Initialise() {
     });
     char16_t* accepted = nullptr;
     char16_t* refused = nullptr;
-    m_spData->RegisterTypes(kDeviceTypes, platform::text::toUtf16(m_strDeviceTypes).c_str(), &accepted,
-                            &refused);
+    m_spData->RegisterTypes(rlyapi::kDeviceTypes, platform::text::toUtf16(m_strDeviceTypes).c_str(),
+                            &accepted, &refused);
     if (accepted) m_strDeviceTypes = platform::text::toUtf8(accepted);
     com::taskFree(accepted);
     com::taskFree(refused);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/trace/Trace.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
@@ -17,18 +18,10 @@ using rlyapi::kInitFail;
 constexpr RLYRESULT kDone = 0;
 constexpr RLYRESULT kNoAnswer = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
 
-unsigned long threadNumber() {
-    return static_cast<unsigned long>(platform::queue::currentThreadId() & 0xFFFFFFFFu);
-}
-
-unsigned address(const void* p) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
-}
-
 }  // namespace
 
 CRlyapiApp::CRlyapiApp() {
-    rly::TraceSystem("CRlyapiApp::InitInstance(%08lX)\n", threadNumber());
+    rly::TraceSystem("CRlyapiApp::InitInstance(%08lX)\n", rlyapi::TraceThread());
     m_dwMainThreadId = platform::queue::currentThreadId();
 }
 
@@ -36,7 +29,7 @@ CRlyapiApp::CRlyapiApp() {
 // that unloads the library with instances open leaves their server objects
 // to the end of the process.
 CRlyapiApp::~CRlyapiApp() {
-    rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", threadNumber());
+    rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", rlyapi::TraceThread());
     FreeServerData();
     std::lock_guard lock(m_lock);
     m_mapInstances.clear();
@@ -124,7 +117,7 @@ std::string CRlyapiApp::MakeFullPath(const std::string& name) {
 // --- Open projects and PLCs
 
 void CRlyapiApp::AddProject(uint16_t hProject, COpenProject* project) {
-    rly::TraceSystem("CRlyapiApp::AddProject[%08X]\n", address(project));
+    rly::TraceSystem("CRlyapiApp::AddProject[%08X]\n", rlyapi::TraceAddress(project));
     std::lock_guard lock(m_lock);
     m_mapProjects[hProject] = project;
 }

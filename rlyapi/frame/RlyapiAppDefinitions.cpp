@@ -4,6 +4,7 @@
 
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
@@ -27,14 +28,8 @@ constexpr RLYRESULT kDuplicate = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_DUPLICA
 constexpr RLYRESULT kNameRefused = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kOpenPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_OPEN_PLC);
 
-constexpr uint32_t kNameField = 0x10000;
-constexpr uint32_t kConfigField = 0x20000;
-constexpr uint32_t kCommentField = 0x40000;
-constexpr uint32_t kOpenMark = 0x4;
-constexpr uint32_t kReadOnlyFlag = 0x2;
 constexpr uint32_t kAddMode = 1;
 constexpr uint32_t kChangeMode = 2;
-constexpr uint32_t kDeviceTypes = 1;
 constexpr uint32_t kNetworkTypes = 4;
 
 // Flags of RLYChangePLCEx: the fields the user is to fill in.
@@ -54,7 +49,7 @@ bool givenText(const char* text) {
     return text && *text;
 }
 
-void put(char16_t (&field)[1024], const char* text) {
+void putField(char16_t (&field)[1024], const char* text) {
     middleware::setField(field, Wide(text));
 }
 
@@ -70,7 +65,7 @@ RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware:
     if (!project) return kNoProject;
     uint32_t flags = 0;
     if (RLY_FAILED(MapServerResult(project->GetAccessFlags(&flags)))) return kNoProject;
-    readOnly = flags & kReadOnlyFlag;
+    readOnly = flags & rlyapi::kItemReadOnly;
     return 0;
 }
 
@@ -99,8 +94,8 @@ RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszNa
     RLYRESULT result = 0;
     if (*lpszName && !givenEmpty(lpszConfig) && !givenEmpty(lpszComment)) {
         item.dwType = middleware::kItemDevice;
-        put(item.szName, lpszName);
-        item.dwFlags = kNameField;
+        putField(item.szName, lpszName);
+        item.dwFlags = rlyapi::kItemNameField;
         if (lpszConfig) {
             com::ComPtr<middleware::IRLYItem> component;
             if (com::failed(CreateDeviceConfigurationComponent(lpszConfig, component)) || !component)
@@ -110,11 +105,11 @@ RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszNa
             if (com::succeeded(component->GetConfiguration(&config)) && config)
                 middleware::setField(item.szConfig, std::u16string_view(config));
             com::taskFree(config);
-            item.dwFlags |= kConfigField;
+            item.dwFlags |= rlyapi::kItemConfigField;
         }
         if (lpszComment) {
             putComment(item, lpszComment);
-            item.dwFlags |= kCommentField;
+            item.dwFlags |= rlyapi::kItemCommentField;
         }
         result = MapServerResult(project->AddItem(&item));
         if (RLY_CODE(result) != 0) return result;
@@ -122,15 +117,15 @@ RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszNa
         rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
         return result;
     }
-    put(item.szName, lpszName);
-    if (!*lpszName) item.dwFlags |= kNameField;
+    putField(item.szName, lpszName);
+    if (!*lpszName) item.dwFlags |= rlyapi::kItemNameField;
     if (lpszConfig) {
-        put(item.szConfig, lpszConfig);
-        if (!*lpszConfig) item.dwFlags |= kConfigField;
+        putField(item.szConfig, lpszConfig);
+        if (!*lpszConfig) item.dwFlags |= rlyapi::kItemConfigField;
     }
     if (lpszComment) {
         putComment(item, lpszComment);
-        if (!*lpszComment) item.dwFlags |= kCommentField;
+        if (!*lpszComment) item.dwFlags |= rlyapi::kItemCommentField;
     }
     const bool nameEmpty = !*lpszName, configEmpty = givenEmpty(lpszConfig),
                commentEmpty = givenEmpty(lpszComment);
@@ -151,7 +146,7 @@ RLYRESULT CRlyapiApp::PrepareChange(middleware::IRLYProject& project, const char
     item = RLYITEM{};
     item.dwType = middleware::kItemDevice;
     if (givenText(lpszNewName)) {
-        put(item.szName, lpszNewName);
+        putField(item.szName, lpszNewName);
         const bool found = !RLY_FAILED(MapServerResult(project.ReadItem(&item)));
         if (found && ItemText(item.szKey) != lpszKey) return kDuplicate;
         // A definition may keep its own name; a new one must be one the project takes.
@@ -161,14 +156,14 @@ RLYRESULT CRlyapiApp::PrepareChange(middleware::IRLYProject& project, const char
     }
     if (!rlyapi::PutNameOrKey(item, lpszKey) || !rlyapi::IsKey(lpszKey)) return kBadKey;
     if (RLY_FAILED(MapServerResult(project.ReadItem(&item)))) return kBadKey;
-    open = item.dwFlags & kOpenMark;
+    open = item.dwFlags & rlyapi::kItemOpen;
     if (givenText(lpszNewConfig)) {
         com::ComPtr<middleware::IRLYItem> component;
         if (com::failed(CreateDeviceConfigurationComponent(lpszNewConfig, component)) || !component)
             return kBadArgument;
     }
-    if (givenText(lpszNewName)) put(item.szName, lpszNewName);
-    if (givenText(lpszNewConfig)) put(item.szConfig, lpszNewConfig);
+    if (givenText(lpszNewName)) putField(item.szName, lpszNewName);
+    if (givenText(lpszNewConfig)) putField(item.szConfig, lpszNewConfig);
     if (givenText(lpszComment)) putComment(item, lpszComment);
     item.dwFlags = 0;
     return 0;
@@ -192,8 +187,9 @@ RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const cha
     const bool nameEmpty = givenEmpty(lpszNewName), configEmpty = givenEmpty(lpszNewConfig),
                commentEmpty = givenEmpty(lpszComment);
     if (nameEmpty || configEmpty || commentEmpty) {
-        item.dwFlags = (nameEmpty ? kNameField : 0) | (configEmpty ? kConfigField : 0) |
-                       (commentEmpty ? kCommentField : 0);
+        item.dwFlags = (nameEmpty ? rlyapi::kItemNameField : 0) |
+                       (configEmpty ? rlyapi::kItemConfigField : 0) |
+                       (commentEmpty ? rlyapi::kItemCommentField : 0);
         const RLYRESULT result = MapServerResult(ConfigDialog(device, project.get(), kChangeMode, item));
         if (RLY_CODE(result) != 0) return result;
         rlyapi::CopyIfEmpty(lpszNewName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
@@ -201,8 +197,9 @@ RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const cha
         rlyapi::CopyIfEmpty(lpszComment, commentEmpty, ItemText(item.szComment), rlyapi::kCommentBuffer);
         return result;
     }
-    item.dwFlags = (given(lpszNewName) ? kNameField : 0) | (given(lpszNewConfig) ? kConfigField : 0) |
-                   (given(lpszComment) ? kCommentField : 0);
+    item.dwFlags = (given(lpszNewName) ? rlyapi::kItemNameField : 0) |
+                   (given(lpszNewConfig) ? rlyapi::kItemConfigField : 0) |
+                   (given(lpszComment) ? rlyapi::kItemCommentField : 0);
     return MapServerResult(project->WriteItem(&item));
 }
 
@@ -223,8 +220,9 @@ RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* 
         r)
         return r;
     if (open) wFlags = 0;
-    item.dwFlags = ((wFlags & kExName) ? kNameField : 0) | ((wFlags & kExConfig) ? kConfigField : 0) |
-                   ((wFlags & kExComment) ? kCommentField : 0);
+    item.dwFlags = ((wFlags & kExName) ? rlyapi::kItemNameField : 0) |
+                   ((wFlags & kExConfig) ? rlyapi::kItemConfigField : 0) |
+                   ((wFlags & kExComment) ? rlyapi::kItemCommentField : 0);
     const bool nameEmpty = givenEmpty(lpszNewName), configEmpty = givenEmpty(lpszNewConfig),
                commentEmpty = givenEmpty(lpszComment);
     const RLYRESULT result = MapServerResult(ConfigDialog(false, project.get(), kChangeMode, item));
@@ -249,7 +247,7 @@ RLYRESULT CRlyapiApp::ConfigDefinition(bool device, uint16_t hProject, const cha
     item.dwType = middleware::kItemDevice;
     if (lpszKey && !rlyapi::PutNameOrKey(item, lpszKey)) return kBadKey;
     if (!lpszConfig) return kBadArgument;
-    put(item.szConfig, lpszConfig);
+    putField(item.szConfig, lpszConfig);
     const RLYRESULT result = MapServerResult(ConfigDialog(device, project.get(), wFlags, item));
     if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszConfig, ItemText(item.szConfig), rlyapi::kConfigBuffer);
     return result;
@@ -287,7 +285,7 @@ RLYRESULT CRlyapiApp::RegisterTypes(bool devices, char* lpszList) {
     if (devices && !lpszList) return kBadList;
     char16_t* kept = nullptr;
     char16_t* echoed = nullptr;
-    instance->m_spData->RegisterTypes(devices ? kDeviceTypes : kNetworkTypes,
+    instance->m_spData->RegisterTypes(devices ? rlyapi::kDeviceTypes : kNetworkTypes,
                                       lpszList ? Wide(lpszList).c_str() : nullptr, &kept, &echoed);
     const std::string first = rlyapi::TakeTaskText(kept), second = rlyapi::TakeTaskText(echoed);
     if (lpszList) rlyapi::CopyOut(lpszList, second, std::strlen(lpszList) + 1);

@@ -5,6 +5,7 @@
 #include "common/config/ConfigString.h"
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
@@ -32,7 +33,6 @@ constexpr RLYRESULT kNoDeviceGiven = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_
 
 constexpr uint32_t kGroups = 2;
 constexpr uint32_t kPoints = 3;
-constexpr uint32_t kDeviceTypes = 1;
 // Bits of RLYEnumDeviceData's flags, one of which must be set.
 constexpr uint16_t kDeviceDataFlags = 0x7;
 constexpr std::size_t kLocationRoom = 48;
@@ -183,7 +183,7 @@ RLYRESULT CRlyapiApp::EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam) {
     if (!instance) return kNoInstance;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (com::failed(instance->m_spData->EnumTypes(
-            kDeviceTypes, Wide(instance->m_strDeviceTypes.c_str()).c_str(), entries.put())) ||
+            rlyapi::kDeviceTypes, Wide(instance->m_strDeviceTypes.c_str()).c_str(), entries.put())) ||
         !entries)
         return 0;
     return walk(

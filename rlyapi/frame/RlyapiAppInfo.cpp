@@ -2,6 +2,7 @@
 
 #include "common/util/SystemResources.h"
 #include "frame/ComponentAboutDlg.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "platform/process/MainWindow.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int IDOK = 1;
 constexpr RLYRESULT kInfoCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_CANCEL);
 constexpr RLYRESULT kNotStarted = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ERROR);  // 0x8006
 constexpr const char* kStatisticsWindow = "QFSStatistics";

@@ -7,6 +7,7 @@
 #include "common/config/ConfigString.h"
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
@@ -32,15 +33,8 @@ constexpr RLYRESULT kCommandValid = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S
 constexpr RLYRESULT kCommandInvalid = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_FALSE);
 constexpr RLYRESULT kNotALocation = RLY_RESULT(RLY_SUCCESS, RLY_C_CORE, RLY_S_FALSE);
 
-constexpr uint32_t kOpenMark = 0x4;
-constexpr uint32_t kSpecialState = 0x8;
 constexpr uint32_t kCheckCommand = 0x2000000;
-constexpr std::size_t kAddressBuffer = sizeof(PhysicalAddressRecord::szAddress);
-
-template <std::size_t N>
-std::string textOf(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
+constexpr std::size_t kPhysicalAddressBuffer = sizeof(PhysicalAddressRecord::szAddress);
 
 template <std::size_t N>
 void putText(char (&field)[N], std::string_view text) {
@@ -99,8 +93,8 @@ RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint1
     RLYRESULT result = MapServerResult(project->ReadItem(&item));
     if (RLY_FAILED(result)) result = kBadPlc;
     if (RLY_CODE(result) == 0)
-        *lpwStatus = static_cast<uint16_t>(((item.dwFlags & kOpenMark) ? 0x1 : 0) |
-                                           ((item.dwFlags & kSpecialState) ? 0x4 : 0));
+        *lpwStatus = static_cast<uint16_t>(((item.dwFlags & rlyapi::kItemOpen) ? 0x1 : 0) |
+                                           ((item.dwFlags & rlyapi::kItemSpecialState) ? 0x4 : 0));
     return result;
 }
 
@@ -137,12 +131,12 @@ RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
     }
     if (!component || com::failed(component->ParseAddress(&address))) return kNoDevice;
     RLYLOCATIONINFO location{};
-    putText(location.szModifier, textOf(address.szModifier));
-    putText(location.szLocation, textOf(address.szLocation));
-    putText(location.szSuffix, textOf(address.szSuffix));
+    putText(location.szModifier, rlyapi::TextOf(address.szModifier));
+    putText(location.szLocation, rlyapi::TextOf(address.szLocation));
+    putText(location.szSuffix, rlyapi::TextOf(address.szSuffix));
     location.dwElements = address.dwElements;
     if (com::failed(component->CheckLocation(0, &location))) return kNotALocation;
-    rlyapi::CopyOut(lpszPhysAddr, plc + "/" + textOf(location.szAnswer), kAddressBuffer);
+    rlyapi::CopyOut(lpszPhysAddr, plc + "/" + rlyapi::TextOf(location.szAnswer), kPhysicalAddressBuffer);
     return 0;
 }
 
@@ -190,7 +184,7 @@ RLYRESULT CRlyapiApp::MakePhysicalAddress(const char* lpszPLCName, const char* l
     record.dwElements = wElements;
     record.dwInternalType = wInternalDataType;
     if (com::failed(data->MakeOrSplitAddress(&record))) return kBadArgument;
-    rlyapi::CopyOut(lpszAddress, textOf(record.szAddress), kAddressBuffer);
+    rlyapi::CopyOut(lpszAddress, rlyapi::TextOf(record.szAddress), kPhysicalAddressBuffer);
     return 0;
 }
 
@@ -204,9 +198,9 @@ RLYRESULT CRlyapiApp::SplitPhysicalAddress(const char* lpszAddress, char* lpszPL
         return kBadArgument;
     putText(record.szAddress, lpszAddress);
     if (com::failed(data->MakeOrSplitAddress(&record))) return kBadArgument;
-    rlyapi::CopyOut(lpszPLCName, textOf(record.szPLC), sizeof record.szPLC);
-    rlyapi::CopyOut(lpszModifier, textOf(record.szModifier), sizeof record.szModifier);
-    rlyapi::CopyOut(lpszDataLocation, textOf(record.szLocation), sizeof record.szLocation);
+    rlyapi::CopyOut(lpszPLCName, rlyapi::TextOf(record.szPLC), sizeof record.szPLC);
+    rlyapi::CopyOut(lpszModifier, rlyapi::TextOf(record.szModifier), sizeof record.szModifier);
+    rlyapi::CopyOut(lpszDataLocation, rlyapi::TextOf(record.szLocation), sizeof record.szLocation);
     if (lpwElements) *lpwElements = static_cast<uint16_t>(record.dwElements);
     if (lpwInternalDataType) *lpwInternalDataType = static_cast<uint16_t>(record.dwInternalType);
     if (lpwExternalDataType) *lpwExternalDataType = static_cast<uint16_t>(record.dwExternalType);

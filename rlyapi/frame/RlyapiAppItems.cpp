@@ -5,6 +5,7 @@
 
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
@@ -35,19 +36,14 @@ constexpr RLYRESULT kInvalidPoint = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVA
 constexpr RLYRESULT kNoSelection = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_NO_SERVICE);
 constexpr RLYRESULT kDialogDone = RLY_RESULT(RLY_SUCCESS, RLY_C_CONFIGURATOR, RLY_S_OK);
 
-constexpr uint32_t kNameField = 0x10000;
-constexpr uint32_t kAddressField = 0x20000;
-constexpr uint32_t kCommentField = 0x40000;
 constexpr uint32_t kKeyField = 0x100000;
-constexpr uint32_t kPointOpen = 0x4;
-constexpr uint32_t kReadOnlyFlag = 0x2;
 constexpr uint32_t kNewPoint = 0x40;
 constexpr uint32_t kChangedPoint = 0x80;
 constexpr uint32_t kGroupDialog = 0x100;
 constexpr uint16_t kChooseMany = 0x2;
 // The address of a point goes into its record's configuration field.
-constexpr std::size_t kAddressBuffer = rlyapi::kNameBuffer;
-constexpr std::size_t kNameMax = 1024;
+constexpr std::size_t kPointAddressBuffer = rlyapi::kNameBuffer;
+constexpr std::size_t kPointNameMax = 1024;
 
 RLYITEM record(uint32_t type) {
     RLYITEM item{};
@@ -70,7 +66,7 @@ void putNameOrKey(RLYITEM& item, const char* text) {
 // The item a name or key names: by the naming rule, with its flag.
 void named(RLYITEM& item, const char* text) {
     putNameOrKey(item, text);
-    item.dwFlags |= rlyapi::IsKey(text ? text : "") ? kKeyField : kNameField;
+    item.dwFlags |= rlyapi::IsKey(text ? text : "") ? kKeyField : rlyapi::kItemNameField;
 }
 
 }  // namespace
@@ -78,7 +74,7 @@ void named(RLYITEM& item, const char* text) {
 RLYRESULT CRlyapiApp::AccessOf(middleware::IRLYProject& project, RLYRESULT failure) {
     uint32_t flags = 0;
     if (RLY_FAILED(MapServerResult(project.GetAccessFlags(&flags)))) return failure;
-    return (flags & kReadOnlyFlag) ? kReadOnly : 0;
+    return (flags & rlyapi::kItemReadOnly) ? kReadOnly : 0;
 }
 
 RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey) {
@@ -89,7 +85,7 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
     if (!lpszGroupName) return kNullName;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     RLYITEM item = record(middleware::kItemGroup);
-    item.dwFlags = kNameField;
+    item.dwFlags = rlyapi::kItemNameField;
     RLYRESULT result = 0;
     if (*lpszGroupName) {
         put(item.szName, lpszGroupName);
@@ -121,7 +117,7 @@ RLYRESULT CRlyapiApp::DeleteGroup(uint16_t hProject, const char* lpszGroupName) 
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
     RLYITEM item = record(middleware::kItemGroup);
-    if (lpszGroupName && *lpszGroupName && rly::CharCount(lpszGroupName) <= static_cast<int>(kNameMax))
+    if (lpszGroupName && *lpszGroupName && rly::CharCount(lpszGroupName) <= static_cast<int>(kPointNameMax))
         named(item, lpszGroupName);
     return MapServerResult(project->DeleteItem(&item));
 }
@@ -132,7 +128,7 @@ RLYRESULT CRlyapiApp::ChangeGroup(uint16_t hProject, const char* lpszOldGroupNam
     const auto project = ProjectObject(hProject);
     if (!project) return kProjectMissing;
     RLYITEM item = record(middleware::kItemGroup);
-    item.dwFlags = kNameField;
+    item.dwFlags = rlyapi::kItemNameField;
     RLYRESULT result = 0;
     if (rlyapi::IsKey(lpszOldGroupName)) {
         middleware::setField(item.szKey, Wide(lpszOldGroupName));
@@ -142,7 +138,7 @@ RLYRESULT CRlyapiApp::ChangeGroup(uint16_t hProject, const char* lpszOldGroupNam
     }
     if (RLY_CODE(result) != 0) return result;
     put(item.szName, lpszNewGroupName);
-    item.dwFlags = kNameField;
+    item.dwFlags = rlyapi::kItemNameField;
     result = MapServerResult(project->WriteItem(&item));
     if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszNewGroupName, ItemText(item.szName), rlyapi::kNameBuffer);
     return result;
@@ -152,7 +148,7 @@ RLYRESULT CRlyapiApp::ChangeGroup(uint16_t hProject, const char* lpszOldGroupNam
 RLYRESULT CRlyapiApp::PointAddress(uint16_t hProject, char* lpszPhysAddr, RLYITEM& item) {
     if (RLY_CODE(ValidateAddress(hProject, lpszPhysAddr)) != 0) return kBadAddress;
     put(item.szConfig, lpszPhysAddr);
-    item.dwFlags |= kAddressField;
+    item.dwFlags |= rlyapi::kItemConfigField;
     return 0;
 }
 
@@ -169,31 +165,31 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
                commentEmpty = lpszLogComment && !*lpszLogComment;
     if (!nameEmpty && !addressEmpty && !commentEmpty) {
         put(item.szName, lpszLogName ? lpszLogName : "");
-        item.dwFlags = kNameField;
+        item.dwFlags = rlyapi::kItemNameField;
         if (lpszPhysAddr)
             if (const RLYRESULT r = PointAddress(hProject, lpszPhysAddr, item); r) return r;
         if (lpszLogComment) {
             middleware::setField(item.szComment, Wide(lpszLogComment));
-            item.dwFlags |= kCommentField;
+            item.dwFlags |= rlyapi::kItemCommentField;
         }
         const RLYRESULT result = MapServerResult(project->AddItem(&item));
         if (RLY_CODE(result) != 0) return result;
-        if (lpszPhysAddr) rlyapi::CopyOut(lpszPhysAddr, ItemText(item.szConfig), kAddressBuffer);
+        if (lpszPhysAddr) rlyapi::CopyOut(lpszPhysAddr, ItemText(item.szConfig), kPointAddressBuffer);
         rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
         return result;
     }
     put(item.szName, lpszLogName ? lpszLogName : "");
-    if (nameEmpty) item.dwFlags |= kNameField;
+    if (nameEmpty) item.dwFlags |= rlyapi::kItemNameField;
     if (lpszPhysAddr) put(item.szConfig, lpszPhysAddr);
-    if (addressEmpty) item.dwFlags |= kAddressField;
+    if (addressEmpty) item.dwFlags |= rlyapi::kItemConfigField;
     if (lpszLogComment) middleware::setField(item.szComment, Wide(lpszLogComment));
-    if (commentEmpty) item.dwFlags |= kCommentField;
+    if (commentEmpty) item.dwFlags |= rlyapi::kItemCommentField;
     const RLYRESULT result =
         MapServerResult(instance->m_spConfig->EditPoint(project.get(), kNewPoint, &item));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
-    rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kAddressBuffer);
+    rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kPointAddressBuffer);
     rlyapi::CopyIfEmpty(lpszLogComment, commentEmpty, ItemText(item.szComment), rlyapi::kCommentBuffer);
     return kDialogDone;
 }
@@ -215,42 +211,42 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
     if (!nameEmpty && !addressEmpty && !commentEmpty) {
         if (lpszLogName) {
             put(item.szName, lpszLogName);
-            item.dwFlags |= kNameField;
+            item.dwFlags |= rlyapi::kItemNameField;
         }
         if (lpszPhysAddr)
             if (const RLYRESULT r = PointAddress(hProject, lpszPhysAddr, item); r) return r;
         if (lpszLogComment) {
             middleware::setField(item.szComment, Wide(lpszLogComment));
-            item.dwFlags |= kCommentField;
+            item.dwFlags |= rlyapi::kItemCommentField;
         }
         const RLYRESULT result = MapServerResult(project->WriteItem(&item));
         if (RLY_CODE(result) == 0 && lpszPhysAddr)
-            rlyapi::CopyOut(lpszPhysAddr, ItemText(item.szConfig), kAddressBuffer);
+            rlyapi::CopyOut(lpszPhysAddr, ItemText(item.szConfig), kPointAddressBuffer);
         return result;
     }
     if (RLY_FAILED(MapServerResult(project->ReadItem(&item)))) return kNotFound;
     item.dwFlags = kKeyField;
     const bool oneSpace = lpszLogName && std::strcmp(lpszLogName, " ") == 0;
-    if (nameEmpty || oneSpace) item.dwFlags |= kNameField;
+    if (nameEmpty || oneSpace) item.dwFlags |= rlyapi::kItemNameField;
     if (oneSpace)
         put(item.szName, "");
     else if (lpszLogName && *lpszLogName)
         put(item.szName, lpszLogName);
     if (lpszPhysAddr && *lpszPhysAddr) {
         if (const RLYRESULT r = PointAddress(hProject, lpszPhysAddr, item); r) return r;
-        item.dwFlags &= ~kAddressField;
+        item.dwFlags &= ~rlyapi::kItemConfigField;
     } else if (addressEmpty) {
-        item.dwFlags |= kAddressField;
+        item.dwFlags |= rlyapi::kItemConfigField;
     }
     if (lpszLogComment && *lpszLogComment)
         middleware::setField(item.szComment, Wide(lpszLogComment));
     else if (commentEmpty)
-        item.dwFlags |= kCommentField;
+        item.dwFlags |= rlyapi::kItemCommentField;
     const RLYRESULT result =
         MapServerResult(instance->m_spConfig->EditPoint(project.get(), kChangedPoint, &item));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
-    rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kAddressBuffer);
+    rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kPointAddressBuffer);
     rlyapi::CopyIfEmpty(lpszLogComment, commentEmpty, ItemText(item.szComment), rlyapi::kCommentBuffer);
     return result;
 }
@@ -323,7 +319,7 @@ RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char*
     const RLYRESULT result = MapServerResult(project->ReadItem(&item));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyOut(lpszLogName, ItemText(item.szName), rlyapi::kNameBuffer);
-    rlyapi::CopyOut(lpszPhysAddr, ItemText(item.szConfig), kAddressBuffer);
+    rlyapi::CopyOut(lpszPhysAddr, ItemText(item.szConfig), kPointAddressBuffer);
     rlyapi::CopyOut(lpszLogComment, ItemText(item.szComment), rlyapi::kCommentBuffer);
     rlyapi::CopyOut(lpszPhysComment, "", 1);
     return result;
@@ -337,7 +333,7 @@ RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, u
     RLYITEM item = record(middleware::kItemPoint);
     putNameOrKey(item, lpszPoint);
     if (RLY_FAILED(MapServerResult(project->ReadItem(&item)))) return kInvalidPoint;
-    *lpwStatus = (item.dwFlags & kPointOpen) ? 1 : 0;
+    *lpwStatus = (item.dwFlags & rlyapi::kItemOpen) ? 1 : 0;
     return 0;
 }
 
@@ -369,7 +365,7 @@ RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* l
     middleware::setField(item.szKey, Wide(lpszKey));
     RLYRESULT result = MapServerResult(project->ReadItem(&item));
     if (RLY_CODE(result) != 0) return result;
-    item.dwFlags = kKeyField | kNameField;
+    item.dwFlags = kKeyField | rlyapi::kItemNameField;
     if (!*lpszNewName) {
         result = MapServerResult(instance->m_spConfig->RenameItem(project.get(), &item));
         if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszNewName, ItemText(item.szName), rlyapi::kNameBuffer);

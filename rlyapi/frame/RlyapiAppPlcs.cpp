@@ -9,6 +9,7 @@
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
 #include "frame/EventHandle.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/OpenPLCDlg.h"
 #include "frame/RlyapiApp.h"
@@ -43,12 +44,8 @@ constexpr RLYRESULT kModeUnknown = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_IN
 constexpr RLYRESULT kNoModeDialog = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_CONFIG);
 constexpr RLYRESULT kOnlineDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);
 
-constexpr uint16_t kReadWrite = 0x1;
-constexpr uint16_t kReadOnly = 0x2;
-constexpr int IDOK = 1;
 // A PLC's time-out when its configuration names none.
 constexpr int kDefaultTimeoutMs = 2000;
-constexpr uint32_t kOpenMark = 0x4;
 constexpr uint32_t kReadOpenMark = 0x90004;
 constexpr uint32_t kWriteOpenMark = 0x80004;
 
@@ -192,7 +189,7 @@ std::string modePointConfig() {
 }
 
 bool oneAccessBit(uint16_t mode) {
-    return ((mode & kReadWrite) != 0) != ((mode & kReadOnly) != 0);
+    return ((mode & rlyapi::kOpenReadWrite) != 0) != ((mode & rlyapi::kOpenReadOnly) != 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
 #include "common/util/SystemResources.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/Strings.h"
@@ -38,13 +39,11 @@ constexpr RLYRESULT kBadProjectAccess = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY
 constexpr RLYRESULT kTitleTooLong = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kDefinitionRefused = RLY_RESULT(RLY_ERROR, RLY_C_CONFIGURATOR, RLY_E_INVALID_PLC);
 
-constexpr uint16_t kReadWrite = 0x1;
-constexpr uint16_t kReadOnly = 0x2;
 constexpr uint16_t kCreate = 0x4;
 constexpr uint16_t kMemory = 0x100;
 // The bytes of a project name, without its NUL: the caller's buffer holds
 // 1025, and the full path is copied back into it.
-constexpr std::size_t kNameMax = 1024;
+constexpr std::size_t kProjectPathMax = 1024;
 constexpr int kTitleMax = 33;
 constexpr std::size_t kProjectNameMax = 255;
 
@@ -140,9 +139,10 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
                                     uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
-    if (((wMode & kReadWrite) != 0) == ((wMode & kReadOnly) != 0)) return kBadProjectAccess;
+    if (((wMode & rlyapi::kOpenReadWrite) != 0) == ((wMode & rlyapi::kOpenReadOnly) != 0))
+        return kBadProjectAccess;
     const std::string given = lpszProjectName ? lpszProjectName : "";
-    if (given.size() > kNameMax) return kBadName;
+    if (given.size() > kProjectPathMax) return kBadName;
     if (!given.empty() && titleTooLong(given)) return kTitleTooLong;
 
     com::ComPtr<middleware::IRLYProject> project;
@@ -172,7 +172,7 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
                 name = *chosen;
             }
             // The full path comes back in the caller's buffer: it must fit there.
-            if (name.empty() || name.size() > kNameMax) return kBadName;
+            if (name.empty() || name.size() > kProjectPathMax) return kBadName;
             hr = instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, project.put());
         }
     } catch (...) {
@@ -194,7 +194,7 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
         char16_t* path = nullptr;
         project->GetFilePath(&path);
         const std::string full = taskString(path);
-        if (!full.empty() && !copyText(lpszProjectName, full, kNameMax)) {
+        if (!full.empty() && !copyText(lpszProjectName, full, kProjectPathMax)) {
             CloseProject(hProject);
             return kBadName;
         }
@@ -265,7 +265,7 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
             }
             name = MakeFullPath(name);
             // The full path comes back in the caller's buffer: it must fit there.
-            if (name.size() > kNameMax) return kBadName;
+            if (name.size() > kProjectPathMax) return kBadName;
             hr = instance->m_spDbms->SaveAs(hProject, toUtf16(name).c_str());
         }
     } catch (...) {
@@ -273,7 +273,7 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
         return kInitFail;
     }
     if (com::failed(hr)) return MapServerResult(hr);
-    if (lpszProjectName && !name.empty()) copyText(lpszProjectName, name, kNameMax);
+    if (lpszProjectName && !name.empty()) copyText(lpszProjectName, name, kProjectPathMax);
     return MapServerResult(hr);
 }
 

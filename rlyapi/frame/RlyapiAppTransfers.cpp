@@ -13,6 +13,7 @@
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
 #include "frame/EventHandle.h"
+#include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
@@ -48,16 +49,11 @@ constexpr int32_t kMemoryBlockLength = 325;
 constexpr uint16_t kProgramBlock = 9;
 constexpr int32_t kProgramBlockLength = 523;
 constexpr std::size_t kPathField = 260;
-constexpr std::size_t kAddressField = 52;
+constexpr std::size_t kTransferAddressField = 52;
 constexpr uint32_t kTransferCheck = 0x4000;
 
 const char* const kEMDevices[] = {"K20HS", "K20HS-Z", "K20HX", "K20HX-Z",
                                   "K20HE", "K20HE-Z", "K20HG", "K20HG-Z"};
-
-template <std::size_t N>
-std::string textOf(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
 
 // A file that opens for reading (and writing) and that no other open holds
 // for itself.
@@ -150,7 +146,7 @@ void PumpUntilEMReply(EMBankQuery& query) {
 }  // namespace
 
 bool CRlyapiApp::NeedsEMDetection(const RLYLOCATIONINFO& location, middleware::IRLYItem& component) {
-    if (!textOf(location.szLocation).starts_with("DM")) return false;
+    if (!rlyapi::TextOf(location.szLocation).starts_with("DM")) return false;
     RLYITEMINFO device{};
     device.dwKind = middleware::kInfoDevice;
     component.GetInfo(&device);
@@ -282,7 +278,8 @@ RLYRESULT CRlyapiApp::TransferMemory(bool upload, uint16_t hPLC, const char* lps
         return kNoBlock;
     uint8_t* data = dataOf(block.block);
     putText(data, kPathField, path);
-    putText(data + 260, kAddressField, textOf(location.szLocation) + "/" + textOf(location.szSuffix));
+    putText(data + 260, kTransferAddressField,
+            rlyapi::TextOf(location.szLocation) + "/" + rlyapi::TextOf(location.szSuffix));
     put32(data + 312, lOffset);
     put32(data + 316, lLength);
     put32(data + 320, lpbData ? lLength : 0);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/FrameShared.h"
 #include "frame/Strings.h"
 #include "frame/TextOut.h"
 #include "platform/modal/PlcDialogs.h"
@@ -9,9 +10,6 @@
 namespace {
 
 namespace com = platform::com;
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 
 }  // namespace
 

@@ -5,9 +5,9 @@
 namespace drivesim {
 namespace {
 
-constexpr int kProfile = 124;
-constexpr int kSegment = 125;
-constexpr int kSteps = 126;
+constexpr int kProfileCode = 124;
+constexpr int kSegmentCode = 125;
+constexpr int kStepsCode = 126;
 constexpr std::size_t kSegmentDigits = 14;
 constexpr std::size_t kStepDigits = 4;
 
@@ -22,16 +22,16 @@ bool CamTable::receive(int opCode, std::string_view data) {
     }
     if (!open_) return false;
     bool ok = false;
-    if (opCode == kProfile) {
+    if (opCode == kProfileCode) {
         const auto number = parseHex(data);
         ok = data.size() == 2 && number;
         if (ok) receiving_.push_back({static_cast<int>(*number), {}});
-    } else if (opCode == kSegment) {
+    } else if (opCode == kSegmentCode) {
         const auto width = parseHex(data.substr(0, 8));
         const auto step = parseHex(data.substr(8, 4));
         ok = data.size() == kSegmentDigits && width && step && !receiving_.empty();
         if (ok) receiving_.back().segments.push_back({*width, static_cast<std::uint16_t>(*step), {}});
-    } else if (opCode == kSteps) {
+    } else if (opCode == kStepsCode) {
         ok = takeSteps(data);
     } else if (opCode == kEnd) {
         ok = data.empty();

@@ -25,15 +25,9 @@ constexpr std::size_t kIdentityBanksAt = 17;
 constexpr std::size_t kNodeCountAt = 41;
 constexpr std::size_t kNodeEntriesAt = 42;
 constexpr std::size_t kNodeEntrySize = 6;
-// The host number of a node in an Ethernet unit's node table.
-constexpr int kHostOffset = 100;
 
 bool isTestCommand(uint16_t command) {
     return command == kEcho || command == kFill;
-}
-
-Reply fail(RLYRESULT result) {
-    return Reply{result, {}};
 }
 
 // The first sub-block's 16-bit parameter; -1 when there is none.

@@ -44,6 +44,14 @@ struct Reply {
     std::function<void(std::function<void(Reply)> done)> later;
 };
 
+// A refusal, without a block.
+inline Reply fail(RLYRESULT result) {
+    return Reply{result};
+}
+
+// The host number of a node on an Ethernet network (as in a unit's node table).
+inline constexpr int kHostOffset = 100;
+
 inline constexpr RLYRESULT kInvalidCommand = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_COMMAND);
 inline constexpr RLYRESULT kInvalidAddress = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_ADDRESS);
 inline constexpr RLYRESULT kInvalidParameter = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_PARM);

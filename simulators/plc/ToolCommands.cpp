@@ -46,13 +46,7 @@ constexpr uint16_t kStructNoStatus = 901;
 constexpr std::size_t kErrorRecordSize = 18;
 constexpr std::size_t kUnitRecordSize = 9;
 constexpr int kLinkNodes = 62;
-// The host number of a node on an Ethernet network (as in the node table).
-constexpr int kHostOffset = 100;
 constexpr uint16_t kErrorLogYear = 2026;
-
-Reply fail(RLYRESULT result) {
-    return Reply{result, {}};
-}
 
 std::string_view networkOf(const Target& t) {
     return t.network ? std::string_view(t.network->id) : std::string_view();

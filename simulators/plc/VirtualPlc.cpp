@@ -88,16 +88,12 @@
 
 #define KIVO_VPLC_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
-
 // Where the answers that come later go, until the PLC is closed.
 struct LaterSink {
     std::mutex mutex;  // guards the rest, and is held while an answer is handed over
     KivoVirtualPlcLater later = nullptr;
     void* context = nullptr;
 };
-
-}  // namespace
 
 // One open of a PLC: where it is, how it is reached, and its fault switches.
 struct KivoVirtualPlc {

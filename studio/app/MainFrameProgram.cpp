@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kNoMask = QStringLiteral("00000000");
+const QString kNoProgramMask = QStringLiteral("00000000");
 constexpr OLE_COLOR kGreyGrid = OleSysColor(15);
 constexpr OLE_COLOR kWhiteGrid = 0xFFFFFF;
 
@@ -62,7 +62,7 @@ void CMainFrame::OnPrintProgram() {
 void CMainFrame::DownloadProgram() {
     m_nMode = MODE_IMMEDIATE;
     m_dlgHistory.Clear();
-    m_dlgTerminal.SendCodedRequest(CMD_DOWNLOAD_BEGIN, "01", 2, false, kNoMask);
+    m_dlgTerminal.SendCodedRequest(CMD_DOWNLOAD_BEGIN, "01", 2, false, kNoProgramMask);
     m_bTransferring = true;
     for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
         ShowControlBar(bar, false);
@@ -95,7 +95,7 @@ void CMainFrame::DownloadNextProgramLine(bool bContinuing) {
     if (!m_pProgressDlg) return;  // cancelled
     m_pProgressDlg->EndOperation();
     m_nMode = MODE_IMMEDIATE;
-    m_dlgTerminal.SendCodedRequest(CMD_STORE, QString(), 0, false, kNoMask);
+    m_dlgTerminal.SendCodedRequest(CMD_STORE, QString(), 0, false, kNoProgramMask);
     m_dlgHistory.m_nCurrentRow = m_dlgHistory.m_nCapacity;
 }
 
@@ -122,7 +122,7 @@ LRESULT CMainFrame::OnDownloadProgramNext(WPARAM, LPARAM) {
 // --- Upload ----------------------------------------------------------------------------------
 
 void CMainFrame::ReadProgramEntry() {
-    m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, kNoMask);
+    m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, kNoProgramMask);
 }
 
 void CMainFrame::HistoryStep(bool bContinuing) {
@@ -170,7 +170,7 @@ void CMainFrame::AfterUploadStatusReply() {
     const QChar answered = m_dlgTerminal.m_strFrame.size() > 2 ? m_dlgTerminal.m_strFrame[2] : QChar();
     if (answered == '5' || answered == 'D') {
         m_nMode = MODE_STATUS;
-        m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, kNoMask);
+        m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, kNoProgramMask);
         m_nMode = MODE_PROGRAM_READ;
     } else {
         ReadProgramEntry();

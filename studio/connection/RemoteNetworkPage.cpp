@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMaxNode = 99;
+constexpr int kMaxRemoteNode = 99;
 constexpr int kUnitBase = 128;
 constexpr int kInnerBoardBase = 224;
 constexpr int kMaxUnit = 15;
@@ -92,7 +92,7 @@ CRemoteNetworkPage::CRemoteNetworkPage()
                    inner ? kLastInnerBoardUnit : kMaxUnit);
     });
     connect(m_editNode, &QLineEdit::textEdited, this,
-            [this] { CheckTyped(m_strNode, m_spinNode, 0, kMaxNode); });
+            [this] { CheckTyped(m_strNode, m_spinNode, 0, kMaxRemoteNode); });
 }
 
 QString CRemoteNetworkPage::ReadDev() const {
@@ -101,7 +101,7 @@ QString CRemoteNetworkPage::ReadDev() const {
 
 bool CRemoteNetworkPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    m_spinNode->SetRange(0, kMaxNode);
+    m_spinNode->SetRange(0, kMaxRemoteNode);
     m_spinNode->SetAccel({{0, 1}, {1, 10}});
     m_strDev = ReadDev();
     m_bMXSeries = m_strDev.contains("MX");

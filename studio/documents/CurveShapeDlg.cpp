@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr UINT kDefaultBeep = 0xFFFFFFFF;
+constexpr UINT kCurveBeep = 0xFFFFFFFF;
 constexpr int kArrayIndex = 1;
 constexpr int kValueCol = 1;
 
@@ -149,7 +149,7 @@ void CCurveShapeDlg::ApplySize() {
 
 void CCurveShapeDlg::OnOK() {
     const int index = m_cbShape->currentIndex();
-    if (index < 0) return MessageBeep(kDefaultBeep);
+    if (index < 0) return MessageBeep(kCurveBeep);
     const int last = m_gridPoints->GetRows() - 1;
     CamRowCells row;
     row[CAM_COL_SLAVE_START] = m_pSegmentGrid->GetTextMatrix(m_nRow, CAM_COL_SLAVE_START);
@@ -173,7 +173,7 @@ bool CCurveShapeDlg::TakeArrayPoints() {
         m_gridPoints->SetRow(q);
         const QString text = m_gridPoints->GetTextMatrix(q, kValueCol);
         if (!IsValidInteger(text)) {
-            MessageBeep(kDefaultBeep);
+            MessageBeep(kCurveBeep);
             AfxMessageBox(TranslateString("Invalid number."), MB_OK);
             return false;
         }
@@ -181,7 +181,7 @@ bool CCurveShapeDlg::TakeArrayPoints() {
         point = ValidIntegerValue(text);
         const int64_t difference = q >= 2 ? int64_t{point} - m_nPoints[static_cast<size_t>(q - 2)] : 0;
         if (difference < kCamMinDifference || difference > kCamMaxDifference) {
-            MessageBeep(kDefaultBeep);
+            MessageBeep(kCurveBeep);
             AfxMessageBox(
                 FormatText(TranslateString("The difference between positions %d and %d is out of range "
                                            "(-32,768 to 32,767)"),

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr UINT kDefaultBeep = 0xFFFFFFFF;
-constexpr int kNumberCol = 0;
+constexpr UINT kCamDialogBeep = 0xFFFFFFFF;
+constexpr int kProfileNumberCol = 0;
 constexpr int kTypeCol = 1;
-constexpr int kSizeCol = 2;
+constexpr int kProfileSizeCol = 2;
 constexpr int kNumberChars = 3;
 
-QPushButton* MakeButton(QWidget* parent, int nID, const char* text) {
+QPushButton* MakeCamButton(QWidget* parent, int nID, const char* text) {
     auto* button = new QPushButton(TranslateString(text), parent);
     CWnd::SetDlgCtrlID(button, nID);
     button->setAutoDefault(false);
@@ -48,12 +48,12 @@ CElectronicCamDlg::CElectronicCamDlg(QWidget* pParentWnd)
       m_pDoc(CamDocument()),
       m_gridProfiles(new CGridCtrl(this, IDC_CAM_PROFILE_LIST)),
       m_edNumber(new QLineEdit(this)),
-      m_btnDelete(MakeButton(this, IDC_CAM_DELETE_PROFILE, "Delete Profile")),
-      m_btnPrint(MakeButton(this, IDC_CAM_PRINT, "Print")) {
+      m_btnDelete(MakeCamButton(this, IDC_CAM_DELETE_PROFILE, "Delete Profile")),
+      m_btnPrint(MakeCamButton(this, IDC_CAM_PRINT, "Print")) {
     setWindowTitle(TranslateString("Electronic Cam"));
     SetDlgCtrlID(m_edNumber, IDC_CAM_PROFILE_NUMBER);
     m_edNumber->setMaxLength(kNumberChars);
-    auto* add = MakeButton(this, IDC_CAM_ADD_PROFILE, "Add Profile");
+    auto* add = MakeCamButton(this, IDC_CAM_ADD_PROFILE, "Add Profile");
 
     auto* listGroup = new QGroupBox(TranslateString("Profile List"), this);
     auto* listLayout = new QVBoxLayout(listGroup);
@@ -76,18 +76,18 @@ CElectronicCamDlg::CElectronicCamDlg(QWidget* pParentWnd)
     m_gridProfiles->SetCols(3);
     m_gridProfiles->SetFixedRows(1);
     m_gridProfiles->SetFixedCols(0);
-    m_gridProfiles->SetTextMatrix(0, kNumberCol, TranslateString("Profile#"));
+    m_gridProfiles->SetTextMatrix(0, kProfileNumberCol, TranslateString("Profile#"));
     m_gridProfiles->SetTextMatrix(0, kTypeCol, TranslateString("Type"));
-    m_gridProfiles->SetTextMatrix(0, kSizeCol, TranslateString("Size"));
+    m_gridProfiles->SetTextMatrix(0, kProfileSizeCol, TranslateString("Size"));
     m_gridProfiles->SetColHidden(kTypeCol, true);
     m_gridProfiles->SetEditable(GRID_EDIT_NONE);
     m_gridProfiles->SetSelectionMode(GRID_SEL_BYROW);
-    connect(
-        m_gridProfiles, &CGridCtrl::BeforeRowColChange, this,
-        [this](int oldRow, int, int newRow, int, bool*) {
-            if (oldRow != 0 && newRow > 0)
-                SelectProfile(static_cast<int>(m_gridProfiles->GetValueMatrix(newRow, kNumberCol)) % 65536);
-        });
+    connect(m_gridProfiles, &CGridCtrl::BeforeRowColChange, this,
+            [this](int oldRow, int, int newRow, int, bool*) {
+                if (oldRow != 0 && newRow > 0)
+                    SelectProfile(
+                        static_cast<int>(m_gridProfiles->GetValueMatrix(newRow, kProfileNumberCol)) % 65536);
+            });
     connect(m_gridProfiles, &CGridCtrl::KeyDown, this, [this](int* key, Qt::KeyboardModifiers) {
         if (*key == Qt::Key_Delete) OnDeleteProfile();
     });
@@ -148,30 +148,30 @@ void CElectronicCamDlg::FillProfileList() {
     m_gridProfiles->SetRows(1 + count);
     for (int i = 0; i < count; ++i) {
         const CCamProfile& profile = *m_pDoc->m_arrProfiles[static_cast<size_t>(i)];
-        m_gridProfiles->SetTextMatrix(i + 1, kNumberCol, QString::number(profile.m_nNumber));
-        m_gridProfiles->SetTextMatrix(i + 1, kSizeCol, QString::number(profile.Size()));
+        m_gridProfiles->SetTextMatrix(i + 1, kProfileNumberCol, QString::number(profile.m_nNumber));
+        m_gridProfiles->SetTextMatrix(i + 1, kProfileSizeCol, QString::number(profile.Size()));
     }
     m_gridProfiles->AutoSize(0, 2);
 }
 
 int CElectronicCamDlg::FindListRow(const QString& number) const {
     for (int row = 1; row < m_gridProfiles->GetRows(); ++row)
-        if (m_gridProfiles->GetTextMatrix(row, kNumberCol) == number) return row;
+        if (m_gridProfiles->GetTextMatrix(row, kProfileNumberCol) == number) return row;
     return -1;
 }
 
 void CElectronicCamDlg::SortProfileList() {
     std::vector<std::pair<QString, QString>> rows;
     for (int row = 1; row < m_gridProfiles->GetRows(); ++row)
-        rows.emplace_back(m_gridProfiles->GetTextMatrix(row, kNumberCol),
-                          m_gridProfiles->GetTextMatrix(row, kSizeCol));
+        rows.emplace_back(m_gridProfiles->GetTextMatrix(row, kProfileNumberCol),
+                          m_gridProfiles->GetTextMatrix(row, kProfileSizeCol));
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return LeadingInteger(a.first) < LeadingInteger(b.first);
     });
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
-        m_gridProfiles->SetTextMatrix(row, kNumberCol, rows[i].first);
-        m_gridProfiles->SetTextMatrix(row, kSizeCol, rows[i].second);
+        m_gridProfiles->SetTextMatrix(row, kProfileNumberCol, rows[i].first);
+        m_gridProfiles->SetTextMatrix(row, kProfileSizeCol, rows[i].second);
     }
 }
 
@@ -180,7 +180,7 @@ void CElectronicCamDlg::OnAddProfile() {
     const int number = LeadingInteger(m_edNumber->text());
     m_strProfileNumber = QString::number(number);
     if (number < 1 || number > kCamMaxProfileNumber || FindListRow(m_strProfileNumber) >= 0) {
-        MessageBeep(kDefaultBeep);
+        MessageBeep(kCamDialogBeep);
         AfxMessageBox(TranslateString("Invalid profile number"), MB_OK);
         m_edNumber->setText(m_strProfileNumber);
         return;
@@ -199,7 +199,7 @@ void CElectronicCamDlg::OnAddProfile() {
 void CElectronicCamDlg::OnDeleteProfile() {
     if (!m_pDoc) return;
     const int row = m_gridProfiles->GetRow();
-    const int number = row > 0 ? static_cast<int>(m_gridProfiles->GetValueMatrix(row, kNumberCol)) : 0;
+    const int number = row > 0 ? static_cast<int>(m_gridProfiles->GetValueMatrix(row, kProfileNumberCol)) : 0;
     auto& profiles = m_pDoc->m_arrProfiles;
     const auto found = std::find_if(profiles.begin(), profiles.end(),
                                     [number](const auto& profile) { return profile->m_nNumber == number; });
@@ -217,7 +217,8 @@ void CElectronicCamDlg::OnDeleteProfile() {
         m_sheet.SetActivePage(CCamPropertySheet::PAGE_FLOW_CHART);
         EnableProfiles(false);
     } else if (m_gridProfiles->GetRow() > 0) {
-        SelectProfile(static_cast<int>(m_gridProfiles->GetValueMatrix(m_gridProfiles->GetRow(), kNumberCol)));
+        SelectProfile(
+            static_cast<int>(m_gridProfiles->GetValueMatrix(m_gridProfiles->GetRow(), kProfileNumberCol)));
     }
     if (CMainFrame* frame = GetMainFrame()) frame->SetProjectModified(true);
 }
@@ -237,7 +238,7 @@ void CElectronicCamDlg::OnPrint() {
 
 void CElectronicCamDlg::ShowCurrentProfileSize(int nSize) {
     const int row = m_gridProfiles->GetRow();
-    if (row > 0) m_gridProfiles->SetTextMatrix(row, kSizeCol, QString::number(nSize));
+    if (row > 0) m_gridProfiles->SetTextMatrix(row, kProfileSizeCol, QString::number(nSize));
 }
 
 void CElectronicCamDlg::UpdateCamList() {

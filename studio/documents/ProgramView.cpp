@@ -21,7 +21,7 @@ namespace {
 constexpr OLE_COLOR kWhite = 0xFFFFFF;
 constexpr OLE_COLOR kHighlight = 0xC000FF;  // red 255, green 0, blue 192
 constexpr float kFontPoints = 8;
-constexpr UINT kDefaultBeep = 0xFFFFFFFF;
+constexpr UINT kProgramBeep = 0xFFFFFFFF;
 
 // The commands the context menu adds, in order.
 const std::pair<UINT, const char*> kPopupCommands[] = {
@@ -148,7 +148,7 @@ std::optional<CProgramView::LineRange> CProgramView::SelectedLines() const {
     int from = m_grid->GetRow();
     int to = m_grid->GetRowSel();
     if (count == 0 || (from >= count && to >= count)) {
-        MessageBeep(kDefaultBeep);
+        MessageBeep(kProgramBeep);
         return std::nullopt;
     }
     // The empty row after the last line holds nothing to take.
@@ -209,7 +209,7 @@ void CProgramView::OnPaste() {
     const ProgramLines& clipboard = *GetPVLApp()->m_pClipboardLines;
     ProgramLines* program = GetProgram();
     if (!program || clipboard.empty()) {
-        MessageBeep(kDefaultBeep);
+        MessageBeep(kProgramBeep);
         return;
     }
     const int count = static_cast<int>(clipboard.size());

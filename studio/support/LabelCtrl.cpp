@@ -9,18 +9,10 @@
 #include <QPalette>
 #include <QUrl>
 
+#include "studio/support/ColorRef.h"
 #include "studio/support/LabelGradient.h"
 
 namespace {
-
-QColor ToQColor(uint32_t color) {
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-uint32_t FromQColor(const QColor& color) {
-    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
-           static_cast<uint32_t>(color.blue()) << 16;
-}
 
 uint32_t ButtonFace() {
     return FromQColor(QApplication::palette().color(QPalette::Button));

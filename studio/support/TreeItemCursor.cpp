@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kTreeImageRole = Qt::UserRole + 1;
 constexpr const char* kImageListProperty = "treeImageList";
 
 QIcon TreeImage(const QTreeWidget* tree, int nImage) {
@@ -33,13 +33,13 @@ CTreeItemCursor CTreeItemCursor::InsertChild(const QString& text, int nImage,
     auto* item = new QTreeWidgetItem(QStringList{text});
     parent->insertChild(after >= 0 ? after + 1 : parent->childCount(), item);
     if (nImage != -1) {
-        item->setData(0, kImageRole, nImage);
+        item->setData(0, kTreeImageRole, nImage);
         item->setIcon(0, TreeImage(m_pTree, nImage));
     }
     return CTreeItemCursor(item, m_pTree);
 }
 
 int CTreeItemCursor::GetImage() const {
-    if (!m_hItem || !m_hItem->data(0, kImageRole).isValid()) return -1;
-    return m_hItem->data(0, kImageRole).toInt();
+    if (!m_hItem || !m_hItem->data(0, kTreeImageRole).isValid()) return -1;
+    return m_hItem->data(0, kTreeImageRole).toInt();
 }

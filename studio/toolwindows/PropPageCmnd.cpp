@@ -21,7 +21,7 @@ namespace database = platform::database;
 namespace {
 
 constexpr int kOpCodeRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kCommandImageRole = Qt::UserRole + 1;
 
 constexpr int kGroupImage = 0;
 constexpr int kAllowedImage = 2;
@@ -53,11 +53,11 @@ CPropPageCmnd::CPropPageCmnd(CWorkspaceFrame& workspace)
 }
 
 int CPropPageCmnd::ItemImage(const QTreeWidgetItem* item) {
-    return item->data(0, kImageRole).toInt();
+    return item->data(0, kCommandImageRole).toInt();
 }
 
 void CPropPageCmnd::SetImages(QTreeWidgetItem* item, int nImage) {
-    item->setData(0, kImageRole, nImage);
+    item->setData(0, kCommandImageRole, nImage);
     item->setIcon(0, ImagePair(m_imageList, nImage, nImage + 1));
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kRows = 10;
+constexpr int kGainRows = 10;
 constexpr int kCols = 5;
 constexpr int kDescriptionRow = 9;
 constexpr int kDescriptionTwips = 1550;
@@ -42,11 +42,11 @@ constexpr int kLabelBottom = 80;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kYellow = 0x00FFFF;
-constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kTuningRed = 0x0000FF;
 constexpr int kColorButtonFace = 15;
 constexpr int kColorInfoBack = 24;
 
-const char* const kInertiaRegister = "0103";
+const char* const kTuningInertiaRegister = "0103";
 // Not limited to the catalog's range: a count of the drive's own.
 const char* const kUnclampedRegister = "01BF";
 
@@ -108,7 +108,7 @@ bool CAutotuningDlg::OnInitDialog() {
         setWindowTitle(TranslateString("Fine-Tuning"));
     }
 
-    m_grid->SetRows(kRows);
+    m_grid->SetRows(kGainRows);
     m_grid->SetCols(kCols);
     m_grid->SetFixedRows(1);
     m_grid->SetFixedCols(0);
@@ -175,7 +175,7 @@ void CAutotuningDlg::SetRowStatus(int nStatus, int nRow) {
             break;
         case ROW_NOT_TUNED:
             m_grid->SetTextMatrix(nRow, kColStatus, TranslateString("Not Tuned"));
-            m_grid->SetCellBackColor(nRow, kColStatus, nRow, kColStatus, kRed);
+            m_grid->SetCellBackColor(nRow, kColStatus, nRow, kColStatus, kTuningRed);
             break;
         default:
             break;
@@ -198,7 +198,7 @@ bool CAutotuningDlg::DownloadResults() {
             MB_OK | MB_ICONERROR);
         return false;
     }
-    gains->push_back({kInertiaRegister, static_cast<uint16_t>(frame->m_nInertiaRatio)});
+    gains->push_back({kTuningInertiaRegister, static_cast<uint16_t>(frame->m_nInertiaRatio)});
     for (GainResult& gain : *gains) {
         if (gain.strRegister != QLatin1String(kUnclampedRegister)) {
             short nMin = 0;

@@ -26,9 +26,9 @@ namespace {
 constexpr int kMaxInertiaRatio = 10000;
 // Drives from this firmware on tune without OCA.
 constexpr int kFirmwareWithoutOCA = 0x304;
-constexpr int kWarningPoints = 8;
-constexpr uint32_t kRed = 0x0000FF;
-const char* const kInertiaRegister = "0103";
+constexpr int kSetupWarningPoints = 8;
+constexpr uint32_t kSetupRed = 0x0000FF;
+const char* const kSetupInertiaRegister = "0103";
 const char* const kCommandFilterRegister = "0216";
 
 QRadioButton* Radio(QWidget* parent, QButtonGroup* group, int groupIndex, int nID, const char* text) {
@@ -129,7 +129,7 @@ bool CAutotuningSetupDlg::OnInitDialog() {
     m_strNotch = "0000";
     frame->m_bNotchFilter = 0;
     frame->m_nRequest = REQ_AUTOTUNING;
-    frame->m_dlgTerminal.SendWriteFrame(kInertiaRegister, QString(), REG_READ);
+    frame->m_dlgTerminal.SendWriteFrame(kSetupInertiaRegister, QString(), REG_READ);
     m_nTuning = 0;
     m_nParameters = 1;
     OnFastTuning();
@@ -140,7 +140,7 @@ bool CAutotuningSetupDlg::OnInitDialog() {
         m_pOCA->setEnabled(false);
     }
     UpdateData(false);
-    m_pWarning->SetForeground(kRed).SetPointSize(kWarningPoints);
+    m_pWarning->SetForeground(kSetupRed).SetPointSize(kSetupWarningPoints);
     m_pWarning->SetLabelText(
         "WARNING: In Fine Tuning pressing START                    causes movement .\n\nNote: Move axis to "
         "center of travel");
@@ -150,7 +150,7 @@ bool CAutotuningSetupDlg::OnInitDialog() {
 
 void CAutotuningSetupDlg::OnInertiaReply(const QString& reply) {
     CMainFrame* frame = GetMainFrame();
-    if (reply.mid(3, 4) == QLatin1String(kInertiaRegister)) {
+    if (reply.mid(3, 4) == QLatin1String(kSetupInertiaRegister)) {
         frame->m_nInertiaRatio = static_cast<short>(HexToInt(reply.mid(7, 4)));
         m_nInertiaRatio = static_cast<uint16_t>(frame->m_nInertiaRatio);
     }

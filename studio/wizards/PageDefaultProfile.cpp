@@ -22,7 +22,7 @@ struct ProfileRow {
 };
 
 // Speed and acceleration are two-word values; the jerk is one word.
-constexpr ProfileRow kRows[] = {
+constexpr ProfileRow kProfileRows[] = {
     {"Speed [User Speed Unit]", 1, 0x100FFFF},
     {"Acceleration [User Acceleration Unit]", 1, 0x100FFFF},
     {"Jerk [µsec]", 0, 63999},
@@ -68,7 +68,7 @@ CPageDefaultProfile::CPageDefaultProfile()
 bool CPageDefaultProfile::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     const ParamValueMap& map = CWizSheet::Map();
-    for (int row = 0; row < 3; ++row) m_grid->SetTextMatrix(row, 0, TranslateString(kRows[row].label));
+    for (int row = 0; row < 3; ++row) m_grid->SetTextMatrix(row, 0, TranslateString(kProfileRows[row].label));
     m_grid->SetTextMatrix(0, 1, QString::number(JoinedParam(map, "Pn2A3", "Pn2A2")));
     m_grid->SetTextMatrix(1, 1, QString::number(JoinedParam(map, "Pn2A5", "Pn2A4")));
     m_grid->SetTextMatrix(kJerkRow, 1, map.value("Pn2A6"));
@@ -87,7 +87,7 @@ bool CPageDefaultProfile::OnSetActive() {
 }
 
 void CPageDefaultProfile::OnValidateEdit(int nRow, int, bool* pCancel) {
-    if (nRow < 0 || nRow > kJerkRow || InRange(m_grid->GetEditText(), kRows[nRow])) return;
+    if (nRow < 0 || nRow > kJerkRow || InRange(m_grid->GetEditText(), kProfileRows[nRow])) return;
     MessageBeep(1);
     *pCancel = true;
 }
@@ -95,9 +95,9 @@ void CPageDefaultProfile::OnValidateEdit(int nRow, int, bool* pCancel) {
 LRESULT CPageDefaultProfile::OnWizardNext() {
     // Values taken from the project may lie outside what can be typed.
     for (int row = 0; row <= kJerkRow; ++row) {
-        if (InRange(m_grid->GetTextMatrix(row, 1), kRows[row])) continue;
+        if (InRange(m_grid->GetTextMatrix(row, 1), kProfileRows[row])) continue;
         m_grid->Select(row, 1, row, 1);
-        AfxMessageBox(TranslateString(kRows[row].label) + ":\n" +
+        AfxMessageBox(TranslateString(kProfileRows[row].label) + ":\n" +
                           TranslateString("Error setting.Enter meaningful values"),
                       MB_OK);
         return -1;

@@ -36,7 +36,7 @@ constexpr SignalFunction kFunctions[] = {
     {"New Move Enable", 4, 1, SignalShown::ExceptPulseTrain, "Trigger motion start "},
     {"Home Switch", 5, 0, SignalShown::ExceptPulseTrain, "May allocate with POT / NOT"},
 };
-constexpr int kRows = 18;
+constexpr int kInputRows = 18;
 constexpr int kFirstRow = 1;
 constexpr int kLastRow = 17;
 constexpr int kPositiveOverTravel = 3;
@@ -75,7 +75,7 @@ bool MayShare(int nRow1, int nRow2) {
 }
 
 void SetUpGrid(CGridCtrl& grid, int nCols, int nFixedCols) {
-    grid.SetRows(kRows);
+    grid.SetRows(kInputRows);
     grid.SetCols(nCols);
     grid.SetFixedRows(1);
     grid.SetFixedCols(nFixedCols);

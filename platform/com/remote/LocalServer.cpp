@@ -40,11 +40,6 @@ milliseconds beatInterval() {
     return std::clamp(silenceTime() / 8, milliseconds(10), milliseconds(250));
 }
 
-int pollMs(Clock::time_point until) {
-    const auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
-}
-
 HRESULT createServed(const Guid& classId, const Guid& id, void** out) {
     const ComPtr<IClassFactory> factory = findClassObject(classId);
     if (!factory) return REGDB_E_CLASSNOTREG;

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 // A client that looks whether a server lives holds the lock shared for a
 // moment: a server that starts meanwhile tries again for this long.
 constexpr std::chrono::milliseconds kClaimTime{1000};
-constexpr std::chrono::milliseconds kRetry{2};
+constexpr std::chrono::milliseconds kLockRetry{2};
 
 bool sameFile(int fd, const fs::path& file) {
     struct stat held {
@@ -80,7 +80,7 @@ std::optional<ServerLock> ServerLock::claim(const fs::path& file) {
         if (fd >= 0 && sameFile(fd, file)) return ServerLock(file, fd);
         if (fd >= 0) ::close(fd);
         if (fd < 0 && (!busy || Clock::now() >= deadline)) return std::nullopt;
-        std::this_thread::sleep_for(kRetry);
+        std::this_thread::sleep_for(kLockRetry);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/com/remote/Times.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::com::remote {
@@ -27,6 +28,11 @@ milliseconds startTime() {
 
 milliseconds lingerTime() {
     return fromEnvironment("KIVO_COM_LINGER_MS", milliseconds(5000), 0);
+}
+
+int pollMs(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
 }
 
 }  // namespace platform::com::remote

@@ -17,4 +17,8 @@ std::chrono::milliseconds startTime();
 // it ends with its last client), else 5 s.
 std::chrono::milliseconds lingerTime();
 
+// The whole milliseconds left until `deadline`, as poll(2) takes them: 0 once
+// it has passed.
+int pollMs(std::chrono::steady_clock::time_point deadline);
+
 }  // namespace platform::com::remote
