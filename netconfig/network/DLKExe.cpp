@@ -22,8 +22,6 @@
 namespace {
 
 constexpr uint16_t kCmdTable = 102;
-constexpr uint16_t kCmdDataLinkStatus = 104;
-constexpr uint16_t kCmdNetworkStatus = 105;
 constexpr uint16_t kCmdStart = 106;
 constexpr uint16_t kCmdStop = 107;
 constexpr uint16_t kCmdParameters = 109;
@@ -40,7 +38,6 @@ constexpr uint16_t kStructVexNetTable = 318;
 
 constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT kStartTimerMs = 1500;
-constexpr UINT IDS_CANNOT_EXECUTE = 15129;
 constexpr int kRun = 0, kStop = 1;
 constexpr int kTesselNodes = 32;
 constexpr std::size_t kVexLinkPairsAt = 19;

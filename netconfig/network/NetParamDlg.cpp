@@ -12,13 +12,7 @@
 #include "network/UnitCommand.h"
 #include "plc/CallbackHelper.h"
 
-namespace {
-
-constexpr uint16_t kCmdWriteParameters = 110;
-constexpr uint16_t kUnit = 17;
-constexpr UINT IDS_CANNOT_EXECUTE = 15129;
-
-}  // namespace
+namespace {}  // namespace
 
 CNetParamDlg::CNetParamDlg(UINT nIDTemplate, EditIds ids, const std::array<QString, 3>& labels,
                            RLYCOMMANDPROC pfnReply, QWidget* pParent)

@@ -44,3 +44,6 @@ constexpr int IDC_DLK_MAX_REFRESH = 1316;
 constexpr int IDC_DLK_POLLING_NODE = 1318;
 constexpr int IDC_DLK_START_NODE = 1135;
 constexpr int IDC_DLK_LIST = 1220;
+
+// The status line's text when a command could not be sent.
+constexpr UINT IDS_CANNOT_EXECUTE = 15129;

@@ -7,17 +7,13 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
+#include "network/UnitCommand.h"
 #include "plc/DeviceTypes.h"
 
 namespace {
 
 constexpr uint16_t kCmdUnitData = 20;
-constexpr uint16_t kCmdDataLinkStatus = 104;
-constexpr uint16_t kCmdNetworkStatus = 105;
-constexpr uint16_t kCmdReadParameters = 109;
-constexpr uint16_t kCmdWriteParameters = 110;
 constexpr uint16_t kUnitData = 240;
-constexpr uint16_t kUnit = 17;
 constexpr uint16_t kStructParameters = 324;
 constexpr uint16_t kStructNetworkStatus = 319;
 constexpr uint16_t kStructDataLinkStatus = 321;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kCmdNetworkStatus = 105;
-constexpr uint16_t kUnit = 17;
 constexpr uint16_t kStructVexLinkStatus = 304;
 constexpr uint16_t kStructTesselStatus = 319;
 constexpr int kVexLinkNodes = 62;

@@ -7,16 +7,12 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
+#include "network/UnitCommand.h"
 #include "platform/files/Files.h"
 #include "plc/DeviceTypes.h"
 
 namespace {
 
-constexpr uint16_t kCmdDataLinkStatus = 104;
-constexpr uint16_t kCmdNetworkStatus = 105;
-constexpr uint16_t kCmdReadParameters = 109;
-constexpr uint16_t kCmdWriteParameters = 110;
-constexpr uint16_t kUnit = 17;
 constexpr uint16_t kStructParameters = 305;
 constexpr uint16_t kStructNetworkStatus = 304;
 constexpr uint16_t kStructDataLinkStatus = 306;

@@ -15,16 +15,17 @@
 #include "platform/queue/MessageQueue.h"
 
 namespace platform::message {
-namespace {
 
 // What the messages posted to the owner's queue share with the listener.
-struct Delivery {
+struct MessageListener::Delivery {
     explicit Delivery(MessageListener::Handler h) : handler(std::move(h)) {}
     MessageListener::Handler handler;
     // Owner thread only: cleared by close(), so that messages still queued
     // for the handler are dropped.
     bool open = true;
 };
+
+namespace {
 
 // The next datagram from a process of this user; none for anything else.
 std::optional<detail::Packet> receive(int socketFd) {

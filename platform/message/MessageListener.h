@@ -33,6 +33,7 @@ public:
     bool isListening() const;
 
 private:
+    struct Delivery;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -346,6 +346,10 @@ Reply fill(Target& t, std::span<const uint8_t> block) {
 
 }  // namespace
 
+Reply single(uint16_t type, const std::vector<uint8_t>& data) {
+    return Reply{0, plc::BlockWriter().add(type, data).take()};
+}
+
 Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uint8_t> request) const {
     if (!isTestCommand(command) &&
         (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))

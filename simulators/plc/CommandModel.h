@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "middleware/devices/DeviceCatalog.h"
@@ -43,6 +44,22 @@ struct Reply {
     // function that then takes the answer, once, on another thread.
     std::function<void(std::function<void(Reply)> done)> later;
 };
+
+// The nodes a link network has room for.
+inline constexpr int kLinkNodes = 62;
+
+// The id of the network the PLC is reached through; empty for one the
+// catalogue does not know.
+inline std::string_view networkOf(const Target& t) {
+    return t.network ? std::string_view(t.network->id) : std::string_view();
+}
+
+inline bool onTesselLink(const Target& t) {
+    return networkOf(t) == "TESSELLINK";
+}
+
+// A good answer of one sub-block.
+Reply single(uint16_t type, const std::vector<uint8_t>& data);
 
 // A refusal, without a block.
 inline Reply fail(RLYRESULT result) {

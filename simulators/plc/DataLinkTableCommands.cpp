@@ -21,15 +21,10 @@ constexpr uint16_t kStructNetTable = 318;
 constexpr uint16_t kStructLinkTable = 311;
 constexpr std::size_t kNetTableSize = 357;
 constexpr std::size_t kLinkPairsAt = 19;
-constexpr int kLinkNodes = 62;
 constexpr std::size_t kLinkTableSize = kLinkPairsAt + 2 * kLinkNodes;
 constexpr std::size_t kNetEntriesAt = 5;
 constexpr std::size_t kNetEntrySize = 11;
 constexpr int kNetMaxEntries = 32;
-
-std::string_view networkOf(const Target& t) {
-    return t.network ? std::string_view(t.network->id) : std::string_view();
-}
 
 // The table block of the network the PLC is reached through; 0 for a
 // network without one.

@@ -49,10 +49,6 @@ constexpr int kDefaultStartDelayMs = 500;
 constexpr RLYRESULT kNotLocalUnit = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_INVALID_ADDRESS);
 constexpr RLYRESULT kLinkRunning = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_BUSY);
 
-std::string_view networkOf(const Target& t) {
-    return t.network ? std::string_view(t.network->id) : std::string_view();
-}
-
 bool onLinkNetwork(const Target& t) {
     return networkOf(t) == "VEXLINK" || networkOf(t) == "TESSELLINK";
 }
@@ -61,17 +57,9 @@ bool onDataLinkNetwork(const Target& t) {
     return onLinkNetwork(t) || networkOf(t) == "VEXNET";
 }
 
-bool onTesselLink(const Target& t) {
-    return networkOf(t) == "TESSELLINK";
-}
-
 int configValue(const Target& t, const char* key, int otherwise) {
     const std::string text = rly::GetConfigEntryString(t.config.c_str(), "VPLC", key);
     return text.empty() ? otherwise : std::atoi(text.c_str());
-}
-
-Reply single(uint16_t type, const std::vector<uint8_t>& data) {
-    return Reply{0, plc::BlockWriter().add(type, data).take()};
 }
 
 // When each PLC's data link was last started.

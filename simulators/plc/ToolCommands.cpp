@@ -45,12 +45,7 @@ constexpr uint16_t kStructNoStatus = 901;
 
 constexpr std::size_t kErrorRecordSize = 18;
 constexpr std::size_t kUnitRecordSize = 9;
-constexpr int kLinkNodes = 62;
 constexpr uint16_t kErrorLogYear = 2026;
-
-std::string_view networkOf(const Target& t) {
-    return t.network ? std::string_view(t.network->id) : std::string_view();
-}
 
 bool isEthernet(std::string_view id) {
     return id == "ETHERNET" || id == "ETNTCPFINS";
@@ -61,10 +56,6 @@ std::optional<plc::SubBlock> firstOf(std::span<const uint8_t> request) {
     const auto subs = plc::readBlock(request);
     if (!subs || subs->empty()) return std::nullopt;
     return subs->front();
-}
-
-Reply single(uint16_t type, const std::vector<uint8_t>& data) {
-    return Reply{0, plc::BlockWriter().add(type, data).take()};
 }
 
 // The I/O table is made in program mode only, as a PLC does.
@@ -179,10 +170,6 @@ Reply unitList(Target& t, std::span<const uint8_t>) {
         ++data[0];
     }
     return single(kStructUnitList, data);
-}
-
-bool onTesselLink(const Target& t) {
-    return networkOf(t) == "TESSELLINK";
 }
 
 Reply clearDisconnections(Target& t, std::span<const uint8_t>) {
