@@ -154,8 +154,7 @@ void CMechanicalAnalysisDlg::ConditionChanged(int nRow, const QString& text) {
 // --- Results -------------------------------------------------------------------------------------
 
 void CMechanicalAnalysisDlg::SetFrequencyAxis() {
-    m_axisX->SetMin(m_firstFrequency);
-    m_axisX->SetMax(EndFrequency() + kFrequencyAxisMargin);
+    SetFrequencyWindow(m_firstFrequency, EndFrequency() + kFrequencyAxisMargin);
 }
 
 bool CMechanicalAnalysisDlg::LoadResults() {
