@@ -427,6 +427,7 @@ private slots:
             // The annotations keep to the grid picture's ten columns.
             QCOMPARE(chart->GetAxis("x")->GetAnnotationSpacing(), 1.9 * double(analysis.m_frequencyStep));
             QCOMPARE(chart->GetAxis("x")->GetTickSpacing(), 1.9 * double(analysis.m_frequencyStep));
+            QCOMPARE(chart->GetAxis("x")->GetDecimals(), 0);
             analysis.ZoomReset();
             for (int level = 1; level <= 23; ++level) DragAcross(analysis);
             QCOMPARE(analysis.m_zoom.Current(), 23);

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "framework/chart/Chart2D.h"
+#include "framework/chart/ChartAxisMath.h"
 #include "framework/resource/StringTable.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
@@ -363,10 +364,12 @@ void CMechanicalAnalysisDlg::SetWindow(int nFirst, int nLast) {
 void CMechanicalAnalysisDlg::SetFrequencyWindow(double min, double max) {
     m_axisX->SetMin(min);
     m_axisX->SetMax(max);
-    // The annotations and ticks fall on the grid picture's lines at any window.
+    // The annotations and ticks fall on the grid picture's lines at any
+    // window, with the decimals of a round number about a column wide.
     const double column = (max - min) / kGridColumns;
     m_axisX->SetAnnotationSpacing(column);
     m_axisX->SetTickSpacing(column);
+    m_axisX->SetDecimals(framework::ChartDecimalsFor(framework::ChartNiceSpacing(column)));
 }
 
 void CMechanicalAnalysisDlg::GoToZoomLevel(int nLevel) {
