@@ -7,6 +7,7 @@
 
 #include "framework/chart/Chart2D.h"
 #include "framework/chart/ChartCodeMap.h"
+#include "framework/chart/ChartText.h"
 #include "framework/chart/ChartTicker.h"
 
 namespace framework {
@@ -68,24 +69,24 @@ bool IsUnused(const CChartData& data, const std::vector<double>& ys) {
     return std::all_of(ys.begin(), ys.end(), [&](double y) { return data.IsHole(y); });
 }
 
-// Gaps become NaN values, where QCustomPlot breaks a line; a gap's x takes
-// the x before it (or the series' first drawn one), so that the keys stay
-// in order.
+// The points a series draws, a NaN value (where QCustomPlot breaks a line)
+// with the x before it for each run of gaps between them; gaps before the
+// first and after the last are left out. QCustomPlot thins a series of
+// more points than pixels, and a marker's line (two points at one x among
+// a curve's worth of gaps) thinned with its gaps would not be drawn.
 void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
     const std::vector<double>& xs = data.XValues();
     const std::vector<double>& ys = data.YValues(nSeries);
-    if (IsUnused(data, ys)) {
-        graph->data()->clear();
-        return;
-    }
-    std::size_t first = 0;
-    while (first < xs.size() && IsGap(data, xs[first], ys[first])) ++first;
-    double key = first < xs.size() ? xs[first] : 0;
-    QVector<QCPGraphData> points(static_cast<qsizetype>(xs.size()));
+    QVector<QCPGraphData> points;
+    bool gap = false;
     for (std::size_t p = 0; p < xs.size(); ++p) {
-        const bool gap = IsGap(data, xs[p], ys[p]);
-        if (!gap) key = xs[p];
-        points[static_cast<qsizetype>(p)] = QCPGraphData(key, gap ? kNaN : ys[p]);
+        if (IsGap(data, xs[p], ys[p])) {
+            gap = !points.isEmpty();
+            continue;
+        }
+        if (gap) points.append(QCPGraphData(points.back().key, kNaN));
+        gap = false;
+        points.append(QCPGraphData(xs[p], ys[p]));
     }
     graph->data()->set(points, true);
 }
@@ -232,7 +233,7 @@ bool ChartPlot::SyncCurves(int nGroup, bool newPoints) {
         if (label.isEmpty())
             curves[s]->removeFromLegend();
         else if (!legend->hasItemWithPlottable(curves[s]))
-            curves[s]->addToLegend();
+            legend->addItem(new ChartLegendItem(legend, curves[s]));
         labelled = labelled || !label.isEmpty();
         if (!newPoints) continue;
         if (ordered)
@@ -318,7 +319,7 @@ void ChartPlot::SyncTitle(QCPTextElement*& element, const CChartTitle& title, bo
         return;
     }
     if (!element) {
-        element = new QCPTextElement(this);
+        element = new ChartTitleElement(this);
         if (top) {
             plotLayout()->insertRow(0);
             plotLayout()->addElement(0, 0, element);

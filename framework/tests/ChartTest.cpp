@@ -104,10 +104,12 @@ private slots:
     void changesRedrawOnceAndNotWhileBatched();
     void hiddenChartDrawsWhenShownAndStillLaysOut();
     void curvesBreakAtHolesAndFollowTheirStyle();
+    void lineOfTwoPointsAmongHolesIsDrawn();
     void axesFollowTheDataUntilSet();
     void markersAndLabels();
     void pixelsDataAndNearestPoints();
     void chartAndPlotAreaRectangles();
+    void titlesAndLegendShowTheirLatestTexts();
     void mouseEventsReachTheSignals();
     void overlayIsDrawnOverTheChartOnly();
     void coloursAndBackgroundPicture();
@@ -312,6 +314,27 @@ void ChartTest::curvesBreakAtHolesAndFollowTheirStyle() {
     QVERIFY(f.Pixel(onY2) != Rgb(kBlue));
 }
 
+// A marker's line, as the mechanical analysis draws one: two points at one
+// x after a curve, every other point of its series a hole.
+void ChartTest::lineOfTwoPointsAmongHolesIsDrawn() {
+    Fixture f;
+    f.PlotLine(kRed, 30);
+    CChartData* data = f.chart->GetChartGroup(1)->GetData();
+    f.chart->SetIsBatched(true);
+    data->SetNumSeries(2);
+    data->SetNumPoints(1, 13);
+    for (int p = 12; p <= 13; ++p) data->SetX(1, p, 70);
+    data->SetY(2, 12, 40);
+    data->SetY(2, 13, -40);
+    f.chart->GetChartGroup(1)->GetStyle(2)->SetLineColor(kGreen);
+    f.chart->GetChartGroup(1)->GetStyle(2)->SetLineWidth(3);
+    f.chart->SetIsBatched(false);
+    f.Settle();
+    QCOMPARE(f.Pixel(f.At(1, 70, 0)), Rgb(kGreen));
+    QCOMPARE(f.Pixel(f.At(1, 70, -30)), Rgb(kGreen));
+    QCOMPARE(f.Pixel(f.At(1, 20, 30)), Rgb(kRed));
+}
+
 void ChartTest::axesFollowTheDataUntilSet() {
     Fixture f;
     CChartAxis* x = f.chart->GetAxis("x");
@@ -480,6 +503,30 @@ void ChartTest::chartAndPlotAreaRectangles() {
     f.chart->resize(300, 200);
     f.Settle();
     QVERIFY(f.chart->GetPlotAreaRect().width() < 300);
+}
+
+// The header, the footer and the legend keep their texts laid out between
+// redraws: a chart whose texts changed shows what one made with the new
+// texts shows.
+void ChartTest::titlesAndLegendShowTheirLatestTexts() {
+    const auto title = [](Fixture& f, const QString& header, const QString& footer, const QString& label) {
+        f.PlotLine(kRed, 30);
+        f.chart->GetHeader()->SetText(header);
+        f.chart->GetFooter()->SetText(footer);
+        f.chart->GetChartGroup(1)->SetSeriesLabel(1, label);
+        f.Settle();
+    };
+    Fixture changed;
+    title(changed, "Excitation Amplitude[%] = 50\nSampling Time[µs]=250", "1 May 2024", "Gain");
+    const QImage before = changed.Image();
+    title(changed, "Excitation Amplitude[%] = 60\nSampling Time[µs]=500", "2 May 2024", "Phase");
+    QVERIFY(changed.Image() != before);
+    Fixture made;
+    title(made, "Excitation Amplitude[%] = 60\nSampling Time[µs]=500", "2 May 2024", "Phase");
+    QCOMPARE(changed.Image(), made.Image());
+    changed.chart->GetHeader()->SetFont(QFont(changed.chart->font().family(), 14));
+    changed.Settle();
+    QVERIFY(changed.Image() != made.Image());
 }
 
 void ChartTest::mouseEventsReachTheSignals() {

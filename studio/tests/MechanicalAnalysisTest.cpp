@@ -9,6 +9,7 @@
 // the CSV export.
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <cmath>
 #include <functional>
 
@@ -393,6 +395,8 @@ private slots:
         QVERIFY(WriteAnalysisFile(fixture, MakeFixture()));
         ModalScript script;
         RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            for (QAction* action : analysis.m_toolBar->actions())
+                QVERIFY2(action->isSeparator() || !action->icon().isNull(), qPrintable(action->text()));
             // Wide enough that a pixel is finer than a frequency step.
             analysis.resize(3200, 900);
             QCoreApplication::processEvents();
@@ -420,6 +424,10 @@ private slots:
             QCOMPARE(chart->GetAxis("x")->GetMax(), 29 * double(analysis.m_frequencyStep));
             QCOMPARE(analysis.m_scroll->pageStep(), 20);
             QVERIFY(analysis.m_scroll->isEnabled());
+            // The annotations keep to the grid picture's ten columns.
+            QCOMPARE(chart->GetAxis("x")->GetAnnotationSpacing(), 1.9 * double(analysis.m_frequencyStep));
+            QCOMPARE(chart->GetAxis("x")->GetTickSpacing(), 1.9 * double(analysis.m_frequencyStep));
+            QCOMPARE(chart->GetAxis("x")->GetDecimals(), 0);
             analysis.ZoomReset();
             for (int level = 1; level <= 23; ++level) DragAcross(analysis);
             QCOMPARE(analysis.m_zoom.Current(), 23);

@@ -154,8 +154,7 @@ void CMechanicalAnalysisDlg::ConditionChanged(int nRow, const QString& text) {
 // --- Results -------------------------------------------------------------------------------------
 
 void CMechanicalAnalysisDlg::SetFrequencyAxis() {
-    m_axisX->SetMin(m_firstFrequency);
-    m_axisX->SetMax(EndFrequency() + kFrequencyAxisMargin);
+    SetFrequencyWindow(m_firstFrequency, EndFrequency() + kFrequencyAxisMargin);
 }
 
 bool CMechanicalAnalysisDlg::LoadResults() {
@@ -216,14 +215,16 @@ void CMechanicalAnalysisDlg::ShowMarkers() {
     const int count = m_nPointCount;
     m_chart->SetIsBatched(true);
     for (CChartData* data : {gain, phase}) {
+        // A marker series holds nothing but its own two points: the marker
+        // series start again, holes only, rather than point by point.
+        const int series = data->GetNumSeries();
+        data->SetNumSeries(1);
+        data->SetNumSeries(series);
         data->SetNumPoints(1, count + kMarkerPoints);
         for (int p = count + 1; p <= count + kMarkerPoints; ++p) {
             data->SetX(1, p, CHART_HOLE_VALUE);
             data->SetY(1, p, CHART_HOLE_VALUE);
         }
-        // A marker series holds nothing but its own two points.
-        for (int series = 2; series <= data->GetNumSeries(); ++series)
-            for (int p = 1; p <= count + kMarkerPoints; ++p) data->SetY(series, p, CHART_HOLE_VALUE);
     }
     if (m_antiResonance != -1) {
         phase->SetX(1, count + 1, m_antiResonance);

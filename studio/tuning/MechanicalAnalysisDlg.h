@@ -205,6 +205,8 @@ private:
     void ConditionChanged(int nRow, const QString& value);
     void StoreAxisRanges();
     void SetFrequencyAxis();
+    // The frequency axis over min to max, in the grid picture's columns.
+    void SetFrequencyWindow(double min, double max);
     void SetHeaderText();
     void SetFooterToNow();
     AnalysisFile CollectFile() const;

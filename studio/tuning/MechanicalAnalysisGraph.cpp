@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "framework/chart/Chart2D.h"
+#include "framework/chart/ChartAxisMath.h"
 #include "framework/resource/StringTable.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
@@ -45,6 +46,10 @@ constexpr int kMeasureSeries = 3;  // of the phase group, for the picture
 constexpr DISPID kAxisScaleObject = 9;
 constexpr DISPID kAxisScaleSetting = 1;
 constexpr int kToolImageWidth = 19;
+// The grid picture behind the plot area cuts it into ten columns.
+constexpr int kGridColumns = 10;
+// The strip has no printer: Print's image is a bitmap of its own.
+constexpr int kPrintImage = -1;
 
 const char* const kAuto = "AUTO";
 const char* const kFrequencyTitle = "Frequency[Hz]";
@@ -53,7 +58,7 @@ const char* const kPhaseTitle = "Phase[deg]";
 
 struct ToolButton {
     UINT nID;
-    int image;  // in the chart windows' tool bar strip; -1: text only
+    int image;  // in the chart windows' tool bar strip, or kPrintImage
     const char* prompt;
 };
 // 0 marks a separator.
@@ -61,7 +66,7 @@ constexpr ToolButton kToolButtons[] = {
     {ID_ANALYSIS_SAVE, 0, "Save the analysis\nSave"},
     {ID_ANALYSIS_OPEN, 1, "Open an analysis\nOpen"},
     {0, 0, nullptr},
-    {ID_ANALYSIS_PRINT, -1, "Print the graph\nPrint"},
+    {ID_ANALYSIS_PRINT, kPrintImage, "Print the graph\nPrint"},
     {0, 0, nullptr},
     {ID_ANALYSIS_ZOOM_UP, 2, "Go back one zoom level\nUp one zoom level"},
     {ID_ANALYSIS_ZOOM_RESET, 3, "Show the whole graph\nReset Zoom"},
@@ -110,8 +115,9 @@ void CMechanicalAnalysisDlg::BuildToolBar() {
         const QString prompt = AfxLoadString(button.nID);
         QAction* action = m_toolBar->addAction(AfxExtractSubString(prompt, 1));
         action->setData(button.nID);
-        if (button.image >= 0)
-            action->setIcon(strip.copy(button.image * kToolImageWidth, 0, kToolImageWidth, strip.height()));
+        action->setIcon(button.image == kPrintImage
+                            ? ProgramBitmap(IDB_ANALYSIS_PRINT)
+                            : strip.copy(button.image * kToolImageWidth, 0, kToolImageWidth, strip.height()));
         action->setCheckable(button.nID == ID_ANALYSIS_MEASURE || button.nID == ID_ANALYSIS_MARKERS);
         connect(action, &QAction::triggered, this, [this, h = handlers[handler]] {
             (this->*h)();
@@ -346,14 +352,24 @@ void CMechanicalAnalysisDlg::ApplyMarkerColors() {
 void CMechanicalAnalysisDlg::SetWindow(int nFirst, int nLast) {
     const ZoomWindow window = MakeZoomWindow(nFirst, nLast, m_frequencyStep);
     m_chart->SetIsBatched(true);
-    m_axisX->SetMin(window.xMin);
-    m_axisX->SetMax(window.xMax);
+    SetFrequencyWindow(window.xMin, window.xMax);
     m_nWindowWidth = window.width;
     const QSignalBlocker quiet(m_scroll);
     m_scroll->setRange(1, std::max(1, m_gainGroup->GetData()->GetNumPoints(1) - nLast + nFirst));
     m_scroll->setPageStep(m_nWindowWidth);
     m_scroll->setValue(nFirst);
     m_chart->SetIsBatched(false);
+}
+
+void CMechanicalAnalysisDlg::SetFrequencyWindow(double min, double max) {
+    m_axisX->SetMin(min);
+    m_axisX->SetMax(max);
+    // The annotations and ticks fall on the grid picture's lines at any
+    // window, with the decimals of a round number about a column wide.
+    const double column = (max - min) / kGridColumns;
+    m_axisX->SetAnnotationSpacing(column);
+    m_axisX->SetTickSpacing(column);
+    m_axisX->SetDecimals(framework::ChartDecimalsFor(framework::ChartNiceSpacing(column)));
 }
 
 void CMechanicalAnalysisDlg::GoToZoomLevel(int nLevel) {

@@ -56,6 +56,8 @@ constexpr UINT ID_ANALYSIS_MARKERS = 32886;
 constexpr UINT ID_ANALYSIS_MEASURE = 32887;
 constexpr UINT ID_ANALYSIS_PICTURE = 32896;
 constexpr UINT ID_ANALYSIS_EXPORT = 32897;
+// Print's image; the tool bar's others are those of the chart windows' strip.
+constexpr UINT IDB_ANALYSIS_PRINT = 221;
 // The plot area's grid on the screen and on paper (resource type "BMP").
 constexpr UINT IDB_ANALYSIS_SCREEN_GRID = 238;
 constexpr UINT IDB_ANALYSIS_PRINT_GRID = 239;
