@@ -141,6 +141,9 @@ const std::vector<FamilyTraits>& families() {
         mx.insert(mx.end(), {84, 85, 102, 103, 105, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
         std::vector<uint16_t> rv = kPlcCommands;
         rv.insert(rv.end(), {84, 85, 102, 103, 105, 107, 109, 110, 455, 456, plc::kCmdRaw});
+        // The KQ7H sets its Tessel Link unit's routing table permission apart.
+        std::vector<uint16_t> k = kPlcCommands;
+        k.push_back(434);
         return std::vector<FamilyTraits>{
             {Family::PcSide,
              {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"},
@@ -159,11 +162,7 @@ const std::vector<FamilyTraits>& families() {
              kFullModes,
              kMxAreas,
              mx},
-            {Family::KNetwork,
-             {"VEXLINK", "VEXNET", "SPMA", "KTAPBUS", "VEXWAY"},
-             kModes,
-             kKAreas,
-             kPlcCommands},
+            {Family::KNetwork, {"VEXLINK", "VEXNET", "SPMA", "KTAPBUS", "VEXWAY"}, kModes, kKAreas, k},
             {Family::Compact, {"SPMA", "KTAPBUS", "VEXWAY"}, kModes, kKAreas, kPlcCommands},
             {Family::K50, {"VEXNET", "SPMA", "VEXWAY"}, kModes, kKAreas, kPlcCommands},
             {Family::K2, {"SPMA", "VEXWAY"}, kModes, kKAreas, kPlcCommands},

@@ -21,6 +21,7 @@ struct ToolState {
     bool link = false;          // the command flags the view computed
     bool plcNetwork = false;
     bool unitStatus = false;
+    bool unitSetup = false;
     bool gatewayInstalled = false;  // the gateway service's folder is known
     bool ioTableServes = false;     // the hosted I/O table serves the connected model
     bool plcSetupServes = false;    // the hosted PLC set-up serves the connected model

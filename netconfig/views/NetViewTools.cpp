@@ -27,6 +27,7 @@
 #include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
+#include "units/UnitIds.h"
 #include "views/NetView.h"
 
 namespace {
@@ -65,6 +66,7 @@ void CNetView::MapToolCommands() {
     map(ID_TOOL_DATA_LINK_SETUP, &CNetView::OnDataLinkSetup);
     map(ID_TOOL_ROUTING_SETUP, &CNetView::OnRoutingSetup);
     map(ID_TOOL_DATA_LINK_EDITOR, &CNetView::OnDataLinkEditor);
+    map(ID_TOOL_UNIT_SETUP, &CNetView::OnUnitSetup);
     // The choices of the table type choosers.
     for (const auto& [nID, kind] :
          {std::pair{ID_TOOL_ROUTING_NEW_LOCAL, 2}, std::pair{ID_TOOL_ROUTING_NEW_NETWORK, 4},
@@ -88,6 +90,7 @@ ToolState CNetView::ToolStateOf() const {
     state.link = m_flags.link;
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
+    state.unitSetup = m_flags.unitSetup;
     state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
     state.ioTableServes = m_ioTable.available;
     state.plcSetupServes = m_plcSetup.available;

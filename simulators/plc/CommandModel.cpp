@@ -356,7 +356,8 @@ Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uin
         (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))
         return fail(kInvalidCommand);
     for (const Rule& rule : rules_)
-        if (rule.command == command && (!rule.applies || rule.applies(target)))
+        if (rule.command == command && (!rule.applies || rule.applies(target)) &&
+            (!rule.takes || rule.takes(target, request)))
             return rule.answer(target, request);
     return fail(kInvalidCommand);
 }
@@ -364,6 +365,7 @@ Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uin
 const CommandModel& CommandModel::standard() {
     static const CommandModel model = [] {
         CommandModel m;
+        addUnitSetupCommands(m);
         addPlcCommands(m);
         addGatewayCommands(m);
         addToolCommands(m);

@@ -55,6 +55,9 @@ public:
         uint16_t command;
         std::function<bool(const Target&)> applies;  // empty: always
         std::function<Reply(Target&, std::span<const uint8_t> request)> answer;
+        // Empty: any request; else the requests the rule answers (a rule for
+        // some of a command's requests, before the command's general rule).
+        std::function<bool(const Target&, std::span<const uint8_t> request)> takes = {};
     };
 
     void add(Rule rule) { rules_.push_back(std::move(rule)); }
@@ -75,6 +78,13 @@ void addGatewayCommands(CommandModel& model);
 // The network tool's PLC tools: I/O table, tests, firmware version, error
 // log, data-link status, unit list and disconnection data (ToolCommands.cpp).
 void addToolCommands(CommandModel& model);
+// The network units' software switches, the VEXTOR NET system area and
+// the unit data of the network tool's unit dialogs (UnitSetupCommands.cpp);
+// entered before the general rules of their commands.
+void addUnitSetupCommands(CommandModel& model);
+// The PLC's CPU bus units as (unit, type code) pairs: [VPLC]UNITS, or unit
+// 0 of the network it is reached through.
+std::vector<std::pair<int, int>> unitsOf(const Target& target);
 // The status of the network unit the PLC is reached through (command 19
 // asked with 17), by the network.
 Reply unitStatus(const Target& target);

@@ -65,6 +65,12 @@ struct PlcState {
     // commands; every other command that changes the link's set-up is refused
     // while it runs).
     bool dataLinkRunning = false;
+    // The software switches (the last switch block written, by unit), the
+    // VEXTOR NET system areas (by unit) and the KQ7H's routing table
+    // permission, as written; none until then.
+    std::map<int, std::vector<uint8_t>> unitSwitches;
+    std::map<int, std::vector<uint8_t>> systemAreas;
+    uint16_t routingAllowed = 0;
 
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).

@@ -1,0 +1,59 @@
+// The main view's network unit commands: Communications Unit Setup, which
+// picks a unit (or its operating level) and opens its software switches,
+// and the unit operating level dialog of a K-series PLC that other
+// commands open.
+
+#include "plc/DeviceTypes.h"
+#include "tables/TlkSWSetup.h"
+#include "units/AutoDlkUnitLevel.h"
+#include "units/InptUnitNo.h"
+#include "units/UnitOpLevel.h"
+#include "views/NetView.h"
+
+namespace {
+
+constexpr int kKQ7H = 44;
+constexpr int kNotSupportedOnNode = 9;
+
+}  // namespace
+
+void CNetView::OpenUnitOpLevel(UnitPurpose purpose) {
+    CUnitOpLevel dlg(purpose, this);
+    dlg.m_strNetwork = m_strConnectionNetwork;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.m_nNode = m_nNode;
+    dlg.m_strModel = m_strConnectedModel;
+    dlg.DoModal();
+}
+
+void CNetView::OnUnitSetup() {
+    if (m_bBusy) return;
+    const int device = m_nConnectedDevice;
+    if (IsKNetworkPLC(device) && m_strConnectionNetwork == "VEXLINK") {
+        OpenUnitOpLevel(UnitPurpose::UnitSetup);
+        return;
+    }
+    if (!IsRVSeries(device) && !IsMXSeries(device)) {
+        if (!(IsK20HAlpha(device) && m_strConnectionNetwork == "TESSELLINK") && device != kKQ7H) {
+            ShowWarning(kNotSupportedOnNode);
+            return;
+        }
+        CAutoDlkUnitLevel level(this);
+        level.m_hPLC = m_hPLC[0];
+        if (level.DoModal() != IDOK) return;
+        CTlkSWSetup switches(this);
+        switches.m_nDevice = device;
+        switches.m_hPLC = m_hPLC[0];
+        switches.m_nUnit = level.m_nLevel;
+        switches.DoModal();
+        return;
+    }
+    CInptUnitNo dlg(this);
+    dlg.m_nNode = m_nNode;
+    dlg.m_strModel = m_strConnectedModel;
+    dlg.m_nUnit = m_nUnit;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.DoModal();
+    m_nUnit = dlg.m_nUnit;
+    AfterTool();
+}
