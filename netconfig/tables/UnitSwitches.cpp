@@ -92,7 +92,8 @@ void ReadSwitchBlock(SwitchUnit kind, std::span<const uint8_t> data, CUnitSwitch
         }
         if (h) {
             s.hMode = *h == kVexLinkOff ? 0 : (*h == 0 ? 1 : 2);
-            s.h = *h == 0 ? kVexLinkDefaultH : *h;
+            // Off and the default show 20, as choosing them does.
+            s.h = s.hMode == 2 ? *h : kVexLinkDefaultH;
         }
     }
 }
