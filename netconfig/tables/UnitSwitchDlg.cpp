@@ -136,7 +136,7 @@ void CUnitSwitchDlg::Read() {
 }
 
 void CUnitSwitchDlg::OnRead() {
-    if (!UpdateData(true)) return;
+    if (!TakeControls()) return;
     if (m_kind == SwitchUnit::Ethernet &&
         AfxMessageBox(tr("Upload data from the PLC?"), MB_YESNO | MB_ICONQUESTION, m_ids.dialog) != IDYES)
         return;
@@ -144,7 +144,7 @@ void CUnitSwitchDlg::OnRead() {
 }
 
 void CUnitSwitchDlg::OnWrite() {
-    if (!UpdateData(true)) return;
+    if (!TakeControls()) return;
     if (AfxMessageBox(tr("Download data to the PLC?"), MB_YESNO | MB_ICONQUESTION, m_ids.dialog) != IDYES)
         return;
     m_switches.unit = m_nUnit;
@@ -161,7 +161,7 @@ void CUnitSwitchDlg::OnWrite() {
 }
 
 bool CUnitSwitchDlg::OnStore() {
-    if (!UpdateData(true)) return false;
+    if (!TakeControls()) return false;
     CNetworkFile::PutArea(m_kind, m_switches, m_image);
     std::error_code ec;
     if (CNetworkFile::Store(m_strFile, m_image, ec)) return true;
@@ -187,10 +187,18 @@ void CUnitSwitchDlg::OnRadio(int nID) {
 
 void CUnitSwitchDlg::OnEditLeft() {
     if (m_bTaking || QApplication::focusWidget() == m_pClose) return;
-    m_bTaking = true;
     SetStatus(QString());
-    UpdateData(true);
+    TakeControls();
+}
+
+// A refused value moves the focus to its edit, and the edit left then would
+// tell the user a second time.
+bool CUnitSwitchDlg::TakeControls() {
+    if (m_bTaking) return false;
+    m_bTaking = true;
+    const bool taken = UpdateData(true);
     m_bTaking = false;
+    return taken;
 }
 
 int32_t CUnitSwitchDlg::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

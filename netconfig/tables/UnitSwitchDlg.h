@@ -50,6 +50,7 @@ private:
     QButtonGroup* AddRadios(const QString& label, int nID, const QStringList& texts);
     void OnRadio(int nID);
     void OnEditLeft();
+    bool TakeControls();
     void Read();
 
     SwitchUnit m_kind;

@@ -99,7 +99,7 @@ Reply boardData(Target& t, std::span<const uint8_t>) {
 }
 
 // Unwritten switches: a Tessel Link unit polls on a token bus; any other
-// unit has switch B on and values C 1, D 2, G 512 and H 20.
+// unit has switch B on and values C 1, D 2, G 0 and H 20.
 std::vector<uint8_t> defaultSwitches(bool tessel, int unit) {
     std::vector<uint8_t> data(tessel ? kTesselSwitchesSize : kUnitSwitchesSize, 0);
     plc::putWord(data, 0, static_cast<uint16_t>(unit));
@@ -110,7 +110,6 @@ std::vector<uint8_t> defaultSwitches(bool tessel, int unit) {
     plc::putWord(data, 4, 1);
     data[6] = 1;
     data[7] = 2;
-    plc::putWord(data, 10, 512);
     plc::putWord(data, 12, 20);
     return data;
 }
