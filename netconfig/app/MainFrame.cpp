@@ -106,7 +106,9 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_DEVICE_CHANGE, tr("C&hange Device"));
 
     AddCommand(AddMenu(tr("&Routing Table")), ID_TOOL_ROUTING_SETUP, tr("&Setup"));
-    AddCommand(AddMenu(tr("Data &Link")), ID_TOOL_DATA_LINK_SETUP, tr("&Setup..."));
+    QMenu* dataLink = AddMenu(tr("Data &Link"));
+    AddCommand(dataLink, ID_TOOL_DATA_LINK_SETUP, tr("&Setup..."));
+    AddCommand(dataLink, ID_TOOL_VEXNET_OPTIONS, tr("VEXTOR Net &Options"));
 
     QMenu* help = AddMenu(tr("&Help"));
     AddCommand(help, ID_APP_HELP_CONTENTS, tr("&Contents"));

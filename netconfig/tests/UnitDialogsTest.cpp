@@ -428,8 +428,6 @@ private slots:
         ConnectTo("System.rly",
                   "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:VEXNET;TMO:500;[VPLC]UNITS:0:2,1:8;SYSAREA:2.0.7.0.1.0;"
                   "[DRVR]PORT:VIRTUAL77;");
-        CDLKUnitSetup chooser(view);
-        chooser.m_hPLC = view->GetPLCHandle();
         framework::ModalScript script;
         const auto checkWritten = [&](CDialog& dlg, const QString& size) {
             script.answerMessageBox(IDYES);
@@ -439,7 +437,7 @@ private slots:
             QVERIFY(StatusIs(dlg, "Upload complete"));
             QCOMPARE(Text(dlg, IDC_SYS_SIZE), size);
         };
-        script.runDialog(IDD_DLK_UNIT_SETUP, [&](CDialog&) {
+        script.runDialog(IDD_DLK_UNIT_SETUP, [&](CDialog& chooser) {
             QVERIFY(WaitFor([&] { return Items(chooser, IDC_UNIT_LIST).size() == 16; }));
             QCOMPARE(Text(chooser, IDC_UNIT_TYPE_NAME), QString("VEXTOR NET"));
             QVERIFY(Enabled(chooser, IDC_UNIT_SETUP_BUTTON));
@@ -468,8 +466,9 @@ private slots:
             QVERIFY(!Enabled(dlg, IDC_SYS_SIZE));
             dlg.EndDialog(IDCANCEL);
         });
-        chooser.DoModal();
+        QVERIFY(Run(ID_TOOL_VEXNET_OPTIONS));
         QVERIFY(script.unexpected().empty());
+        QVERIFY2(WaitFor([&] { return view->IsIdentified(); }), "identified again afterwards");
     }
 
     void systemAreaWriteRefusedByAProtectedSystem() {

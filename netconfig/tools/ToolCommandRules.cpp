@@ -21,6 +21,9 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
         case ID_TOOL_UNIT_SETUP:
             return s.online && s.unitSetup && !s.locked && s.network != "DEVICENET" &&
                    !IsPCDevice(s.device) && !(IsK20HAlpha(s.device) && IsSerialConnection(s.network));
+        case ID_TOOL_VEXNET_OPTIONS:
+            // On VEXTOR NET, a PLC network, whatever the project's connection.
+            return s.online && s.dataLink && s.network == "VEXNET";
         case ID_TOOL_DISCONNECTION_READ:
             return s.online && s.link;
         case ID_TOOL_ECHO_TEST:

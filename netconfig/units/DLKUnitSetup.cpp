@@ -84,6 +84,7 @@ LRESULT CDLKUnitSetup::OnReadUnits(WPARAM, LPARAM) {
 }
 
 void CDLKUnitSetup::OnUnitChosen() {
+    if (GetUnit() >= 0) m_nUnit = GetUnit();
     m_pSetup->setEnabled(GetUnit() >= 0 && m_list.TypeOf(GetUnit()) == kUnitVexNet && m_list.Has(GetUnit()));
 }
 

@@ -23,6 +23,9 @@ public:
 
     void OnSetup();
 
+    // The unit last chosen.
+    int m_nUnit = 0;
+
 protected:
     void OnUnitChosen() override;
 

@@ -6,8 +6,9 @@
 
 #include "framework/core/FrameworkDefs.h"
 
-// The main view's command.
+// The main view's commands.
 constexpr UINT ID_TOOL_UNIT_SETUP = 15014;
+constexpr UINT ID_TOOL_VEXNET_OPTIONS = 15066;
 
 // Dialogs.
 constexpr UINT IDD_UNIT_OP_LEVEL = 843;

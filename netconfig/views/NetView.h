@@ -168,6 +168,7 @@ private:
 
     // The network unit commands (NetViewUnits.cpp).
     void OnUnitSetup();
+    void OnVexNetOptions();
     void OpenUnitOpLevel(UnitPurpose purpose);
 
     // Project.

@@ -1,11 +1,15 @@
 // The main view's network unit commands: Communications Unit Setup, which
 // picks a unit (or its operating level) and opens its software switches,
-// and the unit operating level dialog of a K-series PLC that other
-// commands open.
+// VEXTOR Net Options, which picks a unit for its system area, and the unit
+// operating level dialog of a K-series PLC that other commands open.
+
+#include <algorithm>
 
 #include "plc/DeviceTypes.h"
 #include "tables/TlkSWSetup.h"
+#include "tools/MiddlewareControls.h"
 #include "units/AutoDlkUnitLevel.h"
+#include "units/DLKUnitSetup.h"
 #include "units/InptUnitNo.h"
 #include "units/UnitOpLevel.h"
 #include "views/NetView.h"
@@ -14,6 +18,8 @@ namespace {
 
 constexpr int kKQ7H = 44;
 constexpr int kNotSupportedOnNode = 9;
+// The KQ7H's second identification values of its VEXTOR NET variants.
+constexpr int kKQ7HVexNet[] = {51, 61};
 
 }  // namespace
 
@@ -56,4 +62,31 @@ void CNetView::OnUnitSetup() {
     dlg.DoModal();
     m_nUnit = dlg.m_nUnit;
     AfterTool();
+}
+
+void CNetView::OnVexNetOptions() {
+    CloseDataLinkTable();
+    const int device = m_nConnectedDevice;
+    if (m_dataLinkCtrl.InvokeBool(mwcontrols::datalink::kEditorOpen) || m_bBusy ||
+        (IsPCDevice(device) && m_strConnectionNetwork == "VEXLINK"))
+        return;
+    const bool vexNetKQ7H = device == kKQ7H && std::find(std::begin(kKQ7HVexNet), std::end(kKQ7HVexNet),
+                                                         m_nSecondValue) != std::end(kKQ7HVexNet);
+    if (!IsRVSeries(device) && !IsMXSeries(device) && !IsPCDevice(device) && !vexNetKQ7H) {
+        ShowWarning(kNotSupportedOnNode);
+        return;
+    }
+    CDLKUnitSetup dlg(this);
+    dlg.m_nUnit = m_nUnit;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.DoModal();
+    m_nUnit = dlg.m_nUnit;
+    if (ConnectToNode()) {
+        if (IsPCDevice(device) || IsMXSeries(device))
+            QueryNetwork();
+        else
+            Identify();
+        return;
+    }
+    LoseConnection();
 }
