@@ -95,7 +95,8 @@ Reply boardData(Target& t, std::span<const uint8_t>) {
     std::vector<uint8_t> data(24, 0);
     plc::putWord(data, 0, t.plc.device->code);
     plc::putWord(data, 2, t.network && std::string_view(t.network->id) == "TESSELLINK" ? 1 : 0);
-    return Reply{0, plc::BlockWriter().add(plc::kStructIdentity, data).take()};
+    return Reply{0,
+                 plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, t.config).take()};
 }
 
 // Unwritten switches: a Tessel Link unit polls on a token bus; any other
@@ -196,8 +197,11 @@ bool asksBoard(const Target& t, std::span<const uint8_t> request) {
     return isBoard(t) && unitOf(request) == plc::kIdentifyPlc;
 }
 
-bool asksSystemArea(const Target&, std::span<const uint8_t> request) {
-    return firstIs(request, kStructUnitAddress);
+// An Ethernet unit's node table is asked for with the same command and
+// sub-block.
+bool asksSystemArea(const Target& t, std::span<const uint8_t> request) {
+    const std::string_view network = t.network ? std::string_view(t.network->id) : std::string_view();
+    return network != "ETHERNET" && network != "ETNTCPFINS" && firstIs(request, kStructUnitAddress);
 }
 
 }  // namespace
