@@ -351,6 +351,10 @@ Reply fill(Target& t, std::span<const uint8_t> block) {
 
 }  // namespace
 
+std::string configReported(const Target& target) {
+    return reportedConfig(target);
+}
+
 Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uint8_t> request) const {
     if (!isTestCommand(command) &&
         (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))

@@ -85,6 +85,9 @@ void addUnitSetupCommands(CommandModel& model);
 // The PLC's CPU bus units as (unit, type code) pairs: [VPLC]UNITS, or unit
 // 0 of the network it is reached through.
 std::vector<std::pair<int, int>> unitsOf(const Target& target);
+// The configuration string a PLC's identification reports: the one it was
+// reached with, naming the device and CPU that are really there.
+std::string configReported(const Target& target);
 // The status of the network unit the PLC is reached through (command 19
 // asked with 17), by the network.
 Reply unitStatus(const Target& target);

@@ -95,8 +95,9 @@ Reply boardData(Target& t, std::span<const uint8_t>) {
     std::vector<uint8_t> data(24, 0);
     plc::putWord(data, 0, t.plc.device->code);
     plc::putWord(data, 2, t.network && std::string_view(t.network->id) == "TESSELLINK" ? 1 : 0);
-    return Reply{0,
-                 plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, t.config).take()};
+    return Reply{
+        0,
+        plc::BlockWriter().add(plc::kStructIdentity, data).add(plc::kStructConfig, configReported(t)).take()};
 }
 
 // Unwritten switches: a Tessel Link unit polls on a token bus; any other
