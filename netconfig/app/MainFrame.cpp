@@ -9,6 +9,7 @@
 #include "app/PlacementText.h"
 #include "framework/command/CommandIds.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/FormView.h"
 #include "rlyapi.h"
@@ -16,6 +17,8 @@
 #include "tables/TableIds.h"
 #include "tools/CloseTools.h"
 #include "tools/ToolIds.h"
+#include "units/UnitIds.h"
+#include "views/NetView.h"
 
 namespace {
 
@@ -105,6 +108,7 @@ void CMainFrame::BuildMenus() {
     AddCommand(plc, ID_TOOL_IO_TABLE, tr("IO &Table Setup"));
     AddCommand(plc, ID_TOOL_PLC_SETUP, tr("PLC &Setup"));
     AddCommand(plc, ID_TOOL_ERROR_STATUS, tr("PLC &Error Status"));
+    AddCommand(plc, ID_TOOL_UNIT_SETUP, tr("&Communications Unit Setup"));
     plc->addSeparator();
     AddCommand(plc, ID_TOOL_ECHO_TEST, tr("&Internode Echo Back Test"));
     AddCommand(plc, ID_TOOL_PING_TEST, tr("&Ping Node Test"));
@@ -119,6 +123,7 @@ void CMainFrame::BuildMenus() {
     QMenu* dataLink = AddMenu(tr("Data &Link"));
     AddCommand(dataLink, ID_TOOL_DATA_LINK_SETUP, tr("&Setup..."));
     AddCommand(dataLink, ID_TOOL_DATA_LINK_STATUS, tr("VEXTOR Net S&tatus"));
+    AddCommand(dataLink, ID_TOOL_VEXNET_OPTIONS, tr("VEXTOR Net &Options"));
 
     QMenu* help = AddMenu(tr("&Help"));
     AddCommand(help, ID_APP_HELP_CONTENTS, tr("&Contents"));
@@ -135,6 +140,10 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::OnClose() {
     auto* app = dynamic_cast<CNetworkApp*>(AfxGetApp());
+    if (app && app->GetNetView() && app->GetNetView()->IsDragDropInProgress()) {
+        AfxMessageBox(NetString(IDS_DRAG_IN_PROGRESS));
+        return;
+    }
     if (app && !app->PrepareExit()) return;
     SavePlacement();
     CFrameWnd::OnClose();

@@ -12,6 +12,7 @@
 #include "tools/ToolIds.h"
 #include "tools/UnitErrorCodes.h"
 #include "tools/UnitStatusText.h"
+#include "units/UnitIds.h"
 
 TEST(RLYListCtrl, TextsWiderThanTheirColumnAreCutWithDots) {
     const struct {
@@ -159,6 +160,17 @@ TEST(ToolCommandRules, EachToolCommandIsEnabledByItsRule) {
         {ID_TOOL_UNIT_STATUS, with([](ToolState& s) { s.device = 48; }), false},
         {ID_TOOL_UNIT_STATUS, with([](ToolState& s) { s.unitStatus = false; }), false},
         {ID_TOOL_UNIT_STATUS, with([](ToolState& s) { s.online = false; }), false},
+        {ID_TOOL_UNIT_SETUP, with([](ToolState& s) { s.unitSetup = true; }), true},
+        {ID_TOOL_UNIT_SETUP, base, false},
+        {ID_TOOL_UNIT_SETUP, with([](ToolState& s) { s.unitSetup = s.locked = true; }), false},
+        {ID_TOOL_UNIT_SETUP, with([](ToolState& s) { s.unitSetup = true, s.network = "DEVICENET"; }), false},
+        {ID_TOOL_UNIT_SETUP, with([](ToolState& s) { s.unitSetup = true, s.device = 0; }), false},
+        {ID_TOOL_UNIT_SETUP, with([](ToolState& s) { s.unitSetup = true, s.device = 9, s.network = "SPMA"; }),
+         false},
+        {ID_TOOL_UNIT_SETUP, with([](ToolState& s) { s.unitSetup = true, s.device = 9; }), true},
+        {ID_TOOL_VEXNET_OPTIONS, with([](ToolState& s) { s.dataLink = true, s.network = "VEXNET"; }), true},
+        {ID_TOOL_VEXNET_OPTIONS, with([](ToolState& s) { s.dataLink = true; }), false},
+        {ID_TOOL_VEXNET_OPTIONS, with([](ToolState& s) { s.network = "VEXNET"; }), false},
         {ID_TOOL_DISCONNECTION_READ, base, true},
         {ID_TOOL_DISCONNECTION_READ, with([](ToolState& s) { s.link = false; }), false},
         {ID_TOOL_ECHO_TEST, base, true},

@@ -6,49 +6,19 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/resource/Translation.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "tools/ToolIds.h"
+#include "units/UnitList.h"
 
 namespace {
 
 constexpr uint16_t kCmdUnitList = 93;
-constexpr uint16_t kStructUnitList = 207;
 constexpr uint16_t kUnitValue = 16;
-constexpr std::size_t kUnitRecordSize = 9;
-constexpr int kUnits = 16;
-
-// The name of a unit type in the unit lines; empty for an unknown type.
-const char* TypeName(int type) {
-    switch (type) {
-        case 1:
-            return "VEXTOR LINK";
-        case 2:
-            return "VEXTOR NET";
-        case 3:
-            return "VEXTOR BUS/2";
-        case 4:
-            return "Ethernet";
-        case 5:
-            return "BASIC";
-        case 6:
-            return "HOST LINK/PC Link";
-        case 7:
-            return "PLC UNIT";
-        case 8:
-            return "Tessel Link";
-        case 12:
-            return "Serial Comms Unit";
-        case 13:
-            return "Serial Comms Board";
-        case 18:
-            return "Device Net";
-        default:
-            return nullptr;
-    }
-}
+constexpr int kUnits = CUnitList::kUnits;
 
 }  // namespace
 
@@ -105,22 +75,12 @@ int32_t CRVLocDLK::OnReply(void* pResults, uint16_t wResult) {
         ReadFailed();
         return 1;
     }
-    if (!first || first->type != kStructUnitList) return 1;
-    std::fill(std::begin(m_types), std::end(m_types), 0);
-    const int records = first->Byte(0).value_or(0);
-    for (int r = 0; r < records; ++r) {
-        const auto unit = first->Byte(1 + kUnitRecordSize * r);
-        const auto type = first->Byte(1 + kUnitRecordSize * r + 3);
-        if (!unit || !type) break;  // a record cut off by the block's end
-        if (*unit < kUnits) m_types[*unit] = *type ? *type : -1;
-    }
+    const auto list = first ? CUnitList::Read(*first) : std::nullopt;
+    if (!list) return 1;
+    for (int unit = 0; unit < kUnits; ++unit) m_types[unit] = list->Has(unit) ? list->TypeOf(unit) : -1;
     const QSignalBlocker blocker(m_pUnits);
     m_pUnits->clear();
-    for (int unit = 0; unit < kUnits; ++unit) {
-        const char* name = m_types[unit] ? TypeName(m_types[unit]) : " - ";
-        m_pUnits->addItem(QString("%1   ").arg(unit, 2, 10, QLatin1Char('0')) +
-                          (name ? tr(name) : tr("Unknown")));
-    }
+    for (int unit = 0; unit < kUnits; ++unit) m_pUnits->addItem(UnitLine(*list, unit, false));
     m_pUnits->setCurrentIndex(0);
     OnSelectionChanged(0);
     return 1;
@@ -147,7 +107,7 @@ void CRVLocDLK::OnSelectionChanged(int index) {
         case 12:
         case 13:
         case 18:
-            m_strType = tr(TypeName(m_nType));
+            m_strType = AfxTranslate(UnitTypeName(m_nType, false));
             break;
         default:
             m_strType = tr("Unknown");

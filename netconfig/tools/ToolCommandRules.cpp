@@ -2,6 +2,7 @@
 
 #include "plc/DeviceTypes.h"
 #include "tools/ToolIds.h"
+#include "units/UnitIds.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
             return s.projectOpen;
         case ID_TOOL_UNIT_STATUS:
             return s.online && s.unitStatus && s.device != kPlcWithoutUnitStatus;
+        case ID_TOOL_UNIT_SETUP:
+            return s.online && s.unitSetup && !s.locked && s.network != "DEVICENET" &&
+                   !IsPCDevice(s.device) && !(IsK20HAlpha(s.device) && IsSerialConnection(s.network));
+        case ID_TOOL_VEXNET_OPTIONS:
+            // On VEXTOR NET, a PLC network, whatever the project's connection.
+            return s.online && s.dataLink && s.network == "VEXNET";
         case ID_TOOL_DISCONNECTION_READ:
         case ID_TOOL_NETWORK_STATUS:
         case ID_TOOL_NETWORK_SETUP:

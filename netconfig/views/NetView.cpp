@@ -69,6 +69,7 @@ QLabel* Static(QWidget* parent, int nID) {
 CNetView::CNetView()
     : CFormView(IDR_NETWORK), m_pHelper(new CCallbackHelper(this, &CNetView::PLCCommandHelper)) {
     BuildForm();
+    RegisterDropTarget();
     MapCommands();
     MapMessage(WM_NET_REBUILD_TREE, &CNetView::OnRebuildTree);
     MapMessage(WM_NET_LOCK_ENDED, &CNetView::OnLockEnded);

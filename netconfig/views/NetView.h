@@ -36,6 +36,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+enum class UnitPurpose;
 
 class CNetView : public CFormView {
 public:
@@ -92,6 +93,11 @@ public:
     QMenu* GetPopupMenu() const { return m_pPopup; }
     // Chooses a node as the user would in the node list.
     void ChooseNode(int node);
+    // From the start to the end of the handling of a drop on the tree.
+    bool IsDragDropInProgress() const { return m_bDragDrop; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Commands and their enabling.
@@ -158,6 +164,20 @@ private:
     // serial project connection at node 0.
     bool IsLocalPLC() const;
     void ShowWarning(int warning);
+
+    // PLCs dropped from the PLC programming tool (NetViewDrop.cpp).
+    friend class CAddProjectDevice;
+    void RegisterDropTarget();
+    LRESULT OnDrop(WPARAM, LPARAM);
+    void HandleDrop();
+    // The dropped description from the clipboard, which is emptied; false
+    // when it holds no text.
+    bool TakeDroppedText(std::string& plcText, std::string& gateText);
+
+    // The network unit commands (NetViewUnits.cpp).
+    void OnUnitSetup();
+    void OnVexNetOptions();
+    void OpenUnitOpLevel(UnitPurpose purpose);
 
     // Project.
     bool OpenProjectByName(const QString& path);
@@ -240,6 +260,7 @@ private:
     bool m_bSelectionGuard = false;
     bool m_bSuppressSelection = false;
     bool m_bNodeApplied = false;
+    bool m_bDragDrop = false;
 
     // Identification.
     int m_nProjectDevice = 255;

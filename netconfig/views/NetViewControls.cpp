@@ -16,6 +16,7 @@
 #include "tools/TableTypeChooser.h"
 #include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"
+#include "units/UnitOpLevel.h"
 #include "views/NetView.h"
 
 namespace com = platform::com;
@@ -179,11 +180,11 @@ void CNetView::OnDataLinkSetup() {
         opened = OpenOnlineDataLink(false, unit);
     } else if (IsEthernet(network) || network == "DEVICENET") {
         ShowWarning(2);
-    } else if (!IsSerialConnection(network)) {
+    } else if (IsSerialConnection(network)) {
+        OpenUnitOpLevel(UnitPurpose::DataLinkSetup);
+    } else {
         ShowWarning(1);
     }
-    // A serial connection's unit operating level dialog is not part of
-    // QF-Net yet; the connection goes back to the view's node all the same.
     if (!opened) AfterTool();
 }
 

@@ -28,6 +28,7 @@
 #include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
+#include "units/UnitIds.h"
 #include "views/NetView.h"
 
 namespace {
@@ -67,6 +68,8 @@ void CNetView::MapToolCommands() {
     map(ID_TOOL_DATA_LINK_SETUP, &CNetView::OnDataLinkSetup);
     map(ID_TOOL_ROUTING_SETUP, &CNetView::OnRoutingSetup);
     map(ID_TOOL_DATA_LINK_EDITOR, &CNetView::OnDataLinkEditor);
+    map(ID_TOOL_UNIT_SETUP, &CNetView::OnUnitSetup);
+    map(ID_TOOL_VEXNET_OPTIONS, &CNetView::OnVexNetOptions);
     // The choices of the table type choosers.
     for (const auto& [nID, kind] :
          {std::pair{ID_TOOL_ROUTING_NEW_LOCAL, 2}, std::pair{ID_TOOL_ROUTING_NEW_NETWORK, 4},
@@ -91,6 +94,8 @@ ToolState CNetView::ToolStateOf() const {
     state.dataLink = m_flags.dataLink;
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
+    state.unitSetup = m_flags.unitSetup;
+    state.dataLink = m_flags.dataLink;
     state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
     state.ioTableServes = m_ioTable.available;
     state.plcSetupServes = m_plcSetup.available;

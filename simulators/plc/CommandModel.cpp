@@ -350,12 +350,17 @@ Reply single(uint16_t type, const std::vector<uint8_t>& data) {
     return Reply{0, plc::BlockWriter().add(type, data).take()};
 }
 
+std::string configReported(const Target& target) {
+    return reportedConfig(target);
+}
+
 Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uint8_t> request) const {
     if (!isTestCommand(command) &&
         (!target.plc.device || !devices::acceptsCommand(*target.plc.device, command)))
         return fail(kInvalidCommand);
     for (const Rule& rule : rules_)
-        if (rule.command == command && (!rule.applies || rule.applies(target)))
+        if (rule.command == command && (!rule.applies || rule.applies(target)) &&
+            (!rule.takes || rule.takes(target, request)))
             return rule.answer(target, request);
     return fail(kInvalidCommand);
 }
@@ -363,6 +368,7 @@ Reply CommandModel::answer(uint16_t command, Target& target, std::span<const uin
 const CommandModel& CommandModel::standard() {
     static const CommandModel model = [] {
         CommandModel m;
+        addUnitSetupCommands(m);
         addPlcCommands(m);
         addGatewayCommands(m);
         addToolCommands(m);

@@ -80,6 +80,9 @@ public:
         uint16_t command;
         std::function<bool(const Target&)> applies;  // empty: always
         std::function<Reply(Target&, std::span<const uint8_t> request)> answer;
+        // Empty: any request; else the requests the rule answers (a rule for
+        // some of a command's requests, before the command's general rule).
+        std::function<bool(const Target&, std::span<const uint8_t> request)> takes = {};
     };
 
     void add(Rule rule) { rules_.push_back(std::move(rule)); }
@@ -108,6 +111,16 @@ bool presentAt(const Target& t, int node);
 // A link network unit's data link (status, start, stop), network status and
 // network parameters (NetworkParameterCommands.cpp).
 void addNetworkParameterCommands(CommandModel& model);
+// The network units' software switches, the VEXTOR NET system area and
+// the unit data of the network tool's unit dialogs (UnitSetupCommands.cpp);
+// entered before the general rules of their commands.
+void addUnitSetupCommands(CommandModel& model);
+// The PLC's CPU bus units as (unit, type code) pairs: [VPLC]UNITS, or unit
+// 0 of the network it is reached through.
+std::vector<std::pair<int, int>> unitsOf(const Target& target);
+// The configuration string a PLC's identification reports: the one it was
+// reached with, naming the device and CPU that are really there.
+std::string configReported(const Target& target);
 // The status of the network unit the PLC is reached through (command 19
 // asked with 17), by the network.
 Reply unitStatus(const Target& target);

@@ -154,18 +154,12 @@ int unitTypeOf(std::string_view id) {
     return 0;
 }
 
-// [VPLC]UNITS:<unit>:<type>,... lists the PLC's CPU bus units; without it,
-// unit 0 is one of the network it is reached through.
 Reply unitList(Target& t, std::span<const uint8_t>) {
-    std::string units = rly::GetConfigEntryString(t.config.c_str(), "VPLC", "UNITS");
-    if (units.empty()) units = "0:" + std::to_string(unitTypeOf(networkOf(t)));
     std::vector<uint8_t> data(1, 0);
-    for (const std::string& item : rly::SplitList(units, ',')) {
-        const std::size_t colon = item.find(':');
+    for (const auto& [unit, type] : unitsOf(t)) {
         std::vector<uint8_t> record(kUnitRecordSize, 0);
-        record[0] = static_cast<uint8_t>(std::atoi(item.substr(0, colon).c_str()));
-        record[3] =
-            static_cast<uint8_t>(colon == std::string::npos ? 0 : std::atoi(item.c_str() + colon + 1));
+        record[0] = static_cast<uint8_t>(unit);
+        record[3] = static_cast<uint8_t>(type);
         data.insert(data.end(), record.begin(), record.end());
         ++data[0];
     }
@@ -238,6 +232,20 @@ bool presentAt(const Target& t, int node) {
     Placement other = *at;
     other.node = node;
     return nodePresent(t.config, other);
+}
+
+// [VPLC]UNITS:<unit>:<type>,... lists the PLC's CPU bus units; without it,
+// unit 0 is one of the network it is reached through.
+std::vector<std::pair<int, int>> unitsOf(const Target& t) {
+    std::string units = rly::GetConfigEntryString(t.config.c_str(), "VPLC", "UNITS");
+    if (units.empty()) units = "0:" + std::to_string(unitTypeOf(networkOf(t)));
+    std::vector<std::pair<int, int>> list;
+    for (const std::string& item : rly::SplitList(units, ',')) {
+        const std::size_t colon = item.find(':');
+        list.emplace_back(std::atoi(item.substr(0, colon).c_str()),
+                          colon == std::string::npos ? 0 : std::atoi(item.c_str() + colon + 1));
+    }
+    return list;
 }
 
 Reply unitStatus(const Target& t) {

@@ -68,6 +68,12 @@ struct PlcState {
     // The data-link tables of its network unit by their block type, once
     // read or written.
     std::map<uint16_t, std::vector<uint8_t>> dataLinkTables;
+    // The software switches (the last switch block written, by unit), the
+    // VEXTOR NET system areas (by unit) and the KQ7H's routing table
+    // permission, as written; none until then.
+    std::map<int, std::vector<uint8_t>> unitSwitches;
+    std::map<int, std::vector<uint8_t>> systemAreas;
+    uint16_t routingAllowed = 0;
 
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).

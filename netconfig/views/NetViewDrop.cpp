@@ -1,0 +1,159 @@
+// PLCs dropped from the PLC programming tool onto the project tree. The
+// drop carries nothing the view reads: the tool puts the PLC's description
+// on the clipboard as text, which the view takes (leaving the clipboard an
+// empty text) and hands to the Add Project Device dialog.
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QTreeWidget>
+
+#include "app/MainFrame.h"
+#include "platform/clipboard/Clipboard.h"
+#include "views/AddProjectDevice.h"
+#include "views/DragDropDlg.h"
+#include "views/NetView.h"
+#include "views/TextDataObject.h"
+
+namespace clip = platform::clipboard;
+namespace com = platform::com;
+
+namespace {
+
+constexpr UINT WM_NET_DROP = 0x41A;
+constexpr std::string_view kNetPrefix = "Vantrel QF-Net PLC ";
+constexpr std::string_view kPlcPrefix = "Vantrel QF-Server PLC ";
+constexpr std::string_view kGatePrefix = "Vantrel QF-Server Gate PLC ";
+constexpr std::size_t kMaxDescription = 8193;
+
+// The clipboard's text, as much of it as a description can be.
+std::optional<std::string> ClipboardText() {
+    clip::HGLOBAL block = clip::getClipboardData(clip::CF_TEXT);
+    if (!block) return std::nullopt;
+    const auto* bytes = static_cast<const char*>(clip::globalLock(block));
+    std::optional<std::string> text;
+    if (bytes) {
+        const std::size_t size = clip::globalSize(block);
+        const std::size_t limit = kPlcPrefix.size() + kGatePrefix.size() + kMaxDescription;
+        text = std::string(bytes, strnlen(bytes, std::min(size, limit)));
+    }
+    clip::globalUnlock(block);
+    clip::globalFree(block);
+    return text;
+}
+
+// The clipboard gets an empty text, so that the same description is not
+// added again by a later drop.
+void EmptyClipboardText() {
+    auto* object = new CTextDataObject("");
+    com::FORMATETC format{static_cast<uint16_t>(clip::CF_TEXT), nullptr, com::DVASPECT_CONTENT, -1,
+                          com::TYMED_HGLOBAL};
+    com::STGMEDIUM medium{};
+    if (object->GetData(&format, &medium) == com::S_OK &&
+        !clip::setClipboardData(clip::CF_TEXT, medium.hGlobal))
+        clip::globalFree(medium.hGlobal);
+    object->Release();
+}
+
+}  // namespace
+
+void CNetView::RegisterDropTarget() {
+    m_pTree->setAcceptDrops(true);
+    m_pTree->viewport()->setAcceptDrops(true);
+    m_pTree->viewport()->installEventFilter(this);
+    MapMessage(WM_NET_DROP, &CNetView::OnDrop);
+}
+
+bool CNetView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_pTree->viewport()) return CFormView::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (event->type() == QEvent::DragEnter) m_bSuppressSelection = true;
+            if (m_bConnected) {
+                drag->ignore();
+            } else {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            if (!m_bDragDrop) m_bSuppressSelection = false;
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (m_bConnected || !m_pTree->viewport()->rect().contains(drop->position().toPoint())) {
+                drop->ignore();
+                if (!m_bDragDrop) m_bSuppressSelection = false;
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            PostMessage(WM_NET_DROP);
+            return true;
+        }
+        default:
+            return CFormView::eventFilter(watched, event);
+    }
+}
+
+LRESULT CNetView::OnDrop(WPARAM, LPARAM) {
+    HandleDrop();
+    return 0;
+}
+
+void CNetView::HandleDrop() {
+    m_bDragDrop = true;
+    m_bSuppressSelection = true;
+    while (!m_bProjectOpen) {
+        CDragDropDlg ask(this);
+        const INT_PTR answer = ask.DoModal();
+        if (answer == IDOK) {
+            NewProject();
+        } else if (answer == CDragDropDlg::kOpenExisting) {
+            OnProjectOpen();
+        } else {
+            m_bSuppressSelection = m_bDragDrop = false;
+            return;
+        }
+    }
+    if (!m_bConnected) SelectRoot();
+    std::string plcText, gateText;
+    if (TakeDroppedText(plcText, gateText) && !plcText.empty()) {
+        CAddProjectDevice dlg(plcText, gateText, m_hProject, this);
+        dlg.DoModal();
+        const QString selected = m_strSelectedName;
+        EnumeratePLCs();
+        m_bSuppressSelection = true;
+        BuildTree();
+        m_bSuppressSelection = true;
+        if (m_bConnected) {
+            QTreeWidgetItem* root = m_pTree->topLevelItem(0);
+            m_pTree->setCurrentItem(nullptr);
+            for (int i = 0; root && i < root->childCount(); ++i) {
+                if (root->child(i)->text(0) != selected) continue;
+                m_pTree->setCurrentItem(root->child(i));
+                break;
+            }
+        }
+        ReadSelection();
+    }
+    m_bSuppressSelection = m_bDragDrop = false;
+}
+
+bool CNetView::TakeDroppedText(std::string& plcText, std::string& gateText) {
+    std::optional<std::string> text = ClipboardText();
+    if (!text) return false;
+    EmptyClipboardText();
+    std::string rest = *text;
+    if (rest.find(kNetPrefix) != std::string::npos) rest.erase(0, kNetPrefix.size());
+    const std::size_t plc = rest.find(kPlcPrefix);
+    if (plc == std::string::npos) return true;
+    plcText = rest.substr(kPlcPrefix.size());
+    if (const std::size_t gate = plcText.find(kGatePrefix); gate != std::string::npos) {
+        gateText = plcText.substr(gate + kGatePrefix.size());
+        plcText.erase(gate);
+    }
+    return true;
+}

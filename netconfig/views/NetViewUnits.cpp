@@ -1,0 +1,92 @@
+// The main view's network unit commands: Communications Unit Setup, which
+// picks a unit (or its operating level) and opens its software switches,
+// VEXTOR Net Options, which picks a unit for its system area, and the unit
+// operating level dialog of a K-series PLC that other commands open.
+
+#include <algorithm>
+
+#include "plc/DeviceTypes.h"
+#include "tables/TlkSWSetup.h"
+#include "tools/MiddlewareControls.h"
+#include "units/AutoDlkUnitLevel.h"
+#include "units/DLKUnitSetup.h"
+#include "units/InptUnitNo.h"
+#include "units/UnitOpLevel.h"
+#include "views/NetView.h"
+
+namespace {
+
+constexpr int kKQ7H = 44;
+constexpr int kNotSupportedOnNode = 9;
+// The KQ7H's second identification values of its VEXTOR NET variants.
+constexpr int kKQ7HVexNet[] = {51, 61};
+
+}  // namespace
+
+void CNetView::OpenUnitOpLevel(UnitPurpose purpose) {
+    CUnitOpLevel dlg(purpose, this);
+    dlg.m_strNetwork = m_strConnectionNetwork;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.m_nNode = m_nNode;
+    dlg.m_strModel = m_strConnectedModel;
+    dlg.DoModal();
+}
+
+void CNetView::OnUnitSetup() {
+    if (m_bBusy) return;
+    const int device = m_nConnectedDevice;
+    if (IsKNetworkPLC(device) && m_strConnectionNetwork == "VEXLINK") {
+        OpenUnitOpLevel(UnitPurpose::UnitSetup);
+        return;
+    }
+    if (!IsRVSeries(device) && !IsMXSeries(device)) {
+        if (!(IsK20HAlpha(device) && m_strConnectionNetwork == "TESSELLINK") && device != kKQ7H) {
+            ShowWarning(kNotSupportedOnNode);
+            return;
+        }
+        CAutoDlkUnitLevel level(this);
+        level.m_hPLC = m_hPLC[0];
+        if (level.DoModal() != IDOK) return;
+        CTlkSWSetup switches(this);
+        switches.m_nDevice = device;
+        switches.m_hPLC = m_hPLC[0];
+        switches.m_nUnit = level.m_nLevel;
+        switches.DoModal();
+        return;
+    }
+    CInptUnitNo dlg(this);
+    dlg.m_nNode = m_nNode;
+    dlg.m_strModel = m_strConnectedModel;
+    dlg.m_nUnit = m_nUnit;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.DoModal();
+    m_nUnit = dlg.m_nUnit;
+    AfterTool();
+}
+
+void CNetView::OnVexNetOptions() {
+    CloseDataLinkTable();
+    const int device = m_nConnectedDevice;
+    if (m_dataLinkCtrl.InvokeBool(mwcontrols::datalink::kEditorOpen) || m_bBusy ||
+        (IsPCDevice(device) && m_strConnectionNetwork == "VEXLINK"))
+        return;
+    const bool vexNetKQ7H = device == kKQ7H && std::find(std::begin(kKQ7HVexNet), std::end(kKQ7HVexNet),
+                                                         m_nSecondValue) != std::end(kKQ7HVexNet);
+    if (!IsRVSeries(device) && !IsMXSeries(device) && !IsPCDevice(device) && !vexNetKQ7H) {
+        ShowWarning(kNotSupportedOnNode);
+        return;
+    }
+    CDLKUnitSetup dlg(this);
+    dlg.m_nUnit = m_nUnit;
+    dlg.m_hPLC = m_hPLC[0];
+    dlg.DoModal();
+    m_nUnit = dlg.m_nUnit;
+    if (ConnectToNode()) {
+        if (IsPCDevice(device) || IsMXSeries(device))
+            QueryNetwork();
+        else
+            Identify();
+        return;
+    }
+    LoseConnection();
+}
