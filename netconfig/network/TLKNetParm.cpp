@@ -8,6 +8,7 @@
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
 #include "network/UnitCommand.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr uint16_t kStructParameters = 324;
 constexpr uint16_t kStructNetworkStatus = 319;
 constexpr uint16_t kStructDataLinkStatus = 321;
 constexpr uint16_t kStructUnitData = 234;
-constexpr int kKQ7H = 44;
 constexpr int kCpuKeepingEm = 61;
 
 std::array<QString, 3> Labels() {

@@ -9,6 +9,7 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "units/UnitIds.h"
@@ -16,24 +17,16 @@
 namespace {
 
 constexpr uint16_t kCmdUnitData = 20;
-constexpr uint16_t kCmdRead = 95;
-constexpr uint16_t kCmdWrite = 96;
 constexpr uint16_t kCmdRouting = 434;
 constexpr uint16_t kStructUnitData = 234;
 constexpr uint16_t kStructSwitches = 209;
 constexpr uint16_t kStructRouting = 329;
 constexpr uint16_t kSwitchesSize = 254;
 constexpr uint16_t kRoutingSize = 4;
-constexpr int kKQ7H = 44;
 constexpr uint16_t kOptical = 1;
 constexpr uint16_t kOpticalNodes = 62;
 constexpr uint16_t kWriteMark = 3;
 constexpr uint16_t kRoutingKnown = 0xFFFF;
-
-void PutWord(uint8_t* data, std::size_t at, int value) {
-    data[at] = static_cast<uint8_t>(value & 0xFF);
-    data[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 QCheckBox* Check(QWidget* parent, const QString& text, int nID) {
     auto* box = new QCheckBox(text, parent);
@@ -102,7 +95,7 @@ void CTlkSWSetup::Read() {
     CParameterBlock switches;
     RLYRESULT result = RLY_ERROR;
     if (UnitBlock(unit, UnitAddress(), false)) Send(kCmdUnitData, &unit);
-    if (UnitBlock(switches, UnitAddress(), true)) result = Send(kCmdRead, &switches);
+    if (UnitBlock(switches, UnitAddress(), true)) result = Send(kCmdReadSwitches, &switches);
     SetStatus(RLY_CODE(result) != 0 ? tr("Cannot execute command") : tr("Uploading...."));
     m_bReading = true;
     m_bWriting = false;
@@ -140,7 +133,7 @@ void CTlkSWSetup::OnWrite() {
         if (routingWritten) PutWord(data, 14, m_bRouting ? 1 : 0);
         PutWord(data, 68, m_nFlagF);
         PutWord(data, 250, m_nPath == 0 ? 0 : 1);
-        if (Terminate(block)) result = Send(kCmdWrite, &block);
+        if (Terminate(block)) result = Send(kCmdWriteSwitches, &block);
     }
     SetStatus(RLY_CODE(result) != 0 ? tr("Cannot execute command") : tr("Downloading..."));
     m_bReading = false;
@@ -156,13 +149,13 @@ int32_t CTlkSWSetup::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResult
 int32_t CTlkSWSetup::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
     const auto reply = CReplyBlock::Read(pResults);
     const auto first = reply ? reply->Sub(0) : std::nullopt;
-    if (wCommand == kCmdWrite && Is(wResult, RLY_E_LOCKED, RLY_C_DEVICE)) {
+    if (wCommand == kCmdWriteSwitches && Is(wResult, RLY_E_LOCKED, RLY_C_DEVICE)) {
         SetStatus(tr("Download Failed: PLC locked"));
     } else if (Is(wResult, RLY_E_COMMS_FAILED)) {
         SetStatus(tr("Communications Failure"));
-    } else if (wCommand == kCmdWrite && Is(wResult, RLY_E_NO_PERMISSION, RLY_C_DEVICE)) {
+    } else if (wCommand == kCmdWriteSwitches && Is(wResult, RLY_E_NO_PERMISSION, RLY_C_DEVICE)) {
         SetStatus(tr("Download Failed: System Protected"));
-    } else if (wCommand == kCmdWrite && Is(wResult, RLY_E_INVALID_ADDRESS) && !first) {
+    } else if (wCommand == kCmdWriteSwitches && Is(wResult, RLY_E_INVALID_ADDRESS) && !first) {
         SetStatus(tr("Invalid Address"));
     } else if (first && first->type == kStructUnitData) {
         m_bOptical = first->Word(3) == kOptical && first->Word(7) == kOpticalNodes;

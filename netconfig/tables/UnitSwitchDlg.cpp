@@ -11,14 +11,13 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "units/UnitIds.h"
 
 namespace {
 
-constexpr uint16_t kCmdRead = 95;
-constexpr uint16_t kCmdWrite = 96;
 constexpr int kMaxUnit = 0xFFFF;
 
 }  // namespace
@@ -130,7 +129,7 @@ void CUnitSwitchDlg::OnNew() {
 void CUnitSwitchDlg::Read() {
     CParameterBlock block;
     const RLYRESULT result =
-        UnitBlock(block, static_cast<uint16_t>(m_nUnit), true) ? Send(kCmdRead, &block) : RLY_ERROR;
+        UnitBlock(block, static_cast<uint16_t>(m_nUnit), true) ? Send(kCmdReadSwitches, &block) : RLY_ERROR;
     SetStatus(RLY_CODE(result) != 0 ? tr("Cannot execute command") : tr("Uploading...."));
     m_bReading = true;
 }
@@ -154,7 +153,7 @@ void CUnitSwitchDlg::OnWrite() {
     RLYRESULT result = RLY_ERROR;
     if (data) {
         std::copy(bytes.begin(), bytes.end(), data);
-        if (Terminate(block)) result = Send(kCmdWrite, &block);
+        if (Terminate(block)) result = Send(kCmdWriteSwitches, &block);
     }
     SetStatus(RLY_CODE(result) != 0 ? tr("Cannot execute command") : tr("Downloading..."));
     m_bReading = false;
@@ -204,7 +203,8 @@ bool CUnitSwitchDlg::TakeControls() {
 int32_t CUnitSwitchDlg::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
     const auto reply = CReplyBlock::Read(pResults);
     const auto first = reply ? reply->Sub(0) : std::nullopt;
-    if (m_kind != SwitchUnit::VexLink && wCommand == kCmdWrite && Is(wResult, RLY_E_LOCKED, RLY_C_DEVICE)) {
+    if (m_kind != SwitchUnit::VexLink && wCommand == kCmdWriteSwitches &&
+        Is(wResult, RLY_E_LOCKED, RLY_C_DEVICE)) {
         SetStatus(tr("Download Failed: PLC locked"));
     } else if (Is(wResult, RLY_E_COMMS_FAILED)) {
         SetStatus(tr("Communications Failure"));

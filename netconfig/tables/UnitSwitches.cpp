@@ -4,13 +4,9 @@
 
 #include "app/NetworkApp.h"
 #include "platform/files/Files.h"
+#include "plc/CommandCodes.h"
 
 namespace {
-
-void PutWord(std::vector<uint8_t>& data, std::size_t at, int value) {
-    data[at] = static_cast<uint8_t>(value & 0xFF);
-    data[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 std::optional<int> Word(std::span<const uint8_t> data, std::size_t at) {
     if (at + 2 > data.size()) return std::nullopt;
@@ -60,17 +56,17 @@ CUnitSwitches CUnitSwitches::New(SwitchUnit kind) {
 
 std::vector<uint8_t> SwitchBlock(SwitchUnit kind, const CUnitSwitches& s) {
     std::vector<uint8_t> data(kUnitSwitchesSize, 0);
-    PutWord(data, 0, s.unit);
-    PutWord(data, 4, s.b);
+    PutWord(data.data(), 0, s.unit);
+    PutWord(data.data(), 4, s.b);
     data[6] = static_cast<uint8_t>(s.c);
     data[7] = static_cast<uint8_t>(s.d);
-    if (kind != SwitchUnit::Ethernet) PutWord(data, 8, s.a);
+    if (kind != SwitchUnit::Ethernet) PutWord(data.data(), 8, s.a);
     if (kind == SwitchUnit::VexLink) {
-        PutWord(data, 10, s.gMode ? s.g : 0);
-        PutWord(data, 12, VexLinkH(s));
+        PutWord(data.data(), 10, s.gMode ? s.g : 0);
+        PutWord(data.data(), 12, VexLinkH(s));
     } else if (kind == SwitchUnit::Ethernet) {
-        PutWord(data, 10, s.g);
-        PutWord(data, 12, s.h);
+        PutWord(data.data(), 10, s.g);
+        PutWord(data.data(), 12, s.h);
     }
     return data;
 }

@@ -10,24 +10,20 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "units/UnitIds.h"
 
 namespace {
 
-constexpr uint16_t kCmdRead = 84;
-constexpr uint16_t kCmdWrite = 85;
+constexpr uint16_t kCmdReadSystemArea = 84;
+constexpr uint16_t kCmdWriteSystemArea = 85;
 constexpr uint16_t kStructUnitAddress = 206;
 constexpr uint16_t kStructSystemArea = 200;
 constexpr uint16_t kUnitAddressSize = 9;
 constexpr uint16_t kSystemAreaSize = 13;
 constexpr int kDefaultSize = 1;
-
-void PutWord(uint8_t* data, std::size_t at, int value) {
-    data[at] = static_cast<uint8_t>(value & 0xFF);
-    data[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 // The unit address sub-block: its word at `flagAt` is 1 (1 to read, 7 to write).
 bool UnitAddress(CParameterBlock& block, uint8_t unit, std::size_t flagAt) {
@@ -125,7 +121,7 @@ void CVNTSystem::OnRead() {
     SetStatus(QString());
     CParameterBlock block;
     const RLYRESULT result =
-        UnitAddress(block, m_nUnit, 1) && Terminate(block) ? Send(kCmdRead, &block) : RLY_ERROR;
+        UnitAddress(block, m_nUnit, 1) && Terminate(block) ? Send(kCmdReadSystemArea, &block) : RLY_ERROR;
     SetStatus(RLY_CODE(result) != 0 ? tr("Cannot execute command") : tr("Uploading...."));
     m_bReading = true;
 }
@@ -147,7 +143,7 @@ void CVNTSystem::OnWrite() {
             PutWord(data, 7, m_nMaster == 0 ? 1 : 0);
             PutWord(data, 9, m_nQ == 1 ? 1 : 0);
             PutWord(data, 11, m_nR == 1 ? 1 : 0);
-            result = Send(kCmdWrite, &block);
+            result = Send(kCmdWriteSystemArea, &block);
         }
     }
     SetStatus(RLY_CODE(result) != 0 ? tr("Cannot execute command") : tr("Downloading..."));
@@ -165,7 +161,7 @@ int32_t CVNTSystem::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult)
         SetStatus(tr("Communications Failure"));
         return 1;
     }
-    if (wCommand == kCmdWrite && Is(wResult, RLY_E_NO_PERMISSION, RLY_C_DEVICE)) {
+    if (wCommand == kCmdWriteSystemArea && Is(wResult, RLY_E_NO_PERMISSION, RLY_C_DEVICE)) {
         SetStatus(tr("Download Failed: System Protected"));
         return 1;
     }

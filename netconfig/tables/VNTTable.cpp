@@ -27,8 +27,8 @@
 namespace {
 
 constexpr uint16_t kCmdStatus = 104;
-constexpr uint16_t kCmdRead = 102;
-constexpr uint16_t kCmdWrite = 103;
+constexpr uint16_t kCmdReadTable = 102;
+constexpr uint16_t kCmdWriteTable = 103;
 constexpr uint16_t kStructUnit = 1;
 constexpr uint16_t kStructStatus = 316;
 constexpr UINT IDS_COMMS_FAILURE = 69;
@@ -192,13 +192,13 @@ void CVNTTable::SendOrRefuse(uint16_t wCommand, bool withTable, const QString& s
 void CVNTTable::OnRead() {
     SetStatus(QString());
     m_nOperation = kReading;
-    SendOrRefuse(kCmdRead, false, tr("Uploading...."));
+    SendOrRefuse(kCmdReadTable, false, tr("Uploading...."));
 }
 
 void CVNTTable::OnVerify() {
     SetStatus(QString());
     m_nOperation = kVerifying;
-    SendOrRefuse(kCmdRead, false, tr("Verifying..."));
+    SendOrRefuse(kCmdReadTable, false, tr("Verifying..."));
 }
 
 void CVNTTable::OnWrite() {
@@ -210,7 +210,7 @@ void CVNTTable::OnWrite() {
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_nOperation = kWriting;
-    SendOrRefuse(kCmdWrite, true, tr("Downloading..."));
+    SendOrRefuse(kCmdWriteTable, true, tr("Downloading..."));
 }
 
 int32_t CVNTTable::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
@@ -219,20 +219,20 @@ int32_t CVNTTable::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) 
         return 0;
     }
     const bool failed = RLY_FAILED(wResult);
-    if (wCommand == kCmdWrite && m_nOperation == kWriting) {
+    if (wCommand == kCmdWriteTable && m_nOperation == kWriting) {
         if (failed)
             SetStatus(tr("Failed to download"));
         else
-            SendOrRefuse(kCmdRead, false, tr("Downloading..."));
+            SendOrRefuse(kCmdReadTable, false, tr("Downloading..."));
         return 0;
     }
-    if (wCommand == kCmdRead && failed) {
+    if (wCommand == kCmdReadTable && failed) {
         if (m_nOperation == kReading) SetStatus(tr("Failed to upload"));
         if (m_nOperation == kVerifying) SetStatus(tr("Failed to verify."));
     }
     const auto block = CReplyBlock::Read(pResults);
     if (!block) return 0;
-    if (wCommand == kCmdRead) OnTableReply(*block);
+    if (wCommand == kCmdReadTable) OnTableReply(*block);
     if (wCommand == kCmdStatus) OnStatusReply(*block);
     return 0;
 }

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint16_t kCmdClear = 455;
-constexpr uint16_t kCmdRead = 456;
+constexpr uint16_t kCmdReadDisconnections = 456;
 constexpr uint16_t kStructDisconnections = 119;
 constexpr uint16_t kDirectUnit = 17;
 constexpr UINT_PTR kRefreshTimer = 1;
@@ -190,7 +190,7 @@ void CNetDisconnectInfo::Unsupported() {
 
 void CNetDisconnectInfo::Read() {
     if (m_bReadInFlight || !m_pHelper) return;
-    m_bReadInFlight = Send(kCmdRead);
+    m_bReadInFlight = Send(kCmdReadDisconnections);
     // The indicator lights up for a moment, longer after a failed read.
     SetPicture(kIndicator, m_bCommsError ? kBmpIndicatorErrorOn : kBmpIndicatorOn);
     framework::Clock::stop(m_blink);
@@ -232,7 +232,7 @@ int32_t CNetDisconnectInfo::OnReply(uint16_t wCommand, void* pResults, uint16_t 
                 tr("Error! - QF-Net was unable to obtain a timer resource from the operating system."));
         m_bStartTimer = false;
     }
-    const bool read = wCommand == kCmdRead;
+    const bool read = wCommand == kCmdReadDisconnections;
     const auto reply = CReplyBlock::Read(pResults);
     const auto first = reply ? reply->Sub(0) : std::nullopt;
     const bool noPermission = RLY_CODE(wResult) == RLY_E_NO_PERMISSION && ((wResult >> 8) & 0x7F) == 10;

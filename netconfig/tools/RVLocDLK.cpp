@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kCmdUnitList = 93;
 constexpr uint16_t kUnitValue = 16;
 constexpr int kUnits = CUnitList::kUnits;
 

@@ -23,7 +23,6 @@ struct ToolState {
     bool plcNetwork = false;
     bool unitStatus = false;
     bool unitSetup = false;
-    bool dataLink = false;
     bool gatewayInstalled = false;  // the gateway service's folder is known
     bool ioTableServes = false;     // the hosted I/O table serves the connected model
     bool plcSetupServes = false;    // the hosted PLC set-up serves the connected model

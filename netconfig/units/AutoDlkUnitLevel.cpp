@@ -8,15 +8,12 @@
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
+#include "plc/CommandCodes.h"
 #include "plc/ReplyBlock.h"
 #include "units/UnitIds.h"
 #include "units/UnitList.h"
 
-namespace {
-
-constexpr uint16_t kCmdUnitList = 93;
-
-}  // namespace
+namespace {}  // namespace
 
 CAutoDlkUnitLevel::CAutoDlkUnitLevel(QWidget* pParent)
     : CUnitCommandDlg(IDD_AUTO_UNIT_LEVEL, &CAutoDlkUnitLevel::PLCCommandHelper, pParent) {

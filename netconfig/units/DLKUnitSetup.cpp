@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "tables/VNTSystem.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kCmdIdentify = 20;
-constexpr uint16_t kCmdUnitList = 93;
-constexpr uint16_t kStructIdentity = 221;
-constexpr uint16_t kEveryUnit = 16;
 constexpr int kBoard = 0;
 constexpr int kGatewayService = 40;
 constexpr UINT WM_READ_UNITS = 0x421;

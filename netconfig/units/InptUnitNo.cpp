@@ -8,6 +8,7 @@
 
 #include "app/NetworkApp.h"
 #include "framework/dialogs/MessageBox.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -18,12 +19,6 @@
 #include "units/UnitIds.h"
 
 namespace {
-
-constexpr uint16_t kCmdIdentify = 20;
-constexpr uint16_t kCmdUnitList = 93;
-constexpr uint16_t kStructIdentity = 221;
-constexpr uint16_t kStructConfig = 14;
-constexpr uint16_t kEveryUnit = 16;
 
 QLabel* Label(QWidget* parent, int nID, const QString& text = QString()) {
     auto* label = new QLabel(text, parent);

@@ -3,16 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "units/UnitIds.h"
 
-namespace {
-
-constexpr uint16_t kCmdUnitList = 93;
-constexpr uint16_t kEveryUnit = 16;
-
-}  // namespace
+namespace {}  // namespace
 
 QComboBox* CUnitChoiceDlg::MakeUnits() {
     m_pUnits = new QComboBox(this);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyBlock.h"
 #include "tables/TlkSWSetup.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kCmdUnitList = 93;
-constexpr int kKQ7H = 44;
 constexpr int kPleaseSelect = 0;  // the item data of "Please Select"
 
 }  // namespace

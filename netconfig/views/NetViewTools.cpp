@@ -95,7 +95,6 @@ ToolState CNetView::ToolStateOf() const {
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
     state.unitSetup = m_flags.unitSetup;
-    state.dataLink = m_flags.dataLink;
     state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
     state.ioTableServes = m_ioTable.available;
     state.plcSetupServes = m_plcSetup.available;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "tables/TlkSWSetup.h"
 #include "tools/MiddlewareControls.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kKQ7H = 44;
 constexpr int kNotSupportedOnNode = 9;
 // The KQ7H's second identification values of its VEXTOR NET variants.
 constexpr int kKQ7HVexNet[] = {51, 61};

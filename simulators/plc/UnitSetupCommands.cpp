@@ -29,7 +29,7 @@ constexpr uint16_t kCmdRouting = 434;
 constexpr uint16_t kStructUnit = 1;
 constexpr uint16_t kStructUnitSwitches = 208;
 constexpr uint16_t kStructTesselSwitches = 209;
-constexpr uint16_t kStructTesselUnit = 234;
+constexpr uint16_t kStructTesselUnitData = 234;
 constexpr uint16_t kStructUnitAddress = 206;
 constexpr uint16_t kStructSystemArea = 200;
 constexpr uint16_t kStructRouting = 329;
@@ -87,7 +87,7 @@ Reply tesselUnitData(Target& t, std::span<const uint8_t>) {
     data[2] = static_cast<uint8_t>(rly::GetConfigEntryInt(t.config.c_str(), "ADDRESS", "SA1"));
     plc::putWord(data, 3, wired ? 0 : 1);
     plc::putWord(data, 7, wired ? 32 : 62);
-    return Reply{0, plc::BlockWriter().add(kStructTesselUnit, data).take()};
+    return Reply{0, plc::BlockWriter().add(kStructTesselUnitData, data).take()};
 }
 
 // The board's device, and at word 2 whether its network is Tessel Link.
