@@ -145,3 +145,20 @@ void CNetParamDlg::CloseLocked() {
     AfxMessageBox(NetString(IDS_LOCKED), MB_ICONWARNING);
     EndDialog(IDCANCEL);
 }
+
+void CNetParamDlg::OnMissingBlock(uint16_t) {}
+
+int32_t CNetParamDlg::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
+    if (wCommand == kCmdWriteParameters) {
+        OnWriteReply(wResult);
+        return 1;
+    }
+    if (wCommand == kCmdReadParameters)
+        SetStatus(RLY_FAILED(wResult) ? tr("Failed to upload") : tr("Upload complete"));
+    const auto reply = CReplyBlock::Read(pResults);
+    if (const auto block = reply ? reply->Sub(0) : std::nullopt)
+        OnBlock(*block);
+    else
+        OnMissingBlock(wCommand);
+    return 1;
+}

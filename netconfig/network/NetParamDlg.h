@@ -61,6 +61,17 @@ protected:
 
     virtual void OnWrite() = 0;
     virtual void OnNew() = 0;
+    // A reply's parts: the parameter, status or unit block it holds, and the
+    // end of the write.
+    virtual void OnBlock(const CReplyBlock::SubBlock& block) = 0;
+    virtual void OnWriteReply(uint16_t wResult) = 0;
+    // A read whose reply holds no block; nothing by default.
+    virtual void OnMissingBlock(uint16_t wCommand);
+
+    // Each reply, as the dialog's reply procedure hands it over: the write's
+    // goes to OnWriteReply; a parameter read reports its end in the status,
+    // and a block goes to OnBlock.
+    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
 
     void SetStatus(const QString& text);
     // Sends the reads at the start, each with its unit; the status tells

@@ -61,21 +61,10 @@ int32_t CTLKNetParm::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResult
     return reinterpret_cast<CTLKNetParm*>(lParam)->OnReply(wCommand, pResults, wResult);
 }
 
-int32_t CTLKNetParm::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
-    if (wCommand == kCmdWriteParameters) {
-        OnWriteReply(wResult);
-        return 1;
-    }
-    if (wCommand == kCmdReadParameters)
-        SetStatus(RLY_FAILED(wResult) ? tr("Failed to upload") : tr("Upload complete"));
-    const auto reply = CReplyBlock::Read(pResults);
-    const auto block = reply ? reply->Sub(0) : std::nullopt;
-    if (block)
-        OnBlock(*block);
-    else if (wCommand == kCmdUnitData || wCommand == kCmdDataLinkStatus || wCommand == kCmdNetworkStatus ||
-             wCommand == kCmdReadParameters)
+void CTLKNetParm::OnMissingBlock(uint16_t wCommand) {
+    if (wCommand == kCmdUnitData || wCommand == kCmdDataLinkStatus || wCommand == kCmdNetworkStatus ||
+        wCommand == kCmdReadParameters)
         AfxMessageBox(tr("Invalid network parameter data was received for the Tessel Link network"), MB_OK);
-    return 1;
 }
 
 void CTLKNetParm::OnBlock(const CReplyBlock::SubBlock& block) {

@@ -31,11 +31,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnWrite() override;
     void OnNew() override;
+    void OnBlock(const CReplyBlock::SubBlock& block) override;
+    void OnWriteReply(uint16_t wResult) override;
+    void OnMissingBlock(uint16_t wCommand) override;
 
 private:
-    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
-    void OnBlock(const CReplyBlock::SubBlock& block);
-    void OnWriteReply(uint16_t wResult);
     void SetRangeLabels(const QString& maxNode, const QString& polled);
     bool IsKQ7H() const;
 };

@@ -53,18 +53,6 @@ int32_t CVLKParam::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults,
     return reinterpret_cast<CVLKParam*>(lParam)->OnReply(wCommand, pResults, wResult);
 }
 
-int32_t CVLKParam::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
-    if (wCommand == kCmdWriteParameters) {
-        OnWriteReply(wResult);
-        return 1;
-    }
-    if (wCommand == kCmdReadParameters)
-        SetStatus(RLY_FAILED(wResult) ? tr("Failed to upload") : tr("Upload complete"));
-    const auto reply = CReplyBlock::Read(pResults);
-    if (const auto block = reply ? reply->Sub(0) : std::nullopt) OnBlock(*block);
-    return 1;
-}
-
 void CVLKParam::OnBlock(const CReplyBlock::SubBlock& block) {
     switch (block.type) {
         case kStructParameters:

@@ -34,11 +34,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnWrite() override;
     void OnNew() override;
+    void OnBlock(const CReplyBlock::SubBlock& block) override;
+    void OnWriteReply(uint16_t wResult) override;
 
 private:
-    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
-    void OnBlock(const CReplyBlock::SubBlock& block);
-    void OnWriteReply(uint16_t wResult);
     // False when the user would rather not write a maximum node below the
     // highest node on the network.
     bool AcceptMaxNode();
