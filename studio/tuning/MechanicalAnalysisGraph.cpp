@@ -293,10 +293,14 @@ void CMechanicalAnalysisDlg::ApplyScale(bool bGain) {
     axis->SetAnnotationSpacing(step);
     axis->SetTickSpacing(step);
     if (!bGain && !automatic) axis->SetSubProperty(kAxisScaleObject, kAxisScaleSetting, 0);
-    {
+    const int min = static_cast<int>(window.min);
+    const int max = static_cast<int>(window.max);
+    // A slider already at its range and position stays as it is: disabling
+    // and enabling it again would only repaint it (and what lies behind).
+    if (slider->minimum() != min || slider->maximum() != max || slider->value() != 0) {
         const QSignalBlocker quiet(slider);
         if (!bGain) slider->setEnabled(false);
-        slider->setRange(static_cast<int>(window.min), static_cast<int>(window.max));
+        slider->setRange(min, max);
         slider->setValue(0);
         if (!bGain) slider->setEnabled(true);
     }
