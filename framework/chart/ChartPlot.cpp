@@ -267,7 +267,7 @@ void ChartPlot::SyncMarkers() {
 void ChartPlot::SyncLabels() {
     const int count = m_chart.GetLabelCount();
     while (static_cast<int>(m_labels.size()) < count) {
-        auto* text = new QCPItemText(this);
+        auto* text = new ChartLabelItem(this);
         text->setLayer(QStringLiteral("overlay"));
         text->setClipToAxisRect(false);
         auto* point = new QCPItemTracer(this);

@@ -137,6 +137,43 @@ void ChartLegendItem::draw(QCPPainter* painter) {
     }
 }
 
+// --- Labels --------------------------------------------------------------------------------------
+
+void ChartLabelItem::draw(QCPPainter* painter) {
+    if (!MayCache(*painter)) {
+        QCPItemText::draw(painter);
+        return;
+    }
+    // As QCustomPlot draws a text item: the text in its padded box, which
+    // lies at the item's position as its alignment says, turned by its
+    // rotation.
+    const QPointF at = position->pixelPosition();
+    QTransform transform = painter->transform();
+    transform.translate(at.x(), at.y());
+    if (!qFuzzyIsNull(mRotation)) transform.rotate(mRotation);
+    const int flags = Qt::TextDontClip | mTextAlignment;
+    QRect text(QPoint(), m_text.Size(mText, mainFont(), flags));
+    QRect box = text.adjusted(-mPadding.left(), -mPadding.top(), mPadding.right(), mPadding.bottom());
+    const QPoint corner = getTextDrawPoint(QPointF(0, 0), box, mPositionAlignment).toPoint();
+    text.moveTopLeft(corner + QPoint(mPadding.left(), mPadding.top()));
+    box.moveTopLeft(corner);
+    const int pad = qCeil(mainPen().widthF());
+    if (!transform.mapRect(box.adjusted(-pad, -pad, pad, pad))
+             .intersects(painter->transform().mapRect(clipRect())))
+        return;
+    painter->setTransform(transform);
+    const QBrush brush = mainBrush();
+    const QPen pen = mainPen();
+    if ((brush.style() != Qt::NoBrush && brush.color().alpha() != 0) ||
+        (pen.style() != Qt::NoPen && pen.color().alpha() != 0)) {
+        painter->setPen(pen);
+        painter->setBrush(brush);
+        painter->drawRect(box);
+    }
+    painter->setBrush(Qt::NoBrush);
+    m_text.Draw(*painter, text, flags, mText, mainFont(), mainColor(), nullptr);
+}
+
 // --- Axis titles ---------------------------------------------------------------------------------
 
 void ChartAxisPainter::Install(QCPAxis& axis, QCustomPlot& plot) {

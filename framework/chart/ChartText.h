@@ -2,8 +2,8 @@
 
 // The chart's texts that QCustomPlot would lay out and shape anew at every
 // replot and at every size question of its layout (the header, the footer,
-// the legend's entries, several lines of long text each, and the axes'
-// titles): each keeps
+// the legend's entries, several lines of long text each, the labels and the
+// axes' titles): each keeps
 // its size and its picture for the text, font and colour it last had, and
 // the screen draws the picture, as QCustomPlot draws its tick labels.
 // Pictures and printouts (a painter in QCustomPlot's no-caching mode) draw
@@ -75,6 +75,18 @@ public:
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
+
+private:
+    ChartTextPicture m_text;
+};
+
+// A label placed on the chart.
+class ChartLabelItem : public QCPItemText {
+public:
+    explicit ChartLabelItem(QCustomPlot* plot) : QCPItemText(plot) {}
+
+protected:
+    void draw(QCPPainter* painter) override;
 
 private:
     ChartTextPicture m_text;
