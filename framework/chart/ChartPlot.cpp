@@ -79,6 +79,7 @@ void FillGraph(ChartGraph* graph, const CChartData& data, int nSeries) {
     const std::vector<double>& xs = data.XValues();
     const std::vector<double>& ys = data.YValues(nSeries);
     QVector<QCPGraphData> points;
+    points.reserve(static_cast<qsizetype>(xs.size()));
     bool gap = false;
     for (std::size_t p = 0; p < xs.size(); ++p) {
         if (IsGap(data, xs[p], ys[p])) {

@@ -134,12 +134,17 @@ QAction* CMechanicalAnalysisDlg::ToolAction(UINT nID) const {
     return nullptr;
 }
 
-void CMechanicalAnalysisDlg::UpdateToolBar() {
+void CMechanicalAnalysisDlg::TranslateToolBar() {
+    // The language cannot change while the modal dialog is open: the tips
+    // are translated once, not at every update of the buttons.
     for (QAction* action : m_actions) {
         const QString tip = TranslateString(AfxExtractSubString(AfxLoadString(action->data().toUInt()), 1));
         action->setText(tip);
         action->setToolTip(tip);
     }
+}
+
+void CMechanicalAnalysisDlg::UpdateToolBar() {
     ToolAction(ID_ANALYSIS_ZOOM_UP)->setEnabled(m_zoom.Current() > 0);
     ToolAction(ID_ANALYSIS_ZOOM_RESET)->setEnabled(m_zoom.Current() > 0);
     ToolAction(ID_ANALYSIS_MEASURE)->setEnabled(m_nPointCount != 0);
