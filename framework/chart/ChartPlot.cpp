@@ -7,6 +7,7 @@
 
 #include "framework/chart/Chart2D.h"
 #include "framework/chart/ChartCodeMap.h"
+#include "framework/chart/ChartGraph.h"
 #include "framework/chart/ChartText.h"
 #include "framework/chart/ChartTicker.h"
 
@@ -74,10 +75,11 @@ bool IsUnused(const CChartData& data, const std::vector<double>& ys) {
 // first and after the last are left out. QCustomPlot thins a series of
 // more points than pixels, and a marker's line (two points at one x among
 // a curve's worth of gaps) thinned with its gaps would not be drawn.
-void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
+void FillGraph(ChartGraph* graph, const CChartData& data, int nSeries) {
     const std::vector<double>& xs = data.XValues();
     const std::vector<double>& ys = data.YValues(nSeries);
     QVector<QCPGraphData> points;
+    points.reserve(static_cast<qsizetype>(xs.size()));
     bool gap = false;
     for (std::size_t p = 0; p < xs.size(); ++p) {
         if (IsGap(data, xs[p], ys[p])) {
@@ -88,7 +90,7 @@ void FillGraph(QCPGraph* graph, const CChartData& data, int nSeries) {
         gap = false;
         points.append(QCPGraphData(xs[p], ys[p]));
     }
-    graph->data()->set(points, true);
+    graph->SetPoints(points);
 }
 
 // Points joined in their own order (a curve's t is the point's index);
@@ -116,6 +118,7 @@ ChartPlot::ChartPlot(CChart2D& chart, const std::map<int, ChartOverlayShape>& ov
     setMouseTracking(true);
     QCPAxis* axes[] = {xAxis, yAxis, yAxis2};
     for (int i = 0; i < 3; ++i) {
+        ChartAxisPainter::Install(*axes[i], *this);
         m_tickers[i] = QSharedPointer<ChartTicker>::create();
         axes[i]->setTicker(m_tickers[i]);
         axes[i]->grid()->setVisible(false);
@@ -211,7 +214,7 @@ bool ChartPlot::SyncCurves(int nGroup, bool newPoints) {
     }
     QCPAxis* valueAxis = nGroup == 1 ? yAxis : yAxis2;
     while (curves.size() < count) {
-        curves.push_back(ordered ? static_cast<QCPAbstractPlottable*>(new QCPGraph(xAxis, valueAxis))
+        curves.push_back(ordered ? static_cast<QCPAbstractPlottable*>(new ChartGraph(xAxis, valueAxis))
                                  : new QCPCurve(xAxis, valueAxis));
         newPoints = true;
     }
@@ -237,7 +240,7 @@ bool ChartPlot::SyncCurves(int nGroup, bool newPoints) {
         labelled = labelled || !label.isEmpty();
         if (!newPoints) continue;
         if (ordered)
-            FillGraph(static_cast<QCPGraph*>(curves[s]), data, series);
+            FillGraph(static_cast<ChartGraph*>(curves[s]), data, series);
         else
             FillCurve(static_cast<QCPCurve*>(curves[s]), data, series);
     }
@@ -265,7 +268,7 @@ void ChartPlot::SyncMarkers() {
 void ChartPlot::SyncLabels() {
     const int count = m_chart.GetLabelCount();
     while (static_cast<int>(m_labels.size()) < count) {
-        auto* text = new QCPItemText(this);
+        auto* text = new ChartLabelItem(this);
         text->setLayer(QStringLiteral("overlay"));
         text->setClipToAxisRect(false);
         auto* point = new QCPItemTracer(this);

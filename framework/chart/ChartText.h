@@ -1,8 +1,9 @@
 #pragma once
 
 // The chart's texts that QCustomPlot would lay out and shape anew at every
-// replot and at every size question of its layout (the header, the footer
-// and the legend's entries, several lines of long text each): each keeps
+// replot and at every size question of its layout (the header, the footer,
+// the legend's entries, several lines of long text each, the labels and the
+// axes' titles): each keeps
 // its size and its picture for the text, font and colour it last had, and
 // the screen draws the picture, as QCustomPlot draws its tick labels.
 // Pictures and printouts (a painter in QCustomPlot's no-caching mode) draw
@@ -37,6 +38,7 @@ private:
         QColor color;
         int flags;
         QSize box;
+        QTransform turn;
         QPointF shift;
         qreal ratio;
         bool operator==(const PictureKey&) const = default;
@@ -45,7 +47,7 @@ private:
     mutable QSize m_size;
     std::optional<PictureKey> m_pictureKey;
     QPixmap m_picture;
-    QPoint m_offset;   // of the picture's corner from the box's
+    QPoint m_offset;   // of the picture's corner from the box's on the device
     QRect m_bounding;  // in the box
 };
 
@@ -76,6 +78,39 @@ protected:
 
 private:
     ChartTextPicture m_text;
+};
+
+// A label placed on the chart.
+class ChartLabelItem : public QCPItemText {
+public:
+    explicit ChartLabelItem(QCustomPlot* plot) : QCPItemText(plot) {}
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    ChartTextPicture m_text;
+};
+
+// What draws an axis: QCustomPlot's own, but for the title, which it draws
+// from a picture where QCustomPlot would draw it, turned as it would be.
+class ChartAxisPainter : public QCPAxisPainterPrivate {
+public:
+    // Takes the place of the axis's painter, with every setting it holds.
+    static void Install(QCPAxis& axis, QCustomPlot& plot);
+
+    void draw(QCPPainter* painter) override;
+
+protected:
+    void placeTickLabel(QCPPainter* painter, double position, int distanceToAxis, const QString& text,
+                        QSize* tickLabelsSize) override;
+
+private:
+    explicit ChartAxisPainter(QCustomPlot* plot) : QCPAxisPainterPrivate(plot) {}
+    void DrawTitle(QCPPainter& painter);
+
+    QSize m_tickLabelsSize;  // of the tick labels drawn last
+    ChartTextPicture m_title;
 };
 
 }  // namespace framework

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "framework/chart/Chart2D.h"
 #include "framework/modal/ModalScript.h"
@@ -333,6 +334,41 @@ void ChartTest::lineOfTwoPointsAmongHolesIsDrawn() {
     QCOMPARE(f.Pixel(f.At(1, 70, 0)), Rgb(kGreen));
     QCOMPARE(f.Pixel(f.At(1, 70, -30)), Rgb(kGreen));
     QCOMPARE(f.Pixel(f.At(1, 20, 30)), Rgb(kRed));
+
+    // Two pixels wide in each pattern, as the resonance markers: upright
+    // in the two columns at its x, over its whole length, broken only
+    // where its pattern breaks it.
+    const int patterns[] = {CHART_LINE_SOLID, CHART_LINE_DASH, CHART_LINE_DASHDOT, CHART_LINE_DASHDOTDOT};
+    CChartStyle* style = f.chart->GetChartGroup(1)->GetStyle(2);
+    style->SetLineWidth(2);
+    const QPoint top = f.At(1, 70, 40);
+    const QPoint bottom = f.At(1, 70, -40);
+    for (int pattern : patterns) {
+        style->SetLinePattern(pattern);
+        f.Settle();
+        const QImage image = f.Image();
+        std::set<int> columns;
+        int rows = 0;
+        int drawn = 0;
+        for (int y = top.y() + 2; y <= bottom.y() - 2; ++y, ++rows) {
+            bool green = false;
+            for (int x = top.x() - 4; x <= top.x() + 4; ++x) {
+                if (image.pixelColor(x, y) != Rgb(kGreen)) continue;
+                columns.insert(x);
+                green = true;
+            }
+            drawn += green ? 1 : 0;
+        }
+        QCOMPARE(columns.size(), std::size_t{2});
+        QVERIFY(columns.count(top.x()) == 1);
+        if (pattern == CHART_LINE_SOLID)
+            QCOMPARE(drawn, rows);
+        else
+            QVERIFY(drawn > rows / 2 && drawn < rows);
+        // Its ends reach the values it joins.
+        QCOMPARE(image.pixelColor(top.x(), top.y()), Rgb(kGreen));
+        QVERIFY(image.pixelColor(top.x(), top.y() - 3) != Rgb(kGreen));
+    }
 }
 
 void ChartTest::axesFollowTheDataUntilSet() {

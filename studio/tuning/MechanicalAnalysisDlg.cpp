@@ -156,6 +156,7 @@ bool CMechanicalAnalysisDlg::OnInitDialog() {
     SetUpChart();
     SetUpGraphControls();
     TranslateWindow(*this);
+    TranslateToolBar();
     UpdateToolBar();
     return true;
 }

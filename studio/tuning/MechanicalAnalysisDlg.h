@@ -119,6 +119,7 @@ public:
     void OnChartMouseMove(int nButtons, int nShift, int x, int y);
     void OnChartMouseUp(int nButton, int nShift, int x, int y);
     void OnScrolled();
+    void TranslateToolBar();
     void UpdateToolBar();
 
     bool m_bMeasureAllowed = false;  // set by the main frame before the dialog runs

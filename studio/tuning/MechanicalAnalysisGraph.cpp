@@ -134,12 +134,17 @@ QAction* CMechanicalAnalysisDlg::ToolAction(UINT nID) const {
     return nullptr;
 }
 
-void CMechanicalAnalysisDlg::UpdateToolBar() {
+void CMechanicalAnalysisDlg::TranslateToolBar() {
+    // The language cannot change while the modal dialog is open: the tips
+    // are translated once, not at every update of the buttons.
     for (QAction* action : m_actions) {
         const QString tip = TranslateString(AfxExtractSubString(AfxLoadString(action->data().toUInt()), 1));
         action->setText(tip);
         action->setToolTip(tip);
     }
+}
+
+void CMechanicalAnalysisDlg::UpdateToolBar() {
     ToolAction(ID_ANALYSIS_ZOOM_UP)->setEnabled(m_zoom.Current() > 0);
     ToolAction(ID_ANALYSIS_ZOOM_RESET)->setEnabled(m_zoom.Current() > 0);
     ToolAction(ID_ANALYSIS_MEASURE)->setEnabled(m_nPointCount != 0);
@@ -293,10 +298,14 @@ void CMechanicalAnalysisDlg::ApplyScale(bool bGain) {
     axis->SetAnnotationSpacing(step);
     axis->SetTickSpacing(step);
     if (!bGain && !automatic) axis->SetSubProperty(kAxisScaleObject, kAxisScaleSetting, 0);
-    {
+    const int min = static_cast<int>(window.min);
+    const int max = static_cast<int>(window.max);
+    // A slider already at its range and position stays as it is: disabling
+    // and enabling it again would only repaint it (and what lies behind).
+    if (slider->minimum() != min || slider->maximum() != max || slider->value() != 0) {
         const QSignalBlocker quiet(slider);
         if (!bGain) slider->setEnabled(false);
-        slider->setRange(static_cast<int>(window.min), static_cast<int>(window.max));
+        slider->setRange(min, max);
         slider->setValue(0);
         if (!bGain) slider->setEnabled(true);
     }
