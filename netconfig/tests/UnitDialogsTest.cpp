@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,14 +22,18 @@
 #include "QfNetSession.h"
 #include "app/NetworkApp.h"
 #include "framework/modal/ModalScript.h"
+#include "network/DLKExe.h"
+#include "network/NetworkIds.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
 #include "tables/ETNsw.h"
+#include "tables/TableIds.h"
 #include "tables/TlkSWSetup.h"
 #include "tables/UnitSwitchDlg.h"
 #include "tables/VNTSystem.h"
+#include "tables/VNTTable.h"
 #include "tables/VNTsw.h"
 #include "tools/ToolIds.h"
 #include "units/DLKUnitSetup.h"
@@ -364,21 +369,63 @@ private slots:
         QVERIFY(alpha.unexpected().empty());
     }
 
-    void dataLinkSetupOfASerialConnectionChoosesTheLevel() {
+    // Over a serial line the level's VEXTOR NET unit is reached by its level:
+    // its table is read, and its data link started, through the unit.
+    void dataLinkCommandsOfASerialConnectionChooseTheLevel() {
         ConnectTo("Serial.rly",
-                  "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:SPMA;TMO:500;[VPLC]UNITS:0:2,1:1;[DRVR]PORT:VIRTUAL75;");
+                  "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:SPMA;TMO:500;[VPLC]UNITS:0:2,1:1;DLKDELAY:0;"
+                  "[DRVR]PORT:VIRTUAL75;");
         framework::ModalScript script;
-        script.runDialog(IDD_UNIT_OP_LEVEL, [&](CDialog& dlg) {
-            QCOMPARE(dlg.windowTitle(), QString("Data Link Setup (Local)"));
-            QVERIFY(WaitFor([&] { return Items(dlg, IDC_LEVEL1_UNITS).size() == 4; }));
-            Choose(dlg, IDC_LEVEL1_UNITS, 0);  // Tessel Link
-            QVERIFY(!Enabled(dlg, IDC_LEVEL1_SETUP));
-            Choose(dlg, IDC_LEVEL0_UNITS, 2);  // VEXTOR NET, at node 0
-            QVERIFY(Enabled(dlg, IDC_LEVEL0_SETUP));
-            dlg.EndDialog(IDCANCEL);
+        bool read = false, started = false;
+        const auto chooseVexNet = [&](const QString& caption) {
+            return [&, caption](CDialog& dlg) {
+                QCOMPARE(dlg.windowTitle(), caption);
+                QVERIFY(WaitFor([&] { return Items(dlg, IDC_LEVEL1_UNITS).size() == 4; }));
+                Choose(dlg, IDC_LEVEL1_UNITS, 0);  // Tessel Link
+                QVERIFY(!Enabled(dlg, IDC_LEVEL1_SETUP));
+                Choose(dlg, IDC_LEVEL0_UNITS, 2);  // VEXTOR NET, at node 0
+                QVERIFY(Enabled(dlg, IDC_LEVEL0_SETUP));
+                Click(dlg, IDC_LEVEL0_SETUP);
+            };
+        };
+        script.runDialog(IDD_UNIT_OP_LEVEL, chooseVexNet("Data Link Setup (Local)"));
+        script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
+            auto& dlg = static_cast<CVNTTable&>(d);
+            QCOMPARE(dlg.m_nLevel, uint8_t(0));
+            Click(dlg, IDC_VNT_READ);
+            QVERIFY(WaitFor([&] { return dlg.GetStatus() == "Upload complete"; }));
+            QCOMPARE(dlg.GetTable().GetCount(), uint8_t(2));
+            QCOMPARE(Text(dlg, IDC_VNT_MASTER), QString("-"));  // a K-series PLC's own unit
+            Click(dlg, IDOK);
+            read = true;
         });
         QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
         QVERIFY(script.unexpected().empty());
+        QVERIFY(read);
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));  // identified again afterwards
+
+        script.runDialog(IDD_UNIT_OP_LEVEL, chooseVexNet("Data Link Status (Local)"));
+        script.runDialog(IDD_DATA_LINK_STATUS, [&](CDialog& d) {
+            auto& dlg = static_cast<CDLKExe&>(d);
+            QVERIFY(WaitFor([&] { return dlg.GetText(IDC_NET_STATUS) == "Data Link Stopped"; }));
+            qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_DLK_RUN))->setChecked(true);
+            script.answerMessageBox(IDYES);
+            Click(dlg, IDC_DLK_SET);
+            QVERIFY(WaitFor([&] { return !dlg.m_bStartPending; }));
+            framework::Clock::advance(framework::Clock::Ms(1500));
+            QVERIFY(WaitFor([&] { return dlg.GetList()->count() == 2; }));
+            QCOMPARE(dlg.GetText(IDC_NET_STATUS), QString("Data Link Running"));
+            QCOMPARE(dlg.GetList()->item(1)->text(),
+                     QString(" Node:002:   No error  ( Run / Monitor mode )"));
+            Click(dlg, IDOK);
+            started = true;
+        });
+        // The menu offers the status on VEXTOR NET connections only; the
+        // command's serial branch is run through the view's command map.
+        QVERIFY(!Run(ID_TOOL_DATA_LINK_STATUS));
+        QVERIFY(view->OnCmdMsg(ID_TOOL_DATA_LINK_STATUS, CCmdTarget::CmdCode::Run, nullptr));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(started);
     }
 
     void kq7hChoosesItsLevelAndWritesTheRoutingPermissionFirst() {
@@ -457,6 +504,12 @@ private slots:
             QCOMPARE(CheckedRadio(dlg, IDC_SYS_MASTER), 1);
             QCOMPARE(CheckedRadio(dlg, IDC_SYS_Q), 1);
             QCOMPARE(CheckedRadio(dlg, IDC_SYS_R), 0);
+            checkWritten(dlg, "CIO 04CH, DM 08CH");
+            // What the unit got: its size code 7 went back as the 1 it reads as.
+            const auto area =
+                Bare(view->GetPLCHandle(), 84, {{206, {0, 1, 0, 0, 0, 0, 0, 0, 0}}, {3, {0, 0}}});
+            QVERIFY(area && area->size() == 2 && area->at(1).size() == 13);
+            QCOMPARE(area->at(1)[5] | area->at(1)[6] << 8, 1);
             Radio(dlg, IDC_SYS_MODE, 3)->click();
             QVERIFY(Enabled(dlg, IDC_SYS_SIZE));
             Choose(dlg, IDC_SYS_SIZE, 0);
