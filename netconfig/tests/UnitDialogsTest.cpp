@@ -18,6 +18,10 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
 
 #include "QfNetSession.h"
 #include "app/NetworkApp.h"
@@ -117,6 +121,54 @@ const std::string kThroughGate =
 const std::string kGatePlc = "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL92;";
 
 }  // namespace
+
+// The definition calls this program makes, recorded on their way to
+// rlyapi32: its own definitions of them come first, and pass each call on.
+// One line per call, texts quoted, as the calls' own values came in.
+namespace definitioncalls {
+
+std::vector<std::string> lines;
+
+template <typename Function>
+Function Next(Function, const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+std::string Quoted(const char* text) {
+    return text ? '"' + std::string(text) + '"' : std::string("null");
+}
+
+}  // namespace definitioncalls
+
+extern "C" RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszConfig, char* lpszComment,
+                               char* lpszKey) {
+    static const auto next = definitioncalls::Next(&RLYAddPLC, "RLYAddPLC");
+    std::string line = "RLYAddPLC(" + definitioncalls::Quoted(lpszPLCName) + ", " +
+                       definitioncalls::Quoted(lpszConfig) + ", " + definitioncalls::Quoted(lpszComment) +
+                       ")";
+    const RLYRESULT result = next(hProject, lpszPLCName, lpszConfig, lpszComment, lpszKey);
+    definitioncalls::lines.push_back(line + " = " + definitioncalls::Quoted(lpszKey));
+    return result;
+}
+
+extern "C" RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                  char* lpszNewConfig, char* lpszComment) {
+    static const auto next = definitioncalls::Next(&RLYChangePLC, "RLYChangePLC");
+    definitioncalls::lines.push_back(
+        "RLYChangePLC(" + definitioncalls::Quoted(lpszKey) + ", " + definitioncalls::Quoted(lpszNewName) +
+        ", " + definitioncalls::Quoted(lpszNewConfig) + ", " + definitioncalls::Quoted(lpszComment) + ")");
+    return next(hProject, lpszKey, lpszNewName, lpszNewConfig, lpszComment);
+}
+
+extern "C" RLYRESULT RLYSetConfigEntry(char* lpszConfig, const char* lpszSection, const char* lpszKey,
+                                       const char* lpszValue) {
+    static const auto next = definitioncalls::Next(&RLYSetConfigEntry, "RLYSetConfigEntry");
+    definitioncalls::lines.push_back("RLYSetConfigEntry(" + definitioncalls::Quoted(lpszConfig) + ", " +
+                                     definitioncalls::Quoted(lpszSection) + ", " +
+                                     definitioncalls::Quoted(lpszKey) + ", " +
+                                     definitioncalls::Quoted(lpszValue) + ")");
+    return next(lpszConfig, lpszSection, lpszKey, lpszValue);
+}
 
 class UnitDialogsTest : public QObject, protected QfNetSession {
     Q_OBJECT
@@ -568,16 +620,47 @@ private slots:
         QTest::addColumn<std::string>("plc");
         QTest::addColumn<std::string>("gate");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("calls");
+        const auto add = [](const char* name, const std::string& config, const char* key) {
+            return QString("RLYAddPLC(\"%1\", \"%2\", null) = \"%3\"")
+                .arg(name, QString::fromStdString(config), key);
+        };
+        const auto set = [](const std::string& config, const char* section, const char* key,
+                            const char* value) {
+            return QString("RLYSetConfigEntry(\"%1\", \"%2\", \"%3\", \"%4\")")
+                .arg(QString::fromStdString(config), section, key, value);
+        };
+        const std::string gated =
+            "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;GATE:Bridge;TMO:500;[ADDRESS]DA1:7;DA2:3;DNA:2;[DRVR]"
+            "PORT:"
+            "VIRTUAL91;";
+        const std::string withModel =
+            "[DEV]DEV:RV100;CPU:CPU21;GDEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL92;";
+        const std::string pointing =
+            "[DEV]DEV:RV100;CPU:CPU21;GDEV:MX7G-H;[NET]NET:SPMA;GATE:Dropped;[DRVR]PORT:VIRTUAL92;";
         // The dropped PLC names its gate: the gate is added, then the PLC pointing at it.
-        QTest::newRow("through a gate") << kThroughGate << kGatePlc << QStringList{"Bridge", "Dropped"};
+        QTest::newRow("through a gate")
+            << kThroughGate << kGatePlc << QStringList{"Bridge", "Dropped"}
+            << QStringList{add("Bridge", kGatePlc, "!00002"), set(kThroughGate, "NET", "GATE", "Bridge"),
+                           add("Dropped", gated, "!00003")};
         // No gate named: the PLC, then the gate PLC pointing back at it at the node given.
-        QTest::newRow("with its gate") << kDroppedPlc << kGatePlc << QStringList{"Bridge", "Dropped"};
-        QTest::newRow("alone") << kDroppedPlc << std::string() << QStringList{"NodeDevice"};
+        QTest::newRow("with its gate")
+            << kDroppedPlc << kGatePlc << QStringList{"Bridge", "Dropped"}
+            << QStringList{add("Dropped", kDroppedPlc, "!00002"),
+                           add("Bridge", kGatePlc, "!00003"),
+                           set(kGatePlc, "DEV", "GDEV", "MX7G-H"),
+                           set(withModel, "NET", "GATE", "Dropped"),
+                           set(pointing, "ADDRESS", "DA1", "12"),
+                           QString("RLYChangePLC(\"!00003\", null, \"%1[ADDRESS]DA1:12;\", null)")
+                               .arg(QString::fromStdString(pointing))};
+        QTest::newRow("alone") << kDroppedPlc << std::string() << QStringList{"NodeDevice"}
+                               << QStringList{add("NodeDevice", kDroppedPlc, "!00002")};
     }
     void droppedPlcsAreAddedWithTheirGate() {
         QFETCH(std::string, plc);
         QFETCH(std::string, gate);
         QFETCH(QStringList, names);
+        QFETCH(QStringList, calls);
         OpenProject(QString("Drop%1.rly").arg(QTest::currentDataTag()).remove(' '));
         framework::ModalScript script;
         script.runDialog(IDD_ADD_PROJECT_DEVICE, [&](CDialog& dlg) {
@@ -605,10 +688,14 @@ private slots:
             QCOMPARE(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1543))->maxLength(), 33);
             Click(dlg, 1545);
         });
+        definitioncalls::lines.clear();
         QVERIFY(DropOnTree("Vantrel QF-Net PLC Vantrel QF-Server PLC " + plc +
                            (gate.empty() ? "" : "Vantrel QF-Server Gate PLC " + gate)));
         QVERIFY(WaitFor([&] { return !script.shown().empty() && !view->IsDragDropInProgress(); }));
         QVERIFY(script.unexpected().empty());
+        QStringList made;
+        for (const std::string& line : definitioncalls::lines) made << QString::fromStdString(line);
+        QCOMPARE(made, calls);
         QCOMPARE(ClipboardText(), std::optional<std::string>(""));
         QStringList expected = names;
         expected << "Press";
