@@ -166,8 +166,10 @@ QString CVNTTable::GetStatus() const {
     return m_pStatus->text();
 }
 
+// Laying a line edit's text out costs more than a reply's handling: a
+// status that stays (the read-back's "Downloading...") is not set again.
 void CVNTTable::SetStatus(const QString& text) {
-    m_pStatus->setText(text);
+    if (m_pStatus->text() != text) m_pStatus->setText(text);
 }
 
 bool CVNTTable::Send(uint16_t wCommand, bool withTable) {
@@ -189,14 +191,14 @@ void CVNTTable::SendOrRefuse(uint16_t wCommand, bool withTable, const QString& s
     SetStatus(Send(wCommand, withTable) ? sending : tr("Cannot execute command"));
 }
 
+// The status is replaced at once, sent or refused: no cleared status in
+// between, which nobody would see.
 void CVNTTable::OnRead() {
-    SetStatus(QString());
     m_nOperation = kReading;
     SendOrRefuse(kCmdReadTable, false, tr("Uploading...."));
 }
 
 void CVNTTable::OnVerify() {
-    SetStatus(QString());
     m_nOperation = kVerifying;
     SendOrRefuse(kCmdReadTable, false, tr("Verifying..."));
 }
@@ -255,8 +257,11 @@ void CVNTTable::OnTableReply(const CReplyBlock& block) {
         return;
     }
     if (m_nOperation != kReading) return;
+    const CVNTLink before = m_table;
     vntblock::TakeInto(m_table, *plc);
     SetStatus(tr("Upload complete"));
+    // The list and the working file already show a table read again unchanged.
+    if (m_table == before) return;
     ShowList();
     WriteWorkingFile();
 }
