@@ -39,6 +39,7 @@
 #include "tables/VNTSystem.h"
 #include "tables/VNTTable.h"
 #include "tables/VNTsw.h"
+#include "testing/AppTestMain.h"
 #include "tools/ToolIds.h"
 #include "units/DLKUnitSetup.h"
 #include "units/UnitIds.h"
@@ -766,5 +767,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UnitDialogsTest)
+KIVO_QTEST_APP_MAIN(UnitDialogsTest)
 #include "UnitDialogsTest.moc"
