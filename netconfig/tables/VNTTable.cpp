@@ -257,11 +257,10 @@ void CVNTTable::OnTableReply(const CReplyBlock& block) {
         return;
     }
     if (m_nOperation != kReading) return;
-    const CVNTLink before = m_table;
     vntblock::TakeInto(m_table, *plc);
     SetStatus(tr("Upload complete"));
-    // The list and the working file already show a table read again unchanged.
-    if (m_table == before) return;
+    // The editor may have changed the working file since: it is compared
+    // with what was read, and rewritten when it differs.
     ShowList();
     WriteWorkingFile();
 }
