@@ -15,8 +15,8 @@
 //    identification of each node found);
 //  - the echo test of 255 echoes of 256 bytes, against the echoes made bare;
 //  - reading, verifying and writing (with its read-back) a VEXTOR NET
-//    data-link table of 32 entries in its dialog, against its commands made
-//    bare.
+//    data-link table of 32 entries in its dialog (made hidden, as below),
+//    against its commands made bare.
 //  - a Tessel Link network parameter write (the connection pointed at node
 //    0, the write, the connection pointed back), against its calls made
 //    bare; the dialog is made hidden, as repainting a shown dialog's status
@@ -599,35 +599,51 @@ void BM_QfNetDataLinkTable(benchmark::State& state) {
     const CVNTLink table = fullTable();
     if (!table.WriteTableFile(file, ec)) return state.SkipWithError("no table file");
     kivo::bench::PairedTimes times;
+    // The dialog as Data Link Setup opens it on line over VEXTOR NET, made
+    // hidden (see above).
+    CVNTTable dlg(&tool.View());
+    dlg.m_hPLC = tool.View().GetPLCHandle();
+    dlg.m_nNode = static_cast<uint8_t>(tool.View().GetNodeNumber());
+    dlg.m_strModel = "MX7H-H";
+    dlg.m_nUnit = 17;
+    dlg.Create(&tool.View(), false);
+    const auto click = [&](int nID) { qobject_cast<QPushButton*>(dlg.GetDlgItem(nID))->click(); };
+    const auto until = [&](const char* status) {
+        return RunUntil([&] { return dlg.GetStatus() == status; });
+    };
     framework::ModalScript script;
-    script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
-        auto& dlg = static_cast<CVNTTable&>(d);
-        const auto click = [&](int nID) { qobject_cast<QPushButton*>(dlg.GetDlgItem(nID))->click(); };
-        const auto until = [&](const char* status) {
-            return RunUntil([&] { return dlg.GetStatus() == status; });
-        };
-        script.answerFileDialog(QString::fromStdString(file.string()));
-        click(IDC_VNT_OPEN);
-        if (dlg.GetTable().GetCount() != CVNTLink::kMaxEntries) return state.SkipWithError("no table opened");
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            click(IDC_VNT_READ);
-            bool ok = until("Upload complete");
-            click(IDC_VNT_VERIFY);
-            ok = ok && until("Verification complete: Passed");
-            script.answerMessageBox(IDYES);
-            click(IDC_VNT_WRITE);
-            ok = ok && until("Download complete");
-            const double elapsed = secondsSince(start);
-            if (!ok) return state.SkipWithError(dlg.GetStatus().toStdString().c_str());
-            const double bare = bareTableCommands(dlg.m_hPLC, table);
-            if (bare < 0) return state.SkipWithError("the bare calls failed");
-            state.SetIterationTime(elapsed);
-            times.add(elapsed, bare);
+    script.answerFileDialog(QString::fromStdString(file.string()));
+    click(IDC_VNT_OPEN);
+    // The PLC holds the 32 entries from the start: every read brings them.
+    script.answerMessageBox(IDYES);
+    click(IDC_VNT_WRITE);
+    if (dlg.GetTable().GetCount() != CVNTLink::kMaxEntries || !until("Download complete")) {
+        dlg.DestroyWindow();
+        return state.SkipWithError("no table opened and written");
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        click(IDC_VNT_READ);
+        bool ok = until("Upload complete");
+        click(IDC_VNT_VERIFY);
+        ok = ok && until("Verification complete: Passed");
+        script.answerMessageBox(IDYES);
+        click(IDC_VNT_WRITE);
+        ok = ok && until("Download complete");
+        const double elapsed = secondsSince(start);
+        if (!ok) {
+            state.SkipWithError(dlg.GetStatus().toStdString().c_str());
+            break;
         }
-        click(IDOK);
-    });
-    tool.Run(ID_TOOL_DATA_LINK_SETUP);
+        const double bare = bareTableCommands(dlg.m_hPLC, table);
+        if (bare < 0) {
+            state.SkipWithError("the bare calls failed");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+        times.add(elapsed, bare);
+    }
+    dlg.DestroyWindow();
     state.counters["x_bare"] = times.ratio();
 }
 BENCHMARK(BM_QfNetDataLinkTable)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

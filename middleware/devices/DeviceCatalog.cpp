@@ -141,10 +141,11 @@ const std::vector<FamilyTraits>& families() {
         mx.insert(mx.end(), {84, 85, 102, 103, 105, 106, 107, 109, 110, 423, 455, 456, plc::kCmdRaw});
         std::vector<uint16_t> rv = kPlcCommands;
         rv.insert(rv.end(), {84, 85, 102, 103, 105, 106, 107, 109, 110, 455, 456, plc::kCmdRaw});
-        // The K-series network PLCs keep a VEXTOR NET data-link table; the KQ7H
-        // sets its Tessel Link unit's routing table permission apart.
+        // The K-series network PLCs keep a VEXTOR NET data-link table and
+        // start and stop its data link; the KQ7H sets its Tessel Link unit's
+        // routing table permission apart.
         std::vector<uint16_t> k = kPlcCommands;
-        k.insert(k.end(), {102, 103, 434});
+        k.insert(k.end(), {102, 103, 106, 107, 434});
         return std::vector<FamilyTraits>{
             {Family::PcSide,
              {"VEXLINK", "TESSELLINK", "ETHERNET", "GATEWISE"},

@@ -166,8 +166,10 @@ QString CVNTTable::GetStatus() const {
     return m_pStatus->text();
 }
 
+// Laying a line edit's text out costs more than a reply's handling: a
+// status that stays (the read-back's "Downloading...") is not set again.
 void CVNTTable::SetStatus(const QString& text) {
-    m_pStatus->setText(text);
+    if (m_pStatus->text() != text) m_pStatus->setText(text);
 }
 
 bool CVNTTable::Send(uint16_t wCommand, bool withTable) {
@@ -189,14 +191,14 @@ void CVNTTable::SendOrRefuse(uint16_t wCommand, bool withTable, const QString& s
     SetStatus(Send(wCommand, withTable) ? sending : tr("Cannot execute command"));
 }
 
+// The status is replaced at once, sent or refused: no cleared status in
+// between, which nobody would see.
 void CVNTTable::OnRead() {
-    SetStatus(QString());
     m_nOperation = kReading;
     SendOrRefuse(kCmdReadTable, false, tr("Uploading...."));
 }
 
 void CVNTTable::OnVerify() {
-    SetStatus(QString());
     m_nOperation = kVerifying;
     SendOrRefuse(kCmdReadTable, false, tr("Verifying..."));
 }
@@ -257,6 +259,8 @@ void CVNTTable::OnTableReply(const CReplyBlock& block) {
     if (m_nOperation != kReading) return;
     vntblock::TakeInto(m_table, *plc);
     SetStatus(tr("Upload complete"));
+    // The editor may have changed the working file since: it is compared
+    // with what was read, and rewritten when it differs.
     ShowList();
     WriteWorkingFile();
 }

@@ -196,6 +196,42 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // The dialog learns from the unit whether its data link runs: a link
+    // started behind its back refuses the table in the PLC, and a dialog
+    // opened on a running link does not send it.
+    void theUnitsDataLinkStatusDecidesTheWrite() {
+        ConnectTo("Running.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXNET;TMO:500;[ADDRESS]DA1:2;"
+                  "[VPLC]DLKDELAY:0;[DRVR]PORT:VIRTUAL65;");
+        framework::ModalScript script;
+        int runs = 0;
+        script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
+            auto& dlg = static_cast<CVNTTable&>(d);
+            QVERIFY(WaitFor([&] { return Text(dlg, IDC_VNT_MASTER) == "Master"; }));
+            QVERIFY(!dlg.IsDataLinkActive());
+            QVERIFY(Bare(dlg.m_hPLC, 106, {{1, {17, 0}}}).has_value());  // as another program starts it
+            script.answerMessageBox(IDYES);
+            Click(dlg, IDC_VNT_WRITE);
+            QVERIFY(WaitFor([&] { return dlg.GetStatus() == "Failed to download"; }));
+            Click(dlg, IDOK);
+            ++runs;
+        });
+        QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
+        script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
+            auto& dlg = static_cast<CVNTTable&>(d);
+            QVERIFY(WaitFor([&] { return dlg.IsDataLinkActive(); }));
+            const std::size_t asked = script.shown().size();
+            Click(dlg, IDC_VNT_WRITE);
+            QCOMPARE(dlg.GetStatus(), QString("Failure. (DataLink is active). "));
+            QCOMPARE(script.shown().size(), asked);
+            Click(dlg, IDOK);
+            ++runs;
+        });
+        QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(runs, 2);
+    }
+
     void aRunningDataLinkRefusesTheWriteAndASlaveNodeClosesTheDialog() {
         ConnectTo("Status.rly", kRvPlc);
         framework::ModalScript script;

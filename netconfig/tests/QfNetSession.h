@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include "framework/queue/QueuePump.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
+#include "plc/ReplyBlock.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
@@ -115,6 +119,47 @@ protected:
                 return std::stoi(pid);
         }
         return 0;
+    }
+    // A command made bare through rlyapi32, as another program would, with
+    // the request's sub-blocks {type, data}; the data of the reply's
+    // sub-blocks, or none when it was refused or failed.
+    using SubBlocks = std::vector<std::pair<uint16_t, std::vector<uint8_t>>>;
+    static std::optional<std::vector<std::vector<uint8_t>>> Bare(uint16_t hPLC, uint16_t command,
+                                                                 const SubBlocks& request) {
+        void* block = nullptr;
+        void* data = nullptr;
+        bool built = true;
+        for (const auto& [type, bytes] : request) {
+            const auto size = static_cast<uint16_t>(bytes.size());
+            built = built && (block ? RLYExtendParameterBlock(type, size, 0, &block, &data)
+                                    : RLYCreateParameterBlock(type, size, &block, &data)) == 0;
+            if (built) std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(data));
+        }
+        struct Answer {
+            bool came = false;
+            std::optional<std::vector<std::vector<uint8_t>>> subs;
+        } answer;
+        const auto proc = [](uint16_t, uint16_t, void* pResults, uint16_t wResult,
+                             intptr_t lParam) -> int32_t {
+            auto& a = *reinterpret_cast<Answer*>(lParam);
+            a.came = true;
+            if (RLY_FAILED(wResult)) return 1;
+            a.subs.emplace();
+            const auto reply = CReplyBlock::Read(pResults);
+            for (std::size_t i = 0; reply && reply->Sub(i); ++i)
+                a.subs->emplace_back(reply->Sub(i)->data.begin(), reply->Sub(i)->data.end());
+            return 1;
+        };
+        const bool sent =
+            built && RLY_CODE(RLYPLCCommand(hPLC, command, static_cast<RLYPARAMETERBLOCK*>(block), 0, proc,
+                                            reinterpret_cast<intptr_t>(&answer))) == 0;
+        if (block) RLYDeleteParameterBlock(block);
+        if (!sent || !kivo::testing::pumpUntil([&] {
+                QCoreApplication::processEvents();
+                return answer.came;
+            }))
+            return std::nullopt;
+        return answer.subs;
     }
     void CloseProject() {
         framework::ModalScript script;

@@ -11,24 +11,33 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
 
 #include "QfNetSession.h"
 #include "app/NetworkApp.h"
 #include "framework/modal/ModalScript.h"
+#include "network/DLKExe.h"
+#include "network/NetworkIds.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
 #include "tables/ETNsw.h"
+#include "tables/TableIds.h"
 #include "tables/TlkSWSetup.h"
 #include "tables/UnitSwitchDlg.h"
 #include "tables/VNTSystem.h"
+#include "tables/VNTTable.h"
 #include "tables/VNTsw.h"
 #include "testing/AppTestMain.h"
 #include "tools/ToolIds.h"
@@ -113,6 +122,54 @@ const std::string kThroughGate =
 const std::string kGatePlc = "[DEV]DEV:RV100;CPU:CPU21;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL92;";
 
 }  // namespace
+
+// The definition calls this program makes, recorded on their way to
+// rlyapi32: its own definitions of them come first, and pass each call on.
+// One line per call, texts quoted, as the calls' own values came in.
+namespace definitioncalls {
+
+std::vector<std::string> lines;
+
+template <typename Function>
+Function Next(Function, const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+std::string Quoted(const char* text) {
+    return text ? '"' + std::string(text) + '"' : std::string("null");
+}
+
+}  // namespace definitioncalls
+
+extern "C" RLYRESULT RLYAddPLC(uint16_t hProject, char* lpszPLCName, char* lpszConfig, char* lpszComment,
+                               char* lpszKey) {
+    static const auto next = definitioncalls::Next(&RLYAddPLC, "RLYAddPLC");
+    std::string line = "RLYAddPLC(" + definitioncalls::Quoted(lpszPLCName) + ", " +
+                       definitioncalls::Quoted(lpszConfig) + ", " + definitioncalls::Quoted(lpszComment) +
+                       ")";
+    const RLYRESULT result = next(hProject, lpszPLCName, lpszConfig, lpszComment, lpszKey);
+    definitioncalls::lines.push_back(line + " = " + definitioncalls::Quoted(lpszKey));
+    return result;
+}
+
+extern "C" RLYRESULT RLYChangePLC(uint16_t hProject, const char* lpszKey, char* lpszNewName,
+                                  char* lpszNewConfig, char* lpszComment) {
+    static const auto next = definitioncalls::Next(&RLYChangePLC, "RLYChangePLC");
+    definitioncalls::lines.push_back(
+        "RLYChangePLC(" + definitioncalls::Quoted(lpszKey) + ", " + definitioncalls::Quoted(lpszNewName) +
+        ", " + definitioncalls::Quoted(lpszNewConfig) + ", " + definitioncalls::Quoted(lpszComment) + ")");
+    return next(hProject, lpszKey, lpszNewName, lpszNewConfig, lpszComment);
+}
+
+extern "C" RLYRESULT RLYSetConfigEntry(char* lpszConfig, const char* lpszSection, const char* lpszKey,
+                                       const char* lpszValue) {
+    static const auto next = definitioncalls::Next(&RLYSetConfigEntry, "RLYSetConfigEntry");
+    definitioncalls::lines.push_back("RLYSetConfigEntry(" + definitioncalls::Quoted(lpszConfig) + ", " +
+                                     definitioncalls::Quoted(lpszSection) + ", " +
+                                     definitioncalls::Quoted(lpszKey) + ", " +
+                                     definitioncalls::Quoted(lpszValue) + ")");
+    return next(lpszConfig, lpszSection, lpszKey, lpszValue);
+}
 
 class UnitDialogsTest : public QObject, protected QfNetSession {
     Q_OBJECT
@@ -365,21 +422,63 @@ private slots:
         QVERIFY(alpha.unexpected().empty());
     }
 
-    void dataLinkSetupOfASerialConnectionChoosesTheLevel() {
+    // Over a serial line the level's VEXTOR NET unit is reached by its level:
+    // its table is read, and its data link started, through the unit.
+    void dataLinkCommandsOfASerialConnectionChooseTheLevel() {
         ConnectTo("Serial.rly",
-                  "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:SPMA;TMO:500;[VPLC]UNITS:0:2,1:1;[DRVR]PORT:VIRTUAL75;");
+                  "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:SPMA;TMO:500;[VPLC]UNITS:0:2,1:1;DLKDELAY:0;"
+                  "[DRVR]PORT:VIRTUAL75;");
         framework::ModalScript script;
-        script.runDialog(IDD_UNIT_OP_LEVEL, [&](CDialog& dlg) {
-            QCOMPARE(dlg.windowTitle(), QString("Data Link Setup (Local)"));
-            QVERIFY(WaitFor([&] { return Items(dlg, IDC_LEVEL1_UNITS).size() == 4; }));
-            Choose(dlg, IDC_LEVEL1_UNITS, 0);  // Tessel Link
-            QVERIFY(!Enabled(dlg, IDC_LEVEL1_SETUP));
-            Choose(dlg, IDC_LEVEL0_UNITS, 2);  // VEXTOR NET, at node 0
-            QVERIFY(Enabled(dlg, IDC_LEVEL0_SETUP));
-            dlg.EndDialog(IDCANCEL);
+        bool read = false, started = false;
+        const auto chooseVexNet = [&](const QString& caption) {
+            return [&, caption](CDialog& dlg) {
+                QCOMPARE(dlg.windowTitle(), caption);
+                QVERIFY(WaitFor([&] { return Items(dlg, IDC_LEVEL1_UNITS).size() == 4; }));
+                Choose(dlg, IDC_LEVEL1_UNITS, 0);  // Tessel Link
+                QVERIFY(!Enabled(dlg, IDC_LEVEL1_SETUP));
+                Choose(dlg, IDC_LEVEL0_UNITS, 2);  // VEXTOR NET, at node 0
+                QVERIFY(Enabled(dlg, IDC_LEVEL0_SETUP));
+                Click(dlg, IDC_LEVEL0_SETUP);
+            };
+        };
+        script.runDialog(IDD_UNIT_OP_LEVEL, chooseVexNet("Data Link Setup (Local)"));
+        script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
+            auto& dlg = static_cast<CVNTTable&>(d);
+            QCOMPARE(dlg.m_nLevel, uint8_t(0));
+            Click(dlg, IDC_VNT_READ);
+            QVERIFY(WaitFor([&] { return dlg.GetStatus() == "Upload complete"; }));
+            QCOMPARE(dlg.GetTable().GetCount(), uint8_t(2));
+            QCOMPARE(Text(dlg, IDC_VNT_MASTER), QString("-"));  // a K-series PLC's own unit
+            Click(dlg, IDOK);
+            read = true;
         });
         QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
         QVERIFY(script.unexpected().empty());
+        QVERIFY(read);
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));  // identified again afterwards
+
+        script.runDialog(IDD_UNIT_OP_LEVEL, chooseVexNet("Data Link Status (Local)"));
+        script.runDialog(IDD_DATA_LINK_STATUS, [&](CDialog& d) {
+            auto& dlg = static_cast<CDLKExe&>(d);
+            QVERIFY(WaitFor([&] { return dlg.GetText(IDC_NET_STATUS) == "Data Link Stopped"; }));
+            qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_DLK_RUN))->setChecked(true);
+            script.answerMessageBox(IDYES);
+            Click(dlg, IDC_DLK_SET);
+            QVERIFY(WaitFor([&] { return !dlg.m_bStartPending; }));
+            framework::Clock::advance(framework::Clock::Ms(1500));
+            QVERIFY(WaitFor([&] { return dlg.GetList()->count() == 2; }));
+            QCOMPARE(dlg.GetText(IDC_NET_STATUS), QString("Data Link Running"));
+            QCOMPARE(dlg.GetList()->item(1)->text(),
+                     QString(" Node:002:   No error  ( Run / Monitor mode )"));
+            Click(dlg, IDOK);
+            started = true;
+        });
+        // The menu offers the status on VEXTOR NET connections only; the
+        // command's serial branch is run through the view's command map.
+        QVERIFY(!Run(ID_TOOL_DATA_LINK_STATUS));
+        QVERIFY(view->OnCmdMsg(ID_TOOL_DATA_LINK_STATUS, CCmdTarget::CmdCode::Run, nullptr));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(started);
     }
 
     void kq7hChoosesItsLevelAndWritesTheRoutingPermissionFirst() {
@@ -458,6 +557,12 @@ private slots:
             QCOMPARE(CheckedRadio(dlg, IDC_SYS_MASTER), 1);
             QCOMPARE(CheckedRadio(dlg, IDC_SYS_Q), 1);
             QCOMPARE(CheckedRadio(dlg, IDC_SYS_R), 0);
+            checkWritten(dlg, "CIO 04CH, DM 08CH");
+            // What the unit got: its size code 7 went back as the 1 it reads as.
+            const auto area =
+                Bare(view->GetPLCHandle(), 84, {{206, {0, 1, 0, 0, 0, 0, 0, 0, 0}}, {3, {0, 0}}});
+            QVERIFY(area && area->size() == 2 && area->at(1).size() == 13);
+            QCOMPARE(area->at(1)[5] | area->at(1)[6] << 8, 1);
             Radio(dlg, IDC_SYS_MODE, 3)->click();
             QVERIFY(Enabled(dlg, IDC_SYS_SIZE));
             Choose(dlg, IDC_SYS_SIZE, 0);
@@ -516,16 +621,47 @@ private slots:
         QTest::addColumn<std::string>("plc");
         QTest::addColumn<std::string>("gate");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("calls");
+        const auto add = [](const char* name, const std::string& config, const char* key) {
+            return QString("RLYAddPLC(\"%1\", \"%2\", null) = \"%3\"")
+                .arg(name, QString::fromStdString(config), key);
+        };
+        const auto set = [](const std::string& config, const char* section, const char* key,
+                            const char* value) {
+            return QString("RLYSetConfigEntry(\"%1\", \"%2\", \"%3\", \"%4\")")
+                .arg(QString::fromStdString(config), section, key, value);
+        };
+        const std::string gated =
+            "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;GATE:Bridge;TMO:500;[ADDRESS]DA1:7;DA2:3;DNA:2;[DRVR]"
+            "PORT:"
+            "VIRTUAL91;";
+        const std::string withModel =
+            "[DEV]DEV:RV100;CPU:CPU21;GDEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL92;";
+        const std::string pointing =
+            "[DEV]DEV:RV100;CPU:CPU21;GDEV:MX7G-H;[NET]NET:SPMA;GATE:Dropped;[DRVR]PORT:VIRTUAL92;";
         // The dropped PLC names its gate: the gate is added, then the PLC pointing at it.
-        QTest::newRow("through a gate") << kThroughGate << kGatePlc << QStringList{"Bridge", "Dropped"};
+        QTest::newRow("through a gate")
+            << kThroughGate << kGatePlc << QStringList{"Bridge", "Dropped"}
+            << QStringList{add("Bridge", kGatePlc, "!00002"), set(kThroughGate, "NET", "GATE", "Bridge"),
+                           add("Dropped", gated, "!00003")};
         // No gate named: the PLC, then the gate PLC pointing back at it at the node given.
-        QTest::newRow("with its gate") << kDroppedPlc << kGatePlc << QStringList{"Bridge", "Dropped"};
-        QTest::newRow("alone") << kDroppedPlc << std::string() << QStringList{"NodeDevice"};
+        QTest::newRow("with its gate")
+            << kDroppedPlc << kGatePlc << QStringList{"Bridge", "Dropped"}
+            << QStringList{add("Dropped", kDroppedPlc, "!00002"),
+                           add("Bridge", kGatePlc, "!00003"),
+                           set(kGatePlc, "DEV", "GDEV", "MX7G-H"),
+                           set(withModel, "NET", "GATE", "Dropped"),
+                           set(pointing, "ADDRESS", "DA1", "12"),
+                           QString("RLYChangePLC(\"!00003\", null, \"%1[ADDRESS]DA1:12;\", null)")
+                               .arg(QString::fromStdString(pointing))};
+        QTest::newRow("alone") << kDroppedPlc << std::string() << QStringList{"NodeDevice"}
+                               << QStringList{add("NodeDevice", kDroppedPlc, "!00002")};
     }
     void droppedPlcsAreAddedWithTheirGate() {
         QFETCH(std::string, plc);
         QFETCH(std::string, gate);
         QFETCH(QStringList, names);
+        QFETCH(QStringList, calls);
         OpenProject(QString("Drop%1.rly").arg(QTest::currentDataTag()).remove(' '));
         framework::ModalScript script;
         script.runDialog(IDD_ADD_PROJECT_DEVICE, [&](CDialog& dlg) {
@@ -553,10 +689,14 @@ private slots:
             QCOMPARE(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1543))->maxLength(), 33);
             Click(dlg, 1545);
         });
+        definitioncalls::lines.clear();
         QVERIFY(DropOnTree("Vantrel QF-Net PLC Vantrel QF-Server PLC " + plc +
                            (gate.empty() ? "" : "Vantrel QF-Server Gate PLC " + gate)));
         QVERIFY(WaitFor([&] { return !script.shown().empty() && !view->IsDragDropInProgress(); }));
         QVERIFY(script.unexpected().empty());
+        QStringList made;
+        for (const std::string& line : definitioncalls::lines) made << QString::fromStdString(line);
+        QCOMPARE(made, calls);
         QCOMPARE(ClipboardText(), std::optional<std::string>(""));
         QStringList expected = names;
         expected << "Press";

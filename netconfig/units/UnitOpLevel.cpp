@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "network/DLKExe.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyBlock.h"
 #include "tables/TlkSWSetup.h"
+#include "tables/VNTTable.h"
 #include "units/UnitIds.h"
 #include "units/UnitList.h"
 
@@ -134,8 +136,28 @@ void CUnitOpLevel::OnSetup(int level) {
         dlg.m_nDevice = DeviceTypeCode(m_strModel);
         dlg.m_nUnit = level;
         dlg.DoModal();
-    } else if (type == kUnitVexNet && m_purpose != UnitPurpose::UnitSetup && m_openVexNet) {
-        m_openVexNet(*this, level);
+    } else if (type == kUnitVexNet && m_purpose != UnitPurpose::UnitSetup) {
+        OpenVexNet(level);
         EndDialog(IDOK);
     }
+}
+
+void CUnitOpLevel::OpenVexNet(int level) {
+    if (m_purpose == UnitPurpose::DataLinkSetup) {
+        CVNTTable table(this);
+        table.m_hPLC = m_hPLC;
+        table.m_nNode = static_cast<uint8_t>(m_nNode);
+        table.m_strModel = m_strModel;
+        table.m_nLevel = static_cast<uint8_t>(level);
+        table.DoModal();
+        return;
+    }
+    CDLKExe status(this);
+    status.m_hPLC = m_hPLC;
+    status.m_nNode = m_nNode;
+    status.m_strNetwork = "VEXNET";
+    status.m_strModel = m_strModel;
+    status.m_nLevel = static_cast<uint8_t>(level);
+    status.m_nUnit = static_cast<uint16_t>(level);
+    status.DoModal();
 }

@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "units/UnitCommandDlg.h"
@@ -33,15 +32,15 @@ public:
     std::string m_strNetwork;
     int m_nNode = 0;
     std::string m_strModel;
-    // Opens the VEXTOR NET dialog of the purpose (the data-link table, or
-    // the data-link status) for the level; this dialog closes after it.
-    std::function<void(CUnitOpLevel&, int level)> m_openVexNet;
 
     static QString PurposeText(UnitPurpose purpose);
     QComboBox* GetLevel(int level) const { return m_pLevels[level]; }
     void OnSetup(int level);
 
 private:
+    // The VEXTOR NET dialog of the purpose (the data-link table, or the
+    // data-link status) for the level; this dialog closes after it.
+    void OpenVexNet(int level);
     int32_t OnReply(void* pResults, uint16_t wResult);
     void ReadFailed();
     void FillLevel(int level, bool present);

@@ -7,6 +7,7 @@
 #include "network/VLKParam.h"
 #include "plc/DeviceTypes.h"
 #include "tools/RVLocDLK.h"
+#include "units/UnitOpLevel.h"
 #include "views/NetView.h"
 
 bool CNetView::Reapply() {
@@ -68,9 +69,9 @@ void CNetView::OnDataLinkStatus() {
         dlg.DoModal();
     } else if (IsEthernet(network)) {
         ShowWarning(2);
-    } else if (!IsSerialConnection(network)) {
+    } else if (IsSerialConnection(network)) {
+        OpenUnitOpLevel(UnitPurpose::DataLinkStatus);
+    } else {
         ShowWarning(1);
     }
-    // A serial connection's unit operating level dialog is not part of
-    // QF-Net yet.
 }

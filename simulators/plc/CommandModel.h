@@ -118,6 +118,10 @@ void addUnitSetupCommands(CommandModel& model);
 // The PLC's CPU bus units as (unit, type code) pairs: [VPLC]UNITS, or unit
 // 0 of the network it is reached through.
 std::vector<std::pair<int, int>> unitsOf(const Target& target);
+// The link network a unit command reaches: the network the PLC is reached
+// through, or off a link network (a serial line) the network of the unit
+// that the request's unit sub-block names in the PLC's unit list.
+std::string_view linkNetworkOf(const Target& target, std::span<const uint8_t> request);
 // The configuration string a PLC's identification reports: the one it was
 // reached with, naming the device and CPU that are really there.
 std::string configReported(const Target& target);

@@ -26,16 +26,16 @@ constexpr std::size_t kNetEntriesAt = 5;
 constexpr std::size_t kNetEntrySize = 11;
 constexpr int kNetMaxEntries = 32;
 
-// The table block of the network the PLC is reached through; 0 for a
-// network without one.
-uint16_t tableTypeOf(const Target& t) {
-    if (networkOf(t) == "VEXNET") return kStructNetTable;
-    if (networkOf(t) == "VEXLINK") return kStructLinkTable;
+// The table block of the unit's network; 0 for a network without one.
+uint16_t tableTypeOf(const Target& t, std::span<const uint8_t> request) {
+    const std::string_view network = linkNetworkOf(t, request);
+    if (network == "VEXNET") return kStructNetTable;
+    if (network == "VEXLINK") return kStructLinkTable;
     return 0;
 }
 
-bool onTableNetwork(const Target& t) {
-    return tableTypeOf(t) != 0;
+bool toTableUnit(const Target& t, std::span<const uint8_t> request) {
+    return tableTypeOf(t, request) != 0;
 }
 
 // Two nodes (1 and 2) with 10 words in each area.
@@ -63,8 +63,8 @@ std::vector<uint8_t> firstLinkTable(const Target& t) {
     return data;
 }
 
-Reply readTable(Target& t, std::span<const uint8_t>) {
-    const uint16_t type = tableTypeOf(t);
+Reply readTable(Target& t, std::span<const uint8_t> request) {
+    const uint16_t type = tableTypeOf(t, request);
     auto& tables = t.plc.dataLinkTables;
     if (!tables.count(type)) tables[type] = type == kStructNetTable ? firstNetTable() : firstLinkTable(t);
     return Reply{0, plc::BlockWriter().add(type, tables[type]).take()};
@@ -77,7 +77,7 @@ bool validTable(uint16_t type, std::span<const uint8_t> data) {
 
 // The unit's sub-block, then the table.
 Reply writeTable(Target& t, std::span<const uint8_t> request) {
-    const uint16_t type = tableTypeOf(t);
+    const uint16_t type = tableTypeOf(t, request);
     const auto subs = plc::readBlock(request);
     if (!subs || subs->size() < 2 || (*subs)[1].type != type || !validTable(type, (*subs)[1].data))
         return Reply{kInvalidParameter};
@@ -90,8 +90,8 @@ Reply writeTable(Target& t, std::span<const uint8_t> request) {
 }  // namespace
 
 void addDataLinkTableCommands(CommandModel& model) {
-    model.add({kCmdReadTable, onTableNetwork, readTable});
-    model.add({kCmdWriteTable, onTableNetwork, writeTable});
+    model.add({kCmdReadTable, {}, readTable, toTableUnit});
+    model.add({kCmdWriteTable, {}, writeTable, toTableUnit});
 }
 
 }  // namespace vplc

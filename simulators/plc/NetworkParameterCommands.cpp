@@ -53,8 +53,10 @@ bool onLinkNetwork(const Target& t) {
     return networkOf(t) == "VEXLINK" || networkOf(t) == "TESSELLINK";
 }
 
-bool onDataLinkNetwork(const Target& t) {
-    return onLinkNetwork(t) || networkOf(t) == "VEXNET";
+// Also a unit of the network that a PLC on a serial line is asked through.
+bool toDataLinkUnit(const Target& t, std::span<const uint8_t> request) {
+    const std::string_view network = linkNetworkOf(t, request);
+    return network == "VEXLINK" || network == "TESSELLINK" || network == "VEXNET";
 }
 
 int configValue(const Target& t, const char* key, int otherwise) {
@@ -98,16 +100,17 @@ uint8_t ownNode(const Target& t) {
 }
 
 // Each running record tells its node's PLC runs; one without errors.
-Reply dataLinkStatus(Target& t, std::span<const uint8_t>) {
+Reply dataLinkStatus(Target& t, std::span<const uint8_t> request) {
     const bool running = reportsRunning(t);
-    if (networkOf(t) == "VEXNET") {
+    const std::string_view network = linkNetworkOf(t, request);
+    if (network == "VEXNET") {
         std::vector<uint8_t> data(5 + 6 * kTesselNodes, 0);
         plc::putWord(data, 0, running);
         plc::putWord(data, 2, 1);  // the master
         for (int k = 0; k < kTesselNodes; ++k) plc::putWord(data, 5 + 6 * k + 2, 1);
         return single(kStructVexNetDataLink, data);
     }
-    if (onTesselLink(t)) {
+    if (network == "TESSELLINK") {
         std::vector<uint8_t> data(14 + 16 * kTesselNodes, 0);
         plc::putWord(data, 2, 1);  // a table exists
         plc::putWord(data, 6, running);
@@ -196,10 +199,10 @@ Reply writeParameters(Target& t, std::span<const uint8_t> request) {
 }  // namespace
 
 void addNetworkParameterCommands(CommandModel& model) {
-    model.add({kCmdDataLinkStatus, onDataLinkNetwork, dataLinkStatus});
+    model.add({kCmdDataLinkStatus, {}, dataLinkStatus, toDataLinkUnit});
     model.add({kCmdNetworkStatus, onLinkNetwork, networkStatus});
-    model.add({kCmdStartDataLink, onDataLinkNetwork, startDataLink});
-    model.add({kCmdStopDataLink, onDataLinkNetwork, stopDataLink});
+    model.add({kCmdStartDataLink, {}, startDataLink, toDataLinkUnit});
+    model.add({kCmdStopDataLink, {}, stopDataLink, toDataLinkUnit});
     model.add({kCmdReadParameters, onLinkNetwork, readParameters});
     model.add({kCmdWriteParameters, onLinkNetwork, writeParameters});
 }

@@ -207,6 +207,21 @@ bool asksSystemArea(const Target& t, std::span<const uint8_t> request) {
 
 }  // namespace
 
+std::string_view linkNetworkOf(const Target& t, std::span<const uint8_t> request) {
+    const std::string_view reached = networkOf(t);
+    if (reached == "VEXLINK" || reached == "TESSELLINK" || reached == "VEXNET") return reached;
+    switch (typeOf(t, unitOf(request))) {
+        case 1:
+            return "VEXLINK";
+        case 2:
+            return "VEXNET";
+        case kTesselLinkType:
+            return "TESSELLINK";
+        default:
+            return reached;
+    }
+}
+
 void addUnitSetupCommands(CommandModel& model) {
     model.add({plc::kCmdIdentify, {}, tesselUnitData, asksTesselUnit});
     model.add({plc::kCmdIdentify, {}, boardData, asksBoard});

@@ -25,7 +25,9 @@
 // (NetworkParameterCommands.cpp) the data-link status 104 (VEXTOR NET too),
 // the network status 105, the data link's start 106 and stop 107 (also on
 // VEXTOR NET), and the network parameters 109 and 110 (a write taken by the
-// unit of node 0 only, while its data link is stopped);
+// unit of node 0 only, while its data link is stopped); a PLC on a serial
+// line takes the data-link commands (102 to 104, 106, 107) for a link unit
+// of its unit list;
 // every other command gets the answer "invalid command" (0x8A09). A
 // PC-side device answers the network identification with its own
 // identification: the network kind (0 VEXTOR LINK, 1 Tessel Link) at byte 2.
