@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
@@ -40,12 +43,27 @@ const int kTableButtons[] = {IDC_VNT_OPEN, IDC_VNT_INFO,  IDC_VNT_SAVE_AS, IDC_V
 
 const char* const kKTypes[] = {"IR", "HR", "DM"};
 
-QString SecondAreaName(uint8_t format, uint8_t type) {
+// The second area's name: IR, HR or DM in K mode, DM or EM0 to EM7 in RV mode.
+std::string SecondAreaName(uint8_t format, uint8_t type) {
     if (format == CVNTLink::kFormatK) return type <= CVNTLink::kDM ? kKTypes[type] : "??";
     if (type == CVNTLink::kRvDM) return "DM";
     if (type >= CVNTLink::kFirstEM && type < CVNTLink::kFirstEM + 8)
-        return QString("EM%1").arg(type - CVNTLink::kFirstEM);
+        return "EM" + std::to_string(type - CVNTLink::kFirstEM);
     return "??";
+}
+
+// The list's line of entry i. Formatted in one go: the list is shown
+// again after every read, and Qt's own formatting costs more than the
+// reply's handling.
+QString ListLine(const CVNTLink& table, uint8_t i) {
+    const bool k = table.GetFormat() == CVNTLink::kFormatK;
+    char line[96];
+    const int length =
+        std::snprintf(line, sizeof line, " %03d: %s: %04d (%03d) - %s : %04d (%03d)", table.GetNode(i),
+                      k ? "LR " : "CIO", table.GetFirstStart(i), table.GetFirstSize(i),
+                      SecondAreaName(table.GetFormat(), table.GetSecondType(i)).c_str(),
+                      table.GetSecondStart(i), table.GetSecondSize(i));
+    return QString::fromLatin1(line, std::clamp(length, 0, static_cast<int>(sizeof line) - 1));
 }
 
 bool IsRVFormatPLC(const std::string& model) {
@@ -257,11 +275,14 @@ void CVNTTable::OnTableReply(const CReplyBlock& block) {
         return;
     }
     if (m_nOperation != kReading) return;
+    const CVNTLink before = m_table;
     vntblock::TakeInto(m_table, *plc);
     SetStatus(tr("Upload complete"));
-    // The editor may have changed the working file since: it is compared
-    // with what was read, and rewritten when it differs.
-    ShowList();
+    // The list shows the table as it was: a table read again unchanged
+    // leaves it as it is. The editor may have changed the working file
+    // since: it is compared with what was read, and rewritten when it
+    // differs.
+    if (m_table != before) ShowList();
     WriteWorkingFile();
 }
 
@@ -293,12 +314,7 @@ void CVNTTable::ShowList() {
     const int count = std::min<int>(m_table.GetCount(), CVNTLink::kMaxEntries);
     while (m_pList->count() > count) delete m_pList->takeItem(m_pList->count() - 1);
     for (uint8_t i = 0; i < count; ++i) {
-        const QString line =
-            QString::asprintf(" %03d: ", m_table.GetNode(i)) +
-            QString::asprintf(k ? "LR : %04d (%03d) - " : "CIO: %04d (%03d) - ", m_table.GetFirstStart(i),
-                              m_table.GetFirstSize(i)) +
-            SecondAreaName(m_table.GetFormat(), m_table.GetSecondType(i)) +
-            QString::asprintf(" : %04d (%03d)", m_table.GetSecondStart(i), m_table.GetSecondSize(i));
+        const QString line = ListLine(m_table, i);
         if (i >= m_pList->count())
             m_pList->addItem(line);
         else if (m_pList->item(i)->text() != line)

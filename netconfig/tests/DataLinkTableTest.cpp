@@ -127,6 +127,14 @@ private slots:
             QVERIFY(WaitFor([&] { return dlg.GetStatus() == "Upload complete"; }));
             QCOMPARE(Lines(dlg), QStringList({" 001: CIO: 0000 (010) - DM : 0000 (010)",
                                               " 002: CIO: 0010 (010) - DM : 0010 (010)"}));
+            // The editor has changed the working file since: the same table
+            // read again brings it back to what the PLC holds.
+            const auto read = Bytes(dlg.WorkingFile());
+            QVERIFY(FullRvTable().WriteTableFile(dlg.WorkingFile(), ec, true));
+            Click(dlg, IDC_VNT_READ);
+            QVERIFY(WaitFor([&] { return dlg.GetStatus() == "Upload complete"; }));
+            QCOMPARE(Bytes(dlg.WorkingFile()), read);
+            QCOMPARE(Lines(dlg).size(), 2);
 
             script.answerFileDialog(QString::fromStdString(file.string()));
             Click(dlg, IDC_VNT_OPEN);
