@@ -18,6 +18,7 @@
 #include "tables/NetworkMessage.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
+#include "testing/AppTestMain.h"
 #include "tools/ToolIds.h"
 
 namespace fs = std::filesystem;
@@ -253,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DataLinkTableTest)
+KIVO_QTEST_APP_MAIN(DataLinkTableTest)
 #include "DataLinkTableTest.moc"

@@ -18,6 +18,7 @@
 #include "platform/message/MessageListener.h"
 #include "platform/process/Process.h"
 #include "tables/NetworkMessage.h"
+#include "testing/AppTestMain.h"
 #include "tools/CloseTools.h"
 #include "tools/MiddlewareControls.h"
 #include "tools/TableTypeChooser.h"
@@ -270,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostedControlsTest)
+KIVO_QTEST_APP_MAIN(HostedControlsTest)
 #include "HostedControlsTest.moc"

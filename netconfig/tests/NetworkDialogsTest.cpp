@@ -19,6 +19,7 @@
 #include "network/VLKNetStatus.h"
 #include "network/VLKParam.h"
 #include "platform/places/Places.h"
+#include "testing/AppTestMain.h"
 #include "tools/ToolIds.h"
 
 namespace {
@@ -430,5 +431,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NetworkDialogsTest)
+KIVO_QTEST_APP_MAIN(NetworkDialogsTest)
 #include "NetworkDialogsTest.moc"

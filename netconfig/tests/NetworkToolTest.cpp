@@ -31,6 +31,7 @@
 #include "rlyapi.h"
 #include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "testing/AppTestMain.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 #include "views/DragDropDlg.h"
@@ -479,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NetworkToolTest)
+KIVO_QTEST_APP_MAIN(NetworkToolTest)
 #include "NetworkToolTest.moc"

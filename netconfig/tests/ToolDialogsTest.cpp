@@ -27,6 +27,7 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
+#include "testing/AppTestMain.h"
 #include "tools/BrdcastTest.h"
 #include "tools/BroadcastTempFile.h"
 #include "tools/DEVComment.h"
@@ -721,5 +722,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolDialogsTest)
+KIVO_QTEST_APP_MAIN(ToolDialogsTest)
 #include "ToolDialogsTest.moc"

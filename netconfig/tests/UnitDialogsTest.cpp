@@ -30,6 +30,7 @@
 #include "tables/UnitSwitchDlg.h"
 #include "tables/VNTSystem.h"
 #include "tables/VNTsw.h"
+#include "testing/AppTestMain.h"
 #include "tools/ToolIds.h"
 #include "units/DLKUnitSetup.h"
 #include "units/UnitIds.h"
@@ -626,5 +627,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(UnitDialogsTest)
+KIVO_QTEST_APP_MAIN(UnitDialogsTest)
 #include "UnitDialogsTest.moc"

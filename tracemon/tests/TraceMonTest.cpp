@@ -26,6 +26,7 @@
 #include "platform/process/MainWindow.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 using framework::ModalScript;
@@ -514,5 +515,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TraceMonTest)
+KIVO_QTEST_APP_MAIN(TraceMonTest)
 #include "TraceMonTest.moc"
