@@ -98,7 +98,8 @@ private:
     PostDone* outer_;
 };
 
-// How long a client may keep the answer to a posted call that only tidies up.
+// How long a client may keep the answer to a posted call that only tidies
+// up; and, while its messages keep taking such answers along, at most.
 inline constexpr std::chrono::milliseconds kTidyAnswerDelay{2};
 inline constexpr std::chrono::milliseconds kTidyAnswerLongest{32};
 
