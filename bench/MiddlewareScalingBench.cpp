@@ -3,10 +3,12 @@
 // virtual PLC of its own, all against one server, in one run. Reported for
 // each count: the replies per second of all of them together, its ratio to
 // one client's (goal: growing up to the processors given, and never more
-// than 10 % below the best of a smaller count), and the 99th percentile of
-// a round trip's time. The counts take turns, round after round, so that a
-// machine whose load changes meanwhile weighs on all of them alike; each
-// count's median round is reported.
+// than 10 % below the best of a smaller count), the 99th percentile of a
+// round trip's time, and per reply the server's and the clients' processor
+// time and the clients' context switches (what grows with the count). The
+// counts take turns, round after round, so that a machine whose load
+// changes meanwhile weighs on all of them alike; each count's median round
+// is reported.
 //
 // Each client is this program again, as a child: it opens its PLC, waits
 // for the common start, loops until the common end, and reports its
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -63,6 +66,13 @@ int64_t monotonicNs() {
     return clockNs(CLOCK_MONOTONIC);
 }
 
+// The context switches of this process's threads so far.
+int64_t switches() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 // The processor time our child `pid` has used (ns); 0 when it cannot be told.
 int64_t childCpuNs(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -102,8 +112,9 @@ void sleepUntil(int64_t ns) {
 }
 
 // One client: its round trips between `start` and `end`; the report holds
-// the time it measured and the processor time it used meanwhile (ns), then
-// each round trip's time (ns), one a line.
+// the time it measured, the processor time it used meanwhile (ns) and its
+// threads' context switches meanwhile, then each round trip's time (ns), one
+// a line.
 int runClient(int port, int64_t start, int64_t end, const char* report) {
     // A program of its own, as the server's clients are: its own session
     // (where the scheduler shares the processors out by session, its own share).
@@ -121,6 +132,7 @@ int runClient(int port, int64_t start, int64_t end, const char* report) {
     trips.reserve(1 << 20);
     sleepUntil(start);
     const int64_t cpuBegan = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+    const int64_t switchesBegan = switches();
     const int64_t began = monotonicNs();
     for (int64_t now = began; now < end;) {
         RLYPARAMETERBLOCK* reply = nullptr;
@@ -133,10 +145,11 @@ int runClient(int port, int64_t start, int64_t end, const char* report) {
     }
     const int64_t measured = monotonicNs() - began;
     const int64_t cpu = clockNs(CLOCK_PROCESS_CPUTIME_ID) - cpuBegan;
+    const int64_t switched = switches() - switchesBegan;
     instance->m_spComms->ClosePLC(plc);
     RLYUninitialize();
     std::ofstream out(report);
-    out << measured << '\n' << cpu << '\n';
+    out << measured << '\n' << cpu << '\n' << switched << '\n';
     for (const int64_t t : trips) out << t << '\n';
     return out ? 0 : 4;
 }
@@ -146,6 +159,7 @@ struct Result {
     std::vector<int64_t> trips;  // ns
     double serverCpuUs = 0;      // per reply
     double clientCpuUs = 0;      // per reply, all clients' together
+    double clientSwitches = 0;   // per reply, all clients' threads together
 };
 
 // `count` clients at once against the server `server`; nullopt when one of them failed.
@@ -173,12 +187,13 @@ std::optional<Result> runClients(int count, pid_t server) {
         ok = ok && platform::process::exitCode(child) == 0;
     }
     Result result;
-    int64_t clientCpu = 0;
+    int64_t clientCpu = 0, clientSwitches = 0;
     for (const fs::path& report : reports) {
         std::ifstream in(report);
-        int64_t measured = 0, cpu = 0;
-        in >> measured >> cpu;
+        int64_t measured = 0, cpu = 0, switched = 0;
+        in >> measured >> cpu >> switched;
         clientCpu += cpu;
+        clientSwitches += switched;
         std::size_t replies = 0;
         for (int64_t t; in >> t; ++replies) result.trips.push_back(t);
         if (measured > 0)
@@ -190,6 +205,7 @@ std::optional<Result> runClients(int count, pid_t server) {
     const auto replies = static_cast<double>(result.trips.size());
     result.serverCpuUs = static_cast<double>(serverCpu) / 1000 / replies;
     result.clientCpuUs = static_cast<double>(clientCpu) / 1000 / replies;
+    result.clientSwitches = static_cast<double>(clientSwitches) / replies;
     return result;
 }
 
@@ -211,7 +227,7 @@ void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
     const pid_t server = serverPid();
     for (auto _ : state) {
         std::vector<std::vector<double>> rates(counts.size()), serverCpu(counts.size()),
-            clientCpu(counts.size());
+            clientCpu(counts.size()), clientSwitches(counts.size());
         std::vector<std::vector<int64_t>> trips(counts.size());
         for (int round = 0; round < kRounds; ++round)
             for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -220,6 +236,7 @@ void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
                 rates[i].push_back(result->repliesPerSecond);
                 serverCpu[i].push_back(result->serverCpuUs);
                 clientCpu[i].push_back(result->clientCpuUs);
+                clientSwitches[i].push_back(result->clientSwitches);
                 trips[i].insert(trips[i].end(), result->trips.begin(), result->trips.end());
             }
         const double first = median(rates[0]);
@@ -233,6 +250,7 @@ void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
             state.counters["p99_us_" + n] = p99Us(trips[i]);
             if (server) state.counters["server_cpu_us_" + n] = median(serverCpu[i]);
             state.counters["client_cpu_us_" + n] = median(clientCpu[i]);
+            state.counters["client_switches_" + n] = median(clientSwitches[i]);
             best = std::max(best, rate);
         }
     }

@@ -574,7 +574,7 @@ void Connection::sendSoon(Kind kind, const std::string& payload) {
     // takes them along long before it goes off.
     if (soonArmed_) return;
     itimerspec due{};
-    due.it_value.tv_nsec = std::chrono::nanoseconds(kTidyAnswerDelay).count();
+    due.it_value.tv_nsec = std::chrono::nanoseconds(soonDelay_).count();
     soonArmed_ = ::timerfd_settime(soonFd_, 0, &due, nullptr) == 0;
     if (!soonArmed_ && !writeOut()) {
         lock.unlock();
@@ -588,7 +588,13 @@ bool Connection::writeSoonFrames() {
     std::unique_lock lock(writeMutex_);
     soonArmed_ = false;
     // A thread that holds back writes everything when it stops.
-    if (holdingBack_ != 0 || outboxSent_ == outbox_.size() || writeOut()) return true;
+    if (holdingBack_ != 0) return true;
+    if (outboxSent_ == outbox_.size()) {
+        soonDelay_ = std::min(soonDelay_ * 2, kTidyAnswerLongest);
+        return true;
+    }
+    soonDelay_ = kTidyAnswerDelay;
+    if (writeOut()) return true;
     lock.unlock();
     broken();
     return false;

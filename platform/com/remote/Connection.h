@@ -75,7 +75,10 @@ using PostCompletion = std::function<void(HRESULT answer)>;
 // the client sends it at once. Otherwise the answer only tidies up after
 // the call (frees what it used): the client sends it with its next message,
 // and within kTidyAnswerDelay when it sends none, which spares the server a
-// wake-up for each.
+// wake-up for each. A client whose messages have taken such answers along
+// before the delay was up waits longer the next time, up to
+// kTidyAnswerLongest: the delay wakes its reader thread, and a client that
+// calls often would otherwise pay that wake-up for nothing every few calls.
 class PostDone {
 public:
     enum class Answer { Awaited, Tidy };
@@ -95,8 +98,10 @@ private:
     PostDone* outer_;
 };
 
-// How long a client may keep the answer to a posted call that only tidies up.
+// How long a client may keep the answer to a posted call that only tidies
+// up; and, while its messages keep taking such answers along, at most.
 inline constexpr std::chrono::milliseconds kTidyAnswerDelay{2};
+inline constexpr std::chrono::milliseconds kTidyAnswerLongest{32};
 
 // The link whose peer made the call that the calling thread runs (an id
 // that no other link of the process has had), or 0 outside such a call.
@@ -212,7 +217,7 @@ private:
     // Written at once, unless this thread holds back.
     bool send(Kind kind, const std::string& payload);
     // Reading::OwnThread: leaves with the next frame, or by the reader
-    // thread within kTidyAnswerDelay.
+    // thread within soonDelay_.
     void sendSoon(Kind kind, const std::string& payload);
     // The reader thread: writes what waits to go soon.
     bool writeSoonFrames();
@@ -283,6 +288,10 @@ private:
     // once has ended (its answers then leave together and wake the peer once).
     queue::ThreadId holdingBack_ = 0;
     bool soonArmed_ = false;  // soonFd_ is set to go off
+    // How long frames wait to go soon: doubled (up to kTidyAnswerLongest)
+    // each time the timer finds them gone with a later frame, and back to
+    // kTidyAnswerDelay when it finds them still waiting.
+    std::chrono::milliseconds soonDelay_ = kTidyAnswerDelay;
 
     std::mutex mutex_;  // guards everything below
     std::condition_variable answered_;
