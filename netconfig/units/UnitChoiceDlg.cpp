@@ -11,8 +11,7 @@
 namespace {}  // namespace
 
 QComboBox* CUnitChoiceDlg::MakeUnits() {
-    m_pUnits = new QComboBox(this);
-    SetDlgCtrlID(m_pUnits, IDC_UNIT_LIST);
+    m_pUnits = MakeUnitList(IDC_UNIT_LIST);
     connect(m_pUnits, &QComboBox::currentIndexChanged, this, [this] { OnSelectionChanged(); });
     return m_pUnits;
 }

@@ -1,5 +1,6 @@
 #include "units/UnitCommandDlg.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 #include "plc/CallbackHelper.h"
@@ -47,6 +48,14 @@ QLabel* CUnitCommandDlg::MakeStatus() {
     m_pStatus->setFrameShape(QFrame::StyledPanel);
     SetDlgCtrlID(m_pStatus, IDC_SWITCH_STATUS);
     return m_pStatus;
+}
+
+QComboBox* CUnitCommandDlg::MakeUnitList(int nID) {
+    auto* list = new QComboBox(this);
+    list->setMinimumContentsLength(20);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SetDlgCtrlID(list, nID);
+    return list;
 }
 
 void CUnitCommandDlg::SetStatus(const QString& text) {

@@ -15,6 +15,7 @@
 
 class CCallbackHelper;
 class CParameterBlock;
+class QComboBox;
 class QLabel;
 
 class CUnitCommandDlg : public CDialog {
@@ -36,6 +37,9 @@ protected:
 
     // Made by the derived dialog where its template puts it.
     QLabel* MakeStatus();
+    // A list of the PLC's units, wide enough for a unit's line before the
+    // lines come with the PLC's reply, after the dialog is laid out.
+    QComboBox* MakeUnitList(int nID);
     void SetStatus(const QString& text);
     void OnCancel() override;
 

@@ -42,8 +42,7 @@ CUnitOpLevel::CUnitOpLevel(UnitPurpose purpose, QWidget* pParent)
     for (int level = 0; level < 2; ++level) {
         auto* label = new QLabel(tr("Unit #%1").arg(level), this);
         SetDlgCtrlID(label, labels[level]);
-        m_pLevels[level] = new QComboBox(this);
-        SetDlgCtrlID(m_pLevels[level], combos[level]);
+        m_pLevels[level] = MakeUnitList(combos[level]);
         m_pSetup[level] = new QPushButton(tr("Setup"), this);
         m_pSetup[level]->setEnabled(false);
         SetDlgCtrlID(m_pSetup[level], setups[level]);
