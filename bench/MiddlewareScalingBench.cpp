@@ -10,6 +10,13 @@
 // changes meanwhile weighs on all of them alike; each count's median round
 // is reported.
 //
+// Beside each count, in the same round, the same number of bare clients
+// make the same round trips on plain sockets against a bare echo server
+// (counters led by "bare_"): what the machine itself allows. Where waking
+// the processes costs more the more of them there are, the bare clients
+// fall off with the count too, and the middleware's figures are to be read
+// against theirs.
+//
 // Each client is this program again, as a child: it opens its PLC, waits
 // for the common start, loops until the common end, and reports its
 // replies and each round trip's time in a file it is given. This process
@@ -31,12 +38,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/BareEchoServer.h"
 #include "bench/BenchRoot.h"
 #include "frame/RlyapiApp.h"
 #include "middleware/server/Installation.h"
@@ -51,6 +60,8 @@ namespace fs = std::filesystem;
 
 // --scaling-client=<port> <start ns> <end ns> <report file>
 constexpr const char* kChildOption = "--scaling-client=";
+// --bare-client=<socket> <start ns> <end ns> <report file>
+constexpr const char* kBareOption = "--bare-client=";
 constexpr const char* kCountsOption = "--counts=";
 std::vector<int> counts = {1, 2, 4, 8, 16, 32};
 constexpr std::chrono::seconds kRun{2};
@@ -111,10 +122,35 @@ void sleepUntil(int64_t ns) {
     if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
 }
 
-// One client: its round trips between `start` and `end`; the report holds
-// the time it measured, the processor time it used meanwhile (ns) and its
+// One client's round trips between `start` and `end`; the report holds the
+// time it measured, the processor time it used meanwhile (ns) and its
 // threads' context switches meanwhile, then each round trip's time (ns), one
-// a line.
+// a line. False when a round trip failed.
+template <typename RoundTrip>
+bool loopRoundTrips(int64_t start, int64_t end, const char* report, const RoundTrip& roundTrip) {
+    std::vector<int64_t> trips;
+    trips.reserve(1 << 20);
+    sleepUntil(start);
+    const int64_t cpuBegan = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+    const int64_t switchesBegan = switches();
+    const int64_t began = monotonicNs();
+    for (int64_t now = began; now < end;) {
+        if (!roundTrip()) return false;
+        const int64_t after = monotonicNs();
+        trips.push_back(after - now);
+        now = after;
+    }
+    const int64_t measured = monotonicNs() - began;
+    const int64_t cpu = clockNs(CLOCK_PROCESS_CPUTIME_ID) - cpuBegan;
+    const int64_t switched = switches() - switchesBegan;
+    std::ofstream out(report);
+    out << measured << '\n' << cpu << '\n' << switched << '\n';
+    for (const int64_t t : trips) out << t << '\n';
+    return static_cast<bool>(out);
+}
+
+// A client of the middleware: small RLYPLCCommandEx round trips on its own
+// virtual PLC.
 int runClient(int port, int64_t start, int64_t end, const char* report) {
     // A program of its own, as the server's clients are: its own session
     // (where the scheduler shares the processors out by session, its own share).
@@ -128,30 +164,27 @@ int runClient(int port, int64_t start, int64_t end, const char* report) {
     if (!plc) return 2;
     // The virtual PLCs' echo command with a small block.
     uint8_t block[] = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
-    std::vector<int64_t> trips;
-    trips.reserve(1 << 20);
-    sleepUntil(start);
-    const int64_t cpuBegan = clockNs(CLOCK_PROCESS_CPUTIME_ID);
-    const int64_t switchesBegan = switches();
-    const int64_t began = monotonicNs();
-    for (int64_t now = began; now < end;) {
+    const bool ran = loopRoundTrips(start, end, report, [&] {
         RLYPARAMETERBLOCK* reply = nullptr;
         if (RLYPLCCommandEx(plc, 0xF000, reinterpret_cast<RLYPARAMETERBLOCK*>(block), &reply) != 0x0A00)
-            return 3;
+            return false;
         RLYDeleteParameterBlock(reply);
-        const int64_t after = monotonicNs();
-        trips.push_back(after - now);
-        now = after;
-    }
-    const int64_t measured = monotonicNs() - began;
-    const int64_t cpu = clockNs(CLOCK_PROCESS_CPUTIME_ID) - cpuBegan;
-    const int64_t switched = switches() - switchesBegan;
+        return true;
+    });
     instance->m_spComms->ClosePLC(plc);
     RLYUninitialize();
-    std::ofstream out(report);
-    out << measured << '\n' << cpu << '\n' << switched << '\n';
-    for (const int64_t t : trips) out << t << '\n';
-    return out ? 0 : 4;
+    return ran ? 0 : 3;
+}
+
+// A client of the baseline: the same round trips on a bare socket.
+int runBareClient(const char* path, int64_t start, int64_t end, const char* report) {
+    ::setsid();
+    const int fd = kivo::bench::BareEchoServer::connectTo(path);
+    if (fd < 0) return 1;
+    const bool ran =
+        loopRoundTrips(start, end, report, [fd] { return kivo::bench::BareEchoServer::roundTrip(fd); });
+    ::close(fd);
+    return ran ? 0 : 3;
 }
 
 struct Result {
@@ -162,8 +195,16 @@ struct Result {
     double clientSwitches = 0;   // per reply, all clients' threads together
 };
 
-// `count` clients at once against the server `server`; nullopt when one of them failed.
-std::optional<Result> runClients(int count, pid_t server) {
+// What the children of one count are: their first argument, given the
+// child's number (from 1), and the server process whose time is measured (0
+// for none).
+struct Side {
+    std::function<std::string(int)> option;
+    pid_t server = 0;
+};
+
+// `count` clients at once of `side`; nullopt when one of them failed.
+std::optional<Result> runClients(int count, const Side& side) {
     const int64_t start = monotonicNs() + 1000000000 + int64_t{count} * 100000000;
     const int64_t end = start + std::chrono::nanoseconds(kRun).count();
     std::vector<pid_t> children;
@@ -172,15 +213,15 @@ std::optional<Result> runClients(int count, pid_t server) {
         reports.push_back(platform::places::tempDir() / ("scaling-" + std::to_string(i)));
         platform::process::Command command;
         command.program = fs::read_symlink("/proc/self/exe");
-        command.arguments = {kChildOption + std::to_string(i + 1), std::to_string(start), std::to_string(end),
+        command.arguments = {side.option(i + 1), std::to_string(start), std::to_string(end),
                              reports.back().string()};
         std::error_code ec;
         children.push_back(platform::process::start(command, ec));
     }
     sleepUntil(start);
-    const int64_t serverBegan = childCpuNs(server);
+    const int64_t serverBegan = side.server ? childCpuNs(side.server) : 0;
     sleepUntil(end);
-    const int64_t serverCpu = childCpuNs(server) - serverBegan;
+    const int64_t serverCpu = side.server ? childCpuNs(side.server) - serverBegan : 0;
     bool ok = true;
     for (const pid_t child : children) {
         ok = child > 0 && platform::process::waitForExit(child, std::chrono::seconds(60)) && ok;
@@ -220,39 +261,65 @@ double p99Us(std::vector<int64_t>& trips) {
     return static_cast<double>(*p99) / 1000;
 }
 
-void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
-    middleware::install(platform::places::installDir() / "kivo-middleware");
-    // Keeps the server running between the counts.
-    if (RLYInitialize() != 0) return state.SkipWithError("no middleware server");
-    const pid_t server = serverPid();
-    for (auto _ : state) {
-        std::vector<std::vector<double>> rates(counts.size()), serverCpu(counts.size()),
-            clientCpu(counts.size()), clientSwitches(counts.size());
-        std::vector<std::vector<int64_t>> trips(counts.size());
-        for (int round = 0; round < kRounds; ++round)
-            for (std::size_t i = 0; i < counts.size(); ++i) {
-                auto result = runClients(counts[i], server);
-                if (!result) return state.SkipWithError("a client failed");
-                rates[i].push_back(result->repliesPerSecond);
-                serverCpu[i].push_back(result->serverCpuUs);
-                clientCpu[i].push_back(result->clientCpuUs);
-                clientSwitches[i].push_back(result->clientSwitches);
-                trips[i].insert(trips[i].end(), result->trips.begin(), result->trips.end());
-            }
+// Each count's results over the rounds.
+struct Series {
+    std::vector<std::vector<double>> rates, serverCpu, clientCpu, clientSwitches;
+    std::vector<std::vector<int64_t>> trips;
+    Series()
+        : rates(counts.size()),
+          serverCpu(counts.size()),
+          clientCpu(counts.size()),
+          clientSwitches(counts.size()),
+          trips(counts.size()) {}
+
+    void add(std::size_t i, const Result& result) {
+        rates[i].push_back(result.repliesPerSecond);
+        serverCpu[i].push_back(result.serverCpuUs);
+        clientCpu[i].push_back(result.clientCpuUs);
+        clientSwitches[i].push_back(result.clientSwitches);
+        trips[i].insert(trips[i].end(), result.trips.begin(), result.trips.end());
+    }
+
+    // The counters of each count, their names led by `prefix`.
+    void report(benchmark::State& state, const std::string& prefix, bool serverMeasured) {
         const double first = median(rates[0]);
         double best = 0;
         for (std::size_t i = 0; i < counts.size(); ++i) {
             const double rate = median(rates[i]);
             const std::string n = std::to_string(counts[i]);
-            state.counters["replies_per_s_" + n] = rate;
-            state.counters["ratio_" + n] = rate / first;
-            state.counters["of_best_smaller_" + n] = best > 0 ? rate / best : 1;
-            state.counters["p99_us_" + n] = p99Us(trips[i]);
-            if (server) state.counters["server_cpu_us_" + n] = median(serverCpu[i]);
-            state.counters["client_cpu_us_" + n] = median(clientCpu[i]);
-            state.counters["client_switches_" + n] = median(clientSwitches[i]);
+            state.counters[prefix + "replies_per_s_" + n] = rate;
+            state.counters[prefix + "ratio_" + n] = rate / first;
+            state.counters[prefix + "of_best_smaller_" + n] = best > 0 ? rate / best : 1;
+            state.counters[prefix + "p99_us_" + n] = p99Us(trips[i]);
+            if (serverMeasured) state.counters[prefix + "server_cpu_us_" + n] = median(serverCpu[i]);
+            state.counters[prefix + "client_cpu_us_" + n] = median(clientCpu[i]);
+            state.counters[prefix + "client_switches_" + n] = median(clientSwitches[i]);
             best = std::max(best, rate);
         }
+    }
+};
+
+void BM_ClientProcessesAgainstOneServer(benchmark::State& state) {
+    middleware::install(platform::places::installDir() / "kivo-middleware");
+    // Keeps the server running between the counts.
+    if (RLYInitialize() != 0) return state.SkipWithError("no middleware server");
+    const Side middleware{[](int child) { return kChildOption + std::to_string(child); }, serverPid()};
+    const fs::path barePath = platform::places::tempDir() / "scaling-bare";
+    const kivo::bench::BareEchoServer bare(barePath);
+    if (!bare.listening()) return state.SkipWithError("no bare echo server");
+    const Side baseline{[&](int) { return kBareOption + barePath.string(); }, 0};
+    for (auto _ : state) {
+        Series ours, machine;
+        for (int round = 0; round < kRounds; ++round)
+            for (std::size_t i = 0; i < counts.size(); ++i) {
+                const auto result = runClients(counts[i], middleware);
+                const auto bareResult = runClients(counts[i], baseline);
+                if (!result || !bareResult) return state.SkipWithError("a client failed");
+                ours.add(i, *result);
+                machine.add(i, *bareResult);
+            }
+        ours.report(state, "", middleware.server != 0);
+        machine.report(state, "bare_", false);
     }
     RLYUninitialize();
 }
@@ -264,6 +331,9 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0)
         return runClient(std::atoi(argv[1] + std::strlen(kChildOption)), std::atoll(argv[2]),
                          std::atoll(argv[3]), argv[4]);
+    if (argc == 5 && std::strncmp(argv[1], kBareOption, std::strlen(kBareOption)) == 0)
+        return runBareClient(argv[1] + std::strlen(kBareOption), std::atoll(argv[2]), std::atoll(argv[3]),
+                             argv[4]);
     if (argc > 1 && std::strncmp(argv[1], kCountsOption, std::strlen(kCountsOption)) == 0) {
         counts.clear();
         std::istringstream list(argv[1] + std::strlen(kCountsOption));

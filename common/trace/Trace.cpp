@@ -134,6 +134,8 @@ void TraceFunction(const char* format, ...) {
 }
 
 void TraceResult(RLYRESULT result) {
+    // Every export ends here: the line is not put together for nobody.
+    if (!writer().IsActive()) return;
     TraceLine(kTraceFunction, "%s", FormatResultLine(result).c_str());
     TraceLine(kTraceFunction, "\n");
 }

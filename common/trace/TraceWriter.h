@@ -51,6 +51,9 @@ public:
     void MapTraceOutput();
     void UnmapTraceOutput();
     bool IsMapped() const { return m_bMapped.load(std::memory_order_acquire); }
+    // Whether a viewer takes lines now; cheap, so that a caller can skip
+    // putting together a line that nobody would read.
+    bool IsActive() const;
 
     bool IsTraceCategoryEnabled(std::string_view category);
     std::string BuildTracePrefix();
@@ -65,7 +68,6 @@ public:
     void TraceHexDump(const char* category, const void* data, std::size_t count, int request);
 
 private:
-    bool IsActive() const;
     std::optional<std::string> CopyLetters();
     std::string Prefix(std::string_view letters) const;
     void Store(std::string_view line);

@@ -37,7 +37,13 @@ constexpr std::size_t kMaxBacklog = 8u << 20;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 
-constexpr std::chrono::microseconds kYield{50};
+// How long a caller looks for its answer before it sleeps. An answer comes
+// within a few microseconds when the peer has a processor to itself, and
+// within a turn of another program when two callers share one (the
+// scheduler packs them so): a look that covers that turn spares both callers
+// a sleep and the peer waking them, where a shorter one would miss, give up
+// looking, and leave every call to pay for the wake-up.
+constexpr std::chrono::microseconds kYield{150};
 
 milliseconds pingIntervalFor(milliseconds silence) {
     return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
