@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kivo::bench {
@@ -57,6 +58,7 @@ BareEchoServer::~BareEchoServer() {
 
 void BareEchoServer::serve() {
     std::vector<int> clients;
+    std::unordered_map<int, std::size_t> partial;  // bytes of a request not complete yet, by client
     char buffer[4096];
     const std::string answer(kAnswer, 'a');
     while (!stop_) {
@@ -78,7 +80,8 @@ void BareEchoServer::serve() {
                 ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                 continue;  // closed with the others at the end
             }
-            for (ssize_t k = 0; k + static_cast<ssize_t>(kRequest) <= got; k += kRequest)
+            std::size_t& taken = partial[fd];
+            for (taken += static_cast<std::size_t>(got); taken >= kRequest; taken -= kRequest)
                 ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
     }
