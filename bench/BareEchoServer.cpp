@@ -78,7 +78,10 @@ void BareEchoServer::serve() {
             const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
             if (got <= 0) {
                 ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-                continue;  // closed with the others at the end
+                ::close(fd);
+                partial.erase(fd);
+                std::erase(clients, fd);
+                continue;
             }
             std::size_t& taken = partial[fd];
             for (taken += static_cast<std::size_t>(got); taken >= kRequest; taken -= kRequest)

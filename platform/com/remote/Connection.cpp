@@ -795,10 +795,10 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // What arrives meanwhile for this thread waits its turn in the queue: it
     // is in the middle of something.
     const bool inlined = std::exchange(dispatchInline_, false);
-    // A quick answer is usually there within a few microseconds: looking for
-    // it while giving the processor up for a moment spares this thread a
-    // sleep and the peer the wake-up of another processor (on a single one,
-    // sleeping lets the peer run just as well).
+    // A quick answer is usually there within kYield: looking for it while
+    // giving the processor up for a moment spares this thread a sleep and
+    // the peer the wake-up of another processor (on a single one, sleeping
+    // lets the peer run just as well).
     const bool look = QuickLook::now();
     const auto until = Clock::now() + (look ? kYield : std::chrono::microseconds(0));
     bool slept = false;
