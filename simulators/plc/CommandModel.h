@@ -118,6 +118,8 @@ void addUnitSetupCommands(CommandModel& model);
 // The PLC's CPU bus units as (unit, type code) pairs: [VPLC]UNITS, or unit
 // 0 of the network it is reached through.
 std::vector<std::pair<int, int>> unitsOf(const Target& target);
+// Whether `network` keeps a data link (VEXLINK, TESSELLINK, VEXNET).
+bool isDataLinkNetwork(std::string_view network);
 // The link network a unit command reaches: the network the PLC is reached
 // through, or off a link network (a serial line) the network of the unit
 // that the request's unit sub-block names in the PLC's unit list.

@@ -55,8 +55,7 @@ bool onLinkNetwork(const Target& t) {
 
 // Also a unit of the network that a PLC on a serial line is asked through.
 bool toDataLinkUnit(const Target& t, std::span<const uint8_t> request) {
-    const std::string_view network = linkNetworkOf(t, request);
-    return network == "VEXLINK" || network == "TESSELLINK" || network == "VEXNET";
+    return isDataLinkNetwork(linkNetworkOf(t, request));
 }
 
 int configValue(const Target& t, const char* key, int otherwise) {

@@ -207,9 +207,13 @@ bool asksSystemArea(const Target& t, std::span<const uint8_t> request) {
 
 }  // namespace
 
+bool isDataLinkNetwork(std::string_view network) {
+    return network == "VEXLINK" || network == "TESSELLINK" || network == "VEXNET";
+}
+
 std::string_view linkNetworkOf(const Target& t, std::span<const uint8_t> request) {
     const std::string_view reached = networkOf(t);
-    if (reached == "VEXLINK" || reached == "TESSELLINK" || reached == "VEXNET") return reached;
+    if (isDataLinkNetwork(reached)) return reached;
     switch (typeOf(t, unitOf(request))) {
         case 1:
             return "VEXLINK";
