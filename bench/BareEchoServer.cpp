@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace kivo::bench {
 namespace {
@@ -57,8 +56,8 @@ BareEchoServer::~BareEchoServer() {
 }
 
 void BareEchoServer::serve() {
-    std::vector<int> clients;
-    std::unordered_map<int, std::size_t> partial;  // bytes of a request not complete yet, by client
+    // The clients, each with the bytes of its request that are not complete yet.
+    std::unordered_map<int, std::size_t> partial;
     char buffer[4096];
     const std::string answer(kAnswer, 'a');
     while (!stop_) {
@@ -72,7 +71,9 @@ void BareEchoServer::serve() {
                 e.events = EPOLLIN;
                 e.data.fd = client;
                 if (client >= 0 && ::epoll_ctl(epoll_, EPOLL_CTL_ADD, client, &e) == 0)
-                    clients.push_back(client);
+                    partial[client] = 0;
+                else if (client >= 0)
+                    ::close(client);
                 continue;
             }
             const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
@@ -80,7 +81,6 @@ void BareEchoServer::serve() {
                 ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
                 ::close(fd);
                 partial.erase(fd);
-                std::erase(clients, fd);
                 continue;
             }
             std::size_t& taken = partial[fd];
@@ -88,7 +88,7 @@ void BareEchoServer::serve() {
                 ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
     }
-    for (const int fd : clients) ::close(fd);
+    for (const auto& [fd, taken] : partial) ::close(fd);
 }
 
 int BareEchoServer::connectTo(const std::filesystem::path& path) {
