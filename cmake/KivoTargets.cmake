@@ -187,3 +187,25 @@ function(kivo_apply_precompiled_headers)
     set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM kivo_pch_${kind})
   endforeach()
 endfunction()
+
+# A fuzz entry point (LLVMFuzzerTestOneInput in SOURCES) with the plain
+# driver of testing/FuzzDriver.cpp; its corpus runs as an ordinary test.
+# By hand: <build>/bin/<name> --for <seconds> <corpus folder>.
+#   kivo_add_fuzz(NAME <name> SOURCES ... CORPUS <folder> [LIBS ...] [QT])
+# QT runs the test on the offscreen platform, for readers that need an
+# application object.
+function(kivo_add_fuzz)
+  cmake_parse_arguments(T "QT" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  kivo_test_program(${T_NAME})
+  # GoogleTest only for the test programs' precompiled header, which it sets up.
+  target_link_libraries(${T_NAME} PRIVATE kivo_fuzz_driver kivo_test_root GTest::gtest ${T_LIBS})
+  kivo_top_folder(folder)
+  get_filename_component(corpus ${T_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${corpus})
+  set(environment "KIVO_NO_REAL_MODALS=1")
+  if(T_QT)
+    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 120 LABELS ${folder} ENVIRONMENT "${environment}")
+endfunction()

@@ -118,7 +118,9 @@ TEST(MessageBroadcast, StoppedOrKilledListenersHoldNobodyUpAndLeaveNothingBehind
     EXPECT_LE(least, 1);
     listener.kill();
     listener.exitCode();
-    EXPECT_EQ(broadcastMessage(kFirstRegistered, 0, 0), 1);
+    // Our own socket may still be full of the messages above until our ear
+    // has drained it; the killed listener never counts again.
+    EXPECT_TRUE(pumpUntil([] { return broadcastMessage(kFirstRegistered, 0, 0) == 1; }));
     ear.close();
     EXPECT_EQ(broadcastMessage(kFirstRegistered, 0, 0), 0);
     EXPECT_EQ(runtimeFiles(), before);

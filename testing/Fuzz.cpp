@@ -1,0 +1,35 @@
+#include "testing/Fuzz.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "testing/TestRoot.h"
+
+namespace kivo::testing {
+
+std::filesystem::path fuzzFile(const uint8_t* data, size_t size, std::string_view name) {
+    const std::filesystem::path folder = testRoot() / "fuzz-input";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / std::string(name);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void fuzzCheck(bool holds, std::string_view what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz check failed: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::abort();
+}
+
+}  // namespace kivo::testing

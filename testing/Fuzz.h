@@ -1,0 +1,33 @@
+#pragma once
+
+// Support for fuzz entry points. Each reader of outside bytes has an entry
+// point in its folder's tests/fuzz/, with the signature fuzzing engines call:
+//
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+//
+// kivo_add_fuzz (cmake/KivoTargets.cmake) links it with FuzzDriver.cpp, which
+// runs the corpus beside it as an ordinary test and, by hand, goes on with
+// inputs made from the corpus for as long as it is told (--for <seconds>).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kivo::testing {
+
+// Writes `size` bytes to a file called `name` in a folder of the test's root
+// that each call empties first, and returns the file's path: for readers
+// that take a path.
+std::filesystem::path fuzzFile(const uint8_t* data, size_t size, std::string_view name);
+
+// The bytes of a file, or an empty string when it cannot be read.
+std::string fileBytes(const std::filesystem::path& path);
+
+// Ends the run with `what` when `holds` is false: a read -> write -> read that
+// did not give the same model, or a broken promise of the reader. The driver
+// keeps the input that caused it.
+void fuzzCheck(bool holds, std::string_view what);
+
+}  // namespace kivo::testing
