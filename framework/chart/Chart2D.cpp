@@ -348,6 +348,10 @@ int CChart2D::GetChartAreaBorderWidth() const {
     return 0;
 }
 
+std::vector<framework::DrawnText> CChart2D::GetDrawnTexts() const {
+    return m_p->plot ? m_p->plot->DrawnTexts() : std::vector<framework::DrawnText>();
+}
+
 QRect CChart2D::GetPlotAreaRect() {
     return m_p->LaidOut().PlotAreaRect();
 }

@@ -48,6 +48,7 @@
 #include "framework/chart/ChartMarker.h"
 #include "framework/chart/ChartOverlay.h"
 #include "framework/chart/ChartTitle.h"
+#include "framework/window/DrawnTexts.h"
 #include "framework/window/Wnd.h"
 
 class QPainter;
@@ -56,7 +57,7 @@ namespace framework {
 class ChartPlot;
 }
 
-class CChart2D : public QWidget, public CWnd {
+class CChart2D : public QWidget, public CWnd, public framework::IDrawnTexts {
     Q_OBJECT
 
 public:
@@ -152,6 +153,10 @@ public:
     // replaced only by a complete picture. False when refused or not
     // written.
     bool SaveImage(const QString& path, int nFormat);
+
+    // The header, footer, legend entries, labels, and the axes' titles and
+    // tick labels as the chart last drew them on the screen.
+    std::vector<framework::DrawnText> GetDrawnTexts() const override;
 
 signals:
     void MouseDown(int button, int shift, int x, int y);

@@ -422,4 +422,27 @@ void ChartPlot::wheelEvent(QWheelEvent* event) {
     event->ignore();
 }
 
+std::vector<DrawnText> ChartPlot::DrawnTexts() const {
+    std::vector<DrawnText> texts;
+    auto add = [&texts](const QString& part, DrawnText text) {
+        if (text.text.isEmpty()) return;
+        text.part = text.part.isEmpty() ? part : part + QLatin1Char(' ') + text.part;
+        texts.push_back(std::move(text));
+    };
+    if (m_header) add(QStringLiteral("header"), static_cast<ChartTitleElement*>(m_header)->Drawn());
+    if (m_footer) add(QStringLiteral("footer"), static_cast<ChartTitleElement*>(m_footer)->Drawn());
+    for (int i = 0; legend->visible() && i < legend->itemCount(); ++i)
+        if (auto* item = dynamic_cast<ChartLegendItem*>(legend->item(i))) add(QString(), item->Drawn());
+    for (std::size_t i = 0; i < m_labels.size(); ++i)
+        if (m_labels[i].first->visible())
+            add(QStringLiteral("label '%1'").arg(m_chart.GetLabelAt(static_cast<int>(i))->GetName()),
+                static_cast<ChartLabelItem*>(m_labels[i].first)->Drawn());
+    const std::pair<const QCPAxis*, const char*> axes[] = {
+        {xAxis, "x axis"}, {yAxis, "y axis"}, {yAxis2, "y2 axis"}};
+    for (const auto& [axis, name] : axes)
+        if (const ChartAxisPainter* painter = ChartAxisPainter::Of(*axis); painter && axis->visible())
+            for (const DrawnText& text : painter->Drawn()) add(QLatin1String(name), text);
+    return texts;
+}
+
 }  // namespace framework

@@ -14,6 +14,7 @@
 
 #include "framework/chart/ChartOverlay.h"
 #include "framework/grid/GridColor.h"
+#include "framework/window/DrawnTexts.h"
 
 class CChart2D;
 class CChartAxis;
@@ -41,6 +42,8 @@ public:
     // painter scaled into `target`.
     QPixmap Picture();
     void DrawVector(QPainter& painter, const QRect& target);
+    // The texts as the screen last drew them.
+    std::vector<DrawnText> DrawnTexts() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

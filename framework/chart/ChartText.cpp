@@ -91,6 +91,7 @@ void ChartTitleElement::draw(QCPPainter* painter) {
         return;
     }
     m_text.Draw(*painter, mRect, mTextFlags, mText, mainFont(), mainTextColor(), &mTextBoundingRect);
+    m_drawn = {.part = QString(), .text = mText, .font = mainFont(), .rect = mRect, .flags = mTextFlags};
 }
 
 QSize ChartTitleElement::minimumOuterSizeHint() const {
@@ -126,6 +127,11 @@ void ChartLegendItem::draw(QCPPainter* painter) {
     const QRect box(mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(), text.width(),
                     std::max(text.height(), icon.height()));
     m_text.Draw(*painter, box, Qt::TextDontClip, name, getFont(), getTextColor(), nullptr);
+    m_drawn = {.part = QStringLiteral("legend"),
+               .text = name,
+               .font = getFont(),
+               .rect = box,
+               .flags = Qt::TextDontClip};
     const QRect iconRect(mRect.topLeft(), icon);
     painter->save();
     painter->setClipRect(iconRect, Qt::IntersectClip);
@@ -172,6 +178,11 @@ void ChartLabelItem::draw(QCPPainter* painter) {
     }
     painter->setBrush(Qt::NoBrush);
     m_text.Draw(*painter, text, flags, mText, mainFont(), mainColor(), nullptr);
+    // Turned labels are told where their box lies, as if upright.
+    QTransform place = QTransform::fromTranslate(at.x(), at.y());
+    if (!qFuzzyIsNull(mRotation)) place.rotate(mRotation);
+    m_drawn = {
+        .part = QString(), .text = mText, .font = mainFont(), .rect = place.mapRect(text), .flags = flags};
 }
 
 // --- Axis titles ---------------------------------------------------------------------------------
@@ -212,7 +223,12 @@ void ChartAxisPainter::Install(QCPAxis& axis, QCustomPlot& plot) {
     own = painter;
 }
 
+const ChartAxisPainter* ChartAxisPainter::Of(const QCPAxis& axis) {
+    return dynamic_cast<const ChartAxisPainter*>(axis.*&AxisAccess::mAxisPainter);
+}
+
 void ChartAxisPainter::draw(QCPPainter* painter) {
+    if (MayCache(*painter)) m_drawn.clear();
     if (label.isEmpty() || !MayCache(*painter)) {
         QCPAxisPainterPrivate::draw(painter);
         return;
@@ -229,6 +245,36 @@ void ChartAxisPainter::placeTickLabel(QCPPainter* painter, double position, int 
                                       const QString& text, QSize* tickLabelsSize) {
     QCPAxisPainterPrivate::placeTickLabel(painter, position, distanceToAxis, text, tickLabelsSize);
     m_tickLabelsSize = *tickLabelsSize;
+    if (!MayCache(*painter) || text.isEmpty()) return;
+    // Where QCustomPlot lays the label: beside the axis at the tick, and
+    // not at all when it would reach past the plot's edge.
+    QPointF anchor;
+    switch (type) {
+        case QCPAxis::atLeft:
+            anchor = QPointF(axisRect.left() - distanceToAxis - offset, position);
+            break;
+        case QCPAxis::atRight:
+            anchor = QPointF(axisRect.right() + distanceToAxis + offset, position);
+            break;
+        case QCPAxis::atTop:
+            anchor = QPointF(position, axisRect.top() - distanceToAxis - offset);
+            break;
+        case QCPAxis::atBottom:
+            anchor = QPointF(position, axisRect.bottom() + distanceToAxis + offset);
+            break;
+    }
+    const TickLabelData data = getTickLabelData(tickLabelFont, text);
+    const QRect place((anchor + getTickLabelDrawOffset(data)).toPoint(), data.rotatedTotalBounds.size());
+    const bool horizontal = QCPAxis::orientation(type) == Qt::Horizontal;
+    if (tickLabelSide == QCPAxis::lsOutside &&
+        (horizontal ? place.left() < viewportRect.left() || place.right() > viewportRect.right()
+                    : place.top() < viewportRect.top() || place.bottom() > viewportRect.bottom()))
+        return;
+    m_drawn.push_back({.part = QStringLiteral("tick label"),
+                       .text = text,
+                       .font = tickLabelFont,
+                       .rect = place,
+                       .flags = Qt::AlignCenter});
 }
 
 void ChartAxisPainter::DrawTitle(QCPPainter& painter) {
@@ -261,6 +307,12 @@ void ChartAxisPainter::DrawTitle(QCPPainter& painter) {
             break;
     }
     m_title.Draw(painter, box, flags, label, labelFont, labelColor, nullptr);
+    m_drawn.push_back({.part = QStringLiteral("title"),
+                       .text = label,
+                       .font = labelFont,
+                       .rect = (painter.transform() * turned.inverted()).mapRect(box),
+                       .flags = flags,
+                       .vertical = !horizontal});
     painter.setTransform(turned);
 }
 

@@ -12,6 +12,9 @@
 #include <qcustomplot.h>
 
 #include <optional>
+#include <vector>
+
+#include "framework/window/DrawnTexts.h"
 
 namespace framework {
 
@@ -56,6 +59,9 @@ class ChartTitleElement : public QCPTextElement {
 public:
     explicit ChartTitleElement(QCustomPlot* plot) : QCPTextElement(plot) {}
 
+    // The text as the screen last drew it; an empty text before.
+    const DrawnText& Drawn() const { return m_drawn; }
+
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
@@ -64,6 +70,7 @@ protected:
 private:
     QSize TextSize() const;
     ChartTextPicture m_text;
+    DrawnText m_drawn;
 };
 
 // A series' entry in the legend: its line and its label.
@@ -72,12 +79,15 @@ public:
     ChartLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable)
         : QCPPlottableLegendItem(legend, plottable) {}
 
+    const DrawnText& Drawn() const { return m_drawn; }
+
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
 
 private:
     ChartTextPicture m_text;
+    DrawnText m_drawn;
 };
 
 // A label placed on the chart.
@@ -85,11 +95,14 @@ class ChartLabelItem : public QCPItemText {
 public:
     explicit ChartLabelItem(QCustomPlot* plot) : QCPItemText(plot) {}
 
+    const DrawnText& Drawn() const { return m_drawn; }
+
 protected:
     void draw(QCPPainter* painter) override;
 
 private:
     ChartTextPicture m_text;
+    DrawnText m_drawn;
 };
 
 // What draws an axis: QCustomPlot's own, but for the title, which it draws
@@ -98,8 +111,12 @@ class ChartAxisPainter : public QCPAxisPainterPrivate {
 public:
     // Takes the place of the axis's painter, with every setting it holds.
     static void Install(QCPAxis& axis, QCustomPlot& plot);
+    // The axis's painter, when Install gave it one.
+    static const ChartAxisPainter* Of(const QCPAxis& axis);
 
     void draw(QCPPainter* painter) override;
+    // The title and tick labels as the screen last drew them.
+    const std::vector<DrawnText>& Drawn() const { return m_drawn; }
 
 protected:
     void placeTickLabel(QCPPainter* painter, double position, int distanceToAxis, const QString& text,
@@ -111,6 +128,7 @@ private:
 
     QSize m_tickLabelsSize;  // of the tick labels drawn last
     ChartTextPicture m_title;
+    std::vector<DrawnText> m_drawn;
 };
 
 }  // namespace framework

@@ -1,7 +1,10 @@
 #include "framework/dialogs/Dialog.h"
 
+#include <algorithm>
+
 #include "framework/modal/ModalLoop.h"
 #include "framework/resource/Translation.h"
+#include "framework/window/TitleBar.h"
 
 CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd)
     : QDialog(pParentWnd), CWnd(this), m_nIDTemplate(nIDTemplate) {}
@@ -29,6 +32,8 @@ bool CDialog::InitDialog() {
     m_nEndResult = 0;
     OnInitDialog();
     AfxTranslateWindow(this);
+    // Wide enough for its title, in every language.
+    setMinimumWidth(std::max(minimumWidth(), TitleBarWidth(windowTitle())));
     return !m_bEnded;
 }
 

@@ -1145,6 +1145,43 @@ void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, int nRow, int nC
     framework::GridDelegate::paintCell(painter, rect, look);
 }
 
+std::vector<framework::DrawnText> CGridCtrl::GetDrawnTexts() const {
+    std::vector<framework::DrawnText> texts;
+    if (!m_p->panes->made()) return texts;
+    const int cols = GetCols();
+    // A merged cell is told once, by its first cell.
+    std::vector<bool> covered(static_cast<size_t>(GetRows()) * cols, false);
+    for (const framework::GridSpan& span : MergedSpans())
+        for (int row = span.row; row < span.row + span.rowCount; ++row)
+            for (int col = span.col; col < span.col + span.colCount; ++col)
+                covered[static_cast<size_t>(row) * cols + col] = row != span.row || col != span.col;
+    for (int row = 0; row < GetRows(); ++row) {
+        if (m_p->model.row(row).hidden) continue;
+        for (int col = 0; col < cols; ++col) {
+            if (m_p->model.col(col).hidden || covered[static_cast<size_t>(row) * cols + col]) continue;
+            const GridCellLook look = CellLook(row, col, false);
+            const QRect cell = m_p->panes->paintRect(row, col);
+            if (cell.isEmpty()) continue;
+            framework::DrawnText text{.part = QStringLiteral("cell %1,%2").arg(row).arg(col),
+                                      .text = look.text,
+                                      .font = look.font,
+                                      .rect = framework::GridDelegate::textRect(cell, look),
+                                      .flags = static_cast<int>(look.alignment)};
+            if (look.check != GridCellLook::Check::None) {
+                text.text = look.check == GridCellLook::Check::Checked ? QStringLiteral("\u2611")
+                                                                       : QStringLiteral("\u2610");
+                text.rect = cell;
+                text.needed =
+                    QSize(framework::GridDelegate::checkWidth(), framework::GridDelegate::checkHeight());
+            } else if (look.text.isEmpty()) {
+                continue;
+            }
+            texts.push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
 bool CGridCtrl::GetOwnerDraw() const {
     return m_p->ownerDraw;
 }

@@ -92,6 +92,7 @@
 #include <vector>
 
 #include "framework/grid/GridColor.h"
+#include "framework/window/DrawnTexts.h"
 #include "framework/window/Wnd.h"
 
 class QPainter;
@@ -162,7 +163,7 @@ constexpr long GRID_CELLPROP_FONTBOLD = 13;        // cells: SetCellFontBold
 // Accepted and without effect on this grid's look: grid 12, 30, 31, 41, 61,
 // 66, 103, 178; column 119, 157; row 145.
 
-class CGridCtrl : public QFrame, public CWnd {
+class CGridCtrl : public QFrame, public CWnd, public framework::IDrawnTexts {
     Q_OBJECT
 
 public:
@@ -340,6 +341,10 @@ public:
     // first when bShowDialog. False when cancelled or the printer failed.
     bool PrintGrid(const QString& docName, bool bShowDialog = true, int nOrientation = GRID_PRINT_DEFAULT,
                    int nMarginLR = 1440, int nMarginTB = 1440);
+
+    // Every shown cell's text (a check box as its mark), its cell where the
+    // grid would draw it, in view or not.
+    std::vector<framework::DrawnText> GetDrawnTexts() const override;
 
     // --- Settings by dispatch id --------------------------------------------
     // The ids above; false (and nothing changes) for any other.

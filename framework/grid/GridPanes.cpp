@@ -214,16 +214,21 @@ void GridPanes::layout(const QRect& area) {
 }
 
 QRect GridPanes::cellRect(int row, int col) {
+    QRect rect = paintRect(row, col);
+    if (rect.isEmpty()) return {};
+    const QTableView* view = m_views[paneOfCell(row, col)];
+    if (view->showGrid()) rect.adjust(0, 0, 1, 1);  // the grid line belongs to the cell
+    return rect.intersected(QRect(view->viewport()->mapTo(m_host, QPoint()), view->viewport()->size()));
+}
+
+QRect GridPanes::paintRect(int row, int col) {
     if (!m_model.contains(row, col)) return {};
     make();
     const QTableView* view = m_views[paneOfCell(row, col)];
     if (view->isRowHidden(row) || view->isColumnHidden(col)) return {};
-    QWidget* host = view->parentWidget();
-    QRect rect = view->visualRect(m_model.index(row, col));
-    if (view->showGrid()) rect.adjust(0, 0, 1, 1);  // the grid line belongs to the cell
-    rect = rect.intersected(view->viewport()->rect());
+    const QRect rect = view->visualRect(m_model.index(row, col));
     if (rect.isEmpty()) return {};
-    return QRect(view->viewport()->mapTo(host, rect.topLeft()), rect.size());
+    return QRect(view->viewport()->mapTo(m_host, rect.topLeft()), rect.size());
 }
 
 std::pair<int, int> GridPanes::cellAt(const QTableView* pane, const QPoint& viewportPos) const {

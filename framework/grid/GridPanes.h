@@ -75,6 +75,10 @@ public:
     // rectangle) in the host, cut to what its pane shows; empty when the
     // cell is not in view.
     QRect cellRect(int row, int col);
+    // Where the cell is painted (without its grid lines), whole: a cell
+    // partly or not at all in view lies where it would be painted, beyond
+    // its pane's edge. Empty for a hidden cell.
+    QRect paintRect(int row, int col);
     // The cell of the pane at this point of its viewport: {-1, -1} for none.
     std::pair<int, int> cellAt(const QTableView* pane, const QPoint& viewportPos) const;
 

@@ -9,6 +9,7 @@
 
 #include "framework/dialogs/FileDialogRules.h"
 #include "framework/modal/MessageBoxStyle.h"
+#include "framework/window/TitleBar.h"
 
 namespace framework::qtmodals {
 namespace {
@@ -54,6 +55,8 @@ int showMessageBox(const MessageBoxRequest& request) {
     for (int id : messageBoxButtons(request.flags)) box.addButton(qtButton(id));
     box.setDefaultButton(qtButton(messageBoxDefaultButton(request.flags)));
     box.setEscapeButton(box.button(qtButton(messageBoxCancelResult(request.flags))));
+    // A short message under a long caption: the box is as wide as its title.
+    box.setMinimumWidth(TitleBarWidth(request.caption));
     box.exec();
     const int clicked = resultId(box.standardButton(box.clickedButton()));
     return clicked ? clicked : messageBoxCancelResult(request.flags);

@@ -61,6 +61,8 @@ public:
     // settings file asking for the middleware link (`remote`: through a
     // gateway PLC).
     bool StartWithMiddleware(bool remote = false);
+    // The middleware server installed for the test, its link not chosen.
+    bool InstallMiddleware();
     void Finish();
 
     CTerminalDlg& Link();
