@@ -44,8 +44,11 @@ namespace {
 // Rows of an item view measured at most: more rows of a long list take
 // their columns' widths from the same texts.
 constexpr int kMaxViewRows = 400;
-// Texts that touch are no overlap: each must reach this far into the other.
-constexpr int kOverlapPixels = 2;
+// Texts whose boxes only touch do not overlap: the boxes must meet across
+// more than a glyph's side bearing, and more than the blank lines above and
+// below the glyphs (a line's leading and a digit's descent) together.
+constexpr int kOverlapWidth = 2;
+constexpr int kOverlapHeight = 4;
 
 // Protected members of Qt's widgets that say how they draw, reached
 // through classes of their own.
@@ -201,25 +204,31 @@ private:
 
     void measureDrawn(QWidget* widget, const framework::IDrawnTexts& own) {
         for (const framework::DrawnText& drawn : own.GetDrawnTexts()) {
+            if (drawn.text.trimmed().isEmpty()) continue;
             const QRect room =
                 drawn.vertical ? QRect(0, 0, drawn.rect.height(), drawn.rect.width()) : drawn.rect;
             QSize needed = drawn.needed.isEmpty()
                                ? QFontMetrics(drawn.font).boundingRect(room, drawn.flags, drawn.text).size()
                                : drawn.needed;
-            const QSize given = room.size();
+            QSize given = room.size();
+            // What reaches past the right edge of the part that shows it
+            // cannot be seen there.
+            if (!drawn.vertical && drawn.clip.isValid())
+                given.setWidth(std::clamp(drawn.clip.right() + 1 - room.left(), 0, given.width()));
             QRect ink = QStyle::alignedRect(
                 Qt::LeftToRight,
                 Qt::Alignment(drawn.flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)),
-                needed.boundedTo(given), room);
+                needed.boundedTo(room.size()), room);
             if (drawn.vertical) {
                 ink = QRect(drawn.rect.left() + ink.top(), drawn.rect.top() + ink.left(), ink.height(),
                             ink.width());
                 needed.transpose();
+                given.transpose();
             }
+            if (drawn.clip.isValid()) ink &= drawn.clip;
             const QRect inWindow = QRect(widget->mapTo(m_window, ink.topLeft()), ink.size()) & clipOf(widget);
-            if (drawn.text.trimmed().isEmpty()) continue;
             m_texts.push_back({PathOf(widget, m_window) + QStringLiteral(" (%1)").arg(drawn.part), drawn.text,
-                               needed, drawn.vertical ? given.transposed() : given, inWindow});
+                               needed, given, inWindow});
         }
     }
 
@@ -376,16 +385,9 @@ std::vector<Finding> findingsOf(const QString& windowName, const std::vector<Tex
             findings.push_back({Finding::Kind::Cut, windowName, text.control, QString(), text.text,
                                 SizeText(text.needed), SizeText(text.given)});
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QRect a =
-            texts[i].ink.adjusted(kOverlapPixels, kOverlapPixels, -kOverlapPixels, -kOverlapPixels);
-        if (a.isEmpty()) continue;
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
-            const QRect meet = a & texts[j].ink;
-            if (meet.isEmpty() ||
-                (texts[j].ink.adjusted(kOverlapPixels, kOverlapPixels, -kOverlapPixels, -kOverlapPixels) &
-                 texts[i].ink)
-                    .isEmpty())
-                continue;
+            const QRect meet = texts[i].ink & texts[j].ink;
+            if (meet.width() <= kOverlapWidth || meet.height() <= kOverlapHeight) continue;
             findings.push_back(
                 {Finding::Kind::Overlap, windowName, texts[i].control, QString(), texts[i].text,
                  QStringLiteral("%1 \"%2\"").arg(texts[j].control, texts[j].text),
@@ -460,9 +462,11 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
     // KIVO_TEXT_CHECK_LIST=1 lists every text measured.
     if (qEnvironmentVariableIsSet("KIVO_TEXT_CHECK_LIST"))
         for (const Text& text : texts)
-            std::printf("TEXT %s | %s | %s | \"%s\" | needs %s | given %s\n", qPrintable(name),
-                        qPrintable(text.control), qPrintable(m_language), qPrintable(text.text),
-                        qPrintable(SizeText(text.needed)), qPrintable(SizeText(text.given)));
+            std::printf("TEXT %s | %s | %s | \"%s\" | needs %s | given %s | at %d,%d %dx%d\n",
+                        qPrintable(name), qPrintable(text.control), qPrintable(m_language),
+                        qPrintable(text.text), qPrintable(SizeText(text.needed)),
+                        qPrintable(SizeText(text.given)), text.ink.x(), text.ink.y(), text.ink.width(),
+                        text.ink.height());
 }
 
 void Session::requireTemplates(const QStringList& headers, const QSet<int>& notDialogs) {

@@ -1,7 +1,5 @@
 #include "framework/dialogs/Dialog.h"
 
-#include <algorithm>
-
 #include "framework/modal/ModalLoop.h"
 #include "framework/resource/Translation.h"
 #include "framework/window/TitleBar.h"
@@ -32,9 +30,14 @@ bool CDialog::InitDialog() {
     m_nEndResult = 0;
     OnInitDialog();
     AfxTranslateWindow(this);
-    // Wide enough for its title, in every language.
-    setMinimumWidth(std::max(minimumWidth(), TitleBarWidth(windowTitle())));
     return !m_bEnded;
+}
+
+void CDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Wide enough for its title, in every language. Not a least width: the
+    // layout keeps raising that as pages and texts need more room.
+    if (const int title = TitleBarWidth(windowTitle()); width() < title) resize(title, height());
 }
 
 void CDialog::EndDialog(int nResult) {

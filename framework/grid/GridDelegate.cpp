@@ -63,7 +63,7 @@ void GridDelegate::paintCell(QPainter& painter, const QRect& rect, const GridCel
     if (look.check != GridCellLook::Check::None)
         PaintCheckBox(painter, rect, look.check == GridCellLook::Check::Checked);
     else
-        painter.drawText(textRect(rect, look), static_cast<int>(look.alignment), look.text);
+        painter.drawText(textRect(rect, look), look.TextFlags(), look.text);
     if (look.button != GridCellLook::Button::None) PaintButton(painter, rect, look.button);
     if (look.focusFrame) {
         painter.setPen(QPen(look.foreColor, 1, Qt::DotLine));

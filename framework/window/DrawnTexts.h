@@ -20,6 +20,9 @@ struct DrawnText {
     QFont font;
     QRect rect;     // in the control's pixels
     int flags = 0;  // Qt::AlignmentFlag and Qt::TextFlag values
+    // The part of the control that shows it (a grid's pane): a text that
+    // reaches past its right edge is cut there; empty for the whole control.
+    QRect clip = QRect();
     // Drawn turned by a quarter turn: `rect` is the turned text's place,
     // its width the text's height.
     bool vertical = false;
@@ -30,7 +33,8 @@ struct DrawnText {
 
 class IDrawnTexts {
 public:
-    // The texts as they are drawn now, those in view.
+    // The texts as they are drawn now; a grid tells every shown cell, in
+    // view or not.
     virtual std::vector<DrawnText> GetDrawnTexts() const = 0;
 
 protected:

@@ -120,8 +120,10 @@ void CChartsView::InitGraphGrid() {
     grid.SetMergeRow(0, true);
     grid.SetMergeCol(0, true);
     grid.SetMergeCol(1, true);
+    // The axis columns' widths are their least: their names widen them.
     grid.SetColWidth(0, 200);
     grid.SetColWidth(1, 500);
+    grid.WidenToFit(0, 1);
     grid.AutoSize(2, 4);
     grid.SetColHidden(6, true);
     m_strCh1Unit.clear();

@@ -154,8 +154,10 @@ void CChartsView::InitShowGrid() {
         grid.SetCellChecked(row, 1, true);
     }
     grid.SetColDataType(1, GRID_DT_BOOLEAN);
+    // At least these widths, wider where the names or the boxes need it.
     grid.SetColWidth(0, 650);
     grid.SetColWidth(1, 260);
+    grid.WidenToFit(0, 1);
     grid.SetEditable(GRID_EDIT_KBDMOUSE);
 }
 
