@@ -773,6 +773,35 @@ private slots:
         QCOMPARE(PlcNames(), QStringList{"Press"});
     }
 
+    // The gate PLC that the dropped PLC is to name could not be added: the
+    // dropped PLC is not added naming it.
+    void aGateThatCannotBeAddedFailsTheAdd() {
+        OpenProject("NoGate.rly");
+        framework::ModalScript script;
+        script.runDialog(IDD_ADD_PROJECT_DEVICE, [&](CDialog& dlg) {
+            SetText(dlg, 1541, "Dropped");
+            SetText(dlg, 1543, "Bridge");
+            script.answerMessageBox(IDOK).answerMessageBox(IDOK);
+            Click(dlg, 1545);
+            QCOMPARE(script.shown().size(), std::size_t(3));
+            QVERIFY2(script.shown()[1].text.startsWith("Failed to edit project"),
+                     qPrintable(script.shown()[1].text));
+            QCOMPARE(
+                script.shown().back().text,
+                QString("Failed to add PLC, check that device names are unique and that the project file is "
+                        "not write protected."));
+            QVERIFY(dlg.isVisible());
+            dlg.EndDialog(IDCANCEL);
+        });
+        definitioncalls::lines.clear();
+        QVERIFY(DropOnTree("Vantrel QF-Server PLC " + kThroughGate + "Vantrel QF-Server Gate PLC " +
+                           "[DEV]DEV:NoSuchPLC;[DRVR]PORT:VIRTUAL92;"));
+        QVERIFY(WaitFor([&] { return !script.shown().empty() && !view->IsDragDropInProgress(); }));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(definitioncalls::lines.size(), std::size_t(1));  // the gate's add, and no other
+        QCOMPARE(PlcNames(), QStringList{"Press"});
+    }
+
     void aDropWithoutAProjectCreatesOneFirst() {
         QVERIFY(!view->IsProjectOpen());
         const QString path = QString::fromStdString((platform::places::homeDir() / "Dropped.rly").string());
