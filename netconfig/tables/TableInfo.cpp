@@ -49,6 +49,9 @@ CTableInfo::CTableInfo(QWidget* pParent) : CDialog(IDD_TABLE_INFO, pParent) {
     comment->setMaxLength(kCommentLimit);
     SetDlgCtrlID(comment, IDC_TABLE_INFO_COMMENT);
     form->addRow(tr("Comment:"), comment);
+    // Wide enough to read a title whole and a good part of the comment.
+    for (QLineEdit* edit : {author, title, comment})
+        edit->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::AcceptRole);
     SetDlgCtrlID(close, IDOK);
