@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -34,6 +35,8 @@
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
+#include "framework/modal/ModalScript.h"
+#include "framework/modal/QtModals.h"
 #include "framework/window/DrawnTexts.h"
 #include "framework/window/TitleBar.h"
 
@@ -457,8 +460,7 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
         finding.language = m_language;
         m_findings.push_back(std::move(finding));
     }
-    for (const Text& text : texts)
-        if (HasLetters(text.text)) m_seen.push_back({name, text.control, text.text});
+    for (const Text& text : texts) see(name, text.control, text.text);
     // KIVO_TEXT_CHECK_LIST=1 lists every text measured.
     if (qEnvironmentVariableIsSet("KIVO_TEXT_CHECK_LIST"))
         for (const Text& text : texts)
@@ -467,6 +469,29 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
                         qPrintable(text.text), qPrintable(SizeText(text.needed)),
                         qPrintable(SizeText(text.given)), text.ink.x(), text.ink.y(), text.ink.width(),
                         text.ink.height());
+}
+
+void Session::see(const QString& window, const QString& control, const QString& text) {
+    if (HasLetters(text)) m_seen.push_back({window, control, text});
+}
+
+void Session::checkModals(const framework::ModalScript& script, const QString& state) {
+    int boxes = 0;
+    int files = 0;
+    for (const framework::ModalRecord& shown : script.shown()) {
+        if (shown.kind == framework::ModalKind::MessageBox) {
+            const std::unique_ptr<QMessageBox> box = framework::qtmodals::makeMessageBox(
+                {nullptr, shown.text, shown.caption, shown.flags, shown.helpId});
+            box->show();
+            QApplication::processEvents();
+            checkOne(box.get(), QStringLiteral("%1 %2").arg(state).arg(++boxes));
+        } else if (shown.kind == framework::ModalKind::FileOpen ||
+                   shown.kind == framework::ModalKind::FileSave) {
+            const QString window = QStringLiteral("file dialog (%1 %2)").arg(state).arg(++files);
+            see(window, QStringLiteral("(title)"), shown.caption);
+            see(window, QStringLiteral("(file types)"), shown.filter);
+        }
+    }
 }
 
 void Session::requireTemplates(const QStringList& headers, const QSet<int>& notDialogs) {

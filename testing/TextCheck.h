@@ -26,6 +26,10 @@
 
 class QWidget;
 
+namespace framework {
+class ModalScript;
+}
+
 namespace kivo::textcheck {
 
 // One text of a window as the check measured it.
@@ -83,6 +87,10 @@ public:
     void skip(QWidget* window, const QString& reason);
     // Every visible top-level window not checked in this state yet.
     void checkOpenWindows(const QString& state = QString());
+    // What the script answered in place of the user: each message box,
+    // made as it would have been shown, and the titles and file types of
+    // the file dialogs, for the comparison of the languages.
+    void checkModals(const framework::ModalScript& script, const QString& state);
     // The templates of these headers that no checked window had.
     void requireTemplates(const QStringList& headers, const QSet<int>& notDialogs = {});
 
@@ -97,6 +105,7 @@ public:
 
 private:
     void checkOne(QWidget* window, const QString& state, const QList<int>& templates = {});
+    void see(const QString& window, const QString& control, const QString& text);
 
     QString m_language;
     std::vector<Finding> m_findings;

@@ -124,7 +124,7 @@ void CPVLApp::OnOpenProject() {
     CMainFrame* frame = GetMainFrame();
     if (frame->PromptSaveChanges() == IDCANCEL) return;
     CFileDialog dialog(true, kProjectExtension, QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       kProjectFilter, frame);
+                       TranslateString(kProjectFilter), frame);
     dialog.SetTitle(TranslateString("Open Project"));
     if (dialog.DoModal() != IDOK) return;
     frame->repaint();
@@ -210,7 +210,7 @@ bool CPVLApp::SaveProjectAs() {
     CMainFrame* frame = GetMainFrame();
     if (ProjectPage().m_szProjectName.isEmpty()) return false;
     CFileDialog dialog(false, kProjectExtension, "Project1.KDR", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       kProjectFilter, frame);
+                       TranslateString(kProjectFilter), frame);
     dialog.SetTitle(TranslateString("Save Project"));
     if (dialog.DoModal() != IDOK) return false;
     if (!frame->WriteProjectFile(dialog.GetPathName())) {

@@ -92,6 +92,8 @@ CChartsView::CChartsView() : CFormView(IDR_CHART_TEMPLATE) {
     SetWindowTag(QStringLiteral("CHARTS"));
     m_bDblClick = false;
     m_bMaxZoom = false;
+    // The default caption, in the program's language.
+    m_strCaption = TranslateString(m_strCaption);
     m_ptZoomStart = m_ptZoomEnd = QPoint(-1, -1);
 }
 

@@ -143,8 +143,8 @@ void CChartsView::ReadChartFile(const QString& path) {
     for (int row = 1; row < m_gridGraph->GetRows(); ++row)
         SplitIntoCells(*m_gridGraph, row, 2, ReadValue(path, "GRAPH", GraphKey(row), ""));
     m_nSamplingCycle = LeadingInteger(ReadValue(path, "TRIGER", QStringLiteral("SamplingCycle"), "0"));
-    m_lblSampling->SetText(
-        QString::asprintf("Sampling Time[ms]=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
+    m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
+                           QString::asprintf("=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
     m_strCh1Code = GraphCell(2, 6);
     m_strCh2Code = GraphCell(3, 6);
     m_strIO1Code = GraphCell(4, 6);

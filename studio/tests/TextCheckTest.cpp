@@ -40,6 +40,7 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/link/LinkResource.h"
 #include "studio/support/DriveModes.h"
+#include "studio/support/Translate.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/toolwindows/ToolWindowResource.h"
@@ -139,6 +140,8 @@ private slots:
         if (session().german())
             platform::profile::writeString(platform::places::homeDir() / "KDR.INI", "General", "Language",
                                            "DEU");
+        // As the program's main does: message boxes take the name as their caption.
+        QGuiApplication::setApplicationName(f.app.m_strAppName);
         QVERIFY(f.InstallMiddleware());
         QVERIFY(f.Start());
         frame = f.frame;
@@ -172,11 +175,19 @@ private slots:
         Command(ID_APP_ABOUT);
         script.runDialog(IDD_COMMAND_ARG, CheckAndCancel(QStringLiteral("MOVE")));
         f.app.EditCommand(1, nullptr);
-        frame->ShowDriveError(QStringLiteral("A.51 Overspeed"));
+        // An error the drive reports, with its text from the catalog.
+        const ErrorTextEntry& error = f.app.m_errorMessages.front();
+        frame->ShowDriveError(TranslateString("Error") + QStringLiteral(" %1 - ").arg(error.code) +
+                              error.text);
         session().check(frame->m_infoBoxes.back());
         studiotest::CloseInfoBoxes(*frame);
+        script.cancelFileDialog();
+        Command(ID_FILE_OPEN);
+        script.cancelFileDialog();
+        Command(ID_LOG_OPEN);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void connectionSettings() {
@@ -203,6 +214,7 @@ private slots:
         QVERIFY(!frame->m_bCompoWayF);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     // --- Projects ---------------------------------------------------------------------------------
@@ -234,6 +246,7 @@ private slots:
         Command(ID_FILE_NEW);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
         QVERIFY(frame->m_pParametersFrame);
         frame->SetProjectModified(false);
     }
@@ -262,6 +275,7 @@ private slots:
         Command(ID_EDIT_WIZARD);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void projectWindows() {
@@ -278,6 +292,11 @@ private slots:
         ModalScript script;
         script.runDialog(IDD_PROJECT_INFO, CheckAndCancel());
         frame->m_pProjectInfo->DoModal();
+        script.cancelFileDialog();
+        Command(ID_PROJECT_SAVE_AS);
+        QVERIFY2(script.unexpected().empty(), Unexpected(script));
+        QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void electronicCam() {
@@ -301,6 +320,7 @@ private slots:
         Command(ID_ELECTRONIC_CAM);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     // --- On line ----------------------------------------------------------------------------------
@@ -324,6 +344,7 @@ private slots:
         Command(ID_PASSWORD);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void parameterWindows() {
@@ -378,6 +399,7 @@ private slots:
         QVERIFY(f.Poll());
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void traceChart() {
@@ -394,8 +416,16 @@ private slots:
         QVERIFY(f.RunUntil([this, &view] { return !frame->m_bTraceSetup && Idle() && !view.m_pUploadDlg; },
                            3000));
         session().check(frame->m_pChartsFrame->GetWidget(), QStringLiteral("trace"));
+        for (const UINT nID : {ID_SAVE_CHART, ID_OPEN_CHART, ID_SAVE_PICTURE, ID_EXPORT_DATA}) {
+            script.cancelFileDialog();
+            frame->m_pChartsFrame->UpdateCmdUI();
+            frame->m_pChartsFrame->OnCommand(nID);
+        }
+        QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void autotuning() {
@@ -424,6 +454,7 @@ private slots:
         QVERIFY(Settle());
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 
     void mechanicalAnalysis() {
@@ -451,6 +482,7 @@ private slots:
         Command(ID_MECHANICAL_ANALYSIS);
         QVERIFY2(script.unexpected().empty(), Unexpected(script));
         QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
     }
 };
 

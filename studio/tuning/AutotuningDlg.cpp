@@ -143,7 +143,7 @@ bool CAutotuningDlg::OnInitDialog() {
     ShowDescription(1);
     StartAnimation();
     m_pLabel->SetBackground(kBlack).SetForeground(kGreen).SetPointSize(kLabelPoints);
-    m_pLabel->SetLabelText("Autotuning already in progress");
+    SetLabel("Autotuning already in progress");
     SetTimer(kTimer, kTimerMs);
     TranslateWindow(*this);
     return true;
@@ -306,7 +306,7 @@ void CAutotuningDlg::Finish(int nResult) {
 }
 
 void CAutotuningDlg::SetLabel(const QString& text) {
-    m_pLabel->SetLabelText(text);
+    m_pLabel->SetLabelText(TranslateString(text));
 }
 
 void CAutotuningDlg::EnableButton(int nID, bool bEnable) {
