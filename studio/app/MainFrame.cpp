@@ -28,6 +28,7 @@
 #include "studio/app/SystemInfoDlg.h"
 #include "studio/catalog/ProgramLine.h"
 #include "studio/charts/ChartsFrame.h"
+#include "studio/charts/ChartsView.h"
 #include "studio/connection/NetworkSelectionDlg.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
@@ -688,6 +689,7 @@ void CMainFrame::GoOffline() {
     m_dlgTerminal.StopTicks();
     MarkParametersOffline();
     GreyProgramGrid(false);
+    if (m_pChartsView) m_pChartsView->EndReadOutOffline();
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();
