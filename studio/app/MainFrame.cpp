@@ -256,7 +256,7 @@ bool CMainFrame::OnCreate() {
     DockControlBar(&m_wndToolBar);
 
     m_pWorkspace = new CWorkspaceFrame;
-    if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
+    if (!m_pWorkspace->Create(this, TranslateString("Workspace"))) return false;
     if (!m_dlgTerminal.Create(GetMDIClient(), false)) return false;
     m_pComm = &m_dlgTerminal.m_comm;
     for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
