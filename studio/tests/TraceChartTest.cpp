@@ -301,9 +301,10 @@ private slots:
         QVERIFY(StartCapture());
         QVERIFY(f.RunUntil([this] { return !frame->m_bOnline; }));
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(script.shown().back().text,
-                 QString("The connection to the drive was lost during the upload. The chart keeps the trace it "
-                         "showed."));
+        QCOMPARE(
+            script.shown().back().text,
+            QString("The connection to the drive was lost during the upload. The chart keeps the trace it "
+                    "showed."));
         QVERIFY(!view->m_pUploadDlg);
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);

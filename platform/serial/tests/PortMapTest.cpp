@@ -118,8 +118,8 @@ TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
     fs::remove(b);
     EXPECT_EQ(map.registerDevice(root / "ptyD"), 7);
     EXPECT_EQ(map.registerDevice(root / "ptyE"), 9);
-    EXPECT_EQ(map.listPorts(), (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                                         "COM8", "COM9"}));
+    EXPECT_EQ(map.listPorts(), (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
+                                                         "COM7", "COM8", "COM9"}));
 }
 
 TEST(PseudoTerminalPort, OpensByItsNameInEveryForm) {
