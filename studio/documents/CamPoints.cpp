@@ -85,8 +85,11 @@ bool DifferencesFit(const CCamSegment& segment) {
 }  // namespace
 
 CamShape CamShapeOf(const QString& name) {
+    // A file's value loses its blanks at the line's end: a name followed by
+    // blanks is the shape it names wherever it stands.
+    const QString trimmed = name.trimmed();
     for (int i = 0; i < kCamShapeCount; ++i)
-        if (name.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
+        if (trimmed.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
             return static_cast<CamShape>(i);
     return CamShape::Other;
 }

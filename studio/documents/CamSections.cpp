@@ -37,12 +37,19 @@ void ParseSegment(const QString& value, CCamSegment& segment) {
     segment.m_strCurveShape = fields.size() > 5 ? fields[5] : QString();
 }
 
-// "Points" values into the table, at most the point count and 256 of them.
-void ParsePoints(const QString& value, CCamSegment& segment) {
-    if (value.isEmpty()) return;
-    const QStringList values = value.split(',');
+// "Points" values into the table, at most the point count and 256 of them;
+// why they do not stand for the table a save writes (a value per point,
+// the first the slave start, the last the slave end), empty when they do.
+QString ParsePoints(const QString& value, CCamSegment& segment) {
+    const QStringList values = value.isEmpty() ? QStringList() : value.split(',');
     const int count = std::min({static_cast<int>(values.size()), segment.m_nPointCount, kCamMaxPoints});
     for (int i = 0; i < count; ++i) segment.m_nPoints[static_cast<size_t>(i)] = LeadingInteger(values[i]);
+    if (values.size() != segment.m_nPointCount)
+        return QStringLiteral("its Points list does not hold one value per point");
+    if (LeadingInteger(values.first()) != segment.m_nSlaveStart ||
+        LeadingInteger(values.last()) != segment.m_nSlaveEnd)
+        return QStringLiteral("its Points list does not run from its slave start to its slave end");
+    return {};
 }
 
 QString PointsText(const CCamSegment& segment) {
@@ -76,8 +83,9 @@ void ReadCamSegments(const CamKeyReader& read, CCamProfile& profile, int nMaxSeg
         // A table never reaches past its entries, whatever the file says.
         segment->m_nPointCount = static_cast<int32_t>(std::clamp<int64_t>(count, 1, kCamPointEntries));
         const QString pointsText = read(QStringLiteral("Points%1").arg(k));
-        ParsePoints(pointsText, *segment);
+        const QString pointsFault = ParsePoints(pointsText, *segment);
         segment->m_strFault = CamSegmentFault(*segment);
+        if (segment->m_strFault.isEmpty()) segment->m_strFault = pointsFault;
         if (!segment->m_strFault.isEmpty()) {
             segment->m_strStoredSegment = segmentText;
             segment->m_strStoredPoints = pointsText;
