@@ -449,7 +449,7 @@ private slots:
             const QString saved = dir.filePath("new.mai");
             script.answerFileDialog(saved);
             analysis.SaveAnalysisAs();
-            const AnalysisFile back = ReadAnalysisFile(saved, QStringList());
+            const AnalysisFile back = ReadAnalysisFile(saved, QStringList()).file;
             QCOMPARE(back.points.size(), std::size_t(kMeasuredPoints));
             QVERIFY(std::isinf(back.points[5].gain));
             QCOMPARE(back.resonance[0], 400);

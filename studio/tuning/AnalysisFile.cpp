@@ -57,8 +57,10 @@ bool WriteAnalysisFile(const QString& path, const AnalysisFile& file) {
     text += Line("AntiResonance Color=" + file.antiResonanceColor);
     text += Line("Caption=" + file.caption);
     QString footer = file.footer;
-    while (!footer.isEmpty() && footer.back().isSpace()) footer.chop(1);
-    text += Line("Time&Date=" + footer.remove('\r').replace('\n', '&'));
+    footer.remove('\r');
+    // A footer read from a file that ends in "&" keeps its line feed.
+    while (!footer.isEmpty() && footer.back().isSpace() && footer.back() != '\n') footer.chop(1);
+    text += Line("Time&Date=" + footer.replace('\n', '&'));
     text += Line(QString("[%1]").arg(kFactors));
     text += Line(QString("AntiResonance=%1").arg(file.antiResonance));
     text += Line(QString("Resonance=%1").arg(file.resonance[0]));
@@ -69,12 +71,13 @@ bool WriteAnalysisFile(const QString& path, const AnalysisFile& file) {
     return WriteWhole(path, text);
 }
 
-AnalysisFile ReadAnalysisFile(const QString& path, const QStringList& labels) {
+AnalysisFileReading ReadAnalysisFile(const QString& path, const QStringList& labels) {
     const auto file = platform::files::toPath(path.toStdString());
     const auto read = [&file](const char* section, const QString& key, const char* fallback) {
         return QString::fromStdString(profile::readString(file, section, key.toStdString(), fallback));
     };
-    AnalysisFile result;
+    AnalysisFileReading reading;
+    AnalysisFile& result = reading.file;
     for (const QString& label : labels) {
         const QString stored = read(kConditions, label, "");
         const qsizetype comma = stored.indexOf(',');
@@ -100,19 +103,28 @@ AnalysisFile ReadAnalysisFile(const QString& path, const QStringList& labels) {
         const int key = text.left(equals).trimmed().toInt(&number);
         if (equals > 0 && number && !values.count(key)) values[key] = text.mid(equals + 1);
     }
-    const int size = std::min(read(kGraphData, "Size", "0").toInt(), kMaxPoints);
-    if (values[1].isEmpty()) return result;
-    for (int k = 1; k <= size && !values[k].isEmpty(); ++k) {
-        const QStringList numbers = values[k].split(',');
+    const auto valueOf = [&values](int key) {
+        const auto found = values.find(key);
+        return found == values.end() ? QString() : found->second;
+    };
+    if (valueOf(1).isEmpty()) return reading;
+    for (int k = 1; k <= kMaxPoints && !valueOf(k).isEmpty(); ++k) {
+        const QStringList numbers = valueOf(k).split(',');
         result.points.push_back(
             {numbers.value(0).toDouble(), numbers.value(1).toDouble(), numbers.value(2).toDouble()});
     }
+    bool sizeGiven = false;
+    const auto count = static_cast<int>(result.points.size());
+    const int size = read(kGraphData, "Size", "").toInt(&sizeGiven);
+    const bool pointFollows = std::any_of(values.upper_bound(count), values.end(),
+                                          [](const auto& entry) { return !entry.second.isEmpty(); });
+    reading.sizeMatches = sizeGiven && size == count && !pointFollows;
     const auto readInt = [&file](const char* key) { return profile::readSignedInt(file, kFactors, key, -1); };
     result.antiResonance = readInt("AntiResonance");
     result.resonance[0] = readInt("Resonance");
     result.resonance[1] = readInt("Resonance1");
     result.resonance[2] = readInt("Resonance2");
-    return result;
+    return reading;
 }
 
 bool WriteAnalysisCsv(const QString& path, const std::vector<AnalysisPoint>& points) {
