@@ -261,6 +261,30 @@ private slots:
         QCOMPARE(FileBytes(again), written);
     }
 
+    // A hand-written project opened and saved unchanged is the same file:
+    // its values stay as the file has them.
+    void handWrittenValuesSavedAsWritten_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("lower-case digits") << QByteArray("Pn000=0x00c1");
+        QTest::newRow("two digits") << QByteArray("Pn000=0xD3");
+        QTest::newRow("one digit") << QByteArray("Pn003=0x7");
+        QTest::newRow("a sign") << QByteArray("Pn100=+55");
+    }
+    void handWrittenValuesSavedAsWritten() {
+        QFETCH(QByteArray, line);
+        const QByteArray key = line.left(line.indexOf('=') + 1);
+        QByteArray bytes = Golden();
+        const qsizetype at = bytes.indexOf("\r\n" + key) + 2;
+        bytes.replace(at, bytes.indexOf("\r\n", at) - at, line);
+        const fs::path file = Folder() / "hand.KDR";
+        WriteFileBytes(file, bytes);
+        OpenByMenu(file);
+        QCOMPARE(Value(key.chopped(1)), QString(line.mid(key.size())));
+        ModalScript script;
+        Run(ID_PROJECT_SAVE, script);
+        QCOMPARE(FileBytes(file), bytes);
+    }
+
     // A file the program cannot take is refused with a message before the
     // open project is touched.
     void refusedFilesChangeNothing_data() {
@@ -511,10 +535,15 @@ private slots:
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_ID), OleSysColor(15));
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_VALUE), OleSysColor(5));
         QVERIFY(frame->IsProjectModified());
-        // The same text again leaves the marker alone.
+        // The same text again leaves the marker alone, and the project is
+        // not changed by it.
         grid->SetTextMatrix(Row("Pn100"), PARAM_COL_MARKER, QString());
         QVERIFY(Type("Pn100", "40"));
         QCOMPARE(grid->GetTextMatrix(Row("Pn100"), PARAM_COL_MARKER), QString());
+        QVERIFY(Type("Pn100", "1500"));
+        frame->SetProjectModified(false);
+        QVERIFY(Type("Pn100", "1500"));
+        QVERIFY(!frame->IsProjectModified());
 
         // A parameter that needs a restart says so.
         {
