@@ -7,6 +7,7 @@
 
 #include "platform/profile/Profile.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/ProfileSection.h"
 
 namespace {
 
@@ -27,10 +28,14 @@ constexpr double kHighestSample = std::numeric_limits<int>::max();
 constexpr int kHighestValueScale = std::numeric_limits<int>::max() / 5;
 constexpr int kHighestCode = 0xFFFF;
 
+QString Line(const QString& key, const QString& value) {
+    return key + "=" + ProfileValueText(value);
+}
+
 QString RowText(const QString& key, const QStringList& cells) {
-    QString line = key + "=";
-    for (const QString& cell : cells) line += cell + ",";
-    return line;
+    QString value;
+    for (const QString& cell : cells) value += cell + ",";
+    return Line(key, value);
 }
 
 void AddRows(QStringList& lines, const ChartGridRows& rows) {
@@ -190,7 +195,7 @@ QString ChartFileText(const ChartFile& file) {
     AddRows(lines, file.graph);
     lines << "OriginIO1=" + QString::number(file.originIO1);
     lines << "OriginIO2=" + QString::number(file.originIO2);
-    lines << "CaptionLabel=" + file.caption;
+    lines << Line(QStringLiteral("CaptionLabel"), file.caption);
     lines << QStringLiteral("[UNIT]");
     lines << QStringLiteral("DriverUnitMode=") + (file.driveUnits ? "1" : "0");
     lines << "DriverUnit1=" + Factor(file.driveScale1);

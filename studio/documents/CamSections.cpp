@@ -20,7 +20,7 @@ std::filesystem::path FileOf(const QString& path) {
 
 CamKeyReader SectionReader(const QString& path, const QString& section) {
     return [file = FileOf(path), section = section.toStdString()](const QString& key) {
-        return QString::fromStdString(platform::profile::readString(file, section, key.toStdString()));
+        return ProfileValue(platform::profile::readString(file, section, key.toStdString()));
     };
 }
 
@@ -109,7 +109,7 @@ std::vector<std::pair<QString, QString>> CamSegmentEntries(const CCamProfile& pr
 }
 
 void ReadCamProject(const QString& path, CamProfiles& profiles) {
-    QString list = QString::fromStdString(platform::profile::readString(FileOf(path), "ECAM", "Profiles"));
+    QString list = ProfileValue(platform::profile::readString(FileOf(path), "ECAM", "Profiles"));
     while (!list.isEmpty()) {
         const qsizetype comma = list.indexOf(',');
         const QString token = comma < 0 ? list : list.left(comma);
@@ -121,6 +121,18 @@ void ReadCamProject(const QString& path, CamProfiles& profiles) {
         profile->m_bDownload = download.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
         ReadCamSegments(read, *profile, -1);
     }
+}
+
+std::optional<int> CamNumberClash(const CamProfiles& profiles) {
+    for (std::size_t i = 1; i < profiles.size(); ++i) {
+        const CCamProfile& before = *profiles[i - 1];
+        const CCamProfile& profile = *profiles[i];
+        if (profile.m_nNumber == before.m_nNumber &&
+            (profile.m_bDownload != before.m_bDownload ||
+             CamSegmentEntries(profile) != CamSegmentEntries(before)))
+            return profile.m_nNumber;
+    }
+    return std::nullopt;
 }
 
 bool WriteCamProject(const QString& path, const CamProfiles& profiles) {
@@ -140,7 +152,7 @@ bool WriteCamProject(const QString& path, const CamProfiles& profiles) {
 bool WriteCamProfileFile(const QString& path, const CCamProfile& profile) {
     std::string text = "[Profile]\r\n";
     for (const auto& [key, value] : CamSegmentEntries(profile))
-        text += (key + '=' + value).toStdString() + "\r\n";
+        text += (key + '=' + ProfileValueText(value)).toStdString() + "\r\n";
     std::error_code ec;
     return platform::files::writeFileAtomic(FileOf(path), text, ec);
 }

@@ -26,10 +26,9 @@ bool CParametersDoc::OnOpenDocument(const QString& path) {
     if (id < 0 || value < 0 || fallback < 0) return false;
     const auto file = platform::files::toPath(path.toStdString());
     for (int row = 1; row < grid->GetRows(); ++row) {
-        const std::string stored = platform::profile::readString(
-            file, kSection, grid->GetTextMatrix(row, id).toStdString(), std::string_view());
-        grid->SetTextMatrix(
-            row, value, stored.empty() ? grid->GetTextMatrix(row, fallback) : QString::fromStdString(stored));
+        const QString stored = ProfileValue(platform::profile::readString(
+            file, kSection, grid->GetTextMatrix(row, id).toStdString(), std::string_view()));
+        grid->SetTextMatrix(row, value, stored.isEmpty() ? grid->GetTextMatrix(row, fallback) : stored);
     }
     return true;
 }

@@ -193,6 +193,8 @@ TEST_F(AnalysisFileTest, ReadWrittenAndReadAgain) {
         {"no point 1", "[GRAPH DATA]\nSize=70000\n2=1,2,3\n" + factors, 0, true, -1, ""},
         {"trailing & of the footer", "[GRAPH SETTING]\nTime&Date=15/12/2026 01:00&15 December 2026&&\n", 0,
          true, -1, "15/12/2026 01:00\n15 December 2026\n\n"},
+        {"a footer in quotes", "[GRAPH SETTING]\nTime&Date=\" 15/12/2026& \"\n", 0, true, -1,
+         " 15/12/2026\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -279,7 +279,7 @@ TEST(CamSections, SegmentsOutsideTheLimitsAreNamedAndKept) {
 // file, written and read again: a Points list that a save would write
 // otherwise (a value per point, from the slave start to the slave end) is
 // named, written back as it stood and refused by Download Cam; the others
-// come back as they were, a shape's trailing blanks aside.
+// come back as they were.
 TEST(CamSections, SegmentsReadWrittenAndReadAgain) {
     struct Case {
         const char* name;
@@ -293,6 +293,12 @@ TEST(CamSections, SegmentsReadWrittenAndReadAgain) {
     const Case cases[] = {
         {"as written", "0,200,0,100,100,Straight Line", "0,50,100", {0, 50, 100}, ""},
         {"shape with a trailing blank", "0,200,0,100,100,Straight Line ,x", "0,50,100", {0, 50, 100}, ""},
+        {"quotes kept by a reader", "'0,200,0,100,100,Straight Line'", "\"'0,50,100'\"", {0, 50, 100}, ""},
+        {"a zero character ending a value",
+         std::string("0,200,0,100,100,Straight Line\0", 30),
+         "0,50,100",
+         {0, 50, 100},
+         ""},
         {"short list", "0,400,0,1000,100,sin(0 to 90)", "0,300", {0, 300, 0, 0, 0}, perPoint},
         {"long list", "0,100,0,100,100,Straight Line", "0,100,7,8", {0, 100}, perPoint},
         {"no list", "0,100,0,100,100,Straight Line", "", {0, 0}, perPoint},
@@ -328,8 +334,7 @@ TEST(CamSections, SegmentsReadWrittenAndReadAgain) {
             const CCamSegment& segment = *profile->Segment(0);
             EXPECT_EQ(Table(segment), c.table);
             EXPECT_EQ(segment.m_strFault, c.fault);
-            EXPECT_EQ(CamShapeOf(segment.m_strCurveShape), CamShapeOf(fromFile.Segment(0)->m_strCurveShape));
-            EXPECT_EQ(segment.m_strCurveShape, fromFile.Segment(0)->m_strCurveShape.trimmed());
+            EXPECT_EQ(segment.m_strCurveShape, fromFile.Segment(0)->m_strCurveShape);
         }
         if (*c.fault) {
             // What Download Cam would send does not change with a save: it sends nothing.

@@ -114,6 +114,8 @@ TEST_F(ChartFileTest, HandWrittenFilesReadWrittenAndReadAgain) {
              EXPECT_EQ(f.graph.cells[2][0], "Error, position");
              EXPECT_EQ(f.show.cells[4], QStringList{""});
          }},
+        {"a caption in quotes", Replaced(kWritten, "CaptionLabel=Graph - 1", "CaptionLabel=\"'Run 2' \""),
+         [](const ChartFile& f) { EXPECT_EQ(f.caption, "'Run 2' "); }},
         {"no samples", kWritten.mid(kWritten.indexOf("[TRIGER]")),
          [](const ChartFile& f) { EXPECT_TRUE(f.samples.empty()); }},
     };

@@ -6,6 +6,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
+#include "studio/support/ProfileSection.h"
 
 namespace profile = platform::profile;
 
@@ -34,6 +35,19 @@ QString Line(const QString& text) {
     return text + "\r\n";
 }
 
+// The footer as a file keeps it: without carriage returns and blanks at its
+// end, its line feeds kept, a last one too (a file's trailing "&").
+QString KeptFooter(QString footer) {
+    footer.remove('\r');
+    while (!footer.isEmpty() && footer.back().isSpace() && footer.back() != '\n') footer.chop(1);
+    return footer;
+}
+
+// A text value, written so that it reads back as it is.
+QString Entry(const QString& key, const QString& value) {
+    return Line(key + "=" + ProfileValueText(value));
+}
+
 QString Point(double a, double b, double c) {
     return QString::asprintf("%.2f,%.2f,%.2f", a, b, c);
 }
@@ -47,20 +61,16 @@ bool WriteAnalysisFile(const QString& path, const AnalysisFile& file) {
     for (const AnalysisPoint& p : file.points)
         text += Line(QString::number(key++) + "=" + Point(p.frequency, p.gain, p.phase));
     text += Line(QString("[%1]").arg(kConditions));
-    for (const auto& [label, value] : file.conditions) text += Line(label + "=" + value + ",");
+    for (const auto& [label, value] : file.conditions) text += Entry(label, value + ",");
     text += Line(QString("[%1]").arg(kGraphSetting));
-    text += Line("Gain Scale=" + file.gainScale);
-    text += Line("Phase Scale=" + file.phaseScale);
-    text += Line("Gain Color=" + file.gainColor);
-    text += Line("Phase Color=" + file.phaseColor);
-    text += Line("Resonance Color=" + file.resonanceColor);
-    text += Line("AntiResonance Color=" + file.antiResonanceColor);
-    text += Line("Caption=" + file.caption);
-    QString footer = file.footer;
-    footer.remove('\r');
-    // A footer read from a file that ends in "&" keeps its line feed.
-    while (!footer.isEmpty() && footer.back().isSpace() && footer.back() != '\n') footer.chop(1);
-    text += Line("Time&Date=" + footer.replace('\n', '&'));
+    text += Entry("Gain Scale", file.gainScale);
+    text += Entry("Phase Scale", file.phaseScale);
+    text += Entry("Gain Color", file.gainColor);
+    text += Entry("Phase Color", file.phaseColor);
+    text += Entry("Resonance Color", file.resonanceColor);
+    text += Entry("AntiResonance Color", file.antiResonanceColor);
+    text += Entry("Caption", file.caption);
+    text += Entry("Time&Date", KeptFooter(file.footer).replace('\n', '&'));
     text += Line(QString("[%1]").arg(kFactors));
     text += Line(QString("AntiResonance=%1").arg(file.antiResonance));
     text += Line(QString("Resonance=%1").arg(file.resonance[0]));
@@ -90,7 +100,7 @@ AnalysisFileReading ReadAnalysisFile(const QString& path, const QStringList& lab
     result.resonanceColor = read(kGraphSetting, "Resonance Color", "Red");
     result.antiResonanceColor = read(kGraphSetting, "AntiResonance Color", "Aqua");
     result.caption = read(kGraphSetting, "Caption", "");
-    result.footer = read(kGraphSetting, "Time&Date", "").replace('&', '\n');
+    result.footer = KeptFooter(read(kGraphSetting, "Time&Date", "").replace('&', '\n'));
     result.minFrequency = read(kFactors, "MinFrequency", "1").toDouble();
     result.frequencyResolution = read(kFactors, "FrequencyResolution", "1").toDouble();
 
