@@ -299,6 +299,12 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
+        QByteArray twoProfiles = golden;
+        twoProfiles.replace("Profiles=1,", "Profiles=1,01,")
+            .replace("[GENERAL]",
+                     "[Profile_01]\r\nSegment1=0,100,0,10,100,Straight Line\r\nPoints1=0,10\r\n[GENERAL]");
+        QTest::newRow("two cam profiles of one number")
+            << twoProfiles << "holds two different cam profiles numbered 1";
         QTest::newRow("not a project") << QByteArray(
                                               "\x7F"
                                               "ELF\x02\x01\x01\x00\x00\x00",
