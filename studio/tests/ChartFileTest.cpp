@@ -9,15 +9,9 @@
 #include <functional>
 
 #include "studio/charts/ChartFile.h"
+#include "studio/tests/ChartKeys.h"
 
 namespace {
-
-const ChartFileKeys kKeys{
-    {"Source", "Slope", "Level", "Pre-trigger [%]", "Sampling Time [µs]", "1-I/0 Data Selection",
-     "2-I/0 Data Selection"},
-    {"X", "Y1", "Y2", "YI/O-1", "YI/O-2"},
-    {"Y1", "Y2", "I/O 1", "I/O 2", "Caption"},
-};
 
 // A file as the view writes one, the signal names of the catalog's
 // defaults with them.
@@ -72,7 +66,7 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
         file.close();
-        return ReadChartFile(path, kKeys);
+        return ReadChartFile(path, kChartKeys);
     }
 };
 

@@ -5,16 +5,10 @@
 #include <cstdint>
 
 #include "studio/charts/ChartFile.h"
+#include "studio/tests/ChartKeys.h"
 #include "testing/Fuzz.h"
 
 namespace {
-
-const ChartFileKeys kKeys{
-    {"Source", "Slope", "Level", "Pre-trigger [%]", "Sampling Time [µs]", "1-I/0 Data Selection",
-     "2-I/0 Data Selection"},
-    {"X", "Y1", "Y2", "YI/O-1", "YI/O-2"},
-    {"Y1", "Y2", "I/O 1", "I/O 2", "Caption"},
-};
 
 QString PathOf(const std::string& text) {
     const auto file =
@@ -37,10 +31,10 @@ bool SameSettings(const ChartFile& a, const ChartFile& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::optional<ChartFile> first = ReadChartFile(PathOf(input), kKeys);
+    const std::optional<ChartFile> first = ReadChartFile(PathOf(input), kChartKeys);
     if (!first) return 0;
     const QString written = ChartFileText(*first);
-    const std::optional<ChartFile> second = ReadChartFile(PathOf(written.toStdString()), kKeys);
+    const std::optional<ChartFile> second = ReadChartFile(PathOf(written.toStdString()), kChartKeys);
     kivo::testing::fuzzCheck(second.has_value(), "a chart file written from a read one is refused");
     kivo::testing::fuzzCheck(SameSettings(*first, *second), "read -> write -> read changed the chart");
     kivo::testing::fuzzCheck(ChartFileText(*second) == written, "a second write changed the bytes");
