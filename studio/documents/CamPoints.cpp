@@ -85,8 +85,7 @@ bool DifferencesFit(const CCamSegment& segment) {
 }  // namespace
 
 CamShape CamShapeOf(const QString& name) {
-    // A file's value loses its blanks at the line's end: a name followed by
-    // blanks is the shape it names wherever it stands.
+    // Blanks around a name, which a file's line loses at its end, do not count.
     const QString trimmed = name.trimmed();
     for (int i = 0; i < kCamShapeCount; ++i)
         if (trimmed.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
