@@ -305,8 +305,9 @@ void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
     }
     const bool isDefault = *value == CellNumber(m_grid->GetTextMatrix(nRow, FindColumn("Default")), hex);
     ColourEditedRow(*m_grid, nRow, isDefault);
-    // The value the row already held changes nothing the project file keeps.
-    if (changed) GetMainFrame()->SetProjectModified(true);
+    // Any value but the default marks the project, the value it held
+    // included; a value put back to its default is a change too.
+    if (!isDefault || changed) GetMainFrame()->SetProjectModified(true);
 }
 
 void CParametersView::OnMouseDown(Qt::MouseButton button) {

@@ -541,15 +541,17 @@ private slots:
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_ID), OleSysColor(15));
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_VALUE), OleSysColor(5));
         QVERIFY(frame->IsProjectModified());
-        // The same text again leaves the marker alone, and the project is
-        // not changed by it.
+        // The same text again leaves the marker alone; the default again
+        // leaves the project unchanged, any other value marks it.
         grid->SetTextMatrix(Row("Pn100"), PARAM_COL_MARKER, QString());
+        frame->SetProjectModified(false);
         QVERIFY(Type("Pn100", "40"));
         QCOMPARE(grid->GetTextMatrix(Row("Pn100"), PARAM_COL_MARKER), QString());
+        QVERIFY(!frame->IsProjectModified());
         QVERIFY(Type("Pn100", "1500"));
         frame->SetProjectModified(false);
         QVERIFY(Type("Pn100", "1500"));
-        QVERIFY(!frame->IsProjectModified());
+        QVERIFY(frame->IsProjectModified());
 
         // A parameter that needs a restart says so.
         {
