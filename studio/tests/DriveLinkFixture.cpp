@@ -58,6 +58,16 @@ bool DriveLinkFixture::Start() {
     return script.unexpected().empty() && frame && frame->m_pComm;
 }
 
+void GiveWorkedExampleValues(drivesim::DriveServer& drive) {
+    drive.withDrive([](drivesim::Drive& d) {
+        drivesim::DriveModel& m = d.model();
+        m.registers().set(0x0103, 100);
+        m.registers().set(0x0F07, 100);
+        m.registers().set(0x0F0C, 100);
+        m.registers().set(0x0190, 0x0102);
+    });
+}
+
 bool DriveLinkFixture::InstallMiddleware() {
     // The server ends soon after its last client, so that a test's end waits little.
     qputenv("KIVO_COM_LINGER_MS", "200");

@@ -53,6 +53,10 @@ private:
 
 std::vector<std::string> ReceivedAfter(drivesim::DriveServer& drive, std::size_t first);
 
+// The drive values that give the gains of autotuning's worked example: an
+// inertia ratio of 100 %, 0F07 and 0F0C of 100, and the encoder flag set.
+void GiveWorkedExampleValues(drivesim::DriveServer& drive);
+
 class DriveLinkFixture {
 public:
     // Starts the program for drive version 3.26 with a manual clock.

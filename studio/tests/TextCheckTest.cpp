@@ -126,6 +126,12 @@ private:
         frame->UpdateCmdUI();
         frame->OnCommand(nID);
     }
+    // Every modal the script met was meant, and is checked as shown.
+    void Finish(const ModalScript& script) {
+        QVERIFY2(script.unexpected().empty(), Unexpected(script));
+        QCOMPARE(script.pendingAnswers(), std::size_t{0});
+        session().checkModals(script, QTest::currentTestFunction());
+    }
     bool Idle() { return f.Link().m_queue.empty() && f.Link().m_bLineFree; }
     bool Settle() {
         return f.RunUntil([this] { return Idle(); }, 500);
@@ -185,9 +191,7 @@ private slots:
         Command(ID_FILE_OPEN);
         script.cancelFileDialog();
         Command(ID_LOG_OPEN);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void connectionSettings() {
@@ -212,9 +216,7 @@ private slots:
         }
         Command(ID_COMPOWAYF);
         QVERIFY(!frame->m_bCompoWayF);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     // --- Projects ---------------------------------------------------------------------------------
@@ -244,9 +246,7 @@ private slots:
             wizard.PressButton(PSBTN_FINISH);
         });
         Command(ID_FILE_NEW);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
         QVERIFY(frame->m_pParametersFrame);
         frame->SetProjectModified(false);
     }
@@ -273,9 +273,7 @@ private slots:
             wizard.PressButton(PSBTN_CANCEL);
         });
         Command(ID_EDIT_WIZARD);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void projectWindows() {
@@ -294,9 +292,7 @@ private slots:
         frame->m_pProjectInfo->DoModal();
         script.cancelFileDialog();
         Command(ID_PROJECT_SAVE_AS);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void electronicCam() {
@@ -318,9 +314,7 @@ private slots:
             dialog.EndDialog(IDCANCEL);
         });
         Command(ID_ELECTRONIC_CAM);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     // --- On line ----------------------------------------------------------------------------------
@@ -342,9 +336,7 @@ private slots:
         QVERIFY(Settle());
         script.runDialog(IDD_PASSWORD, CheckAndCancel());
         Command(ID_PASSWORD);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void parameterWindows() {
@@ -397,9 +389,7 @@ private slots:
             return 0;
         });
         QVERIFY(f.Poll());
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void traceChart() {
@@ -421,21 +411,11 @@ private slots:
             frame->m_pChartsFrame->UpdateCmdUI();
             frame->m_pChartsFrame->OnCommand(nID);
         }
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void autotuning() {
-        Drive([](drivesim::DriveModel& m) {
-            m.registers().set(0x0103, 100);
-            m.registers().set(0x0F07, 100);
-            m.registers().set(0x0F0C, 100);
-            m.registers().set(0x0190, 0x0102);
-            return 0;
-        });
+        linktest::GiveWorkedExampleValues(*drive);
         ModalScript script;
         script.runDialog(IDD_AUTOTUNING_SETUP, [this](CDialog& dialog) {
             QVERIFY(f.RunUntil([&dialog] { return dialog.GetDlgItem(IDOK)->isEnabled(); }));
@@ -452,9 +432,7 @@ private slots:
         });
         Command(ID_AUTOTUNING);
         QVERIFY(Settle());
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 
     void mechanicalAnalysis() {
@@ -480,9 +458,7 @@ private slots:
             analysis.OnCancel();
         });
         Command(ID_MECHANICAL_ANALYSIS);
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
+        Finish(script);
     }
 };
 
