@@ -621,8 +621,11 @@ void CMechanicalAnalysisDlg::InvertColors() {
 void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
     // The chart takes its background from a file only: the picture goes
     // through a file of this process, removed at once (or, after a kill,
-    // by the next one).
-    const QString path = QString::fromStdString((platform::places::tempDir() / fileName).string());
+    // by the next one). Without a temporary folder of the user's own the
+    // chart keeps its background.
+    const std::filesystem::path folder = platform::places::tempDir();
+    if (folder.empty()) return;
+    const QString path = QString::fromStdString((folder / fileName).string());
     RemoveDeadSavings(path);
     const QString file = SavingPath(path);
     CPicture picture;
