@@ -114,39 +114,40 @@ std::vector<Input> readCorpus(const std::vector<std::string>& places) {
 // One small random change of `bytes`; `other` is another input to splice in.
 void mutate(std::string& bytes, const std::string& other, std::mt19937_64& random) {
     auto below = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
-    static const char kTelling[] = {'\0', '\xff', '\n', '\r', ',', '=', '[', ']', ';', ' ', '-', '0', '9', '"', '&'};
+    static const char kTelling[] = {'\0', '\xff', '\n', '\r', ',', '=', '[', ']',
+                                    ';',  ' ',    '-',  '0',  '9', '"', '&'};
     switch (below(7)) {
-    case 0:
-        if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1u << below(8));
-        break;
-    case 1:
-        bytes.insert(below(bytes.size() + 1), 1, kTelling[below(sizeof kTelling)]);
-        break;
-    case 2:
-        if (!bytes.empty()) {
-            const size_t at = below(bytes.size());
-            bytes.erase(at, 1 + below(std::min<size_t>(16, bytes.size() - at)));
-        }
-        break;
-    case 3:
-        if (!bytes.empty()) {
-            const size_t at = below(bytes.size());
-            const std::string piece = bytes.substr(at, 1 + below(32));
-            bytes.insert(below(bytes.size() + 1), piece);
-        }
-        break;
-    case 4:
-        bytes.resize(below(bytes.size() + 1));
-        break;
-    case 5:
-        if (!other.empty()) {
-            const size_t from = below(other.size());
-            bytes = bytes.substr(0, below(bytes.size() + 1)) + other.substr(from);
-        }
-        break;
-    default:
-        if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<char>(random());
-        break;
+        case 0:
+            if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1u << below(8));
+            break;
+        case 1:
+            bytes.insert(below(bytes.size() + 1), 1, kTelling[below(sizeof kTelling)]);
+            break;
+        case 2:
+            if (!bytes.empty()) {
+                const size_t at = below(bytes.size());
+                bytes.erase(at, 1 + below(std::min<size_t>(16, bytes.size() - at)));
+            }
+            break;
+        case 3:
+            if (!bytes.empty()) {
+                const size_t at = below(bytes.size());
+                const std::string piece = bytes.substr(at, 1 + below(32));
+                bytes.insert(below(bytes.size() + 1), piece);
+            }
+            break;
+        case 4:
+            bytes.resize(below(bytes.size() + 1));
+            break;
+        case 5:
+            if (!other.empty()) {
+                const size_t from = below(other.size());
+                bytes = bytes.substr(0, below(bytes.size() + 1)) + other.substr(from);
+            }
+            break;
+        default:
+            if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<char>(random());
+            break;
     }
     if (bytes.size() > kLargestInput) bytes.resize(kLargestInput);
 }
@@ -185,7 +186,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& input : corpus) run(input.bytes, input.name);
     std::printf("fuzz: %zu corpus inputs ran\n", corpus.size());
-    if (seconds <= 0) return 0;
+    if (seconds <= 0) {
+        kivo::testing::runFuzzEnds();
+        return 0;
+    }
 
     std::printf("fuzz: going on for %g s with seed %llu\n", seconds, static_cast<unsigned long long>(seed));
     std::mt19937_64 random(seed);
@@ -200,5 +204,6 @@ int main(int argc, char** argv) {
         ++runs;
     }
     std::printf("fuzz: %llu made inputs ran\n", runs);
+    kivo::testing::runFuzzEnds();
     return 0;
 }
