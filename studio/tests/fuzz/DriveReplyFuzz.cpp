@@ -5,7 +5,9 @@
 // takes the reply and hands it to the dispatcher; and, as the middleware
 // brings it, as a raw command's reply block whose raw result is rebuilt into
 // the drive's reply. The traffic shown never grows past its bounds, and the
-// access code is hidden however the traffic comes.
+// access code is hidden however the traffic comes. The trace chart's
+// readers take the reply as a scale reply and, cut in two, as the two
+// channels' blocks.
 
 #include <QApplication>
 #include <chrono>
@@ -18,6 +20,7 @@
 
 #include "platform/serial/PortMap.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "studio/charts/TraceRules.h"
 #include "studio/link/DriveFrames.h"
 #include "studio/link/MiddlewareFrames.h"
 #include "studio/link/TerminalText.h"
@@ -103,6 +106,18 @@ void throughTheMiddleware(std::string_view bytes, bool remote) {
     terminal.DispatchReply();
 }
 
+void traceReplies(const QString& reply) {
+    if (trace::IsScaleReply(reply)) trace::ParseScaleReply(reply);
+    const qsizetype half = reply.size() / 2;
+    const auto blocks = trace::ParseTraceBlocks(reply.left(half), reply.mid(half), 3, -7);
+    if (!blocks) return;
+    const auto ordered = trace::RingOrder(blocks->samples, static_cast<int>(reply.size()) * 977 - 500000,
+                                          static_cast<int>(half) - 300, 2);
+    fuzzCheck(ordered.size() == blocks->samples.size(), "the ring order lost samples");
+    trace::TraceExtremes extremes;
+    for (const TraceSample& sample : ordered) extremes.Add(sample);
+}
+
 void shown(const QString& received) {
     TrafficLineMask mask;
     QString box;
@@ -133,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadReplyReport(QString::fromLatin1(reply), frame);
     LongestReply(frame);
     shown(QString::fromLatin1(reply));
+    traceReplies(QString::fromLatin1(reply));
 
     await(kind, frame);
     throughThePort(reply);

@@ -54,10 +54,13 @@ bool writable(const MotorDefinition& motor) {
     return IsStorableMotorSeries(motor.series);
 }
 
+// Values compare without blanks at their ends, which no profile file keeps
+// (a quoted value read may have them).
 bool sameMotor(const MotorDefinition& a, const MotorDefinition& b) {
     if (a.type != b.type || a.serialEncoder != b.serialEncoder || a.series != b.series) return false;
     for (int item = kFirstMotorItem; item <= kLastOverloadItem; ++item)
-        if (MotorItemShown(a.type, item) && a.values[item] != b.values[item]) return false;
+        if (MotorItemShown(a.type, item) && a.values[item].trimmed() != b.values[item].trimmed())
+            return false;
     return true;
 }
 
