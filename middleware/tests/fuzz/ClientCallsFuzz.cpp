@@ -30,6 +30,7 @@
 #include "protocol/Remoting.h"
 #include "protocol/ServerIds.h"
 #include "testing/Fuzz.h"
+#include "testing/LinkMessages.h"
 #include "testing/TestRoot.h"
 
 namespace com = platform::com;
@@ -109,31 +110,12 @@ void serverOnce() {
     (void)made;
 }
 
-void put(std::string& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-// The client's greeting: a Hello of version 1 from a client.
-std::string hello() {
-    std::string frame;
-    put(frame, 14, 4);
-    put(frame, 1, 1);
-    put(frame, 0x314D4F434F564B4Bull, 8);
-    put(frame, 1, 4);
-    put(frame, 1, 1);
-    return frame;
-}
-
 std::string framed(const uint8_t* data, size_t size) {
     if (size > 0 && data[0] == 0xFF) return std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string out;
-    for (size_t at = 0; at + 3 <= size;) {
-        const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
-        put(out, length + 1, 4);
-        out.push_back(static_cast<char>(data[at]));
-        out.append(reinterpret_cast<const char*>(data) + at + 3, length);
-        at += 3 + length;
-    }
+    kivo::testing::forEachLinkMessage(data, size, [&](char kind, std::string_view payload) {
+        kivo::testing::appendLinkFrame(out, kind, payload);
+    });
     return out;
 }
 
@@ -151,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& queue = platform::queue::MessageQueue::current();
     int fds[2];
     fuzzCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "no socket pair");
-    const std::string greeting = hello();
+    const std::string greeting = kivo::testing::linkGreeting(false);
     fuzzCheck(::send(fds[1], greeting.data(), greeting.size(), 0) == static_cast<ssize_t>(greeting.size()),
               "the greeting did not go");
     remote::Connection::Events events;

@@ -4,7 +4,6 @@
 // stands and opened again, it shows the same table.
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "middleware/controls/ControlResources.h"
 #include "middleware/controls/StandInEditor.h"
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 
 using kivo::testing::fuzzCheck;
 using middleware::controls::CStandInEditor;
@@ -31,10 +31,7 @@ std::optional<QString> shown(CStandInEditor& editor, const std::filesystem::path
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    kivo::testing::fuzzApplication();
     const framework::ModalScript modals;
 
     const std::filesystem::path file = kivo::testing::fuzzFile(data, size, "TABLE.RT2");

@@ -3,7 +3,6 @@
 // in the Add Project Device dialog, which reads the PLC's configuration
 // string; the text QF-Net puts back reads as it was given.
 
-#include <QApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "plc/DeviceCatalog.h"
 #include "plc/DeviceTypes.h"
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 #include "views/AddProjectDevice.h"
 #include "views/DroppedText.h"
 #include "views/TextDataObject.h"
@@ -51,10 +51,7 @@ std::string textOfObject(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    kivo::testing::fuzzApplication();
     static const CDeviceCatalog catalog;
     const framework::ModalScript modals;
 

@@ -6,7 +6,6 @@
 // the middleware calls it, and the window-free decoders read every
 // sub-block of the block.
 
-#include <QApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "tables/VNTTableBlock.h"
 #include "tables/VNTsw.h"
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 #include "tools/DEVComment.h"
 #include "tools/ModeInput.h"
 #include "tools/NetDisconnectInfo.h"
@@ -60,10 +60,7 @@ Window make(Args... args) {
 
 std::vector<Window>& windows() {
     static std::vector<Window>* made = [] {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        kivo::testing::fuzzApplication();
         // Opening without a PLC shows what failed: answered like a cancel.
         const framework::ModalScript modals;
         auto* w = new std::vector<Window>;

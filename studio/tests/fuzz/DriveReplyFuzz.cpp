@@ -9,7 +9,6 @@
 // readers take the reply as a scale reply and, cut in two, as the two
 // channels' blocks.
 
-#include <QApplication>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +26,7 @@
 #include "studio/link/TrafficLineMask.h"
 #include "studio/tests/DriveLinkStubs.h"
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 
 using kivo::testing::fuzzCheck;
 using namespace std::chrono_literals;
@@ -50,10 +50,7 @@ struct Link {
 
 Link& link() {
     static Link* made = [] {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        kivo::testing::fuzzApplication();
         auto* l = new Link;
         kivo::testing::atFuzzEnd([l] { delete l; });
         return l;

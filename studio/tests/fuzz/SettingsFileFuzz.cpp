@@ -3,7 +3,6 @@
 // them on, and the values read, written back and read again,
 // stay the same.
 
-#include <QApplication>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "framework/comm/SerialCommCtrl.h"
 #include "studio/support/SettingsFile.h"
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 
 using kivo::testing::fuzzCheck;
 
@@ -64,10 +64,7 @@ bool readsBack(const QString& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    kivo::testing::fuzzApplication();
 
     const CSettingsFile file(kivo::testing::fuzzFile(data, size, "KDR.INI"));
     const std::vector<QString> read = readAll(file);

@@ -4,13 +4,13 @@
 // the window from the history, and the window's text stays within its
 // limit, however the lines are made.
 
-#include <QApplication>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 #include "tracemon/tests/TraceMonFixture.h"
 
 using kivo::testing::fuzzCheck;
@@ -19,10 +19,7 @@ namespace {
 
 tracemon::testing::Running& running() {
     static tracemon::testing::Running* made = [] {
-        static int argc = 1;
-        static char name[] = "fuzz";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        kivo::testing::fuzzApplication();
         tracemon::testing::ClearSettings();
         auto* r = new tracemon::testing::Running;
         fuzzCheck(r->doc.HasChannel(), "tracemon made no channel");

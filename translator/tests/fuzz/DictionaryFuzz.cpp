@@ -2,13 +2,13 @@
 // the same languages and texts; every language made the target in turn
 // translates, and saved, it is the target the file names.
 
-#include <QApplication>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "testing/Fuzz.h"
+#include "testing/FuzzApplication.h"
 #include "translator/engine/Dictionary.h"
 
 using kivo::testing::fuzzCheck;
@@ -48,10 +48,7 @@ void translateSome(CDictionary& dictionary) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    kivo::testing::fuzzApplication();
 
     const std::string file = kivo::testing::fuzzFile(data, size, "KSDicENG.dic").string();
     CDictionary dictionary;

@@ -25,26 +25,12 @@
 #include "platform/com/tests/RemoteTestInterfaces.h"
 #include "platform/queue/MessageQueue.h"
 #include "testing/Fuzz.h"
+#include "testing/LinkMessages.h"
 
 namespace remote = platform::com::remote;
 using kivo::testing::fuzzCheck;
 
 namespace {
-
-void put(std::string& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-// The server's greeting: a Welcome of version 1 from a server.
-std::string welcome() {
-    std::string frame;
-    put(frame, 14, 4);
-    put(frame, 2, 1);
-    put(frame, 0x314D4F434F564B4Bull, 8);
-    put(frame, 1, 4);
-    put(frame, 2, 1);
-    return frame;
-}
 
 constexpr char kAnswer = 6;
 // Kinds of the client's frames that ask for an answer: Create, Call, Query.
@@ -54,14 +40,10 @@ constexpr char kRequests[] = {3, 4, 8};
 std::vector<std::string> turns(const uint8_t* data, size_t size) {
     if (size > 0 && data[0] == 0xFF) return {std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
     std::vector<std::string> out(1);
-    for (size_t at = 0; at + 3 <= size;) {
-        const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
-        put(out.back(), length + 1, 4);
-        out.back().push_back(static_cast<char>(data[at]));
-        out.back().append(reinterpret_cast<const char*>(data) + at + 3, length);
-        if (static_cast<char>(data[at]) == kAnswer) out.emplace_back();
-        at += 3 + length;
-    }
+    kivo::testing::forEachLinkMessage(data, size, [&](char kind, std::string_view payload) {
+        kivo::testing::appendLinkFrame(out.back(), kind, payload);
+        if (kind == kAnswer) out.emplace_back();
+    });
     return out;
 }
 
@@ -113,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)registered;
     int fds[2];
     fuzzCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "no socket pair");
-    const std::string greeting = welcome();
+    const std::string greeting = kivo::testing::linkGreeting(true);
     fuzzCheck(::send(fds[1], greeting.data(), greeting.size(), MSG_NOSIGNAL) ==
                   static_cast<ssize_t>(greeting.size()),
               "the greeting did not go");
