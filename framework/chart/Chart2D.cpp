@@ -18,7 +18,10 @@
 #include "framework/chart/ChartCodeMap.h"
 #include "framework/chart/ChartHost.h"
 #include "framework/chart/ChartPlot.h"
+#include "framework/dialogs/FileDialog.h"
+#include "framework/dialogs/MessageBox.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/resource/Translation.h"
 #include "platform/files/Files.h"
 
 using framework::ChartWindow;
@@ -435,6 +438,18 @@ bool CChart2D::SaveImage(const QString& path, int nFormat) {
     return platform::files::writeFileAtomic(
         QFile::encodeName(path).toStdString(),
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+}
+
+bool CChart2D::SavePictureAs(const QString& title) {
+    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       AfxTranslate(QStringLiteral("Windows Bitmap (*.bmp)|*.bmp||")), this);
+    dialog.SetTitle(AfxTranslate(title));
+    if (dialog.DoModal() != IDOK) return false;
+    if (SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP)) return true;
+    AfxMessageBox(AfxTranslate(QStringLiteral("The picture could not be written to ")) + dialog.GetPathName(),
+                  MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 void CChart2D::showEvent(QShowEvent* event) {

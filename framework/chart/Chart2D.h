@@ -56,7 +56,7 @@ namespace framework {
 class ChartPlot;
 }
 
-class CChart2D : public QWidget, public CWnd {
+class CChart2D : public QWidget, public CWnd, public framework::ChartToolSurface {
     Q_OBJECT
 
 public:
@@ -118,7 +118,7 @@ public:
     int GetChartAreaBorderWidth() const;
     // The plot area; its right and bottom edges lie at left + width and
     // top + height.
-    QRect GetPlotAreaRect();
+    QRect GetPlotAreaRect() override;
 
     // --- Overlay ------------------------------------------------------------
     // Shapes kept under keys of the caller's choosing; setting a key again
@@ -130,10 +130,10 @@ public:
     // (a caller's keys are never negative): the zoom's frame from the press
     // to the pointer over its shaded band, and the line between the two
     // measuring markers.
-    void SetZoomBand(const QPoint& ptStart, const QPoint& ptEnd, const QRect& rcBand);
-    void ClearZoomBand();
-    void SetMeasureLine(const QPoint& ptFrom, const QPoint& ptTo);
-    void ClearMeasureLine();
+    void SetZoomBand(const QPoint& ptStart, const QPoint& ptEnd, const QRect& rcBand) override;
+    void ClearZoomBand() override;
+    void SetMeasureLine(const QPoint& ptFrom, const QPoint& ptTo) override;
+    void ClearMeasureLine() override;
 
     // --- Pictures and printouts ---------------------------------------------
     // Draws the chart as it is laid out on the screen into the rectangle of
@@ -152,6 +152,11 @@ public:
     // replaced only by a complete picture. False when refused or not
     // written.
     bool SaveImage(const QString& path, int nFormat);
+    // Asks with the save dialog, titled `title` (translated), for the file
+    // to write the chart's picture to as a Windows bitmap, and writes it; a
+    // picture that cannot be written is said. False when cancelled or not
+    // written.
+    bool SavePictureAs(const QString& title);
 
 signals:
     void MouseDown(int button, int shift, int x, int y);

@@ -17,13 +17,14 @@
 #include <QString>
 #include <optional>
 
+#include "framework/chart/ChartOverlay.h"
 #include "framework/grid/GridColor.h"
 
 namespace framework {
 class ChartHost;
 }
 
-class CChartLabel {
+class CChartLabel final : public framework::ChartPixelMark {
 public:
     CChartLabel(const CChartLabel&) = delete;
     CChartLabel& operator=(const CChartLabel&) = delete;
@@ -47,15 +48,15 @@ public:
     void SetFont(const QFont& font);
 
     bool GetIsShowing() const { return m_bShowing; }
-    void SetIsShowing(bool bShowing);
+    void SetIsShowing(bool bShowing) override;
 
     // Placed at a pixel: where it lies around it (ChartCodes.h).
     int GetPlacement() const { return m_nPlacement; }
     void SetPlacement(int nPlacement);
-    void SetPixelPosition(int x, int y);
+    void SetPixelPosition(int x, int y) override;
     // The pixel it is placed at; for an attached label the pixel of its
     // point as the chart is laid out now.
-    QPoint GetPixelPosition() const;
+    QPoint GetPixelPosition() const override;
 
     // Attached to the point (x, value) of group nGroup's axes.
     void AttachToData(int nGroup, double x, double value, int nOffset);

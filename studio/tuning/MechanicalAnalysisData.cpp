@@ -371,11 +371,6 @@ void CMechanicalAnalysisDlg::ExportCsv() {
 
 void CMechanicalAnalysisDlg::SavePicture() {
     AddMeasureCurve();
-    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       TranslateString("Windows Bitmap (*.bmp)|*.bmp||"), this);
-    dialog.SetTitle(TranslateString("Save Graph As Picture"));
-    if (dialog.DoModal() == IDOK && !m_chart->SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP))
-        ReportUnwritten(dialog.GetPathName());
+    m_chart->SavePictureAs(QStringLiteral("Save Graph As Picture"));
     RemoveMeasureCurve();
 }
