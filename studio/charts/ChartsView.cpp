@@ -161,8 +161,7 @@ void CChartsView::OnInitialUpdate() {
     SetUpChartLooks();
     for (int row = 1; row < m_gridGraph->GetRows(); ++row) OnGraphAfterEdit(row, 4);
     m_nSampleCount = 1000;
-    m_aZoom[0] = {1, 1000};
-    SetZoomLevel(0);
+    StartChart();
     TranslateWindow(*this);
 }
 
@@ -172,8 +171,7 @@ void CChartsView::ClearChart() {
     ResetGroupData(m_group1);
     ResetGroupData(m_group2);
     m_nSampleCount = 1000;
-    m_aZoom[0] = {1, 1000};
-    SetZoomLevel(0);
+    StartChart();
 }
 
 void CChartsView::ShowDebugCells() {

@@ -226,6 +226,9 @@ private:
     // --- Plotting (ChartsViewPlot.cpp) ---
     // A new trace plotted and shown whole, at zoom level 0.
     void ShowNewTrace();
+    // A new chart of m_nSampleCount samples starts without the measurement
+    // and the zoom levels of the chart before it.
+    void StartChart();
     void LoadCurves();
     void SetCurvePattern(int nShowRow, bool bShown);
 

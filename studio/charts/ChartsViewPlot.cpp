@@ -49,8 +49,13 @@ void CChartsView::PlotTrace() {
 
 void CChartsView::ShowNewTrace() {
     PlotTrace();
-    m_aZoom[0] = {1, m_nSampleCount};
-    SetZoomLevel(0);
+    StartChart();
+}
+
+void CChartsView::StartChart() {
+    if (m_bMeasure) OnEnableMeasure();
+    SetWhole({1, m_nSampleCount});
+    ResetZoom();
 }
 
 void CChartsView::LoadCurves() {

@@ -198,7 +198,7 @@ bool CMechanicalAnalysisDlg::LoadResults() {
     ShowMarkers();
     SetHeaderText();
     SetFooterToNow();
-    GoToZoomLevel(0);
+    StartGraph();
     return result == 1;
 }
 
@@ -355,7 +355,7 @@ void CMechanicalAnalysisDlg::ReadAnalysisFile(const QString& path) {
         for (int k = 0; k < 3; ++k) m_resonance[k] = file.resonance[k];
         ShowMarkers();
         SetHeaderText();
-        GoToZoomLevel(0);
+        StartGraph();
     }
     UpdateToolBar();
 }

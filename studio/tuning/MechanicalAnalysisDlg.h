@@ -209,6 +209,9 @@ private:
     void OnSliderMoved(bool bGain);
     void RedrawMarkerLines(bool bGain);
     void SetWindow(int nFirst, int nLast);
+    // New curves start without the measurement and the zoom levels of
+    // those before them.
+    void StartGraph();
     void InvertColors();
     // Bitmap resource nID (a grid) as the plot area's background, through
     // a file of that name in the temporary folder.

@@ -397,6 +397,11 @@ void CMechanicalAnalysisDlg::ZoomReset() {
     RenewReadoutsAfterZoom();
 }
 
+void CMechanicalAnalysisDlg::StartGraph() {
+    if (m_bMeasure) ToggleMeasure();
+    ZoomReset();
+}
+
 void CMechanicalAnalysisDlg::RenewReadoutsAfterZoom() {
     const bool done = m_bMeasureDone;
     m_bMeasureDone = false;
