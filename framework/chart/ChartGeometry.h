@@ -2,6 +2,8 @@
 
 // The arithmetic between the chart's pixels and its data, and of fitting
 // the chart into a rectangle. Pure functions.
+//
+// Any thread.
 
 #include <QPointF>
 #include <QRect>

@@ -4,6 +4,8 @@
 // chart's parts when told to, lays itself out, draws itself and the
 // chart's overlay, and hands the mouse to the chart's signals. Internal to
 // the chart control, as QCustomPlot is to framework/chart/.
+//
+// GUI thread only.
 
 #include <qcustomplot.h>
 

@@ -8,6 +8,8 @@
 // the screen draws the picture, as QCustomPlot draws its tick labels.
 // Pictures and printouts (a painter in QCustomPlot's no-caching mode) draw
 // the text itself. Internal to the chart control.
+//
+// GUI thread only.
 
 #include <qcustomplot.h>
 

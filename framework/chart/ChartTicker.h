@@ -3,6 +3,8 @@
 // Where an axis of the chart draws its annotations and ticks, and how it
 // labels them: as its CChartAxis says, through ChartAxisMath. Internal to
 // the chart control.
+//
+// GUI thread only.
 
 #include <qcustomplot.h>
 
