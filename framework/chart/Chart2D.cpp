@@ -87,6 +87,7 @@ struct CChart2D::Private final : framework::ChartHost {
     QPixmap background;
     std::map<DISPID, double> properties;
     std::map<int, ChartOverlayShape> overlay;
+    QMargins freeMargins;
     bool batched = false;
 
     framework::ChartPlot* plot = nullptr;
@@ -353,6 +354,20 @@ int CChart2D::GetChartAreaBorderWidth() const {
 
 QRect CChart2D::GetPlotAreaRect() {
     return m_p->LaidOut().PlotAreaRect();
+}
+
+QMargins CChart2D::GetFreeMargins() const {
+    return m_p->freeMargins;
+}
+
+void CChart2D::SetFreeMargins(const QMargins& margins) {
+    if (margins == m_p->freeMargins) return;
+    m_p->freeMargins = margins;
+    m_p->PartChanged();
+}
+
+std::vector<ChartTextPlace> CChart2D::GetTextPlaces() {
+    return m_p->LaidOut().TextPlaces();
 }
 
 void CChart2D::SetOverlay(int nKey, const ChartOverlayShape& shape) {

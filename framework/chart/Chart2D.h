@@ -40,6 +40,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "framework/chart/ChartAxis.h"
 #include "framework/chart/ChartCodes.h"
@@ -55,6 +56,16 @@ class QPainter;
 namespace framework {
 class ChartPlot;
 }
+
+// A text the chart draws, and the rectangle it takes in the control's
+// pixels (for a turned axis title, the turned rectangle).
+struct ChartTextPlace {
+    enum class Kind { Header, Footer, AxisTitle, Annotation, Label, Legend };
+    Kind kind;
+    QString name;  // the axis ("x", "y", "y2") or the label; empty for the others
+    QString text;
+    QRect rect;
+};
 
 class CChart2D : public QWidget, public CWnd, public framework::ChartToolSurface {
     Q_OBJECT
@@ -119,6 +130,15 @@ public:
     // The plot area; its right and bottom edges lie at left + width and
     // top + height.
     QRect GetPlotAreaRect() override;
+    // Room along the control's edges that the header, the chart area and
+    // the footer leave free, for labels the program places there; none at
+    // first.
+    QMargins GetFreeMargins() const;
+    void SetFreeMargins(const QMargins& margins);
+    // Every text the chart draws, where it lies: the header and the
+    // footer, each shown axis's title and annotations, the shown labels and
+    // the legend's entries. What a check of the window's texts reads.
+    std::vector<ChartTextPlace> GetTextPlaces();
 
     // --- Overlay ------------------------------------------------------------
     // Shapes kept under keys of the caller's choosing; setting a key again

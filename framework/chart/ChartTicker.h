@@ -19,6 +19,9 @@ public:
     // Takes the axis's spacings and decimals as they are now.
     void Take(const CChartAxis& axis);
 
+    // The annotations' texts over the range.
+    const QVector<QString>& Labels(const QCPRange& range);
+
     void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
                   QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
 

@@ -191,6 +191,7 @@ private:
     void SetUpChartObjects();
     void SetUpChartLooks();
     void AddLabels();
+    void KeepLabelRowFree();
     void ResetGroupData(CChartGroup* group);
     // What zooming out and resetting share after the window is shown.
     void ResetZoomEnd();

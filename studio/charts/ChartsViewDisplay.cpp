@@ -84,8 +84,23 @@ void CChartsView::SetUpChartLooks() {
     m_sliderY->setValue(0);
     m_sliderY2->setValue(0);
     AddLabels();
+    KeepLabelRowFree();
     ConnectChart(*m_chart, *this, *m_lblPos1, *m_lblPos2, *this);
     TakePlotArea();
+}
+
+void CChartsView::KeepLabelRowFree() {
+    // The I/O labels and the sampling time lie along the chart's bottom
+    // edge, below its axes and its footer.
+    constexpr int kGap = 2;
+    int top = m_chart->height();
+    for (const ChartTextPlace& place : m_chart->GetTextPlaces()) {
+        if (place.kind != ChartTextPlace::Kind::Label) continue;
+        const CChartLabel* label = m_chart->GetLabel(place.name);
+        if (label == m_lblIO1 || label == m_lblIO2 || label == m_lblSampling)
+            top = std::min(top, place.rect.top());
+    }
+    m_chart->SetFreeMargins(QMargins(0, 0, 0, m_chart->height() - top + kGap));
 }
 
 void CChartsView::AddLabels() {
@@ -176,9 +191,8 @@ void CChartsView::ResetZoomEnd() {
     SetZoomLevel(m_nZoomLevel);
     // The footer says only that the levels were full, which they no longer are.
     m_chart->GetFooter()->SetText(QString());
-    m_bMeasureDone = false;
-    OnChartMouseMove(kButtonLeft, 0, 0, 0);
-    m_bMeasureDone = true;
+    // The measure points keep their pixels, which measure anew.
+    if (m_bMeasure) RenewMeasureReadouts();
     RedrawMeasureLineIfMeasuring();
 }
 

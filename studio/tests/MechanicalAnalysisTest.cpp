@@ -485,8 +485,8 @@ private slots:
         QVERIFY(!(save.flags & OFN_FILEMUSTEXIST));
     }
 
-    // An analysis read from a file starts without the measurement and the
-    // zoom of the one shown before it.
+    // A zoom step measures anew; an analysis read from a file starts
+    // without the measurement and the zoom of the one shown before it.
     void anAnalysisFromAFileStartsAfresh() {
         const QString fixture = dir.filePath("fresh.mai");
         QVERIFY(WriteAnalysisFile(fixture, MakeFixture()));
@@ -498,7 +498,12 @@ private slots:
             analysis.ToggleMeasure();
             const QRect plot = analysis.m_chart->GetPlotAreaRect();
             Drag(analysis, plot.center(), plot.center() + QPoint(40, 30));
+            const QString measured = analysis.m_chart->GetAxis("x")->GetTitle();
+            QVERIFY(measured.contains("(d="));
+            // A zoom step keeps the points' pixels and measures them anew.
+            analysis.ZoomUp();
             QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle().contains("(d="));
+            QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle() != measured);
 
             analysis.ReadAnalysisFile(fixture);
             QVERIFY(!analysis.m_bMeasure);

@@ -452,8 +452,8 @@ private slots:
         }
     }
 
-    // A chart read from a file starts without the measurement and the
-    // refused zoom of the chart shown before it.
+    // A zoom step measures anew; a chart read from a file starts without
+    // the measurement and the refused zoom of the chart shown before it.
     void aChartFromAFileStartsAfresh() {
         const fs::path file = kivo::testing::testRoot() / "trace-60.dat";
         fs::copy_file(fs::path(KIVO_FIXTURES) / "trace-60.dat", file, fs::copy_options::overwrite_existing);
@@ -467,7 +467,13 @@ private slots:
         Command(ID_ENABLE_MEASURE);
         Mouse(QEvent::MouseButtonPress, {plot.left() + 50, plot.center().y()}, Qt::LeftButton);
         Mouse(QEvent::MouseMove, {plot.left() + 150, plot.center().y() - 40}, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, {plot.left() + 150, plot.center().y() - 40}, Qt::NoButton);
+        const QString measured = chart->GetAxis("x")->GetTitle();
+        QVERIFY(measured.contains("(d="));
+        // A zoom step keeps the points' pixels and measures them anew.
+        Command(ID_ZOOM_OUT);
         QVERIFY(chart->GetAxis("x")->GetTitle().contains("(d="));
+        QVERIFY(chart->GetAxis("x")->GetTitle() != measured);
 
         view->ReadChartFile(path);
         QVERIFY(!view->m_bMeasure);

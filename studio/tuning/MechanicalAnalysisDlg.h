@@ -221,8 +221,6 @@ private:
     void ZoomRefused() override;
     void ZoomEnded(bool bKept) override;
     void RenewReadouts(int x, int y) override;
-    // The read-outs as for a press in progress at (0, 0), after a zoom step.
-    void RenewReadoutsAfterZoom();
     void RestoreAxisTitles();
     void AddMeasureCurve();
     void RemoveMeasureCurve();

@@ -387,26 +387,20 @@ void CMechanicalAnalysisDlg::GoToZoomLevel(int nLevel) {
 void CMechanicalAnalysisDlg::ZoomUp() {
     m_zoom.Up();
     GoToZoomLevel(m_zoom.Current());
-    RenewReadoutsAfterZoom();
+    // The measure points keep their pixels, which measure anew.
+    if (m_bMeasure) RenewMeasureReadouts();
 }
 
 void CMechanicalAnalysisDlg::ZoomReset() {
     // The footer stays: it holds the measurement's date, which the file keeps.
     m_zoom.Reset();
     GoToZoomLevel(0);
-    RenewReadoutsAfterZoom();
+    if (m_bMeasure) RenewMeasureReadouts();
 }
 
 void CMechanicalAnalysisDlg::StartGraph() {
     if (m_bMeasure) ToggleMeasure();
     ZoomReset();
-}
-
-void CMechanicalAnalysisDlg::RenewReadoutsAfterZoom() {
-    const bool done = m_bMeasureDone;
-    m_bMeasureDone = false;
-    RenewReadouts(0, 0);
-    m_bMeasureDone = done;
 }
 
 void CMechanicalAnalysisDlg::OnScrolled() {
