@@ -114,39 +114,40 @@ std::vector<Input> readCorpus(const std::vector<std::string>& places) {
 // One small random change of `bytes`; `other` is another input to splice in.
 void mutate(std::string& bytes, const std::string& other, std::mt19937_64& random) {
     auto below = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
-    static const char kTelling[] = {'\0', '\xff', '\n', '\r', ',', '=', '[', ']', ';', ' ', '-', '0', '9', '"', '&'};
+    static const char kTelling[] = {'\0', '\xff', '\n', '\r', ',', '=', '[', ']',
+                                    ';',  ' ',    '-',  '0',  '9', '"', '&'};
     switch (below(7)) {
-    case 0:
-        if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1u << below(8));
-        break;
-    case 1:
-        bytes.insert(below(bytes.size() + 1), 1, kTelling[below(sizeof kTelling)]);
-        break;
-    case 2:
-        if (!bytes.empty()) {
-            const size_t at = below(bytes.size());
-            bytes.erase(at, 1 + below(std::min<size_t>(16, bytes.size() - at)));
-        }
-        break;
-    case 3:
-        if (!bytes.empty()) {
-            const size_t at = below(bytes.size());
-            const std::string piece = bytes.substr(at, 1 + below(32));
-            bytes.insert(below(bytes.size() + 1), piece);
-        }
-        break;
-    case 4:
-        bytes.resize(below(bytes.size() + 1));
-        break;
-    case 5:
-        if (!other.empty()) {
-            const size_t from = below(other.size());
-            bytes = bytes.substr(0, below(bytes.size() + 1)) + other.substr(from);
-        }
-        break;
-    default:
-        if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<char>(random());
-        break;
+        case 0:
+            if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1u << below(8));
+            break;
+        case 1:
+            bytes.insert(below(bytes.size() + 1), 1, kTelling[below(sizeof kTelling)]);
+            break;
+        case 2:
+            if (!bytes.empty()) {
+                const size_t at = below(bytes.size());
+                bytes.erase(at, 1 + below(std::min<size_t>(16, bytes.size() - at)));
+            }
+            break;
+        case 3:
+            if (!bytes.empty()) {
+                const size_t at = below(bytes.size());
+                const std::string piece = bytes.substr(at, 1 + below(32));
+                bytes.insert(below(bytes.size() + 1), piece);
+            }
+            break;
+        case 4:
+            bytes.resize(below(bytes.size() + 1));
+            break;
+        case 5:
+            if (!other.empty()) {
+                const size_t from = below(other.size());
+                bytes = bytes.substr(0, below(bytes.size() + 1)) + other.substr(from);
+            }
+            break;
+        default:
+            if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<char>(random());
+            break;
     }
     if (bytes.size() > kLargestInput) bytes.resize(kLargestInput);
 }
