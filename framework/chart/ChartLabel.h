@@ -5,7 +5,10 @@
 // at a data point of group 1's axes (axis y) or group 2's (axis y2), with
 // an offset: then it lies beside the point, on the side of the plot's
 // nearer left or right edge, its near edge `offset` pixels from the point,
-// centred on it vertically. A label attached to a hole is not drawn.
+// centred on it vertically. A point on that edge (or past it) has the
+// label past the annotations of the axis there, should `offset` reach into
+// them, and the axis's title past the label. A label attached to a hole is
+// not drawn.
 //
 // A new label shows an empty text at pixel (0, 0) in white on no background,
 // without a border, in the control's font.
