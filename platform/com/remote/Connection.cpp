@@ -592,6 +592,10 @@ void Connection::sendSoon(Kind kind, const std::string& payload) {
     // One timer for every frame that waits: a caller that goes on calling
     // takes them along long before it goes off.
     if (soonArmed_) return;
+    // The delay goes into the timer's nanoseconds alone, which hold less
+    // than a second (a second or more is refused, and the frames would go
+    // at once).
+    static_assert(kTidyAnswerDelay <= kTidyAnswerLongest && kTidyAnswerLongest < std::chrono::seconds(1));
     itimerspec due{};
     due.it_value.tv_nsec = std::chrono::nanoseconds(soonDelay_).count();
     soonArmed_ = ::timerfd_settime(soonFd_, 0, &due, nullptr) == 0;
