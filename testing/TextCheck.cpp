@@ -205,7 +205,7 @@ private:
             {QStringLiteral("(title)"), title, QSize(needed, 0), QSize(window->width(), 0), QRect()});
     }
 
-    void measureDrawn(QWidget* widget, const framework::IDrawnTexts& own) {
+    void measureDrawn(QWidget* widget, framework::IDrawnTexts& own) {
         for (const framework::DrawnText& drawn : own.GetDrawnTexts()) {
             if (drawn.text.trimmed().isEmpty()) continue;
             const QRect room =

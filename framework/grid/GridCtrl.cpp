@@ -1208,7 +1208,7 @@ void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, int nRow, int nC
     framework::GridDelegate::paintCell(painter, rect, look);
 }
 
-std::vector<framework::DrawnText> CGridCtrl::GetDrawnTexts() const {
+std::vector<framework::DrawnText> CGridCtrl::GetDrawnTexts() {
     std::vector<framework::DrawnText> texts;
     if (!m_p->panes->made()) return texts;
     const int cols = GetCols();

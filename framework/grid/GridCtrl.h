@@ -367,7 +367,7 @@ public:
 
     // Every shown cell's text (a check box as its mark), its cell where the
     // grid would draw it, in view or not.
-    std::vector<framework::DrawnText> GetDrawnTexts() const override;
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
     // --- Settings by dispatch id --------------------------------------------
     // The ids above; false (and nothing changes) for any other.

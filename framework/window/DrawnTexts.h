@@ -35,7 +35,7 @@ class IDrawnTexts {
 public:
     // The texts as they are drawn now; a grid tells every shown cell, in
     // view or not.
-    virtual std::vector<DrawnText> GetDrawnTexts() const = 0;
+    virtual std::vector<DrawnText> GetDrawnTexts() = 0;
 
 protected:
     ~IDrawnTexts() = default;

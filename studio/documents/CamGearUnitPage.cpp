@@ -39,7 +39,7 @@ public:
     }
     QSize sizeHint() const override { return minimumSizeHint(); }
 
-    std::vector<framework::DrawnText> GetDrawnTexts() const override {
+    std::vector<framework::DrawnText> GetDrawnTexts() override {
         std::vector<framework::DrawnText> texts;
         for (int i = 0; i < kStageCount; ++i)
             texts.push_back({.part = QStringLiteral("stage %1").arg(i),

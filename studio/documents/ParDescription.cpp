@@ -31,7 +31,7 @@ QRect CParDescription::TextArea() const {
     return QRect(0, 0, std::min(width(), kLogicalSize), kLogicalSize);
 }
 
-std::vector<framework::DrawnText> CParDescription::GetDrawnTexts() const {
+std::vector<framework::DrawnText> CParDescription::GetDrawnTexts() {
     return {{.part = QStringLiteral("description"),
              .text = GetText(),
              .font = font(),

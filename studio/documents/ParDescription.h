@@ -16,7 +16,7 @@ public:
     // The text it shows now.
     QString GetText() const;
     // The text in the part of the pane that can be seen.
-    std::vector<framework::DrawnText> GetDrawnTexts() const override;
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

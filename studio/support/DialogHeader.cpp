@@ -175,7 +175,7 @@ void CDialogHeader::paintEvent(QPaintEvent*) {
     painter.drawText(DescriptionRect(client.bottom()), TextFlags(), m_strDesc);
 }
 
-std::vector<framework::DrawnText> CDialogHeader::GetDrawnTexts() const {
+std::vector<framework::DrawnText> CDialogHeader::GetDrawnTexts() {
     return {{.part = QStringLiteral("title"),
              .text = m_strTitle,
              .font = HeaderFont(m_nTitleSize, 700),

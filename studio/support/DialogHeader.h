@@ -58,7 +58,7 @@ public:
     // LeastHeight.
     int TextHeight() const;
     // The title and the description where the strip draws them.
-    std::vector<framework::DrawnText> GetDrawnTexts() const override;
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
     int m_nTitleSize = 15;
     int m_nDescSize = 13;

@@ -231,7 +231,7 @@ int CLabelCtrl::TextFlags() const {
     return flags;
 }
 
-std::vector<framework::DrawnText> CLabelCtrl::GetDrawnTexts() const {
+std::vector<framework::DrawnText> CLabelCtrl::GetDrawnTexts() {
     if (m_bRotated || m_strText.isEmpty()) return {};
     return {{.part = QStringLiteral("text"),
              .text = QString(m_strText).remove('\r'),

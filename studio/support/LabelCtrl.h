@@ -72,7 +72,7 @@ public:
 
     void OnTimer(UINT_PTR nIDEvent) override;
     // The text in the label's rectangle; none for a turned text.
-    std::vector<framework::DrawnText> GetDrawnTexts() const override;
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
     uint32_t m_clrText;
     uint32_t m_clrEmboss = 0xFFFFFF;

@@ -13,7 +13,7 @@ constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
 }  // namespace
 
-std::vector<framework::DrawnText> CWorkSpaceText::GetDrawnTexts() const {
+std::vector<framework::DrawnText> CWorkSpaceText::GetDrawnTexts() {
     if (!m_bDescription) return {};
     return {{.part = QStringLiteral("description"),
              .text = m_workspace.GetDescription(),

@@ -17,7 +17,7 @@ public:
     CWorkSpaceText(CWorkspaceFrame& workspace, bool bDescription);
 
     // The description whole, in the pane it is shortened to fit.
-    std::vector<framework::DrawnText> GetDrawnTexts() const override;
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
