@@ -53,9 +53,10 @@ void CChartsView::OnSaveChart() {
 
 ChartFileKeys CChartsView::ChartKeys() const {
     ChartFileKeys keys;
-    for (int row = 1; row < m_gridTrigger->GetRows(); ++row) keys.trigger << TriggerCell(row, 0);
+    // The rows' untranslated names: a file reads back in any language.
+    for (const char* name : trace::kTriggerRowNames) keys.trigger << QString::fromUtf8(name);
     for (int row = 1; row < m_gridGraph->GetRows(); ++row) keys.graph << GraphKey(row);
-    for (int row = 0; row < m_gridShow->GetRows(); ++row) keys.show << m_gridShow->GetTextMatrix(row, 0);
+    for (const char* name : trace::kShowRowNames) keys.show << QString::fromUtf8(name);
     return keys;
 }
 

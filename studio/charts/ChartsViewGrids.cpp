@@ -139,19 +139,19 @@ void CChartsView::InitTriggerGrid() {
     grid.SetFontName(QStringLiteral("MS Sans Serif"));
     grid.SetTextMatrix(0, 1, TranslateString("Name"));
     grid.SetTextMatrix(0, 2, TranslateString("Value"));
-    const std::pair<const char*, QString> rows[] = {
-        {"Source", GraphCell(2, 2)},
-        {"Slope", TranslateString("Data Change")},
-        {"Level", QStringLiteral("100")},
-        {"Pre-trigger [%]", QStringLiteral("10")},
-        {"Sampling Time [\u00b5s]", QStringLiteral("250")},
-        {"1-I/0 Data Selection", TranslateString(trace::IoSignalName(m_strIO1List, "00A0"))},
-        {"2-I/0 Data Selection", trace::IoSignalName(m_strIO2List, "00A1")},
+    const QString values[] = {
+        GraphCell(2, 2),
+        TranslateString("Data Change"),
+        QStringLiteral("100"),
+        QStringLiteral("10"),
+        QStringLiteral("250"),
+        TranslateString(trace::IoSignalName(m_strIO1List, "00A0")),
+        trace::IoSignalName(m_strIO2List, "00A1"),
     };
     const char* codes[] = {"01", "11", "100", "100", "2", "00A0", "00A1"};
     for (int r = 1; r <= 7; ++r) {
-        grid.SetTextMatrix(r, 0, TranslateString(QString::fromUtf8(rows[r - 1].first)));
-        grid.SetTextMatrix(r, 1, rows[r - 1].second);
+        grid.SetTextMatrix(r, 0, TranslateString(QString::fromUtf8(trace::kTriggerRowNames[r - 1])));
+        grid.SetTextMatrix(r, 1, values[r - 1]);
         grid.SetTextMatrix(r, 2, QString::fromLatin1(codes[r - 1]));
     }
     grid.SetRowHidden(0, true);
