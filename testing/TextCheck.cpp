@@ -153,6 +153,16 @@ private:
 
     // A text drawn into `room` (in the widget) as `align` says, needing
     // `needed`.
+    // How much of the room's width can be seen: the widget's parents cut
+    // what reaches past their sides. (Above and below, a scrolled list
+    // shows what it does not show now when scrolled.)
+    int ShownWidth(const QWidget* widget, const QRect& room) const {
+        const QRect clip = clipOf(widget);
+        const int left = widget->mapTo(m_window, room.topLeft()).x();
+        return std::clamp(std::min(left + room.width(), clip.right() + 1) - std::max(left, clip.left()), 0,
+                          room.width());
+    }
+
     void add(const QWidget* widget, const QString& part, const QString& text, QSize needed, QRect room,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         if (text.trimmed().isEmpty()) return;
@@ -162,7 +172,7 @@ private:
             QRect(widget->mapTo(m_window, inkInWidget.topLeft()), inkInWidget.size()) & clipOf(widget);
         QString control = PathOf(widget, m_window);
         if (!part.isEmpty()) control += QStringLiteral(" (%1)").arg(part);
-        m_texts.push_back({control, text, needed, room.size(), ink});
+        m_texts.push_back({control, text, needed, QSize(ShownWidth(widget, room), room.height()), ink});
     }
 
     static QSize TextSize(const QFontMetrics& metrics, const QString& text) {
@@ -228,6 +238,7 @@ private:
                 needed.transpose();
                 given.transpose();
             }
+            if (!drawn.vertical) given.setWidth(std::min(given.width(), ShownWidth(widget, room)));
             if (drawn.clip.isValid()) ink &= drawn.clip;
             const QRect inWindow = QRect(widget->mapTo(m_window, ink.topLeft()), ink.size()) & clipOf(widget);
             m_texts.push_back({PathOf(widget, m_window) + QStringLiteral(" (%1)").arg(drawn.part), drawn.text,

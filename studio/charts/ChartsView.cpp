@@ -106,7 +106,6 @@ void CChartsView::BuildForm() {
     // The chart with its sliders, scroll bar and spins where the template
     // puts them; the settings beside it take the room their texts need.
     auto* chartArea = new QWidget(this);
-    chartArea->setFixedSize(Dlu(0, 0, 339, 284).size());
     m_chart = new CChart2D(chartArea, IDC_CHART);
     m_chart->setGeometry(Dlu(18, 3, 305, 257));
     m_sliderY = new QSlider(Qt::Vertical, chartArea);
@@ -122,6 +121,8 @@ void CChartsView::BuildForm() {
             [this](int delta) { OnDeltaposSpinIO(1, delta); });
     AddSpin(chartArea, IDC_SPIN_IO2, Dlu(325, 244, 11, 16), "I/O-2",
             [this](int delta) { OnDeltaposSpinIO(2, delta); });
+    // The template's room, and whatever its texts reach past it.
+    chartArea->setFixedSize(Dlu(0, 0, 339, 284).united(chartArea->childrenRect()).size());
 
     auto* settings = new QVBoxLayout;
     m_gridTrigger = AddGroupedGrid(settings, "Trigger", IDC_GRID_TRIGGER);
