@@ -32,6 +32,9 @@ constexpr int kTriggerIO1 = 6;
 constexpr int kTriggerIO2 = 7;
 const QString kSourceIO = QStringLiteral("11");
 
+// The colours of the graph grid's choice list, by their English names.
+const char* const kColourNames[] = {"White", "Red", "Green", "Blue", "Yellow", "Purple", "Aqua"};
+
 const char* const kChannelVariables =
     "#0;Target Speed|#1;Smoothed Target Speed|#2;Acceleration|#3;Motor Speed|#4;Position Error|#5;Torque "
     "reference";
@@ -115,7 +118,9 @@ void CChartsView::InitGraphGrid() {
     m_strIO1Code = QStringLiteral("00A0");
     m_strIO2Code = QStringLiteral("00A1");
     grid.SetColComboList(3, QStringLiteral("|1|2|5|10|25|50|100|500|1000"));
-    grid.SetColComboList(4, QStringLiteral("White|Red|Green|Blue|Yellow|Purple|Aqua"));
+    QStringList colours;
+    for (const char* name : kColourNames) colours << TranslateString(name);
+    grid.SetColComboList(4, colours.join(QLatin1Char('|')));
     grid.SetMergeCells(GRID_MERGE_ON);
     grid.SetMergeRow(0, true);
     grid.SetMergeCol(0, true);
@@ -261,7 +266,7 @@ void CChartsView::OnGraphClick() {
 
 void CChartsView::OnGraphAfterEdit(int nRow, int nCol) {
     CGridCtrl& grid = *m_gridGraph;
-    if (nCol == 4) grid.SetCellBackColor(nRow, 5, nRow, 5, trace::ColorFromName(GraphCell(nRow, 4)));
+    if (nCol == 4) grid.SetCellBackColor(nRow, 5, nRow, 5, RowColour(nRow));
     grid.AutoSize(2, 4);
     if (nCol == 2 && (nRow == 2 || nRow == 3)) {
         const QString source = TriggerCell(kTriggerSource, 2);
@@ -333,7 +338,7 @@ void CChartsView::ApplyValueAxisScale(int nChannel) {
 
 void CChartsView::ApplyRowColours() {
     m_chart->SetIsBatched(true);
-    const auto colour = [this](int row) { return trace::ColorFromName(GraphCell(row, 4)); };
+    const auto colour = [this](int row) { return RowColour(row); };
     m_axisX->SetLineColor(colour(1));
     m_axisY->SetLineColor(colour(2));
     m_group1->GetStyle(1)->SetLineColor(colour(2));
@@ -344,6 +349,13 @@ void CChartsView::ApplyRowColours() {
     for (CChartLabel* label : {m_lblIO1, m_lblIO1Zero}) label->SetForeColor(colour(4));
     for (CChartLabel* label : {m_lblIO2, m_lblIO2Zero}) label->SetForeColor(colour(5));
     m_chart->SetIsBatched(false);
+}
+
+OLE_COLOR CChartsView::RowColour(int nRow) const {
+    const QString shown = GraphCell(nRow, 4);
+    for (const char* name : kColourNames)
+        if (shown.compare(TranslateString(name), Qt::CaseInsensitive) == 0) return trace::ColorFromName(name);
+    return trace::ColorFromName(shown);
 }
 
 void CChartsView::RestoreAxisTitles() {
