@@ -368,6 +368,40 @@ private slots:
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));  // back at the view's node
     }
 
+    // Start runs at once on the node the connection has (the PLC at the port,
+    // node 0), and on a node the user types and connects to.
+    void echoTestStartsOnItsOpeningNodeAndOnANodeTheUserConnects() {
+        ConnectTo("EchoNodes.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]NODES:1-4;DEV3:RV200;"
+                  "[DRVR]PORT:VIRTUAL39;");
+        framework::ModalScript script;
+        script.runDialog(IDD_ECHO_TEST, [&](CDialog& dlg) {
+            auto* node = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_ECHO_NODE));
+            QCOMPARE(node->text(), QString("0"));
+            Click(dlg, IDC_TOOL_START);
+            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_RUN) == "1" && Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
+
+            node->setFocus();
+            QTest::keyClick(node, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(node, "3");
+            QVERIFY2(!Enabled(dlg, IDC_TOOL_START), "an edited node waits for Connect");
+            Click(dlg, IDC_ECHO_CONNECT);
+            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_SHOWN_NODE) == "3"; }));
+            QCOMPARE(Text(dlg, IDC_TOOL_STATUS), QString("Response Received"));
+            QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_MODEL), QString("RV200"));
+            QVERIFY(Enabled(dlg, IDC_TOOL_START));
+            Click(dlg, IDC_TOOL_START);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("1"));
+            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_ECHO_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+    }
+
     void pingTellsWhetherTheNodeAnswered() {
         ConnectTo("Ping.rly",
                   "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:ETHERNET;TMO:500;"
