@@ -215,6 +215,59 @@ private slots:
         QVERIFY(!view->IsProjectOpen());
     }
 
+    // Save As onto an existing project file, with "replace" answered: the
+    // open project's own file stays its own, another project is replaced
+    // by the copy (also where names are the same), and a copy that fails
+    // leaves the file there as it was.
+    void saveAsReplacesAnExistingProjectWholeOrLeavesItAsItWas() {
+        const fs::path home = platform::places::homeDir();
+        MakeProject("Source.rly", {{"Press", kLine}, {"Cell", kLine}});
+        MakeProject("Other.rly", {{"Oven", kLine}, {"Press", kLine}});
+        const auto saveAs = [&](const char* file) {
+            framework::ModalScript script;
+            script.answerFileDialog(QString::fromStdString((home / file).string())).answerMessageBox(IDOK);
+            Run(ID_PROJECT_SAVE_AS);
+            return script.shown();
+        };
+        const auto replacementsLeft = [&] {
+            int left = 0;
+            for (const auto& entry : fs::directory_iterator(home))
+                left += entry.path().filename().string().starts_with(".~");
+            return left;
+        };
+
+        OpenProject("Source.rly");
+        for (const char* file : {"Source", "Other"}) {
+            QCOMPARE(int(saveAs((file + std::string(".rly")).c_str()).size()), 1);  // the file dialog alone
+            QVERIFY(frame->windowTitle().startsWith(file));
+            QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
+        }
+        CloseProject();
+        OpenProject("Source.rly");
+        QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
+        CloseProject();
+
+        // A definition the middleware takes from a file but not from a client.
+        std::error_code ec;
+        QVERIFY(platform::files::writeFileAtomic(home / "Odd.rly",
+                                                 "[Project]\r\nFormat=1\r\nNextKey=3\r\n"
+                                                 "[Item]\r\nType=1\r\nKey=!00001\r\nName=Cell\r\nConfig=" +
+                                                     std::string(kLine) +
+                                                     "\r\nComment=x\r\n"
+                                                     "[Item]\r\nType=1\r\nKey=!00002\r\nName=Press\r\n"
+                                                     "Config=[DEV]DEV:NOSUCH;\r\nComment=x\r\n",
+                                                 ec));
+        OpenProject("Odd.rly");
+        const auto before = platform::files::readFile(home / "Other.rly");
+        const auto shown = saveAs("Other.rly");
+        QCOMPARE(int(shown.size()), 2);
+        QVERIFY(shown[1].text.startsWith("Cannot create file at"));
+        QVERIFY(frame->windowTitle().startsWith("Odd"));
+        QCOMPARE(platform::files::readFile(home / "Other.rly"), before);
+        QCOMPARE(replacementsLeft(), 0);
+        CloseProject();
+    }
+
     void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {
         MakeProject("Change.rly", {{"Press", kLine}});
         OpenProject("Change.rly");

@@ -19,9 +19,9 @@ namespace {
 // ".<name>.<pid>-<start>." and six random characters (mkostemp's): the
 // writer's process (its id and start time, which a recycled id does not
 // repeat), so that the next writer can tell a file a dead writer left behind.
-std::string temporaryName(const fs::path& path, const ipc::ProcessIdentity& writer) {
+std::string temporaryName(const std::string& filename, const ipc::ProcessIdentity& writer) {
     std::string name = ".";
-    name += path.filename().string();
+    name += filename;
     name += '.';
     name += std::to_string(writer.pid);
     name += '-';
@@ -30,8 +30,16 @@ std::string temporaryName(const fs::path& path, const ipc::ProcessIdentity& writ
     return name;
 }
 
-// The writer of a temporary file of `path`, or nullopt for a name of another pattern.
-std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view filename) {
+// Replacements are named as temporary files of this name: short, whatever
+// the name of the file they replace.
+constexpr const char* kReplacement = "~";
+
+// The writer of a temporary file of `filename` (followed by `suffix`), or
+// nullopt for a name of another pattern.
+std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view filename,
+                                             std::string_view suffix) {
+    if (!name.ends_with(suffix)) return std::nullopt;
+    name.remove_suffix(suffix.size());
     const std::size_t head = filename.size() + 2;  // ".<name>."
     if (name.size() <= head || name.front() != '.' || name.substr(1, filename.size()) != filename ||
         name[head - 1] != '.')
@@ -47,12 +55,12 @@ std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_
 }
 
 // Temporary files of saves that were cut short (their process is gone).
-void removeStaleTemporaries(const fs::path& folder, const fs::path& path) {
+void removeStaleTemporaries(const fs::path& folder, const std::string& filename,
+                            std::string_view suffix = {}) {
     std::error_code ec;
-    const std::string filename = path.filename().string();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (const auto writer = writerOf(name, filename); writer && !writer->isRunning())
+        if (const auto writer = writerOf(name, filename, suffix); writer && !writer->isRunning())
             ::unlink(it->path().c_str());
     }
 }
@@ -100,8 +108,9 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         return false;
     };
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    removeStaleTemporaries(folder, path);
-    std::string temp = (folder / temporaryName(path, ipc::ProcessIdentity::current())).string();
+    const std::string filename = path.filename().string();
+    removeStaleTemporaries(folder, filename);
+    std::string temp = (folder / temporaryName(filename, ipc::ProcessIdentity::current())).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
 
@@ -137,6 +146,21 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         return fail(err);
     }
     return true;
+}
+
+fs::path replacementPath(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string extension = path.extension().string();
+    removeStaleTemporaries(folder, kReplacement, extension);
+    // The name is taken by making the file, and freed again for its writer:
+    // the process's own part of it keeps other processes from taking it.
+    std::string name =
+        (folder / (temporaryName(kReplacement, ipc::ProcessIdentity::current()) + extension)).string();
+    const int fd = ::mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+    if (fd < 0) return {};
+    ::close(fd);
+    ::unlink(name.c_str());
+    return name;
 }
 
 }  // namespace platform::files

@@ -33,4 +33,12 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
                      mode_t newFileMode = 0644, bool durable = true);
 
+// A name beside `path` for a file that another writer (a server that saves
+// it) makes in full before it replaces `path` by a rename: a short hidden
+// name (".~.<process>.<six characters>" and the extension of `path`, whose
+// stem stays under 30 characters) after the calling process, which no file
+// has yet. Such files in the folder whose process has died are removed
+// first. Empty when the folder cannot be written.
+std::filesystem::path replacementPath(const std::filesystem::path& path);
+
 }  // namespace platform::files
