@@ -3,6 +3,7 @@
 // PLCs, the values it shows and what it sends.
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -695,26 +696,36 @@ private slots:
             "Network Disconnection Information is only available for Optical"));
     }
 
-    void ioTableSetupOpensTheMiddlewaresEditorUntilTheToolsClose() {
+    // The middleware's editors, each titled with the name the project gives
+    // the PLC, stay open until the PLC tools close.
+    void hostedEditorsOpenTitledWithThePlcsNameUntilTheToolsClose() {
         ConnectTo("IOTable.rly", "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL35;");
-        // Enabled once the control has said that it serves the model.
+        // Enabled once the controls have said that they serve the model.
         QVERIFY(WaitFor([&] {
             frame->UpdateCmdUI();
-            return frame->GetCommandAction(ID_TOOL_IO_TABLE)->isEnabled();
+            return frame->GetCommandAction(ID_TOOL_IO_TABLE)->isEnabled() &&
+                   frame->GetCommandAction(ID_TOOL_PLC_SETUP)->isEnabled();
         }));
-        const auto editor = [] {
+        const auto editors = [] {
+            QStringList titles;
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->isVisible() && window->windowTitle().startsWith("I/O Table - ")) return window;
-            return static_cast<QWidget*>(nullptr);
+                // The editors' windows; not the splash window, which has no title.
+                if (window->isVisible() && qobject_cast<QDialog*>(window) && !window->windowTitle().isEmpty())
+                    titles << window->windowTitle();
+            titles.sort();
+            return titles;
         };
-        QVERIFY(Run(ID_TOOL_IO_TABLE));
-        QVERIFY(editor());
+        for (UINT command :
+             {ID_TOOL_IO_TABLE, ID_TOOL_PLC_SETUP, ID_TOOL_ROUTING_SETUP, ID_TOOL_DATA_LINK_SETUP})
+            QVERIFY(Run(command));
+        QCOMPARE(editors(), (QStringList{"Data Link Table - Press", "I/O Table - Press", "PLC Setup - Press",
+                                         "Routing Table - Press"}));
         QVERIFY(view->AnyToolOpen());
         framework::ModalScript script;
         script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
-        QVERIFY(Run(ID_PLC_OPEN));  // disconnecting closes it
+        QVERIFY(Run(ID_PLC_OPEN));  // disconnecting closes them
         QVERIFY(script.unexpected().empty());
-        QVERIFY(WaitFor([&] { return !editor(); }));
+        QVERIFY(WaitFor([&] { return editors().isEmpty(); }));
         QVERIFY(!view->AnyToolOpen());
     }
 
