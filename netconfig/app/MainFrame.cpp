@@ -73,6 +73,10 @@ LRESULT CMainFrame::OnNetworkMessage(WPARAM wParam, LPARAM) {
 CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate() {
+    // No sizing border and no maximise box: the frame is as large as its
+    // form. Set first: a change of the window's flags forgets where it was
+    // placed.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     RestorePlacement();
     BuildMenus();
     if (!m_wndToolBar.CreateEx(this) ||
@@ -83,8 +87,6 @@ bool CMainFrame::OnCreate() {
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return false;
     m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
-    // No sizing border and no maximise box: the frame is as large as its form.
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     return true;
 }
 

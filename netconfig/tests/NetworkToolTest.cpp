@@ -268,6 +268,23 @@ private slots:
         CloseProject();
     }
 
+    // A frame made with a saved placement shows where it was saved (the
+    // offscreen windows have frames, as a window manager's do), and saves
+    // the same text again.
+    void theSavedPlacementComesBackExactly() {
+        const QString saved = "44,0,1,0,0,0,0,120,479,200,691,0";
+        app->WriteProfileString("Settings", "Window Position", saved);
+        {
+            CMainFrame frame;
+            QVERIFY(frame.LoadFrame(IDR_NETWORK));
+            frame.ActivateFrame(frame.GetSavedShowCommand());
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QCOMPARE(frame.geometry(), QRect(200, 120, 491, 359));
+            frame.close();
+        }
+        QCOMPARE(app->GetProfileString("Settings", "Window Position"), saved);
+    }
+
     void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {
         MakeProject("Change.rly", {{"Press", kLine}});
         OpenProject("Change.rly");
