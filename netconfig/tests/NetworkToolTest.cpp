@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "app/NetworkAutomation.h"
+#include "framework/bars/StatusBar.h"
+#include "framework/bars/ToolBar.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/com/ComPtr.h"
@@ -283,6 +286,37 @@ private slots:
             frame.close();
         }
         QCOMPARE(app->GetProfileString("Settings", "Window Position"), saved);
+    }
+
+    // Each of the tool bar's twenty slots: a separator, or a button in sight
+    // with a picture, named by its command's text in its tool tip and, while
+    // the mouse is over it, in the status line.
+    void everyToolBarButtonIsSeenAndNamed() {
+        auto* bar = frame->findChild<CToolBar*>();
+        auto* status = frame->findChild<CStatusBar*>();
+        QVERIFY(bar && status);
+        QCOMPARE(bar->GetCount(), 20);
+        QStringList names;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT nID = bar->GetItemID(i);
+            if (nID == ID_SEPARATOR) continue;
+            QAction* action = frame->GetCommandAction(nID);
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            QVERIFY2(button && button->isVisible(), qPrintable(QString::number(nID)));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY(!action->icon().isNull());
+            QString tip;
+            QVERIFY(frame->OnToolTipText(nID, tip));
+            names << tip;
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button, &enter);
+            QCOMPARE(status->GetPaneText(0), tip);
+        }
+        QCOMPARE(names, (QStringList{"Open Project...", "Edit Project...", "Open PLC", "Information",
+                                     "Set Mode", "PLC Error Status", "Unit Status/Error Log", "PLC Setup",
+                                     "IO Table Setup", "Communications Unit Setup", "Routing Table Setup",
+                                     "Data Link Setup...", "Internode Echo Back Test", "Broadcast NodesTest",
+                                     "Ping Node Test", "About Network..."}));
     }
 
     void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {
