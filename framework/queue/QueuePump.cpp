@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QInputEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
@@ -27,6 +28,33 @@ FdState fdState(int fd) {
     return polled.revents & (POLLIN | POLLHUP | POLLERR) ? FdState::Readable : FdState::Waiting;
 }
 
+// The queue's notifier on or off while a wait lasts, as it was afterwards.
+class QueueServed {
+public:
+    QueueServed(QSocketNotifier& notifier, bool served) : m_notifier(notifier), m_bWas(notifier.isEnabled()) {
+        m_notifier.setEnabled(served);
+    }
+    ~QueueServed() { m_notifier.setEnabled(m_bWas); }
+    QueueServed(const QueueServed&) = delete;
+    QueueServed& operator=(const QueueServed&) = delete;
+
+private:
+    QSocketNotifier& m_notifier;
+    bool m_bWas;
+};
+
+// The thread's input dropped while it lasts.
+class InputDropped : public QObject {
+public:
+    InputDropped() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputDropped() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return dynamic_cast<QInputEvent*>(event) != nullptr;
+    }
+};
+
 }  // namespace
 
 void QueuePump::install() {
@@ -47,10 +75,12 @@ QueuePump::QueuePump(MessageQueue& queue)
     : m_queue(queue), m_pReady(new QSocketNotifier(queue.readyFd(), QSocketNotifier::Read, this)) {
     connect(m_pReady, &QSocketNotifier::activated, this, &QueuePump::pump);
     m_queue.setWaitHook([this](int fd) { return waitPumping(fd); });
+    m_queue.setPaintHook([this](int fd) { return waitPainting(fd); });
 }
 
 QueuePump::~QueuePump() {
     m_queue.setWaitHook(nullptr);
+    m_queue.setPaintHook(nullptr);
 }
 
 // Handles what is pending; the notifier calls again while the queue stays
@@ -93,10 +123,36 @@ bool QueuePump::waitPumping(int fd) {
     Wait wait{&loop, true};
     QSocketNotifier readable(fd, QSocketNotifier::Read);
     connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
+    // Messages are what this wait waits for, also inside a wait that holds them back.
+    const QueueServed served(*m_pReady, true);
     m_waits.push_back(&wait);
     loop.exec();
     m_waits.pop_back();
     return wait.result;
+}
+
+bool QueuePump::waitPainting(int fd) {
+    // Qt has no wait for the window system's events alone: the thread looks
+    // at them a moment at a time, leaving timers for later and the queue's
+    // messages too, whose notifier rests meanwhile. Input goes, as it does
+    // to a window whose dialog is open.
+    constexpr auto kFlags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    constexpr int kLookMs = 20;
+    const QueueServed served(*m_pReady, false);
+    InputDropped dropped;
+    for (;;) {
+        switch (fdState(fd)) {
+            case FdState::Readable:
+                return true;
+            case FdState::Invalid:
+                return false;
+            case FdState::Waiting:
+                break;
+        }
+        QCoreApplication::processEvents(kFlags);
+        pollfd polled{fd, POLLIN, 0};
+        ::poll(&polled, 1, kLookMs);
+    }
 }
 
 }  // namespace framework

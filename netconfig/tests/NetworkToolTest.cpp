@@ -4,6 +4,10 @@
 // PLCs, their identification, a node change, a refused device and another
 // program's lock. Against the middleware server and its virtual PLCs.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -11,8 +15,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/MainFrame.h"
 #include "app/NetStrings.h"
@@ -22,6 +29,7 @@
 #include "framework/bars/ToolBar.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/Registration.h"
@@ -67,6 +75,25 @@ bool Call(com::IDispatch* object, com::DispId member, std::vector<com::Variant> 
 }
 
 const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+
+// Calls `answer` whenever the widget paints, until it succeeds.
+class PaintAnswer : public QObject {
+public:
+    PaintAnswer(QWidget* widget, std::function<bool()> answer)
+        : m_pWidget(widget), m_answer(std::move(answer)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_answer()) m_pWidget->update();
+        return false;
+    }
+
+private:
+    QWidget* m_pWidget;
+    std::function<bool()> m_answer;
+};
 
 }  // namespace
 
@@ -146,6 +173,7 @@ private slots:
         dialogs = platform::places::homeDir() / "dialogs.txt";
         AnswerMiddleware("");
         qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
+        framework::QueuePump::install();  // as the program's loop serves its thread's queue
         framework::Clock::setManual(true);
         app = new CNetworkApp;
         QVERIFY(app->InitInstance());
@@ -317,6 +345,55 @@ private slots:
                                      "IO Table Setup", "Communications Unit Setup", "Routing Table Setup",
                                      "Data Link Setup...", "Internode Echo Back Test", "Broadcast NodesTest",
                                      "Ping Node Test", "About Network..."}));
+    }
+
+    // Project > Edit while the middleware's dialog stays open: the dialog's
+    // answer comes through a pipe that only a paint of QF-Net's view fills,
+    // so the dialog ends only when QF-Net paints while it waits. A watchdog
+    // answers after ten seconds, so that a QF-Net that does not paint fails
+    // the test instead of hanging it.
+    void qfNetKeepsPaintingWhileAMiddlewareDialogIsOpen() {
+        MakeProject("Painted.rly", {{"Press", kLine}});
+        OpenProject("Painted.rly");
+        std::error_code ec;
+        fs::remove(dialogs, ec);
+        QCOMPARE(::mkfifo(dialogs.c_str(), 0600), 0);
+        script += std::string("project ok name=Added config=") + kLine + " comment=x\n";
+        enum class By { Nobody, Paint, Watchdog };
+        std::atomic<By> answeredBy{By::Nobody};
+        std::mutex answering;
+        // Possible only while the middleware reads the pipe, for the dialog.
+        const auto answer = [&](By by) {
+            std::lock_guard lock(answering);
+            if (answeredBy != By::Nobody) return true;
+            const int fd = ::open(dialogs.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return false;
+            const bool written = ::write(fd, script.data(), script.size()) == ssize_t(script.size());
+            ::close(fd);
+            answeredBy = by;
+            return written;
+        };
+        PaintAnswer painted(view, [&] { return answer(By::Paint); });
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && answeredBy == By::Nobody; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int i = 0; i < 200 && !answer(By::Watchdog); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        });
+        view->update();
+        std::size_t messages = 0;
+        {
+            framework::ModalScript modals;
+            Run(ID_PROJECT_EDIT);
+            messages = modals.shown().size();
+        }
+        watchdog.join();
+        fs::remove(dialogs, ec);
+        platform::files::writeFileAtomic(dialogs, script, ec);
+        QVERIFY2(answeredBy == By::Paint, "QF-Net did not paint while the dialog was open");
+        QCOMPARE(messages, std::size_t(0));
+        QCOMPARE(PlcNames(), (QStringList{"Added", "Press"}));
+        CloseProject();
     }
 
     void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {
