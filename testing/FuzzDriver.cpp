@@ -45,15 +45,18 @@ struct Input {
     std::string bytes;
 };
 
-// What runs now, for the handlers below: kept in fixed storage, so that
-// writing it out needs nothing that is not safe in a signal handler.
-std::vector<char> g_running;
+// What runs now, for the handlers below: kept in fixed storage that lives
+// to the very end (a leak report at exit comes after every destructor), so
+// that writing it out needs nothing that is not safe in a signal handler.
+// Outside a run (at exit) there is no input to keep.
+char g_running[kLargestInput];
 size_t g_runningSize = 0;
+bool g_inRun = false;
 char g_runningName[512] = {};
 bool g_written = false;
 
 void writeRunningInput() {
-    if (g_written) return;
+    if (g_written || !g_inRun) return;
     g_written = true;
     char path[64];
     std::snprintf(path, sizeof path, "fuzz-crash-%d.bin", static_cast<int>(getpid()));
@@ -61,7 +64,7 @@ void writeRunningInput() {
     if (fd >= 0) {
         size_t done = 0;
         while (done < g_runningSize) {
-            const ssize_t n = write(fd, g_running.data() + done, g_runningSize - done);
+            const ssize_t n = write(fd, g_running + done, g_runningSize - done);
             if (n <= 0) break;
             done += static_cast<size_t>(n);
         }
@@ -88,10 +91,12 @@ void watchForDeath() {
 }
 
 void run(const std::string& bytes, const std::string& from) {
-    g_runningSize = std::min(bytes.size(), g_running.size());
-    std::memcpy(g_running.data(), bytes.data(), g_runningSize);
+    g_runningSize = std::min(bytes.size(), sizeof g_running);
+    std::memcpy(g_running, bytes.data(), g_runningSize);
     std::snprintf(g_runningName, sizeof g_runningName, "%s", from.c_str());
+    g_inRun = true;
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    g_inRun = false;
 }
 
 std::vector<Input> readCorpus(const std::vector<std::string>& places) {
@@ -114,39 +119,40 @@ std::vector<Input> readCorpus(const std::vector<std::string>& places) {
 // One small random change of `bytes`; `other` is another input to splice in.
 void mutate(std::string& bytes, const std::string& other, std::mt19937_64& random) {
     auto below = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
-    static const char kTelling[] = {'\0', '\xff', '\n', '\r', ',', '=', '[', ']', ';', ' ', '-', '0', '9', '"', '&'};
+    static const char kTelling[] = {'\0', '\xff', '\n', '\r', ',', '=', '[', ']',
+                                    ';',  ' ',    '-',  '0',  '9', '"', '&'};
     switch (below(7)) {
-    case 0:
-        if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1u << below(8));
-        break;
-    case 1:
-        bytes.insert(below(bytes.size() + 1), 1, kTelling[below(sizeof kTelling)]);
-        break;
-    case 2:
-        if (!bytes.empty()) {
-            const size_t at = below(bytes.size());
-            bytes.erase(at, 1 + below(std::min<size_t>(16, bytes.size() - at)));
-        }
-        break;
-    case 3:
-        if (!bytes.empty()) {
-            const size_t at = below(bytes.size());
-            const std::string piece = bytes.substr(at, 1 + below(32));
-            bytes.insert(below(bytes.size() + 1), piece);
-        }
-        break;
-    case 4:
-        bytes.resize(below(bytes.size() + 1));
-        break;
-    case 5:
-        if (!other.empty()) {
-            const size_t from = below(other.size());
-            bytes = bytes.substr(0, below(bytes.size() + 1)) + other.substr(from);
-        }
-        break;
-    default:
-        if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<char>(random());
-        break;
+        case 0:
+            if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1u << below(8));
+            break;
+        case 1:
+            bytes.insert(below(bytes.size() + 1), 1, kTelling[below(sizeof kTelling)]);
+            break;
+        case 2:
+            if (!bytes.empty()) {
+                const size_t at = below(bytes.size());
+                bytes.erase(at, 1 + below(std::min<size_t>(16, bytes.size() - at)));
+            }
+            break;
+        case 3:
+            if (!bytes.empty()) {
+                const size_t at = below(bytes.size());
+                const std::string piece = bytes.substr(at, 1 + below(32));
+                bytes.insert(below(bytes.size() + 1), piece);
+            }
+            break;
+        case 4:
+            bytes.resize(below(bytes.size() + 1));
+            break;
+        case 5:
+            if (!other.empty()) {
+                const size_t from = below(other.size());
+                bytes = bytes.substr(0, below(bytes.size() + 1)) + other.substr(from);
+            }
+            break;
+        default:
+            if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<char>(random());
+            break;
     }
     if (bytes.size() > kLargestInput) bytes.resize(kLargestInput);
 }
@@ -176,7 +182,6 @@ int main(int argc, char** argv) {
     }
     if (places.empty()) return usage();
 
-    g_running.resize(kLargestInput);
     watchForDeath();
     const std::vector<Input> corpus = readCorpus(places);
     if (corpus.empty()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/files/Files.h"
+
 namespace rly::datalink {
 namespace {
 
@@ -14,7 +16,6 @@ constexpr std::size_t kVNTSize = 287;
 constexpr std::size_t kVN2Size = 393;
 constexpr std::size_t kVN3Least = 291;
 constexpr std::size_t kVN3Most = 609;
-constexpr std::size_t kLongestText = 255;
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -45,6 +46,12 @@ void readTexts(std::string_view bytes, VnTable& table) {
 
 }  // namespace
 
+bool vnTableFits(const VnTable& table) {
+    const std::size_t texts = table.author.size() + table.title.size() + table.comment.size();
+    return table.format <= kFormatK && table.author.size() <= kLongestText &&
+           table.title.size() <= kLongestText && table.comment.size() <= kLongestText && texts <= kTextRoom;
+}
+
 bool parseVnTableFile(std::string_view bytes, std::string_view extension, VnTable& table) {
     bytes = bytes.substr(0, std::min(bytes.size(), kFileBufferSize));
     const std::string kind = upper(extension);
@@ -58,18 +65,23 @@ bool parseVnTableFile(std::string_view bytes, std::string_view extension, VnTabl
         start = kLeadBytes;
     else
         return false;
-    table.count = std::min<uint8_t>(byteAt(bytes, start), kMaxEntries);
+    VnTable read = table;
+    read.count = std::min<uint8_t>(byteAt(bytes, start), kMaxEntries);
     for (std::size_t i = 0; i < kMaxEntries; ++i) {
         const std::size_t at = start + 1 + kEntrySize * i;
-        table.entries[i] = {byteAt(bytes, at),     wordAt(bytes, at + 1), byteAt(bytes, at + 3),
-                            wordAt(bytes, at + 4), byteAt(bytes, at + 6), byteAt(bytes, at + 7)};
+        read.entries[i] = {byteAt(bytes, at),     wordAt(bytes, at + 1), byteAt(bytes, at + 3),
+                           wordAt(bytes, at + 4), byteAt(bytes, at + 6), byteAt(bytes, at + 7)};
     }
-    if (kind == "VN2") table.format = kFormatK;
-    if (kind == "VNT") table.format = kFormatRV;
-    if (kind == "VN3" && size > kFormatAt) {
-        table.format = byteAt(bytes, kFormatAt);
-        readTexts(bytes.substr(kFormatAt + 1), table);
+    if (kind == "VN2") read.format = kFormatK;
+    if (kind == "VNT") read.format = kFormatRV;
+    if (kind == "VN3") {
+        read.format = byteAt(bytes, kFormatAt);
+        readTexts(bytes.substr(kFormatAt + 1), read);
+        // A full file whose comment has no length byte left holds one byte
+        // of text too many for the file written again.
+        if (!vnTableFits(read)) return false;
     }
+    table = std::move(read);
     return true;
 }
 
@@ -94,6 +106,15 @@ std::string vnTableFileBytes(const VnTable& table) {
         bytes.append(*text, 0, length);
     }
     return bytes;
+}
+
+bool writeVnTableFile(const std::filesystem::path& path, const VnTable& table, std::error_code& ec,
+                      bool durable) {
+    if (!vnTableFits(table)) {
+        ec = std::make_error_code(std::errc::value_too_large);
+        return false;
+    }
+    return platform::files::writeFileAtomic(path, vnTableFileBytes(table), ec, 0644, durable);
 }
 
 }  // namespace rly::datalink

@@ -10,14 +10,16 @@
 // start, first-area size, second-area size; words little-endian). A VN3
 // file goes on at byte 287 with the format and three texts (author, title,
 // comment), each a length byte and its characters. The leading bytes are
-// other programs' and written as zeros.
+// other programs' and written as zeros. Texts are bytes, kept as they come.
 //
-// Bytes only; any thread.
+// Bytes only, apart from the file writer; any thread.
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace rly::datalink {
 
@@ -26,6 +28,10 @@ constexpr uint8_t kFormatRV = 0;
 constexpr uint8_t kFormatK = 1;
 // At most this much of a file is read: a longer one is no table file.
 constexpr std::size_t kFileBufferSize = 610;
+// A text holds at most 255 bytes, and the three together at most 318: a
+// VN3 file is at most 609 bytes long.
+constexpr std::size_t kLongestText = 255;
+constexpr std::size_t kTextRoom = 318;
 
 struct VnEntry {
     uint8_t node = 0;
@@ -34,6 +40,8 @@ struct VnEntry {
     uint16_t secondStart = 0;
     uint8_t firstSize = 0;
     uint8_t secondSize = 0;
+
+    bool operator==(const VnEntry&) const = default;
 };
 
 struct VnTable {
@@ -41,15 +49,28 @@ struct VnTable {
     std::array<VnEntry, kMaxEntries> entries{};
     uint8_t format = kFormatRV;
     std::string author, title, comment;
+
+    bool operator==(const VnTable&) const = default;
 };
+
+// True when the table's VN3 file reads back as the same table: its format
+// is 0 or 1, and its texts fit the room above.
+bool vnTableFits(const VnTable& table);
 
 // The first kFileBufferSize bytes (or fewer) of a file into `table`;
 // `extension` without its dot, in any case. False, and the table unchanged,
-// when extension and size do not fit. A count above 32 is taken as 32; VNT
-// and VN2 set the format and keep the texts; a text whose length runs past
-// the bytes is cut there.
+// when extension and size do not fit, or when a VN3 file holds a table that
+// would not read back from the file written of it (a format other than 0
+// or 1; texts cut at the end of a full file). A count above 32 is taken as
+// 32; VNT and VN2 set the format and keep the texts; a text whose length
+// runs past the bytes is cut there.
 bool parseVnTableFile(std::string_view bytes, std::string_view extension, VnTable& table);
 // The VN3 file of the table; texts longer than 255 bytes are cut.
 std::string vnTableFileBytes(const VnTable& table);
+// Replaces the file at `path` with the table's VN3 file
+// (platform::files::writeFileAtomic; `durable` as there). A table that
+// does not fit is not written: false, with value_too_large in `ec`.
+bool writeVnTableFile(const std::filesystem::path& path, const VnTable& table, std::error_code& ec,
+                      bool durable = true);
 
 }  // namespace rly::datalink

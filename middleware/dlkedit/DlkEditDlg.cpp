@@ -13,7 +13,6 @@
 
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
-#include "platform/files/Files.h"
 
 namespace {
 
@@ -162,8 +161,7 @@ bool CDlkEditDlg::Save() {
         setWindowTitle(tr("Data Link Editor - %1").arg(dlg.GetFileName()));
     }
     std::error_code ec;
-    if (platform::files::writeFileAtomic(m_strPath.toStdString(), dl::vnTableFileBytes(m_table), ec))
-        return true;
+    if (dl::writeVnTableFile(m_strPath.toStdString(), m_table, ec)) return true;
     AfxMessageBox(
         tr("Cannot save the Data Link table to %1: %2").arg(m_strPath, QString::fromStdString(ec.message())),
         MB_OK | MB_ICONERROR);

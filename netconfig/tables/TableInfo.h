@@ -2,7 +2,7 @@
 
 // "Table Information": the author, title and comment of a data-link table.
 // Only the title can be changed; the author and comment are shown as the
-// table brings them.
+// table brings them. The title's limit counts the bytes of its UTF-8 form.
 //
 // The opener fills the members before DoModal and reads them after IDOK.
 // GUI thread only.
@@ -22,5 +22,5 @@ public:
     QString m_strAuthor;
     QString m_strTitle;
     QString m_strComment;
-    int m_nTitleLimit = 32;
+    int m_nTitleLimit = 32;  // bytes
 };

@@ -115,10 +115,29 @@ void CUnitSwitchDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 bool CUnitSwitchDlg::OnInitDialog() {
-    if (CNetworkFile::Load(m_strFile, m_image)) CNetworkFile::TakeArea(m_kind, m_image, m_switches);
+    LoadNetworkFile();
     CDialog::OnInitDialog();
     if (m_kind != SwitchUnit::Ethernet) Read();
     return true;
+}
+
+// A file of another size than the board's is kept whole, and the user is
+// told so; a shorter one gives no settings.
+void CUnitSwitchDlg::LoadNetworkFile() {
+    const auto size = CNetworkFile::Load(m_strFile, m_image);
+    if (!size) return;
+    if (*size >= CNetworkFile::kSize) CNetworkFile::TakeArea(m_kind, m_image, m_switches);
+    if (*size == CNetworkFile::kSize) return;
+    const QString file = QString::fromStdString(m_strFile);
+    AfxMessageBox(*size < CNetworkFile::kSize
+                      ? tr("The network file %1 holds only %2 of its 372 bytes. Store keeps them and fills "
+                           "the rest with zeros.")
+                            .arg(file)
+                            .arg(*size)
+                      : tr("The network file %1 holds %2 bytes instead of 372. Store keeps them all.")
+                            .arg(file)
+                            .arg(*size),
+                  MB_OK | MB_ICONWARNING, m_ids.dialog);
 }
 
 void CUnitSwitchDlg::OnNew() {

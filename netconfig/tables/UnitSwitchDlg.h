@@ -24,7 +24,7 @@ public:
 
     int m_nUnit = 0;
     CUnitSwitches m_switches;
-    CNetworkFile::Image m_image{};  // network.dat as read, zeros when there is none
+    CNetworkFile::Image m_image = CNetworkFile::NewImage();  // network.dat as read, zeros when there is none
 
     void OnNew();
     void OnRead();
@@ -46,6 +46,7 @@ protected:
 
 private:
     void BuildControls();
+    void LoadNetworkFile();
     QLineEdit* AddEdit(const QString& label, int nID);
     QButtonGroup* AddRadios(const QString& label, int nID, const QStringList& texts);
     void OnRadio(int nID);

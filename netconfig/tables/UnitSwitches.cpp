@@ -98,11 +98,12 @@ std::string CNetworkFile::Path() {
     return (CNetworkApp::MiddlewareFolder("DATAPATH") + "/network.dat").toStdString();
 }
 
-bool CNetworkFile::Load(const std::string& path, Image& image) {
+std::optional<std::size_t> CNetworkFile::Load(const std::string& path, Image& image) {
     const auto bytes = platform::files::readFile(path);
-    if (!bytes || bytes->size() < kSize) return false;
-    std::copy_n(bytes->begin(), kSize, image.begin());
-    return true;
+    if (!bytes) return std::nullopt;
+    image.assign(bytes->begin(), bytes->end());
+    if (image.size() < kSize) image.resize(kSize, 0);
+    return bytes->size();
 }
 
 bool CNetworkFile::Store(const std::string& path, const Image& image, std::error_code& ec) {
@@ -111,6 +112,7 @@ bool CNetworkFile::Store(const std::string& path, const Image& image, std::error
 }
 
 void CNetworkFile::PutArea(SwitchUnit kind, const CUnitSwitches& s, Image& image) {
+    if (image.size() < kSize) image.resize(kSize, 0);
     switch (kind) {
         case SwitchUnit::VexLink: {
             const uint8_t area[] = {0,
@@ -146,6 +148,7 @@ void CNetworkFile::PutArea(SwitchUnit kind, const CUnitSwitches& s, Image& image
 }
 
 void CNetworkFile::TakeArea(SwitchUnit kind, const Image& image, CUnitSwitches& s) {
+    if (image.size() < kSize) return;
     if (kind == SwitchUnit::VexNet) {
         s.a = image[kVexNetArea + 1] & 1;
         s.b = (image[kVexNetArea + 1] >> 1) & 1;

@@ -4,11 +4,11 @@
 // 14-byte switch block (struct 208) that commands 95 and 96 carry, and the
 // unit's area of network.dat, the 372-byte initial-settings file of the
 // network service board, whose other bytes belong to the board and are
-// carried over as the file holds them.
+// carried over as the file holds them (all of them, when it holds more or
+// fewer than its 372).
 //
 // Plain values and functions; any thread.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -48,19 +48,23 @@ void ReadSwitchBlock(SwitchUnit kind, std::span<const uint8_t> data, CUnitSwitch
 class CNetworkFile {
 public:
     static constexpr std::size_t kSize = 372;
-    using Image = std::array<uint8_t, kSize>;
+    // The file's bytes: at least 372, all of a longer file's.
+    using Image = std::vector<uint8_t>;
+    static Image NewImage() { return Image(kSize, 0); }
 
     // network.dat in the middleware's writable folder.
     static std::string Path();
-    // The file's bytes replace the image when it holds 372 of them; false
-    // (the image unchanged) otherwise.
-    static bool Load(const std::string& path, Image& image);
+    // The file's bytes replace the image, a shorter file's followed by
+    // zeros up to 372 bytes; the size of the file, or nullopt (the image
+    // unchanged) when it cannot be read.
+    static std::optional<std::size_t> Load(const std::string& path, Image& image);
     // The whole image, written beside the file and then put in its place,
     // so that a failed write leaves the file that was there.
     static bool Store(const std::string& path, const Image& image, std::error_code& ec);
 
     // The unit's own area of the image, in both directions; VEXTOR LINK
-    // takes nothing from the file.
+    // takes nothing from the file. PutArea makes a shorter image 372 bytes
+    // long first; TakeArea takes nothing from one.
     static void PutArea(SwitchUnit kind, const CUnitSwitches& s, Image& image);
     static void TakeArea(SwitchUnit kind, const Image& image, CUnitSwitches& s);
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/files/Files.h"
-
 namespace {
 
 // K-mode limits: the LR area, and the last word of each second area.
@@ -32,7 +30,7 @@ void CVNTLink::Reset() {
 }
 
 bool CVNTLink::operator==(const CVNTLink& other) const {
-    return rly::datalink::vnTableFileBytes(m_data) == rly::datalink::vnTableFileBytes(other.m_data);
+    return m_data == other.m_data;
 }
 
 int CVNTLink::ValidCount() const {
@@ -97,6 +95,12 @@ CVNTLink::ReadResult CVNTLink::ReadTableFile(const std::filesystem::path& path,
 
 bool CVNTLink::WriteTableFile(const std::filesystem::path& path, std::error_code& ec,
                               bool workingCopy) const {
-    return platform::files::writeFileAtomic(path, rly::datalink::vnTableFileBytes(m_data), ec, 0644,
-                                            !workingCopy);
+    return rly::datalink::writeVnTableFile(path, m_data, ec, !workingCopy);
+}
+
+std::size_t CVNTLink::TitleRoom() const {
+    const std::size_t others = m_data.author.size() + m_data.comment.size();
+    return others >= rly::datalink::kTextRoom
+               ? 0
+               : std::min(rly::datalink::kLongestText, rly::datalink::kTextRoom - others);
 }

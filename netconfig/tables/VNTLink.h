@@ -71,10 +71,13 @@ public:
     // `extension` without its dot, in any case.
     ReadResult ReadTableFile(const std::filesystem::path& path, const std::string& extension);
     // The VN3 layout; false (and why in `ec`) when the file could not be
-    // replaced, which then keeps its old bytes. A working copy, rewritten
-    // at every change, is not flushed to the disk each time.
+    // replaced, which then keeps its old bytes, or when the table would not
+    // read back from it (rly::datalink::vnTableFits). A working copy,
+    // rewritten at every change, is not flushed to the disk each time.
     bool WriteTableFile(const std::filesystem::path& path, std::error_code& ec,
                         bool workingCopy = false) const;
+    // The bytes a title can take beside the author and the comment.
+    std::size_t TitleRoom() const;
 
 private:
     int ValidCount() const;

@@ -17,6 +17,7 @@
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "platform/message/RegisteredMessage.h"
+#include "platform/text/Text.h"
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
@@ -64,6 +65,12 @@ QString ListLine(const CVNTLink& table, uint8_t i) {
                       SecondAreaName(table.GetFormat(), table.GetSecondType(i)).c_str(),
                       table.GetSecondStart(i), table.GetSecondSize(i));
     return QString::fromLatin1(line, std::clamp(length, 0, static_cast<int>(sizeof line) - 1));
+}
+
+// A table's text as the user sees it: the file's bytes as a stored text
+// (UTF-8, or Windows-1252 from older installations).
+QString StoredText(const std::string& bytes) {
+    return QString::fromStdString(platform::text::decodeStored(bytes));
 }
 
 bool IsRVFormatPLC(const std::string& model) {
@@ -342,6 +349,23 @@ void CVNTTable::WriteWorkingFile() {
     WriteFile(WorkingFile(), true);
 }
 
+// False when the file did not open, or did not hold a table (which the
+// user is told); `table` is then unchanged.
+bool CVNTTable::ReadTable(CVNTLink& table, const std::filesystem::path& path, const std::string& extension) {
+    switch (table.ReadTableFile(path, extension)) {
+        case CVNTLink::ReadResult::NotOpened:
+            return false;
+        case CVNTLink::ReadResult::WrongFormat:
+            AfxMessageBox(tr("Cannot read the Data Link table. \nThis file is not a \".VNT\", \".VN2\" or "
+                             "\".VN3\" format."),
+                          MB_OK | MB_ICONERROR, IDD_VNT_TABLE);
+            return false;
+        case CVNTLink::ReadResult::Read:
+            break;
+    }
+    return true;
+}
+
 void CVNTTable::CheckLogic() {
     if (m_table.LogicalCheck())
         AfxMessageBox(tr("This table contains logical error(s)."), MB_OK | MB_ICONINFORMATION, IDD_VNT_TABLE);
@@ -359,17 +383,7 @@ void CVNTTable::OnOpen() {
     if (dlg.DoModal() != IDOK) return;
     // Read into a copy: a table of the wrong format leaves the dialog's as it was.
     CVNTLink opened = m_table;
-    switch (opened.ReadTableFile(dlg.GetPathName().toStdString(), dlg.GetFileExt().toStdString())) {
-        case CVNTLink::ReadResult::NotOpened:
-            return;
-        case CVNTLink::ReadResult::WrongFormat:
-            AfxMessageBox(tr("Cannot read the Data Link table. \nThis file is not a \".VNT\", \".VN2\" or "
-                             "\".VN3\" format."),
-                          MB_OK | MB_ICONERROR, IDD_VNT_TABLE);
-            return;
-        case CVNTLink::ReadResult::Read:
-            break;
-    }
+    if (!ReadTable(opened, dlg.GetPathName().toStdString(), dlg.GetFileExt().toStdString())) return;
     const bool rvPlc = IsRVFormatPLC(m_strModel);
     if (!rvPlc && opened.GetFormat() == CVNTLink::kFormatRV) {
         MessageBox(tr("Table is not valid ( This is for RV-VEXTOR NET)"), NetString(IDS_ERROR_TITLE),
@@ -403,14 +417,18 @@ void CVNTTable::OnSaveAs() {
 void CVNTTable::OnInfo() {
     CTableInfo dlg(this);
     dlg.m_strHeader = tr("VEXTOR NET Data Link Table");
-    dlg.m_strAuthor = QString::fromStdString(m_table.GetAuthor());
-    dlg.m_strTitle = QString::fromStdString(m_table.GetTitle());
-    dlg.m_strComment = QString::fromStdString(m_table.GetComment());
-    dlg.m_nTitleLimit = kTitleLimit;
+    dlg.m_strAuthor = StoredText(m_table.GetAuthor());
+    const QString title = StoredText(m_table.GetTitle());
+    dlg.m_strTitle = title;
+    dlg.m_strComment = StoredText(m_table.GetComment());
+    dlg.m_nTitleLimit = static_cast<int>(std::min<std::size_t>(kTitleLimit, m_table.TitleRoom()));
     dlg.DoModal();
-    m_table.SetAuthor(dlg.m_strAuthor.toStdString());
-    m_table.SetTitle(dlg.m_strTitle.toStdString());
-    m_table.SetComment(dlg.m_strComment.toStdString());
+    // Only the title can change. A title the user left as it was keeps its
+    // bytes; a new one is stored as UTF-8, within the room the file has.
+    if (dlg.m_strTitle != title) {
+        const std::string utf8 = dlg.m_strTitle.toStdString();
+        m_table.SetTitle(std::string(platform::text::truncateUtf8(utf8, m_table.TitleRoom())));
+    }
     WriteWorkingFile();
 }
 
@@ -427,11 +445,11 @@ void CVNTTable::OnEdit() {
 
 void CVNTTable::OnUpdate() {
     SetStatus(QString());
-    m_table.ReadTableFile(WorkingFile(), "VN3");
+    const bool read = ReadTable(m_table, WorkingFile(), "VN3");
     m_bEditing = false;
     UpdateButtons();
     ShowList();
-    CheckLogic();
+    if (read) CheckLogic();
 }
 
 void CVNTTable::OnNew() {

@@ -73,6 +73,7 @@ private:
     void UpdateButtons();
     void WriteWorkingFile();
     bool WriteFile(const std::filesystem::path& path, bool workingCopy = false);
+    bool ReadTable(CVNTLink& table, const std::filesystem::path& path, const std::string& extension);
     void CheckLogic();
     QString TableFolder() const;
     void End();

@@ -32,6 +32,19 @@ std::string TableFile(std::size_t size, std::size_t start, uint8_t count) {
     return bytes;
 }
 
+// A VN3 file: the table of TableFile, the format at 287, then `texts`
+// (length bytes and characters as they stand).
+std::string Vn3File(uint8_t format, const std::string& texts) {
+    std::string bytes = TableFile(287, 30, 3);
+    bytes += static_cast<char>(format);
+    return bytes + texts;
+}
+
+// A text as a VN3 file holds it: its length byte, then its bytes.
+std::string Text(const std::string& text) {
+    return static_cast<char>(text.size()) + text;
+}
+
 // The sub-block view of a 318 block's bytes.
 CReplyBlock::SubBlock Sub(const std::vector<uint8_t>& data) {
     return {vntblock::kStructTable, std::span<const uint8_t>(data)};
@@ -144,6 +157,88 @@ TEST(VNTLink, TextsRunningPastTheEndOfTheFileAreCutThere) {
     EXPECT_EQ(table.GetAuthor(), std::string(11, 'x'));
     EXPECT_EQ(table.GetTitle(), "");
     EXPECT_EQ(table.GetComment(), "");
+}
+
+TEST(VNTLink, EveryTableFileReadIsWrittenSoThatItReadsBackTheSame) {
+    const std::string latin1 = "Jos\xE9";  // Windows-1252, not UTF-8
+    const std::string texts = Vn3File(0, Text(latin1) + Text("Gr\xFC\xDF") + Text("\xFF\x80"));
+    const struct {
+        const char* what;
+        const char* extension;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"VNT", "VNT", TableFile(287, 30, 3), true},
+        {"VN2", "vn2", TableFile(393, 136, 3), true},
+        {"VN3 without texts", "VN3", Vn3File(1, Text("") + Text("") + Text("")), true},
+        {"VN3 full with whole texts", "VN3",
+         Vn3File(0, Text(std::string(255, 'a')) + Text(std::string(63, 'b')) + Text("")), true},
+        {"texts kept as bytes", "VN3", texts, true},
+        {"bytes after the texts", "VN3", Vn3File(1, Text("a") + Text("b") + Text("c") + std::string(90, 'z')),
+         true},
+        {"author cut by the end", "VN3", Vn3File(1, Text(std::string(200, 'a')).substr(0, 12)), true},
+        {"title cut one byte before a full file", "VN3",
+         Vn3File(1, Text(std::string(255, 'a')) + Text(std::string(100, 'b')).substr(0, 64)), true},
+        // 609 bytes: its comment would need a length byte past the end.
+        {"title cut by the end of a full file", "VN3",
+         Vn3File(1, Text(std::string(255, 'a')) + Text(std::string(100, 'b')).substr(0, 65)), false},
+        {"full file ending with the title", "VN3",
+         Vn3File(1, Text(std::string(255, 'a')) + Text(std::string(64, 'b'))), false},
+        {"format 2", "VN3", Vn3File(2, Text("") + Text("") + Text("")), false},
+        {"format 255", "VN3", Vn3File(255, Text("") + Text("") + Text("")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVNTLink table;
+        table.SetTitle("before");
+        const CVNTLink before = table;
+        const auto result = table.ReadTableFile(WriteBytes("in", c.bytes), c.extension);
+        if (!c.read) {
+            EXPECT_EQ(result, CVNTLink::ReadResult::WrongFormat);
+            EXPECT_TRUE(table == before);
+            continue;
+        }
+        ASSERT_EQ(result, CVNTLink::ReadResult::Read);
+        const fs::path written = platform::places::tempDir() / "out.vn3";
+        std::error_code ec;
+        ASSERT_TRUE(table.WriteTableFile(written, ec)) << ec.message();
+        EXPECT_LE(fs::file_size(written), 609u);
+        CVNTLink back;
+        ASSERT_EQ(back.ReadTableFile(written, "VN3"), CVNTLink::ReadResult::Read);
+        EXPECT_TRUE(back == table);
+        EXPECT_EQ(back.GetAuthor(), table.GetAuthor());
+        EXPECT_EQ(back.GetTitle(), table.GetTitle());
+        EXPECT_EQ(back.GetComment(), table.GetComment());
+        EXPECT_EQ(back.GetFormat(), table.GetFormat());
+    }
+    CVNTLink table;
+    ASSERT_EQ(table.ReadTableFile(WriteBytes("texts.vn3", texts), "VN3"), CVNTLink::ReadResult::Read);
+    EXPECT_EQ(table.GetAuthor(), latin1);
+    EXPECT_EQ(table.GetComment(), "\xFF\x80");
+}
+
+TEST(VNTLink, ATableThatWouldNotReadBackIsNotWritten) {
+    const fs::path path = WriteBytes("kept.vn3", "old");
+    CVNTLink fits;
+    fits.SetAuthor(std::string(255, 'a'));
+    fits.SetTitle(std::string(63, 'b'));
+    EXPECT_EQ(fits.TitleRoom(), 63u);
+    CVNTLink tooLong = fits;
+    tooLong.SetTitle(std::string(64, 'b'));
+    CVNTLink otherFormat;
+    otherFormat.SetFormat(2);
+    for (const CVNTLink* table : {&tooLong, &otherFormat}) {
+        std::error_code ec;
+        EXPECT_FALSE(table->WriteTableFile(path, ec));
+        EXPECT_EQ(ec, std::errc::value_too_large);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "old");
+    }
+    std::error_code ec;
+    EXPECT_TRUE(fits.WriteTableFile(path, ec));
+    EXPECT_EQ(fs::file_size(path), 609u);
+    fits.SetComment(std::string(300, 'c'));
+    EXPECT_EQ(fits.TitleRoom(), 0u);
 }
 
 TEST(VNTLink, LogicalCheckFindsEachError) {

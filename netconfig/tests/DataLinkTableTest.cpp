@@ -95,6 +95,20 @@ CVNTLink FullRvTable() {
     return table;
 }
 
+// A text as a VN3 file holds it: its length byte, then its bytes.
+std::string Text(const std::string& text) {
+    return static_cast<char>(text.size()) + text;
+}
+
+// The VN3 file of FullRvTable with `texts` (length bytes and characters as
+// they stand) in place of its own.
+std::string WithTexts(const std::string& texts) {
+    const fs::path path = platform::places::homeDir() / "Full.rv";
+    std::error_code ec;
+    if (!FullRvTable().WriteTableFile(path, ec)) return {};
+    return Bytes(path).substr(0, 288) + texts;
+}
+
 }  // namespace
 
 class DataLinkTableTest : public QObject, protected QfNetSession {
@@ -185,7 +199,9 @@ private slots:
             script.runDialog(IDD_TABLE_INFO, [](CDialog& info) {
                 QVERIFY(qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_AUTHOR))->isReadOnly());
                 auto* title = qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_TITLE));
-                QCOMPARE(title->maxLength(), 32);
+                title->clear();
+                QTest::keyClicks(title, QString(40, 'x'));
+                QCOMPARE(title->text(), QString(32, 'x'));
                 title->setText("Hall 3");
                 info.OnOK();
             });
@@ -198,6 +214,87 @@ private slots:
             Click(dlg, IDC_VNT_SAVE_AS);
             QVERIFY(script.shown().back().text.startsWith("Wrong extension."));
             QVERIFY(!fs::exists(wrongName));
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    // Texts keep their bytes from the file through the dialog to the
+    // working file, shown as stored texts are read; a title is limited to
+    // the bytes the file has room for. A damaged file is refused, at Open
+    // and at Update alike, and the table stays.
+    void tableTextsKeepTheirBytesAndDamagedFilesAreRefused() {
+        ConnectTo("Texts.rly", kRvPlc);
+        const std::string latin1 =
+            WithTexts(Text("Jos\xE9") + Text("Plant") + Text(std::string(255, '\xE4')));
+        const std::string full =
+            WithTexts(Text(std::string(255, 'a')) + Text("") + Text(std::string(50, 'c')));
+        const std::string damaged = WithTexts(Text("") + Text("") + Text("")).replace(287, 1, 1, '\x02');
+        const auto file = [](const char* name, const std::string& bytes) {
+            const fs::path path = platform::places::homeDir() / name;
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            return QString::fromStdString(path.string());
+        };
+        const QString refused =
+            "Cannot read the Data Link table. \nThis file is not a \".VNT\", \".VN2\" or \".VN3\" format.";
+        framework::ModalScript script;
+        // Types `typed` into a title made empty, and keeps what the edit took.
+        const auto retitle = [&](const QString& typed, const QString& taken) {
+            script.runDialog(IDD_TABLE_INFO, [=](CDialog& info) {
+                auto* title = qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_TITLE));
+                title->clear();
+                for (QChar c : typed) title->insert(c);  // as typed: each character checked
+                QCOMPARE(title->text(), taken);
+                info.OnOK();
+            });
+        };
+        script.runDialog(IDD_VNT_TABLE, [&](CDialog& d) {
+            auto& dlg = static_cast<CVNTTable&>(d);
+            script.answerFileDialog(file("Latin1.vn3", latin1));
+            Click(dlg, IDC_VNT_OPEN);
+            QCOMPARE(Lines(dlg).size(), 32);
+            QCOMPARE(Bytes(dlg.WorkingFile()), latin1);
+            script.runDialog(IDD_TABLE_INFO, [](CDialog& info) {
+                QCOMPARE(qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_AUTHOR))->text(),
+                         QString("José"));
+                QCOMPARE(qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_TITLE))->text(),
+                         QString("Plant"));
+                QVERIFY(qobject_cast<QLineEdit*>(info.GetDlgItem(IDC_TABLE_INFO_COMMENT))
+                            ->text()
+                            .startsWith("ää"));
+                info.OnOK();
+            });
+            Click(dlg, IDC_VNT_INFO);
+            QCOMPARE(Bytes(dlg.WorkingFile()), latin1);
+
+            // 32 bytes of UTF-8; beside a long author and comment, only the room left.
+            retitle(QString(40, QChar(0xE4)), QString(16, QChar(0xE4)));
+            Click(dlg, IDC_VNT_INFO);
+            CVNTLink working;
+            QCOMPARE(working.ReadTableFile(dlg.WorkingFile(), "VN3"), CVNTLink::ReadResult::Read);
+            QCOMPARE(working.GetTitle(), QString(16, QChar(0xE4)).toStdString());
+            QCOMPARE(working.GetAuthor(), std::string("Jos\xE9"));
+            script.answerFileDialog(file("Full.vn3", full));
+            Click(dlg, IDC_VNT_OPEN);
+            retitle(QString(20, 'x'), QString(13, 'x'));
+            Click(dlg, IDC_VNT_INFO);
+            QCOMPARE(Bytes(dlg.WorkingFile()).size(), std::size_t(609));
+
+            script.answerFileDialog(file("Damaged.vn3", damaged)).answerMessageBox(IDOK);
+            Click(dlg, IDC_VNT_OPEN);
+            QCOMPARE(script.shown().back().text, refused);
+            QCOMPARE(working.ReadTableFile(dlg.WorkingFile(), "VN3"), CVNTLink::ReadResult::Read);
+            QCOMPARE(working.GetAuthor(), std::string(255, 'a'));
+            // As the editor might leave the working file.
+            std::ofstream(dlg.WorkingFile(), std::ios::binary | std::ios::trunc) << damaged;
+            script.answerMessageBox(IDOK);
+            const std::size_t shown = script.shown().size();
+            dlg.OnUpdate();
+            QCOMPARE(script.shown().size(), shown + 1);
+            QCOMPARE(script.shown().back().text, refused);
+            QCOMPARE(Lines(dlg).size(), 32);
+            QCOMPARE(Bytes(dlg.WorkingFile()), damaged);
             Click(dlg, IDOK);
         });
         QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));

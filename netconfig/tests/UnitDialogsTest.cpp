@@ -377,6 +377,38 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // A network.dat of another size than the board's is named when the
+    // dialog loads it, and a store keeps every byte that is not its own.
+    void aNetworkFileOfAnotherSizeIsNamedAndKeptWhole() {
+        const std::string file = (platform::places::homeDir() / "short" / "network.dat").string();
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        const std::string old(100, '\x5A');
+        std::ofstream(file, std::ios::binary) << old;
+        CETNsw dlg(view);
+        dlg.m_strFile = file;
+        framework::ModalScript script;
+        script.answerMessageBox(IDOK);
+        script.runDialog(IDD_ETN_SWITCHES, [&](CDialog&) {
+            QCOMPARE(Text(dlg, IDC_SW_G), QString("512"));  // the file holds no settings: as New sets them
+            SetText(dlg, IDC_SW_C, "7");
+            QVERIFY(dlg.OnStore());
+            dlg.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t(2));
+        QCOMPARE(
+            script.shown().front().text,
+            QString("The network file %1 holds only 100 of its 372 bytes. Store keeps them and fills the "
+                    "rest with zeros.")
+                .arg(QString::fromStdString(file)));
+        std::string expected = old;
+        expected.resize(372, '\0');
+        const char area[] = {0, 0, 7, 0, 0x02, 0x00, 0x00, 20};
+        std::copy(std::begin(area), std::end(area), expected.begin() + 316);
+        QCOMPARE(platform::files::readFile(file), std::optional<std::string>(expected));
+    }
+
     void unitOperatingLevelsOfKSeriesPlcs() {
         ConnectTo("Level1.rly",
                   "[DEV]DEV:K20H;CPU:CPU11;[NET]NET:VEXLINK;TMO:500;[VPLC]UNITS:1:2;[DRVR]PORT:VIRTUAL73;");
@@ -738,6 +770,35 @@ private slots:
         QVERIFY(DropOnTree("Vantrel QF-Server PLC " + kDroppedPlc));
         QVERIFY(WaitFor([&] { return !script.shown().empty() && !view->IsDragDropInProgress(); }));
         QVERIFY(script.unexpected().empty());
+        QCOMPARE(PlcNames(), QStringList{"Press"});
+    }
+
+    // The gate PLC that the dropped PLC is to name could not be added: the
+    // dropped PLC is not added naming it.
+    void aGateThatCannotBeAddedFailsTheAdd() {
+        OpenProject("NoGate.rly");
+        framework::ModalScript script;
+        script.runDialog(IDD_ADD_PROJECT_DEVICE, [&](CDialog& dlg) {
+            SetText(dlg, 1541, "Dropped");
+            SetText(dlg, 1543, "Bridge");
+            script.answerMessageBox(IDOK).answerMessageBox(IDOK);
+            Click(dlg, 1545);
+            QCOMPARE(script.shown().size(), std::size_t(3));
+            QVERIFY2(script.shown()[1].text.startsWith("Failed to edit project"),
+                     qPrintable(script.shown()[1].text));
+            QCOMPARE(
+                script.shown().back().text,
+                QString("Failed to add PLC, check that device names are unique and that the project file is "
+                        "not write protected."));
+            QVERIFY(dlg.isVisible());
+            dlg.EndDialog(IDCANCEL);
+        });
+        definitioncalls::lines.clear();
+        QVERIFY(DropOnTree("Vantrel QF-Server PLC " + kThroughGate + "Vantrel QF-Server Gate PLC " +
+                           "[DEV]DEV:NoSuchPLC;[DRVR]PORT:VIRTUAL92;"));
+        QVERIFY(WaitFor([&] { return !script.shown().empty() && !view->IsDragDropInProgress(); }));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(definitioncalls::lines.size(), std::size_t(1));  // the gate's add, and no other
         QCOMPARE(PlcNames(), QStringList{"Press"});
     }
 

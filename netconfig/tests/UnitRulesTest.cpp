@@ -105,8 +105,7 @@ TEST(NetworkFile, EachUnitWritesOnlyItsOwnArea) {
          Bytes({0, 2, 7, 8, 0x02, 0x00, 0x00, 20})},
     };
     for (const auto& c : cases) {
-        CNetworkFile::Image image;
-        image.fill(0xAA);
+        CNetworkFile::Image image(CNetworkFile::kSize, 0xAA);
         CNetworkFile::PutArea(c.kind, c.switches, image);
         for (std::size_t i = 0; i < image.size(); ++i) {
             const bool inArea = i >= c.first && i < c.first + c.area.size();
@@ -126,15 +125,15 @@ TEST(NetworkFile, EachUnitWritesOnlyItsOwnArea) {
 
 TEST(NetworkFile, AStoreReplacesTheWholeFileOrLeavesTheOldOne) {
     const std::string path = (kivo::testing::testRoot() / "network.dat").string();
-    CNetworkFile::Image image{};
+    CNetworkFile::Image image = CNetworkFile::NewImage();
     EXPECT_FALSE(CNetworkFile::Load(path, image)) << "no file yet";
     image[0] = 0x11;
     image[371] = 0x22;
     std::error_code ec;
     ASSERT_TRUE(CNetworkFile::Store(path, image, ec)) << ec.message();
     EXPECT_EQ(std::filesystem::file_size(path), 372u);
-    CNetworkFile::Image read{};
-    ASSERT_TRUE(CNetworkFile::Load(path, read));
+    CNetworkFile::Image read;
+    ASSERT_EQ(CNetworkFile::Load(path, read), 372u);
     EXPECT_EQ(read, image);
 
     std::filesystem::permissions(kivo::testing::testRoot(), std::filesystem::perms::owner_write,
@@ -148,8 +147,53 @@ TEST(NetworkFile, AStoreReplacesTheWholeFileOrLeavesTheOldOne) {
         ASSERT_TRUE(CNetworkFile::Load(path, read));
         EXPECT_EQ(read[0], 0x11) << "the old file stays";
     }
-    std::ofstream(path, std::ios::trunc) << "short";
-    EXPECT_FALSE(CNetworkFile::Load(path, read)) << "a file of another size is not the board's";
+}
+
+// A file of another size than the board's keeps every byte that is not the
+// unit's through a store, a shorter one filled up to 372 bytes with zeros;
+// read again it is the image that was stored.
+TEST(NetworkFile, EveryFileReadIsStoredWithAllItsBytes) {
+    const std::string path = (kivo::testing::testRoot() / "network.dat").string();
+    const std::string board = [] {
+        std::string bytes;
+        for (int i = 0; i < 400; ++i) bytes += static_cast<char>(i * 7 + 1);
+        return bytes;
+    }();
+    const struct {
+        std::size_t size;
+        SwitchUnit kind;
+        std::size_t first;
+        std::vector<uint8_t> area;
+    } cases[] = {
+        {372, SwitchUnit::VexNet, 310, Bytes({0, 1, 0, 5, 0, 126})},
+        {0, SwitchUnit::VexNet, 310, Bytes({0, 1, 0, 5, 0, 126})},
+        {100, SwitchUnit::Ethernet, 316, Bytes({0, 2, 7, 8, 0x02, 0x00, 0x00, 20})},
+        {312, SwitchUnit::VexNet, 310, Bytes({0, 1, 0, 5, 0, 126})},
+        {371, SwitchUnit::VexLink, 302, Bytes({0, 3, 0, 0, 62, 127, 0xFF, 9})},
+        {373, SwitchUnit::Ethernet, 316, Bytes({0, 2, 7, 8, 0x02, 0x00, 0x00, 20})},
+        {400, SwitchUnit::VexNet, 310, Bytes({0, 1, 0, 5, 0, 126})},
+    };
+    const CUnitSwitches switches[] = {Switches(1, 1, 62, 127, 1, 9, 0, 0), Switches(1, 0, 126, 5, 0, 0, 0, 0),
+                                      Switches(1, 1, 7, 8, 0, 512, 0, 20)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes");
+        const std::string old = board.substr(0, c.size);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+        CNetworkFile::Image image;
+        ASSERT_EQ(CNetworkFile::Load(path, image), c.size);
+        CNetworkFile::PutArea(c.kind, switches[static_cast<int>(c.kind)], image);
+        std::error_code ec;
+        ASSERT_TRUE(CNetworkFile::Store(path, image, ec)) << ec.message();
+
+        std::string expected = old;
+        if (expected.size() < 372) expected.resize(372, '\0');
+        std::copy(c.area.begin(), c.area.end(), expected.begin() + static_cast<std::ptrdiff_t>(c.first));
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), expected);
+        CNetworkFile::Image back;
+        ASSERT_EQ(CNetworkFile::Load(path, back), expected.size());
+        EXPECT_EQ(back, image);
+    }
 }
 
 TEST(UnitList, LinesOfTheSixteenUnits) {

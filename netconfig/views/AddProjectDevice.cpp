@@ -220,7 +220,10 @@ RLYRESULT CAddProjectDevice::AddThroughGate() {
     std::vector<char> gateName = Buffer(kNameBuffer, m_strGateName.toStdString());
     std::vector<char> gateText = Buffer(RLY_CONFIG_BUFFER, m_strGateText);
     char key[kKeyBuffer] = {};
-    RLYAddPLC(m_hProject, gateName.data(), gateText.data(), nullptr, key);
+    // A gate the project has already will do; a gate that could not be
+    // added would leave the PLC naming a gate that is not there.
+    const RLYRESULT gate = RLYAddPLC(m_hProject, gateName.data(), gateText.data(), nullptr, key);
+    if (RLY_FAILED(gate) && RLY_CODE(gate) != RLY_E_DUPLICATE_NAME) return Fail(gate);
     std::vector<char> plcText = Buffer(RLY_CONFIG_BUFFER, m_strPLCText);
     RLYSetConfigEntry(plcText.data(), "NET", "GATE", m_strGateName.toStdString().c_str());
     m_strPLCText = plcText.data();

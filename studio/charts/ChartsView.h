@@ -23,6 +23,8 @@
 #include "framework/doc/FormView.h"
 #include "studio/charts/TraceSample.h"
 
+struct ChartFile;
+struct ChartFileKeys;
 class CChart2D;
 class CChartAxis;
 class CChartGroup;
@@ -123,6 +125,8 @@ public:
     // The two blocks as the trace shown; false, and the old trace kept, when
     // they are garbled.
     bool ParseTraceData();
+    // The link went off line: a read-out under way ends, and says so.
+    void EndReadOutOffline();
 
     // --- Chart files (ChartsViewFile.cpp) -----------------------------------------------------
     void OnSaveChart();
@@ -232,9 +236,13 @@ private:
     void SetExtremes();
 
     // --- Files and outputs ---
-    QString ChartFileText() const;
+    // The keys the grids' rows have in a chart file.
+    ChartFileKeys ChartKeys() const;
+    ChartFile CollectChartFile() const;
     QString GraphKey(int nRow) const;
-    void ReadSamples(const QString& path);
+    void ShowChartFile(const ChartFile& file);
+    // The samples with their I/O levels, plotted; none empty the chart.
+    void ShowSamples(const std::vector<TraceSample>& samples);
     void SetOutputStyles(bool bPrinting);
 
     // --- Plotting (ChartsViewPlot.cpp) ---

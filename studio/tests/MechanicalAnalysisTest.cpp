@@ -382,6 +382,29 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // A drive that goes away during the measurement (its line hung up):
+    // after the dialog its port is missing and KivoStudio says so; the
+    // drive started again comes back on the same port and goes on line.
+    void driveLostDuringTheMeasurement() {
+        ConnectDrive();
+        const std::string port = drive->portName();
+        ModalScript script;
+        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            Measure(
+                script, analysis, [&] { drive.reset(); }, 2);
+            script.answerMessageBox(IDOK);
+        });
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(!frame->m_bOnline);
+        QVERIFY2(LastMessage(script).startsWith(
+                     QString::fromStdString("The serial port " + port + " cannot be opened.")),
+                 qPrintable(LastMessage(script)));
+        drive = f.StartDrive();
+        QVERIFY(drive);
+        QCOMPARE(drive->portName(), port);
+        QVERIFY(f.GoOnline(*drive));
+    }
+
     // A failed step, with and without a code: Start stays off.
     void failedStep() {
         ConnectDrive();
@@ -449,7 +472,7 @@ private slots:
             const QString saved = dir.filePath("new.mai");
             script.answerFileDialog(saved);
             analysis.SaveAnalysisAs();
-            const AnalysisFile back = ReadAnalysisFile(saved, QStringList());
+            const AnalysisFile back = ReadAnalysisFile(saved, QStringList()).file;
             QCOMPARE(back.points.size(), std::size_t(kMeasuredPoints));
             QVERIFY(std::isinf(back.points[5].gain));
             QCOMPARE(back.resonance[0], 400);
@@ -461,6 +484,29 @@ private slots:
             script.answerFileDialog(dir.filePath("curves.csv"));
             analysis.ExportCsv();
             QVERIFY(QFile::exists(dir.filePath("curves.csv")));
+
+            // A file without its Size: it says so, shows the points it holds
+            // with their marker, and a save writes them.
+            const QString sizeless = dir.filePath("sizeless.mai");
+            QFile file(sizeless);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "[GRAPH DATA]\r\n1=1,-2,3\r\n2=5,-4,6\r\n3=9,-6,9\r\n[MEASUREMENT FACTORS]\r\n"
+                "Resonance=5\r\n");
+            file.close();
+            script.answerFileDialog(sizeless).answerMessageBox(IDOK);
+            analysis.OpenAnalysis();
+            QCOMPARE(script.shown().back().text, "The Size of the analysis file " + sizeless +
+                                                     " does not match the 3 points it holds.\nThese points "
+                                                     "are shown, and a save writes them.");
+            QCOMPARE(int(analysis.m_nPointCount), 3);
+            QCOMPARE(chart->GetChartGroup(1)->GetData()->GetX(1, 4), 5.0);  // the resonance marker
+            script.answerFileDialog(sizeless);
+            analysis.SaveAnalysisAs();
+            const AnalysisFileReading written = ReadAnalysisFile(sizeless, QStringList());
+            QVERIFY(written.sizeMatches);
+            QCOMPARE(written.file.points.size(), std::size_t{3});
+            QCOMPARE(written.file.resonance[0], 5);
 
             // Printing puts the paper's grid behind the chart and the
             // screen's back, with the chart's colours; no grid file stays.

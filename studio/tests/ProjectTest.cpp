@@ -122,6 +122,19 @@ private:
         QVERIFY(app.NewProject());
         QVERIFY(script.unexpected().empty());
     }
+    // The workspace shown, docked at the main window's left edge, 200
+    // pixels wide, and nowhere over the client area.
+    void CheckWorkspaceDocked() {
+        CWorkspaceFrame* workspace = frame->m_pWorkspace;
+        QVERIFY(workspace->isVisible() && !workspace->isFloating());
+        QCOMPARE(frame->dockWidgetArea(workspace), Qt::LeftDockWidgetArea);
+        QCOMPARE(workspace->width(), 200);
+        const QWidget* viewport = frame->GetMDIClient()->viewport();
+        const QRect client(viewport->mapTo(frame, QPoint(0, 0)), viewport->size());
+        const QRect docked(workspace->mapTo(frame, QPoint(0, 0)), workspace->size());
+        QVERIFY(!client.intersects(docked));
+        QVERIFY(docked.right() < client.left());
+    }
     // Leaves no project and nothing to ask.
     void CloseAll() {
         frame->SetProjectModified(false);
@@ -261,6 +274,30 @@ private slots:
         QCOMPARE(FileBytes(again), written);
     }
 
+    // A hand-written project opened and saved unchanged is the same file:
+    // its values stay as the file has them.
+    void handWrittenValuesSavedAsWritten_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("lower-case digits") << QByteArray("Pn000=0x00c1");
+        QTest::newRow("two digits") << QByteArray("Pn000=0xD3");
+        QTest::newRow("one digit") << QByteArray("Pn003=0x7");
+        QTest::newRow("a sign") << QByteArray("Pn100=+55");
+    }
+    void handWrittenValuesSavedAsWritten() {
+        QFETCH(QByteArray, line);
+        const QByteArray key = line.left(line.indexOf('=') + 1);
+        QByteArray bytes = Golden();
+        const qsizetype at = bytes.indexOf("\r\n" + key) + 2;
+        bytes.replace(at, bytes.indexOf("\r\n", at) - at, line);
+        const fs::path file = Folder() / "hand.KDR";
+        WriteFileBytes(file, bytes);
+        OpenByMenu(file);
+        QCOMPARE(Value(key.chopped(1)), QString(line.mid(key.size())));
+        ModalScript script;
+        Run(ID_PROJECT_SAVE, script);
+        QCOMPARE(FileBytes(file), bytes);
+    }
+
     // A file the program cannot take is refused with a message before the
     // open project is touched.
     void refusedFilesChangeNothing_data() {
@@ -275,6 +312,12 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
+        QByteArray twoProfiles = golden;
+        twoProfiles.replace("Profiles=1,", "Profiles=1,01,")
+            .replace("[GENERAL]",
+                     "[Profile_01]\r\nSegment1=0,100,0,10,100,Straight Line\r\nPoints1=0,10\r\n[GENERAL]");
+        QTest::newRow("two cam profiles of one number")
+            << twoProfiles << "holds two different cam profiles numbered 1";
         QTest::newRow("not a project") << QByteArray(
                                               "\x7F"
                                               "ELF\x02\x01\x01\x00\x00\x00",
@@ -511,10 +554,17 @@ private slots:
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_ID), OleSysColor(15));
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_VALUE), OleSysColor(5));
         QVERIFY(frame->IsProjectModified());
-        // The same text again leaves the marker alone.
+        // The same text again leaves the marker alone; the default again
+        // leaves the project unchanged, any other value marks it.
         grid->SetTextMatrix(Row("Pn100"), PARAM_COL_MARKER, QString());
+        frame->SetProjectModified(false);
         QVERIFY(Type("Pn100", "40"));
         QCOMPARE(grid->GetTextMatrix(Row("Pn100"), PARAM_COL_MARKER), QString());
+        QVERIFY(!frame->IsProjectModified());
+        QVERIFY(Type("Pn100", "1500"));
+        frame->SetProjectModified(false);
+        QVERIFY(Type("Pn100", "1500"));
+        QVERIFY(frame->IsProjectModified());
 
         // A parameter that needs a restart says so.
         {
@@ -679,25 +729,28 @@ private slots:
         QCOMPARE(frame->m_nMode, int(MODE_SERVICE));
         QCOMPARE(frame->m_nCommandMode, short(MODE_PROGRAM));
 
-        // Project screen: a visible chart window goes, the windows tile.
+        // Project screen: a visible chart window goes, the windows tile
+        // the client area, and the workspace is docked beside it.
         frame->m_pChartsFrame->ActivateFrame(SW_SHOWNORMAL);
         frame->SetProjectModified(false);
         frame->OnCommand(ID_SCREEN_PROJECT);
         QVERIFY(frame->IsProjectModified());
         QVERIFY(!frame->m_pChartsFrame->isVisible());
+        CheckWorkspaceDocked();
         const QSize client = frame->GetMDIClient()->viewport()->size();
-        const int w = client.width() - 200, h = client.height();
+        const int w = client.width(), h = client.height();
         QWidget* program = frame->m_pProgramFrame->parentWidget();
-        QCOMPARE(program->geometry(), QRect(200, 0, w / 2, h / 2));
-        QCOMPARE(frame->m_pParametersFrame->parentWidget()->geometry(), QRect(200, h / 2, w, h / 2));
-        QCOMPARE(frame->m_pCamFrame->parentWidget()->geometry(), QRect(w / 2 + 200, 0, w / 4, h / 2));
+        QCOMPARE(program->geometry(), QRect(0, 0, w / 2, h / 2));
+        QCOMPARE(frame->m_pParametersFrame->parentWidget()->geometry(), QRect(0, h / 2, w, h / 2));
+        QCOMPARE(frame->m_pCamFrame->parentWidget()->geometry(), QRect(w / 2, 0, w / 4, h / 2));
         QVERIFY(frame->m_dlgHistory.isVisible());
         QCOMPARE(frame->m_pWorkspace->GetSheet()->currentIndex(), 1);
 
         // Program edit screen: the program window beside the workspace only.
         frame->OnCommand(ID_SCREEN_PROGRAM_EDIT);
         QCOMPARE(frame->m_nScreenPos, int(SCREEN_EDIT));
-        QCOMPARE(program->geometry(), QRect(200, 0, w, h));
+        CheckWorkspaceDocked();
+        QCOMPARE(program->geometry(), QRect(0, 0, w, h));
         QVERIFY(!frame->m_pParametersFrame->isVisible());
         QVERIFY(!frame->m_dlgHistory.isVisible());
 
@@ -718,14 +771,25 @@ private slots:
         // An empty user screen is the project screen.
         frame->m_screenLayout.clear();
         frame->OnCommand(ID_SCREEN_USER);
-        QCOMPARE(program->geometry(), QRect(200, 0, w / 2, h / 2));
+        QCOMPARE(program->geometry(), QRect(0, 0, w / 2, h / 2));
+
+        // A workspace the user floats lies over the client area's left edge
+        // in the fixed layouts, and the windows beside it.
+        frame->m_pWorkspace->setFloating(true);
+        frame->OnCommand(ID_SCREEN_PROGRAM_EDIT);
+        QVERIFY(frame->m_pWorkspace->isFloating() && frame->m_pWorkspace->isVisible());
+        QCOMPARE(program->geometry(), QRect(200, 0, frame->GetMDIClient()->viewport()->width() - 200, h));
+        frame->m_pWorkspace->setFloating(false);
+        frame->OnCommand(ID_VIEW_WORKSPACE);
+        QVERIFY(!frame->m_pWorkspace->isVisible());
+        frame->OnCommand(ID_VIEW_WORKSPACE);
+        CheckWorkspaceDocked();
 
         // The tool windows shown from the View menu lie within the client
         // area, title bar and all, wherever they were before.
         const QWidget* viewport = frame->GetMDIClient()->viewport();
         const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
-        for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_WORKSPACE, frame->m_pWorkspace},
-                                          {ID_VIEW_HISTORY, &frame->m_dlgHistory},
+        for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_HISTORY, &frame->m_dlgHistory},
                                           {ID_VIEW_VARIABLES, &frame->m_dlgVariables}}) {
             window->hide();
             window->move(0, 0);

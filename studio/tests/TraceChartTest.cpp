@@ -1,9 +1,10 @@
 // The chart window against the simulated drive, through its commands and
 // the chart's mouse: the grids and their effects, Start Trace with its exact
 // set-up frames, the capture and its read-out under the upload dialog, Stop,
-// a Cancel and a garbled block that keep the old trace, a capture that never
-// ends, the refused level and scale data; zooming to the limit, Drive Unit,
-// measuring; chart files both ways, CSV, bitmap and printout.
+// a Cancel, a garbled block and a link lost during the read-out that keep
+// the old trace, a capture that never ends, the refused level and scale
+// data; zooming to the limit, Drive Unit, measuring; chart files both ways,
+// CSV, bitmap and printout.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -112,6 +113,15 @@ private:
         Mouse(QEvent::MouseButtonPress, {x1, y}, Qt::LeftButton);
         Mouse(QEvent::MouseMove, {x2, y}, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, {x2, y}, Qt::NoButton);
+    }
+    QString GraphCell(int row, int col) { return view->GetGraphGrid()->GetTextMatrix(row, col); }
+    // Every cell of the trigger and graph grids.
+    QStringList GridCells() {
+        QStringList cells;
+        for (CGridCtrl* grid : {view->GetTriggerGrid(), view->GetGraphGrid()})
+            for (int row = 0; row < grid->GetRows(); ++row)
+                for (int col = 0; col < grid->GetCols(); ++col) cells << grid->GetTextMatrix(row, col);
+        return cells;
     }
     bool EditCell(CGridCtrl* grid, int row, int col, const QString& text) {
         return studiotest::TypeInCell(grid, row, col, text);
@@ -285,6 +295,32 @@ private slots:
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
     }
 
+    // A drive that falls silent during the read-out: going off line ends it
+    // with a message, and the chart keeps its trace.
+    void readOutEndsWhenTheLinkDrops() {
+        Connect();
+        QVERIFY(CaptureAndReadOut());
+        const std::vector<TraceSample> old = view->m_arrSamples;
+        ModalScript script;
+        script.runDialog(IDD_UPLOAD_DATA, [this](CDialog&) {
+            Drive([](drivesim::Drive& d) { return d.faults().silence.always(), 0; });
+            f.Advance(20000);
+        });
+        script.answerMessageBox(IDOK);
+        QVERIFY(StartCapture());
+        QVERIFY(f.RunUntil([this] { return !frame->m_bOnline; }));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(
+            script.shown().back().text,
+            QString("The connection to the drive was lost during the upload. The chart keeps the trace it "
+                    "showed."));
+        QVERIFY(!view->m_pUploadDlg);
+        QCOMPARE(view->m_arrSamples.size(), old.size());
+        QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);
+        QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
+        Drive([](drivesim::Drive& d) { return d.faults().silence.off(), 0; });
+    }
+
     // A level out of range and scale data of 0 end the set-up with a
     // message and give the link back to the status poll.
     void refusedSetupsEndTheRequest() {
@@ -377,8 +413,8 @@ private slots:
     }
 
     // A chart file written and read back whole, with factors that come back
-    // exactly; a file without samples empties the chart; CSV, bitmap and
-    // printout.
+    // exactly and signal names that hold commas; a damaged file refused; a
+    // file without samples empties the chart; CSV, bitmap and printout.
     void filesExportAndPrint() {
         Connect();
         QVERIFY(CaptureAndReadOut());
@@ -392,6 +428,7 @@ private slots:
             Command(ID_SAVE_CHART);
         }
         const std::vector<TraceSample> saved = view->m_arrSamples;
+        const QStringList grids = GridCells();
         view->ClearChart();
         view->m_dDriveScale1 = 1;
         {
@@ -405,9 +442,29 @@ private slots:
         const QByteArray text = studiotest::FileBytes(dir / "trace.dat");
         QVERIFY(text.startsWith("[GRAPH DATA]\r\n1=1.00,"));
         QVERIFY(text.contains("\r\n[TRIGER]\r\n"));
+        // The I/O signals' names hold commas ("Output 1 (CN1-25,26)"): they
+        // come back with their codes, and the next trace starts.
+        QVERIFY(GraphCell(5, 2).contains(','));
+        QCOMPARE(GridCells(), grids);
+        QCOMPARE(view->m_strIO2Code, QString("00A1"));
+        QVERIFY(CaptureAndReadOut());
+        view->ReadChartFile(chartFile);
 
-        // Settings only, keys missing: the chart is emptied.
-        studiotest::WriteFileBytes(dir / "empty.dat", "[GRAPH]\r\nOriginIO1=0\r\n");
+        // A damaged file is refused, and the chart shown stays.
+        for (const QByteArray& damaged :
+             {text.left(text.indexOf("[UNIT]")), QByteArray(text).replace("OriginIO1=0", "OriginIO1=4e121"),
+              QByteArray()}) {
+            studiotest::WriteFileBytes(dir / "damaged.dat", damaged);
+            ModalScript script;
+            script.answerMessageBox(IDOK);
+            view->ReadChartFile(QString::fromStdString((dir / "damaged.dat").string()));
+            QVERIFY(script.unexpected().empty());
+            QVERIFY(script.shown().back().text.contains("damaged.dat is damaged or cut short."));
+            QCOMPARE(view->m_arrSamples.size(), saved.size());
+            QCOMPARE(GridCells(), grids);
+        }
+        // Settings without samples: the chart is emptied.
+        studiotest::WriteFileBytes(dir / "empty.dat", text.mid(text.indexOf("[TRIGER]")));
         view->ReadChartFile(QString::fromStdString((dir / "empty.dat").string()));
         QVERIFY(view->m_arrSamples.empty());
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1);
@@ -421,7 +478,9 @@ private slots:
         }
         const QList<QByteArray> lines = studiotest::FileBytes(dir / "trace.csv").split('\n');
         QCOMPARE(lines.size(), 1002);  // header, 1000 samples, the end
-        QVERIFY(lines[0].startsWith(view->GetGraphGrid()->GetTextMatrix(1, 2).toUtf8() + ","));
+        QVERIFY(lines[0].startsWith(GraphCell(1, 2).toUtf8() + ","));
+        // A spreadsheet reads the I/O 2 signal's name as one field.
+        QVERIFY(lines[0].endsWith(",\"I/O-2-" + GraphCell(5, 2).toUtf8() + "\"\r"));
         QVERIFY(lines[1].startsWith("1.00,"));
 
         const QString bitmap = QString::fromStdString((dir / "trace.bmp").string());
