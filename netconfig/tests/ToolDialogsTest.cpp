@@ -678,6 +678,13 @@ private slots:
             });
         QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
         QVERIFY(script.unexpected().empty());
+        // Still on line afterwards, and the program's exit closes the PLC.
+        QVERIFY(view->IsConnected() && view->IsIdentified());
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_ONLINE));
+        uint32_t openPlcs = 0;
+        QVERIFY(app->PrepareExit());
+        QCOMPARE(RLYGetSystemConfig(4, &openPlcs), uint16_t(0x0500));
+        QCOMPARE(openPlcs, 0u);
     }
 
     void disconnectionReadOfAWiredUnitIsRefused() {
