@@ -28,6 +28,14 @@ FdState fdState(int fd) {
     return polled.revents & (POLLIN | POLLHUP | POLLERR) ? FdState::Readable : FdState::Waiting;
 }
 
+// True when a wait for `fd` is over: `result` tells whether it is ready
+// (true) or cannot be waited for (false).
+bool WaitOver(int fd, bool& result) {
+    const FdState state = fdState(fd);
+    result = state == FdState::Readable;
+    return state != FdState::Waiting;
+}
+
 // The queue's notifier on or off while a wait lasts, as it was afterwards.
 class QueueServed {
 public:
@@ -111,14 +119,7 @@ void QueuePump::quit(int exitCode) {
 
 bool QueuePump::waitPumping(int fd) {
     // As the plain pump does, an fd that is ready already wins over messages.
-    switch (fdState(fd)) {
-        case FdState::Readable:
-            return true;
-        case FdState::Invalid:
-            return false;
-        case FdState::Waiting:
-            break;
-    }
+    if (bool ready = false; WaitOver(fd, ready)) return ready;
     QEventLoop loop;
     Wait wait{&loop, true};
     QSocketNotifier readable(fd, QSocketNotifier::Read);
@@ -140,15 +141,8 @@ bool QueuePump::waitPainting(int fd) {
     constexpr int kLookMs = 20;
     const QueueServed served(*m_pReady, false);
     InputDropped dropped;
-    for (;;) {
-        switch (fdState(fd)) {
-            case FdState::Readable:
-                return true;
-            case FdState::Invalid:
-                return false;
-            case FdState::Waiting:
-                break;
-        }
+    for (bool ready = false;;) {
+        if (WaitOver(fd, ready)) return ready;
         QCoreApplication::processEvents(kFlags);
         pollfd polled{fd, POLLIN, 0};
         ::poll(&polled, 1, kLookMs);
