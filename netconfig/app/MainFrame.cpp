@@ -1,8 +1,10 @@
 #include "app/MainFrame.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
@@ -221,11 +223,26 @@ void CMainFrame::RestorePlacement() {
     CWinApp* app = AfxGetApp();
     const auto saved = app ? PlacementFromText(app->GetProfileString(kSection, kEntry)) : std::nullopt;
     if (!saved) return;
+    m_bPlaced = true;
     m_nSavedShowCmd = static_cast<int>(saved->placement.showCmd);
     m_nPlacementFlag = saved->flag;
     WINDOWPLACEMENT hidden = saved->placement;
     hidden.showCmd = SW_HIDE;
     SetWindowPlacement(this, &hidden);
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        // Its size first: the frame is shown before the program fits it.
+        SizeToView();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    CFrameWnd::ActivateFrame(nCmdShow);
 }
 
 void CMainFrame::SavePlacement() {

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -314,6 +315,19 @@ private slots:
             frame.close();
         }
         QCOMPARE(app->GetProfileString("Settings", "Window Position"), saved);
+    }
+
+    // Without a saved placement the frame is first shown in the middle of
+    // the screen, not in a corner over the program that started it.
+    void aFrameWithoutASavedPlacementIsShownInTheMiddle() {
+        app->WriteProfileString("Settings", "Window Position", QString());
+        CMainFrame frame;
+        QVERIFY(frame.LoadFrame(IDR_NETWORK));
+        frame.setFixedSize(491, 361);  // as large as its form, which this frame has not
+        frame.ActivateFrame(frame.GetSavedShowCommand());
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((frame.frameGeometry().center() - middle).manhattanLength() <= 4);
     }
 
     // Each of the tool bar's twenty slots: a separator, or a button in sight
