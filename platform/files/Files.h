@@ -33,12 +33,22 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
                      mode_t newFileMode = 0644, bool durable = true);
 
+// A new file in `folder` holding `bytes`, the user's alone (0600) and made
+// exclusively: never an existing file, never through a link. Its name is
+// `stem`, ".", this process's id and start time, six random characters and
+// `suffix`, so that nobody can know it beforehand; files of that pattern
+// whose process has ended (it was killed before it removed them) are
+// removed first. Nullopt, with `ec` telling why, when it cannot be made.
+std::optional<std::filesystem::path> createPrivateFile(const std::filesystem::path& folder,
+                                                       std::string_view stem, std::string_view suffix,
+                                                       std::string_view bytes, std::error_code& ec);
+
 // A name beside `path` for a file that another writer (a server that saves
 // it) makes in full before it replaces `path` by a rename: a short hidden
-// name (".~.<process>.<six characters>" and the extension of `path`, whose
-// stem stays under 30 characters) after the calling process, which no file
-// has yet. Such files in the folder whose process has died are removed
-// first. Empty when the folder cannot be written.
+// name (".~." and this process's id and start time, six random characters
+// and the extension of `path`; its stem stays under 30 characters), which
+// no file has yet. Such files in the folder whose process has ended are
+// removed first. Empty when the folder cannot be written.
 std::filesystem::path replacementPath(const std::filesystem::path& path);
 
 }  // namespace platform::files
