@@ -19,6 +19,7 @@
 
 #include "framework/automation/ControlHost.h"
 #include "framework/doc/FormView.h"
+#include "plc/ConnectionRules.h"
 #include "rlyapi.h"
 #include "tools/CloseTools.h"
 
@@ -40,18 +41,6 @@ enum class UnitPurpose;
 
 class CNetView : public CFormView {
 public:
-    // What the tool commands go by.
-    struct CommandFlags {
-        bool link = false;
-        bool plcNetwork = false;
-        bool unitStatus = false;
-        bool unitSetup = false;
-        bool dataLink = false;
-        bool routing = false;
-        bool dataLinkSetup = false;
-        bool nodeChoice = false;
-    };
-
     CNetView();
     ~CNetView() override;
 
