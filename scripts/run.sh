@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release configuration, starts the drive simulator on a
 # pseudo-terminal registered as a COM port, sets KivoStudio to that port and
-# starts KivoStudio; the simulator ends with it. KivoStudio registers the
+# starts KivoStudio, with a project file given as the argument opened; the
+# simulator ends with it. KivoStudio registers the
 # translation control beside it by itself when it starts. The middleware
 # server of this build is installed for the user (its clients start it when
 # they need it), and the network tool QF-Net registers its file types and its
@@ -24,7 +25,9 @@ if [[ ! -f $build/build.ninja ]]; then
         exit 1
     fi
 fi
-cmake --build "$build" -j "$(nproc)"
+# KIVO_JOBS sets the number of build jobs, as for scripts/test.sh; every
+# core by default.
+cmake --build "$build" -j "${KIVO_JOBS:-$(nproc)}"
 
 "$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
 QT_QPA_PLATFORM=offscreen "$build/bin/qfnet" -regserver || echo "run.sh: QF-Net could not be registered" >&2

@@ -11,8 +11,9 @@ public:
     enum ShellCommand { FileNew, FileOpen, FileNothing };
 
     // Reads the arguments after the program's name. A switch starts with
-    // '/' or '-' (Embedding, Automation, matched without regard to case);
-    // the first other argument is the file to open.
+    // '-', or with '/' followed by a word (Embedding, Automation, matched
+    // without regard to case); the first other argument, an absolute path
+    // included, is the file to open.
     void ParseArguments(const QStringList& arguments);
 
     ShellCommand m_nShellCommand = FileNew;

@@ -323,6 +323,11 @@ private slots:
         CCommandLineInfo none;
         none.ParseArguments({});
         QCOMPARE(none.m_nShellCommand, CCommandLineInfo::FileNew);
+        // An absolute path is a file, not a switch.
+        CCommandLineInfo path;
+        path.ParseArguments({"/Automation", "/home/user/axis.KDR"});
+        QVERIFY(path.m_bRunAutomated);
+        QCOMPARE(path.m_strFileName, QString("/home/user/axis.KDR"));
     }
 
     void formViewFillsItsControlsAndTellsItsSize() {

@@ -75,6 +75,10 @@ std::optional<int> numberFor(const std::string& device, std::map<std::string, in
     return n;
 }
 
+bool listed(const std::string& device) {
+    return reg::getString(kHklm, kDeviceMapKey, device).has_value();
+}
+
 bool list(const std::string& device, int number) {
     const std::string name = portName(number);
     if (reg::getString(kHklm, kDeviceMapKey, device) == name) return true;
@@ -169,18 +173,52 @@ std::optional<fs::path> PortMap::devicePath(std::string_view name) const {
     return std::nullopt;
 }
 
+bool PortMap::isScanned(const fs::path& device) const {
+    if (device.parent_path() != devDir_) return false;
+    const std::string name = device.filename().string();
+    for (std::string_view prefix : kPrefixes)
+        if (name.starts_with(prefix) && numberAfter(name, prefix.size())) return true;
+    return false;
+}
+
+std::optional<std::string> PortMap::goneRegisteredDevice(const std::map<std::string, int>& numbers) const {
+    std::optional<std::string> gone;
+    int lowest = 0;
+    std::error_code ec;
+    for (const auto& [device, n] : numbers) {
+        if (isScanned(device) || (listed(device) && fs::exists(device, ec))) continue;
+        if (!gone || n < lowest) {
+            gone = device;
+            lowest = n;
+        }
+    }
+    return gone;
+}
+
 std::optional<int> PortMap::registerDevice(const fs::path& device) const {
     [[maybe_unused]] const auto lock = lockMap();
     std::map<std::string, int> numbers = assignedNumbers();
-    const std::optional<int> n = numberFor(device.string(), numbers);
-    if (!n || !list(device.string(), *n)) return std::nullopt;
+    const std::string name = device.string();
+    if (!numbers.contains(name))
+        if (const std::optional<std::string> gone = goneRegisteredDevice(numbers)) {
+            // Its number passes on, so that a port made again (a simulator
+            // started again) comes back under the number it had.
+            const int n = numbers.at(*gone);
+            if (reg::setValue(kHklm, kPortNumbersKey, name, static_cast<uint32_t>(n)) != reg::Status::Ok)
+                return std::nullopt;
+            reg::deleteValue(kHklm, kPortNumbersKey, *gone);
+            reg::deleteValue(kHklm, kDeviceMapKey, *gone);
+            numbers.erase(*gone);
+            numbers[name] = n;
+        }
+    const std::optional<int> n = numberFor(name, numbers);
+    if (!n || !list(name, *n)) return std::nullopt;
     return n;
 }
 
 void PortMap::unregisterDevice(const fs::path& device) const {
     [[maybe_unused]] const auto lock = lockMap();
     reg::deleteValue(kHklm, kDeviceMapKey, device.string());
-    reg::deleteValue(kHklm, kPortNumbersKey, device.string());
 }
 
 }  // namespace platform::serial

@@ -7,11 +7,15 @@
 // live in HKLM "SOFTWARE\KivoStudio\SerialPorts" (value name = device path,
 // DWORD = number), so that a device keeps its number across runs and while
 // it is unplugged, and a new device takes the lowest number no device has.
+// A registered device (a pseudo-terminal) comes back under another path:
+// its number stays reserved when it goes, and the next registered device
+// takes it over.
 //
 // Changes are serialised between processes by a lock file in the runtime
 // folder. Thread-safe.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,15 +47,21 @@ public:
     // The device listed under a port name; nothing is scanned.
     std::optional<std::filesystem::path> devicePath(std::string_view portName) const;
 
-    // Lists a device no scan finds (a pseudo-terminal) and gives its number,
-    // or nullopt when the registry cannot take it.
+    // Lists a device no scan finds (a pseudo-terminal) and gives its number:
+    // its own, else the lowest one of a registered device that has gone,
+    // else the lowest free one; nullopt when the registry cannot take it.
     std::optional<int> registerDevice(const std::filesystem::path& device) const;
-    // Unlists such a device and frees its number.
+    // Unlists such a device; its number stays reserved for the next one.
     void unregisterDevice(const std::filesystem::path& device) const;
 
 private:
     std::vector<std::filesystem::path> scan() const;
     bool hasUart(const std::filesystem::path& device) const;
+    // Whether a scan looks for the device.
+    bool isScanned(const std::filesystem::path& device) const;
+    // The registered device with the lowest number among those that are no
+    // longer listed or no longer there.
+    std::optional<std::string> goneRegisteredDevice(const std::map<std::string, int>& numbers) const;
 
     std::filesystem::path devDir_;
     std::filesystem::path sysTtyDir_;

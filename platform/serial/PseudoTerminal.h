@@ -3,8 +3,8 @@
 // A pseudo-terminal pair that stands in for a serial line: its slave side is
 // opened through SerialPort like any COM port, its master side is the far
 // end (the drive simulator, a test). Both sides are raw. The slave is
-// registered as a COM port under the lowest free number while the object
-// lives.
+// registered as a COM port while the object lives: under the number a
+// pseudo-terminal that has gone had, else the lowest free one (PortMap.h).
 //
 // Pseudo-terminals ignore the baud rate, so both sides may be set to any.
 

@@ -136,7 +136,7 @@ std::string CodedCommands::variables(const NFrame& request) {
     std::string values = toHex(*count, 2);
     for (std::uint32_t i = 0; i < *count; ++i) {
         const int index = static_cast<int>(*field(request.data, 2 + i * 4, 4));
-        values += toHex(static_cast<std::uint32_t>(model_.variables()[index]), 8);
+        values += toHex(static_cast<std::uint32_t>(model_.variable(index)), 8);
     }
     return NReply{model_.node(), NReply::Variables, request.entry, request.opCode,
                   toHex(model_.statusWord(), 4) + values}
@@ -206,10 +206,10 @@ std::string CodedCommands::setVariable(const NFrame& request) {
     const auto index = field(request.data, 0, 4);
     const auto value = field(request.data, 4, 8);
     if (!index || !value || request.data.size() != 12) return report(request.entry, kErrorArguments);
-    auto& variables = model_.variables();
     const bool fromVariable = request.extended() && (request.mask & kMaskArgument2) != 0;
-    variables[static_cast<int>(*index)] =
-        fromVariable ? variables[static_cast<int>(*value)] : static_cast<std::int32_t>(*value);
+    const std::int32_t assigned =
+        fromVariable ? model_.variable(static_cast<int>(*value)) : static_cast<std::int32_t>(*value);
+    model_.variables()[static_cast<int>(*index)] = assigned;
     return status(request);
 }
 

@@ -1,5 +1,6 @@
 #include "simulators/drive/DriveModel.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "simulators/drive/HexText.h"
@@ -28,6 +29,16 @@ constexpr std::uint16_t kCommandServo = 4;
 
 // History capacities by bits 21-23 of the configuration word.
 constexpr int kHistoryCapacities[] = {100, 180, 1024};
+
+// The jog: its speed parameters, the motion variables it moves, and the
+// position units a second at a jog speed of 1.
+constexpr std::uint16_t kRotaryJogSpeed = 0x0304;
+constexpr std::uint16_t kLinearJogSpeed = 0x0383;
+constexpr int kActualPosition = 32;
+constexpr int kActualSpeed = 35;
+constexpr int kTargetSpeed = 36;
+constexpr double kRotaryUnitsPerSecond = 10000.0 / 60;  // a revolution a minute
+constexpr double kLinearUnitsPerSecond = 1000.0;        // a millimetre a second
 
 bool isOneShot(std::uint16_t function) {
     switch (function) {
@@ -112,6 +123,7 @@ DriveModel::Access DriveModel::writable(std::uint16_t address) const {
 DriveModel::Access DriveModel::write(std::uint16_t address, std::uint16_t value) {
     const Access access = writable(address);
     if (access != Access::Done) return access;
+    advanceMotion();
     if (address == kWriteProtect) {
         // The plain unlock value lifts the protection as the access code
         // does: the drive library's unlock relies on it.
@@ -157,11 +169,48 @@ std::uint16_t DriveModel::statusWord() const {
 
 bool DriveModel::setServo(bool on) {
     if (on && alarm() != 0) return false;
+    advanceMotion();
     servoOn_ = on;
     return true;
 }
 
+std::int32_t DriveModel::variable(int index) {
+    advanceMotion();
+    return variables_[index];
+}
+
+void DriveModel::setClock(std::function<Clock::time_point()> now) {
+    now_ = std::move(now);
+    movedAt_ = now_();
+}
+
+int DriveModel::jogSpeed() const {
+    const bool linear = (identity_.configuration & 1) != 0;
+    return registers_.value(linear ? kLinearJogSpeed : kRotaryJogSpeed).value_or(0);
+}
+
+void DriveModel::advanceMotion() {
+    const Clock::time_point now = now_();
+    const double seconds = std::chrono::duration<double>(now - movedAt_).count();
+    movedAt_ = now;
+    const int speed = servoOn_ ? jogDirection_ * jogSpeed() : 0;
+    if (speed == 0 && !moving_) return;
+    moving_ = speed != 0;
+    const bool linear = (identity_.configuration & 1) != 0;
+    const double units =
+        speed * (linear ? kLinearUnitsPerSecond : kRotaryUnitsPerSecond) * seconds + positionRest_;
+    const double whole = std::trunc(units);
+    positionRest_ = units - whole;
+    // The position counts on past the ends of 32 bits, as a drive's counter does.
+    const auto position = static_cast<std::uint32_t>(variables_[kActualPosition]) +
+                          static_cast<std::uint32_t>(static_cast<std::int64_t>(whole));
+    variables_[kActualPosition] = static_cast<std::int32_t>(position);
+    variables_[kActualSpeed] = speed;
+    variables_[kTargetSpeed] = speed;
+}
+
 void DriveModel::raiseAlarm(std::uint16_t code) {
+    advanceMotion();
     for (int i = kTracebackLength - 1; i > 0; --i)
         registers_.set(static_cast<std::uint16_t>(kTraceback + i),
                        registers_.value(static_cast<std::uint16_t>(kTraceback + i - 1)).value_or(0));

@@ -15,7 +15,12 @@
 //   2000        drive function selected; 2001 := 1 runs it (the one-shot
 //               functions then end and 2000 reads 0 again), 2001 := 4
 //               switches the servo on or off; while the jog (1002) is
-//               selected 2001 := 2 jogs forward, 3 in reverse, 0 stops
+//               selected 2001 := 2 jogs forward, 3 in reverse, 0 stops.
+//               A jog with the servo on moves the motor at the jog speed
+//               (Pn304 r/min, or Pn383 mm/s for a linear motor): variable
+//               32 (position) counts 10000 units a revolution (1000 a
+//               millimetre), 35 and 36 (actual and target speed) show the
+//               jog speed with its sign
 //   2001-2003, 2005, 2006   plain registers of the function family
 //   2004        write protection: reads 1 while protected, 0 while not;
 //               writing the access code or 0 lifts it, anything else sets it;
@@ -35,7 +40,9 @@
 //   (2003, 2005, 2006, 8700-8703) and what they do to the trace areas:
 //   ServoFunctions.h
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -141,8 +148,19 @@ public:
     int absoluteEncoderResets() const { return absoluteEncoderResets_; }
     // Program variables by index; 0 until written.
     std::map<int, std::int32_t>& variables() { return variables_; }
+    // A variable as the line reads it, the jog's motion brought up to now.
+    std::int32_t variable(int index);
+
+    using Clock = std::chrono::steady_clock;
+    // What the motion is timed by; tests give a clock of their own.
+    void setClock(std::function<Clock::time_point()> now);
 
 private:
+    // Moves a jogged motor on by the time since the last step, before
+    // anything that may change the jog is taken. The motion variables stay
+    // as they are (a test may set them) while nothing moves.
+    void advanceMotion();
+    int jogSpeed() const;
     void defineIdentification();
     void runCommand(std::uint16_t command);
     void runFunction(std::uint16_t function);
@@ -167,6 +185,10 @@ private:
     int jogDirection_ = 0;
     int absoluteEncoderResets_ = 0;
     std::map<int, std::int32_t> variables_;
+    std::function<Clock::time_point()> now_ = Clock::now;
+    Clock::time_point movedAt_ = Clock::now();
+    bool moving_ = false;
+    double positionRest_ = 0;  // the part of a position unit not counted yet
 };
 
 }  // namespace drivesim

@@ -1,7 +1,8 @@
 #pragma once
 
-// The simulated drive on a serial line: a pseudo-terminal registered as the
-// first free COM port, served by a thread of its own from construction to
+// The simulated drive on a serial line: a pseudo-terminal registered as a
+// COM port (the one a simulator that ended had, else the first free one;
+// PortMap.h), served by a thread of its own from construction to
 // destruction. Once constructed with isOpen() true the drive answers: a
 // client may open the port at once (bytes written before the thread looks
 // wait in the line).

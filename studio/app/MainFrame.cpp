@@ -28,6 +28,7 @@
 #include "studio/app/SystemInfoDlg.h"
 #include "studio/catalog/ProgramLine.h"
 #include "studio/charts/ChartsFrame.h"
+#include "studio/charts/ChartsView.h"
 #include "studio/connection/NetworkSelectionDlg.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
@@ -255,7 +256,7 @@ bool CMainFrame::OnCreate() {
     DockControlBar(&m_wndToolBar);
 
     m_pWorkspace = new CWorkspaceFrame;
-    if (!m_pWorkspace->Create(GetMDIClient(), TranslateString("Workspace"))) return false;
+    if (!m_pWorkspace->Create(this, TranslateString("Workspace"))) return false;
     if (!m_dlgTerminal.Create(GetMDIClient(), false)) return false;
     m_pComm = &m_dlgTerminal.m_comm;
     for (CDialog* window : std::initializer_list<CDialog*>{&m_dlgHistory, &m_dlgVariables}) {
@@ -688,6 +689,7 @@ void CMainFrame::GoOffline() {
     m_dlgTerminal.StopTicks();
     MarkParametersOffline();
     GreyProgramGrid(false);
+    if (m_pChartsView) m_pChartsView->EndReadOutOffline();
     m_bConnectPending = false;
     m_bBusy = false;
     EndWaitCursor();

@@ -536,9 +536,15 @@ private:
     // A window of the client area placed at (x, y, cx, cy) of the client
     // area, shown and on top.
     void PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy);
+    // The workspace shown at the left, the Command page in front, for the
+    // fixed layouts; the left edge of the room it leaves the documents: 0
+    // when it is docked beside the client area, its width when it floats
+    // over the client area.
+    int PlaceWorkspace();
     // Shows a hidden tool window (workspace, history, variables) and hides a
-    // shown one. A window shown lies within the client area, so that its
-    // title bar never covers the menus or the tool bar.
+    // shown one. A window shown that is a window of its own lies within the
+    // client area, so that its title bar never covers the menus or the tool
+    // bar; a docked one lies beside it.
     void ToggleToolWindow(QWidget* pWnd);
     // Each open document of the project takes `path` as its file.
     void SetDocumentPaths(const QString& path);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWorkspaceWidth = 200;
+constexpr int kWorkspaceWidth = CWorkspaceFrame::kWidth;
 constexpr int kCommandPage = 1;
 
 // The frame a window manager draws around a tool window. It reports a
@@ -172,6 +172,8 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
 void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
     if (pWnd->isVisible()) return pWnd->hide();
     pWnd->show();
+    // A docked window lies beside the client area already.
+    if (!pWnd->isWindow()) return;
     // Where its frame already lies inside the area, it stays.
     const QWidget* client = GetMDIClient()->viewport();
     const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
@@ -183,29 +185,40 @@ void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
     pWnd->raise();
 }
 
+int CMainFrame::PlaceWorkspace() {
+    m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
+    if (m_pWorkspace->isFloating()) {
+        PlaceWindow(m_pWorkspace, 0, 0, kWorkspaceWidth, GetMDIClient()->viewport()->height());
+        return kWorkspaceWidth;
+    }
+    m_pWorkspace->show();
+    resizeDocks({m_pWorkspace}, {kWorkspaceWidth}, Qt::Horizontal);
+    // The client area takes its new size now, so that it is measured right.
+    layout()->activate();
+    return 0;
+}
+
 void CMainFrame::ApplyProjectScreen() {
     if (!m_pProgramFrame && !m_pParametersFrame) return;
     m_nScreenPos = SCREEN_PROJECT;
     HideAllWindows();
+    const int left = PlaceWorkspace();
     const QSize client = GetMDIClient()->viewport()->size();
-    const int w = client.width() - kWorkspaceWidth;
+    const int w = client.width() - left;
     const int h = client.height();
-    m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
-    PlaceWindow(m_pWorkspace, 0, 0, kWorkspaceWidth, h);
-    PlaceWindow(m_pProgramFrame, kWorkspaceWidth, 0, w / 2, h / 2);
-    PlaceWindow(m_pParametersFrame, kWorkspaceWidth, h / 2, w, h / 2);
-    PlaceWindow(m_pCamFrame, w / 2 + kWorkspaceWidth, 0, w / 4, h / 2);
-    PlaceWindow(&m_dlgHistory, w / 2 + w / 4 + kWorkspaceWidth, 0, w / 4, h / 2);
+    PlaceWindow(m_pProgramFrame, left, 0, w / 2, h / 2);
+    PlaceWindow(m_pParametersFrame, left, h / 2, w, h / 2);
+    PlaceWindow(m_pCamFrame, w / 2 + left, 0, w / 4, h / 2);
+    PlaceWindow(&m_dlgHistory, w / 2 + w / 4 + left, 0, w / 4, h / 2);
 }
 
 void CMainFrame::ApplyEditScreen() {
     if (!m_pProgramFrame) return;
     m_nScreenPos = SCREEN_EDIT;
     HideAllWindows();
+    const int left = PlaceWorkspace();
     const QSize client = GetMDIClient()->viewport()->size();
-    m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
-    PlaceWindow(m_pWorkspace, 0, 0, kWorkspaceWidth, client.height());
-    PlaceWindow(m_pProgramFrame, kWorkspaceWidth, 0, client.width() - kWorkspaceWidth, client.height());
+    PlaceWindow(m_pProgramFrame, left, 0, client.width() - left, client.height());
 }
 
 void CMainFrame::ApplyUserScreen() {

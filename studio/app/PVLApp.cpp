@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include "framework/app/HelpFiles.h"
 #include "framework/dialogs/MessageBox.h"
@@ -112,7 +113,7 @@ bool CPVLApp::InitInstance() {
     }
     m_pMainWnd = frame;
     CCommandLineInfo commandLine;
-    ParseCommandLine(commandLine);  // read, but no file is opened from it
+    ParseCommandLine(commandLine);
     ShowWindow(frame, SW_SHOWMAXIMIZED);
 
     m_szProductName = kProductName;
@@ -133,6 +134,10 @@ bool CPVLApp::InitInstance() {
     LoadAlarms();
     LoadVersions();
     frame->m_dlgVariables.LoadVariableList();
+    // A project named on the command line opens as File > Open opens one;
+    // nothing else on it is acted on.
+    if (!commandLine.m_strFileName.isEmpty())
+        OpenProject(QFileInfo(commandLine.m_strFileName).absoluteFilePath());
     return true;
 }
 

@@ -123,6 +123,8 @@ public:
     // The two blocks as the trace shown; false, and the old trace kept, when
     // they are garbled.
     bool ParseTraceData();
+    // The link went off line: a read-out under way ends, and says so.
+    void EndReadOutOffline();
 
     // --- Chart files (ChartsViewFile.cpp) -----------------------------------------------------
     void OnSaveChart();

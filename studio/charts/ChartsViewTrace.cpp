@@ -195,11 +195,20 @@ void CChartsView::ReadTraceInfo(bool bReply) {
     if (s_nInfoStep == 3) return QueueRead("5003");
     CUploadDataDlg upload(*this);
     m_pUploadDlg = &upload;
-    if (upload.DoModal() != IDOK) {
-        // The old trace stays; a block still coming is dropped by the dispatcher.
-        m_pUploadDlg = nullptr;
+    const int result = upload.DoModal();
+    // The old trace stays; a block still coming is dropped by the dispatcher.
+    m_pUploadDlg = nullptr;
+    if (result == IDABORT)
+        AfxMessageBox(TranslateString("The connection to the drive was lost during the upload. The chart "
+                                      "keeps the trace it showed."),
+                      MB_OK | MB_ICONERROR);
+    else if (result != IDOK)
         AfxMessageBox(TranslateString("The upload was cancelled. The chart keeps the trace it showed."));
-    }
+}
+
+void CChartsView::EndReadOutOffline() {
+    if (!m_pUploadDlg) return;
+    m_pUploadDlg->EndDialog(IDABORT);
     m_pUploadDlg = nullptr;
 }
 

@@ -30,11 +30,11 @@
 namespace {
 
 // A status poll or an identification request is sent again after a second
-// without a reply, anything else after four; the line is given up on the
-// tick after the third resend.
+// without a reply, anything else after four; the line is given up once the
+// third resend has waited as long in vain.
 constexpr int kIdleReplyTicks = 100;
 constexpr int kReplyTicks = 400;
-constexpr int kMaxResends = 2;
+constexpr int kMaxResends = 3;
 
 // The manual tool's address list: the parameters 0802 to 081E and 3000.
 constexpr int kFirstListedAddress = 0x802;
@@ -227,15 +227,17 @@ void CTerminalDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CTerminalDlg::CountTick() {
-    // Going off line stops the tick; the rest of this one still runs.
-    if (m_nResends > kMaxResends) m_host.GoOffline();
-    if (!m_bLineFree) ++m_nTicks;
-    if ((m_nFrameKind == REQ_IDLE && m_nTicks > kIdleReplyTicks) || m_nTicks > kReplyTicks) {
-        ++m_nResends;
-        m_strReply.clear();
-        SendCurrentFrame();
-        m_nTicks = 0;
-    }
+    if (m_bLineFree) return;
+    ++m_nTicks;
+    if ((m_nFrameKind != REQ_IDLE || m_nTicks <= kIdleReplyTicks) && m_nTicks <= kReplyTicks) return;
+    // The reply to the last resend is waited for as to any other, so that
+    // a good one is still taken. Going off line stops the tick; the rest of
+    // this one still runs.
+    if (m_nResends == kMaxResends) return m_host.GoOffline();
+    ++m_nResends;
+    m_strReply.clear();
+    SendCurrentFrame();
+    m_nTicks = 0;
 }
 
 void CTerminalDlg::WatchConnectDeadline() {

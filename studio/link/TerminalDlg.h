@@ -7,11 +7,11 @@
 // A sender sets the main frame's request kind (and, for coded requests, its
 // mode) and queues a frame; nothing is sent at once. Every 10 ms tick sends
 // the queue head when the line is free and no reply waits for its handler
-// (the tick runs only while a frame is queued or in flight),
-// times out and resends the frame in flight, and takes the main frame off
-// line after the third resend without a reply. A reply ending in CR frees
-// the line, leaves the queue and goes to the reply dispatcher, which hands
-// it on by the request kind of the frame in flight. The reply buffer
+// (the tick runs only while a frame is queued or in flight), times out and
+// resends the frame in flight, and takes the main frame off line when the
+// third resend has had its time-out without a reply. A reply ending in CR
+// frees the line, leaves the queue and goes to the reply dispatcher, which
+// hands it on by the request kind of the frame in flight. The reply buffer
 // m_strReply is the hand-over: a handler that takes a reply empties it,
 // and no frame is sent while it holds one.
 //

@@ -54,7 +54,8 @@ bool CPictureEx::Load(const QByteArray& data) {
 }
 
 bool CPictureEx::PrepareCanvas() {
-    resize(m_sizePicture);
+    // Fixed, so that a layout holding the control gives it the picture's room.
+    setFixedSize(m_sizePicture);
     m_canvas = QImage(m_sizePicture, QImage::Format_ARGB32_Premultiplied);
     m_canvas.fill(QApplication::palette().color(QPalette::Window));
     // The GIF's own background gives way to the dialog's.

@@ -31,6 +31,8 @@ TEST(AutotuneGains, ComputedRegisters) {
         {"rotary, F = 1", {100, 100, 100, 0, false, true}, {91, 22, 11, 10, 2, 300, 19, 50, 25, 50}},
         {"rotary, F = 0", {100, 100, 100, 0, false, false}, {91, 114, 60, 53, 13, 160, 19, 50, 25, 50}},
         {"linear", {100, 100, 100, 50, true, true}, {3, 200, 105, 94, 23, 160, 15, 50, 10, 50}},
+        // P truncates to 0: S is 160 all the same, and U and W past 16 bits are raised to 50.
+        {"linear, P = 0", {0, 1, 65535, 1000, true, true}, {15888, 0, 0, 0, 0, 160, 116, 50, 10, 50}},
         {"heavy load", {300, 50, 2000, 0, false, true}, {3640, 2, 0, 0, 0, 300, 49, 3490, 25, 3490}},
         // 15 K is 1500052: its low 16 bits are kept.
         {"past 16 bits", {0, 1, 16484, 0, false, false}, {0xE394, 1, 0, 0, 0, 160, 0, 0, 0, 0}},

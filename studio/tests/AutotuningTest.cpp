@@ -20,6 +20,7 @@
 #include "studio/documents/ParameterValue.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/LabelCtrl.h"
+#include "studio/support/PictureEx.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/AutotuningDlg.h"
@@ -139,6 +140,20 @@ private:
         RunSetup(script, [](CAutotuningSetupDlg& setup) { Click(setup, IDC_SETUP_FINE); });
         script.answerMessageBox(IDYES);
     }
+    // The animation is seen whole inside the window.
+    void CheckPictureShown(CAutotuningDlg& tuning) {
+        const QRect picture = tuning.m_pPicture->geometry();
+        QVERIFY(tuning.m_pPicture->isVisible());
+        QCOMPARE(picture.size(), tuning.m_pPicture->GetSize());
+        QVERIFY2(tuning.rect().contains(picture),
+                 qPrintable(QString("picture %1,%2 %3x%4 in a window of %5x%6")
+                                .arg(picture.x())
+                                .arg(picture.y())
+                                .arg(picture.width())
+                                .arg(picture.height())
+                                .arg(tuning.width())
+                                .arg(tuning.height())));
+    }
     bool Settle() {
         return f.RunUntil([this] { return Link().m_queue.empty() && Link().m_bLineFree; }, 500);
     }
@@ -171,6 +186,7 @@ private slots:
             QCOMPARE(frame->m_pAutotuneDlg, &tuning);
             QVERIFY(tuning.GetDlgItem(IDC_AUTOTUNE_PAUSE)->isHidden());
             QVERIFY(tuning.GetDlgItem(IDC_AUTOTUNE_STOP)->isHidden());
+            CheckPictureShown(tuning);
             QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDOK); }));
             QCOMPARE(Registers('0'), QStringList{"0103"} + kDriveValues);
             QCOMPARE(Label(tuning), QString("Autotuning process ended. Click OK to download parameters"));
@@ -219,6 +235,7 @@ private slots:
             QVERIFY(!Enabled(tuning, IDC_AUTOTUNE_CONTINUE));
             QVERIFY(!Enabled(tuning, IDOK));
             QVERIFY(tuning.IsAnimating());
+            CheckPictureShown(tuning);
             // Phase 11: the drive says which parameter it tunes.
             QVERIFY(f.RunUntil([&] { return tuning.m_grid->GetTextMatrix(1, 3) == "Tuned"; }, 500));
             QCOMPARE(tuning.m_grid->GetTextMatrix(1, 2), QString::number(Register(0x01A4)));

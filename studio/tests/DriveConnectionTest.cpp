@@ -480,7 +480,7 @@ private slots:
     // --- Losing the drive ------------------------------------------------------------------
 
     // A drive that stops answering: the poll is sent again after a second,
-    // three times, and the program is off line on the tick after the third,
+    // three times, and the program is off line a second after the third,
     // without a message.
     void silentDriveGoesOffLine() {
         auto drive = f.StartDrive();
@@ -488,9 +488,9 @@ private slots:
         drive->withDrive([](drivesim::Drive& d) { d.faults().silence.always(); });
         ModalScript script;
         QVERIFY(f.TickUntilSent());
-        f.Advance(3 * 1010);
+        f.Advance(4 * 1010 - 10);
         QVERIFY(frame->m_bOnline);
-        f.Advance(20);
+        f.Advance(10);
         QVERIFY(!frame->m_bOnline);
         QVERIFY(!Link().IsTicking());
         QVERIFY(drive->log().waitForReceived(kIdentification.size() + 4, kGuard));

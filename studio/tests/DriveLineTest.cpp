@@ -78,7 +78,8 @@ private slots:
             f.Advance(1010);
             QCOMPARE(Link().m_nResends, resend);
         }
-        f.Advance(20);
+        QVERIFY(QTest::qWaitFor([this] { return !Link().m_strReply.isEmpty(); }, kGuardMs));
+        f.Advance(1010);
         QVERIFY(!frame->m_bOnline);
         QVERIFY(!Link().IsTicking());
 
@@ -103,6 +104,20 @@ private slots:
         QCOMPARE(Link().m_nResends, 1);
         QCOMPARE(ReceivedAfter(*drive, kIdentification.size()), std::vector<std::string>(2, kStatusPoll));
         QVERIFY(frame->m_bOnline);
+        frame->GoOffline();
+    }
+
+    // A good reply to the last resend is taken: the link stays on line.
+    void goodReplyToTheLastResendIsTaken() {
+        auto drive = f.StartDrive();
+        QVERIFY(f.GoOnline(*drive));
+        drive->withDrive([](drivesim::Drive& d) { d.faults().badChecksum.times(3); });
+        frame->m_strStatusWord.clear();
+        QVERIFY(f.RunUntil([this] { return !frame->m_strStatusWord.isEmpty(); }, 600));
+        QCOMPARE(Link().m_nResends, 3);
+        f.Advance(20);
+        QVERIFY(frame->m_bOnline);
+        QVERIFY(f.Poll());
         frame->GoOffline();
     }
 

@@ -382,6 +382,29 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // A drive that goes away during the measurement (its line hung up):
+    // after the dialog its port is missing and KivoStudio says so; the
+    // drive started again comes back on the same port and goes on line.
+    void driveLostDuringTheMeasurement() {
+        ConnectDrive();
+        const std::string port = drive->portName();
+        ModalScript script;
+        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            Measure(
+                script, analysis, [&] { drive.reset(); }, 2);
+            script.answerMessageBox(IDOK);
+        });
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(!frame->m_bOnline);
+        QVERIFY2(LastMessage(script).startsWith(
+                     QString::fromStdString("The serial port " + port + " cannot be opened.")),
+                 qPrintable(LastMessage(script)));
+        drive = f.StartDrive();
+        QVERIFY(drive);
+        QCOMPARE(drive->portName(), port);
+        QVERIFY(f.GoOnline(*drive));
+    }
+
     // A failed step, with and without a code: Start stays off.
     void failedStep() {
         ConnectDrive();

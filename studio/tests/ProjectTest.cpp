@@ -122,6 +122,19 @@ private:
         QVERIFY(app.NewProject());
         QVERIFY(script.unexpected().empty());
     }
+    // The workspace shown, docked at the main window's left edge, 200
+    // pixels wide, and nowhere over the client area.
+    void CheckWorkspaceDocked() {
+        CWorkspaceFrame* workspace = frame->m_pWorkspace;
+        QVERIFY(workspace->isVisible() && !workspace->isFloating());
+        QCOMPARE(frame->dockWidgetArea(workspace), Qt::LeftDockWidgetArea);
+        QCOMPARE(workspace->width(), 200);
+        const QWidget* viewport = frame->GetMDIClient()->viewport();
+        const QRect client(viewport->mapTo(frame, QPoint(0, 0)), viewport->size());
+        const QRect docked(workspace->mapTo(frame, QPoint(0, 0)), workspace->size());
+        QVERIFY(!client.intersects(docked));
+        QVERIFY(docked.right() < client.left());
+    }
     // Leaves no project and nothing to ask.
     void CloseAll() {
         frame->SetProjectModified(false);
@@ -679,25 +692,28 @@ private slots:
         QCOMPARE(frame->m_nMode, int(MODE_SERVICE));
         QCOMPARE(frame->m_nCommandMode, short(MODE_PROGRAM));
 
-        // Project screen: a visible chart window goes, the windows tile.
+        // Project screen: a visible chart window goes, the windows tile
+        // the client area, and the workspace is docked beside it.
         frame->m_pChartsFrame->ActivateFrame(SW_SHOWNORMAL);
         frame->SetProjectModified(false);
         frame->OnCommand(ID_SCREEN_PROJECT);
         QVERIFY(frame->IsProjectModified());
         QVERIFY(!frame->m_pChartsFrame->isVisible());
+        CheckWorkspaceDocked();
         const QSize client = frame->GetMDIClient()->viewport()->size();
-        const int w = client.width() - 200, h = client.height();
+        const int w = client.width(), h = client.height();
         QWidget* program = frame->m_pProgramFrame->parentWidget();
-        QCOMPARE(program->geometry(), QRect(200, 0, w / 2, h / 2));
-        QCOMPARE(frame->m_pParametersFrame->parentWidget()->geometry(), QRect(200, h / 2, w, h / 2));
-        QCOMPARE(frame->m_pCamFrame->parentWidget()->geometry(), QRect(w / 2 + 200, 0, w / 4, h / 2));
+        QCOMPARE(program->geometry(), QRect(0, 0, w / 2, h / 2));
+        QCOMPARE(frame->m_pParametersFrame->parentWidget()->geometry(), QRect(0, h / 2, w, h / 2));
+        QCOMPARE(frame->m_pCamFrame->parentWidget()->geometry(), QRect(w / 2, 0, w / 4, h / 2));
         QVERIFY(frame->m_dlgHistory.isVisible());
         QCOMPARE(frame->m_pWorkspace->GetSheet()->currentIndex(), 1);
 
         // Program edit screen: the program window beside the workspace only.
         frame->OnCommand(ID_SCREEN_PROGRAM_EDIT);
         QCOMPARE(frame->m_nScreenPos, int(SCREEN_EDIT));
-        QCOMPARE(program->geometry(), QRect(200, 0, w, h));
+        CheckWorkspaceDocked();
+        QCOMPARE(program->geometry(), QRect(0, 0, w, h));
         QVERIFY(!frame->m_pParametersFrame->isVisible());
         QVERIFY(!frame->m_dlgHistory.isVisible());
 
@@ -718,14 +734,25 @@ private slots:
         // An empty user screen is the project screen.
         frame->m_screenLayout.clear();
         frame->OnCommand(ID_SCREEN_USER);
-        QCOMPARE(program->geometry(), QRect(200, 0, w / 2, h / 2));
+        QCOMPARE(program->geometry(), QRect(0, 0, w / 2, h / 2));
+
+        // A workspace the user floats lies over the client area's left edge
+        // in the fixed layouts, and the windows beside it.
+        frame->m_pWorkspace->setFloating(true);
+        frame->OnCommand(ID_SCREEN_PROGRAM_EDIT);
+        QVERIFY(frame->m_pWorkspace->isFloating() && frame->m_pWorkspace->isVisible());
+        QCOMPARE(program->geometry(), QRect(200, 0, frame->GetMDIClient()->viewport()->width() - 200, h));
+        frame->m_pWorkspace->setFloating(false);
+        frame->OnCommand(ID_VIEW_WORKSPACE);
+        QVERIFY(!frame->m_pWorkspace->isVisible());
+        frame->OnCommand(ID_VIEW_WORKSPACE);
+        CheckWorkspaceDocked();
 
         // The tool windows shown from the View menu lie within the client
         // area, title bar and all, wherever they were before.
         const QWidget* viewport = frame->GetMDIClient()->viewport();
         const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
-        for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_WORKSPACE, frame->m_pWorkspace},
-                                          {ID_VIEW_HISTORY, &frame->m_dlgHistory},
+        for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_HISTORY, &frame->m_dlgHistory},
                                           {ID_VIEW_VARIABLES, &frame->m_dlgVariables}}) {
             window->hide();
             window->move(0, 0);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
+#include <string>
 
 #include "framework/bars/StatusBar.h"
 #include "framework/modal/ModalScript.h"
@@ -43,6 +44,11 @@ struct OffscreenPlatform {
 
 class Startup : public ::testing::Test {
 protected:
+    // `argument`, when given, follows the program's name on its command line.
+    explicit Startup(std::string argument = {})
+        : argument(std::move(argument)),
+          argc(this->argument.empty() ? 1 : 2),
+          argv{name, this->argument.data(), nullptr} {}
     ~Startup() override {
         if (auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd)) frame->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -50,12 +56,20 @@ protected:
     }
 
     OffscreenPlatform platform;
-    int argc = 1;
     char name[11] = "kivostudio";
-    char* argv[2] = {name, nullptr};
+    std::string argument;
+    int argc;
+    char* argv[3];
     QApplication qt{argc, argv};
     CPVLApp app;
     framework::ModalScript script;
+};
+
+// The program started with a project file named on its command line.
+class StartupWithProject : public Startup {
+protected:
+    StartupWithProject() : Startup(Project().string()) {}
+    static fs::path Project() { return kivo::testing::testRoot() / "projects" / "named.KDR"; }
 };
 
 TEST_F(Startup, AFirstStartOffersTheNewestDriveAndOpensTheLanguagesCatalog) {
@@ -198,6 +212,19 @@ TEST_F(Startup, GermanReachesTheMenusPanesAndDialogs) {
     });
     frame->OnCommand(ID_APP_ABOUT);
     EXPECT_TRUE(script.unexpected().empty());
+}
+
+// A project named on the command line opens once the program has started,
+// as File > Open opens it.
+TEST_F(StartupWithProject, AProjectNamedOnTheCommandLineOpens) {
+    fs::create_directories(Project().parent_path());
+    fs::copy_file(fs::path(KIVO_FIXTURES) / "project-326.KDR", Project());
+    ASSERT_TRUE(StartStudio(app, script, ChooseVersion(326)));
+    EXPECT_TRUE(script.unexpected().empty());
+    EXPECT_EQ(app.m_nProjectState, PROJECT_OPENED);
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->windowTitle(), "KivoStudio - " + QString::fromStdString(Project().string()));
 }
 
 }  // namespace

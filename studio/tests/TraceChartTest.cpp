@@ -1,9 +1,10 @@
 // The chart window against the simulated drive, through its commands and
 // the chart's mouse: the grids and their effects, Start Trace with its exact
 // set-up frames, the capture and its read-out under the upload dialog, Stop,
-// a Cancel and a garbled block that keep the old trace, a capture that never
-// ends, the refused level and scale data; zooming to the limit, Drive Unit,
-// measuring; chart files both ways, CSV, bitmap and printout.
+// a Cancel, a garbled block and a link lost during the read-out that keep
+// the old trace, a capture that never ends, the refused level and scale
+// data; zooming to the limit, Drive Unit, measuring; chart files both ways,
+// CSV, bitmap and printout.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -283,6 +284,32 @@ private slots:
         }
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
+    }
+
+    // A drive that falls silent during the read-out: going off line ends it
+    // with a message, and the chart keeps its trace.
+    void readOutEndsWhenTheLinkDrops() {
+        Connect();
+        QVERIFY(CaptureAndReadOut());
+        const std::vector<TraceSample> old = view->m_arrSamples;
+        ModalScript script;
+        script.runDialog(IDD_UPLOAD_DATA, [this](CDialog&) {
+            Drive([](drivesim::Drive& d) { return d.faults().silence.always(), 0; });
+            f.Advance(20000);
+        });
+        script.answerMessageBox(IDOK);
+        QVERIFY(StartCapture());
+        QVERIFY(f.RunUntil([this] { return !frame->m_bOnline; }));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(
+            script.shown().back().text,
+            QString("The connection to the drive was lost during the upload. The chart keeps the trace it "
+                    "showed."));
+        QVERIFY(!view->m_pUploadDlg);
+        QCOMPARE(view->m_arrSamples.size(), old.size());
+        QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);
+        QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
+        Drive([](drivesim::Drive& d) { return d.faults().silence.off(), 0; });
     }
 
     // A level out of range and scale data of 0 end the set-up with a

@@ -1,6 +1,7 @@
 #include "studio/toolwindows/WorkspaceFrame.h"
 
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -18,18 +19,20 @@ CWorkspaceFrame::CWorkspaceFrame() : CWnd(this) {}
 
 CWorkspaceFrame::~CWorkspaceFrame() = default;
 
-bool CWorkspaceFrame::Create(QWidget* pParentWnd, const QString& caption) {
-    setParent(pParentWnd,
-              Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+bool CWorkspaceFrame::Create(QMainWindow* pMainWnd, const QString& caption) {
+    setObjectName("Workspace");
     setWindowTitle(caption);
-    setGeometry(0, 0, 200, 300);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     if (!OnCreateClient()) return false;
     hide();
+    pMainWnd->addDockWidget(Qt::LeftDockWidgetArea, this);
     return true;
 }
 
 bool CWorkspaceFrame::OnCreateClient() {
-    m_wndSplitter = new QSplitter(Qt::Vertical, this);
+    auto* client = new QWidget(this);
+    m_wndSplitter = new QSplitter(Qt::Vertical, client);
     m_pSheetPane = new CWorkSpaceText(*this, false);
     m_pDescriptionPane = new CWorkSpaceText(*this, true);
     m_wndSplitter->addWidget(m_pSheetPane);
@@ -39,9 +42,10 @@ bool CWorkspaceFrame::OnCreateClient() {
     sheetLayout->setContentsMargins(0, 0, 0, 0);
 
     SetWindowTag("PROJ");
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndSplitter);
+    setWidget(client);
     return true;
 }
 
@@ -57,7 +61,7 @@ CPropSheet* CWorkspaceFrame::GetSheet() {
 void CWorkspaceFrame::setVisible(bool visible) {
     // Made before the window shows, so that it shows with it.
     if (visible) GetSheet();
-    QWidget::setVisible(visible);
+    QDockWidget::setVisible(visible);
 }
 
 void CWorkspaceFrame::SetDescription(const QString& text) {

@@ -1,7 +1,9 @@
 #pragma once
 
-// The workspace: a small floating tool window with the Project and Command
-// trees in a sheet above and the description of the selected item below.
+// The workspace: a small tool window with the Project and Command trees in
+// a sheet above and the description of the selected item below. It docks at
+// the main window's left edge, beside the client area, so that no document
+// window lies under it; the user may float it or dock it at the right edge.
 // The main frame makes it at start-up (m_pWorkspace) and only shows and
 // hides it; closing it hides it. The sheet with its two pages is made when
 // the window is first shown or something first asks for it: most starts
@@ -9,24 +11,29 @@
 //
 // GUI thread only.
 
+#include <QDockWidget>
 #include <QString>
-#include <QWidget>
 
 #include "framework/window/Wnd.h"
 
 class CPropSheet;
 class CWorkSpaceText;
+class QMainWindow;
 class QSplitter;
 
-class CWorkspaceFrame : public QWidget, public CWnd {
+class CWorkspaceFrame : public QDockWidget, public CWnd {
 public:
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 300;
+
     CWorkspaceFrame();
     ~CWorkspaceFrame() override;
 
-    // Makes the window, owned by pParentWnd, hidden, at (0, 0) and 200 by
-    // 300 pixels, and builds its client area.
-    bool Create(QWidget* pParentWnd, const QString& caption);
+    // Makes the window, docked at the left edge of pMainWnd and hidden,
+    // 200 by 300 pixels when it first shows, and builds its client area.
+    bool Create(QMainWindow* pMainWnd, const QString& caption);
     bool OnCreateClient();
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
 
     // The sheet, made when first asked for.
     CPropSheet* GetSheet();

@@ -66,12 +66,14 @@ std::optional<std::vector<GainResult>> ComputeGains(const GainInputs& in, bool b
     int16_t R = trunc(1.05 * P * std::sqrt(J) / std::sqrt(G));
     if (R > P * std::sqrt(J) / 3) R = trunc(P * std::sqrt(J) / 3);
 
-    int16_t S = in.bEncoderFlag ? trunc(64000 / (std::pow(J, 1.5) * P)) : int16_t{160};
+    // A linear motor's S is 160 whatever P is: its quotient, infinite when P
+    // truncated to 0, is never formed.
+    int16_t S = 160;
+    if (!linear && in.bEncoderFlag) S = trunc(64000 / (std::pow(J, 1.5) * P));
     if (S > 300)
         S = 300;
     else if (S < 160)
         S = 160;
-    if (linear) S = 160;
 
     const int16_t r0216 = trunc(10 * std::sqrt(G));
 

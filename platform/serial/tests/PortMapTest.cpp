@@ -93,7 +93,7 @@ TEST_F(PortMapTest, NumbersStayWithTheirDevicesAndNewOnesTakeTheLowestFree) {
     EXPECT_EQ(nameOf("ttyUSB0"), "COM6");
 }
 
-TEST_F(PortMapTest, RegisteredDevicesTakeTheLowestFreeNumberAndGiveItBack) {
+TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
     map.refresh();
     const fs::path a = root / "ptyA";
     const fs::path b = root / "ptyB";
@@ -106,7 +106,20 @@ TEST_F(PortMapTest, RegisteredDevicesTakeTheLowestFreeNumberAndGiveItBack) {
     EXPECT_EQ(map.devicePath("COM6"), a);
     map.unregisterDevice(a);
     EXPECT_EQ(map.devicePath("COM6"), std::nullopt);
+
+    // A device plugged in meanwhile does not take the number of the one gone.
+    addDevice("ttyUSB0");
+    map.refresh();
+    EXPECT_EQ(nameOf("ttyUSB0"), "COM8");
+    // The next registered device takes it, and a registrar that ended
+    // without unregistering leaves its number to the one after.
+    for (const char* name : {"ptyC", "ptyD", "ptyE"}) std::ofstream(root / name) << "";
     EXPECT_EQ(map.registerDevice(root / "ptyC"), 6);
+    fs::remove(b);
+    EXPECT_EQ(map.registerDevice(root / "ptyD"), 7);
+    EXPECT_EQ(map.registerDevice(root / "ptyE"), 9);
+    EXPECT_EQ(map.listPorts(), (std::vector<std::string>{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
+                                                         "COM7", "COM8", "COM9"}));
 }
 
 TEST(PseudoTerminalPort, OpensByItsNameInEveryForm) {

@@ -181,7 +181,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 
 const char* CommandLine::usage() {
     return "usage: kivo-drivesim [options]\n"
-           "Serves a simulated drive on a pseudo-terminal registered as the first free COM port.\n"
+           "Serves a simulated drive on a pseudo-terminal registered as a COM port: the one a\n"
+           "simulator that ended had, else the first free one.\n"
            "Prints \"<port name> <device path>\" on one line once it answers; ends on SIGTERM or SIGINT.\n"
            "\n"
            "  --catalog FILE            parameters and commands (default: KivoStudio.mdb beside the "

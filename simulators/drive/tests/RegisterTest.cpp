@@ -92,6 +92,41 @@ TEST_F(RegisterTest, JogsAndSetsUpTheAbsoluteEncoder) {
     EXPECT_EQ(drive.model().absoluteEncoderResets(), 1);
 }
 
+// A jog with the servo on moves the motor at the jog speed (600 r/min:
+// 100000 units a second): the position and speed variables follow it on
+// the line, and stay once the jog stops.
+TEST_F(RegisterTest, AJoggedMotorMoves) {
+    DriveModel::Clock::time_point now{};
+    drive.model().setClock([&now] { return now; });
+    drive.model().registers().define(0x0304, 600, {.parameter = true});
+    const auto after = [&now](double seconds) {
+        now +=
+            std::chrono::duration_cast<DriveModel::Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    const char* const readMotion = "N060062020020002353\r";  // variables 32 and 35
+    expectExchanges({
+        {"W0120001002CD\r", "W0120001002CD\r"},  // jog selected
+        {"W0120010002DC\r", "W0120010002DC\r"},  // forward with the servo off
+    });
+    after(1);
+    expectExchanges({
+        {readMotion, "N030062000202000000000000000097\r"},  // nothing moves
+        {"W0120010004DA\r", "W0120010004DA\r"},             // servo on
+    });
+    after(0.5);
+    expectExchanges({
+        {readMotion, "N0300620006020000C3500000025826\r"},  // 50000, 600
+        {"W0120010003DB\r", "W0120010003DB\r"},             // reverse
+    });
+    after(0.25);
+    expectExchanges({
+        {readMotion, "N030062000602000061A8FFFFFDA8E7\r"},  // 25000, -600
+        {"W0120010000DE\r", "W0120010000DE\r"},             // stop
+    });
+    after(1);
+    expectExchanges({{readMotion, "N030062000602000061A8000000008A\r"}});  // 25000, 0
+}
+
 TEST_F(RegisterTest, KeepsTheAlarmAndItsTraceback) {
     drive.model().raiseAlarm(0x51);
     expectExchanges({
