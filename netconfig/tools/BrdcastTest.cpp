@@ -42,8 +42,6 @@ constexpr UINT WM_BCAST_CLEAR = WM_USER + 42;
 constexpr uint16_t kOpenExclusive = 5;
 constexpr uint16_t kProjectInMemory = RLY_PROJECT_MEMORY | RLY_PROJECT_READWRITE;
 constexpr std::size_t kPathBuffer = 1025;
-constexpr int kDefaultTimeoutMs = 2000;
-constexpr int kWaitMarginMs = 2000;
 // A node is given a moment between being addressed and being tested.
 constexpr Clock::Ms kPause(100);
 
@@ -249,8 +247,7 @@ void CBrdcastTest::ShowRun() {
 }
 
 Clock::Ms CBrdcastTest::WaitBound() const {
-    const int timeout = rly::GetConfigEntryInt(m_strConfig.c_str(), "NET", "TMO");
-    return Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kWaitMarginMs);
+    return CPumpingWait::ReplyBound(m_strConfig);
 }
 
 // --- The temporary project of the Ethernet pass -----------------------------------

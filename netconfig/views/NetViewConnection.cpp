@@ -204,7 +204,7 @@ bool CNetView::Identify() {
 }
 
 int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult) {
-    if (wCommand == kCmdIdentify && m_pDisconnectionWait) return OnDisconnectionReply(pResults, wResult);
+    if (wCommand == kCmdIdentify && m_bDisconnectionWaiting) return OnDisconnectionReply(pResults, wResult);
     if (wCommand == kCmdIdentify) m_bSelectionGuard = false;
     if (m_nPendingNode != 0) {
         const int pending = m_nPendingNode;

@@ -3,13 +3,10 @@
 
 #include <arpa/inet.h>
 
-#include <QEventLoop>
-
 #include "app/MainFrame.h"
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
-#include "framework/clock/Clock.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
@@ -39,8 +36,6 @@ constexpr int kBoardUnit = 240;
 constexpr int kTesselLinkUnit = 8;
 constexpr uint16_t kOpticalUnit = 1;
 constexpr uint16_t kOpticalNodes = 62;
-constexpr int kReadMarginMs = 2000;
-constexpr int kDefaultTimeoutMs = 2000;
 
 }  // namespace
 
@@ -254,15 +249,10 @@ bool CNetView::ReadDisconnectionUnit(int unit) {
     if (RLY_CODE(m_pHelper->SendCommand(m_hPLC[0], kCmdIdentify, block.Block())) != 0) return false;
     // The reply comes through the message loop; one that never comes ends
     // the wait after the connection's time-out and a margin.
-    const int timeout = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "NET", "TMO");
-    QEventLoop wait;
-    m_pDisconnectionWait = &wait;
-    const framework::Clock::TimerId bound = framework::Clock::start(
-        framework::Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kReadMarginMs), false,
-        [&wait] { wait.quit(); });
-    wait.exec();
-    framework::Clock::stop(bound);
-    m_pDisconnectionWait = nullptr;
+    m_disconnectionReply.reset();
+    m_bDisconnectionWaiting = true;
+    m_disconnectionWait.Wait(m_disconnectionReply, CPumpingWait::ReplyBound(m_strWorkingConfig));
+    m_bDisconnectionWaiting = false;
     return m_disconnectionUnit.read;
 }
 
@@ -277,7 +267,7 @@ int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
         m_disconnectionUnit.kind = first->Word(3).value_or(0);
         m_disconnectionUnit.maxNodes = first->Word(7).value_or(0);
     }
-    m_pDisconnectionWait->quit();
+    m_disconnectionReply.set();
     return 1;
 }
 
