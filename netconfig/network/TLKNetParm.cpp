@@ -10,6 +10,7 @@
 #include "network/UnitCommand.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
+#include "plc/ReplyTo.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ void CTLKNetParm::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nEventFrames, 16, 238);
 }
 
-int32_t CTLKNetParm::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CTLKNetParm::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return reinterpret_cast<CTLKNetParm*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CTLKNetParm::OnReply, CNetParamDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 void CTLKNetParm::OnMissingBlock(uint16_t wCommand) {

@@ -12,6 +12,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "units/UnitIds.h"
 
 namespace {
@@ -140,10 +141,9 @@ void CTlkSWSetup::OnWrite() {
     m_bWriting = true;
 }
 
-int32_t CTlkSWSetup::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CTlkSWSetup::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return static_cast<CTlkSWSetup*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CTlkSWSetup::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CTlkSWSetup::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -22,6 +22,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "views/NetView.h"
 
 namespace {
@@ -49,7 +50,7 @@ void ConnectionFailedBox() {
 
 int32_t CNetView::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                    intptr_t lParam) {
-    return reinterpret_cast<CNetView*>(lParam)->OnPLCReply(hPLC, wCommand, pResults, wResult);
+    return ReplyTo<&CNetView::OnPLCReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 void CNetView::TogglePLC() {
