@@ -45,15 +45,18 @@ struct Input {
     std::string bytes;
 };
 
-// What runs now, for the handlers below: kept in fixed storage, so that
-// writing it out needs nothing that is not safe in a signal handler.
-std::vector<char> g_running;
+// What runs now, for the handlers below: kept in fixed storage that lives
+// to the very end (a leak report at exit comes after every destructor), so
+// that writing it out needs nothing that is not safe in a signal handler.
+// Outside a run (at exit) there is no input to keep.
+char g_running[kLargestInput];
 size_t g_runningSize = 0;
+bool g_inRun = false;
 char g_runningName[512] = {};
 bool g_written = false;
 
 void writeRunningInput() {
-    if (g_written) return;
+    if (g_written || !g_inRun) return;
     g_written = true;
     char path[64];
     std::snprintf(path, sizeof path, "fuzz-crash-%d.bin", static_cast<int>(getpid()));
@@ -61,7 +64,7 @@ void writeRunningInput() {
     if (fd >= 0) {
         size_t done = 0;
         while (done < g_runningSize) {
-            const ssize_t n = write(fd, g_running.data() + done, g_runningSize - done);
+            const ssize_t n = write(fd, g_running + done, g_runningSize - done);
             if (n <= 0) break;
             done += static_cast<size_t>(n);
         }
@@ -88,10 +91,12 @@ void watchForDeath() {
 }
 
 void run(const std::string& bytes, const std::string& from) {
-    g_runningSize = std::min(bytes.size(), g_running.size());
-    std::memcpy(g_running.data(), bytes.data(), g_runningSize);
+    g_runningSize = std::min(bytes.size(), sizeof g_running);
+    std::memcpy(g_running, bytes.data(), g_runningSize);
     std::snprintf(g_runningName, sizeof g_runningName, "%s", from.c_str());
+    g_inRun = true;
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    g_inRun = false;
 }
 
 std::vector<Input> readCorpus(const std::vector<std::string>& places) {
@@ -177,7 +182,6 @@ int main(int argc, char** argv) {
     }
     if (places.empty()) return usage();
 
-    g_running.resize(kLargestInput);
     watchForDeath();
     const std::vector<Input> corpus = readCorpus(places);
     if (corpus.empty()) {
@@ -186,7 +190,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& input : corpus) run(input.bytes, input.name);
     std::printf("fuzz: %zu corpus inputs ran\n", corpus.size());
-    if (seconds <= 0) return 0;
+    if (seconds <= 0) {
+        kivo::testing::runFuzzEnds();
+        return 0;
+    }
 
     std::printf("fuzz: going on for %g s with seed %llu\n", seconds, static_cast<unsigned long long>(seed));
     std::mt19937_64 random(seed);
@@ -201,5 +208,6 @@ int main(int argc, char** argv) {
         ++runs;
     }
     std::printf("fuzz: %llu made inputs ran\n", runs);
+    kivo::testing::runFuzzEnds();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/profile/Profile.h"
 #include "platform/text/Text.h"
+#include "studio/documents/CamSections.h"
 #include "studio/support/Conversions.h"
 
 namespace profile = platform::profile;
@@ -57,5 +58,13 @@ ProjectFileVerdict CheckProjectFile(const std::filesystem::path& file, const QSt
             "version %0.2f.",
             "\nClose and open the software again and select the suitable drive version.",
             {Version(number), Version(catalog)});
+    CamProfiles profiles;
+    const QString path = QString::fromStdString(file.string());
+    ReadCamProject(path, profiles);
+    if (const std::optional<int> clash = CamNumberClash(profiles))
+        return Refuse(
+            "The file %s holds two different cam profiles numbered %d; a save would keep only one "
+            "of them.\nThe project cannot be opened.",
+            QString(), {path, QString::number(*clash)});
     return {};
 }

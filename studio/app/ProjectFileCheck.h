@@ -5,7 +5,9 @@
 // section, or cut short before its [GENERAL] section, which every save
 // writes after the documents' sections) or whose recorded drive version
 // (Build, three digits in hundredths) is older than 2.91, newer than 3.26
-// or newer than the catalog the program was started with, is refused.
+// or newer than the catalog the program was started with, is refused; so is
+// a file with two different cam profiles of one number, which a save would
+// make one.
 
 #include <QString>
 #include <QStringList>

@@ -27,7 +27,7 @@ constexpr int kDescriptionLength = 5120;
 constexpr const char* kLineBreak = "\r\n";
 
 QString Read(const QString& path, const char* key) {
-    return QString::fromStdString(
+    return ProfileValue(
         platform::profile::readString(platform::files::toPath(path.toStdString()), kSection, key));
 }
 

@@ -23,6 +23,13 @@ constexpr int kMeasureSeries = 3;  // of group 2
 constexpr int kSamplingX = 100;
 constexpr int kSamplingPrintX = 110;
 
+// A header field as a spreadsheet reads it: a signal name holding a comma
+// (or a quote) is quoted, with its quotes doubled.
+QString CsvField(QString text) {
+    if (!text.contains(',') && !text.contains('"')) return text;
+    return '"' + text.replace('"', QStringLiteral("\"\"")) + '"';
+}
+
 bool WriteText(const QString& path, const QString& text, const QString& failure) {
     const QByteArray bytes = text.toUtf8();
     std::error_code error;
@@ -46,9 +53,12 @@ void CChartsView::OnExportData() {
 }
 
 bool CChartsView::ExportDataFile(const QString& path) {
-    QString text = QString("%1,%2,%3,%4,%5\r\n")
-                       .arg(GraphCell(1, 2), GraphCell(2, 2) + m_strCh1Unit, GraphCell(3, 2) + m_strCh2Unit,
-                            GraphCell(4, 1) + "-" + GraphCell(4, 2), GraphCell(5, 1) + "-" + GraphCell(5, 2));
+    const QStringList header{GraphCell(1, 2), GraphCell(2, 2) + m_strCh1Unit, GraphCell(3, 2) + m_strCh2Unit,
+                             GraphCell(4, 1) + "-" + GraphCell(4, 2),
+                             GraphCell(5, 1) + "-" + GraphCell(5, 2)};
+    QStringList fields;
+    for (const QString& field : header) fields << CsvField(field);
+    QString text = fields.join(',') + "\r\n";
     const CChartData* data1 = m_group1->GetData();
     const CChartData* data2 = m_group2->GetData();
     for (std::size_t i = 0; i < m_arrSamples.size(); ++i) {
@@ -65,12 +75,7 @@ bool CChartsView::ExportDataFile(const QString& path) {
 
 void CChartsView::OnSavePicture() {
     AddMeasureLineToChart();
-    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       TranslateString("Windows Bitmap (*.bmp)|*.bmp||"), this);
-    dialog.SetTitle(TranslateString("Save Graph as Picture"));
-    if (dialog.DoModal() == IDOK && !m_chart->SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP))
-        AfxMessageBox(TranslateString("The picture could not be written to ") + dialog.GetPathName());
+    m_chart->SavePictureAs(QStringLiteral("Save Graph as Picture"));
     RemoveMeasureLineFromChart();
 }
 

@@ -85,8 +85,10 @@ bool DifferencesFit(const CCamSegment& segment) {
 }  // namespace
 
 CamShape CamShapeOf(const QString& name) {
+    // Blanks around a name, which a file's line loses at its end, do not count.
+    const QString trimmed = name.trimmed();
     for (int i = 0; i < kCamShapeCount; ++i)
-        if (name.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
+        if (trimmed.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
             return static_cast<CamShape>(i);
     return CamShape::Other;
 }

@@ -26,7 +26,7 @@ inline constexpr int kCamMinDifference = -32768;
 inline constexpr int kCamMaxDifference = 32767;
 inline constexpr int kCamMaxProfileNumber = 256;
 
-// The name compared without regard to case.
+// The name compared without regard to case or the blanks around it.
 CamShape CamShapeOf(const QString& name);
 
 // Table points of a segment `width` long in steps of `step`: one per step

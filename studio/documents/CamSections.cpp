@@ -20,7 +20,7 @@ std::filesystem::path FileOf(const QString& path) {
 
 CamKeyReader SectionReader(const QString& path, const QString& section) {
     return [file = FileOf(path), section = section.toStdString()](const QString& key) {
-        return QString::fromStdString(platform::profile::readString(file, section, key.toStdString()));
+        return ProfileValue(platform::profile::readString(file, section, key.toStdString()));
     };
 }
 
@@ -37,12 +37,19 @@ void ParseSegment(const QString& value, CCamSegment& segment) {
     segment.m_strCurveShape = fields.size() > 5 ? fields[5] : QString();
 }
 
-// "Points" values into the table, at most the point count and 256 of them.
-void ParsePoints(const QString& value, CCamSegment& segment) {
-    if (value.isEmpty()) return;
-    const QStringList values = value.split(',');
+// "Points" values into the table, at most the point count and 256 of them;
+// why they do not stand for the table a save writes (a value per point,
+// the first the slave start, the last the slave end), empty when they do.
+QString ParsePoints(const QString& value, CCamSegment& segment) {
+    const QStringList values = value.isEmpty() ? QStringList() : value.split(',');
     const int count = std::min({static_cast<int>(values.size()), segment.m_nPointCount, kCamMaxPoints});
     for (int i = 0; i < count; ++i) segment.m_nPoints[static_cast<size_t>(i)] = LeadingInteger(values[i]);
+    if (values.size() != segment.m_nPointCount)
+        return QStringLiteral("its Points list does not hold one value per point");
+    if (LeadingInteger(values.first()) != segment.m_nSlaveStart ||
+        LeadingInteger(values.last()) != segment.m_nSlaveEnd)
+        return QStringLiteral("its Points list does not run from its slave start to its slave end");
+    return {};
 }
 
 QString PointsText(const CCamSegment& segment) {
@@ -76,8 +83,9 @@ void ReadCamSegments(const CamKeyReader& read, CCamProfile& profile, int nMaxSeg
         // A table never reaches past its entries, whatever the file says.
         segment->m_nPointCount = static_cast<int32_t>(std::clamp<int64_t>(count, 1, kCamPointEntries));
         const QString pointsText = read(QStringLiteral("Points%1").arg(k));
-        ParsePoints(pointsText, *segment);
+        const QString pointsFault = ParsePoints(pointsText, *segment);
         segment->m_strFault = CamSegmentFault(*segment);
+        if (segment->m_strFault.isEmpty()) segment->m_strFault = pointsFault;
         if (!segment->m_strFault.isEmpty()) {
             segment->m_strStoredSegment = segmentText;
             segment->m_strStoredPoints = pointsText;
@@ -101,7 +109,7 @@ std::vector<std::pair<QString, QString>> CamSegmentEntries(const CCamProfile& pr
 }
 
 void ReadCamProject(const QString& path, CamProfiles& profiles) {
-    QString list = QString::fromStdString(platform::profile::readString(FileOf(path), "ECAM", "Profiles"));
+    QString list = ProfileValue(platform::profile::readString(FileOf(path), "ECAM", "Profiles"));
     while (!list.isEmpty()) {
         const qsizetype comma = list.indexOf(',');
         const QString token = comma < 0 ? list : list.left(comma);
@@ -113,6 +121,18 @@ void ReadCamProject(const QString& path, CamProfiles& profiles) {
         profile->m_bDownload = download.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
         ReadCamSegments(read, *profile, -1);
     }
+}
+
+std::optional<int> CamNumberClash(const CamProfiles& profiles) {
+    for (std::size_t i = 1; i < profiles.size(); ++i) {
+        const CCamProfile& before = *profiles[i - 1];
+        const CCamProfile& profile = *profiles[i];
+        if (profile.m_nNumber == before.m_nNumber &&
+            (profile.m_bDownload != before.m_bDownload ||
+             CamSegmentEntries(profile) != CamSegmentEntries(before)))
+            return profile.m_nNumber;
+    }
+    return std::nullopt;
 }
 
 bool WriteCamProject(const QString& path, const CamProfiles& profiles) {
@@ -132,7 +152,7 @@ bool WriteCamProject(const QString& path, const CamProfiles& profiles) {
 bool WriteCamProfileFile(const QString& path, const CCamProfile& profile) {
     std::string text = "[Profile]\r\n";
     for (const auto& [key, value] : CamSegmentEntries(profile))
-        text += (key + '=' + value).toStdString() + "\r\n";
+        text += (key + '=' + ProfileValueText(value)).toStdString() + "\r\n";
     std::error_code ec;
     return platform::files::writeFileAtomic(FileOf(path), text, ec);
 }

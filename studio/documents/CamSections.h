@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "studio/documents/CamProfile.h"
 
@@ -27,6 +28,11 @@ std::vector<std::pair<QString, QString>> CamSegmentEntries(const CCamProfile& pr
 
 // Adds the profiles of the project file's sections to `profiles`.
 void ReadCamProject(const QString& path, CamProfiles& profiles);
+// The number of two neighbouring profiles that share it and differ (in
+// their download mark or their segments), which the one section a number
+// has in the project file cannot hold both of; none when there are none.
+// Profiles read from differently written numbers ("1" and "01") can.
+std::optional<int> CamNumberClash(const CamProfiles& profiles);
 // Writes [ECAM] and the profiles' sections into the project file; false when
 // a write failed.
 bool WriteCamProject(const QString& path, const CamProfiles& profiles);

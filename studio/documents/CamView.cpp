@@ -43,6 +43,7 @@ CCamView::CCamView() : m_grid(new CGridCtrl(this, IDC_CAM_LIST_GRID)) {
     connect(m_grid, &CGridCtrl::BeforeRowColChange, this,
             [](int, int, int, int newCol, bool* cancel) { *cancel = newCol != kDownloadCol; });
     connect(m_grid, &CGridCtrl::AfterEdit, this, [this](int row, int col) { OnAfterEdit(row, col); });
+    connect(m_grid, &CGridCtrl::Click, this, [this] { OnClick(); });
     connect(m_grid, &CGridCtrl::DblClick, this, [this] { OnDblClick(); });
 }
 
@@ -87,9 +88,18 @@ void CCamView::OnAfterEdit(int nRow, int nCol) {
     ShowTotal();
 }
 
+void CCamView::OnClick() {
+    // A click anywhere in a profile's row makes it the current one, so that
+    // a double click opens the profile it lands on.
+    const int row = m_grid->GetMouseRow();
+    if (row >= kFirstProfileRow && row < m_grid->GetRows()) m_grid->SetRow(row);
+}
+
 void CCamView::OnDblClick() {
+    // The click before it made a profile's row current; one on a title row
+    // opens nothing.
     const int row = m_grid->GetRow();
-    if (row < kFirstProfileRow) return;
+    if (row < kFirstProfileRow || m_grid->GetMouseRow() < kFirstProfileRow) return;
     CElectronicCamDlg dlg;
     dlg.m_nInitialIndex = row - kFirstProfileRow;
     dlg.DoModal();

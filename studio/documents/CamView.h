@@ -3,8 +3,8 @@
 // The Cam List: one row per cam profile with its number, a check box that
 // marks it for download and its size (its point steps), below a row with
 // the total size of the marked profiles, which is what Download Cam sends.
-// Ticking a box marks the profile; a double click on a profile opens the
-// Electronic Cam dialog on it.
+// Ticking a box marks the profile; a click on a profile's row makes it the
+// current row, and a double click opens the Electronic Cam dialog on it.
 //
 // GUI thread only.
 
@@ -26,6 +26,7 @@ public:
 
 private:
     void OnAfterEdit(int nRow, int nCol);
+    void OnClick();
     void OnDblClick();
     void ShowTotal();
 

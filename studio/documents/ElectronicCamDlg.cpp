@@ -9,6 +9,7 @@
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/Twips.h"
 #include "studio/app/MainFrame.h"
 #include "studio/documents/CamDoc.h"
 #include "studio/documents/CamFrame.h"
@@ -28,6 +29,8 @@ constexpr int kProfileNumberCol = 0;
 constexpr int kTypeCol = 1;
 constexpr int kProfileSizeCol = 2;
 constexpr int kNumberChars = 3;
+// The profile rows the list shows at the dialog's own size.
+constexpr int kShownProfiles = 4;
 
 QPushButton* MakeCamButton(QWidget* parent, int nID, const char* text) {
     auto* button = new QPushButton(TranslateString(text), parent);
@@ -82,6 +85,8 @@ CElectronicCamDlg::CElectronicCamDlg(QWidget* pParentWnd)
     m_gridProfiles->SetColHidden(kTypeCol, true);
     m_gridProfiles->SetEditable(GRID_EDIT_NONE);
     m_gridProfiles->SetSelectionMode(GRID_SEL_BYROW);
+    m_gridProfiles->setMinimumHeight(TwipsToPixelsY(m_gridProfiles->GetRowHeight(0)) * (1 + kShownProfiles) +
+                                     2 * m_gridProfiles->frameWidth());
     connect(m_gridProfiles, &CGridCtrl::BeforeRowColChange, this,
             [this](int oldRow, int, int newRow, int, bool*) {
                 if (oldRow != 0 && newRow > 0)

@@ -45,10 +45,9 @@ long long CellNumber(const QString& text, bool bHex);
 // digits, a decimal row an integer.
 std::optional<long long> TypedValue(const QString& text, bool bHex);
 
-// The text a typed or stored value is held as in the grid: a hexadecimal
-// value of the row's form gets four upper-case digits ("0x12" is held as
-// "0x0012"), which is the form the set-up wizard and the digit editor read;
-// any other text stands as it is.
+// A value as the set-up wizard reads it: a hexadecimal value of the row's
+// form with four upper-case digits ("0x12" gives "0x0012"); any other text
+// as it stands. The grid holds values as they were typed or read.
 QString HeldValue(const QString& text, bool bHex);
 
 // The four upper-case hexadecimal digits the drive is sent for a value, or

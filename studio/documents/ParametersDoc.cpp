@@ -3,7 +3,6 @@
 #include "framework/grid/GridCtrl.h"
 #include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
-#include "studio/documents/ParameterValue.h"
 #include "studio/documents/ParametersView.h"
 #include "studio/support/ProfileSection.h"
 
@@ -24,17 +23,12 @@ bool CParametersDoc::OnOpenDocument(const QString& path) {
     const int id = m_pGridView->FindColumn("ID");
     const int value = m_pGridView->FindColumn("Value");
     const int fallback = m_pGridView->FindColumn("Default");
-    const int hex = m_pGridView->FindColumn("Hex");
     if (id < 0 || value < 0 || fallback < 0) return false;
     const auto file = platform::files::toPath(path.toStdString());
     for (int row = 1; row < grid->GetRows(); ++row) {
-        const std::string stored = platform::profile::readString(
-            file, kSection, grid->GetTextMatrix(row, id).toStdString(), std::string_view());
-        const bool isHex =
-            hex >= 0 && grid->GetTextMatrix(row, hex).compare(kTrueText, Qt::CaseInsensitive) == 0;
-        grid->SetTextMatrix(row, value,
-                            stored.empty() ? grid->GetTextMatrix(row, fallback)
-                                           : HeldValue(QString::fromStdString(stored), isHex));
+        const QString stored = ProfileValue(platform::profile::readString(
+            file, kSection, grid->GetTextMatrix(row, id).toStdString(), std::string_view()));
+        grid->SetTextMatrix(row, value, stored.isEmpty() ? grid->GetTextMatrix(row, fallback) : stored);
     }
     return true;
 }

@@ -16,8 +16,8 @@ class CParametersView;
 class CParametersDoc : public CDocument {
 public:
     // The framework's open must succeed; then each row's Value comes from
-    // the file's key of its ID (held as HeldValue gives it), or from its
-    // Default when the file has none.
+    // the file's key of its ID, as the file has it, or from its Default when
+    // the file has none.
     // False without the grid's ID, Value and Default columns.
     bool OnOpenDocument(const QString& path) override;
     // Writes the whole [Parameters] section, one "ID=Value" line per grid

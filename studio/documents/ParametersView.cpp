@@ -265,7 +265,7 @@ QString CParametersView::GetParamValue(const QString& id) const {
         const QString text = m_grid->GetTextMatrix(row, value);
         const bool isHex =
             hex >= 0 && m_grid->GetTextMatrix(row, hex).compare(kTrueText, Qt::CaseInsensitive) == 0;
-        return isHex ? text.right(4) : text;
+        return isHex ? HeldValue(text, true).right(4) : text;
     }
     return QString();
 }
@@ -285,7 +285,7 @@ void CParametersView::OnBeforeEdit(int nRow, int nCol, bool* pCancel) {
 void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
     const QString before = m_grid->GetTextMatrix(nRow, nCol);
     const bool hex = IsTrue(m_grid->GetTextMatrix(nRow, PARAM_COL_HEX));
-    const QString edited = HeldValue(m_grid->GetEditText(), hex);
+    const QString edited = m_grid->GetEditText();
     const std::optional<long long> value = TypedValue(edited, hex);
     const long long min = CellNumber(m_grid->GetTextMatrix(nRow, PARAM_COL_MIN), hex);
     const long long max = CellNumber(m_grid->GetTextMatrix(nRow, PARAM_COL_MAX), hex);
@@ -294,7 +294,6 @@ void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
         *pCancel = true;
         return;
     }
-    m_grid->SetEditText(edited);
     const bool changed = edited != before;
     if (changed) {
         m_grid->SetTextMatrix(nRow, PARAM_COL_MARKER, "*");
@@ -306,7 +305,8 @@ void CParametersView::OnValidateEdit(int nRow, int nCol, bool* pCancel) {
     }
     const bool isDefault = *value == CellNumber(m_grid->GetTextMatrix(nRow, FindColumn("Default")), hex);
     ColourEditedRow(*m_grid, nRow, isDefault);
-    // A value put back to its default is a change of the project too.
+    // Any value but the default marks the project, the value it held
+    // included; a value put back to its default is a change too.
     if (!isDefault || changed) GetMainFrame()->SetProjectModified(true);
 }
 

@@ -48,7 +48,8 @@ public:
     // application's wizard-file flag is set) and the parameter value map.
     void LoadWizardFile();
     void LoadWizardMap();
-    // The Value of the row with this ID, a hexadecimal one without its "0x";
+    // The Value of the row with this ID, a hexadecimal one as the four
+    // upper-case digits the set-up wizard reads ("0xd3" gives "00D3");
     // empty when no row has the ID.
     QString GetParamValue(const QString& id) const;
 

@@ -42,8 +42,9 @@ bool CProgramDoc::OnOpenDocument(const QString& path) {
     m_pProgram->reserve(values.size());
     for (int n = 1;; ++n) {
         const auto value = values.find(std::to_string(n));
-        if (value == values.end() || value->second.empty()) break;
-        const QString text = QString::fromStdString(value->second).left(kProgramValueLength);
+        const QString text =
+            value == values.end() ? QString() : ProfileValue(value->second).left(kProgramValueLength);
+        if (text.isEmpty()) break;
         if (std::optional<CProgramLine> line = ReadProgramValue(text, *app->m_pCommandList))
             m_pProgram->push_back(std::move(*line));
     }

@@ -1,8 +1,9 @@
 // The mechanical analysis's arithmetic and files: the frequency range of a
 // sampling time, gain and phase of a point (a zero magnitude included), the
 // finite axis ranges, the AUTO scale and the zoom windows and levels as
-// tables; the .mai file written and read back, with keys missing and a
-// wrong Size; the CSV export; a file that cannot be written.
+// tables; the .mai file written and read back, with keys missing, a wrong
+// Size and a footer ending in "&"; the CSV export; a file that cannot be
+// written.
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(AnalysisFileTest, WrittenAndReadBack) {
     file.gainScale = "20";
     file.phaseColor = "Navy";
     file.caption = "Axis 2 after repair";
-    file.footer = "14.12.2026 22:10\n14 December 2026 \r\n";
+    file.footer = "14.12.2026 22:10\n14 December 2026 \r ";
     file.antiResonance = 210;
     file.resonance[0] = 320;
     file.resonance[2] = 800;
@@ -129,7 +130,7 @@ TEST_F(AnalysisFileTest, WrittenAndReadBack) {
                          "AntiResonance=210\r\nResonance=320\r\nResonance1=-1\r\nResonance2=800\r\n"
                          "MinFrequency=1.000\r\nFrequencyResolution=3.906\r\n"));
 
-    const AnalysisFile back = ReadAnalysisFile(Path("a.mai"), labels);
+    const AnalysisFile back = ReadAnalysisFile(Path("a.mai"), labels).file;
     ASSERT_EQ(back.points.size(), 3u);
     EXPECT_DOUBLE_EQ(back.points[1].frequency, 4.91);
     EXPECT_DOUBLE_EQ(back.points[2].phase, 33.33);
@@ -151,36 +152,69 @@ TEST_F(AnalysisFileTest, WrittenAndReadBack) {
     EXPECT_EQ(ReadAll(Path("b.mai")), ReadAll(Path("a.mai")));
 }
 
-TEST_F(AnalysisFileTest, MissingKeysAndWrongSizes) {
-    // Only points: everything else takes its default.
-    WriteText(Path("points.mai"), "[GRAPH DATA]\nSize=5\n1=1.00,2.00,3.00\n2=2.00,2.50,4.00,9.9\n");
-    AnalysisFile read = ReadAnalysisFile(Path("points.mai"), labels);
-    // Size says 5, the file holds 2: the count is what it holds.
-    ASSERT_EQ(read.points.size(), 2u);
-    EXPECT_DOUBLE_EQ(read.points[1].phase, 4.0);  // a fourth number is ignored
-    EXPECT_EQ(read.conditions[1], std::make_pair(QString("Sampling Time [µs]"), QString()));
-    EXPECT_EQ(read.gainScale, "AUTO");
-    EXPECT_EQ(read.gainColor, "Lime");
-    EXPECT_EQ(read.resonanceColor, "Red");
-    EXPECT_EQ(read.antiResonanceColor, "Aqua");
-    EXPECT_DOUBLE_EQ(read.minFrequency, 1.0);
-    EXPECT_EQ(read.antiResonance, -1);
+TEST_F(AnalysisFileTest, MissingKeysTakeTheirDefaults) {
+    WriteText(Path("points.mai"), "[GRAPH DATA]\nSize=2\n1=1.00,2.00,3.00\n2=2.00,2.50,4.00,9.9\n");
+    const AnalysisFileReading read = ReadAnalysisFile(Path("points.mai"), labels);
+    EXPECT_TRUE(read.sizeMatches);
+    ASSERT_EQ(read.file.points.size(), 2u);
+    EXPECT_DOUBLE_EQ(read.file.points[1].phase, 4.0);  // a fourth number is ignored
+    EXPECT_EQ(read.file.conditions[1], std::make_pair(QString("Sampling Time [µs]"), QString()));
+    EXPECT_EQ(read.file.gainScale, "AUTO");
+    EXPECT_EQ(read.file.gainColor, "Lime");
+    EXPECT_EQ(read.file.resonanceColor, "Red");
+    EXPECT_EQ(read.file.antiResonanceColor, "Aqua");
+    EXPECT_DOUBLE_EQ(read.file.minFrequency, 1.0);
+    EXPECT_EQ(read.file.antiResonance, -1);
+}
 
-    // Size below the points held: never more than Size.
-    WriteText(Path("small.mai"),
-              "[GRAPH DATA]\nSize=1\n1=1,2,3\n2=2,3,4\n[MEASUREMENT FACTORS]\nResonance=40\n");
-    read = ReadAnalysisFile(Path("small.mai"), labels);
-    EXPECT_EQ(read.points.size(), 1u);
-    EXPECT_EQ(read.resonance[0], 40);
-
-    // Without point 1 only the conditions and the graph settings are read.
-    WriteText(Path("nopoints.mai"),
-              "[GRAPH DATA]\nSize=70000\n2=1,2,3\n[GRAPH SETTING]\nCaption=kept\n[MEASUREMENT FACTORS]\n"
-              "Resonance=40\n");
-    read = ReadAnalysisFile(Path("nopoints.mai"), labels);
-    EXPECT_TRUE(read.points.empty());
-    EXPECT_EQ(read.caption, "kept");
-    EXPECT_EQ(read.resonance[0], -1);
+// Files read, written and read again: the second reading is the first, the
+// points present with their markers included, whatever the file's Size says
+// (which the reading tells); without point 1 only the conditions and the
+// graph settings are read; a footer's trailing "&" stay.
+TEST_F(AnalysisFileTest, ReadWrittenAndReadAgain) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::size_t points;
+        bool sizeMatches;
+        int resonance;
+        QString footer;
+    };
+    const QByteArray twoPoints = "1=1,2,3\n2=2,3,4\n";
+    const QByteArray factors = "[MEASUREMENT FACTORS]\nResonance=40\n";
+    const Case cases[] = {
+        {"Size matches", "[GRAPH DATA]\nSize=2\n" + twoPoints + factors, 2, true, 40, ""},
+        {"no Size", "[GRAPH DATA]\n" + twoPoints + factors, 2, false, 40, ""},
+        {"Size no number", "[GRAPH DATA]\nSize=two\n" + twoPoints + factors, 2, false, 40, ""},
+        {"Size larger", "[GRAPH DATA]\nSize=5\n" + twoPoints + factors, 2, false, 40, ""},
+        {"Size smaller", "[GRAPH DATA]\nSize=1\n" + twoPoints + factors, 2, false, 40, ""},
+        {"a point after a gap", "[GRAPH DATA]\nSize=2\n" + twoPoints + "4=4,5,6\n" + factors, 2, false, 40,
+         ""},
+        {"no point 1", "[GRAPH DATA]\nSize=70000\n2=1,2,3\n" + factors, 0, true, -1, ""},
+        {"trailing & of the footer", "[GRAPH SETTING]\nTime&Date=15/12/2026 01:00&15 December 2026&&\n", 0,
+         true, -1, "15/12/2026 01:00\n15 December 2026\n\n"},
+        {"a footer in quotes", "[GRAPH SETTING]\nTime&Date=\" 15/12/2026& \"\n", 0, true, -1,
+         " 15/12/2026\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(Path("in.mai"), c.text);
+        const AnalysisFileReading first = ReadAnalysisFile(Path("in.mai"), labels);
+        EXPECT_EQ(first.file.points.size(), c.points);
+        EXPECT_EQ(first.sizeMatches, c.sizeMatches);
+        EXPECT_EQ(first.file.resonance[0], c.resonance);
+        EXPECT_EQ(first.file.footer, c.footer);
+        ASSERT_TRUE(WriteAnalysisFile(Path("out.mai"), first.file));
+        const AnalysisFileReading second = ReadAnalysisFile(Path("out.mai"), labels);
+        EXPECT_TRUE(second.sizeMatches);
+        ASSERT_EQ(second.file.points.size(), c.points);
+        for (std::size_t i = 0; i < c.points; ++i)
+            EXPECT_EQ(second.file.points[i].phase, first.file.points[i].phase);
+        EXPECT_EQ(second.file.resonance[0], c.resonance);
+        EXPECT_EQ(second.file.footer, c.footer);
+        ASSERT_TRUE(WriteAnalysisFile(Path("again.mai"), second.file));
+        EXPECT_EQ(ReadAll(Path("again.mai")), ReadAll(Path("out.mai")));
+    }
 }
 
 TEST_F(AnalysisFileTest, CsvAndFilesThatCannotBeWritten) {

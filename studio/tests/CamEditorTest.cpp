@@ -52,6 +52,20 @@ void PressInChart(CChart2D& chart, QPoint at) {
     QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->mapFrom(&chart, at));
 }
 
+// A click of the left button on a cell of the grid, or a double click as
+// the window system gives one: a click, then the double click and its
+// release.
+void MouseOnCell(CGridCtrl& grid, int row, int col, bool twice) {
+    const QPoint at = grid.GetCellRect(row, col).center();
+    QWidget* pane = grid.childAt(at);
+    QVERIFY(pane);
+    const QPoint local = pane->mapFrom(&grid, at);
+    QTest::mouseClick(pane, Qt::LeftButton, {}, local);
+    if (!twice) return;
+    QTest::mouseDClick(pane, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, local);
+}
+
 // The shape's index in the curve shape dialog's list.
 int ShapeIndex(const char* name) {
     for (int i = 0; i < kCamShapeCount; ++i)
@@ -174,6 +188,29 @@ private slots:
             QVERIFY(!dlg.m_sheet.isEnabled());
         });
         QVERIFY(frame->IsProjectModified());
+    }
+
+    // At the dialog's own size the profile list shows the profiles added;
+    // a number typed that is none is refused, and the box then shows the
+    // 0 it reads as.
+    void profileListAtTheDialogsOwnSize() {
+        RunCam([this](CElectronicCamDlg& dlg) {
+            QVERIFY(dlg.isVisible());
+            QPushButton* add = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CAM_ADD_PROFILE));
+            const auto type = [&dlg, add](const char* number) {
+                QTest::mouseClick(dlg.GetNumberEdit(), Qt::LeftButton);
+                QTest::keyClicks(dlg.GetNumberEdit(), number);
+                QTest::mouseClick(add, Qt::LeftButton);
+            };
+            for (const char* number : {"3", "1", "2"}) type(number);
+            const CGridCtrl& list = *dlg.GetProfileList();
+            for (int row = 1; row <= 3; ++row)
+                QVERIFY2(!list.GetCellRect(row, 0).isEmpty(), qPrintable(QString::number(row)));
+            script->answerMessageBox(IDOK);
+            type("abc");
+            QCOMPARE(script->shown().back().text, QString("Invalid profile number"));
+            QCOMPARE(dlg.GetNumberEdit()->text(), QString("0"));
+        });
     }
 
     // Segments typed and shaped; a change carried on to the next segment;
@@ -462,7 +499,7 @@ private slots:
             grid.SetCol(1);
             QTest::keyClick(grid.focusProxy() ? grid.focusProxy() : &grid, Qt::Key_Space);
         };
-        frame->m_pCamFrame->ActivateFrame(SW_SHOWNORMAL);
+        frame->m_pCamFrame->ActivateFrame(SW_SHOWMAXIMIZED);
         tick(3);
         QCOMPARE(grid.GetTextMatrix(0, 2), QString("30"));
         QVERIFY(Doc().m_arrProfiles[1]->m_bDownload);
@@ -470,7 +507,14 @@ private slots:
         QCOMPARE(grid.GetTextMatrix(0, 2), QString("20"));
         QVERIFY(!Doc().m_arrProfiles[0]->m_bDownload);
 
-        // A double click on profile 2's row opens the dialog on it.
+        // A click on a profile's size makes its row the current one; a
+        // double click on profile 2's number opens the dialog on profile 2,
+        // one on a title row nothing.
+        MouseOnCell(grid, 3, 2, false);
+        QCOMPARE(grid.GetRow(), 3);
+        QCOMPARE(grid.GetCol(), 1);
+        MouseOnCell(grid, 2, 2, false);
+        QCOMPARE(grid.GetRow(), 2);
         ModalScript modal;
         int selected = 0;
         modal.runDialog(IDD_ELECTRONIC_CAM, [&selected](CDialog& dlg) {
@@ -478,12 +522,10 @@ private slots:
             QCOMPARE(Cam(dlg).GetProfileList()->GetRow(), 2);
             dlg.EndDialog(IDOK);
         });
-        grid.SetRow(3);
-        emit grid.DblClick();
+        MouseOnCell(grid, 3, 0, true);
         QCOMPARE(selected, 2);
         QCOMPARE(grid.GetRow(), 3);
-        grid.SetRow(1);
-        emit grid.DblClick();
+        MouseOnCell(grid, 1, 0, true);
         QVERIFY(modal.unexpected().empty());
         QCOMPARE(modal.shown().size(), std::size_t{1});
 

@@ -197,9 +197,9 @@ TEST(CamSections, ProjectSectionsBothWays) {
                                 "Points1=0,50,100,150,200,250,300,350,400,450,500\r\n"
                                 "Segment3=0,10,0,10,1,Straight Line\r\n"
                                 "[Profile_1]\r\nDownload=false\r\n"
-                                "Segment1=0,1000,0,1000,300,sin(0 to 90)\r\nPoints1=0,300\r\n"
+                                "Segment1=0,1000,0,1000,300,sin(0 to 90)\r\nPoints1=0,300,0,0,1000\r\n"
                                 "Segment2=1000,1100,1000,1100,100,Straight Line,extra\r\n"
-                                "Points2=1000,1100,7,8,9\r\n"
+                                "Points2=1000,1100\r\n"
                                 "[Profile_5]\r\n");
     CamProfiles profiles;
     ReadCamProject(Q(file), profiles);
@@ -210,10 +210,7 @@ TEST(CamSections, ProjectSectionsBothWays) {
     EXPECT_FALSE(profiles[0]->m_bDownload);
     EXPECT_TRUE(profiles[1]->m_bDownload);  // no key
     EXPECT_TRUE(profiles[2]->m_bDownload);  // "yes"
-    // A short Points line leaves zeros; a long one is read to the point count.
-    const CCamSegment& short1 = *profiles[0]->Segment(0);
-    EXPECT_EQ(Table(short1), (std::vector<int>{0, 300, 0, 0, 0}));
-    EXPECT_EQ(Table(*profiles[0]->Segment(1)), (std::vector<int>{1000, 1100}));
+    EXPECT_EQ(Table(*profiles[0]->Segment(0)), (std::vector<int>{0, 300, 0, 0, 1000}));
     EXPECT_EQ(profiles[0]->Segment(1)->m_strCurveShape, "Straight Line");
     EXPECT_EQ(profiles[0]->m_nTotalPoints, 7);
     EXPECT_EQ(profiles[0]->Size(), 5);
@@ -276,6 +273,81 @@ TEST(CamSections, SegmentsOutsideTheLimitsAreNamedAndKept) {
     const CamDownloadPlan plan = PlanCamDownload(profiles);
     EXPECT_EQ(plan.result, CamDownloadPlan::Faulty);
     EXPECT_EQ(plan.fault, "Profile 2, segment 1: it has more than 256 points");
+}
+
+// Segments read from a project's profile section and from a cam profile
+// file, written and read again: a Points list that a save would write
+// otherwise (a value per point, from the slave start to the slave end) is
+// named, written back as it stood and refused by Download Cam; the others
+// come back as they were.
+TEST(CamSections, SegmentsReadWrittenAndReadAgain) {
+    struct Case {
+        const char* name;
+        std::string segment;
+        std::string points;
+        std::vector<int> table;
+        const char* fault;
+    };
+    const char* const perPoint = "its Points list does not hold one value per point";
+    const char* const ends = "its Points list does not run from its slave start to its slave end";
+    const Case cases[] = {
+        {"as written", "0,200,0,100,100,Straight Line", "0,50,100", {0, 50, 100}, ""},
+        {"shape with a trailing blank", "0,200,0,100,100,Straight Line ,x", "0,50,100", {0, 50, 100}, ""},
+        {"quotes kept by a reader", "'0,200,0,100,100,Straight Line'", "\"'0,50,100'\"", {0, 50, 100}, ""},
+        {"a zero character ending a value",
+         std::string("0,200,0,100,100,Straight Line\0", 30),
+         "0,50,100",
+         {0, 50, 100},
+         ""},
+        {"short list", "0,400,0,1000,100,sin(0 to 90)", "0,300", {0, 300, 0, 0, 0}, perPoint},
+        {"long list", "0,100,0,100,100,Straight Line", "0,100,7,8", {0, 100}, perPoint},
+        {"no list", "0,100,0,100,100,Straight Line", "", {0, 0}, perPoint},
+        {"first not the slave start", "0,200,0,100,100,Straight Line", "5,50,100", {5, 50, 100}, ends},
+        {"last not the slave end", "0,200,0,100,100,Straight Line", "0,50,99", {0, 50, 99}, ends},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lines = "Segment1=" + c.segment + "\r\nPoints1=" + c.points + "\r\n";
+        const fs::path project = Write("read.KDR", "[ECAM]\r\nProfiles=7,\r\n[Profile_7]\r\n" + lines);
+        const fs::path kcp = Write("read.KCP", "[Profile]\r\n" + lines);
+        CamProfiles profiles;
+        ReadCamProject(Q(project), profiles);
+        ASSERT_EQ(profiles.size(), 1u);
+        CCamProfile fromFile;
+        ReadCamProfileFile(Q(kcp), fromFile);
+        for (const CCamProfile* profile : {profiles[0].get(), &fromFile}) {
+            ASSERT_EQ(profile->SegmentCount(), 1);
+            EXPECT_EQ(Table(*profile->Segment(0)), c.table);
+            EXPECT_EQ(profile->Segment(0)->m_strFault, c.fault);
+        }
+        // A project's sections go into the file the save has emptied.
+        const fs::path savedProject = kivo::testing::testRoot() / "again.KDR";
+        const fs::path savedKcp = kivo::testing::testRoot() / "again.KCP";
+        fs::remove(savedProject);
+        ASSERT_TRUE(WriteCamProject(Q(savedProject), profiles));
+        ASSERT_TRUE(WriteCamProfileFile(Q(savedKcp), fromFile));
+        CamProfiles again;
+        ReadCamProject(Q(savedProject), again);
+        CCamProfile againFromFile;
+        ReadCamProfileFile(Q(savedKcp), againFromFile);
+        for (const CCamProfile* profile : {again[0].get(), &againFromFile}) {
+            const CCamSegment& segment = *profile->Segment(0);
+            EXPECT_EQ(Table(segment), c.table);
+            EXPECT_EQ(segment.m_strFault, c.fault);
+            EXPECT_EQ(segment.m_strCurveShape, fromFile.Segment(0)->m_strCurveShape);
+        }
+        if (*c.fault) {
+            // What Download Cam would send does not change with a save: it sends nothing.
+            EXPECT_NE(Read(savedKcp).find(lines), std::string::npos);
+            EXPECT_EQ(Read(savedProject),
+                      "[ECAM]\r\nProfiles=7,\r\n[Profile_7]\r\nDownload=TRUE\r\n" + lines);
+            const CamDownloadPlan plan = PlanCamDownload(again);
+            EXPECT_EQ(plan.result, CamDownloadPlan::Faulty);
+            EXPECT_EQ(plan.fault, QString("Profile 7, segment 1: ") + c.fault);
+        } else {
+            EXPECT_EQ(PlanCamDownload(again).result, CamDownloadPlan::Ready);
+        }
+    }
 }
 
 TEST(CamSections, ProfileFilesBothWays) {

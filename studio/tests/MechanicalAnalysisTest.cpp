@@ -472,7 +472,7 @@ private slots:
             const QString saved = dir.filePath("new.mai");
             script.answerFileDialog(saved);
             analysis.SaveAnalysisAs();
-            const AnalysisFile back = ReadAnalysisFile(saved, QStringList());
+            const AnalysisFile back = ReadAnalysisFile(saved, QStringList()).file;
             QCOMPARE(back.points.size(), std::size_t(kMeasuredPoints));
             QVERIFY(std::isinf(back.points[5].gain));
             QCOMPARE(back.resonance[0], 400);
@@ -484,6 +484,29 @@ private slots:
             script.answerFileDialog(dir.filePath("curves.csv"));
             analysis.ExportCsv();
             QVERIFY(QFile::exists(dir.filePath("curves.csv")));
+
+            // A file without its Size: it says so, shows the points it holds
+            // with their marker, and a save writes them.
+            const QString sizeless = dir.filePath("sizeless.mai");
+            QFile file(sizeless);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "[GRAPH DATA]\r\n1=1,-2,3\r\n2=5,-4,6\r\n3=9,-6,9\r\n[MEASUREMENT FACTORS]\r\n"
+                "Resonance=5\r\n");
+            file.close();
+            script.answerFileDialog(sizeless).answerMessageBox(IDOK);
+            analysis.OpenAnalysis();
+            QCOMPARE(script.shown().back().text, "The Size of the analysis file " + sizeless +
+                                                     " does not match the 3 points it holds.\nThese points "
+                                                     "are shown, and a save writes them.");
+            QCOMPARE(int(analysis.m_nPointCount), 3);
+            QCOMPARE(chart->GetChartGroup(1)->GetData()->GetX(1, 4), 5.0);  // the resonance marker
+            script.answerFileDialog(sizeless);
+            analysis.SaveAnalysisAs();
+            const AnalysisFileReading written = ReadAnalysisFile(sizeless, QStringList());
+            QVERIFY(written.sizeMatches);
+            QCOMPARE(written.file.points.size(), std::size_t{3});
+            QCOMPARE(written.file.resonance[0], 5);
 
             // Printing puts the paper's grid behind the chart and the
             // screen's back, with the chart's colours; no grid file stays.
@@ -506,6 +529,36 @@ private slots:
         const framework::ModalRecord& save = script.shown()[3];
         QCOMPARE(save.kind, ModalKind::FileSave);
         QVERIFY(!(save.flags & OFN_FILEMUSTEXIST));
+    }
+
+    // A zoom step measures anew; an analysis read from a file starts
+    // without the measurement and the zoom of the one shown before it.
+    void anAnalysisFromAFileStartsAfresh() {
+        const QString fixture = dir.filePath("fresh.mai");
+        QVERIFY(WriteAnalysisFile(fixture, MakeFixture()));
+        ModalScript script;
+        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            analysis.ReadAnalysisFile(fixture);
+            DragAcross(analysis);
+            QCOMPARE(analysis.m_zoom.Current(), 1);
+            analysis.ToggleMeasure();
+            const QRect plot = analysis.m_chart->GetPlotAreaRect();
+            Drag(analysis, plot.center(), plot.center() + QPoint(40, 30));
+            const QString measured = analysis.m_chart->GetAxis("x")->GetTitle();
+            QVERIFY(measured.contains("(d="));
+            // A zoom step keeps the points' pixels and measures them anew.
+            analysis.ZoomUp();
+            QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle().contains("(d="));
+            QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle() != measured);
+
+            analysis.ReadAnalysisFile(fixture);
+            QVERIFY(!analysis.m_bMeasure);
+            QVERIFY(!analysis.m_chart->GetLabel("Pos2")->GetIsShowing());
+            QCOMPARE(analysis.m_chart->GetAxis("x")->GetTitle(), QString("Frequency[Hz]"));
+            QCOMPARE(analysis.m_zoom.Current(), 0);
+            QVERIFY(!analysis.m_scroll->isEnabled());
+        });
+        QVERIFY(script.unexpected().empty());
     }
 };
 

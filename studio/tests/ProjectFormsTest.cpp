@@ -145,6 +145,30 @@ TEST_F(ProjectFileCheckTest, DamagedOrCutShortFilesAreRefused) {
     }
 }
 
+// Two cam profiles of one number from differently written numbers: equal,
+// they are kept; different, a save would make them one, and the file is
+// refused.
+TEST_F(ProjectFileCheckTest, CamProfilesASaveWouldMakeOne) {
+    // Profiles 1 and 01, each a segment up to the slave end given.
+    const auto project = [](const char* end1, const char* end01) {
+        const auto section = [](const std::string& name, const std::string& end) {
+            return "[Profile_" + name + "]\r\nSegment1=0,100,0," + end + ",100,Straight Line\r\nPoints1=0," +
+                   end + "\r\n";
+        };
+        return "[Versions]\r\nBuild=326\r\n[ECAM]\r\nProfiles=1,01,\r\n" + section("1", end1) +
+               section("01", end01) + "[GENERAL]\r\nScreenPos=PROJECTPOS\r\n";
+    };
+    EXPECT_TRUE(CheckProjectFile(Write(project("10", "10")), "326").accepted);
+    const fs::path file = Write(project("10", "20"));
+    const ProjectFileVerdict verdict = CheckProjectFile(file, "326");
+    EXPECT_FALSE(verdict.accepted);
+    EXPECT_EQ(
+        verdict.format,
+        "The file %s holds two different cam profiles numbered %d; a save would keep only one of them.\n"
+        "The project cannot be opened.");
+    EXPECT_EQ(verdict.arguments, (QStringList{QString::fromStdString(file.string()), "1"}));
+}
+
 TEST(UserScreenEntry, PlacementTextBothWays) {
     WINDOWPLACEMENT placement;
     placement.showCmd = SW_HIDE;

@@ -274,6 +274,30 @@ private slots:
         QCOMPARE(FileBytes(again), written);
     }
 
+    // A hand-written project opened and saved unchanged is the same file:
+    // its values stay as the file has them.
+    void handWrittenValuesSavedAsWritten_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("lower-case digits") << QByteArray("Pn000=0x00c1");
+        QTest::newRow("two digits") << QByteArray("Pn000=0xD3");
+        QTest::newRow("one digit") << QByteArray("Pn003=0x7");
+        QTest::newRow("a sign") << QByteArray("Pn100=+55");
+    }
+    void handWrittenValuesSavedAsWritten() {
+        QFETCH(QByteArray, line);
+        const QByteArray key = line.left(line.indexOf('=') + 1);
+        QByteArray bytes = Golden();
+        const qsizetype at = bytes.indexOf("\r\n" + key) + 2;
+        bytes.replace(at, bytes.indexOf("\r\n", at) - at, line);
+        const fs::path file = Folder() / "hand.KDR";
+        WriteFileBytes(file, bytes);
+        OpenByMenu(file);
+        QCOMPARE(Value(key.chopped(1)), QString(line.mid(key.size())));
+        ModalScript script;
+        Run(ID_PROJECT_SAVE, script);
+        QCOMPARE(FileBytes(file), bytes);
+    }
+
     // A file the program cannot take is refused with a message before the
     // open project is touched.
     void refusedFilesChangeNothing_data() {
@@ -288,6 +312,12 @@ private slots:
         QTest::newRow("old build") << old << "has been made in an old software version";
         QTest::newRow("newer build") << newer << "drive version 3.27 .\nThis project file version is newer";
         QTest::newRow("cut short") << golden.left(golden.indexOf("Pn300")) << damaged;
+        QByteArray twoProfiles = golden;
+        twoProfiles.replace("Profiles=1,", "Profiles=1,01,")
+            .replace("[GENERAL]",
+                     "[Profile_01]\r\nSegment1=0,100,0,10,100,Straight Line\r\nPoints1=0,10\r\n[GENERAL]");
+        QTest::newRow("two cam profiles of one number")
+            << twoProfiles << "holds two different cam profiles numbered 1";
         QTest::newRow("not a project") << QByteArray(
                                               "\x7F"
                                               "ELF\x02\x01\x01\x00\x00\x00",
@@ -524,10 +554,17 @@ private slots:
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_ID), OleSysColor(15));
         QCOMPARE(grid->GetCellBackColor(Row("Pn100"), PARAM_COL_VALUE), OleSysColor(5));
         QVERIFY(frame->IsProjectModified());
-        // The same text again leaves the marker alone.
+        // The same text again leaves the marker alone; the default again
+        // leaves the project unchanged, any other value marks it.
         grid->SetTextMatrix(Row("Pn100"), PARAM_COL_MARKER, QString());
+        frame->SetProjectModified(false);
         QVERIFY(Type("Pn100", "40"));
         QCOMPARE(grid->GetTextMatrix(Row("Pn100"), PARAM_COL_MARKER), QString());
+        QVERIFY(!frame->IsProjectModified());
+        QVERIFY(Type("Pn100", "1500"));
+        frame->SetProjectModified(false);
+        QVERIFY(Type("Pn100", "1500"));
+        QVERIFY(frame->IsProjectModified());
 
         // A parameter that needs a restart says so.
         {

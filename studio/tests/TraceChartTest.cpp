@@ -114,6 +114,15 @@ private:
         Mouse(QEvent::MouseMove, {x2, y}, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, {x2, y}, Qt::NoButton);
     }
+    QString GraphCell(int row, int col) { return view->GetGraphGrid()->GetTextMatrix(row, col); }
+    // Every cell of the trigger and graph grids.
+    QStringList GridCells() {
+        QStringList cells;
+        for (CGridCtrl* grid : {view->GetTriggerGrid(), view->GetGraphGrid()})
+            for (int row = 0; row < grid->GetRows(); ++row)
+                for (int col = 0; col < grid->GetCols(); ++col) cells << grid->GetTextMatrix(row, col);
+        return cells;
+    }
     bool EditCell(CGridCtrl* grid, int row, int col, const QString& text) {
         return studiotest::TypeInCell(grid, row, col, text);
     }
@@ -404,8 +413,8 @@ private slots:
     }
 
     // A chart file written and read back whole, with factors that come back
-    // exactly; a file without samples empties the chart; CSV, bitmap and
-    // printout.
+    // exactly and signal names that hold commas; a damaged file refused; a
+    // file without samples empties the chart; CSV, bitmap and printout.
     void filesExportAndPrint() {
         Connect();
         QVERIFY(CaptureAndReadOut());
@@ -419,6 +428,7 @@ private slots:
             Command(ID_SAVE_CHART);
         }
         const std::vector<TraceSample> saved = view->m_arrSamples;
+        const QStringList grids = GridCells();
         view->ClearChart();
         view->m_dDriveScale1 = 1;
         {
@@ -432,9 +442,29 @@ private slots:
         const QByteArray text = studiotest::FileBytes(dir / "trace.dat");
         QVERIFY(text.startsWith("[GRAPH DATA]\r\n1=1.00,"));
         QVERIFY(text.contains("\r\n[TRIGER]\r\n"));
+        // The I/O signals' names hold commas ("Output 1 (CN1-25,26)"): they
+        // come back with their codes, and the next trace starts.
+        QVERIFY(GraphCell(5, 2).contains(','));
+        QCOMPARE(GridCells(), grids);
+        QCOMPARE(view->m_strIO2Code, QString("00A1"));
+        QVERIFY(CaptureAndReadOut());
+        view->ReadChartFile(chartFile);
 
-        // Settings only, keys missing: the chart is emptied.
-        studiotest::WriteFileBytes(dir / "empty.dat", "[GRAPH]\r\nOriginIO1=0\r\n");
+        // A damaged file is refused, and the chart shown stays.
+        for (const QByteArray& damaged :
+             {text.left(text.indexOf("[UNIT]")), QByteArray(text).replace("OriginIO1=0", "OriginIO1=4e121"),
+              QByteArray()}) {
+            studiotest::WriteFileBytes(dir / "damaged.dat", damaged);
+            ModalScript script;
+            script.answerMessageBox(IDOK);
+            view->ReadChartFile(QString::fromStdString((dir / "damaged.dat").string()));
+            QVERIFY(script.unexpected().empty());
+            QVERIFY(script.shown().back().text.contains("damaged.dat is damaged or cut short."));
+            QCOMPARE(view->m_arrSamples.size(), saved.size());
+            QCOMPARE(GridCells(), grids);
+        }
+        // Settings without samples: the chart is emptied.
+        studiotest::WriteFileBytes(dir / "empty.dat", text.mid(text.indexOf("[TRIGER]")));
         view->ReadChartFile(QString::fromStdString((dir / "empty.dat").string()));
         QVERIFY(view->m_arrSamples.empty());
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1);
@@ -448,7 +478,9 @@ private slots:
         }
         const QList<QByteArray> lines = studiotest::FileBytes(dir / "trace.csv").split('\n');
         QCOMPARE(lines.size(), 1002);  // header, 1000 samples, the end
-        QVERIFY(lines[0].startsWith(view->GetGraphGrid()->GetTextMatrix(1, 2).toUtf8() + ","));
+        QVERIFY(lines[0].startsWith(GraphCell(1, 2).toUtf8() + ","));
+        // A spreadsheet reads the I/O 2 signal's name as one field.
+        QVERIFY(lines[0].endsWith(",\"I/O-2-" + GraphCell(5, 2).toUtf8() + "\"\r"));
         QVERIFY(lines[1].startsWith("1.00,"));
 
         const QString bitmap = QString::fromStdString((dir / "trace.bmp").string());
@@ -477,6 +509,38 @@ private slots:
             QVERIFY(!view->WriteChartFile(QString::fromStdString((dir / "missing" / "x.dat").string())));
             QVERIFY(script.shown().back().text.startsWith("The chart could not be saved"));
         }
+    }
+
+    // A zoom step measures anew; a chart read from a file starts without
+    // the measurement and the refused zoom of the chart shown before it.
+    void aChartFromAFileStartsAfresh() {
+        const fs::path file = kivo::testing::testRoot() / "trace-60.dat";
+        fs::copy_file(fs::path(KIVO_FIXTURES) / "trace-60.dat", file, fs::copy_options::overwrite_existing);
+        const QString path = QString::fromStdString(file.string());
+        view->ReadChartFile(path);
+        CChart2D* chart = view->GetChart();
+        QApplication::processEvents();
+        const QRect plot = view->m_rcPlot;
+        for (int level = 1; level <= 24; ++level) Drag(plot.left() + 5, plot.right() - 5, plot.center().y());
+        QVERIFY(view->m_bMaxZoom);
+        Command(ID_ENABLE_MEASURE);
+        Mouse(QEvent::MouseButtonPress, {plot.left() + 50, plot.center().y()}, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, {plot.left() + 150, plot.center().y() - 40}, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, {plot.left() + 150, plot.center().y() - 40}, Qt::NoButton);
+        const QString measured = chart->GetAxis("x")->GetTitle();
+        QVERIFY(measured.contains("(d="));
+        // A zoom step keeps the points' pixels and measures them anew.
+        Command(ID_ZOOM_OUT);
+        QVERIFY(chart->GetAxis("x")->GetTitle().contains("(d="));
+        QVERIFY(chart->GetAxis("x")->GetTitle() != measured);
+
+        view->ReadChartFile(path);
+        QVERIFY(!view->m_bMeasure);
+        QVERIFY(!chart->GetLabel("Pos1")->GetIsShowing() && !chart->GetLabel("Pos2")->GetIsShowing());
+        QCOMPARE(chart->GetAxis("x")->GetTitle(), view->GetGraphGrid()->GetTextMatrix(1, 2));
+        QCOMPARE(view->m_nZoomLevel, 0);
+        QVERIFY(!view->m_bMaxZoom);
+        QVERIFY(chart->GetFooter()->GetText().isEmpty());
     }
 
     void cleanupTestCase() { f.Finish(); }

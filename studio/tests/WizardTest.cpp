@@ -490,8 +490,8 @@ private slots:
         QVERIFY(frame->m_bUnlockBeforeDownload);
     }
 
-    // Hexadecimal values read or typed short are held with four digits, and
-    // the Edit Wizard gives them back as they were.
+    // Hexadecimal values read or typed short stay as they are; the Edit
+    // Wizard reads their four digits and gives them back with four.
     void shortHexValuesThroughTheEditWizard() {
         NewProject();
         const fs::path file = Home() / "short.KDR";
@@ -502,12 +502,11 @@ private slots:
         studiotest::WriteFileBytes(file, bytes.replace("\r\nPn000=0x00D0\r\n", "\r\nPn000=0xD3\r\n"));
         CloseAll();
         QVERIFY(app.OpenProject(path));
-        QCOMPARE(Value("Pn000"), QString("0x00D3"));
+        QCOMPARE(Value("Pn000"), QString("0xD3"));
         ModalScript script;
         script.answerMessageBox(IDOK);  // Pn200 acts only after a reset
-        // Held as typed in full, not as "0x12".
         studiotest::TypeInCell(Grid(), Row("Pn200"), PARAM_COL_VALUE, "0x12");
-        QCOMPARE(Value("Pn200"), QString("0x0012"));
+        QCOMPARE(Value("Pn200"), QString("0x12"));
         RunWizard(ID_EDIT_WIZARD, script, [](CWizSheet& wizard) {
             WalkTo(wizard, 9);
             QVERIFY(wizard.PressButton(PSBTN_FINISH));

@@ -6,6 +6,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/profile/Profile.h"
+#include "studio/support/ProfileSection.h"
 
 namespace profile = platform::profile;
 
@@ -34,6 +35,19 @@ QString Line(const QString& text) {
     return text + "\r\n";
 }
 
+// The footer as a file keeps it: without carriage returns and blanks at its
+// end, its line feeds kept, a last one too (a file's trailing "&").
+QString KeptFooter(QString footer) {
+    footer.remove('\r');
+    while (!footer.isEmpty() && footer.back().isSpace() && footer.back() != '\n') footer.chop(1);
+    return footer;
+}
+
+// A text value, written so that it reads back as it is.
+QString Entry(const QString& key, const QString& value) {
+    return Line(key + "=" + ProfileValueText(value));
+}
+
 QString Point(double a, double b, double c) {
     return QString::asprintf("%.2f,%.2f,%.2f", a, b, c);
 }
@@ -47,18 +61,16 @@ bool WriteAnalysisFile(const QString& path, const AnalysisFile& file) {
     for (const AnalysisPoint& p : file.points)
         text += Line(QString::number(key++) + "=" + Point(p.frequency, p.gain, p.phase));
     text += Line(QString("[%1]").arg(kConditions));
-    for (const auto& [label, value] : file.conditions) text += Line(label + "=" + value + ",");
+    for (const auto& [label, value] : file.conditions) text += Entry(label, value + ",");
     text += Line(QString("[%1]").arg(kGraphSetting));
-    text += Line("Gain Scale=" + file.gainScale);
-    text += Line("Phase Scale=" + file.phaseScale);
-    text += Line("Gain Color=" + file.gainColor);
-    text += Line("Phase Color=" + file.phaseColor);
-    text += Line("Resonance Color=" + file.resonanceColor);
-    text += Line("AntiResonance Color=" + file.antiResonanceColor);
-    text += Line("Caption=" + file.caption);
-    QString footer = file.footer;
-    while (!footer.isEmpty() && footer.back().isSpace()) footer.chop(1);
-    text += Line("Time&Date=" + footer.remove('\r').replace('\n', '&'));
+    text += Entry("Gain Scale", file.gainScale);
+    text += Entry("Phase Scale", file.phaseScale);
+    text += Entry("Gain Color", file.gainColor);
+    text += Entry("Phase Color", file.phaseColor);
+    text += Entry("Resonance Color", file.resonanceColor);
+    text += Entry("AntiResonance Color", file.antiResonanceColor);
+    text += Entry("Caption", file.caption);
+    text += Entry("Time&Date", KeptFooter(file.footer).replace('\n', '&'));
     text += Line(QString("[%1]").arg(kFactors));
     text += Line(QString("AntiResonance=%1").arg(file.antiResonance));
     text += Line(QString("Resonance=%1").arg(file.resonance[0]));
@@ -69,12 +81,13 @@ bool WriteAnalysisFile(const QString& path, const AnalysisFile& file) {
     return WriteWhole(path, text);
 }
 
-AnalysisFile ReadAnalysisFile(const QString& path, const QStringList& labels) {
+AnalysisFileReading ReadAnalysisFile(const QString& path, const QStringList& labels) {
     const auto file = platform::files::toPath(path.toStdString());
     const auto read = [&file](const char* section, const QString& key, const char* fallback) {
         return QString::fromStdString(profile::readString(file, section, key.toStdString(), fallback));
     };
-    AnalysisFile result;
+    AnalysisFileReading reading;
+    AnalysisFile& result = reading.file;
     for (const QString& label : labels) {
         const QString stored = read(kConditions, label, "");
         const qsizetype comma = stored.indexOf(',');
@@ -87,7 +100,7 @@ AnalysisFile ReadAnalysisFile(const QString& path, const QStringList& labels) {
     result.resonanceColor = read(kGraphSetting, "Resonance Color", "Red");
     result.antiResonanceColor = read(kGraphSetting, "AntiResonance Color", "Aqua");
     result.caption = read(kGraphSetting, "Caption", "");
-    result.footer = read(kGraphSetting, "Time&Date", "").replace('&', '\n');
+    result.footer = KeptFooter(read(kGraphSetting, "Time&Date", "").replace('&', '\n'));
     result.minFrequency = read(kFactors, "MinFrequency", "1").toDouble();
     result.frequencyResolution = read(kFactors, "FrequencyResolution", "1").toDouble();
 
@@ -100,19 +113,28 @@ AnalysisFile ReadAnalysisFile(const QString& path, const QStringList& labels) {
         const int key = text.left(equals).trimmed().toInt(&number);
         if (equals > 0 && number && !values.count(key)) values[key] = text.mid(equals + 1);
     }
-    const int size = std::min(read(kGraphData, "Size", "0").toInt(), kMaxPoints);
-    if (values[1].isEmpty()) return result;
-    for (int k = 1; k <= size && !values[k].isEmpty(); ++k) {
-        const QStringList numbers = values[k].split(',');
+    const auto valueOf = [&values](int key) {
+        const auto found = values.find(key);
+        return found == values.end() ? QString() : found->second;
+    };
+    if (valueOf(1).isEmpty()) return reading;
+    for (int k = 1; k <= kMaxPoints && !valueOf(k).isEmpty(); ++k) {
+        const QStringList numbers = valueOf(k).split(',');
         result.points.push_back(
             {numbers.value(0).toDouble(), numbers.value(1).toDouble(), numbers.value(2).toDouble()});
     }
+    bool sizeGiven = false;
+    const auto count = static_cast<int>(result.points.size());
+    const int size = read(kGraphData, "Size", "").toInt(&sizeGiven);
+    const bool pointFollows = std::any_of(values.upper_bound(count), values.end(),
+                                          [](const auto& entry) { return !entry.second.isEmpty(); });
+    reading.sizeMatches = sizeGiven && size == count && !pointFollows;
     const auto readInt = [&file](const char* key) { return profile::readSignedInt(file, kFactors, key, -1); };
     result.antiResonance = readInt("AntiResonance");
     result.resonance[0] = readInt("Resonance");
     result.resonance[1] = readInt("Resonance1");
     result.resonance[2] = readInt("Resonance2");
-    return result;
+    return reading;
 }
 
 bool WriteAnalysisCsv(const QString& path, const std::vector<AnalysisPoint>& points) {

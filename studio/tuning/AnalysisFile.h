@@ -37,12 +37,20 @@ struct AnalysisFile {
     double frequencyResolution = 1;
 };
 
+// The footer's trailing blanks are left out; its line feeds, trailing ones
+// too, are written as "&".
 bool WriteAnalysisFile(const QString& path, const AnalysisFile& file);
 
 // The file at `path`, the conditions looked up under `labels` (a label the
 // file lacks gets an empty value). Missing keys take their defaults. The
-// points are those the file holds from key 1 on, never more than its Size
-// says, so that they and the six marker points fit a 16-bit count.
-AnalysisFile ReadAnalysisFile(const QString& path, const QStringList& labels);
+// points are those the file holds from key 1 on up to the first one
+// missing, never more than fit a 16-bit count with the six marker points.
+// `sizeMatches` tells whether the file's Size gives their number and no
+// point follows them.
+struct AnalysisFileReading {
+    AnalysisFile file;
+    bool sizeMatches = true;
+};
+AnalysisFileReading ReadAnalysisFile(const QString& path, const QStringList& labels);
 
 bool WriteAnalysisCsv(const QString& path, const std::vector<AnalysisPoint>& points);

@@ -15,6 +15,7 @@
 #include "framework/grid/Twips.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/FileChecks.h"
+#include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TvZeltaLibrary.h"
@@ -198,7 +199,7 @@ bool CMechanicalAnalysisDlg::LoadResults() {
     ShowMarkers();
     SetHeaderText();
     SetFooterToNow();
-    GoToZoomLevel(0);
+    StartGraph();
     return result == 1;
 }
 
@@ -308,7 +309,8 @@ void CMechanicalAnalysisDlg::OpenAnalysis() {
 
 void CMechanicalAnalysisDlg::ReadAnalysisFile(const QString& path) {
     if (IsFileInUse(path, true)) return;
-    const AnalysisFile file = ::ReadAnalysisFile(path, ConditionLabels());
+    const AnalysisFileReading reading = ::ReadAnalysisFile(path, ConditionLabels());
+    const AnalysisFile& file = reading.file;
     for (int row = 0; row < CONDITION_ROWS; ++row)
         m_grid->SetTextMatrix(row, 1, file.conditions[static_cast<std::size_t>(row)].second);
     for (int row = ROW_SAMPLING; row <= ROW_EXECUTIONS; ++row)
@@ -355,9 +357,15 @@ void CMechanicalAnalysisDlg::ReadAnalysisFile(const QString& path) {
         for (int k = 0; k < 3; ++k) m_resonance[k] = file.resonance[k];
         ShowMarkers();
         SetHeaderText();
-        GoToZoomLevel(0);
+        StartGraph();
     }
     UpdateToolBar();
+    if (!reading.sizeMatches)
+        AfxMessageBox(FormatText(TranslateString("The Size of the analysis file %s does not match the %d "
+                                                 "points it holds.\nThese points are shown, and a save "
+                                                 "writes them."),
+                                 {path, QString::number(file.points.size())}),
+                      MB_OK | MB_ICONWARNING);
 }
 
 void CMechanicalAnalysisDlg::ExportCsv() {
@@ -371,11 +379,6 @@ void CMechanicalAnalysisDlg::ExportCsv() {
 
 void CMechanicalAnalysisDlg::SavePicture() {
     AddMeasureCurve();
-    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       TranslateString("Windows Bitmap (*.bmp)|*.bmp||"), this);
-    dialog.SetTitle(TranslateString("Save Graph As Picture"));
-    if (dialog.DoModal() == IDOK && !m_chart->SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP))
-        ReportUnwritten(dialog.GetPathName());
+    m_chart->SavePictureAs(QStringLiteral("Save Graph As Picture"));
     RemoveMeasureCurve();
 }
