@@ -11,6 +11,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
+#include "plc/TesselLinkUnit.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr uint16_t kUnitData = 240;
 constexpr uint16_t kStructParameters = 324;
 constexpr uint16_t kStructNetworkStatus = 319;
 constexpr uint16_t kStructDataLinkStatus = 321;
-constexpr uint16_t kStructUnitData = 234;
 constexpr int kCpuKeepingEm = 61;
 
 std::array<QString, 3> Labels() {
@@ -83,8 +83,8 @@ void CTLKNetParm::OnBlock(const CReplyBlock::SubBlock& block) {
         case kStructDataLinkStatus:
             m_bDataLinkActive = block.Word(6).value_or(0) != 0;
             return;
-        case kStructUnitData:
-            m_nNodeLimit = block.Word(7).value_or(0);
+        case kStructTesselLinkUnit:
+            m_nNodeLimit = block.Word(kTesselLinkMaxNodesAt).value_or(0);
             SetRangeLabels(tr("Max Node &Address (02..%1):").arg(m_nNodeLimit),
                            tr("Number of &Polled Nodes Per Cycle (01..%1):").arg(m_nNodeLimit - 1));
             return;

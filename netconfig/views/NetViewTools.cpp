@@ -14,6 +14,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/TesselLinkUnit.h"
 #include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
 #include "tools/EchoTest.h"
@@ -31,11 +32,8 @@
 namespace {
 
 constexpr int kMx7g = 39;
-constexpr uint16_t kStructTesselLink = 234;
 constexpr int kBoardUnit = 240;
 constexpr int kTesselLinkUnit = 8;
-constexpr uint16_t kOpticalUnit = 1;
-constexpr uint16_t kOpticalNodes = 62;
 
 }  // namespace
 
@@ -224,8 +222,8 @@ void CNetView::OnDisconnectionRead() {
         }
         unit = chooser.m_nUnit;
     }
-    if (!ReadDisconnectionUnit(unit) || m_disconnectionUnit.kind != kOpticalUnit ||
-        m_disconnectionUnit.maxNodes != kOpticalNodes) {
+    if (!ReadDisconnectionUnit(unit) ||
+        !IsOpticalBusUnit(m_disconnectionUnit.kind, m_disconnectionUnit.maxNodes)) {
         AfxMessageBox(
             tr("Network Disconnection Information is only available for Optical type bus units,\nfor "
                "which the maximum number of nodes supported by the unit is 62."));
@@ -259,13 +257,11 @@ bool CNetView::ReadDisconnectionUnit(int unit) {
 int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
     const auto block = CReplyBlock::Read(pResults);
     const auto first = block ? block->Sub(0) : std::nullopt;
-    // The unit's fields count from the start of its sub-block, the header's
-    // four bytes included.
-    if (RLY_CODE(wResult) == 0 && first && first->type == kStructTesselLink) {
+    if (RLY_CODE(wResult) == 0 && first && first->type == kStructTesselLinkUnit) {
         m_disconnectionUnit.read = true;
-        m_disconnectionUnit.reported = first->Byte(2).value_or(0);
-        m_disconnectionUnit.kind = first->Word(3).value_or(0);
-        m_disconnectionUnit.maxNodes = first->Word(7).value_or(0);
+        m_disconnectionUnit.reported = first->Byte(kTesselLinkLocalNodeAt).value_or(0);
+        m_disconnectionUnit.kind = first->Word(kTesselLinkKindAt).value_or(0);
+        m_disconnectionUnit.maxNodes = first->Word(kTesselLinkMaxNodesAt).value_or(0);
     }
     m_disconnectionReply.set();
     return 1;
