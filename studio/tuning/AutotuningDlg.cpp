@@ -138,7 +138,7 @@ bool CAutotuningDlg::OnInitDialog() {
         SetRowStatus(ROW_IN_PROGRESS, 6);
     }
     for (int row = 0; row <= kParameterRows; ++row) m_grid->AutoSizeRow(row, kColId, kColStatus);
-    frame->m_nRequest = REQ_AUTOTUNING;
+    frame->Request().Begin(REQ_AUTOTUNING);
     frame->AutotuneReadStep(false);
     ShowDescription(1);
     StartAnimation();
@@ -269,7 +269,7 @@ void CAutotuningDlg::OnOK() {
     EnableButton(IDOK, false);
     SendTuneCommand("06");
     frame->m_pAutotuneDlg = nullptr;
-    frame->m_nRequest = REQ_IDLE;
+    frame->Request().End();
     Finish(IDOK);
 }
 
@@ -281,7 +281,7 @@ void CAutotuningDlg::OnCancel() {
         m_bCancel = true;
         return;
     }
-    frame->m_nRequest = REQ_IDLE;
+    frame->Request().End();
     frame->m_pAutotuneDlg = nullptr;
     Finish(IDCANCEL);
 }
