@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -115,11 +116,13 @@ bool IsOwnWindow(const QWidget* widget, const QWidget* window) {
 }
 
 // Widgets whose insides are the widget's business: values typed by the
-// user, scroll bars, and controls that tell their texts themselves.
+// user, scroll bars, and controls that tell their children's texts
+// themselves.
 bool SkipInside(const QWidget* widget) {
+    const auto* own = dynamic_cast<const framework::IDrawnTexts*>(widget);
     return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QScrollBar*>(widget) ||
-           dynamic_cast<const framework::IDrawnTexts*>(widget);
+           (own && own->TellsChildTexts());
 }
 
 // Measures the texts of one window into a list.
@@ -195,6 +198,8 @@ private:
             measureToolButton(tool);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             measureGroupBox(group);
+        else if (auto* dock = qobject_cast<QDockWidget*>(widget))
+            measureDockTitle(dock);
         else if (auto* tabs = qobject_cast<QTabBar*>(widget))
             measureTabs(tabs);
         else if (auto* header = qobject_cast<QHeaderView*>(widget))
@@ -302,6 +307,21 @@ private:
         const QRect room(QPoint(0, label.top()), QSize(box->width(), label.height()));
         add(box, QStringLiteral("title"), box->title(), needed, room,
             Qt::Alignment(option.textAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    }
+
+    // A docked window's title, left of its title bar's buttons.
+    void measureDockTitle(QDockWidget* dock) {
+        if (dock->titleBarWidget() || dock->isFloating() || dock->windowTitle().isEmpty()) return;
+        QStyle* style = dock->style();
+        const int margin = style->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+        const QFontMetrics metrics(dock->font());
+        const int height = metrics.height() + 2 * margin;
+        int right = dock->width() - margin;
+        for (QAbstractButton* button : dock->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (button->isVisibleTo(dock) && button->y() < height) right = std::min(right, button->x());
+        const QString title = dock->windowTitle();
+        add(dock, QStringLiteral("title"), title, TextSize(metrics, title),
+            QRect(margin, 0, std::max(right - 2 * margin, 0), height));
     }
 
     void measureTabs(QTabBar* tabs) {

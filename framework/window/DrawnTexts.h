@@ -36,6 +36,10 @@ public:
     // The texts as they are drawn now; a grid tells every shown cell, in
     // view or not.
     virtual std::vector<DrawnText> GetDrawnTexts() = 0;
+    // Whether the texts told are all the control shows, its child controls'
+    // included (a grid's panes); a control that merely holds other controls
+    // says no, and they are measured as they are.
+    virtual bool TellsChildTexts() const { return true; }
 
 protected:
     ~IDrawnTexts() = default;

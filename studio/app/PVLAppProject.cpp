@@ -81,10 +81,13 @@ bool CPVLApp::NewProject() {
     frame->m_pProjectInfo = std::make_unique<CProjectInfoDlg>();
     m_nProjectState = PROJECT_NEW;
     ProjectPage().SetProject(QString());
-    frame->ApplyScreen(SCREEN_UNDEFINED);
-    frame->LoadUserScreen(QString());
+    // The command tree is filled first, as on opening a project: the
+    // workspace is as wide as the names need when the windows are placed
+    // beside it.
     LoadCommandCatalog();
     frame->m_pWorkspace->GetSheet()->m_pPageCmnd->FillCommandTree();
+    frame->ApplyScreen(SCREEN_UNDEFINED);
+    frame->LoadUserScreen(QString());
     ShowProjectWindows(*frame);
     return true;
 }

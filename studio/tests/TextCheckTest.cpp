@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 
 #include "drive/AccessCode.h"
@@ -43,6 +44,9 @@
 #include "studio/support/Translate.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "studio/toolwindows/PropPageCmnd.h"
+#include "studio/toolwindows/PropPageProj.h"
+#include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
 #include "studio/tuning/AlarmsDlg.h"
@@ -277,7 +281,17 @@ private slots:
     }
 
     void projectWindows() {
-        session().check(frame, QStringLiteral("project"), {IDD_PROPPAGE_CMND, IDD_PROPPAGE_PROJ});
+        // The workspace beside the windows: its project page, then its
+        // commands, folded as first seen and unfolded.
+        if (!frame->m_pWorkspace->isVisible()) Command(ID_VIEW_WORKSPACE);
+        CPropSheet& sheet = *frame->m_pWorkspace->GetSheet();
+        sheet.setCurrentWidget(sheet.m_pPageProj);
+        session().check(frame, QStringLiteral("project"), {IDD_PROPPAGE_PROJ});
+        sheet.setCurrentWidget(sheet.m_pPageCmnd);
+        session().check(frame, QStringLiteral("commands"), {IDD_PROPPAGE_CMND});
+        sheet.m_pPageCmnd->GetTree()->expandAll();
+        session().check(frame, QStringLiteral("all commands"));
+        sheet.m_pPageCmnd->GetTree()->collapseAll();
         session().check(frame->m_pParametersFrame->GetWidget());
         Command(ID_VIEW_PROGRAM);
         session().check(frame->m_pProgramFrame->GetWidget());

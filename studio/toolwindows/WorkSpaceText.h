@@ -18,6 +18,8 @@ public:
 
     // The description whole, in the pane it is shortened to fit.
     std::vector<framework::DrawnText> GetDrawnTexts() override;
+    // The upper pane holds the sheet, whose texts are its own.
+    bool TellsChildTexts() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
