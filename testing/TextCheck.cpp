@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextStream>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -200,6 +203,10 @@ private:
             measureGroupBox(group);
         else if (auto* dock = qobject_cast<QDockWidget*>(widget))
             measureDockTitle(dock);
+        else if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            listMenu(PathOf(bar, m_window) + QStringLiteral(" 0"), bar->actions());
+        else if (auto* tools = qobject_cast<QToolBar*>(widget))
+            listToolTips(tools);
         else if (auto* tabs = qobject_cast<QTabBar*>(widget))
             measureTabs(tabs);
         else if (auto* header = qobject_cast<QHeaderView*>(widget))
@@ -307,6 +314,31 @@ private:
         const QRect room(QPoint(0, label.top()), QSize(box->width(), label.height()));
         add(box, QStringLiteral("title"), box->title(), needed, room,
             Qt::Alignment(option.textAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    }
+
+    // A menu's items take the room they need: they are listed to be read
+    // (their language), not measured; each by its place in the menus.
+    void listMenu(const QString& path, const QList<QAction*>& actions) {
+        int place = 0;
+        for (QAction* action : actions) {
+            ++place;
+            if (action->isSeparator() || !action->isVisible()) continue;
+            const QString text = action->text().split(QLatin1Char('\t')).front().remove(QLatin1Char('&'));
+            const QString control = QStringLiteral("%1.%2").arg(path).arg(place);
+            m_texts.push_back({control + QStringLiteral(" (menu)"), text, QSize(), QSize(), QRect()});
+            if (QMenu* menu = action->menu()) listMenu(control, menu->actions());
+        }
+    }
+
+    // The tips of a tool bar's buttons, listed to be read as menus are.
+    void listToolTips(QToolBar* tools) {
+        int place = 0;
+        for (QAction* action : tools->actions()) {
+            ++place;
+            if (action->isSeparator() || !action->isVisible() || action->toolTip().isEmpty()) continue;
+            m_texts.push_back({QStringLiteral("%1 (tip %2)").arg(PathOf(tools, m_window)).arg(place),
+                               action->toolTip(), QSize(), QSize(), QRect()});
+        }
     }
 
     // A docked window's title, left of its title bar's buttons.
