@@ -12,8 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kivo::testing {
 
@@ -24,6 +26,19 @@ std::filesystem::path fuzzFile(const uint8_t* data, size_t size, std::string_vie
 
 // The bytes of a file, or an empty string when it cannot be read.
 std::string fileBytes(const std::filesystem::path& path);
+
+// The input as `count` fields: the first count - 1 lines (without their
+// line feed) and whatever follows them; fields the input lacks are empty.
+// For entry points that take several texts (a section, a key and a file).
+std::vector<std::string> fuzzFields(const uint8_t* data, size_t size, size_t count);
+
+// Runs `done` once the driver has run its last input, while the thread's
+// message queue and the process's statics are still there: for entry points
+// that keep state across inputs (a server, a library's instance), which must
+// go before them. Last registered, first run.
+void atFuzzEnd(std::function<void()> done);
+// The driver's call.
+void runFuzzEnds();
 
 // Ends the run with `what` when `holds` is false: a read -> write -> read that
 // did not give the same model, or a broken promise of the reader. The driver

@@ -190,7 +190,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& input : corpus) run(input.bytes, input.name);
     std::printf("fuzz: %zu corpus inputs ran\n", corpus.size());
-    if (seconds <= 0) return 0;
+    if (seconds <= 0) {
+        kivo::testing::runFuzzEnds();
+        return 0;
+    }
 
     std::printf("fuzz: going on for %g s with seed %llu\n", seconds, static_cast<unsigned long long>(seed));
     std::mt19937_64 random(seed);
@@ -205,5 +208,6 @@ int main(int argc, char** argv) {
         ++runs;
     }
     std::printf("fuzz: %llu made inputs ran\n", runs);
+    kivo::testing::runFuzzEnds();
     return 0;
 }

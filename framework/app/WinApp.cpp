@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QSocketNotifier>
 
+#include "framework/app/QtSettings.h"
 #include "framework/app/RecentFileList.h"
 #include "framework/command/CommandIds.h"
 #include "framework/dialogs/FileDialog.h"
@@ -338,6 +339,7 @@ void CWinApp::WinHelp(uintptr_t, UINT) {}
 
 int AfxWinMain(int argc, char** argv) {
     QApplication application(argc, argv);
+    framework::placeQtSettings();
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     // The name, not a display name: Qt appends a display name to the title

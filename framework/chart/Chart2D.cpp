@@ -18,7 +18,10 @@
 #include "framework/chart/ChartCodeMap.h"
 #include "framework/chart/ChartHost.h"
 #include "framework/chart/ChartPlot.h"
+#include "framework/dialogs/FileDialog.h"
+#include "framework/dialogs/MessageBox.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/resource/Translation.h"
 #include "platform/files/Files.h"
 
 using framework::ChartWindow;
@@ -84,6 +87,7 @@ struct CChart2D::Private final : framework::ChartHost {
     QPixmap background;
     std::map<DISPID, double> properties;
     std::map<int, ChartOverlayShape> overlay;
+    QMargins freeMargins;
     bool batched = false;
 
     framework::ChartPlot* plot = nullptr;
@@ -352,6 +356,20 @@ QRect CChart2D::GetPlotAreaRect() {
     return m_p->LaidOut().PlotAreaRect();
 }
 
+QMargins CChart2D::GetFreeMargins() const {
+    return m_p->freeMargins;
+}
+
+void CChart2D::SetFreeMargins(const QMargins& margins) {
+    if (margins == m_p->freeMargins) return;
+    m_p->freeMargins = margins;
+    m_p->PartChanged();
+}
+
+std::vector<ChartTextPlace> CChart2D::GetTextPlaces() {
+    return m_p->LaidOut().TextPlaces();
+}
+
 void CChart2D::SetOverlay(int nKey, const ChartOverlayShape& shape) {
     const auto found = m_p->overlay.find(nKey);
     if (found != m_p->overlay.end() && found->second == shape) return;
@@ -435,6 +453,18 @@ bool CChart2D::SaveImage(const QString& path, int nFormat) {
     return platform::files::writeFileAtomic(
         QFile::encodeName(path).toStdString(),
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
+}
+
+bool CChart2D::SavePictureAs(const QString& title) {
+    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       AfxTranslate(QStringLiteral("Windows Bitmap (*.bmp)|*.bmp||")), this);
+    dialog.SetTitle(AfxTranslate(title));
+    if (dialog.DoModal() != IDOK) return false;
+    if (SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP)) return true;
+    AfxMessageBox(AfxTranslate(QStringLiteral("The picture could not be written to ")) + dialog.GetPathName(),
+                  MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 void CChart2D::showEvent(QShowEvent* event) {

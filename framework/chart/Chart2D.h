@@ -40,6 +40,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "framework/chart/ChartAxis.h"
 #include "framework/chart/ChartCodes.h"
@@ -56,7 +57,17 @@ namespace framework {
 class ChartPlot;
 }
 
-class CChart2D : public QWidget, public CWnd {
+// A text the chart draws, and the rectangle it takes in the control's
+// pixels (for a turned axis title, the turned rectangle).
+struct ChartTextPlace {
+    enum class Kind { Header, Footer, AxisTitle, Annotation, Label, Legend };
+    Kind kind;
+    QString name;  // the axis ("x", "y", "y2") or the label; empty for the others
+    QString text;
+    QRect rect;
+};
+
+class CChart2D : public QWidget, public CWnd, public framework::ChartToolSurface {
     Q_OBJECT
 
 public:
@@ -118,7 +129,16 @@ public:
     int GetChartAreaBorderWidth() const;
     // The plot area; its right and bottom edges lie at left + width and
     // top + height.
-    QRect GetPlotAreaRect();
+    QRect GetPlotAreaRect() override;
+    // Room along the control's edges that the header, the chart area and
+    // the footer leave free, for labels the program places there; none at
+    // first.
+    QMargins GetFreeMargins() const;
+    void SetFreeMargins(const QMargins& margins);
+    // Every text the chart draws, where it lies: the header and the
+    // footer, each shown axis's title and annotations, the shown labels and
+    // the legend's entries. What a check of the window's texts reads.
+    std::vector<ChartTextPlace> GetTextPlaces();
 
     // --- Overlay ------------------------------------------------------------
     // Shapes kept under keys of the caller's choosing; setting a key again
@@ -130,10 +150,10 @@ public:
     // (a caller's keys are never negative): the zoom's frame from the press
     // to the pointer over its shaded band, and the line between the two
     // measuring markers.
-    void SetZoomBand(const QPoint& ptStart, const QPoint& ptEnd, const QRect& rcBand);
-    void ClearZoomBand();
-    void SetMeasureLine(const QPoint& ptFrom, const QPoint& ptTo);
-    void ClearMeasureLine();
+    void SetZoomBand(const QPoint& ptStart, const QPoint& ptEnd, const QRect& rcBand) override;
+    void ClearZoomBand() override;
+    void SetMeasureLine(const QPoint& ptFrom, const QPoint& ptTo) override;
+    void ClearMeasureLine() override;
 
     // --- Pictures and printouts ---------------------------------------------
     // Draws the chart as it is laid out on the screen into the rectangle of
@@ -152,6 +172,11 @@ public:
     // replaced only by a complete picture. False when refused or not
     // written.
     bool SaveImage(const QString& path, int nFormat);
+    // Asks with the save dialog, titled `title` (translated), for the file
+    // to write the chart's picture to as a Windows bitmap, and writes it; a
+    // picture that cannot be written is said. False when cancelled or not
+    // written.
+    bool SavePictureAs(const QString& title);
 
 signals:
     void MouseDown(int button, int shift, int x, int y);

@@ -2,6 +2,8 @@
 
 // The arithmetic of the chart's axes: windows, ticks and their labels. Pure
 // functions, so that the chart and the windows that set its axes agree.
+//
+// Any thread.
 
 #include <QString>
 #include <vector>

@@ -3,6 +3,8 @@
 // The chart's codes (ChartCodes.h) as QCustomPlot and Qt draw them: the one
 // place that decides what each number looks like. Internal to the chart
 // control.
+//
+// Any thread.
 
 #include <qcustomplot.h>
 

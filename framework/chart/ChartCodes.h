@@ -4,6 +4,8 @@
 // symbols, label placement, mouse buttons and keys, and the formats and
 // scalings of its pictures and printouts. What each one draws is decided in
 // one place, ChartCodeMap.cpp.
+//
+// Constants only: any thread.
 
 // Line patterns of curves and markers. An unknown pattern draws solid.
 constexpr int CHART_LINE_NONE = 1;

@@ -59,6 +59,18 @@ ChartPick ChartNearestPoint(const std::vector<std::vector<QPointF>>& points, QPo
     return nearest;
 }
 
+ChartEdgePlaces ChartPlaceEdgeLabels(int annotations, const std::vector<ChartEdgeLabel>& labels) {
+    ChartEdgePlaces places;
+    int reach = annotations;
+    for (const ChartEdgeLabel& label : labels) {
+        const int nearEdge = std::max(label.offset, annotations + kChartEdgeLabelGap);
+        places.nearEdges.push_back(nearEdge);
+        reach = std::max(reach, nearEdge + label.width);
+    }
+    places.room = reach - annotations;
+    return places;
+}
+
 QRect ChartFitInto(QSize chart, QRect area) {
     const long long w = chart.width(), h = chart.height();
     const long long H = area.width(), V = area.height();

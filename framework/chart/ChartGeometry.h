@@ -2,6 +2,8 @@
 
 // The arithmetic between the chart's pixels and its data, and of fitting
 // the chart into a rectangle. Pure functions.
+//
+// Any thread.
 
 #include <QPointF>
 #include <QRect>
@@ -53,6 +55,24 @@ struct ChartPick {
 // horizontal distance counts. Of equally near points the first (by series,
 // then point) is found.
 ChartPick ChartNearestPoint(const std::vector<std::vector<QPointF>>& points, QPointF pixel, int focus);
+
+// Labels attached to points on the plot area's left or right edge lie
+// outwards of the axis on that side, each `offset` pixels from its point
+// or, when that would cover the axis's annotations (which reach
+// `annotations` pixels from the edge), kChartEdgeLabelGap past them. Where
+// each label's near edge lies from its point, and how far the farthest
+// reaches past the annotations (where the axis's title begins).
+constexpr int kChartEdgeLabelGap = 2;
+struct ChartEdgeLabel {
+    int offset = 0;
+    int width = 0;
+};
+struct ChartEdgePlaces {
+    std::vector<int> nearEdges;
+    int room = 0;
+    bool operator==(const ChartEdgePlaces&) const = default;
+};
+ChartEdgePlaces ChartPlaceEdgeLabels(int annotations, const std::vector<ChartEdgeLabel>& labels);
 
 // Where a chart of `chart` pixels lies in `area` when it fills its width or
 // its height at its own proportions, centred in the other direction (a

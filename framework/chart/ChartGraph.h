@@ -11,6 +11,8 @@
 // its soft edges go.
 // Printed and vector output keep the general path. Internal to the chart
 // control.
+//
+// GUI thread only.
 
 #include <qcustomplot.h>
 

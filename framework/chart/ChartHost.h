@@ -2,6 +2,8 @@
 
 // What the parts of a chart (groups, data, axes, markers, labels, titles)
 // ask of the chart that holds them. Internal to the chart control.
+//
+// GUI thread only.
 
 #include "framework/chart/ChartGeometry.h"
 

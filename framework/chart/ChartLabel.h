@@ -5,7 +5,10 @@
 // at a data point of group 1's axes (axis y) or group 2's (axis y2), with
 // an offset: then it lies beside the point, on the side of the plot's
 // nearer left or right edge, its near edge `offset` pixels from the point,
-// centred on it vertically. A label attached to a hole is not drawn.
+// centred on it vertically. A point on that edge (or past it) has the
+// label past the annotations of the axis there, should `offset` reach into
+// them, and the axis's title past the label. A label attached to a hole is
+// not drawn.
 //
 // A new label shows an empty text at pixel (0, 0) in white on no background,
 // without a border, in the control's font.
@@ -17,13 +20,14 @@
 #include <QString>
 #include <optional>
 
+#include "framework/chart/ChartOverlay.h"
 #include "framework/grid/GridColor.h"
 
 namespace framework {
 class ChartHost;
 }
 
-class CChartLabel {
+class CChartLabel final : public framework::ChartPixelMark {
 public:
     CChartLabel(const CChartLabel&) = delete;
     CChartLabel& operator=(const CChartLabel&) = delete;
@@ -47,15 +51,15 @@ public:
     void SetFont(const QFont& font);
 
     bool GetIsShowing() const { return m_bShowing; }
-    void SetIsShowing(bool bShowing);
+    void SetIsShowing(bool bShowing) override;
 
     // Placed at a pixel: where it lies around it (ChartCodes.h).
     int GetPlacement() const { return m_nPlacement; }
     void SetPlacement(int nPlacement);
-    void SetPixelPosition(int x, int y);
+    void SetPixelPosition(int x, int y) override;
     // The pixel it is placed at; for an attached label the pixel of its
     // point as the chart is laid out now.
-    QPoint GetPixelPosition() const;
+    QPoint GetPixelPosition() const override;
 
     // Attached to the point (x, value) of group nGroup's axes.
     void AttachToData(int nGroup, double x, double value, int nOffset);

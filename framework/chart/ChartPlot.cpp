@@ -116,13 +116,16 @@ void FillCurve(QCPCurve* curve, const CChartData& data, int nSeries) {
 ChartPlot::ChartPlot(CChart2D& chart, const std::map<int, ChartOverlayShape>& overlay)
     : QCustomPlot(&chart), m_chart(chart), m_overlay(overlay) {
     setMouseTracking(true);
-    QCPAxis* axes[] = {xAxis, yAxis, yAxis2};
+    m_axes[0] = xAxis;
+    m_axes[1] = yAxis;
+    m_axes[2] = yAxis2;
     for (int i = 0; i < 3; ++i) {
-        ChartAxisPainter::Install(*axes[i], *this);
         m_tickers[i] = QSharedPointer<ChartTicker>::create();
-        axes[i]->setTicker(m_tickers[i]);
-        axes[i]->grid()->setVisible(false);
+        m_axes[i]->setTicker(m_tickers[i]);
+        m_axes[i]->grid()->setVisible(false);
+        m_titles[i] = new ChartAxisTitle(this, *m_axes[i]);
     }
+    m_nTickLabelPadding = xAxis->tickLabelPadding();
     xAxis2->setVisible(false);
     yAxis2->setTickLabels(true);
     legend->setBrush(Qt::NoBrush);
@@ -143,16 +146,19 @@ QColor ChartPlot::Color(OLE_COLOR color) const {
 
 void ChartPlot::Sync(const QPixmap& background, std::array<bool, 2> newPoints, bool inverted) {
     m_bInverted = inverted;
+    plotLayout()->setMargins(m_chart.GetFreeMargins());
     SyncColors(background);
-    SyncAxis(xAxis, *m_tickers[0], *m_chart.GetAxis(QStringLiteral("x")));
-    SyncAxis(yAxis, *m_tickers[1], *m_chart.GetAxis(QStringLiteral("y")));
-    SyncAxis(yAxis2, *m_tickers[2], *m_chart.GetAxis(QStringLiteral("y2")));
+    const QString names[] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y2")};
+    for (int i = 0; i < 3; ++i) SyncAxis(i, *m_chart.GetAxis(names[i]));
     yAxis2->setVisible(m_chart.GetChartGroup(2)->GetData()->GetNumSeries() > 0);
+    KeepCornersApart();
     const bool labelled1 = SyncCurves(1, newPoints[0]);
     const bool labelled2 = SyncCurves(2, newPoints[1]);
     legend->setVisible(labelled1 || labelled2);
     SyncMarkers();
-    SyncLabels();
+    const auto [leftRoom, rightRoom] = SyncLabels();
+    const int rooms[] = {0, leftRoom, rightRoom};
+    for (int i = 0; i < 3; ++i) m_titles[i]->KeepRoom(rooms[i]);
     SyncTitle(m_header, *m_chart.GetHeader(), true);
     SyncTitle(m_footer, *m_chart.GetFooter(), false);
 }
@@ -179,9 +185,10 @@ void ChartPlot::SyncColors(const QPixmap& background) {
     legend->setFont(m_chart.font());
 }
 
-void ChartPlot::SyncAxis(QCPAxis* axis, ChartTicker& ticker, const CChartAxis& source) {
+void ChartPlot::SyncAxis(int nAxis, const CChartAxis& source) {
+    QCPAxis* axis = m_axes[nAxis];
     axis->setRange(source.GetMin(), source.GetMax());
-    ticker.Take(source);
+    m_tickers[nAxis]->Take(source);
     const QColor line = Color(source.GetLineColor());
     axis->setBasePen(QPen(line, source.GetLineWidth()));
     axis->setTickPen(QPen(line, source.GetLineWidth()));
@@ -189,9 +196,18 @@ void ChartPlot::SyncAxis(QCPAxis* axis, ChartTicker& ticker, const CChartAxis& s
     const QColor fore = Color(m_chart.GetForeColor());
     axis->setTickLabelColor(fore);
     axis->setTickLabelFont(source.GetFont());
-    axis->setLabelColor(fore);
-    axis->setLabelFont(source.GetTitleFont());
-    axis->setLabel(source.GetTitle());
+    m_titles[nAxis]->Set(source.GetTitle(), source.GetTitleFont(), fore);
+}
+
+void ChartPlot::KeepCornersApart() {
+    // The value axes' lowest annotations lie centred on the plot area's
+    // bottom edge, half below it: the x axis's begin below them.
+    int lowest = 0;
+    for (QCPAxis* axis : {yAxis, yAxis2})
+        if (axis->visible() && axis->tickLabels())
+            lowest = std::max(lowest, QFontMetrics(axis->tickLabelFont()).height());
+    const int below = (lowest + 1) / 2 + 1 - std::max(0, xAxis->tickLengthOut()) - xAxis->offset();
+    xAxis->setTickLabelPadding(std::max(m_nTickLabelPadding, below));
 }
 
 bool ChartPlot::SyncCurves(int nGroup, bool newPoints) {
@@ -265,7 +281,7 @@ void ChartPlot::SyncMarkers() {
     }
 }
 
-void ChartPlot::SyncLabels() {
+std::pair<int, int> ChartPlot::SyncLabels() {
     const int count = m_chart.GetLabelCount();
     while (static_cast<int>(m_labels.size()) < count) {
         auto* text = new ChartLabelItem(this);
@@ -275,6 +291,7 @@ void ChartPlot::SyncLabels() {
         point->setStyle(QCPItemTracer::tsNone);
         m_labels.emplace_back(text, point);
     }
+    std::vector<ChartEdgeLabel> edgeLabels[2];  // left, right
     for (int i = 0; i < count; ++i) {
         const CChartLabel& source = *m_chart.GetLabelAt(i);
         auto [text, point] = m_labels[static_cast<std::size_t>(i)];
@@ -286,8 +303,52 @@ void ChartPlot::SyncLabels() {
         text->setPen(source.GetBorderWidth() > 0 ? QPen(fore, source.GetBorderWidth()) : QPen(Qt::NoPen));
         const bool framed = source.GetBackColor() || source.GetBorderWidth() > 0;
         text->setPadding(framed ? QMargins(kLabelPadding, 0, kLabelPadding, 0) : QMargins());
-        PlaceLabel(source, text, point);
+        const Edge edge = EdgeOf(source);
+        if (edge == Edge::None) {
+            PlaceLabel(source, text, point);
+            continue;
+        }
+        edgeLabels[edge == Edge::Left ? 0 : 1].push_back({source.GetOffset(), text->Rect().width()});
     }
+    // Labels on an edge lie past the annotations of the axis there.
+    if (edgeLabels[0].empty() && edgeLabels[1].empty()) return {0, 0};
+    int rooms[2] = {};
+    std::size_t next[2] = {};
+    const ChartEdgePlaces places[] = {
+        ChartPlaceEdgeLabels(edgeLabels[0].empty() ? 0 : AnnotationReach(Edge::Left), edgeLabels[0]),
+        ChartPlaceEdgeLabels(edgeLabels[1].empty() ? 0 : AnnotationReach(Edge::Right), edgeLabels[1])};
+    for (int i = 0; i < count; ++i) {
+        const CChartLabel& source = *m_chart.GetLabelAt(i);
+        const Edge edge = EdgeOf(source);
+        if (edge == Edge::None) continue;
+        const int side = edge == Edge::Left ? 0 : 1;
+        auto [text, point] = m_labels[static_cast<std::size_t>(i)];
+        PlaceAttached(source, text, point, places[side].nearEdges[next[side]++]);
+        rooms[side] = places[side].room;
+    }
+    return {rooms[0], rooms[1]};
+}
+
+ChartPlot::Edge ChartPlot::EdgeOf(const CChartLabel& source) const {
+    if (!source.IsAttached() || !source.GetIsShowing()) return Edge::None;
+    const double x = source.GetAttachX();
+    const QCPRange range = xAxis->range();
+    if (x <= range.lower) return Edge::Left;
+    if (x >= range.upper) return Edge::Right;
+    return Edge::None;
+}
+
+int ChartPlot::AnnotationReach(Edge edge) {
+    const int nAxis = edge == Edge::Left ? 1 : 2;
+    QCPAxis* axis = m_axes[nAxis];
+    if (!axis->visible()) return 0;
+    int reach = axis->offset() + std::max({0, axis->tickLengthOut(), axis->subTickLengthOut()});
+    if (!axis->tickLabels()) return reach;
+    const QFontMetrics metrics(axis->tickLabelFont());
+    int widest = 0;
+    for (const QString& label : m_tickers[nAxis]->Labels(axis->range()))
+        widest = std::max(widest, metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip, label).width());
+    return reach + axis->tickLabelPadding() + widest;
 }
 
 void ChartPlot::PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItemTracer* point) {
@@ -299,8 +360,14 @@ void ChartPlot::PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItem
         text->position->setCoords(source.GetPixelPosition());
         return;
     }
+    PlaceAttached(source, text, point, source.GetOffset());
+}
+
+void ChartPlot::PlaceAttached(const CChartLabel& source, QCPItemText* text, QCPItemTracer* point,
+                              int nearEdge) {
     // QCustomPlot finds the point's pixel when it draws; the label lies
     // beside it, towards the nearer side of the plot.
+    text->position->setType(QCPItemPosition::ptAbsolute);
     const int group = source.GetAttachGroup();
     const double hole = m_chart.GetChartGroup(group)->GetData()->GetHoleValue();
     text->setVisible(source.GetIsShowing() && source.GetAttachX() != hole && source.GetAttachValue() != hole);
@@ -309,10 +376,10 @@ void ChartPlot::PlaceLabel(const CChartLabel& source, QCPItemText* text, QCPItem
     const bool left = source.GetAttachX() < xAxis->range().center();
     text->position->setParentAnchor(point->position);
     text->setPositionAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    text->position->setCoords(left ? -source.GetOffset() : source.GetOffset(), 0);
+    text->position->setCoords(left ? -nearEdge : nearEdge, 0);
 }
 
-void ChartPlot::SyncTitle(QCPTextElement*& element, const CChartTitle& title, bool top) {
+void ChartPlot::SyncTitle(ChartTitleElement*& element, const CChartTitle& title, bool top) {
     if (title.GetText().isEmpty()) {
         if (element) {
             plotLayout()->remove(element);
@@ -346,6 +413,33 @@ QRect ChartPlot::ChartAreaRect() const {
 
 QRect ChartPlot::PlotAreaRect() const {
     return axisRect()->rect();
+}
+
+std::vector<ChartTextPlace> ChartPlot::TextPlaces() const {
+    using Kind = ChartTextPlace::Kind;
+    std::vector<ChartTextPlace> places;
+    if (m_header) places.push_back({Kind::Header, {}, m_header->text(), m_header->TextRect()});
+    if (m_footer) places.push_back({Kind::Footer, {}, m_footer->text(), m_footer->TextRect()});
+    const QString names[] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("y2")};
+    for (int i = 0; i < 3; ++i) {
+        if (!m_axes[i]->visible()) continue;
+        if (!m_titles[i]->Text().isEmpty())
+            places.push_back({Kind::AxisTitle, names[i], m_titles[i]->Text(), m_titles[i]->Rect()});
+        for (const auto& [text, rect] : ChartAnnotationRects(*m_axes[i]))
+            places.push_back({Kind::Annotation, names[i], text, rect});
+    }
+    for (int i = 0; i < static_cast<int>(m_labels.size()); ++i) {
+        const ChartLabelItem* text = m_labels[static_cast<std::size_t>(i)].first;
+        if (!text->visible() || text->text().isEmpty()) continue;
+        places.push_back({Kind::Label, m_chart.GetLabelAt(i)->GetName(), text->text(), text->Rect()});
+    }
+    if (legend->visible()) {
+        for (int i = 0; i < legend->itemCount(); ++i) {
+            if (auto* entry = dynamic_cast<ChartLegendItem*>(legend->item(i)))
+                places.push_back({Kind::Legend, {}, entry->plottable()->name(), entry->TextRect()});
+        }
+    }
+    return places;
 }
 
 QPixmap ChartPlot::Picture() {

@@ -9,20 +9,21 @@ namespace framework {
 
 namespace {
 
+// An axis title lies centred along its axis.
+constexpr int kTitleFlags = Qt::TextDontClip | Qt::AlignCenter;
+
 bool MayCache(const QCPPainter& painter) {
     return !painter.modes().testFlag(QCPPainter::pmNoCaching);
 }
 
-// An axis's painter, which holds most of its settings, is its own.
-struct AxisAccess : QCPAxis {
-    using QCPAxis::mAxisPainter;
-};
-
-// A plottable draws its legend icon for QCustomPlot's own legend entry
-// only; a pointer to the member reaches it for this one.
-struct IconAccess : QCPAbstractPlottable {
-    using QCPAbstractPlottable::drawLegendIcon;
-};
+// Whether a series draws a line, and its symbol.
+std::pair<bool, QCPScatterStyle> LineAndSymbol(const QCPAbstractPlottable& plottable) {
+    if (const auto* graph = qobject_cast<const QCPGraph*>(&plottable))
+        return {graph->lineStyle() != QCPGraph::lsNone, graph->scatterStyle()};
+    if (const auto* curve = qobject_cast<const QCPCurve*>(&plottable))
+        return {curve->lineStyle() != QCPCurve::lsNone, curve->scatterStyle()};
+    return {true, QCPScatterStyle()};
+}
 
 }  // namespace
 
@@ -93,6 +94,10 @@ void ChartTitleElement::draw(QCPPainter* painter) {
     m_text.Draw(*painter, mRect, mTextFlags, mText, mainFont(), mainTextColor(), &mTextBoundingRect);
 }
 
+QRect ChartTitleElement::TextRect() const {
+    return QFontMetrics(mFont).boundingRect(mRect, mTextFlags, mText);
+}
+
 QSize ChartTitleElement::minimumOuterSizeHint() const {
     return TextSize().grownBy(QMargins(mMargins.left(), mMargins.top(), mMargins.right(), mMargins.bottom()));
 }
@@ -120,16 +125,12 @@ void ChartLegendItem::draw(QCPPainter* painter) {
     }
     // As QCustomPlot draws an entry: the label beside the icon, a text lower
     // than the icon from the icon's top.
-    const QSize icon = mParentLegend->iconSize();
-    const QString& name = mPlottable->name();
-    const QSize text = m_text.Size(name, getFont(), Qt::TextDontClip, icon.height());
-    const QRect box(mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(), text.width(),
-                    std::max(text.height(), icon.height()));
-    m_text.Draw(*painter, box, Qt::TextDontClip, name, getFont(), getTextColor(), nullptr);
-    const QRect iconRect(mRect.topLeft(), icon);
+    m_text.Draw(*painter, TextRect(), Qt::TextDontClip, mPlottable->name(), getFont(), getTextColor(),
+                nullptr);
+    const QRect iconRect(mRect.topLeft(), mParentLegend->iconSize());
     painter->save();
     painter->setClipRect(iconRect, Qt::IntersectClip);
-    (mPlottable->*&IconAccess::drawLegendIcon)(painter, iconRect);
+    DrawIcon(*painter, iconRect);
     painter->restore();
     if (getIconBorderPen().style() != Qt::NoPen) {
         painter->setPen(getIconBorderPen());
@@ -137,7 +138,53 @@ void ChartLegendItem::draw(QCPPainter* painter) {
     }
 }
 
+QRect ChartLegendItem::TextRect() const {
+    if (!mPlottable) return {};
+    const QSize icon = mParentLegend->iconSize();
+    const QSize text = m_text.Size(mPlottable->name(), getFont(), Qt::TextDontClip, icon.height());
+    return {mRect.x() + icon.width() + mParentLegend->iconTextPadding(), mRect.y(), text.width(),
+            std::max(text.height(), icon.height())};
+}
+
+void ChartLegendItem::DrawIcon(QCPPainter& painter, const QRect& rect) const {
+    const auto [line, symbol] = LineAndSymbol(*mPlottable);
+    const QPen pen = mPlottable->pen();
+    const double middle = rect.top() + rect.height() / 2.0;
+    if (line) {
+        painter.setPen(pen);
+        // Past the right edge, which clips: a dashed pen's last dash would
+        // be missing otherwise.
+        painter.drawLine(QLineF(rect.left(), middle, rect.right() + 5, middle));
+    }
+    if (!symbol.isNone()) {
+        symbol.applyTo(&painter, pen);
+        symbol.drawShape(&painter, QRectF(rect).center());
+    }
+}
+
 // --- Labels --------------------------------------------------------------------------------------
+
+std::pair<QRect, QRect> ChartLabelItem::Boxes() const {
+    QRect text(QPoint(), m_text.Size(mText, mainFont(), Qt::TextDontClip | mTextAlignment));
+    QRect box = text.adjusted(-mPadding.left(), -mPadding.top(), mPadding.right(), mPadding.bottom());
+    const QPoint corner = getTextDrawPoint(QPointF(0, 0), box, mPositionAlignment).toPoint();
+    text.moveTopLeft(corner + QPoint(mPadding.left(), mPadding.top()));
+    box.moveTopLeft(corner);
+    return {text, box};
+}
+
+QTransform ChartLabelItem::Turn(const QTransform& base) const {
+    const QPointF at = position->pixelPosition();
+    QTransform transform = base;
+    transform.translate(at.x(), at.y());
+    if (!qFuzzyIsNull(mRotation)) transform.rotate(mRotation);
+    return transform;
+}
+
+QRect ChartLabelItem::Rect() const {
+    const int pad = qCeil(mainPen().widthF());
+    return Turn(QTransform()).mapRect(Boxes().second.adjusted(-pad, -pad, pad, pad));
+}
 
 void ChartLabelItem::draw(QCPPainter* painter) {
     if (!MayCache(*painter)) {
@@ -147,16 +194,8 @@ void ChartLabelItem::draw(QCPPainter* painter) {
     // As QCustomPlot draws a text item: the text in its padded box, which
     // lies at the item's position as its alignment says, turned by its
     // rotation.
-    const QPointF at = position->pixelPosition();
-    QTransform transform = painter->transform();
-    transform.translate(at.x(), at.y());
-    if (!qFuzzyIsNull(mRotation)) transform.rotate(mRotation);
-    const int flags = Qt::TextDontClip | mTextAlignment;
-    QRect text(QPoint(), m_text.Size(mText, mainFont(), flags));
-    QRect box = text.adjusted(-mPadding.left(), -mPadding.top(), mPadding.right(), mPadding.bottom());
-    const QPoint corner = getTextDrawPoint(QPointF(0, 0), box, mPositionAlignment).toPoint();
-    text.moveTopLeft(corner + QPoint(mPadding.left(), mPadding.top()));
-    box.moveTopLeft(corner);
+    const QTransform transform = Turn(painter->transform());
+    const auto [text, box] = Boxes();
     const int pad = qCeil(mainPen().widthF());
     if (!transform.mapRect(box.adjusted(-pad, -pad, pad, pad))
              .intersects(painter->transform().mapRect(clipRect())))
@@ -171,97 +210,117 @@ void ChartLabelItem::draw(QCPPainter* painter) {
         painter->drawRect(box);
     }
     painter->setBrush(Qt::NoBrush);
-    m_text.Draw(*painter, text, flags, mText, mainFont(), mainColor(), nullptr);
+    m_text.Draw(*painter, text, Qt::TextDontClip | mTextAlignment, mText, mainFont(), mainColor(), nullptr);
 }
 
 // --- Axis titles ---------------------------------------------------------------------------------
 
-void ChartAxisPainter::Install(QCPAxis& axis, QCustomPlot& plot) {
-    QCPAxisPainterPrivate*& own = axis.*&AxisAccess::mAxisPainter;
-    auto* painter = new ChartAxisPainter(&plot);
-    painter->type = own->type;
-    painter->basePen = own->basePen;
-    painter->lowerEnding = own->lowerEnding;
-    painter->upperEnding = own->upperEnding;
-    painter->labelPadding = own->labelPadding;
-    painter->labelFont = own->labelFont;
-    painter->labelColor = own->labelColor;
-    painter->label = own->label;
-    painter->tickLabelPadding = own->tickLabelPadding;
-    painter->tickLabelRotation = own->tickLabelRotation;
-    painter->tickLabelSide = own->tickLabelSide;
-    painter->substituteExponent = own->substituteExponent;
-    painter->numberMultiplyCross = own->numberMultiplyCross;
-    painter->tickLengthIn = own->tickLengthIn;
-    painter->tickLengthOut = own->tickLengthOut;
-    painter->subTickLengthIn = own->subTickLengthIn;
-    painter->subTickLengthOut = own->subTickLengthOut;
-    painter->tickPen = own->tickPen;
-    painter->subTickPen = own->subTickPen;
-    painter->tickLabelFont = own->tickLabelFont;
-    painter->tickLabelColor = own->tickLabelColor;
-    painter->axisRect = own->axisRect;
-    painter->viewportRect = own->viewportRect;
-    painter->offset = own->offset;
-    painter->abbreviateDecimalPowers = own->abbreviateDecimalPowers;
-    painter->reversedEndings = own->reversedEndings;
-    painter->subTickPositions = own->subTickPositions;
-    painter->tickPositions = own->tickPositions;
-    painter->tickLabels = own->tickLabels;
-    delete own;
-    own = painter;
+ChartAxisTitle::ChartAxisTitle(QCustomPlot* plot, QCPAxis& axis)
+    : QCPLayerable(plot, QStringLiteral("axes")), m_axis(axis), m_nOwnPadding(axis.padding()) {}
+
+void ChartAxisTitle::Set(const QString& text, const QFont& font, const QColor& color) {
+    m_strText = text;
+    m_font = font;
+    m_color = color;
 }
 
-void ChartAxisPainter::draw(QCPPainter* painter) {
-    if (label.isEmpty() || !MayCache(*painter)) {
-        QCPAxisPainterPrivate::draw(painter);
-        return;
-    }
-    // QCustomPlot draws all but the title, which lies past what it drew.
-    const QString title = std::exchange(label, QString());
-    m_tickLabelsSize = QSize();
-    QCPAxisPainterPrivate::draw(painter);
-    label = title;
-    DrawTitle(*painter);
+void ChartAxisTitle::KeepRoom(int nColumn) {
+    const int title = m_strText.isEmpty()
+                          ? 0
+                          : m_axis.labelPadding() + m_text.Size(m_strText, m_font, Qt::TextDontClip).height();
+    m_axis.setPadding(m_nOwnPadding + nColumn + title);
 }
 
-void ChartAxisPainter::placeTickLabel(QCPPainter* painter, double position, int distanceToAxis,
-                                      const QString& text, QSize* tickLabelsSize) {
-    QCPAxisPainterPrivate::placeTickLabel(painter, position, distanceToAxis, text, tickLabelsSize);
-    m_tickLabelsSize = *tickLabelsSize;
+QRect ChartAxisTitle::Box() const {
+    const QRect plot = m_axis.axisRect()->rect();
+    const int length = m_axis.orientation() == Qt::Horizontal ? plot.width() : plot.height();
+    return {0, 0, length, m_text.Size(m_strText, m_font, Qt::TextDontClip).height()};
 }
 
-void ChartAxisPainter::DrawTitle(QCPPainter& painter) {
-    // As QCustomPlot places it: past the ticks, the tick labels outside
-    // and the padding of each, centred along the axis.
-    int margin = std::max({0, tickLengthOut, subTickLengthOut});
-    const bool horizontal = QCPAxis::orientation(type) == Qt::Horizontal;
-    if (!tickLabels.isEmpty() && tickLabelSide == QCPAxis::lsOutside)
-        margin += tickLabelPadding + (horizontal ? m_tickLabelsSize.height() : m_tickLabelsSize.width());
-    margin += labelPadding;
-    const int height = m_title.Size(label, labelFont, Qt::TextDontClip).height();
-    const int flags = Qt::TextDontClip | Qt::AlignCenter;
-    const QTransform turned = painter.transform();
-    QRect box(0, 0, horizontal ? axisRect.width() : axisRect.height(), height);
-    switch (type) {
+QTransform ChartAxisTitle::Turn() const {
+    // Where QCustomPlot would draw the axis's own label, past the
+    // annotations, with the padding the axis keeps outwards of it.
+    const QRect plot = m_axis.axisRect()->rect();
+    const QMargins margins = m_axis.axisRect()->margins();
+    const int height = Box().height();
+    QTransform turn;
+    switch (m_axis.axisType()) {
         case QCPAxis::atLeft:
-            painter.translate(axisRect.left() - offset - margin - height, axisRect.bottom());
-            painter.rotate(-90);
+            turn.translate(plot.left() - margins.left() + m_nOwnPadding, plot.bottom());
+            turn.rotate(-90);
             break;
         case QCPAxis::atRight:
-            painter.translate(axisRect.right() + offset + margin + height,
-                              axisRect.bottom() - axisRect.height());
-            painter.rotate(90);
+            turn.translate(plot.right() + margins.right() - m_nOwnPadding, plot.top() - 1);
+            turn.rotate(90);
             break;
         case QCPAxis::atTop:
-            box.moveTopLeft(QPoint(axisRect.left(), axisRect.top() - offset - margin - height));
+            turn.translate(plot.left(), plot.top() - margins.top() + m_nOwnPadding);
             break;
         case QCPAxis::atBottom:
-            box.moveTopLeft(QPoint(axisRect.left(), axisRect.bottom() + offset + margin));
+            turn.translate(plot.left(), plot.bottom() + margins.bottom() - m_nOwnPadding - height);
             break;
     }
-    m_title.Draw(painter, box, flags, label, labelFont, labelColor, nullptr);
-    painter.setTransform(turned);
+    return turn;
+}
+
+QRect ChartAxisTitle::Rect() const {
+    if (m_strText.isEmpty() || !m_axis.visible()) return {};
+    return Turn().mapRect(QFontMetrics(m_font).boundingRect(Box(), kTitleFlags, m_strText));
+}
+
+void ChartAxisTitle::applyDefaultAntialiasingHint(QCPPainter* painter) const {
+    applyAntialiasingHint(painter, mAntialiased, QCP::aeAxes);
+}
+
+void ChartAxisTitle::draw(QCPPainter* painter) {
+    if (m_strText.isEmpty() || !m_axis.visible()) return;
+    painter->save();
+    painter->setTransform(Turn(), true);
+    if (MayCache(*painter)) {
+        m_text.Draw(*painter, Box(), kTitleFlags, m_strText, m_font, m_color, nullptr);
+    } else {
+        painter->setFont(m_font);
+        painter->setPen(m_color);
+        painter->drawText(Box(), kTitleFlags, m_strText);
+    }
+    painter->restore();
+}
+
+// --- Annotations ---------------------------------------------------------------------------------
+
+std::vector<std::pair<QString, QRect>> ChartAnnotationRects(const QCPAxis& axis) {
+    std::vector<std::pair<QString, QRect>> rects;
+    if (!axis.visible() || !axis.tickLabels() || axis.tickLabelSide() != QCPAxis::lsOutside) return rects;
+    // As QCustomPlot places them: past the outer ticks and the padding,
+    // centred on their ticks.
+    const QRect plot = axis.axisRect()->rect();
+    const int distance = axis.offset() + std::max({0, axis.tickLengthOut(), axis.subTickLengthOut()}) +
+                         axis.tickLabelPadding();
+    const QFontMetrics metrics(axis.tickLabelFont());
+    const QVector<double> ticks = axis.tickVector();
+    const QVector<QString> labels = axis.tickVectorLabels();
+    for (qsizetype i = 0; i < std::min(ticks.size(), labels.size()); ++i) {
+        if (labels[i].isEmpty()) continue;
+        const QSize size = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip, labels[i]).size();
+        const int at = qRound(axis.coordToPixel(ticks[i]));
+        QRect rect(QPoint(), size);
+        switch (axis.axisType()) {
+            case QCPAxis::atLeft:
+                rect.moveTopRight(QPoint(plot.left() - distance - 1, at - size.height() / 2));
+                break;
+            case QCPAxis::atRight:
+                rect.moveTopLeft(QPoint(plot.right() + distance, at - size.height() / 2));
+                break;
+            case QCPAxis::atTop:
+                rect.moveBottomLeft(QPoint(at - size.width() / 2, plot.top() - distance - 1));
+                break;
+            case QCPAxis::atBottom:
+                rect.moveTopLeft(QPoint(at - size.width() / 2, plot.bottom() + distance));
+                break;
+        }
+        rects.emplace_back(labels[i], rect);
+    }
+    return rects;
 }
 
 }  // namespace framework

@@ -3,15 +3,20 @@
 // The chart's texts that QCustomPlot would lay out and shape anew at every
 // replot and at every size question of its layout (the header, the footer,
 // the legend's entries, several lines of long text each, the labels and the
-// axes' titles): each keeps
-// its size and its picture for the text, font and colour it last had, and
-// the screen draws the picture, as QCustomPlot draws its tick labels.
-// Pictures and printouts (a painter in QCustomPlot's no-caching mode) draw
-// the text itself. Internal to the chart control.
+// axes' titles): each keeps its size and its picture for the text, font and
+// colour it last had, and the screen draws the picture, as QCustomPlot
+// draws its tick labels. Pictures and printouts (a painter in QCustomPlot's
+// no-caching mode) draw the text itself. Each tells the rectangle it takes.
+// Internal to the chart control; they use QCustomPlot's public interface
+// only, as subclasses of its elements.
+//
+// GUI thread only.
 
 #include <qcustomplot.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace framework {
 
@@ -56,6 +61,9 @@ class ChartTitleElement : public QCPTextElement {
 public:
     explicit ChartTitleElement(QCustomPlot* plot) : QCPTextElement(plot) {}
 
+    // Where its text lies as it is laid out now.
+    QRect TextRect() const;
+
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
@@ -72,11 +80,18 @@ public:
     ChartLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable)
         : QCPPlottableLegendItem(legend, plottable) {}
 
+    // Where its label lies as it is laid out now.
+    QRect TextRect() const;
+
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
 
 private:
+    // As the series draws its own icon: its line across the middle, its
+    // symbol at the centre.
+    void DrawIcon(QCPPainter& painter, const QRect& rect) const;
+
     ChartTextPicture m_text;
 };
 
@@ -85,32 +100,60 @@ class ChartLabelItem : public QCPItemText {
 public:
     explicit ChartLabelItem(QCustomPlot* plot) : QCPItemText(plot) {}
 
+    // The rectangle it takes (its text, its padding and its border) as the
+    // chart is laid out now.
+    QRect Rect() const;
+
 protected:
     void draw(QCPPainter* painter) override;
 
 private:
+    // Its text and its padded box, placed as its alignment says around
+    // its position, before the turn by its rotation.
+    std::pair<QRect, QRect> Boxes() const;
+    QTransform Turn(const QTransform& base) const;
+
     ChartTextPicture m_text;
 };
 
-// What draws an axis: QCustomPlot's own, but for the title, which it draws
-// from a picture where QCustomPlot would draw it, turned as it would be.
-class ChartAxisPainter : public QCPAxisPainterPrivate {
+// An axis's title, which QCustomPlot leaves to it (the axis has none of
+// its own): turned as the axis's, it lies outwards of the axis's
+// annotations, in the outermost band of the room the axis takes beside the
+// plot area, which the axis's padding keeps for it.
+class ChartAxisTitle : public QCPLayerable {
 public:
-    // Takes the place of the axis's painter, with every setting it holds.
-    static void Install(QCPAxis& axis, QCustomPlot& plot);
+    ChartAxisTitle(QCustomPlot* plot, QCPAxis& axis);
 
-    void draw(QCPPainter* painter) override;
+    void Set(const QString& text, const QFont& font, const QColor& color);
+    const QString& Text() const { return m_strText; }
+    // The axis keeps room beside the plot area for its annotations, then
+    // nColumn pixels (for labels on the plot area's edge), then the title
+    // (the axis's label padding and the text's height).
+    void KeepRoom(int nColumn);
+    // The rectangle it takes as the plot is laid out now; empty without a
+    // text or while its axis is hidden.
+    QRect Rect() const;
 
 protected:
-    void placeTickLabel(QCPPainter* painter, double position, int distanceToAxis, const QString& text,
-                        QSize* tickLabelsSize) override;
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
 
 private:
-    explicit ChartAxisPainter(QCustomPlot* plot) : QCPAxisPainterPrivate(plot) {}
-    void DrawTitle(QCPPainter& painter);
+    // The box the text lies in before it is turned, and the turn, which
+    // carries the box to its place beside the plot area.
+    QRect Box() const;
+    QTransform Turn() const;
 
-    QSize m_tickLabelsSize;  // of the tick labels drawn last
-    ChartTextPicture m_title;
+    QCPAxis& m_axis;
+    int m_nOwnPadding;  // the axis's padding outwards of the title
+    QString m_strText;
+    QFont m_font;
+    QColor m_color;
+    ChartTextPicture m_text;
 };
+
+// Where QCustomPlot draws an axis's annotations, as the plot is laid out
+// now: each text and its rectangle.
+std::vector<std::pair<QString, QRect>> ChartAnnotationRects(const QCPAxis& axis);
 
 }  // namespace framework

@@ -13,6 +13,11 @@ void ChartTicker::Take(const CChartAxis& axis) {
     m_nDecimals = axis.GetDecimals();
 }
 
+const QVector<QString>& ChartTicker::Labels(const QCPRange& range) {
+    Make(range);
+    return m_labels;
+}
+
 void ChartTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
                            QVector<double>* subTicks, QVector<QString>* tickLabels) {
     Make(range);

@@ -3,6 +3,8 @@
 // Where an axis of the chart draws its annotations and ticks, and how it
 // labels them: as its CChartAxis says, through ChartAxisMath. Internal to
 // the chart control.
+//
+// GUI thread only.
 
 #include <qcustomplot.h>
 
@@ -16,6 +18,9 @@ class ChartTicker : public QCPAxisTicker {
 public:
     // Takes the axis's spacings and decimals as they are now.
     void Take(const CChartAxis& axis);
+
+    // The annotations' texts over the range.
+    const QVector<QString>& Labels(const QCPRange& range);
 
     void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
                   QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;

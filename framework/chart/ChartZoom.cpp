@@ -12,6 +12,49 @@ std::optional<ZoomWindow> ChartZoomWindow(int nStartPoint, int nEndPoint) {
     return window;
 }
 
+ChartZoomLevels::ChartZoomLevels(ZoomWindow whole) {
+    m_aZoom[0] = whole;
+}
+
+std::pair<int, int> ChartZoomLevels::Window() const {
+    const ZoomWindow& window = m_aZoom[static_cast<std::size_t>(m_nZoomLevel)];
+    return {window.nFirst, window.nLast};
+}
+
+void ChartZoomLevels::SetWhole(ZoomWindow whole) {
+    m_aZoom[0] = whole;
+}
+
+bool ChartZoomLevels::Begin(int nFirst) {
+    if (m_nZoomLevel == kChartZoomLevels - 1) {
+        m_bMaxZoom = true;
+        return false;
+    }
+    ++m_nZoomLevel;
+    m_aZoom[static_cast<std::size_t>(m_nZoomLevel)] = {nFirst, nFirst};
+    return true;
+}
+
+bool ChartZoomLevels::End(int nLast) {
+    ZoomWindow& level = m_aZoom[static_cast<std::size_t>(m_nZoomLevel)];
+    if (const std::optional<ZoomWindow> window = ChartZoomWindow(level.nFirst, nLast)) {
+        level = *window;
+        return true;
+    }
+    --m_nZoomLevel;
+    return false;
+}
+
+void ChartZoomLevels::Up() {
+    if (m_nZoomLevel > 0) --m_nZoomLevel;
+    m_bMaxZoom = false;
+}
+
+void ChartZoomLevels::Reset() {
+    m_nZoomLevel = 0;
+    m_bMaxZoom = false;
+}
+
 ZoomWindow ChartScrolledWindow(int nPosition, int nWidth, int nCount) {
     ZoomWindow window{nPosition, nPosition + nWidth - 1};
     if (window.nLast > nCount) {

@@ -1,10 +1,14 @@
 #pragma once
 
 // The arithmetic of zooming into, scrolling along and reading a chart whose
-// points are numbered from 1. Pure functions; the windows keep their zoom
-// levels themselves.
+// points are numbered from 1: pure functions, and the zoom levels a chart
+// window keeps.
+//
+// Any thread; one set of zoom levels on one thread at a time.
 
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace framework {
 
@@ -21,6 +25,40 @@ constexpr int kChartZoomLevels = 24;
 // The window a drag selected between the points found at its two ends, in
 // either order; none when it holds fewer than three points.
 std::optional<ZoomWindow> ChartZoomWindow(int nStartPoint, int nEndPoint);
+
+// The zoom levels of a chart that the user zooms along its x axis: level 0
+// shows the whole chart, and each drag that selects a window adds a level,
+// up to kChartZoomLevels - 1. A drag begun at the last level is refused, and
+// the levels stay full until the user goes up a level or back to level 0.
+class ChartZoomLevels {
+public:
+    explicit ChartZoomLevels(ZoomWindow whole = {});
+
+    int Current() const { return m_nZoomLevel; }
+    bool IsFull() const { return m_bMaxZoom; }
+    // The current level's first and last point.
+    std::pair<int, int> Window() const;
+    // Level 0's window.
+    void SetWhole(ZoomWindow whole);
+
+    // A drag that begins at point nFirst: a new level, or false (and the
+    // levels full, the level kept) at the last level.
+    bool Begin(int nFirst);
+    // ... and ends at point nLast: the level keeps the window between the
+    // two points when it holds three points or more (ChartZoomWindow), and
+    // is dropped otherwise. Whether it was kept.
+    bool End(int nLast);
+    // One level up (none from level 0), or back to level 0; either way
+    // the levels are no longer full.
+    void Up();
+    void Reset();
+
+    // The levels under the names the chart windows give them; the
+    // operations above keep them.
+    std::array<ZoomWindow, kChartZoomLevels> m_aZoom{};
+    int m_nZoomLevel = 0;
+    bool m_bMaxZoom = false;
+};
 
 // The window of `nWidth` points that a scroll bar at `nPosition` shows in a
 // chart of `nCount` points: from the position, moved back to end at the

@@ -5,6 +5,8 @@
 // lies over the cell in the grid's scrolling pane and tells the grid what the
 // user asks for: the text changed, keep the text and move on, throw it away,
 // or the focus went elsewhere. The grid decides what happens then.
+//
+// GUI thread only.
 
 #include <QObject>
 #include <QPointer>

@@ -2,6 +2,8 @@
 
 // Everything that decides how one grid cell is drawn, on the screen and on
 // paper.
+//
+// A value: any thread, one copy on one thread at a time.
 
 #include <QColor>
 #include <QFont>

@@ -3,6 +3,8 @@
 // Colours as programs give them to the grid: an RGB value 0x00BBGGRR, or a
 // system colour 0x80000000 | index (index 5 the window, 15 the button face,
 // 24 the tool-tip background ...), which follows the desktop's palette.
+//
+// GUI thread only: a system colour is read from the application's palette.
 
 #include <cstdint>
 

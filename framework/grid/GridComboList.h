@@ -6,6 +6,8 @@
 // begins with "|" also takes typed values that are not among its entries. A
 // list that ends with "|" has no empty last entry. The list "..." is no list
 // but a button in the cell, which the grid reports when it is clicked.
+//
+// Any thread, one list on one thread at a time.
 
 #include <QString>
 #include <vector>

@@ -3,6 +3,8 @@
 // Draws the cells of every pane of a grid control. What a cell looks like is
 // the control's business; the delegate asks for it through `paint` and draws
 // it with paintCell, which printing uses as well.
+//
+// GUI thread only.
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>

@@ -6,6 +6,8 @@
 // cells already joined across columns. Equal empty texts join too. A merged
 // cell never crosses the border between fixed and scrolling cells, since the
 // two parts scroll differently.
+//
+// Pure functions; any thread.
 
 #include <QString>
 #include <functional>

@@ -3,6 +3,8 @@
 // Puts a grid on paper: the given rows and columns in order, the leading
 // header rows again at the top of every page, the whole scaled down to the
 // page's width when it is wider.
+//
+// GUI thread only.
 
 #include <functional>
 #include <vector>

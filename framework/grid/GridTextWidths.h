@@ -3,6 +3,8 @@
 // Widths of cell texts, remembered per cell font, for fitting columns: a fit
 // reads every shown cell of its columns, and measuring text is what that
 // costs. Forget them whenever the grid's font changes.
+//
+// GUI thread only.
 
 #include <QFontMetrics>
 #include <QHash>

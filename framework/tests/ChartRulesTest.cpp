@@ -150,6 +150,17 @@ TEST(ChartGeometry, NearestPointSkipsHolesAndCanLookAlongXOnly) {
     EXPECT_EQ(framework::ChartNearestPoint({{{kNaN, 5}}}, {0, 0}, CHART_FOCUS_XY).series, 0);
 }
 
+TEST(ChartGeometry, LabelsOnThePlotsEdgeLiePastTheAnnotations) {
+    // An offset that clears the annotations stays; a shorter one lies the
+    // gap past them; the room reaches the farthest label's far side.
+    const framework::ChartEdgePlaces places =
+        framework::ChartPlaceEdgeLabels(30, {{35, 10}, {10, 8}, {31, 4}});
+    EXPECT_EQ(places.nearEdges, (std::vector<int>{35, 32, 32}));
+    EXPECT_EQ(places.room, 15);
+    EXPECT_EQ(framework::ChartPlaceEdgeLabels(30, {}), (framework::ChartEdgePlaces{{}, 0}));
+    EXPECT_EQ(framework::ChartPlaceEdgeLabels(0, {{0, 6}}).room, 8);  // no axis on that edge
+}
+
 TEST(ChartGeometry, FitIntoFillsWidthOrHeightAndCentres) {
     struct Case {
         QSize chart;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "framework/chart/Chart2D.h"
+#include "framework/chart/ChartGeometry.h"
 #include "framework/modal/ModalScript.h"
 
 namespace {
@@ -457,7 +458,8 @@ void ChartTest::markersAndLabels() {
     QVERIFY(f.Pixel(QPoint(340, 106)) != Rgb(kBlue));
 
     // A label attached to a point lies beside it, towards the nearer edge,
-    // and follows the axes.
+    // and follows the axes; on the plot area's edge it lies past the
+    // annotations of the axis there, which its offset would reach into.
     CChartLabel* pointer = f.chart->AddLabel("I/O1_ZERO_POINTER");
     pointer->SetText("    ");  // only its background shows
     pointer->SetBackColor(kGreen);
@@ -465,8 +467,20 @@ void ChartTest::markersAndLabels() {
     f.Settle();
     const QPoint zero = f.At(1, 0, 0);
     QCOMPARE(pointer->GetPixelPosition(), zero);
-    QCOMPARE(f.Pixel(zero + QPoint(-14, 0)), Rgb(kGreen));
-    QVERIFY(f.Pixel(zero + QPoint(-6, 0)) != Rgb(kGreen));
+    int annotations = zero.x();
+    QRect placed;
+    for (const ChartTextPlace& place : f.chart->GetTextPlaces()) {
+        if (place.kind == ChartTextPlace::Kind::Annotation && place.name == "y")
+            annotations = std::min(annotations, place.rect.left());
+        if (place.name == "I/O1_ZERO_POINTER") placed = place.rect;
+    }
+    QVERIFY(annotations < zero.x() - 10);
+    // Just past them, the gap give or take the point's half pixel.
+    QVERIFY2(
+        placed.right() < annotations - 1 && placed.right() >= annotations - 2 - framework::kChartEdgeLabelGap,
+        qPrintable(QString("%1 %2").arg(placed.right()).arg(annotations)));
+    QCOMPARE(f.Pixel(QPoint(placed.center().x(), zero.y())), Rgb(kGreen));
+    QVERIFY(f.Pixel(zero + QPoint(-14, 0)) != Rgb(kGreen));
     pointer->AttachToData(1, 100, 0, 10);
     f.Settle();
     QCOMPARE(f.Pixel(f.At(1, 100, 0) + QPoint(14, 0)), Rgb(kGreen));

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -8,12 +10,15 @@
 #include <atomic>
 #include <thread>
 
+#include "framework/app/QtSettings.h"
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/modal/ModalLoop.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/modal/FileDialogs.h"
+#include "platform/places/Places.h"
+#include "testing/TestRoot.h"
 
 using framework::ModalKind;
 using framework::ModalRecord;
@@ -59,7 +64,25 @@ class ModalTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QGuiApplication::setApplicationDisplayName("KivoStudio"); }
+    void initTestCase() {
+        QGuiApplication::setApplicationDisplayName("KivoStudio");
+        // Where Qt would keep its own settings without placeQtSettings().
+        qputenv("XDG_CONFIG_HOME",
+                QByteArray::fromStdString((kivo::testing::testRoot() / "config").string()));
+    }
+
+    // The file dialog keeps its last folder in settings of Qt's own: they
+    // lie with the suite's files, not in the user's configuration folder.
+    void qtsOwnSettingsLieInTheProgramFolder() {
+        framework::placeQtSettings();
+        const QString home = QString::fromStdString(platform::places::homeDir().string());
+        {
+            QFileDialog dialog;
+            dialog.setDirectory(home);
+        }
+        QVERIFY(QFile::exists(home + "/QtProject.conf"));
+        QVERIFY(!QFile::exists(QString::fromStdString((kivo::testing::testRoot() / "config").string())));
+    }
 
     void dialogAnsweredWithAResult() {
         ModalScript script;

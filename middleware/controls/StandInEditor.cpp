@@ -10,6 +10,7 @@
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
 #include "platform/files/Files.h"
+#include "platform/text/Text.h"
 
 namespace middleware::controls {
 
@@ -45,10 +46,12 @@ bool CStandInEditor::LoadTable(const std::filesystem::path& file) {
         SetTable({}, file);
         return true;
     }
-    const auto text =
+    const auto bytes =
         std::filesystem::is_regular_file(file, ec) ? platform::files::readFile(file) : std::nullopt;
-    if (!text) return false;
-    SetTable(*text, file);
+    if (!bytes) return false;
+    // A table of an older installation is Windows-1252 text: read as such,
+    // saving it keeps its characters.
+    SetTable(platform::text::decodeStored(*bytes), file);
     return true;
 }
 

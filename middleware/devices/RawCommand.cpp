@@ -26,10 +26,11 @@ uint32_t readLong(std::span<const uint8_t> data, std::size_t at) {
     return readWord(data, at) | static_cast<uint32_t>(readWord(data, at + 2)) << 16;
 }
 
-// A NUL-terminated text of a field, never beyond the field.
+// A NUL-terminated text of a field of `size` bytes, one of which is kept
+// for its NUL, as putText writes it; never beyond the field.
 std::string readText(std::span<const uint8_t> data, std::size_t at, std::size_t size) {
     if (at >= data.size()) return {};
-    const auto field = data.subspan(at, std::min(size, data.size() - at));
+    const auto field = data.subspan(at, std::min(size - 1, data.size() - at));
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
     return std::string(field.begin(), end);
 }
@@ -59,7 +60,7 @@ std::optional<RawRequest> readRawRequest(std::span<const uint8_t> block) {
     RawRequest request;
     request.timeoutMs = readWord(options->data, 0);
     request.retries = readWord(options->data, 2);
-    request.info = readText(options->data, kOptionsText, options->data.size());
+    request.info = readText(options->data, kOptionsText, kOptionsSize - kOptionsText);
     request.name = readText(command->data, kCommandName, kCommandNameSize);
     const auto data = command->data.subspan(kCommandData, length);
     request.data.assign(data.begin(), data.end());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "framework/app/QtSettings.h"
 #include "middleware/dialogs/ConfigDialogs.h"
 #include "platform/files/Files.h"
 #include "platform/loader/FileVersion.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     const auto request = platform::files::readFile(argv[1]);
     if (!request) return 1;
     QApplication application(argc, argv);
+    framework::placeQtSettings();
     const middleware::DialogAnswer answer = middleware::showConfigDialog(middleware::parseRequest(*request));
     std::error_code ec;
     return platform::files::writeFileAtomic(argv[2], middleware::formatAnswer(answer), ec) ? 0 : 1;

@@ -11,21 +11,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "middleware/server/CategoryManager.h"
-#include "middleware/server/CommsObject.h"
-#include "middleware/server/ConfigObject.h"
-#include "middleware/server/DataObject.h"
-#include "middleware/server/DbmsObject.h"
 #include "middleware/server/Installation.h"
-#include "middleware/server/ItemFactory.h"
+#include "middleware/server/ServedClasses.h"
 #include "middleware/server/Server.h"
-#include "middleware/server/StatisticsObject.h"
-#include "platform/com/ClassTable.h"
-#include "platform/com/ObjectFactory.h"
 #include "platform/com/remote/LocalServer.h"
 #include "platform/loader/FileVersion.h"
 #include "protocol/Remoting.h"
-#include "protocol/ServerIds.h"
 
 KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
 
@@ -37,28 +28,6 @@ namespace {
 com::ModuleCount module;
 // What the server's heap keeps of the memory it frees (see runServer).
 constexpr int kKeptHeap = 32 << 20;
-
-template <typename T>
-void serve(const com::Guid& classId) {
-    auto* factory = new com::ObjectFactory<T>(module);
-    com::registerClassObject(classId, factory);
-    factory->Release();
-}
-
-// The classes the server makes objects of for its clients.
-struct ServedClass {
-    const com::Guid& id;
-    void (*serve)(const com::Guid& classId);
-};
-const ServedClass kServed[] = {
-    {middleware::CLSID_RLYDbms, &serve<middleware::DbmsObject>},
-    {middleware::CLSID_RLYConfig, &serve<middleware::ConfigObject>},
-    {middleware::CLSID_RLYComms, &serve<middleware::CommsObject>},
-    {middleware::CLSID_RLYData, &serve<middleware::DataObject>},
-    {middleware::CLSID_RLYItemFactory, &serve<middleware::ItemFactory>},
-    {middleware::CLSID_RLYCategoryManager, &serve<middleware::CategoryManager>},
-    {middleware::CLSID_RLYStatistics, &serve<middleware::StatisticsObject>},
-};
 
 bool argument(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)
@@ -87,11 +56,11 @@ int runServer(const std::filesystem::path& self) {
         std::fprintf(stderr, "kivo-middleware: the shared memory RLY_SERVER_DATA cannot be made\n");
         return 1;
     }
-    for (const ServedClass& served : kServed) served.serve(served.id);
+    middleware::serveClasses(module);
     const int code = local.run();
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();
-    for (const ServedClass& served : kServed) com::revokeClassObject(served.id);
+    middleware::revokeServedClasses();
     return code;
 }
 

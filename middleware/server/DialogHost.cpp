@@ -5,10 +5,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "middleware/server/ClientDisplay.h"
+#include "platform/com/remote/Connection.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
@@ -19,6 +21,7 @@ namespace middleware {
 namespace {
 
 constexpr std::string_view kFields[] = {"name=", "config=", "comment=", "points="};
+constexpr std::string_view kFileStem = "middleware-dialog";
 
 std::vector<std::string> scriptLines() {
     const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS");
@@ -35,16 +38,6 @@ std::vector<std::string> scriptLines() {
         pos = end + 1;
     }
     return lines;
-}
-
-// Dialogs are shown to a user only where there is a display, and never in
-// a test run (whose client asked for no real dialogs).
-bool canShow() {
-    if (std::getenv("KIVO_NO_REAL_MODALS")) return false;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && (std::string_view(platform) == "offscreen" || std::string_view(platform) == "minimal"))
-        return false;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
 // Where the next field begins after `from` (npos when none does).
@@ -83,7 +76,10 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
 DialogAnswer DialogHost::run(const DialogRequest& request) {
     if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script)
         return scripted(request);
-    return canShow() ? shown(request) : DialogAnswer{};
+    // Never in a test run, whichever program asks.
+    if (std::getenv("KIVO_NO_REAL_MODALS")) return {};
+    const auto display = ClientDisplay::of(platform::com::remote::callingProcess());
+    return display && display->canShow() ? shown(request, *display) : DialogAnswer{};
 }
 
 DialogAnswer DialogHost::scripted(const DialogRequest& request) {
@@ -103,28 +99,33 @@ DialogAnswer DialogHost::scripted(const DialogRequest& request) {
     return a;
 }
 
-// The dialog program shows the dialog; this thread serves the clients until
-// it ends.
-DialogAnswer DialogHost::shown(const DialogRequest& request) {
-    static std::atomic<int> next{0};
-    const std::string stem = "middleware-dialog-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
-    const auto requestFile = platform::places::tempDir() / (stem + ".request");
-    const auto answerFile = platform::places::tempDir() / (stem + ".answer");
+// The dialog program shows the dialog on the client's display; this thread
+// serves the clients until it ends. The request and the answer pass through
+// files of the user's own temporary folder, under names nobody knows
+// beforehand.
+DialogAnswer DialogHost::shown(const DialogRequest& request, const ClientDisplay& display) {
+    const std::filesystem::path folder = platform::places::tempDir();
+    if (folder.empty()) return {};
     std::error_code ec;
+    const auto requestFile =
+        platform::files::createPrivateFile(folder, kFileStem, ".request", formatRequest(request), ec);
+    const auto answerFile = platform::files::createPrivateFile(folder, kFileStem, ".answer", {}, ec);
     DialogAnswer answer;
-    if (platform::files::writeFileAtomic(requestFile, formatRequest(request), ec)) {
-        const pid_t pid = platform::process::start(
-            {"kivo-middleware-config", {requestFile.string(), answerFile.string()}, {}, {}}, ec);
+    if (requestFile && answerFile) {
+        platform::process::Command command{
+            "kivo-middleware-config", {requestFile->string(), answerFile->string()}, {}, {}};
+        display.applyTo(command);
+        const pid_t pid = platform::process::start(command, ec);
         const int exited = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
         if (exited >= 0) {
             platform::queue::MessageQueue::current().waitPumping(exited);
             ::close(exited);
             platform::process::waitForExit(pid, std::chrono::seconds(5));
-            if (const auto text = platform::files::readFile(answerFile)) answer = parseAnswerFile(*text);
+            if (const auto text = platform::files::readFile(*answerFile)) answer = parseAnswerFile(*text);
         }
     }
-    std::filesystem::remove(requestFile, ec);
-    std::filesystem::remove(answerFile, ec);
+    for (const auto& file : {requestFile, answerFile})
+        if (file) std::filesystem::remove(*file, ec);
     return answer;
 }
 

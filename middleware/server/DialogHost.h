@@ -1,10 +1,12 @@
 #pragma once
 
 // The server's own configuration dialogs. They are shown by the dialog
-// program kivo-middleware-config beside the server, with the request and the
-// answer passed in files; while a dialog is open the server goes on serving
-// its clients (the call waits through its main thread's waitPumping).
-// Without a display, or in a test run without a script, every dialog
+// program kivo-middleware-config beside the server, on the display of the
+// program that asked for the dialog (see ClientDisplay), with the request
+// and the answer passed in files; while a dialog is open the server goes on
+// serving its clients (the call waits through its main thread's
+// waitPumping). When that program has no display, in a test run without a
+// script, or without a temporary folder of the user's own, every dialog
 // answers "cancelled".
 //
 // A script of answers (the file KIVO_MIDDLEWARE_DIALOGS names, read afresh
@@ -28,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "middleware/server/ClientDisplay.h"
 #include "middleware/server/DialogExchange.h"
 
 namespace middleware {
@@ -41,7 +44,7 @@ public:
 
 private:
     DialogAnswer scripted(const DialogRequest& request);
-    static DialogAnswer shown(const DialogRequest& request);
+    static DialogAnswer shown(const DialogRequest& request, const ClientDisplay& display);
 
     std::size_t used_ = 0;  // answers of the script used so far
 };

@@ -37,9 +37,6 @@ RLYRESULT ProjectData::openFile(const fs::path& path, bool create, std::shared_p
     if (platform::files::fileExists(data->path_)) {
         auto content = readProjectFile(data->path_);
         if (!content) return kDbBadFile;
-        // Its key counter has run out (or is damaged): a new item would get
-        // a key the project has had.
-        if (!content->keysLeft()) return kDbLimit;
         data->content_ = std::move(*content);
     } else if (!create) {
         return kDbBadName;

@@ -36,8 +36,9 @@ public:
     static std::shared_ptr<ProjectData> inMemory();
     // Opens `path` (made absolute); with `create` a missing file starts as
     // an empty project. kDbBadFile for a file that is not a project (or
-    // cannot be written when created), kDbBadName when it is missing,
-    // kDbLimit when its key counter can give no new key.
+    // cannot be written when created), kDbBadName when it is missing. A
+    // project whose key counter can give no new key opens all the same:
+    // only add() refuses.
     static RLYRESULT openFile(const std::filesystem::path& path, bool create,
                               std::shared_ptr<ProjectData>& out);
 

@@ -150,8 +150,10 @@ std::optional<ProjectContent> parseProjectFile(std::string_view raw) {
     for (const ProjectItem& item : content.items)
         content.nextKey = std::max(content.nextKey, std::min(keyNumber(item.key) + 1, kLastKey));
     for (ProjectItem& item : content.items) {
-        if (keyNumber(item.key) == 0 || std::find(seen.begin(), seen.end(), item.key) != seen.end())
-            item.key = content.keysLeft() ? itemKey(content.nextKey++) : std::string();
+        if (keyNumber(item.key) == 0 || std::find(seen.begin(), seen.end(), item.key) != seen.end()) {
+            if (!content.keysLeft()) return std::nullopt;
+            item.key = itemKey(content.nextKey++);
+        }
         seen.push_back(item.key);
     }
     return content;

@@ -21,7 +21,9 @@
 //
 // A key is never given twice in a project: NextKey only grows, and once it
 // has reached kLastKey no new key can be had (a NextKey beyond it reads as
-// kLastKey; such a project is refused by whoever opens it).
+// kLastKey). Such a project is read as it stands, only nothing can be added
+// to it; a file with an item that would need a new key then is no project
+// file, since every item has a key.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +39,8 @@ struct ProjectItem {
     std::string name;
     std::string config;
     std::string comment;
+
+    bool operator==(const ProjectItem&) const = default;
 };
 
 // Keys are numbered 1 up to, not including, kLastKey ("!ZZZZY" the last):
@@ -48,6 +52,7 @@ struct ProjectContent {
     std::vector<ProjectItem> items;
 
     bool keysLeft() const { return nextKey < kLastKey; }
+    bool operator==(const ProjectContent&) const = default;
 };
 
 // The key that `number` (below 36^5) gives ("!00001" for 1).

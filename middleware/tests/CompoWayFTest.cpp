@@ -68,6 +68,31 @@ TEST(RawCommandBlocks, LayOutTheirFieldsAtTheirOffsets) {
     EXPECT_FALSE(plc::readRawReply(broken));
 }
 
+TEST(RawCommandBlocks, TextsAreReadWithinTheirFieldsAsTheyAreWritten) {
+    // A name that fills its field of 64 bytes, and an options text that runs
+    // on past its field of 1024 into a longer sub-block: each keeps one byte
+    // of its field for a NUL, as the writer writes it.
+    std::vector<uint8_t> block = plc::rawRequestBlock({0, 0, "", "", "\x02"});
+    const std::size_t command = 4 + 4 + 1030;
+    std::fill_n(block.begin() + command + 4, 64, 'N');
+    std::vector<uint8_t> options(1030 + 100, 'I');
+    block.erase(block.begin() + 8, block.begin() + command);
+    block.insert(block.begin() + 8, options.begin(), options.end());
+    block[6] = 0x6A;  // the options' length word: 1130
+    block[7] = 0x04;
+    const uint16_t length = static_cast<uint16_t>(block.size() - 4);
+    block[2] = static_cast<uint8_t>(length);
+    block[3] = static_cast<uint8_t>(length >> 8);
+    const auto read = plc::readRawRequest(block);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, std::string(63, 'N'));
+    EXPECT_EQ(read->info, std::string(1023, 'I'));
+    const auto again = plc::readRawRequest(plc::rawRequestBlock(*read));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->name, read->name);
+    EXPECT_EQ(again->info, read->info);
+}
+
 TEST(CompoWayFFrames, AreTakenWholeFromWhatTheLineBrings) {
     namespace cf = middleware::compowayf;
     EXPECT_EQ(cf::frame("0100034030000000102C60002"), kRead02C6);

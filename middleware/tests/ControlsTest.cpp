@@ -227,6 +227,20 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(static_cast<QPlainTextEdit*>(editor->GetDlgItem(IDC_EDITOR_TABLE))->toPlainText(),
                  QString("route 1 -> 2\n"));
+        // A table of an older installation, in Windows-1252, shows its
+        // characters, and saving it keeps them.
+        QVERIFY(platform::files::writeFileAtomic(folder / "Old.rt2",
+                                                 "Stra\xDF"
+                                                 "e 1 -> 2\n",
+                                                 ec));
+        QVERIFY(host->InvokeBool(2, {Variant((folder / "Old.rt2").string())}));
+        CDialog* old = WindowOf(*m_form, "Routing Table - Old.rt2");
+        QVERIFY(old);
+        QCOMPARE(static_cast<QPlainTextEdit*>(old->GetDlgItem(IDC_EDITOR_TABLE))->toPlainText(),
+                 QString("Straße 1 -> 2\n"));
+        static_cast<QPushButton*>(old->GetDlgItem(IDC_EDITOR_SAVE))->click();
+        QCOMPARE(platform::files::readFile(folder / "Old.rt2"),
+                 std::optional<std::string>("Straße 1 -> 2\n"));
         QVERIFY(host->InvokeBool(2, {Variant((folder / "untitled.rtg").string())}));  // a new file
         QVERIFY(WindowOf(*m_form, "Routing Table - untitled.rtg"));
         QVERIFY(!host->InvokeBool(2, {Variant((folder / "missing" / "a.rtg").string())}));

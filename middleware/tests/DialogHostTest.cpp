@@ -1,13 +1,24 @@
-// The server's dialogs answered from a script, or cancelled.
+// The server's dialogs answered from a script, or cancelled; shown on the
+// display of the program they are for.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "middleware/server/ClientDisplay.h"
 #include "middleware/server/DialogHost.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
+#include "platform/process/Process.h"
 
+using middleware::ClientDisplay;
 using middleware::DialogHost;
+namespace process = platform::process;
 
 namespace {
 
@@ -16,6 +27,42 @@ middleware::DialogRequest request(const char* dialog) {
     r.dialog = dialog;
     return r;
 }
+
+// A program that waits, started with `set` on top of this process's
+// environment and without `removed`; ended when the test ends.
+struct Program {
+    Program(std::vector<std::pair<std::string, std::string>> set, std::vector<std::string> removed) {
+        set.emplace_back("KIVO_TEST_STARTED", "1");
+        process::Command command{"/bin/sleep", {"60"}, {}, std::move(set)};
+        command.removed = std::move(removed);
+        std::error_code ec;
+        pid = process::start(command, ec);
+        // Until it has become the program, the kernel shows this process's
+        // environment, or none.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pid > 0 && !has("KIVO_TEST_STARTED=1") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Program() {
+        if (pid <= 0) return;
+        process::terminate(pid);
+        process::waitForExit(pid, std::chrono::seconds(10));
+    }
+    bool has(const std::string& entry) const {
+        const auto environment = process::startEnvironment(pid);
+        return environment &&
+               std::find(environment->begin(), environment->end(), entry) != environment->end();
+    }
+    bool hasVariable(const std::string& name) const {
+        const auto environment = process::startEnvironment(pid);
+        return environment && std::any_of(environment->begin(), environment->end(),
+                                          [&](const std::string& e) { return e.starts_with(name + "="); });
+    }
+    pid_t pid = 0;
+};
+
+const std::vector<std::string> kDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM",
+                                           "KIVO_NO_REAL_MODALS"};
 
 }  // namespace
 
@@ -74,4 +121,53 @@ TEST(DialogHost, RequestsAndAnswersCrossAsTextWhateverTheirValuesHold) {
     ASSERT_EQ(answer.changes.size(), 1u);
     EXPECT_EQ(answer.changes[0].action, "delete");
     EXPECT_EQ(answer.changes[0].item.key, "!00001");
+}
+
+// The server keeps the environment of whichever program started it (here:
+// drawn offscreen, without a display); a dialog goes to its client's.
+TEST(DialogHost, DialogProgramTakesTheDisplayOfTheClientNotTheServers) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("WAYLAND_DISPLAY", "server-wayland", 1);
+    unsetenv("DISPLAY");
+    ASSERT_TRUE(ClientDisplay::of(0));
+    EXPECT_FALSE(ClientDisplay::of(0)->canShow());
+
+    const Program client({{"DISPLAY", ":7"}, {"XAUTHORITY", "/home/user/.Xauthority"}},
+                         {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "KIVO_NO_REAL_MODALS"});
+    ASSERT_GT(client.pid, 0);
+    const auto display = ClientDisplay::of(client.pid);
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(display->canShow());
+
+    process::Command command{"/bin/sleep", {"60"}, {}, {}};
+    display->applyTo(command);
+    Program dialog(command.environment, command.removed);
+    ASSERT_GT(dialog.pid, 0);
+    EXPECT_TRUE(dialog.has("DISPLAY=:7"));
+    EXPECT_TRUE(dialog.has("XAUTHORITY=/home/user/.Xauthority"));
+    EXPECT_FALSE(dialog.hasVariable("QT_QPA_PLATFORM")) << "the server's offscreen platform";
+    EXPECT_FALSE(dialog.hasVariable("WAYLAND_DISPLAY")) << "the server's display";
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+TEST(DialogHost, ClientsWithoutAScreenOrInATestRunGetNoDialog) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> set;
+        bool shows;
+    };
+    for (const Case& c : {Case{{{"WAYLAND_DISPLAY", "wayland-0"}}, true},
+                          Case{{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "xcb"}}, true},
+                          Case{{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "offscreen"}}, false},
+                          Case{{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "minimal"}}, false},
+                          Case{{{"DISPLAY", ":0"}, {"KIVO_NO_REAL_MODALS", "1"}}, false}, Case{{}, false}}) {
+        std::vector<std::string> removed;
+        for (const std::string& name : kDisplay)
+            if (std::none_of(c.set.begin(), c.set.end(), [&](const auto& s) { return s.first == name; }))
+                removed.push_back(name);
+        const Program client(c.set, removed);
+        const auto display = ClientDisplay::of(client.pid);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->canShow(), c.shows) << (c.set.empty() ? "nothing set" : c.set.back().second);
+    }
+    EXPECT_FALSE(ClientDisplay::of(999999999)) << "no such process";
 }

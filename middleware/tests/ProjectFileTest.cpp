@@ -50,8 +50,10 @@ TEST(ProjectFile, ReadersTakeOlderAndPartlyDamagedFiles) {
 }
 
 TEST(ProjectFile, WhatIsNotAProjectIsRefused) {
-    for (const char* text :
-         {"", "garbage", "Type=1\n[Project]\n", "[Project]\nFormat=2\n", "[Item]\n[Project]\n"})
+    // The last two: an item that needs a key of its own where none is left.
+    for (const char* text : {"", "garbage", "Type=1\n[Project]\n", "[Project]\nFormat=2\n",
+                             "[Item]\n[Project]\n", "[Project]\nNextKey=60466175\n[Item]\nName=Keyless\n",
+                             "[Project]\nNextKey=1\n[Item]\nKey=!ZZZZZ\n[Item]\nKey=!ZZZZZ\n"})
         EXPECT_FALSE(middleware::parseProjectFile(text)) << text;
 }
 

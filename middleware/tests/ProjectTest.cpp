@@ -263,7 +263,7 @@ TEST_F(Projects, MemoryProjectIsSavedUnderTheNameItKeeps) {
     EXPECT_EQ(saved->items.size(), 1u);
 }
 
-TEST_F(Projects, KeysNeverRepeatAndAProjectWithoutKeysLeftIsRefused) {
+TEST_F(Projects, KeysNeverRepeatAndAProjectWithoutKeysLeftOpensForAllButAdding) {
     std::error_code ec;
     // One key left: it is given, and then no other.
     ASSERT_TRUE(platform::files::writeFileAtomic(
@@ -280,13 +280,38 @@ TEST_F(Projects, KeysNeverRepeatAndAProjectWithoutKeysLeftIsRefused) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->items.size(), 2u) << "the refused item was not written";
 
+    // Opened again, read-only or not, as its counter was written or beyond:
+    // it is read and changed, only nothing is added.
     for (const char* counter : {"60466175", "4294967295"}) {
-        ASSERT_TRUE(platform::files::writeFileAtomic(
-            path, std::string("[Project]\r\nFormat=1\r\nNextKey=") + counter + "\r\n", ec));
-        com::HRESULT hr = com::S_OK;
-        EXPECT_FALSE(open(0x1, &hr)) << counter;
-        EXPECT_EQ(code(hr), 0x851E) << counter;
+        std::string text = *platform::files::readFile(path);
+        text.replace(text.find("NextKey=") + 8, text.find("\r\n[Item]") - text.find("NextKey=") - 8, counter);
+        ASSERT_TRUE(platform::files::writeFileAtomic(path, text, ec));
+        for (const uint16_t mode : {0x1, 0x2}) {
+            com::HRESULT hr = com::S_OK;
+            auto again = open(mode, &hr);
+            ASSERT_EQ(code(hr), 0x0500) << counter << " mode " << mode;
+            RLYITEM read = keyed("!ZZZZY");
+            ASSERT_EQ(code(again->ReadItem(&read)), 0x0500);
+            EXPECT_EQ(toUtf8(middleware::fieldText(read.szName)), "Last");
+            EXPECT_EQ(code(again->AddItem(&more)), mode == 0x1 ? 0x851E : 0x8516);
+        }
     }
+    project = open(0x1);
+    RLYITEM renamed = keyed("!ZZZZY", middleware::kItemNameChanged);
+    middleware::setField(renamed.szName, u"Renamed");
+    EXPECT_EQ(code(project->WriteItem(&renamed)), 0x0500);
+    RLYITEM first = keyed("!00001");
+    EXPECT_EQ(code(project->DeleteItem(&first)), 0x0500);
+    EXPECT_EQ(code(project->AddItem(&more)), 0x851E) << "a key once given is not given again";
+    project.reset();
+
+    // An item that would need a key of its own, where none is left, makes
+    // the file no project: the reader could not tell it from the others.
+    ASSERT_TRUE(platform::files::writeFileAtomic(
+        path, "[Project]\r\nFormat=1\r\nNextKey=60466175\r\n[Item]\r\nType=1\r\nName=Keyless\r\n", ec));
+    com::HRESULT hr = com::S_OK;
+    EXPECT_FALSE(open(0x2, &hr));
+    EXPECT_EQ(code(hr), 0x850A);
 }
 
 // A client names files of its user: a relative name lies in the middleware's

@@ -85,10 +85,12 @@ bool CNetworkApp::InitInstance() {
     m_strVersion = rly::GetModuleVersionText(version, &high)
                        ? QString("%1.%2").arg(high >> 16).arg(high & 0xFFFF)
                        : QString("0.0");
-    m_bInitialized = RLY_CODE(RLYInitialize()) == 0;
-
     CNetCommandLineInfo info;
     info.ParseArguments(QCoreApplication::arguments().mid(1));
+    // Registering needs no middleware: a server started now would keep this
+    // short run's environment (an installer's, often without a display) for
+    // the programs that use it later.
+    m_bInitialized = !info.m_bRegister && !info.m_bUnregister && RLY_CODE(RLYInitialize()) == 0;
     LoadStdProfileSettings(4);
     const bool server = info.m_bRunEmbedded || info.m_bRunAutomated;
     if (server && !m_strMiddlewareFolder.isEmpty()) QDir::setCurrent(m_strMiddlewareFolder);

@@ -396,6 +396,24 @@ private slots:
         QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(20)));
     }
 
+    // In a world of its own where the middleware is installed: a server
+    // started there would still listen when QF-Net has ended.
+    void registeringStartsNoMiddlewareServer() {
+        const fs::path root = kivo::testing::testRoot() / "registering";
+        const std::vector<std::pair<std::string, std::string>> world = {{"KIVO_ROOT", root.string()},
+                                                                        {"KIVO_COM_LINGER_MS", "60000"}};
+        std::error_code ec;
+        for (const auto& [program, argument] :
+             {std::pair(kivo::testing::binDir() / "kivo-middleware", "-RegServer"),
+              std::pair(QfNet(), "-regserver")}) {
+            const pid_t pid = platform::process::start({program, {argument}, {}, world}, ec);
+            QVERIFY(pid > 0 && platform::process::waitForExit(pid, std::chrono::seconds(30)));
+            QCOMPARE(platform::process::exitCode(pid), std::optional<int>(0));
+        }
+        for (const auto& entry : fs::directory_iterator(root / "run" / "com", ec))
+            QVERIFY2(entry.path().extension() != ".sock", entry.path().c_str());
+    }
+
     void automationShowsTheFirstProjectItIsHanded() {
         MakeProject("Auto.rly", {{"Press", kLine}});
         const std::string path = (platform::places::homeDir() / "Auto.rly").string();

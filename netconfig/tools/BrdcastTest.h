@@ -97,7 +97,6 @@ private:
     // Waits for `event`, the nodes of `nodes` that have not answered by the
     // bound counting as no answer.
     void WaitForNodes(platform::ipc::Event& event, const std::vector<int>& nodes);
-    bool RetargetBack(int node, const std::string& config);
     void RefuseLocked();
     // The run and the dialog end (the temporary project goes).
     void EndRun();

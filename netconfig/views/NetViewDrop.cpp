@@ -1,7 +1,7 @@
 // PLCs dropped from the PLC programming tool onto the project tree. The
 // drop carries nothing the view reads: the tool puts the PLC's description
-// on the clipboard as text, which the view takes (leaving the clipboard an
-// empty text) and hands to the Add Project Device dialog.
+// on the clipboard as text (DroppedText.h), which the view takes (leaving
+// the clipboard an empty text) and hands to the Add Project Device dialog.
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +11,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "views/AddProjectDevice.h"
 #include "views/DragDropDlg.h"
+#include "views/DroppedText.h"
 #include "views/NetView.h"
 #include "views/TextDataObject.h"
 
@@ -20,26 +21,6 @@ namespace com = platform::com;
 namespace {
 
 constexpr UINT WM_NET_DROP = 0x41A;
-constexpr std::string_view kNetPrefix = "Vantrel QF-Net PLC ";
-constexpr std::string_view kPlcPrefix = "Vantrel QF-Server PLC ";
-constexpr std::string_view kGatePrefix = "Vantrel QF-Server Gate PLC ";
-constexpr std::size_t kMaxDescription = 8193;
-
-// The clipboard's text, as much of it as a description can be.
-std::optional<std::string> ClipboardText() {
-    clip::HGLOBAL block = clip::getClipboardData(clip::CF_TEXT);
-    if (!block) return std::nullopt;
-    const auto* bytes = static_cast<const char*>(clip::globalLock(block));
-    std::optional<std::string> text;
-    if (bytes) {
-        const std::size_t size = clip::globalSize(block);
-        const std::size_t limit = kPlcPrefix.size() + kGatePrefix.size() + kMaxDescription;
-        text = std::string(bytes, strnlen(bytes, std::min(size, limit)));
-    }
-    clip::globalUnlock(block);
-    clip::globalFree(block);
-    return text;
-}
 
 // The clipboard gets an empty text, so that the same description is not
 // added again by a later drop.
@@ -143,17 +124,11 @@ void CNetView::HandleDrop() {
 }
 
 bool CNetView::TakeDroppedText(std::string& plcText, std::string& gateText) {
-    std::optional<std::string> text = ClipboardText();
+    const std::optional<std::string> text = DroppedClipboardText();
     if (!text) return false;
     EmptyClipboardText();
-    std::string rest = *text;
-    if (rest.find(kNetPrefix) != std::string::npos) rest.erase(0, kNetPrefix.size());
-    const std::size_t plc = rest.find(kPlcPrefix);
-    if (plc == std::string::npos) return true;
-    plcText = rest.substr(kPlcPrefix.size());
-    if (const std::size_t gate = plcText.find(kGatePrefix); gate != std::string::npos) {
-        gateText = plcText.substr(gate + kGatePrefix.size());
-        plcText.erase(gate);
-    }
+    DroppedText dropped = SplitDroppedText(*text);
+    plcText = std::move(dropped.plc);
+    gateText = std::move(dropped.gate);
     return true;
 }

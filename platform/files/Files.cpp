@@ -16,27 +16,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ".<name>.<pid>-<start>." and six random characters (mkostemp's): the
-// writer's process (its id and start time, which a recycled id does not
-// repeat), so that the next writer can tell a file a dead writer left behind.
-std::string temporaryName(const fs::path& path, const ipc::ProcessIdentity& writer) {
-    std::string name = ".";
-    name += path.filename().string();
-    name += '.';
+// "<head><pid>-<start>." and six random characters (mkostemps'), then
+// `tail`: the writer's process (its id and start time, which a recycled id
+// does not repeat), so that a later writer can tell a file that a writer
+// which has died left behind.
+std::string identityName(std::string_view head, const ipc::ProcessIdentity& writer, std::string_view tail) {
+    std::string name(head);
     name += std::to_string(writer.pid);
     name += '-';
     name += std::to_string(writer.startTime);
     name += ".XXXXXX";
+    name += tail;
     return name;
 }
 
-// The writer of a temporary file of `path`, or nullopt for a name of another pattern.
-std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view filename) {
-    const std::size_t head = filename.size() + 2;  // ".<name>."
-    if (name.size() <= head || name.front() != '.' || name.substr(1, filename.size()) != filename ||
-        name[head - 1] != '.')
+// The writer named in such a name, or nullopt for a name of another pattern.
+std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view head,
+                                             std::string_view tail) {
+    if (!name.starts_with(head) || !name.ends_with(tail) || name.size() <= head.size() + tail.size())
         return std::nullopt;
-    name.remove_prefix(head);
+    name = name.substr(head.size(), name.size() - head.size() - tail.size());
     ipc::ProcessIdentity writer;
     const char* end = name.data() + name.size();
     auto [afterPid, pidError] = std::from_chars(name.data(), end, writer.pid);
@@ -46,15 +45,26 @@ std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_
     return writer;
 }
 
-// Temporary files of saves that were cut short (their process is gone).
-void removeStaleTemporaries(const fs::path& folder, const fs::path& path) {
+// Files of that pattern in `folder` whose writer is gone (killed, or cut
+// short).
+void removeLeftBehind(const fs::path& folder, std::string_view head, std::string_view tail) {
     std::error_code ec;
-    const std::string filename = path.filename().string();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (const auto writer = writerOf(name, filename); writer && !writer->isRunning())
+        if (const auto writer = writerOf(name, head, tail); writer && !writer->isRunning())
             ::unlink(it->path().c_str());
     }
+}
+
+// Writes all of `bytes` to `fd`; 0, or the error.
+int writeAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -100,8 +110,9 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         return false;
     };
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    removeStaleTemporaries(folder, path);
-    std::string temp = (folder / temporaryName(path, ipc::ProcessIdentity::current())).string();
+    const std::string head = "." + path.filename().string() + ".";
+    removeLeftBehind(folder, head, {});
+    std::string temp = (folder / identityName(head, ipc::ProcessIdentity::current(), {})).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
 
@@ -113,16 +124,10 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         ::umask(mask);
         ::fchmod(fd, newFileMode & ~mask);
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return fail(err);
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int err = writeAll(fd, bytes)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(err);
     }
     const int synced = !durable || ::fsync(fd) == 0 ? 0 : errno;
     const int closed = ::close(fd) == 0 ? 0 : errno;
@@ -137,6 +142,29 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         return fail(err);
     }
     return true;
+}
+
+std::optional<fs::path> createPrivateFile(const fs::path& folder, std::string_view stem,
+                                          std::string_view suffix, std::string_view bytes,
+                                          std::error_code& ec) {
+    ec.clear();
+    const std::string head = std::string(stem) + ".";
+    removeLeftBehind(folder, head, suffix);
+    std::string path = (folder / identityName(head, ipc::ProcessIdentity::current(), suffix)).string();
+    // Made exclusively (never an existing file, never through a link), 0600.
+    const int fd = ::mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0) {
+        ec.assign(errno, std::generic_category());
+        return std::nullopt;
+    }
+    const int written = writeAll(fd, bytes);
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (written || closed) {
+        ::unlink(path.c_str());
+        ec.assign(written ? written : closed, std::generic_category());
+        return std::nullopt;
+    }
+    return path;
 }
 
 }  // namespace platform::files

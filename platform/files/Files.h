@@ -33,4 +33,14 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
                      mode_t newFileMode = 0644, bool durable = true);
 
+// A new file in `folder` holding `bytes`, the user's alone (0600) and made
+// exclusively: never an existing file, never through a link. Its name is
+// `stem`, ".", this process's id and start time, six random characters and
+// `suffix`, so that nobody can know it beforehand; files of that pattern
+// whose process has ended (it was killed before it removed them) are
+// removed first. Nullopt, with `ec` telling why, when it cannot be made.
+std::optional<std::filesystem::path> createPrivateFile(const std::filesystem::path& folder,
+                                                       std::string_view stem, std::string_view suffix,
+                                                       std::string_view bytes, std::error_code& ec);
+
 }  // namespace platform::files

@@ -2,10 +2,14 @@
 #include "platform/text/Text.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -39,6 +43,12 @@ fs::path ensuredPrivate(const fs::path& p) {
     std::error_code ec;
     if (fs::create_directories(p, ec)) fs::permissions(p, fs::perms::owner_all, ec);
     return p;
+}
+
+bool refuse(const fs::path& folder, const char* why, std::string_view refusal) {
+    std::fprintf(stderr, "kivo: the folder %s %s; %.*s\n", folder.c_str(), why,
+                 static_cast<int>(refusal.size()), refusal.data());
+    return false;
 }
 
 fs::path underRoot(const char* sub) {
@@ -89,14 +99,30 @@ fs::path registryDir() {
 }
 
 fs::path tempDir() {
-    if (auto r = underRoot("tmp"); !r.empty()) return ensured(r);
-    return ensured(fs::temp_directory_path() / ("kivo-" + std::to_string(getuid())));
+    fs::path folder = underRoot("tmp");
+    if (folder.empty())
+        folder = fs::temp_directory_path() / ("kivo-" + std::to_string(getuid()));
+    else
+        ensured(folder.parent_path());
+    return checkOwnFolder(folder, 077, "no temporary file is made in it") ? folder : fs::path();
 }
 
 fs::path runtimeDir() {
     if (auto r = underRoot("run"); !r.empty()) return ensured(r);
     if (const std::string x = env("XDG_RUNTIME_DIR"); !x.empty()) return ensured(fs::path(x) / "kivo");
     return ensured(fs::temp_directory_path() / ("kivo-" + std::to_string(getuid()) + "-run"));
+}
+
+bool checkOwnFolder(const fs::path& folder, unsigned closedBits, std::string_view refusal) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return refuse(folder, std::strerror(errno), refusal);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return refuse(folder, std::strerror(errno), refusal);
+    if (!S_ISDIR(st.st_mode)) return refuse(folder, "is not a folder", refusal);
+    if (st.st_uid != ::geteuid()) return refuse(folder, "belongs to another user", refusal);
+    if ((st.st_mode & closedBits) != 0 && ::chmod(folder.c_str(), st.st_mode & 07777 & ~closedBits) != 0)
+        return refuse(folder, "is open to other users and cannot be closed", refusal);
+    return true;
 }
 
 std::string objectPrefix() {

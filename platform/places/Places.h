@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform::places {
 
@@ -26,11 +27,23 @@ std::filesystem::path homeDir();
 
 std::filesystem::path registryDir();
 
-// Scratch files.
+// Scratch files: a folder of the user's alone (0700, made so when missing,
+// and closed again when it was opened wider). Empty, after a line on the
+// standard error that says why, when it cannot be had so: it is a link or
+// no folder, or another user's, so that someone else could read or plant
+// files in it.
 std::filesystem::path tempDir();
 
 // FIFOs and lock files of named objects.
 std::filesystem::path runtimeDir();
+
+// Whether `folder` is a folder (not a link) of the user's own whose mode
+// has none of the bits `closedBits`: a missing one is made (0700), one of
+// ours that has some of them is closed. When it is refused, a line on the
+// standard error names the folder, says why, and what is therefore not
+// done (`refusal`, e.g. "no server is reached through it"): the callers'
+// result codes cannot.
+bool checkOwnFolder(const std::filesystem::path& folder, unsigned closedBits, std::string_view refusal);
 
 // Prefix of POSIX named objects (shared memory, semaphores): carries the user
 // id and, under KIVO_ROOT, a hash of that folder. Starts with '/'.

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/files/FileLock.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/ProcStat.h"
@@ -27,6 +29,11 @@ struct Record {
     std::string windowClass;
     std::string title;
 };
+
+// How long a program waits for another one's announcement; when it has not
+// ended by then, the record is written all the same and the dead ones stay
+// for the next program.
+constexpr std::chrono::milliseconds kLockWait{2000};
 
 fs::path recordFolder() {
     const fs::path folder = places::runtimeDir() / "windows";
@@ -73,6 +80,20 @@ bool matches(const std::optional<Record>& record, pid_t pid, std::string_view ti
            isLive(*record);
 }
 
+// Records left by programs that ended without withdrawing theirs (killed, or
+// crashed). The caller holds the folder's lock, which a program takes to
+// write its record too: a record read here as dead is never one that a new
+// process with the same pid has just put in its place.
+void removeDeadRecords(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with('.')) continue;  // the lock, a record being written
+        const std::optional<Record> record = readRecord(it->path());
+        std::error_code ignored;
+        if (record && !isLive(*record)) fs::remove(it->path(), ignored);
+    }
+}
+
 // The first live record that `wanted` accepts.
 std::optional<Record> findRecord(const std::function<bool(const Record&)>& wanted) {
     std::error_code ec;
@@ -94,8 +115,11 @@ bool announceMainWindow(std::string_view title, std::string_view windowClass) {
     text += windowClass;
     text += '\n';
     text += title;
+    const fs::path folder = recordFolder();
+    const auto lock = files::FileLock::acquire(folder / ".lock", files::FileLock::Mode::Exclusive, kLockWait);
+    if (lock) removeDeadRecords(folder);
     std::error_code ec;
-    return files::writeFileAtomic(recordFile(self), text, ec);
+    return files::writeFileAtomic(folder / std::to_string(self), text, ec);
 }
 
 void withdrawMainWindow() {

@@ -6,7 +6,7 @@
 // finds it by process id and/or title, or by class, asks it to close with
 // process::requestClose() and to show itself with requestShow(). A window
 // counts only while its process runs: the record of a program that crashed
-// is ignored.
+// is ignored, and removed by the next program that announces its window.
 
 #include <sys/types.h>
 

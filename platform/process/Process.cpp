@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/ProcStat.h"
 
@@ -55,13 +56,16 @@ void forgetReaped(pid_t pid) {
     reaped().codes.erase(pid);
 }
 
-std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& extra) {
+std::vector<std::string> environmentFor(const Command& command) {
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
-    for (const auto& [name, value] : extra) {
-        const std::string prefix = name + '=';
-        std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
-        env.push_back(prefix + value);
+    const auto remove = [&](const std::string& name) {
+        std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(name + '='); });
+    };
+    for (const std::string& name : command.removed) remove(name);
+    for (const auto& [name, value] : command.environment) {
+        remove(name);
+        env.push_back(name + '=' + value);
     }
     return env;
 }
@@ -122,7 +126,7 @@ pid_t start(const Command& command, std::error_code& ec) {
         command.program.is_absolute() ? command.program : places::installDir() / command.program;
     std::vector<std::string> args{program.string()};
     args.insert(args.end(), command.arguments.begin(), command.arguments.end());
-    std::vector<std::string> env = environmentWith(command.environment);
+    std::vector<std::string> env = environmentFor(command);
 
     FileActions files;
     if (!command.workingDir.empty())
@@ -150,6 +154,20 @@ pid_t start(const Command& command, std::error_code& ec) {
     forgetReaped(pid);
     ec.clear();
     return pid;
+}
+
+std::optional<std::vector<std::string>> startEnvironment(pid_t pid) {
+    if (pid <= 0) return std::nullopt;
+    const auto text = files::readFile("/proc/" + std::to_string(pid) + "/environ");
+    if (!text) return std::nullopt;
+    std::vector<std::string> entries;
+    for (std::size_t from = 0; from < text->size();) {
+        std::size_t end = text->find('\0', from);
+        if (end == std::string::npos) end = text->size();
+        entries.emplace_back(*text, from, end - from);
+        from = end + 1;
+    }
+    return entries;
 }
 
 bool isRunning(pid_t pid) {

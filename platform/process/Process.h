@@ -27,6 +27,8 @@ struct Command {
     std::filesystem::path workingDir;
     // Set on top of the caller's environment (same name: replaced).
     std::vector<std::pair<std::string, std::string>> environment;
+    // Taken out of the caller's environment.
+    std::vector<std::string> removed = {};
 };
 
 // Starts `command`; the new process id, or 0 with `ec` telling why (a missing
@@ -38,6 +40,11 @@ pid_t start(const Command& command, std::error_code& ec);
 // True while the process exists and has not ended. Our own child that has
 // ended (a zombie) counts as ended and is reaped here; so does any other zombie.
 bool isRunning(pid_t pid);
+
+// The environment the process was started with, as "NAME=value" entries
+// (what it changed later is not seen); nullopt when it cannot be read (it
+// has ended, or is another user's).
+std::optional<std::vector<std::string>> startEnvironment(pid_t pid);
 
 // Waits until the process ends or the time-out passes (none: for ever); true
 // when it has ended.

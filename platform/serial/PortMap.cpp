@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -50,10 +51,17 @@ std::optional<files::FileLock> lockMap() {
                                     files::FileLock::Mode::Exclusive);
 }
 
+// A number that names no port, or that an earlier device holds (a damaged
+// or hand-edited registry), is no number: the device gets a new one, so
+// that no device hides behind another's port name.
 std::map<std::string, int> assignedNumbers() {
     std::map<std::string, int> numbers;
-    for (const reg::NamedValue& v : reg::values(kHklm, kPortNumbersKey))
-        if (const auto* n = std::get_if<uint32_t>(&v.value)) numbers[v.name] = static_cast<int>(*n);
+    std::set<int> held;
+    for (const reg::NamedValue& v : reg::values(kHklm, kPortNumbersKey)) {
+        const auto* n = std::get_if<uint32_t>(&v.value);
+        if (!n || *n < 1 || *n > static_cast<uint32_t>(std::numeric_limits<int>::max())) continue;
+        if (held.insert(static_cast<int>(*n)).second) numbers[v.name] = static_cast<int>(*n);
+    }
     return numbers;
 }
 
@@ -143,10 +151,17 @@ bool PortMap::hasUart(const fs::path& device) const {
 
 void PortMap::refresh() const {
     [[maybe_unused]] const auto lock = lockMap();
-    std::error_code ec;
-    for (const reg::NamedValue& v : reg::values(kHklm, kDeviceMapKey))
-        if (!fs::exists(v.name, ec)) reg::deleteValue(kHklm, kDeviceMapKey, v.name);
     std::map<std::string, int> numbers = assignedNumbers();
+    // Unlisted: devices that are gone, and entries whose port name is not
+    // their device's number (they would shadow the device that has it).
+    std::error_code ec;
+    for (const reg::NamedValue& v : reg::values(kHklm, kDeviceMapKey)) {
+        const auto number = numbers.find(v.name);
+        const auto* name = std::get_if<std::string>(&v.value);
+        if (!fs::exists(v.name, ec) || number == numbers.end() || !name ||
+            portNumber(*name) != number->second)
+            reg::deleteValue(kHklm, kDeviceMapKey, v.name);
+    }
     for (const fs::path& device : scan())
         if (const auto n = numberFor(device.string(), numbers)) list(device.string(), *n);
 }

@@ -99,12 +99,19 @@ struct DataList {
         return list;
     }
 
+    // The value's bytes as the record describes them: an application reads
+    // them all, so a value that the allocation does not hold in full is no
+    // value (a garbled reply).
     static std::vector<uint8_t> bytesOf(const RLYDATA& record, std::span<const uint8_t> rest) {
         std::size_t size = rest.size();
-        if (record.wDataType == 7 && rest.size() >= 4)
-            size = std::min<std::size_t>(rest.size(), load<uint16_t>(rest.data() + 2) + 4u);
+        if (record.wDataType == 7)
+            size = rest.size() >= 4 ? load<uint16_t>(rest.data() + 2) + 4u : 4u;
         else if (const std::size_t each = middleware::elementBytes(record.wDataType))
-            size = std::min<std::size_t>(rest.size(), each * record.wElements);
+            size = each * record.wElements;
+        if (size > rest.size()) {
+            rly::TraceError("Data record whose value runs past its reply\n");
+            return {};
+        }
         return std::vector<uint8_t>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
     }
 

@@ -282,9 +282,10 @@ RLYAPI RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszProjec
  *   0x820D  wMode without exactly one access bit
  *   0x850C  a file title longer than 33 characters
  *   0x850A  the file is not a project; 0x850C it is missing (without
- *           RLY_PROJECT_CREATE)
- *   0x851E  the project has given every key it can (no item could be
- *           added without repeating one)
+ *           RLY_PROJECT_CREATE). A project that has given every key it
+ *           can opens as any other: only adding an item to it answers
+ *           0x851E
+ *   0x851E  no project handle is left
  *   0x860E  a PLC definition of the project is refused
  *   0x8107  no instance, or the server cannot be reached
  */

@@ -213,6 +213,44 @@ TEST_F(Callback, DataListIsReadThroughRebasedPointersIntoTheLibrarysOwnRecords) 
     EXPECT_EQ(seen.values, (std::vector<uint32_t>{1, 0x1234}));
 }
 
+TEST_F(Callback, DataRecordWhoseValueIsShortOfItsElementsPassesNoValue) {
+    // One record per case in an allocation of its own, its value right after
+    // its name: 26 bytes of the allocation from the value on.
+    struct Case {
+        uint16_t elements, type;
+        std::vector<uint8_t> value;
+        bool passed;
+    } cases[] = {
+        {20, 2, {1, 0, 2, 0}, false},        // twenty words
+        {2, 2, {1, 0, 2, 0}, true},          // two words
+        {1, 7, {0, 0, 200, 0, 'a'}, false},  // a text whose length word runs past it
+        {1, 7, {0, 0, 1, 0, 'a'}, true},     // one character
+        {3, 99, {1, 2, 3}, true},            // a type of unknown size takes what is there
+    };
+    auto& data = fake->server().data();
+    const auto base = static_cast<uint32_t>(GetServerDataBase());
+    for (const Case& c : cases) {
+        const uint32_t at = data.allocate(24 + 2 + static_cast<uint32_t>(c.value.size()), base);
+        uint8_t* r = data.at(at);
+        const uint32_t nameAt = data.pointerFor(at, at + 24);
+        const uint32_t valueAt = data.pointerFor(at, at + 26);
+        std::memcpy(r, &nameAt, 4);
+        std::memcpy(r + 4, &c.elements, 2);
+        std::memcpy(r + 6, &c.type, 2);
+        std::memcpy(r + 12, &valueAt, 4);
+        std::memcpy(r + 24, "P", 2);
+        std::memcpy(r + 26, c.value.data(), c.value.size());
+        bool passed = false;
+        RLYDATAPROC proc = [](RLYDATA* d, intptr_t lParam) -> int32_t {
+            *reinterpret_cast<bool*>(lParam) = d && d->lpData;
+            return 1;
+        };
+        callback->Reply(request(2, reinterpret_cast<void*>(proc), reinterpret_cast<intptr_t>(&passed)), at);
+        EXPECT_EQ(passed, c.passed) << c.elements << " of type " << c.type;
+        data.free(at);
+    }
+}
+
 TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
     const uint16_t h = openProject("Plant.rly");
     addPlc(h, u"PLC1");

@@ -82,9 +82,6 @@ CChartsView::CChartsView() : CFormView(IDR_CHART_TEMPLATE) {
 
     if (CMainFrame* frame = GetMainFrame()) frame->m_pChartsView = this;
     SetWindowTag(QStringLiteral("CHARTS"));
-    m_bDblClick = false;
-    m_bMaxZoom = false;
-    m_ptZoomStart = m_ptZoomEnd = QPoint(-1, -1);
 }
 
 CChartsView::~CChartsView() {
@@ -124,10 +121,6 @@ void CChartsView::BuildForm() {
 }
 
 void CChartsView::ConnectControls() {
-    connect(m_chart, &CChart2D::MouseDown, this, &CChartsView::OnChartMouseDown);
-    connect(m_chart, &CChart2D::MouseMove, this, &CChartsView::OnChartMouseMove);
-    connect(m_chart, &CChart2D::MouseUp, this, &CChartsView::OnChartMouseUp);
-    connect(m_chart, &CChart2D::DblClick, this, &CChartsView::OnChartDblClick);
     connect(m_chart, &CChart2D::Repainted, this, &CChartsView::OnChartEvent6);
     connect(m_sliderY, &QSlider::valueChanged, this, [this] { OnSliderDraw(1); });
     connect(m_sliderY2, &QSlider::valueChanged, this, [this] { OnSliderDraw(2); });
@@ -168,8 +161,7 @@ void CChartsView::OnInitialUpdate() {
     SetUpChartLooks();
     for (int row = 1; row < m_gridGraph->GetRows(); ++row) OnGraphAfterEdit(row, 4);
     m_nSampleCount = 1000;
-    m_aZoom[0] = {1, 1000};
-    SetZoomLevel(0);
+    StartChart();
     TranslateWindow(*this);
 }
 
@@ -179,8 +171,7 @@ void CChartsView::ClearChart() {
     ResetGroupData(m_group1);
     ResetGroupData(m_group2);
     m_nSampleCount = 1000;
-    m_aZoom[0] = {1, 1000};
-    SetZoomLevel(0);
+    StartChart();
 }
 
 void CChartsView::ShowDebugCells() {

@@ -9,16 +9,16 @@
 // zooms by dragging over the chart (up to 23 levels), scrolls the zoomed
 // window, moves the value axes with the sliders, measures between two
 // points, switches to drive units, moves the I/O curves and hides curves.
+// The chart's mouse follows the rules of framework::ChartInteraction, whose
+// state and zoom levels are the view's own members.
 //
 // GUI thread only.
 
-#include <QPoint>
-#include <QRect>
 #include <QString>
-#include <array>
 #include <optional>
 #include <vector>
 
+#include "framework/chart/ChartInteraction.h"
 #include "framework/chart/ChartZoom.h"
 #include "framework/doc/FormView.h"
 #include "studio/charts/TraceSample.h"
@@ -47,9 +47,12 @@ enum ChartViewContinuation : UINT {
     WM_TRACE_STATUS_REPLY = WM_APP + 3,
 };
 
-class CChartsView : public CFormView {
+class CChartsView : public CFormView, private framework::ChartZoomLevels, public framework::ChartInteraction {
 public:
     using ZoomWindow = framework::ZoomWindow;
+    using ChartZoomLevels::m_aZoom;
+    using ChartZoomLevels::m_bMaxZoom;
+    using ChartZoomLevels::m_nZoomLevel;
 
     CChartsView();
     ~CChartsView() override;
@@ -82,12 +85,11 @@ public:
     void OnGraphClick();
 
     // --- The chart's events -----------------------------------------------------------------
-    void OnChartMouseDown(int nButton, int nShift, int x, int y);
-    // Also renews the readouts (button 1, no shift).
-    void OnChartMouseMove(int nButton, int nShift, int x, int y);
-    void OnChartMouseUp(int nButton, int nShift, int x, int y);
-    void OnChartDblClick();
-    // The chart has drawn itself anew: the zoom band and the measure line again.
+    // OnChartMouseDown, OnChartMouseMove (with button 1 and no shift, also
+    // how the view renews its readouts), OnChartMouseUp and OnChartDblClick
+    // are ChartInteraction's.
+    // The chart has drawn itself anew (the chart's event 6): the measure
+    // line again (ChartRedrawn).
     void OnChartEvent6();
 
     // --- Plotting, units and the view's commands ---------------------------------------------
@@ -153,25 +155,13 @@ public:
     QScrollBar* GetTimeScrollBar() const { return m_scrollTime; }
 
     int m_nVisibleCount = 0;
-    std::array<ZoomWindow, framework::kChartZoomLevels> m_aZoom{};
-    int m_nZoomLevel = 0;
-    QRect m_rcPlot;  // left, top, right, bottom in chart pixels
-    QRect m_rcZoomBand;
-    QPoint m_ptZoomStart{-1, -1};
-    QPoint m_ptZoomEnd{-1, -1};
     int m_nSampleCount = 0;
-    bool m_bDblClick = false;
-    bool m_bMaxZoom = false;
     std::vector<TraceSample> m_arrSamples;
     std::vector<TraceSample> m_arrRawSamples;
     int m_nPointCount = 36000;
     double m_dTimeMax = 0, m_dTimeMin = 0;
     double m_dCh1Max = 0, m_dCh1Min = 0;
     double m_dCh2Max = 0, m_dCh2Min = 0;
-    QPoint m_ptMeasure1;
-    QPoint m_ptMouse;
-    bool m_bMeasure = false;
-    bool m_bMeasureDone = false;
     QString m_strIO1List, m_strIO2List;
     QString m_strIO1Code, m_strIO2Code;
     double m_dScale1 = 1, m_dScale2 = 1;
@@ -205,21 +195,18 @@ private:
     void SetUpChartObjects();
     void SetUpChartLooks();
     void AddLabels();
+    void KeepLabelRowFree();
     void ResetGroupData(CChartGroup* group);
     // What zooming out and resetting share after the window is shown.
     void ResetZoomEnd();
     void OnSliderDraw(int nAxis);
     void OnSliderReleased();
     void OnTimeScrolled();
-    // Zoom band and measure line, drawn over the chart until it redraws.
-    void DrawZoomBand();
-    void EraseZoomBand();
-    void DrawMeasureLine();
-    void RedrawMeasureLineIfMeasuring();
-    void RenewReadouts(int x, int y);
-    int PointNumberAt(CChartGroup* group, int x, int y) const;
-    bool InsidePlot(int x, int y) const;
-    bool StrictlyInsidePlot(int x, int y) const;
+    // framework::ChartInteraction
+    int PointNumberAt(int x, int y) override;
+    void ZoomRefused() override;
+    void ZoomEnded(bool bKept) override;
+    void RenewReadouts(int x, int y) override;
 
     // --- Grids (ChartsViewGrids.cpp) ---
     void ApplyValueAxisScale(int nChannel);
@@ -248,6 +235,9 @@ private:
     // --- Plotting (ChartsViewPlot.cpp) ---
     // A new trace plotted and shown whole, at zoom level 0.
     void ShowNewTrace();
+    // A new chart of m_nSampleCount samples starts without the measurement
+    // and the zoom levels of the chart before it.
+    void StartChart();
     void LoadCurves();
     void SetCurvePattern(int nShowRow, bool bShown);
 

@@ -67,12 +67,6 @@ void CChartsView::ResetGroupData(CChartGroup* group) {
 }
 
 void CChartsView::SetUpChartLooks() {
-    const QRect area = m_chart->GetChartAreaRect();
-    const QMargins margins = m_chart->GetPlotAreaMargins();
-    const int border = m_chart->GetChartAreaBorderWidth();
-    m_rcPlot.setCoords(area.left() + margins.left(), area.top() + margins.top(),
-                       area.left() + area.width() - margins.right() - border,
-                       area.top() + area.height() - margins.bottom() - border);
     for (CChartMarker* marker : {m_markerX, m_markerY}) {
         marker->SetValue(CHART_HOLE_VALUE);
         marker->SetLineColor(kYellow);
@@ -90,6 +84,23 @@ void CChartsView::SetUpChartLooks() {
     m_sliderY->setValue(0);
     m_sliderY2->setValue(0);
     AddLabels();
+    KeepLabelRowFree();
+    ConnectChart(*m_chart, *this, *m_lblPos1, *m_lblPos2, *this);
+    TakePlotArea();
+}
+
+void CChartsView::KeepLabelRowFree() {
+    // The I/O labels and the sampling time lie along the chart's bottom
+    // edge, below its axes and its footer.
+    constexpr int kGap = 2;
+    int top = m_chart->height();
+    for (const ChartTextPlace& place : m_chart->GetTextPlaces()) {
+        if (place.kind != ChartTextPlace::Kind::Label) continue;
+        const CChartLabel* label = m_chart->GetLabel(place.name);
+        if (label == m_lblIO1 || label == m_lblIO2 || label == m_lblSampling)
+            top = std::min(top, place.rect.top());
+    }
+    m_chart->SetFreeMargins(QMargins(0, 0, 0, m_chart->height() - top + kGap));
 }
 
 void CChartsView::AddLabels() {
@@ -167,23 +178,21 @@ void CChartsView::SetZoomLevel(int nLevel) {
 }
 
 void CChartsView::ZoomOut() {
-    if (m_nZoomLevel > 0) SetZoomLevel(m_nZoomLevel - 1);
+    Up();
     ResetZoomEnd();
 }
 
 void CChartsView::ResetZoom() {
-    SetZoomLevel(0);
+    Reset();
     ResetZoomEnd();
 }
 
 void CChartsView::ResetZoomEnd() {
-    if (m_bMaxZoom) {
-        m_bMaxZoom = false;
-        m_chart->GetFooter()->SetText(QString());
-    }
-    m_bMeasureDone = false;
-    OnChartMouseMove(kButtonLeft, 0, 0, 0);
-    m_bMeasureDone = true;
+    SetZoomLevel(m_nZoomLevel);
+    // The footer says only that the levels were full, which they no longer are.
+    m_chart->GetFooter()->SetText(QString());
+    // The measure points keep their pixels, which measure anew.
+    if (m_bMeasure) RenewMeasureReadouts();
     RedrawMeasureLineIfMeasuring();
 }
 
@@ -220,127 +229,25 @@ void CChartsView::OnSliderReleased() {
 
 // --- Mouse -------------------------------------------------------------------------------------
 
-bool CChartsView::InsidePlot(int x, int y) const {
-    return x >= m_rcPlot.left() && x <= m_rcPlot.right() && y >= m_rcPlot.top() && y <= m_rcPlot.bottom();
-}
-
-bool CChartsView::StrictlyInsidePlot(int x, int y) const {
-    return x > m_rcPlot.left() && x < m_rcPlot.right() && y > m_rcPlot.top() && y < m_rcPlot.bottom();
-}
-
-int CChartsView::PointNumberAt(CChartGroup* group, int x, int y) const {
+int CChartsView::PointNumberAt(int x, int y) {
     int series = 0, point = 0, distance = 0;
     // A window is a stretch of time: the point nearest along the time axis.
-    group->CoordToDataIndex(x, y, CHART_FOCUS_X, &series, &point, &distance);
+    m_group1->CoordToDataIndex(x, y, CHART_FOCUS_X, &series, &point, &distance);
     return point;
 }
 
-void CChartsView::OnChartMouseDown(int nButton, int /*nShift*/, int x, int y) {
-    if (m_bMeasure) {
-        if (nButton != kButtonLeft) return;
-        m_bMeasureDone = false;
-        if (!StrictlyInsidePlot(x, y)) return;
-        m_ptMeasure1 = QPoint(x, y);
-        m_lblPos1->SetPixelPosition(x, y);
-        return;
-    }
-    if (nButton != kButtonLeft || m_bDblClick) return;
-    if (!InsidePlot(x, y)) {
-        m_ptZoomStart = m_ptZoomEnd = QPoint(-1, -1);
-        return;
-    }
-    if (m_nZoomLevel + 1 == framework::kChartZoomLevels) {
-        m_bMaxZoom = true;
-        m_chart->GetFooter()->SetText(TranslateString("Maximum Zooms Reached!"));
-        MessageBeep(0xFFFFFFFF);
-        return;
-    }
-    m_ptZoomStart = QPoint(x, m_rcPlot.top() + 1);
-    m_ptZoomEnd = QPoint(x, m_rcPlot.bottom() - 1);
-    m_rcZoomBand = QRect(m_ptZoomStart, m_ptZoomEnd).normalized();
-    ++m_nZoomLevel;
-    m_aZoom[static_cast<std::size_t>(m_nZoomLevel)].nFirst = PointNumberAt(m_group1, x, m_ptZoomStart.y());
-    DrawZoomBand();
+void CChartsView::ZoomRefused() {
+    m_chart->GetFooter()->SetText(TranslateString("Maximum Zooms Reached!"));
+    MessageBeep(0xFFFFFFFF);
 }
 
-void CChartsView::OnChartMouseMove(int nButton, int /*nShift*/, int x, int y) {
-    m_ptMouse = QPoint(x, y);
-    const bool left = (nButton & kButtonLeft) != 0;
-    if (m_bMeasure) {
-        if (!m_bMeasureDone && StrictlyInsidePlot(x, y)) {
-            m_lblPos2->SetPixelPosition(x, y);
-            DrawMeasureLine();
-            if (left) RenewReadouts(x, y);
-            DrawMeasureLine();
-            return;
-        }
-    } else if (left && m_ptZoomStart.x() >= 0 && !m_bDblClick && !m_bMaxZoom) {
-        if (y > m_rcPlot.top() && y < m_rcPlot.bottom()) {
-            const int endX = x > m_rcPlot.left() && x < m_rcPlot.right() ? x : m_ptZoomEnd.x();
-            m_ptZoomEnd = QPoint(endX, m_rcPlot.bottom() - 1);
-            m_rcZoomBand = QRect(m_ptZoomStart, m_ptZoomEnd).normalized();
-            DrawZoomBand();
-        }
-    }
-    if ((m_bMeasure && left) || (!m_bMeasure && nButton == 0) || m_bMaxZoom) RenewReadouts(x, y);
-}
-
-void CChartsView::OnChartMouseUp(int nButton, int /*nShift*/, int x, int y) {
-    if (m_bMeasure) {
-        if (nButton == kButtonLeft && StrictlyInsidePlot(x, y)) {
-            m_lblPos2->SetPixelPosition(x, y);
-            m_bMeasureDone = true;
-        }
-        m_bDblClick = false;
-        return;
-    }
-    if (nButton != kButtonLeft || m_ptZoomStart.x() < 0 || m_bDblClick || m_bMaxZoom) {
-        m_bDblClick = false;
-        return;
-    }
-    if (x > m_rcPlot.left() && x < m_rcPlot.right()) m_ptZoomEnd.setX(x);
-    m_ptZoomEnd.setY(m_rcPlot.bottom() - 1);
-    ZoomWindow& window = m_aZoom[static_cast<std::size_t>(m_nZoomLevel)];
-    const std::optional<ZoomWindow> zoomed =
-        framework::ChartZoomWindow(window.nFirst, PointNumberAt(m_group1, m_ptZoomEnd.x(), m_ptZoomEnd.y()));
-    m_ptZoomStart = m_ptZoomEnd = QPoint(-1, -1);
-    EraseZoomBand();
-    if (!zoomed) {
-        --m_nZoomLevel;
-    } else {
-        window = *zoomed;
-        SetZoomLevel(m_nZoomLevel);
-    }
+void CChartsView::ZoomEnded(bool bKept) {
+    if (bKept) SetZoomLevel(m_nZoomLevel);
     OnChartMouseMove(kButtonLeft, 0, 0, 0);
 }
 
-void CChartsView::OnChartDblClick() {
-    m_bDblClick = true;
-}
-
 void CChartsView::OnChartEvent6() {
-    RedrawMeasureLineIfMeasuring();
-}
-
-// --- What the view draws over the chart --------------------------------------------------------
-
-void CChartsView::DrawZoomBand() {
-    m_chart->SetZoomBand(m_ptZoomStart, m_ptZoomEnd, m_rcZoomBand);
-}
-
-void CChartsView::EraseZoomBand() {
-    m_chart->ClearZoomBand();
-}
-
-void CChartsView::DrawMeasureLine() {
-    m_chart->SetMeasureLine(m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition());
-}
-
-void CChartsView::RedrawMeasureLineIfMeasuring() {
-    if (m_bMeasure)
-        DrawMeasureLine();
-    else
-        m_chart->ClearMeasureLine();
+    ChartRedrawn();
 }
 
 // --- Readouts ----------------------------------------------------------------------------------

@@ -75,12 +75,7 @@ bool CChartsView::ExportDataFile(const QString& path) {
 
 void CChartsView::OnSavePicture() {
     AddMeasureLineToChart();
-    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       TranslateString("Windows Bitmap (*.bmp)|*.bmp||"), this);
-    dialog.SetTitle(TranslateString("Save Graph as Picture"));
-    if (dialog.DoModal() == IDOK && !m_chart->SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP))
-        AfxMessageBox(TranslateString("The picture could not be written to ") + dialog.GetPathName());
+    m_chart->SavePictureAs(QStringLiteral("Save Graph as Picture"));
     RemoveMeasureLineFromChart();
 }
 

@@ -49,8 +49,13 @@ void CChartsView::PlotTrace() {
 
 void CChartsView::ShowNewTrace() {
     PlotTrace();
-    m_aZoom[0] = {1, m_nSampleCount};
-    SetZoomLevel(0);
+    StartChart();
+}
+
+void CChartsView::StartChart() {
+    if (m_bMeasure) OnEnableMeasure();
+    SetWhole({1, m_nSampleCount});
+    ResetZoom();
 }
 
 void CChartsView::LoadCurves() {
@@ -130,12 +135,7 @@ void CChartsView::OnDriveUnit() {
     m_axisY->SetTitle(GraphCell(2, 2) + m_strCh1Unit);
     m_axisY2->SetTitle(GraphCell(3, 2) + m_strCh2Unit);
     PlotTrace();
-    if (m_bMeasure) {
-        m_bMeasureDone = false;
-        const QPoint pos2 = m_lblPos2->GetPixelPosition();
-        OnChartMouseMove(CHART_BUTTON_LEFT, 0, pos2.x(), pos2.y());
-        m_bMeasureDone = true;
-    }
+    if (m_bMeasure) RenewMeasureReadouts();
 }
 
 // --- The Show grid and the caption -------------------------------------------------------------
@@ -203,18 +203,8 @@ void CChartsView::OnChangeCaption() {
 // --- Measuring and markers ---------------------------------------------------------------------
 
 void CChartsView::OnEnableMeasure() {
-    m_bMeasure = !m_bMeasure;
-    m_lblPos1->SetIsShowing(m_bMeasure);
-    m_lblPos2->SetIsShowing(m_bMeasure);
-    if (m_bMeasure) {
-        m_bMeasureDone = false;
-        const QPoint pos2 = m_lblPos2->GetPixelPosition();
-        OnChartMouseMove(CHART_BUTTON_LEFT, 0, pos2.x(), pos2.y());
-        m_bMeasureDone = true;
-    } else {
-        RestoreAxisTitles();
-    }
-    RedrawMeasureLineIfMeasuring();
+    SwitchMeasure();
+    if (!m_bMeasure) RestoreAxisTitles();
 }
 
 void CChartsView::OnShowMarkers() {

@@ -15,7 +15,10 @@ CSettingsFile CSettingsFile::Program() {
 }
 
 QString CSettingsFile::ReadText(const SettingKey& key) const {
-    return QString::fromStdString(profile::readString(m_file, key.section, key.key, key.defaultValue));
+    // Up to a NUL the value holds, as a buffer holds it: a write could not
+    // keep what follows.
+    const std::string value = profile::readString(m_file, key.section, key.key, key.defaultValue);
+    return QString::fromStdString(value.substr(0, value.find('\0')));
 }
 
 int CSettingsFile::ReadInt(const SettingKey& key) const {

@@ -530,6 +530,36 @@ private slots:
         QCOMPARE(save.kind, ModalKind::FileSave);
         QVERIFY(!(save.flags & OFN_FILEMUSTEXIST));
     }
+
+    // A zoom step measures anew; an analysis read from a file starts
+    // without the measurement and the zoom of the one shown before it.
+    void anAnalysisFromAFileStartsAfresh() {
+        const QString fixture = dir.filePath("fresh.mai");
+        QVERIFY(WriteAnalysisFile(fixture, MakeFixture()));
+        ModalScript script;
+        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            analysis.ReadAnalysisFile(fixture);
+            DragAcross(analysis);
+            QCOMPARE(analysis.m_zoom.Current(), 1);
+            analysis.ToggleMeasure();
+            const QRect plot = analysis.m_chart->GetPlotAreaRect();
+            Drag(analysis, plot.center(), plot.center() + QPoint(40, 30));
+            const QString measured = analysis.m_chart->GetAxis("x")->GetTitle();
+            QVERIFY(measured.contains("(d="));
+            // A zoom step keeps the points' pixels and measures them anew.
+            analysis.ZoomUp();
+            QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle().contains("(d="));
+            QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle() != measured);
+
+            analysis.ReadAnalysisFile(fixture);
+            QVERIFY(!analysis.m_bMeasure);
+            QVERIFY(!analysis.m_chart->GetLabel("Pos2")->GetIsShowing());
+            QCOMPARE(analysis.m_chart->GetAxis("x")->GetTitle(), QString("Frequency[Hz]"));
+            QCOMPARE(analysis.m_zoom.Current(), 0);
+            QVERIFY(!analysis.m_scroll->isEnabled());
+        });
+        QVERIFY(script.unexpected().empty());
+    }
 };
 
 QTEST_MAIN(MechanicalAnalysisTest)

@@ -232,6 +232,15 @@ TEST(MotorLibrary, Pn190OfAFileAndItsMerge) {
     EXPECT_EQ(MergePn190("0x", "0x0103"), "0x0103");
 }
 
+TEST(MotorLibrary, ValuesAreTakenAsTheWizardsBufferHoldsThem) {
+    const fs::path file = kivo::testing::testRoot() / "values.ksm";
+    using namespace std::string_literals;
+    Write(file, "[Motor Data]\nRated Speed[rpm]=300\0 rpm\nLong="s + std::string(200, 'x') + "\n");
+    EXPECT_EQ(ReadMotorFileValue(file, "Motor Data", "Rated Speed[rpm]", "1"), "300");
+    EXPECT_EQ(ReadMotorFileValue(file, "Motor Data", "Long", "1"), QString(127, 'x'));
+    EXPECT_EQ(ReadMotorFileValue(file, "Motor Data", "Missing", "1"), "1");
+}
+
 TEST(MotorLibrary, PathsAndNames) {
     const QString appDir = QString::fromStdString((kivo::testing::testRoot() / "app").string() + "/");
     const fs::path series = MotorLibraryFolder(appDir) / "KM Series";

@@ -82,4 +82,17 @@ TEST(SettingsFile, TheAccessCodeIsASettingWithTheSharedDefault) {
     EXPECT_EQ(file.ReadText(settings::AccessCode), "1B2D");
 }
 
+TEST(SettingsFile, AValueHoldingANulReadsUpToItAndWritesBackAsRead) {
+    using namespace std::string_literals;
+    const CSettingsFile file(kivo::testing::testRoot() / "KDR.INI");
+    std::error_code ec;
+    ASSERT_TRUE(platform::files::writeFileAtomic(file.GetPath(),
+                                                 "[LineSetting]\r\nDataBits=8\0"
+                                                 "7\r\n"s,
+                                                 ec));
+    EXPECT_EQ(file.ReadText(settings::DataBits), "8");
+    ASSERT_TRUE(file.Write(settings::DataBits, file.ReadText(settings::DataBits)));
+    EXPECT_EQ(file.ReadText(settings::DataBits), "8");
+}
+
 }  // namespace

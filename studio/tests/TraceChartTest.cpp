@@ -511,6 +511,38 @@ private slots:
         }
     }
 
+    // A zoom step measures anew; a chart read from a file starts without
+    // the measurement and the refused zoom of the chart shown before it.
+    void aChartFromAFileStartsAfresh() {
+        const fs::path file = kivo::testing::testRoot() / "trace-60.dat";
+        fs::copy_file(fs::path(KIVO_FIXTURES) / "trace-60.dat", file, fs::copy_options::overwrite_existing);
+        const QString path = QString::fromStdString(file.string());
+        view->ReadChartFile(path);
+        CChart2D* chart = view->GetChart();
+        QApplication::processEvents();
+        const QRect plot = view->m_rcPlot;
+        for (int level = 1; level <= 24; ++level) Drag(plot.left() + 5, plot.right() - 5, plot.center().y());
+        QVERIFY(view->m_bMaxZoom);
+        Command(ID_ENABLE_MEASURE);
+        Mouse(QEvent::MouseButtonPress, {plot.left() + 50, plot.center().y()}, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, {plot.left() + 150, plot.center().y() - 40}, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, {plot.left() + 150, plot.center().y() - 40}, Qt::NoButton);
+        const QString measured = chart->GetAxis("x")->GetTitle();
+        QVERIFY(measured.contains("(d="));
+        // A zoom step keeps the points' pixels and measures them anew.
+        Command(ID_ZOOM_OUT);
+        QVERIFY(chart->GetAxis("x")->GetTitle().contains("(d="));
+        QVERIFY(chart->GetAxis("x")->GetTitle() != measured);
+
+        view->ReadChartFile(path);
+        QVERIFY(!view->m_bMeasure);
+        QVERIFY(!chart->GetLabel("Pos1")->GetIsShowing() && !chart->GetLabel("Pos2")->GetIsShowing());
+        QCOMPARE(chart->GetAxis("x")->GetTitle(), view->GetGraphGrid()->GetTextMatrix(1, 2));
+        QCOMPARE(view->m_nZoomLevel, 0);
+        QVERIFY(!view->m_bMaxZoom);
+        QVERIFY(chart->GetFooter()->GetText().isEmpty());
+    }
+
     void cleanupTestCase() { f.Finish(); }
 };
 

@@ -48,39 +48,3 @@ ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep) {
     window.width = nLast - nFirst + 1;
     return window;
 }
-
-ZoomLevels::ZoomLevels() {
-    m_levels.fill({0, 0});
-    m_levels[0] = {1, kFirstWindowLast};
-}
-
-bool ZoomLevels::Begin(int nFirst) {
-    if (m_nCurrent == kLevels - 1) {
-        m_bFull = true;
-        return false;
-    }
-    ++m_nCurrent;
-    m_levels[static_cast<std::size_t>(m_nCurrent)] = {nFirst, nFirst};
-    return true;
-}
-
-bool ZoomLevels::End(int nLast) {
-    auto& level = m_levels[static_cast<std::size_t>(m_nCurrent)];
-    const std::optional<framework::ZoomWindow> window = framework::ChartZoomWindow(level.first, nLast);
-    if (window) {
-        level = {window->nFirst, window->nLast};
-        return true;
-    }
-    --m_nCurrent;
-    return false;
-}
-
-void ZoomLevels::Up() {
-    if (m_nCurrent > 0) --m_nCurrent;
-    m_bFull = false;
-}
-
-void ZoomLevels::Reset() {
-    m_nCurrent = 0;
-    m_bFull = false;
-}

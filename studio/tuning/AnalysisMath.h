@@ -3,13 +3,13 @@
 // The arithmetic of the mechanical analysis, window-free: the measurement's
 // frequency range from its sampling time, a frequency point's gain and
 // phase, the axis ranges of the curves, and the zoom windows along the
-// frequency axis with their 24 levels. The AUTO scale and the selection of
-// a zoom window are the chart control's (framework/chart/ChartAxisMath.h,
+// frequency axis with their 24 levels. The AUTO scale and the zoom levels'
+// rules are the chart control's (framework/chart/ChartAxisMath.h,
 // ChartZoom.h).
+//
+// Pure functions; any thread.
 
-#include <array>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "framework/chart/ChartZoom.h"
@@ -39,29 +39,10 @@ struct ZoomWindow {
 };
 ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep);
 
-// The zoom levels: level 0 is points 1 to 410; each selection adds one, up
-// to level 23.
-class ZoomLevels {
+// The analysis chart's zoom levels: level 0 is points 1 to 410.
+class ZoomLevels : public framework::ChartZoomLevels {
 public:
-    static constexpr int kLevels = framework::kChartZoomLevels;
     static constexpr int kFirstWindowLast = 410;
 
-    ZoomLevels();
-    int Current() const { return m_nCurrent; }
-    bool IsFull() const { return m_bFull; }
-    // A press that starts a selection at `nFirst`: false, with the level
-    // kept and the full flag set, when level 23 is reached.
-    bool Begin(int nFirst);
-    // The release at `nLast`: the level is kept (first and last in order)
-    // when the selection holds at least three points (ChartZoomWindow),
-    // else dropped; whether it was kept.
-    bool End(int nLast);
-    void Up();
-    void Reset();
-    std::pair<int, int> Window() const { return m_levels[static_cast<std::size_t>(m_nCurrent)]; }
-
-private:
-    std::array<std::pair<int, int>, kLevels> m_levels;
-    int m_nCurrent = 0;
-    bool m_bFull = false;
+    ZoomLevels() : ChartZoomLevels({1, kFirstWindowLast}) {}
 };

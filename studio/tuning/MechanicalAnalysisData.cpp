@@ -199,7 +199,7 @@ bool CMechanicalAnalysisDlg::LoadResults() {
     ShowMarkers();
     SetHeaderText();
     SetFooterToNow();
-    GoToZoomLevel(0);
+    StartGraph();
     return result == 1;
 }
 
@@ -357,7 +357,7 @@ void CMechanicalAnalysisDlg::ReadAnalysisFile(const QString& path) {
         for (int k = 0; k < 3; ++k) m_resonance[k] = file.resonance[k];
         ShowMarkers();
         SetHeaderText();
-        GoToZoomLevel(0);
+        StartGraph();
     }
     UpdateToolBar();
     if (!reading.sizeMatches)
@@ -379,11 +379,6 @@ void CMechanicalAnalysisDlg::ExportCsv() {
 
 void CMechanicalAnalysisDlg::SavePicture() {
     AddMeasureCurve();
-    CFileDialog dialog(false, QStringLiteral("bmp"), QString(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
-                       TranslateString("Windows Bitmap (*.bmp)|*.bmp||"), this);
-    dialog.SetTitle(TranslateString("Save Graph As Picture"));
-    if (dialog.DoModal() == IDOK && !m_chart->SaveImage(dialog.GetPathName(), CHART_FORMAT_BITMAP))
-        ReportUnwritten(dialog.GetPathName());
+    m_chart->SavePictureAs(QStringLiteral("Save Graph As Picture"));
     RemoveMeasureCurve();
 }

@@ -19,14 +19,15 @@
 //   MechanicalAnalysisData.cpp   the conditions, the results as curves and markers, the files
 //   MechanicalAnalysisGraph.cpp  the graph tools: scales, colours, zoom, scroll, measure, print
 //
+// The chart's mouse follows the rules of framework::ChartInteraction.
+//
 // GUI thread only.
 
-#include <QPoint>
-#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
 
+#include "framework/chart/ChartInteraction.h"
 #include "framework/dialogs/Dialog.h"
 #include "servolib/include/tvzelta.h"
 #include "studio/tuning/AnalysisFile.h"
@@ -49,7 +50,7 @@ class QScrollBar;
 class QSlider;
 class QToolBar;
 
-class CMechanicalAnalysisDlg : public CDialog {
+class CMechanicalAnalysisDlg : public CDialog, public framework::ChartInteraction {
 public:
     // The measurement's steps are polled this often.
     static constexpr UINT_PTR kRunTimer = 1;
@@ -115,9 +116,6 @@ public:
     void ToggleMarkers();
     void PrintGraph();
     void GoToZoomLevel(int nLevel);
-    void OnChartMouseDown(int nButton, int nShift, int x, int y);
-    void OnChartMouseMove(int nButtons, int nShift, int x, int y);
-    void OnChartMouseUp(int nButton, int nShift, int x, int y);
     void OnScrolled();
     void TranslateToolBar();
     void UpdateToolBar();
@@ -152,13 +150,6 @@ public:
     int m_nPhaseStep = 36;
     ZoomLevels m_zoom;
     int m_nWindowWidth = ZoomLevels::kFirstWindowLast;
-    bool m_bDblClick = false;
-    bool m_bMeasure = false;
-    bool m_bPressing = false;
-    QPoint m_ptBandStart{-1, -1};
-    QPoint m_ptBandEnd{-1, -1};
-    QPoint m_ptMeasure1;
-    QRect m_rcPlot;
 
     // Controls.
     CChart2D* m_chart;
@@ -204,7 +195,6 @@ private:
 
     // Data.
     void ConditionChanged(int nRow, const QString& value);
-    void StoreAxisRanges();
     void SetFrequencyAxis();
     // The frequency axis over min to max, in the grid picture's columns.
     void SetFrequencyWindow(double min, double max);
@@ -219,17 +209,18 @@ private:
     void OnSliderMoved(bool bGain);
     void RedrawMarkerLines(bool bGain);
     void SetWindow(int nFirst, int nLast);
+    // New curves start without the measurement and the zoom levels of
+    // those before them.
+    void StartGraph();
     void InvertColors();
     // Bitmap resource nID (a grid) as the plot area's background, through
     // a file of that name in the temporary folder.
     void SetGridPicture(UINT nID, const char* fileName);
-    bool InsidePlot(int x, int y) const;
-    bool StrictlyInsidePlot(int x, int y) const;
-    int PickPoint(int x, int y) const;
-    void DrawBand();
-    void EraseBand();
-    void DrawMeasureLine();
-    void Readout(int x, int y);
+    // framework::ChartInteraction
+    int PointNumberAt(int x, int y) override;
+    void ZoomRefused() override;
+    void ZoomEnded(bool bKept) override;
+    void RenewReadouts(int x, int y) override;
     void RestoreAxisTitles();
     void AddMeasureCurve();
     void RemoveMeasureCurve();

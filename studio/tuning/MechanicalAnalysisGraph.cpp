@@ -194,13 +194,8 @@ void CMechanicalAnalysisDlg::SetUpChart() {
     SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
     m_chart->SetIsBatched(false);
 
-    connect(m_chart, &CChart2D::MouseDown, this, &CMechanicalAnalysisDlg::OnChartMouseDown);
-    connect(m_chart, &CChart2D::MouseMove, this, &CMechanicalAnalysisDlg::OnChartMouseMove);
-    connect(m_chart, &CChart2D::MouseUp, this, &CMechanicalAnalysisDlg::OnChartMouseUp);
-    connect(m_chart, &CChart2D::DblClick, this, [this] { m_bDblClick = true; });
-    connect(m_chart, &CChart2D::Repainted, this, [this] {
-        if (m_bMeasure && !m_bPressing) DrawMeasureLine();
-    });
+    ConnectChart(*m_chart, *this, *m_lblPos1, *m_lblPos2, m_zoom);
+    connect(m_chart, &CChart2D::Repainted, this, [this] { ChartRedrawn(); });
 }
 
 void CMechanicalAnalysisDlg::SetUpLabels() {
@@ -392,20 +387,20 @@ void CMechanicalAnalysisDlg::GoToZoomLevel(int nLevel) {
 void CMechanicalAnalysisDlg::ZoomUp() {
     m_zoom.Up();
     GoToZoomLevel(m_zoom.Current());
-    const bool pressing = m_bPressing;
-    m_bPressing = true;
-    Readout(0, 0);
-    m_bPressing = pressing;
+    // The measure points keep their pixels, which measure anew.
+    if (m_bMeasure) RenewMeasureReadouts();
 }
 
 void CMechanicalAnalysisDlg::ZoomReset() {
     // The footer stays: it holds the measurement's date, which the file keeps.
     m_zoom.Reset();
     GoToZoomLevel(0);
-    const bool pressing = m_bPressing;
-    m_bPressing = true;
-    Readout(0, 0);
-    m_bPressing = pressing;
+    if (m_bMeasure) RenewMeasureReadouts();
+}
+
+void CMechanicalAnalysisDlg::StartGraph() {
+    if (m_bMeasure) ToggleMeasure();
+    ZoomReset();
 }
 
 void CMechanicalAnalysisDlg::OnScrolled() {
@@ -417,111 +412,27 @@ void CMechanicalAnalysisDlg::OnScrolled() {
 
 // --- Mouse ---------------------------------------------------------------------------------------
 
-bool CMechanicalAnalysisDlg::InsidePlot(int x, int y) const {
-    return x >= m_rcPlot.left() && x <= m_rcPlot.right() && y >= m_rcPlot.top() && y <= m_rcPlot.bottom();
-}
-
-bool CMechanicalAnalysisDlg::StrictlyInsidePlot(int x, int y) const {
-    return x > m_rcPlot.left() && x < m_rcPlot.right() && y > m_rcPlot.top() && y < m_rcPlot.bottom();
-}
-
-int CMechanicalAnalysisDlg::PickPoint(int x, int y) const {
+int CMechanicalAnalysisDlg::PointNumberAt(int x, int y) {
     int series = 0, point = 0, distance = 0;
     m_gainGroup->CoordToDataIndex(x, y, CHART_FOCUS_X, &series, &point, &distance);
     // The marker points after the curve are no part of a window.
     return std::clamp(point, 1, std::max<int>(1, m_nPointCount));
 }
 
-void CMechanicalAnalysisDlg::OnChartMouseDown(int nButton, int /*nShift*/, int x, int y) {
-    const QRect plot = m_chart->GetPlotAreaRect();
-    m_rcPlot = QRect(plot.left(), plot.top(), plot.width() + 1, plot.height() + 1);
-    if (nButton != CHART_BUTTON_LEFT) return;
-    if (m_bMeasure) {
-        if (StrictlyInsidePlot(x, y)) {
-            m_ptMeasure1 = QPoint(x, y);
-            m_lblPos1->SetPixelPosition(x, y);
-        }
-        m_bPressing = true;
-        return;
-    }
-    if (m_bDblClick) return;
-    if (!InsidePlot(x, y)) {
-        m_ptBandStart = m_ptBandEnd = QPoint(-1, -1);
-        return;
-    }
-    const int first = PickPoint(x, m_rcPlot.top() + 1);
-    if (!m_zoom.Begin(first)) {
-        MessageBeep(0xFFFFFFFF);
-        return;
-    }
-    m_ptBandStart = QPoint(x, m_rcPlot.top() + 1);
-    m_ptBandEnd = QPoint(x, m_rcPlot.bottom() - 1);
-    DrawBand();
+void CMechanicalAnalysisDlg::ZoomRefused() {
+    MessageBeep(0xFFFFFFFF);
 }
 
-void CMechanicalAnalysisDlg::OnChartMouseMove(int nButtons, int /*nShift*/, int x, int y) {
-    const bool left = (nButtons & CHART_BUTTON_LEFT) != 0;
-    if (m_bMeasure) {
-        if (m_bPressing && StrictlyInsidePlot(x, y)) {
-            m_lblPos2->SetPixelPosition(x, y);
-            DrawMeasureLine();
-        }
-    } else if (left && m_ptBandStart.x() >= 0 && !m_bDblClick && !m_zoom.IsFull()) {
-        if (StrictlyInsidePlot(x, y)) m_ptBandEnd = QPoint(x, m_rcPlot.bottom() - 1);
-        DrawBand();
-    }
-    if ((m_bMeasure && left) || (!m_bMeasure && nButtons == 0) || m_zoom.IsFull()) Readout(x, y);
-}
-
-void CMechanicalAnalysisDlg::OnChartMouseUp(int nButton, int /*nShift*/, int x, int y) {
-    if (m_bMeasure) {
-        if (nButton == CHART_BUTTON_LEFT && StrictlyInsidePlot(x, y)) {
-            m_lblPos2->SetPixelPosition(x, y);
-            m_bPressing = false;
-        }
-        m_bDblClick = false;
-        return;
-    }
-    if (nButton != CHART_BUTTON_LEFT || m_ptBandStart.x() < 0 || m_bDblClick || m_zoom.IsFull()) {
-        m_bDblClick = false;
-        return;
-    }
-    EraseBand();
-    if (x > m_rcPlot.left() && x < m_rcPlot.right()) m_ptBandEnd.setX(x);
-    const int last = PickPoint(m_ptBandEnd.x(), m_rcPlot.bottom() - 1);
-    m_ptBandStart = m_ptBandEnd = QPoint(-1, -1);
-    if (m_zoom.End(last)) GoToZoomLevel(m_zoom.Current());
+void CMechanicalAnalysisDlg::ZoomEnded(bool bKept) {
+    if (bKept) GoToZoomLevel(m_zoom.Current());
     UpdateToolBar();
-}
-
-void CMechanicalAnalysisDlg::DrawBand() {
-    const QRect band = QRect(m_ptBandStart, m_ptBandEnd).normalized();
-    m_chart->SetZoomBand(m_ptBandStart, m_ptBandEnd, band);
-}
-
-void CMechanicalAnalysisDlg::EraseBand() {
-    m_chart->ClearZoomBand();
-}
-
-void CMechanicalAnalysisDlg::DrawMeasureLine() {
-    m_chart->SetMeasureLine(m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition());
 }
 
 // --- Measure and read-out ------------------------------------------------------------------------
 
 void CMechanicalAnalysisDlg::ToggleMeasure() {
-    m_bMeasure = !m_bMeasure;
-    m_lblPos1->SetIsShowing(m_bMeasure);
-    m_lblPos2->SetIsShowing(m_bMeasure);
-    if (m_bMeasure) {
-        const QPoint pos2 = m_lblPos2->GetPixelPosition();
-        m_bPressing = true;
-        OnChartMouseMove(CHART_BUTTON_LEFT, 0, pos2.x(), pos2.y());
-        m_bPressing = false;
-    } else {
-        m_chart->ClearMeasureLine();
-        RestoreAxisTitles();
-    }
+    SwitchMeasure();
+    if (!m_bMeasure) RestoreAxisTitles();
 }
 
 void CMechanicalAnalysisDlg::ToggleMarkers() {
@@ -537,7 +448,7 @@ void CMechanicalAnalysisDlg::RestoreAxisTitles() {
     m_axisY2->SetTitle(kPhaseTitle);
 }
 
-void CMechanicalAnalysisDlg::Readout(int x, int y) {
+void CMechanicalAnalysisDlg::RenewReadouts(int x, int y) {
     const QPoint pos1 = m_lblPos1->GetPixelPosition();
     const QPoint pos2 = m_lblPos2->GetPixelPosition();
     const bool markerShown = m_markerX->GetIsShowing();
@@ -552,7 +463,7 @@ void CMechanicalAnalysisDlg::Readout(int x, int y) {
             onCurve = n >= 1 && m_axisX->GetMax() >= n;
         }
         if (group == m_gainGroup) {
-            if (onCurve && m_bMeasure && m_bPressing) {
+            if (onCurve && m_bMeasure && !m_bMeasureDone) {
                 m_axisX->SetTitle(kFrequencyTitle + QString::asprintf("(d=%0.3f)", std::fabs(f2 - f1)));
                 m_axisY->SetTitle(kGainTitle + QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
             } else if (onCurve && !m_bMeasure && markerShown) {
@@ -567,7 +478,6 @@ void CMechanicalAnalysisDlg::Readout(int x, int y) {
             m_axisY2->SetTitle(kPhaseTitle + QString::asprintf(" = %0.0f", vm));
         }
     }
-    if (m_bMeasure && m_bPressing && StrictlyInsidePlot(x, y)) DrawMeasureLine();
 }
 
 // --- Picture and print ---------------------------------------------------------------------------
@@ -581,7 +491,7 @@ void CMechanicalAnalysisDlg::AddMeasureCurve() {
     m_chart->SetIsBatched(true);
     const int count = m_gainGroup->GetData()->GetNumPoints(1) + 2;
     data->SetNumPoints(1, count);
-    if (m_bMeasure && !m_bPressing) {
+    if (m_bMeasure && m_bMeasureDone) {
         const QPoint pos[] = {m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition()};
         for (int i = 0; i < 2; ++i) {
             double f = 0, v = 0;
@@ -621,8 +531,11 @@ void CMechanicalAnalysisDlg::InvertColors() {
 void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
     // The chart takes its background from a file only: the picture goes
     // through a file of this process, removed at once (or, after a kill,
-    // by the next one).
-    const QString path = QString::fromStdString((platform::places::tempDir() / fileName).string());
+    // by the next one). Without a temporary folder of the user's own the
+    // chart keeps its background.
+    const std::filesystem::path folder = platform::places::tempDir();
+    if (folder.empty()) return;
+    const QString path = QString::fromStdString((folder / fileName).string());
     RemoveDeadSavings(path);
     const QString file = SavingPath(path);
     CPicture picture;

@@ -7,6 +7,8 @@
 // what is not there (the library itself, or the entry points it lacks).
 //
 // One object per analysis dialog; the library is unloaded when it goes.
+//
+// GUI thread only: the dialog calls the library between its steps.
 
 #include <QString>
 #include <QStringList>

@@ -20,6 +20,7 @@ constexpr int kEncoderChar = 3;
 constexpr int kMotorChar = 5;
 constexpr int kTypeChar = 2;
 constexpr qsizetype kPn190Length = 6;
+constexpr std::size_t kValueBuffer = 128;
 
 bool IsSet(const fs::path& file, const char* key) {
     return QString::fromStdString(profile::readString(file, "AutoSetting", key))
@@ -133,6 +134,15 @@ QString MergePn190(const QString& mapValue, const QString& fileValue) {
     for (int i = kMergedFrom; i < kPn190Length; ++i) merged[i] = fileValue[i];
     if (fileValue[kTypeChar] != '0') merged[kTypeChar] = fileValue[kTypeChar];
     return merged;
+}
+
+QString ReadMotorFileValue(const fs::path& file, const char* section, const QString& key,
+                           const char* fallback) {
+    // A buffer's text ends at its first NUL: a NUL the file holds must not
+    // reach the grid, whose values the wizard writes into a new motor file.
+    std::string value = profile::readString(file, section, key.toStdString(), fallback);
+    value.resize(std::min(value.find('\0'), value.size()));
+    return QString::fromStdString(std::string(platform::text::truncateUtf8(value, kValueBuffer - 1)));
 }
 
 bool IsWholeMotorFile(const fs::path& file) {

@@ -62,6 +62,10 @@ MotorFilePn190 ReadMotorFilePn190(const std::filesystem::path& file);
 // than "0x" and four digits counts as "0x0000".
 QString MergePn190(const QString& mapValue, const QString& fileValue);
 
+// A value of a motor file as the motor wizard's pages take it: as their
+// buffer of 128 bytes would hold it, up to a NUL the value holds.
+QString ReadMotorFileValue(const std::filesystem::path& file, const char* section, const QString& key,
+                           const char* fallback);
 // Whether a motor file is whole: every line a section, a comment or a
 // key=value line, every [Parameters] entry a parameter ID with a value of
 // the parameter forms within 16 bits, and [GENERAL] MOTOR_SERIES, the line

@@ -13,8 +13,6 @@
 #include "framework/resource/StringTable.h"
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
-#include "platform/profile/Profile.h"
-#include "platform/text/Text.h"
 #include "studio/Resource.h"
 #include "studio/app/PVLApp.h"
 #include "studio/support/Conversions.h"
@@ -48,7 +46,6 @@ constexpr OLE_COLOR kInvalidCell = 255;
 constexpr int kHeaderTwips = 300;
 constexpr float kHeaderPoints = 10;
 constexpr int kLongestValue = 15;
-constexpr int kValueBuffer = 128;
 
 // The overload grid: items 16 to 20 by row and column.
 struct OverloadCell {
@@ -62,12 +59,6 @@ void StyleHeaderRow(CGridCtrl& grid) {
     grid.SetCellFontBold(0, 0, 0, grid.GetCols() - 1, true);
     grid.SetCellFontSize(0, 0, 0, grid.GetCols() - 1, kHeaderPoints);
     grid.SetRowHeight(0, kHeaderTwips);
-}
-
-// A value read from a file, as a buffer of that size would hold it.
-QString Stored(const fs::path& file, const char* section, const QString& key, const char* fallback) {
-    const std::string value = platform::profile::readString(file, section, key.toStdString(), fallback);
-    return QString::fromStdString(std::string(platform::text::truncateUtf8(value, kValueBuffer - 1)));
 }
 
 }  // namespace
@@ -357,13 +348,14 @@ void CPageMotorSetting::ReadMotorData(const QString& path) {
     const fs::path file = platform::files::toPath(path.toStdString());
     for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item)
         if (MotorItemShown(Type(), item))
-            SetItemText(item, Stored(file, "Motor Data", MotorDataKey(Type(), item, TranslateString), "1"));
+            SetItemText(item, ReadMotorFileValue(file, "Motor Data",
+                                                 MotorDataKey(Type(), item, TranslateString), "1"));
 }
 
 void CPageMotorSetting::ReadOverloadData(const QString& path) {
     if (IsFileInUse(path, true)) return;
     const fs::path file = platform::files::toPath(path.toStdString());
     for (int item = kFirstOverloadItem; item <= kLastOverloadItem; ++item)
-        SetItemText(item, Stored(file, "Over Load Detections", OverloadKey(item),
-                                 MotorItemDefault(item).toLatin1().constData()));
+        SetItemText(item, ReadMotorFileValue(file, "Over Load Detections", OverloadKey(item),
+                                             MotorItemDefault(item).toLatin1().constData()));
 }

@@ -51,18 +51,26 @@ milliseconds pingIntervalFor(milliseconds silence) {
 
 thread_local PostDone* innermostPostDone = nullptr;
 thread_local uint64_t callingPeer = 0;
+thread_local pid_t callingPeerProcess = 0;
 std::atomic<uint64_t> nextLinkId{1};
 
-// Marks the calls the thread runs meanwhile as the peer's of `link`.
+// Marks the calls the thread runs meanwhile as the peer's of `link`, whose
+// process is `process`.
 class CallFrom {
 public:
-    explicit CallFrom(uint64_t link) : outer_(std::exchange(callingPeer, link)) {}
-    ~CallFrom() { callingPeer = outer_; }
+    CallFrom(uint64_t link, pid_t process)
+        : outer_(std::exchange(callingPeer, link)),
+          outerProcess_(std::exchange(callingPeerProcess, process)) {}
+    ~CallFrom() {
+        callingPeer = outer_;
+        callingPeerProcess = outerProcess_;
+    }
     CallFrom(const CallFrom&) = delete;
     CallFrom& operator=(const CallFrom&) = delete;
 
 private:
     uint64_t outer_;
+    pid_t outerProcess_;
 };
 
 // Whether the calling thread may run on more than one processor.
@@ -124,6 +132,10 @@ uint64_t callingLink() {
     return callingPeer;
 }
 
+pid_t callingProcess() {
+    return callingPeerProcess;
+}
+
 enum class Connection::Kind : uint8_t {
     Hello = 1,
     Welcome,
@@ -166,6 +178,7 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     if (c->wakeFd_ < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
         peer.uid != ::geteuid())
         return nullptr;  // the destructor closes fd
+    c->peerProcess_ = peer.pid;
     c->ownReader_ = reading == Reading::OwnThread;
     // A server's owner never waits on a client: what cannot be written at
     // once waits in the outbox, for the owner's flush().
@@ -443,7 +456,7 @@ void Connection::handleCall(WireReader& r, Caller caller) {
         return;
     }
     auto run = [self = shared_from_this(), target, slot, args = std::move(args), answer]() {
-        const CallFrom from(self->id_);
+        const CallFrom from(self->id_, self->peerProcess_);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -482,7 +495,7 @@ void Connection::handleCreate(WireReader& r) {
     const Guid id = r.guid();
     if (!r.ok()) return;
     auto run = [self = shared_from_this(), callId, classId, id]() {
-        const CallFrom from(self->id_);
+        const CallFrom from(self->id_, self->peerProcess_);
         void* raw = nullptr;
         HRESULT hr = self->events_.create ? self->events_.create(classId, id, &raw) : REGDB_E_CLASSNOTREG;
         WireWriter out;
@@ -579,6 +592,10 @@ void Connection::sendSoon(Kind kind, const std::string& payload) {
     // One timer for every frame that waits: a caller that goes on calling
     // takes them along long before it goes off.
     if (soonArmed_) return;
+    // The delay goes into the timer's nanoseconds alone, which hold less
+    // than a second (a second or more is refused, and the frames would go
+    // at once).
+    static_assert(kTidyAnswerDelay <= kTidyAnswerLongest && kTidyAnswerLongest < std::chrono::seconds(1));
     itimerspec due{};
     due.it_value.tv_nsec = std::chrono::nanoseconds(soonDelay_).count();
     soonArmed_ = ::timerfd_settime(soonFd_, 0, &due, nullptr) == 0;

@@ -37,6 +37,8 @@
 //
 // Thread-safe.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -106,6 +108,9 @@ inline constexpr std::chrono::milliseconds kTidyAnswerLongest{32};
 // The link whose peer made the call that the calling thread runs (an id
 // that no other link of the process has had), or 0 outside such a call.
 uint64_t callingLink();
+// The process of that peer (as it was when the link was made), or 0
+// outside such a call.
+pid_t callingProcess();
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -259,6 +264,7 @@ private:
     const int fd_;
     const Role role_;
     const uint64_t id_;
+    pid_t peerProcess_ = 0;  // set before the link is shared
     const std::chrono::milliseconds silence_ = silenceTime();
     const std::chrono::milliseconds pingInterval_;
     Events events_;

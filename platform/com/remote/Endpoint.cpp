@@ -29,35 +29,17 @@ bool addressOf(const fs::path& path, sockaddr_un& address) {
     return true;
 }
 
-bool refuse(const fs::path& folder, const char* why) {
-    std::fprintf(stderr, "kivo: the folder %s %s; no server is reached through it\n", folder.c_str(), why);
-    return false;
-}
-
-// Whether `folder` is a folder of the user's own that others may not
-// change (`closed`: 0700, for the folder the sockets lie in; otherwise
-// only not writable by others). One of ours that is open wider is closed.
-bool ownFolder(const fs::path& folder, mode_t closedBits) {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return refuse(folder, std::strerror(errno));
-    if (!S_ISDIR(st.st_mode)) return refuse(folder, "is not a folder");
-    if (st.st_uid != ::geteuid()) return refuse(folder, "belongs to another user");
-    if ((st.st_mode & closedBits) != 0 && ::chmod(folder.c_str(), st.st_mode & 07777 & ~closedBits) != 0)
-        return refuse(folder, "is open to other users and cannot be closed");
-    return true;
-}
+constexpr std::string_view kNoServer = "no server is reached through it";
 
 }  // namespace
 
 std::optional<fs::path> socketFolder() {
     const fs::path runtime = places::runtimeDir();
-    if (!ownFolder(runtime, S_IWGRP | S_IWOTH)) return std::nullopt;
+    // Others may enter the runtime folder, never change it; only the user
+    // enters the folder of the sockets.
+    if (!places::checkOwnFolder(runtime, S_IWGRP | S_IWOTH, kNoServer)) return std::nullopt;
     const fs::path folder = runtime / "com";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        refuse(folder, std::strerror(errno));
-        return std::nullopt;
-    }
-    if (!ownFolder(folder, 077)) return std::nullopt;
+    if (!places::checkOwnFolder(folder, 077, kNoServer)) return std::nullopt;
     return folder;
 }
 

@@ -77,6 +77,11 @@ public:
         return com::S_OK;
     }
 
+    com::HRESULT CallerProcessId(int32_t* pid) override {
+        *pid = static_cast<int32_t>(remote::callingProcess());
+        return com::S_OK;
+    }
+
     com::HRESULT GetIDsOfNames(std::span<const std::string_view> names, com::DispId* ids) override {
         return com::idsOfNames(kNames, names, ids);
     }

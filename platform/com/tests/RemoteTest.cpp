@@ -91,6 +91,9 @@ TEST_F(Remote, SharedServerStartsOnFirstUseAnswersCallsAndEndsAfterItsLastClient
     int32_t live = 0;
     EXPECT_EQ(first->LiveObjects(&live), com::S_OK);
     EXPECT_EQ(live, 2);
+    int32_t caller = 0;
+    EXPECT_EQ(first->CallerProcessId(&caller), com::S_OK);
+    EXPECT_EQ(caller, ::getpid()) << "the server knows whose call it runs";
 
     first.reset();
     second.reset();

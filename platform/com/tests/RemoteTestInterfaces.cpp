@@ -25,6 +25,7 @@ public:
     com::HRESULT FireInTurn(int32_t count, int32_t tidy) override {
         return invoke(&IRemoteTest::FireInTurn, count, tidy);
     }
+    com::HRESULT CallerProcessId(int32_t* pid) override { return invoke(&IRemoteTest::CallerProcessId, pid); }
 };
 
 class TestEventsProxy final : public RemoteProxy<ITestEvents> {
@@ -39,7 +40,8 @@ void registerRemoteTestInterfaces() {
     using platform::com::remote::registerRemoteInterface;
     registerRemoteInterface<RemoteTestProxy, &IRemoteTest::Add, &IRemoteTest::Echo, &IRemoteTest::Subscribe,
                             &IRemoteTest::Fire, &IRemoteTest::ProcessId, &IRemoteTest::LiveObjects,
-                            &IRemoteTest::Stall, &IRemoteTest::Die, &IRemoteTest::FireInTurn>();
+                            &IRemoteTest::Stall, &IRemoteTest::Die, &IRemoteTest::FireInTurn,
+                            &IRemoteTest::CallerProcessId>();
     registerRemoteInterface<TestEventsProxy, &ITestEvents::Fired>();
 }
 

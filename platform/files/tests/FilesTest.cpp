@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "platform/files/FileLock.h"
 #include "platform/files/Files.h"
+#include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
 
 namespace fs = std::filesystem;
@@ -148,4 +150,42 @@ TEST(Files, SharedLocksCoexist) {
     auto b = FileLock::tryAcquire(f, FileLock::Mode::Shared);
     EXPECT_TRUE(a && b);
     EXPECT_FALSE(FileLock::tryAcquire(f, FileLock::Mode::Exclusive));
+}
+
+// Files that pass something to another program in a shared place: nobody can
+// know their names beforehand to plant or read them, and those a killed
+// process left go with the next.
+TEST(Files, PrivateFilesAreNewUnguessableAndThoseOfEndedProcessesGo) {
+    const fs::path folder = platform::places::tempDir() / "private";
+    fs::create_directory(folder);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const auto self = platform::ipc::ProcessIdentity::current();
+    const std::string left = "dialog." + std::to_string(ended) + "-1.a1b2c3.request";
+    const std::string held =
+        "dialog." + std::to_string(self.pid) + "-" + std::to_string(self.startTime) + ".d4e5f6.request";
+    for (const std::string& name :
+         {left, held, std::string("dialog.request"), std::string("other.1-1.a1b2c3.request")})
+        std::ofstream(folder / name) << "old";
+
+    std::error_code ec;
+    const auto first = createPrivateFile(folder, "dialog", ".request", "what is asked", ec);
+    const auto second = createPrivateFile(folder, "dialog", ".request", "", ec);
+    ASSERT_TRUE(first && second) << ec.message();
+    EXPECT_NE(*first, *second);
+    const std::string name = first->filename().string();
+    EXPECT_TRUE(name.starts_with("dialog." + std::to_string(self.pid) + "-") && name.ends_with(".request"))
+        << name;
+    EXPECT_EQ(readFile(*first), "what is asked");
+    EXPECT_EQ(readFile(*second), "");
+    EXPECT_EQ(fs::status(*first).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(folder / left)) << "its process has ended";
+    for (const std::string& kept :
+         {held, std::string("dialog.request"), std::string("other.1-1.a1b2c3.request")})
+        EXPECT_TRUE(fs::exists(folder / kept)) << kept;
+
+    EXPECT_FALSE(createPrivateFile(folder / "missing", "dialog", ".request", "", ec));
+    EXPECT_TRUE(ec);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,33 @@ TEST(Places, EverythingLivesUnderTheTestRoot) {
     EXPECT_EQ(runtimeDir(), root / "run");
     EXPECT_TRUE(fs::is_directory(homeDir()));
     EXPECT_EQ(installDir(), kivo::testing::binDir());
+}
+
+// Another user could otherwise read what goes through the temporary folder,
+// or plant files there under the names a program will use.
+TEST(Places, TemporaryFolderIsTheUsersAloneOrRefused) {
+    const fs::path temp = kivo::testing::testRoot() / "tmp";
+    const auto mode = [&] { return fs::status(temp).permissions() & fs::perms::all; };
+    ASSERT_EQ(tempDir(), temp);
+    EXPECT_EQ(mode(), fs::perms::owner_all);
+    fs::permissions(temp, fs::perms::all);
+    ASSERT_EQ(tempDir(), temp);
+    EXPECT_EQ(mode(), fs::perms::owner_all) << "one of ours opened wider is closed";
+
+    const fs::path moved = kivo::testing::testRoot() / "tmp-moved";
+    fs::rename(temp, moved);
+    fs::create_directory_symlink(moved, temp);
+    EXPECT_EQ(tempDir(), fs::path()) << "a link, even to a folder of ours";
+    fs::remove(temp);
+    fs::rename(moved, temp);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user needs root to make";
+    fs::permissions(temp, fs::perms::all);
+    ASSERT_EQ(::chown(temp.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(tempDir(), fs::path());
+    EXPECT_EQ(mode(), fs::perms::all) << "left as it is";
+    ASSERT_EQ(::chown(temp.c_str(), ::geteuid(), ::getegid()), 0);
+    EXPECT_EQ(tempDir(), temp);
 }
 
 TEST(Places, ExplicitHomeWinsOverRoot) {

@@ -87,3 +87,27 @@ TEST(MainWindow, RecordLeftByAnEarlierHolderOfThePidIsIgnored) {
     EXPECT_EQ(findMainWindow(self, ""), 0);
     EXPECT_EQ(findMainWindow(0, "QF-NET"), 0);
 }
+
+TEST(MainWindow, NextAnnouncementRemovesTheRecordsOfEndedPrograms) {
+    const StartedHelper live = startReady("window", {"Live QF-NET"});
+    const StartedHelper killed = startReady("window", {"Killed QF-NET"});
+    ASSERT_GT(live.pid, 0);
+    ASSERT_GT(killed.pid, 0);
+    ASSERT_TRUE(terminate(killed.pid));
+    ASSERT_TRUE(waitForExit(killed.pid, kGuard));
+    // A record of a pid that a later process holds now (the first one's).
+    const fs::path reused = platform::places::runtimeDir() / "windows" / "1";
+    std::error_code ec;
+    ASSERT_TRUE(platform::files::writeFileAtomic(reused, "1\n1\n\nOld QF-NET", ec));
+
+    ASSERT_TRUE(announceMainWindow("Mine"));
+    EXPECT_FALSE(hasRecord(killed.pid));
+    EXPECT_FALSE(fs::exists(reused));
+    EXPECT_TRUE(hasRecord(live.pid));
+    EXPECT_TRUE(hasRecord(::getpid()));
+    EXPECT_EQ(findMainWindow(0, "Live QF-NET"), live.pid);
+
+    withdrawMainWindow();
+    ASSERT_TRUE(requestClose(live.pid));
+    ASSERT_TRUE(waitForExit(live.pid, kGuard));
+}

@@ -122,6 +122,21 @@ TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
                                                          "COM7", "COM8", "COM9"}));
 }
 
+TEST_F(PortMapTest, DamagedNumbersAndStaleEntriesLeaveNoDeviceUnreachable) {
+    const auto hklm = reg::Hive::LocalMachine;
+    // A number two devices hold (the first keeps it), a number no port has,
+    // and a listed device that was never numbered.
+    reg::setValue(hklm, kPortNumbersKey, (dev / "ttyUSB2").string(), 3u);
+    reg::setValue(hklm, kPortNumbersKey, (dev / "ttyUSB10").string(), 3u);
+    reg::setValue(hklm, kPortNumbersKey, (dev / "ttyACM0").string(), 0u);
+    reg::setValue(hklm, kDeviceMapKey, (dev / "tty0").string(), std::string("COM1"));
+    map.refresh();
+    EXPECT_EQ(nameOf("ttyUSB2"), "COM3");
+    for (const char* device : {"ttyS1", "ttyAMA0", "ttyUSB2", "ttyUSB10", "ttyACM0"})
+        EXPECT_EQ(map.devicePath(nameOf(device)), dev / device) << device << " as " << nameOf(device);
+    EXPECT_EQ(map.listPorts().size(), 5u);
+}
+
 TEST(PseudoTerminalPort, OpensByItsNameInEveryForm) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.isOpen()) << pty.error();
