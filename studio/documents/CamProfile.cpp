@@ -17,14 +17,13 @@ const CCamSegment* CCamProfile::FirstFaultySegment(int* index) const {
     return nullptr;
 }
 
-CCamSegment* CCamProfile::InsertSegment(int i, std::unique_ptr<CCamSegment> segment) {
+void CCamProfile::InsertSegment(int i, std::unique_ptr<CCamSegment> segment) {
     m_nTotalPoints += segment->m_nPointCount;
-    const auto at = m_arrSegments.begin() + std::clamp(i, 0, SegmentCount());
-    return m_arrSegments.insert(at, std::move(segment))->get();
+    m_arrSegments.insert(m_arrSegments.begin() + std::clamp(i, 0, SegmentCount()), std::move(segment));
 }
 
-CCamSegment* CCamProfile::AppendSegment(std::unique_ptr<CCamSegment> segment) {
-    return InsertSegment(SegmentCount(), std::move(segment));
+void CCamProfile::AppendSegment(std::unique_ptr<CCamSegment> segment) {
+    InsertSegment(SegmentCount(), std::move(segment));
 }
 
 void CCamProfile::ReplaceSegment(int i, std::unique_ptr<CCamSegment> segment) {

@@ -5,9 +5,9 @@
 //
 // Its segments change only through the operations below, which keep
 // m_nTotalPoints the sum of their point counts and, where an edit moves a
-// segment, each segment beginning where the one before it ends. Segments
-// read outside the limits are kept as they are until an edit makes them
-// anew.
+// segment, each segment beginning where the one before it ends. A segment
+// read outside the limits keeps the text it was read from until an edit
+// computes it anew.
 
 #include <QString>
 #include <cstdint>
@@ -34,8 +34,8 @@ public:
 
     // Inserts the segment before segment `i` (after the last when `i` is
     // the count or more).
-    CCamSegment* InsertSegment(int i, std::unique_ptr<CCamSegment> segment);
-    CCamSegment* AppendSegment(std::unique_ptr<CCamSegment> segment);
+    void InsertSegment(int i, std::unique_ptr<CCamSegment> segment);
+    void AppendSegment(std::unique_ptr<CCamSegment> segment);
     // Puts the segment in place of segment `i`, which goes.
     void ReplaceSegment(int i, std::unique_ptr<CCamSegment> segment);
     void EraseSegment(int i);
