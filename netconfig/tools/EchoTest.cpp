@@ -18,6 +18,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
 
@@ -236,9 +237,9 @@ void CEchoTest::SendEcho() {
     ShowValues();
 }
 
-int32_t CEchoTest::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CEchoTest::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam) {
-    return reinterpret_cast<CEchoTest*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CEchoTest::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CEchoTest::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
