@@ -1,4 +1,5 @@
-// The cam profiles without windows: how a segment's table is computed, the
+// The cam profiles without windows: how a segment's table is computed, how
+// a profile keeps its total and its chain of segments through edits, the
 // checks of the segment editor, the project file's sections and the cam
 // profile files both ways, and the requests of Download Cam.
 
