@@ -134,6 +134,7 @@ private:
     void CreateControls();
     CCloseTools::Tools ClosableTools();
     LRESULT OnCheckControls(WPARAM, LPARAM);
+    std::string ConfigForEditors() const;
     void OnIoTableSetup();
     void OnPlcSetup();
     void OnErrorStatus();
