@@ -373,8 +373,8 @@ void CCamPositionSettingPage::OnDeleteSegment() {
 void CCamPositionSettingPage::OnSaveProfile() {
     const CCamProfile* profile = Profile();
     if (!profile) return;
-    CFileDialog dialog(false, "KCP", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kProfileFileFilter,
-                       this);
+    CFileDialog dialog(false, "KCP", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       TranslateString(kProfileFileFilter), this);
     dialog.SetTitle(TranslateString("Save Cam Profile ..."));
     if (dialog.DoModal() != IDOK) return;
     if (!WriteCamProfileFile(dialog.GetPathName(), *profile))
@@ -386,8 +386,8 @@ void CCamPositionSettingPage::OnSaveProfile() {
 void CCamPositionSettingPage::OnOpenProfile() {
     CCamProfile* profile = Profile();
     if (!profile) return;
-    CFileDialog dialog(true, "KCP", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kProfileFileFilter,
-                       this);
+    CFileDialog dialog(true, "KCP", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       TranslateString(kProfileFileFilter), this);
     dialog.SetTitle(TranslateString("Open Cam Profile ..."));
     if (dialog.DoModal() != IDOK || IsFileInUse(dialog.GetPathName(), true)) return;
     if (profile->SegmentCount() > 0 &&
