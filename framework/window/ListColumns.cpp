@@ -3,8 +3,9 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 
-int FitListColumns(QTreeView& list) {
+int FitListColumns(QTreeView& list, std::span<const int> least) {
     QHeaderView* header = list.header();
     // A stretched last column takes whatever room is left: fitted without
     // the stretch, so that its own width counts.
@@ -14,6 +15,8 @@ int FitListColumns(QTreeView& list) {
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column)) continue;
         list.resizeColumnToContents(column);
+        if (static_cast<std::size_t>(column) < least.size())
+            header->resizeSection(column, std::max(header->sectionSize(column), least[column]));
         width += header->sectionSize(column);
     }
     header->setStretchLastSection(stretch);

@@ -5,8 +5,11 @@
 // width the list needs to show them side by side, for the window that holds
 // it to be made at least that wide.
 
+#include <span>
+
 class QTreeView;
 
-// Fits the columns; the width of the list with every column whole (its
+// Fits the columns, each at least as wide as `least` gives it (the widths
+// a template sets); the width of the list with every column whole (its
 // frame and a vertical scroll bar's room included).
-int FitListColumns(QTreeView& list);
+int FitListColumns(QTreeView& list, std::span<const int> least = {});
