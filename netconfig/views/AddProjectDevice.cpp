@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/NetworkApp.h"
+#include "app/Resource.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr UINT IDD_ADD_PROJECT_DEVICE = 877;
 constexpr int IDC_ADD_NODE = 1548;
 constexpr int IDC_ADD_MODEL = 1463;
 constexpr int IDC_ADD_UNIT = 1549;
