@@ -4,7 +4,10 @@
 // that runs a Qt event loop, the loop serves the thread's queue, so that
 // messages posted to the thread are handled as they arrive, and a library
 // without Qt that waits on its queue (waitPumping) runs a nested Qt loop
-// meanwhile, which keeps the thread's windows alive.
+// meanwhile, which keeps the thread's windows alive; one that waits for
+// another program's window (waitPainting) has the thread's windows painted
+// meanwhile, while timers and the queue's messages wait and input is
+// dropped, as a window's is while its dialog is open.
 //
 // A quit message ends the innermost wait (waitPumping returns false), or,
 // when nothing waits, the thread's event loop (the application's on the GUI
@@ -41,6 +44,7 @@ private:
     void pump();
     void quit(int exitCode);
     bool waitPumping(int fd);
+    bool waitPainting(int fd);
 
     platform::queue::MessageQueue& m_queue;
     QSocketNotifier* m_pReady;

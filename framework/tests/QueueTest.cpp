@@ -2,8 +2,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QKeyEvent>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -97,6 +99,40 @@ private slots:
         wnd.PostMessage(WM_APP);
         QVERIFY(MessageQueue::current().waitPumping(done.fd()));
         QVERIFY(handled);
+    }
+
+    // A wait for another program's window: the thread's windows paint, its
+    // queue's messages and timers wait until the wait is over, and its input
+    // is dropped.
+    void waitPaintingPaintsAndLeavesTheRestForLater() {
+        struct Painted : QWidget {
+            std::atomic<int> paints{0};
+            int keys = 0;
+            void paintEvent(QPaintEvent*) override { ++paints; }
+            void keyPressEvent(QKeyEvent*) override { ++keys; }
+        } widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const int before = widget.paints;
+        bool handled = false, fired = false;
+        MessageQueue::current().post({WM_APP, 0, 0, [&] { handled = true; }});
+        QTimer::singleShot(1, [&] { fired = true; });
+        widget.update();
+        QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        Event done;
+        std::thread other([&] {
+            for (int i = 0; i < 500 && widget.paints == before; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            done.set();
+        });
+        const bool waited = MessageQueue::current().waitPainting(done.fd());
+        other.join();
+        QVERIFY(waited);
+        QVERIFY(widget.paints > before);
+        QVERIFY(!handled);
+        QVERIFY(!fired);
+        QTRY_VERIFY(handled && fired);
+        QCOMPARE(widget.keys, 0);
     }
 
     void handlerWaitsWhileLaterMessagesRun() {

@@ -1,8 +1,10 @@
 #include "app/MainFrame.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
@@ -12,6 +14,8 @@
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
 #include "framework/doc/FormView.h"
+#include "framework/resource/ResourceTable.h"
+#include "framework/resource/StringTable.h"
 #include "rlyapi.h"
 #include "tables/NetworkMessage.h"
 #include "tables/TableIds.h"
@@ -30,10 +34,34 @@ constexpr int kSizeTries = 5;
 
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_PANE_STATUS, ID_PANE_MODE};
 
-constexpr UINT kToolBarButtons[] = {
-    ID_PROJECT_OPEN, ID_PROJECT_EDIT, ID_PLC_OPEN, 15017, ID_SEPARATOR, 15019, 853,
-    15009,           15003,           15004,       15014, ID_SEPARATOR, 15068, 15007,
-    ID_SEPARATOR,    15018,           15045,       15001, ID_SEPARATOR, 57664};
+// The tool bar's buttons, each with its command's text as tool tip and
+// status line; its pictures lie in the strip in this order.
+struct ToolButton {
+    UINT nID;
+    const char* text;  // null for a separator
+};
+constexpr ToolButton kToolBarButtons[] = {
+    {ID_PROJECT_OPEN, "Open Project..."},
+    {ID_PROJECT_EDIT, "Edit Project..."},
+    {ID_PLC_OPEN, "Open PLC"},
+    {ID_TOOL_INFORMATION, "Information"},
+    {ID_SEPARATOR, nullptr},
+    {ID_TOOL_SET_MODE, "Set Mode"},
+    {ID_TOOL_ERROR_STATUS, "PLC Error Status"},
+    {ID_TOOL_UNIT_STATUS, "Unit Status/Error Log"},
+    {ID_TOOL_PLC_SETUP, "PLC Setup"},
+    {ID_TOOL_IO_TABLE, "IO Table Setup"},
+    {ID_TOOL_UNIT_SETUP, "Communications Unit Setup"},
+    {ID_SEPARATOR, nullptr},
+    {ID_TOOL_ROUTING_SETUP, "Routing Table Setup"},
+    {ID_TOOL_DATA_LINK_SETUP, "Data Link Setup..."},
+    {ID_SEPARATOR, nullptr},
+    {ID_TOOL_ECHO_TEST, "Internode Echo Back Test"},
+    {ID_TOOL_BROADCAST_TEST, "Broadcast NodesTest"},
+    {ID_TOOL_PING_TEST, "Ping Node Test"},
+    {ID_SEPARATOR, nullptr},
+    {ID_APP_ABOUT, "About Network..."},
+};
 
 QString ModeText(uint32_t dwMode) {
     if (dwMode & (1u << kStandbyBit)) return NetString(IDS_MODE_STANDBY);
@@ -49,6 +77,31 @@ QString ModeText(uint32_t dwMode) {
         default:
             return NetString(IDS_MODE_UNKNOWN);
     }
+}
+
+}  // namespace
+
+// Resources of a static library are registered by hand, once; the macro
+// must be used outside any namespace.
+static void InitQfNetResources() {
+    Q_INIT_RESOURCE(qfnet);
+}
+
+namespace {
+
+// The tool bar's resource and its buttons' prompts, once.
+void RegisterToolBar() {
+    static const bool registered = [] {
+        InitQfNetResources();
+        ToolBarDef toolBar{{16, 16}, {}, QStringLiteral(":/qfnet/toolbar891.png"), {}};
+        for (const ToolButton& button : kToolBarButtons) {
+            toolBar.buttons.push_back(button.nID);
+            if (button.text) CStringTable::Register(button.nID, QString(button.text) + "\n" + button.text);
+        }
+        CResourceTable::RegisterToolBar(IDR_TOOLBAR, std::move(toolBar));
+        return true;
+    }();
+    (void)registered;
 }
 
 }  // namespace
@@ -73,18 +126,21 @@ LRESULT CMainFrame::OnNetworkMessage(WPARAM wParam, LPARAM) {
 CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::OnCreate() {
+    // No sizing border and no maximise box: the frame is as large as its
+    // form. Set first: a change of the window's flags forgets where it was
+    // placed.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     RestorePlacement();
     BuildMenus();
-    if (!m_wndToolBar.CreateEx(this) ||
-        !m_wndToolBar.SetButtons(kToolBarButtons, static_cast<int>(std::size(kToolBarButtons))))
+    RegisterToolBar();
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY) ||
+        !m_wndToolBar.LoadToolBar(IDR_TOOLBAR))
         return false;
-    m_wndToolBar.setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
         return false;
     m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
-    // No sizing border and no maximise box: the frame is as large as its form.
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     return true;
 }
 
@@ -167,11 +223,26 @@ void CMainFrame::RestorePlacement() {
     CWinApp* app = AfxGetApp();
     const auto saved = app ? PlacementFromText(app->GetProfileString(kSection, kEntry)) : std::nullopt;
     if (!saved) return;
+    m_bPlaced = true;
     m_nSavedShowCmd = static_cast<int>(saved->placement.showCmd);
     m_nPlacementFlag = saved->flag;
     WINDOWPLACEMENT hidden = saved->placement;
     hidden.showCmd = SW_HIDE;
     SetWindowPlacement(this, &hidden);
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        // Its size first: the frame is shown before the program fits it.
+        SizeToView();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    CFrameWnd::ActivateFrame(nCmdShow);
 }
 
 void CMainFrame::SavePlacement() {

@@ -26,6 +26,10 @@ public:
 
     bool OnCreate() override;
     void OnClose() override;
+    // A frame without a saved placement is first shown in the middle of
+    // the screen, not where the window manager finds room (its corner, over
+    // the program that started this one).
+    void ActivateFrame(int nCmdShow = -1) override;
     // "<document> - QF-NET: PLC Network Configuration Tool": other programs
     // find the window by "QF-NET".
     void OnUpdateFrameTitle(bool bAddToTitle) override;
@@ -76,6 +80,7 @@ private:
     uint16_t m_hPLC = 0;
     std::string m_strLockConfig;
     int m_nSavedShowCmd = 5;
+    bool m_bPlaced = false;  // by the saved placement, or by the first activation
     CDialog* m_pClosingDialog = nullptr;
     CToolBar m_wndToolBar;
     CStatusBar m_wndStatusBar;

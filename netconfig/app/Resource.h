@@ -9,6 +9,7 @@
 constexpr UINT IDR_NETWORK = 836;
 constexpr UINT IDR_NETWORK_MENU = 925;
 constexpr UINT IDR_POPUP = 884;
+constexpr UINT IDR_TOOLBAR = 891;
 constexpr UINT IDD_ABOUTBOX = 800;
 constexpr UINT IDD_SPLASH = 832;
 constexpr UINT IDD_DRAGDROP = 903;

@@ -18,6 +18,7 @@
 #include "network/UnitCommand.h"
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
+#include "plc/ReplyTo.h"
 
 namespace {
 
@@ -146,9 +147,9 @@ void CDLKExe::QueryStatus() {
     if (!Send(kCmdDataLinkStatus, Selector())) SetText(IDC_DLK_START_NODE, "-");
 }
 
-int32_t CDLKExe::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CDLKExe::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                   intptr_t lParam) {
-    return reinterpret_cast<CDLKExe*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CDLKExe::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CDLKExe::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

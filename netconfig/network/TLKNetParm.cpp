@@ -10,6 +10,8 @@
 #include "network/UnitCommand.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
+#include "plc/ReplyTo.h"
+#include "plc/TesselLinkUnit.h"
 
 namespace {
 
@@ -18,7 +20,6 @@ constexpr uint16_t kUnitData = 240;
 constexpr uint16_t kStructParameters = 324;
 constexpr uint16_t kStructNetworkStatus = 319;
 constexpr uint16_t kStructDataLinkStatus = 321;
-constexpr uint16_t kStructUnitData = 234;
 constexpr int kCpuKeepingEm = 61;
 
 std::array<QString, 3> Labels() {
@@ -56,9 +57,9 @@ void CTLKNetParm::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nEventFrames, 16, 238);
 }
 
-int32_t CTLKNetParm::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CTLKNetParm::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return reinterpret_cast<CTLKNetParm*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CTLKNetParm::OnReply, CNetParamDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 void CTLKNetParm::OnMissingBlock(uint16_t wCommand) {
@@ -82,8 +83,8 @@ void CTLKNetParm::OnBlock(const CReplyBlock::SubBlock& block) {
         case kStructDataLinkStatus:
             m_bDataLinkActive = block.Word(6).value_or(0) != 0;
             return;
-        case kStructUnitData:
-            m_nNodeLimit = block.Word(7).value_or(0);
+        case kStructTesselLinkUnit:
+            m_nNodeLimit = block.Word(kTesselLinkMaxNodesAt).value_or(0);
             SetRangeLabels(tr("Max Node &Address (02..%1):").arg(m_nNodeLimit),
                            tr("Number of &Polled Nodes Per Cycle (01..%1):").arg(m_nNodeLimit - 1));
             return;

@@ -11,6 +11,7 @@
 #include "network/UnitCommand.h"
 #include "plc/CallbackHelper.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 
 namespace {
 
@@ -50,11 +51,12 @@ bool CVLKNetStatus::OnInitDialog() {
     return true;
 }
 
-int32_t CVLKNetStatus::PLCCommandHelper(uint16_t, uint16_t, void* pResults, uint16_t, intptr_t lParam) {
-    return reinterpret_cast<CVLKNetStatus*>(lParam)->OnReply(pResults);
+int32_t CVLKNetStatus::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
+                                        intptr_t lParam) {
+    return ReplyTo<&CVLKNetStatus::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
-int32_t CVLKNetStatus::OnReply(void* pResults) {
+int32_t CVLKNetStatus::OnReply(uint16_t, void* pResults, uint16_t) {
     const auto reply = CReplyBlock::Read(pResults);
     const auto block = reply ? reply->Sub(0) : std::nullopt;
     if (!block || (block->type != kStructVexLinkStatus && block->type != kStructTesselStatus)) return 1;

@@ -35,7 +35,7 @@ public:
     QListWidget* GetList() const { return m_pList; }
 
 private:
-    int32_t OnReply(void* pResults);
+    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
     void BuildList();
 
     CCallbackHelper* m_pHelper;

@@ -10,6 +10,7 @@
 #include "network/UnitCommand.h"
 #include "platform/files/Files.h"
 #include "plc/DeviceTypes.h"
+#include "plc/ReplyTo.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ void CVLKParam::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_nEventFrames, 5, 255);
 }
 
-int32_t CVLKParam::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CVLKParam::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam) {
-    return reinterpret_cast<CVLKParam*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CVLKParam::OnReply, CNetParamDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 void CVLKParam::OnBlock(const CReplyBlock::SubBlock& block) {

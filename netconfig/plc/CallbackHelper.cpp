@@ -14,6 +14,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool CCallbackHelper::Release() {
 
 int32_t CCallbackHelper::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                           intptr_t lParam) {
-    return reinterpret_cast<CCallbackHelper*>(lParam)->OnReply(hPLC, wCommand, pResults, wResult);
+    return ReplyTo<&CCallbackHelper::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CCallbackHelper::OnReply(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult) {

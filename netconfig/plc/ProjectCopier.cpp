@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/Files.h"
 #include "rlyapi.h"
 
 namespace {
@@ -23,20 +24,42 @@ std::vector<char> Writable(const char* text, std::size_t size = 0) {
 }  // namespace
 
 bool CProjectCopier::Copy(uint16_t hSource, std::string& fileName) {
+    if (fileName.empty()) return Make(hSource, fileName);
+    std::string made = platform::files::replacementPath(fileName).string();
+    if (made.empty() || !Make(hSource, made)) {
+        fileName.clear();
+        return false;
+    }
+    // The middleware names the copy by its full path: the file it replaces
+    // lies beside it.
+    const std::filesystem::path target =
+        std::filesystem::path(made).parent_path() / std::filesystem::path(fileName).filename();
+    std::error_code ec;
+    if (platform::files::fileExists(made)) std::filesystem::rename(made, target, ec);
+    if (ec) {
+        std::filesystem::remove(made, ec);
+        fileName.clear();
+        return false;
+    }
+    fileName = target.string();
+    return true;
+}
+
+bool CProjectCopier::Make(uint16_t hSource, std::string& made) {
     std::vector<char> name(kNameBuffer, '\0');
-    fileName.copy(name.data(), kNameBuffer - 1);
+    made.copy(name.data(), kNameBuffer - 1);
     const RLYRESULT opened = RLYOpenProject(m_hWnd, nullptr, name.data(), kCreate, &m_hProject);
     if (RLY_CODE(opened) != 0) {
         // The middleware says so when it has made the project all the same.
         if (RLY_CODE(opened) == RLY_E_NO_PROJECT && RLY_COMPONENT(opened) == RLY_C_DBMS) return true;
-        return Fail(fileName);
+        return Fail(made);
     }
-    fileName = name.data();
+    if (name[0]) made = name.data();
     m_bAddFailed = false;
     RLYEnumPLCs(hSource, &CProjectCopier::EnumPLCsHelper, reinterpret_cast<intptr_t>(this));
     // A definition that is missing from the copy would be lost with the
     // next save: the copy fails instead of reporting success.
-    if (m_bAddFailed) return Fail(fileName);
+    if (m_bAddFailed) return Fail(made);
     RLYCloseProject(m_hProject);
     m_hProject = 0;
     return true;

@@ -2,7 +2,9 @@
 
 // Save As of a middleware project: a new project file made through the
 // middleware, with a copy of every PLC definition of the open project.
-// A copy that cannot be completed leaves no half-made file behind.
+// A named file is made beside its place and takes its name only when the
+// copy is complete, so that an existing file there (the open project's own
+// included) is replaced as a whole or, when the copy fails, left as it was.
 //
 // GUI thread only.
 
@@ -16,10 +18,13 @@ public:
     // Copies the definitions of `hSource` into the project file `fileName`
     // (an empty name: the middleware asks the user, and the chosen name
     // comes back). False when the file could not be made or a definition
-    // could not be added: the file is then removed and the name emptied.
+    // could not be added: nothing is left of the copy and the name is
+    // emptied.
     bool Copy(uint16_t hSource, std::string& fileName);
 
 private:
+    // The copy into the file `made`, which the middleware creates.
+    bool Make(uint16_t hSource, std::string& made);
     static int32_t EnumPLCsHelper(const char* key, const char* name, const char* config, const char* comment,
                                   intptr_t lParam);
     bool Fail(std::string& fileName);

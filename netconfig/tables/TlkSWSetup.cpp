@@ -12,19 +12,18 @@
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
+#include "plc/TesselLinkUnit.h"
 #include "units/UnitIds.h"
 
 namespace {
 
 constexpr uint16_t kCmdUnitData = 20;
 constexpr uint16_t kCmdRouting = 434;
-constexpr uint16_t kStructUnitData = 234;
 constexpr uint16_t kStructSwitches = 209;
 constexpr uint16_t kStructRouting = 329;
 constexpr uint16_t kSwitchesSize = 254;
 constexpr uint16_t kRoutingSize = 4;
-constexpr uint16_t kOptical = 1;
-constexpr uint16_t kOpticalNodes = 62;
 constexpr uint16_t kWriteMark = 3;
 constexpr uint16_t kRoutingKnown = 0xFFFF;
 
@@ -140,10 +139,9 @@ void CTlkSWSetup::OnWrite() {
     m_bWriting = true;
 }
 
-int32_t CTlkSWSetup::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CTlkSWSetup::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return static_cast<CTlkSWSetup*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CTlkSWSetup::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CTlkSWSetup::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
@@ -157,8 +155,9 @@ int32_t CTlkSWSetup::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult
         SetStatus(tr("Download Failed: System Protected"));
     } else if (wCommand == kCmdWriteSwitches && Is(wResult, RLY_E_INVALID_ADDRESS) && !first) {
         SetStatus(tr("Invalid Address"));
-    } else if (first && first->type == kStructUnitData) {
-        m_bOptical = first->Word(3) == kOptical && first->Word(7) == kOpticalNodes;
+    } else if (first && first->type == kStructTesselLinkUnit) {
+        m_bOptical = IsOpticalBusUnit(first->Word(kTesselLinkKindAt).value_or(0),
+                                      first->Word(kTesselLinkMaxNodesAt).value_or(0));
         m_pRing->setEnabled(m_bOptical);
         m_pBus->setEnabled(m_bOptical);
     } else if (first && first->type == kStructSwitches && m_bReading) {

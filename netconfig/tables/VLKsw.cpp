@@ -1,12 +1,12 @@
 #include "tables/VLKsw.h"
+#include "plc/ReplyTo.h"
 
 CVLKsw::CVLKsw(QWidget* pParent)
     : CUnitSwitchDlg(SwitchUnit::VexLink, {814, 1085, 1084}, &CVLKsw::PLCCommandHelper, pParent) {
     setWindowTitle(tr("Software Switch Setup (VEXTOR LINK)"));
 }
 
-int32_t CVLKsw::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CVLKsw::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                  intptr_t lParam) {
-    return static_cast<CVLKsw*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CVLKsw::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }

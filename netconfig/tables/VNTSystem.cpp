@@ -13,6 +13,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "units/UnitIds.h"
 
 namespace {
@@ -150,10 +151,9 @@ void CVNTSystem::OnWrite() {
     m_bReading = false;
 }
 
-int32_t CVNTSystem::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CVNTSystem::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                      intptr_t lParam) {
-    return static_cast<CVNTSystem*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CVNTSystem::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CVNTSystem::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

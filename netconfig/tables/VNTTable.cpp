@@ -22,6 +22,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tables/NetworkMessage.h"
 #include "tables/TableIds.h"
 #include "tables/TableInfo.h"
@@ -178,9 +179,9 @@ bool CVNTTable::OnInitDialog() {
     return true;
 }
 
-int32_t CVNTTable::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CVNTTable::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam) {
-    return reinterpret_cast<CVNTTable*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CVNTTable::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 std::filesystem::path CVNTTable::WorkingFile() const {

@@ -150,13 +150,16 @@ private slots:
         QVERIFY(!Run(ID_TOOL_SCAN_PORTS));  // only while no PLC is connected
         QVERIFY(Run(ID_TOOL_IO_TABLE));
 
-        QVERIFY(ioTable().calls.back() == Call({mw::iotable::kOpen, handle + "," + config + ",0,-,-"}));
+        // The editors find the PLC's name in the project and under the key the configuration names.
+        const std::string named =
+            config + "[PROJECT]HANDLE:" + std::to_string(view->GetProjectHandle()) + ";KEY:!00001;";
+        QVERIFY(ioTable().calls.back() == Call({mw::iotable::kOpen, handle + "," + named + ",0,-,-"}));
         QCOMPARE(int(ioTable().calls.size()), 2);
         controls->Reset();
         routing().results[mw::routing::kOnline] = dataLink().results[mw::datalink::kOnline] = true;
         QVERIFY(Run(ID_TOOL_ROUTING_SETUP));
         QCOMPARE(routing().ids(), std::vector<platform::com::DispId>{mw::routing::kOnline});
-        QVERIFY(routing().calls[0].args.ends_with("," + config));
+        QVERIFY(routing().calls[0].args.ends_with("," + named));
         QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
         const Calls link = WithoutBusyChecks(dataLink());
         QCOMPARE(int(link.size()), 1);

@@ -4,21 +4,33 @@
 // PLCs, their identification, a node change, a refused device and another
 // program's lock. Against the middleware server and its virtual PLCs.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/MainFrame.h"
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "app/NetworkAutomation.h"
+#include "framework/bars/StatusBar.h"
+#include "framework/bars/ToolBar.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/Registration.h"
@@ -64,6 +76,25 @@ bool Call(com::IDispatch* object, com::DispId member, std::vector<com::Variant> 
 }
 
 const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+
+// Calls `answer` whenever the widget paints, until it succeeds.
+class PaintAnswer : public QObject {
+public:
+    PaintAnswer(QWidget* widget, std::function<bool()> answer)
+        : m_pWidget(widget), m_answer(std::move(answer)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_answer()) m_pWidget->update();
+        return false;
+    }
+
+private:
+    QWidget* m_pWidget;
+    std::function<bool()> m_answer;
+};
 
 }  // namespace
 
@@ -143,6 +174,7 @@ private slots:
         dialogs = platform::places::homeDir() / "dialogs.txt";
         AnswerMiddleware("");
         qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
+        framework::QueuePump::install();  // as the program's loop serves its thread's queue
         framework::Clock::setManual(true);
         app = new CNetworkApp;
         QVERIFY(app->InitInstance());
@@ -213,6 +245,169 @@ private slots:
             QCOMPARE(script.shown()[0].text, NetString(IDS_SAVE_QUESTION));
         }
         QVERIFY(!view->IsProjectOpen());
+    }
+
+    // Save As onto an existing project file, with "replace" answered: the
+    // open project's own file stays its own, another project is replaced
+    // by the copy (also where names are the same), and a copy that fails
+    // leaves the file there as it was.
+    void saveAsReplacesAnExistingProjectWholeOrLeavesItAsItWas() {
+        const fs::path home = platform::places::homeDir();
+        MakeProject("Source.rly", {{"Press", kLine}, {"Cell", kLine}});
+        MakeProject("Other.rly", {{"Oven", kLine}, {"Press", kLine}});
+        const auto saveAs = [&](const char* file) {
+            framework::ModalScript script;
+            script.answerFileDialog(QString::fromStdString((home / file).string())).answerMessageBox(IDOK);
+            Run(ID_PROJECT_SAVE_AS);
+            return script.shown();
+        };
+        const auto replacementsLeft = [&] {
+            int left = 0;
+            for (const auto& entry : fs::directory_iterator(home))
+                left += entry.path().filename().string().starts_with(".~");
+            return left;
+        };
+
+        OpenProject("Source.rly");
+        for (const char* file : {"Source", "Other"}) {
+            QCOMPARE(int(saveAs((file + std::string(".rly")).c_str()).size()), 1);  // the file dialog alone
+            QVERIFY(frame->windowTitle().startsWith(file));
+            QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
+        }
+        CloseProject();
+        OpenProject("Source.rly");
+        QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
+        CloseProject();
+
+        // A definition the middleware takes from a file but not from a client.
+        std::error_code ec;
+        QVERIFY(platform::files::writeFileAtomic(home / "Odd.rly",
+                                                 "[Project]\r\nFormat=1\r\nNextKey=3\r\n"
+                                                 "[Item]\r\nType=1\r\nKey=!00001\r\nName=Cell\r\nConfig=" +
+                                                     std::string(kLine) +
+                                                     "\r\nComment=x\r\n"
+                                                     "[Item]\r\nType=1\r\nKey=!00002\r\nName=Press\r\n"
+                                                     "Config=[DEV]DEV:NOSUCH;\r\nComment=x\r\n",
+                                                 ec));
+        OpenProject("Odd.rly");
+        const auto before = platform::files::readFile(home / "Other.rly");
+        const auto shown = saveAs("Other.rly");
+        QCOMPARE(int(shown.size()), 2);
+        QVERIFY(shown[1].text.startsWith("Cannot create file at"));
+        QVERIFY(frame->windowTitle().startsWith("Odd"));
+        QCOMPARE(platform::files::readFile(home / "Other.rly"), before);
+        QCOMPARE(replacementsLeft(), 0);
+        CloseProject();
+    }
+
+    // A frame made with a saved placement shows where it was saved (the
+    // offscreen windows have frames, as a window manager's do), and saves
+    // the same text again.
+    void theSavedPlacementComesBackExactly() {
+        const QString saved = "44,0,1,0,0,0,0,120,479,200,691,0";
+        app->WriteProfileString("Settings", "Window Position", saved);
+        {
+            CMainFrame frame;
+            QVERIFY(frame.LoadFrame(IDR_NETWORK));
+            frame.ActivateFrame(frame.GetSavedShowCommand());
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QCOMPARE(frame.geometry(), QRect(200, 120, 491, 359));
+            frame.close();
+        }
+        QCOMPARE(app->GetProfileString("Settings", "Window Position"), saved);
+    }
+
+    // Without a saved placement the frame is first shown in the middle of
+    // the screen, not in a corner over the program that started it.
+    void aFrameWithoutASavedPlacementIsShownInTheMiddle() {
+        app->WriteProfileString("Settings", "Window Position", QString());
+        CMainFrame frame;
+        QVERIFY(frame.LoadFrame(IDR_NETWORK));
+        frame.setFixedSize(491, 361);  // as large as its form, which this frame has not
+        frame.ActivateFrame(frame.GetSavedShowCommand());
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((frame.frameGeometry().center() - middle).manhattanLength() <= 4);
+    }
+
+    // Each of the tool bar's twenty slots: a separator, or a button in sight
+    // with a picture, named by its command's text in its tool tip and, while
+    // the mouse is over it, in the status line.
+    void everyToolBarButtonIsSeenAndNamed() {
+        auto* bar = frame->findChild<CToolBar*>();
+        auto* status = frame->findChild<CStatusBar*>();
+        QVERIFY(bar && status);
+        QCOMPARE(bar->GetCount(), 20);
+        QStringList names;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT nID = bar->GetItemID(i);
+            if (nID == ID_SEPARATOR) continue;
+            QAction* action = frame->GetCommandAction(nID);
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            QVERIFY2(button && button->isVisible(), qPrintable(QString::number(nID)));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY(!action->icon().isNull());
+            QString tip;
+            QVERIFY(frame->OnToolTipText(nID, tip));
+            names << tip;
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button, &enter);
+            QCOMPARE(status->GetPaneText(0), tip);
+        }
+        QCOMPARE(names, (QStringList{"Open Project...", "Edit Project...", "Open PLC", "Information",
+                                     "Set Mode", "PLC Error Status", "Unit Status/Error Log", "PLC Setup",
+                                     "IO Table Setup", "Communications Unit Setup", "Routing Table Setup",
+                                     "Data Link Setup...", "Internode Echo Back Test", "Broadcast NodesTest",
+                                     "Ping Node Test", "About Network..."}));
+    }
+
+    // Project > Edit while the middleware's dialog stays open: the dialog's
+    // answer comes through a pipe that only a paint of QF-Net's view fills,
+    // so the dialog ends only when QF-Net paints while it waits. A watchdog
+    // answers after ten seconds, so that a QF-Net that does not paint fails
+    // the test instead of hanging it.
+    void qfNetKeepsPaintingWhileAMiddlewareDialogIsOpen() {
+        MakeProject("Painted.rly", {{"Press", kLine}});
+        OpenProject("Painted.rly");
+        std::error_code ec;
+        fs::remove(dialogs, ec);
+        QCOMPARE(::mkfifo(dialogs.c_str(), 0600), 0);
+        script += std::string("project ok name=Added config=") + kLine + " comment=x\n";
+        enum class By { Nobody, Paint, Watchdog };
+        std::atomic<By> answeredBy{By::Nobody};
+        std::mutex answering;
+        // Possible only while the middleware reads the pipe, for the dialog.
+        const auto answer = [&](By by) {
+            std::lock_guard lock(answering);
+            if (answeredBy != By::Nobody) return true;
+            const int fd = ::open(dialogs.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return false;
+            const bool written = ::write(fd, script.data(), script.size()) == ssize_t(script.size());
+            ::close(fd);
+            answeredBy = by;
+            return written;
+        };
+        PaintAnswer painted(view, [&] { return answer(By::Paint); });
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && answeredBy == By::Nobody; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int i = 0; i < 200 && !answer(By::Watchdog); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        });
+        view->update();
+        std::size_t messages = 0;
+        {
+            framework::ModalScript modals;
+            Run(ID_PROJECT_EDIT);
+            messages = modals.shown().size();
+        }
+        watchdog.join();
+        fs::remove(dialogs, ec);
+        platform::files::writeFileAtomic(dialogs, script, ec);
+        QVERIFY2(answeredBy == By::Paint, "QF-Net did not paint while the dialog was open");
+        QCOMPARE(messages, std::size_t(0));
+        QCOMPARE(PlcNames(), (QStringList{"Added", "Press"}));
+        CloseProject();
     }
 
     void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {

@@ -3,6 +3,7 @@
 // PLCs, the values it shows and what it sends.
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -368,6 +369,40 @@ private slots:
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));  // back at the view's node
     }
 
+    // Start runs at once on the node the connection has (the PLC at the port,
+    // node 0), and on a node the user types and connects to.
+    void echoTestStartsOnItsOpeningNodeAndOnANodeTheUserConnects() {
+        ConnectTo("EchoNodes.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]NODES:1-4;DEV3:RV200;"
+                  "[DRVR]PORT:VIRTUAL39;");
+        framework::ModalScript script;
+        script.runDialog(IDD_ECHO_TEST, [&](CDialog& dlg) {
+            auto* node = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_ECHO_NODE));
+            QCOMPARE(node->text(), QString("0"));
+            Click(dlg, IDC_TOOL_START);
+            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_RUN) == "1" && Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
+
+            node->setFocus();
+            QTest::keyClick(node, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(node, "3");
+            QVERIFY2(!Enabled(dlg, IDC_TOOL_START), "an edited node waits for Connect");
+            Click(dlg, IDC_ECHO_CONNECT);
+            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_SHOWN_NODE) == "3"; }));
+            QCOMPARE(Text(dlg, IDC_TOOL_STATUS), QString("Response Received"));
+            QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_MODEL), QString("RV200"));
+            QVERIFY(Enabled(dlg, IDC_TOOL_START));
+            Click(dlg, IDC_TOOL_START);
+            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+            QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("1"));
+            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
+            Click(dlg, IDOK);
+        });
+        QVERIFY(Run(ID_TOOL_ECHO_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+    }
+
     void pingTellsWhetherTheNodeAnswered() {
         ConnectTo("Ping.rly",
                   "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:ETHERNET;TMO:500;"
@@ -643,6 +678,13 @@ private slots:
             });
         QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
         QVERIFY(script.unexpected().empty());
+        // Still on line afterwards, and the program's exit closes the PLC.
+        QVERIFY(view->IsConnected() && view->IsIdentified());
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_ONLINE));
+        uint32_t openPlcs = 0;
+        QVERIFY(app->PrepareExit());
+        QCOMPARE(RLYGetSystemConfig(4, &openPlcs), uint16_t(0x0500));
+        QCOMPARE(openPlcs, 0u);
     }
 
     void disconnectionReadOfAWiredUnitIsRefused() {
@@ -661,26 +703,36 @@ private slots:
             "Network Disconnection Information is only available for Optical"));
     }
 
-    void ioTableSetupOpensTheMiddlewaresEditorUntilTheToolsClose() {
+    // The middleware's editors, each titled with the name the project gives
+    // the PLC, stay open until the PLC tools close.
+    void hostedEditorsOpenTitledWithThePlcsNameUntilTheToolsClose() {
         ConnectTo("IOTable.rly", "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL35;");
-        // Enabled once the control has said that it serves the model.
+        // Enabled once the controls have said that they serve the model.
         QVERIFY(WaitFor([&] {
             frame->UpdateCmdUI();
-            return frame->GetCommandAction(ID_TOOL_IO_TABLE)->isEnabled();
+            return frame->GetCommandAction(ID_TOOL_IO_TABLE)->isEnabled() &&
+                   frame->GetCommandAction(ID_TOOL_PLC_SETUP)->isEnabled();
         }));
-        const auto editor = [] {
+        const auto editors = [] {
+            QStringList titles;
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->isVisible() && window->windowTitle().startsWith("I/O Table - ")) return window;
-            return static_cast<QWidget*>(nullptr);
+                // The editors' windows; not the splash window, which has no title.
+                if (window->isVisible() && qobject_cast<QDialog*>(window) && !window->windowTitle().isEmpty())
+                    titles << window->windowTitle();
+            titles.sort();
+            return titles;
         };
-        QVERIFY(Run(ID_TOOL_IO_TABLE));
-        QVERIFY(editor());
+        for (UINT command :
+             {ID_TOOL_IO_TABLE, ID_TOOL_PLC_SETUP, ID_TOOL_ROUTING_SETUP, ID_TOOL_DATA_LINK_SETUP})
+            QVERIFY(Run(command));
+        QCOMPARE(editors(), (QStringList{"Data Link Table - Press", "I/O Table - Press", "PLC Setup - Press",
+                                         "Routing Table - Press"}));
         QVERIFY(view->AnyToolOpen());
         framework::ModalScript script;
         script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
-        QVERIFY(Run(ID_PLC_OPEN));  // disconnecting closes it
+        QVERIFY(Run(ID_PLC_OPEN));  // disconnecting closes them
         QVERIFY(script.unexpected().empty());
-        QVERIFY(WaitFor([&] { return !editor(); }));
+        QVERIFY(WaitFor([&] { return editors().isEmpty(); }));
         QVERIFY(!view->AnyToolOpen());
     }
 

@@ -22,7 +22,6 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
-#include "plc/ReplyBlock.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
 
@@ -35,11 +34,6 @@ constexpr uint16_t kCmdNodeTable = 84;
 constexpr uint16_t kStructBroadcast = 327;
 constexpr uint16_t kTestRun = 0;
 constexpr uint16_t kTestClear = 1;
-constexpr std::size_t kResultByte = 2;
-constexpr std::size_t kIdentitySize = 4;  // the device code and the CPU
-constexpr int kBoardDevice = 0;
-constexpr int kGatewayDevice = 40;
-constexpr int kEthernetDefaultNodes = 126;
 
 constexpr UINT WM_BCAST_IDENTIFY = WM_USER + 37;
 constexpr UINT WM_BCAST_RETEST = WM_USER + 38;
@@ -48,8 +42,6 @@ constexpr UINT WM_BCAST_CLEAR = WM_USER + 42;
 constexpr uint16_t kOpenExclusive = 5;
 constexpr uint16_t kProjectInMemory = RLY_PROJECT_MEMORY | RLY_PROJECT_READWRITE;
 constexpr std::size_t kPathBuffer = 1025;
-constexpr int kDefaultTimeoutMs = 2000;
-constexpr int kWaitMarginMs = 2000;
 // A node is given a moment between being addressed and being tested.
 constexpr Clock::Ms kPause(100);
 
@@ -69,21 +61,27 @@ QLabel* ResultField(QWidget* parent, int nID) {
     return label;
 }
 
-// The model text of an identification: the device's and CPU's names, or
-// those of the configuration that follows it.
-std::string ModelOf(const CReplyBlock& reply, int device, int cpuNumber) {
-    std::string model = DeviceTypeName(device);
-    std::string cpu = CpuName(device, cpuNumber);
-    std::string suffix;
-    const auto config = reply.Sub(1);
-    if (config && config->type == kStructConfig) {
-        const std::string text = config->Text();
-        model = rly::GetConfigEntryString(text.c_str(), "DEV", "DEV");
-        cpu = rly::GetConfigEntryString(text.c_str(), "DEV", "CPU");
-        if (const CNetworkApp* app = GetNetworkApp()) suffix = ModelSuffix(app->GetCatalog(), text);
+QString StatusText(CBroadcastRun::Status status) {
+    switch (status) {
+        case CBroadcastRun::Status::Ready:
+            return CBrdcastTest::tr("Ready");
+        case CBroadcastRun::Status::Broadcasting:
+            return CBrdcastTest::tr("Broadcasting to all nodes");
+        case CBroadcastRun::Status::Clearing:
+            return CBrdcastTest::tr("Clearing nodes");
+        case CBroadcastRun::Status::Reading:
+            return CBrdcastTest::tr("Reading nodes");
+        case CBroadcastRun::Status::RoutingError:
+            return CBrdcastTest::tr("Routing error");
+        case CBroadcastRun::Status::CommsFailure:
+            return CBrdcastTest::tr("Communications Failure");
     }
-    AdjustModelName(model, cpu, suffix);
-    return model;
+    return QString();
+}
+
+const CDeviceCatalog* Catalog() {
+    const CNetworkApp* app = GetNetworkApp();
+    return app ? &app->GetCatalog() : nullptr;
 }
 
 std::string TempPlcName(int i) {
@@ -101,12 +99,12 @@ CBrdcastTest::CBrdcastTest(const std::string& config, const std::string& network
       m_strNetwork(network),
       m_hProject(hProject),
       m_hPLC(hPLC),
-      m_pView(pView) {
+      m_pView(pView),
+      m_run(Catalog()) {
     setWindowTitle(tr("Broadcast Test"));
     // Another program may watch for the test by this name.
     m_quill.create("Quill", Event::Reset::Auto, false);
-    for (Event* event : {&m_batchDone, &m_retestDone, &m_identifyDone})
-        event->create(Event::Reset::Auto, false);
+    m_replied.create(Event::Reset::Auto, false);
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -156,9 +154,8 @@ CBrdcastTest::CBrdcastTest(const std::string& config, const std::string& network
     connect(m_pClose, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 
-    MapMessage(WM_BCAST_CLEAR, &CBrdcastTest::OnClear);
-    MapMessage(WM_BCAST_RETEST, &CBrdcastTest::OnRetest);
-    MapMessage(WM_BCAST_IDENTIFY, &CBrdcastTest::OnIdentify);
+    for (UINT message : {WM_BCAST_CLEAR, WM_BCAST_RETEST, WM_BCAST_IDENTIFY})
+        MapMessage(message, &CBrdcastTest::OnRunMessage);
 }
 
 CBrdcastTest::~CBrdcastTest() {
@@ -172,7 +169,7 @@ CBrdcastTest::~CBrdcastTest() {
 bool CBrdcastTest::Prepare() {
     m_pHelper = new CCallbackHelper(this, &CBrdcastTest::PLCCommandHelper);
     s_pCurrent = this;
-    m_strStatus = tr("Ready");
+    m_strStatus = StatusText(CBroadcastRun::Status::Ready);
     m_nShownNetwork = rly::GetConfigEntryInt(m_strConfig.c_str(), "ADDRESS", "DNA");
     m_nShownNode = rly::GetConfigEntryInt(m_strConfig.c_str(), "ADDRESS", "DA1");
     m_strSavedConfig = m_strConfig;
@@ -204,7 +201,7 @@ bool CBrdcastTest::OnInitDialog() {
     const int sixteenths[] = {4, 3, 5, 4};
     for (int column = 0; column < 4; ++column)
         m_pList->setColumnWidth(column, width * sixteenths[column] / 16);
-    if (net == "ETHERNET" && m_strNetwork == "ETHERNET") OpenTempProject();
+    if (IsEthernetPass()) OpenTempProject();
     CDialog::OnInitDialog();
     ShowValues();
     m_pBroadcast->setEnabled(!nodeTable);
@@ -234,17 +231,23 @@ void CBrdcastTest::SetStatus(const QString& status) {
     m_strStatus = status;
 }
 
-void CBrdcastTest::StepProgress() {
-    m_pProgress->setValue(std::min(m_pProgress->value() + 1, m_pProgress->maximum()));
+void CBrdcastTest::ShowRun() {
+    SetStatus(StatusText(m_run.GetStatus()));
+    m_pProgress->setValue(m_run.GetProgress());
+    const auto& rows = m_run.GetRows();
+    for (auto i = static_cast<std::size_t>(m_pList->topLevelItemCount()); i < rows.size(); ++i) {
+        const CBroadcastRun::Row& row = rows[i];
+        auto* item =
+            new QTreeWidgetItem(m_pList, {QString::fromStdString(row.type), QString::number(row.node),
+                                          QString::fromStdString(row.model), QString::number(row.result)});
+        item->setIcon(0, ImageOf(row.image));
+        item->setData(0, Qt::UserRole, row.image);
+    }
+    ShowValues();
 }
 
 Clock::Ms CBrdcastTest::WaitBound() const {
-    const int timeout = rly::GetConfigEntryInt(m_strConfig.c_str(), "NET", "TMO");
-    return Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kWaitMarginMs);
-}
-
-int CBrdcastTest::PresentCount() const {
-    return static_cast<int>(std::count(m_present.begin(), m_present.end(), true));
+    return CPumpingWait::ReplyBound(m_strConfig);
 }
 
 // --- The temporary project of the Ethernet pass -----------------------------------
@@ -292,7 +295,7 @@ void CBrdcastTest::CloseTempProject() {
     m_pProgress->setValue(kTempConnections);
 }
 
-// --- The first pass -------------------------------------------------------------------
+// --- The run ---------------------------------------------------------------------------
 
 bool CBrdcastTest::IsEthernetPass() const {
     return rly::GetConfigEntryString(m_strConfig.c_str(), "NET", "NET") == "ETHERNET" &&
@@ -301,111 +304,106 @@ bool CBrdcastTest::IsEthernetPass() const {
 
 void CBrdcastTest::OnBroadcast() {
     if (!UpdateData(true)) return;
-    if (IsEthernet(m_strNetwork))
-        m_nNodeCount = m_nRange == 1 ? MaxNodeNumber(m_strNetwork) : kEthernetDefaultNodes;
+    m_nNodeCount = CBroadcastRun::NodeCount(m_strNetwork, m_nRange);
     if (IsEthernetPass() && !m_bTempProjectOpen) {
         SetStatus(tr("The temporary connections could not be made: the Ethernet broadcast is not run"));
         ShowValues();
         return;
     }
-    m_bClearPending = false;
     m_pBroadcast->setEnabled(false);
     m_pClose->setFocus();
     m_pList->clear();
-    m_present.fill(false);
-    m_results.fill(0);
-    m_awaited.fill(Awaited::None);
-    m_groups.clear();
-    m_nReplies = 0;
     m_pProgress->setRange(0, m_nNodeCount);
-    m_pProgress->setValue(0);
-    SetStatus(tr("Broadcasting to all nodes"));
-    ShowValues();
-    m_nPresent = 0;
-    m_bFirstPassRunning = true;
-    m_bStarted = true;
-    m_nExpected = m_nNodeCount;
-    if (IsEthernetPass())
-        FirstPassEthernet();
-    else
-        FirstPassSequential();
-    if (!m_bClosing) EndFirstPass();
+    m_run.Start(m_nNodeCount, IsEthernetPass());
+    ShowRun();
+    Drive();
 }
 
-void CBrdcastTest::FirstPassEthernet() {
+void CBrdcastTest::Drive() {
+    using Kind = CBroadcastRun::Command::Kind;
+    while (!m_bClosing) {
+        const CBroadcastRun::Command command = m_run.Next();
+        switch (command.kind) {
+            case Kind::None:
+                return;
+            case Kind::PointGroup:
+                PointGroup(command.node);
+                break;
+            case Kind::Point:
+                m_run.Pointed(m_pHelper->RetargetPLC(command.node, -1, -1, -1, command.fullDuplex, m_hPLC,
+                                                     m_strConfig));
+                break;
+            case Kind::Pause:
+                Clock::sleep(kPause);
+                break;
+            case Kind::Test:
+                m_run.Sent(
+                    SendTest(command.slot < 0 ? m_hPLC : m_hTemp[command.slot], kTestRun, command.node));
+                break;
+            case Kind::Wait: {
+                const bool replied = WaitForReplies();
+                if (m_bClosing) return;
+                m_run.WaitEnded(replied);
+                break;
+            }
+            case Kind::PostClear:
+                PostMessage(WM_BCAST_CLEAR);
+                return;
+            case Kind::PostRetest:
+                PostMessage(WM_BCAST_RETEST);
+                return;
+            case Kind::PostIdentify:
+                PostMessage(WM_BCAST_IDENTIFY);
+                return;
+            case Kind::Clear:
+                m_run.Sent(SendClear());
+                break;
+            case Kind::Identify:
+                m_run.Sent(SendIdentify(command.node));
+                break;
+            case Kind::PointBack:
+                m_run.Pointed(PointBack(command.saved));
+                break;
+            case Kind::Ready:
+                SetReady();
+                return;
+            case Kind::Locked:
+                RefuseLocked();
+                return;
+        }
+        ShowRun();
+    }
+}
+
+LRESULT CBrdcastTest::OnRunMessage(WPARAM, LPARAM) {
+    if (!m_bClosing) Drive();
+    return 0;
+}
+
+void CBrdcastTest::PointGroup(int node) {
     // The ten connections answer within half the connection's time-out, so
     // that a group of ten takes no longer than one node would.
     std::string config = m_strConfig;
     const std::string half = std::to_string(rly::GetConfigEntryInt(m_strConfig.c_str(), "NET", "TMO") / 2);
     rly::SetConfigEntryInPlace(config, "NET", "TMO", half.c_str());
-    std::vector<int> group;
-    for (int node = 1; node <= m_nNodeCount && !m_bClosing; ++node) {
-        const int slot = (node - 1) % kTempConnections;
-        if (slot == 0) {
-            for (int i = 0; i < kTempConnections; ++i)
-                m_pHelper->RetargetPLC(node + i, -1, -1, -1, true, m_hTemp[i], config);
-            group.clear();
-            m_nBatch = 0;
-        }
-        if (SendTest(m_hTemp[slot], node)) {
-            group.push_back(node);
-            ++m_nBatch;
-        } else {
-            NoAnswer(node, Awaited::Test);
-        }
-        if (slot == kTempConnections - 1 || node == m_nNodeCount) {
-            m_groups.push_back(group);
-            WaitForNodes(m_batchDone, group);
-        }
-    }
+    for (int i = 0; i < kTempConnections; ++i)
+        m_pHelper->RetargetPLC(node + i, -1, -1, -1, true, m_hTemp[i], config);
 }
 
-void CBrdcastTest::FirstPassSequential() {
-    for (int node = 1; node <= m_nNodeCount && !m_bClosing; ++node) {
-        if (!m_pHelper->RetargetPLC(node, -1, -1, -1, true, m_hPLC, m_strConfig)) {
-            --m_nExpected;
-            continue;
-        }
-        Clock::sleep(kPause);
-        m_nBatch = 0;
-        if (SendTest(m_hPLC, node)) {
-            m_nBatch = 1;
-            m_groups.push_back({node});
-            WaitForNodes(m_batchDone, {node});
-        } else {
-            NoAnswer(node, Awaited::Test);
-        }
-    }
+bool CBrdcastTest::PointBack(bool saved) {
+    if (!saved)
+        return m_pHelper->RetargetPLC(m_nShownNode, m_nShownNetwork, -1, -1, false, m_hPLC, m_strConfig);
+    const int node = rly::GetConfigEntryInt(m_strSavedConfig.c_str(), "ADDRESS", "DA1");
+    return m_pHelper->RetargetPLC(node, -1, -1, -1, false, m_hPLC, m_strSavedConfig);
 }
 
-void CBrdcastTest::EndFirstPass() {
-    m_bFirstPassRunning = false;
-    if (m_nExpected == 0) {
-        // Not one node could be addressed.
-        if (m_pHelper->RetargetPLC(m_nShownNode, m_nShownNetwork, -1, -1, false, m_hPLC, m_strConfig))
-            SetReady();
-        else
-            RefuseLocked();
-        return;
-    }
-    m_bFirstPassComplete = true;
-    m_nExpected = 0;
-    m_pProgress->setValue(0);
-    SetStatus(tr("Clearing nodes"));
-    ShowValues();
-    PostMessage(WM_BCAST_CLEAR);
-}
-
-bool CBrdcastTest::SendTest(uint16_t hPLC, int node) {
+bool CBrdcastTest::SendTest(uint16_t hPLC, uint16_t value, int node) {
     CParameterBlock block;
     auto* data = static_cast<uint16_t*>(block.Create(kStructBroadcast, 3));
     if (!data) return false;
-    *data = kTestRun;
-    const RLYRESULT result =
-        RLYPLCCommand(hPLC, kCmdTest, block.Block(), 0, &CBrdcastTest::PLCCommandHelper, node);
-    if (RLY_CODE(result) != 0) return false;
-    m_awaited[node] = Awaited::Test;
-    return true;
+    *data = value;
+    return RLY_CODE(RLYPLCCommand(hPLC, kCmdTest, block.Block(), 0, &CBrdcastTest::PLCCommandHelper, node)) ==
+           0;
 }
 
 bool CBrdcastTest::SendIdentify(int node) {
@@ -413,21 +411,25 @@ bool CBrdcastTest::SendIdentify(int node) {
     auto* data = static_cast<uint16_t*>(block.Create(kStructParameter, sizeof(uint16_t)));
     if (!data) return false;
     *data = kIdentifyPlc;
-    const RLYRESULT result =
-        RLYPLCCommand(m_hPLC, kCmdIdentify, block.Block(), 0, &CBrdcastTest::PLCCommandHelper, node);
-    if (RLY_CODE(result) != 0) return false;
-    m_awaited[node] = Awaited::Identify;
+    return RLY_CODE(RLYPLCCommand(m_hPLC, kCmdIdentify, block.Block(), 0, &CBrdcastTest::PLCCommandHelper,
+                                  node)) == 0;
+}
+
+bool CBrdcastTest::SendClear() {
+    if (!SendTest(m_hPLC, kTestClear, 0)) return false;
+    // A clear that is never answered does not stop the run.
+    m_clearBound = Clock::start(WaitBound(), false, [this] {
+        m_clearBound = 0;
+        if (m_run.ClearTimedOut()) Drive();
+    });
     return true;
 }
 
-void CBrdcastTest::WaitForNodes(Event& event, const std::vector<int>& nodes) {
-    if (nodes.empty()) return;
+bool CBrdcastTest::WaitForReplies() {
     // Replies come only while the wait handles messages: none can have been
     // missed by this reset.
-    event.reset();
-    if (m_wait.Wait(event, WaitBound()) || m_bClosing) return;
-    for (int node : nodes)
-        if (m_awaited[node] != Awaited::None) NoAnswer(node, m_awaited[node]);
+    m_replied.reset();
+    return m_wait.Wait(m_replied, WaitBound());
 }
 
 // --- Replies -----------------------------------------------------------------------
@@ -449,196 +451,22 @@ int32_t CBrdcastTest::OnReply(uint16_t wCommand, void* pResults, uint16_t wResul
     }
     // The other replies come from commands sent with the node as lParam.
     const int node = lParam >= 0 && lParam <= kNodes ? static_cast<int>(lParam) : -1;
-    if (wCommand == kCmdTest && node == 0 && m_bClearPending) {
-        // The clear's reply, whether or not it carries a block.
-        OnClearReply();
-    } else if (node > 0 && wCommand == kCmdTest && m_awaited[node] == Awaited::Test) {
-        OnTestReply(node, pResults, wResult);
-    } else if (node > 0 && wCommand == kCmdIdentify && m_awaited[node] == Awaited::Identify) {
-        OnIdentifyReply(node, pResults, wResult);
+    const CBroadcastRun::Taken taken = m_run.TakeReply(wCommand, node, pResults, wResult);
+    if (taken == CBroadcastRun::Taken::None) return 1;
+    ShowRun();
+    if (taken == CBroadcastRun::Taken::Wake) m_replied.set();
+    if (taken == CBroadcastRun::Taken::ClearEnded) {
+        Clock::stop(m_clearBound);
+        m_clearBound = 0;
+        Drive();
     }
     return 1;
 }
 
-void CBrdcastTest::OnTestReply(int node, void* pResults, uint16_t wResult) {
-    m_awaited[node] = Awaited::None;
-    StepProgress();
-    const auto reply = CReplyBlock::Read(pResults);
-    const auto first = reply ? reply->Sub(0) : std::nullopt;
-    const auto result = first && first->type == kStructBroadcast ? first->Byte(kResultByte) : std::nullopt;
-    const bool good = RLY_CODE(wResult) == 0 && (m_bFirstPassComplete || result);
-    if (good && result) m_results[node] = *result;
-    if (m_bFirstPassRunning && node <= m_nNodeCount) m_present[node] = good;
-    CountTestReply();
-    if (m_bRetestRunning) {
-        m_retestDone.set();
-    } else if (m_bStarted && --m_nBatch <= 0) {
-        m_batchDone.set();
-    }
-}
-
-void CBrdcastTest::NoAnswer(int node, Awaited awaited) {
-    if (awaited == Awaited::Identify) {
-        OnIdentifyReply(node, nullptr, RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_COMMS_FAILED));
-        return;
-    }
-    m_awaited[node] = Awaited::None;
-    StepProgress();
-    if (m_bFirstPassRunning && node <= m_nNodeCount) m_present[node] = false;
-    CountTestReply();
-}
-
-void CBrdcastTest::CountTestReply() {
-    ++m_nReplies;
-    if (m_bFirstPassRunning || m_nReplies != m_nPresent) return;
-    m_pProgress->setValue(0);
-    SetStatus(tr("Reading nodes"));
-    ShowValues();
-}
-
-// --- Clear, re-test and identification ----------------------------------------------
-
-LRESULT CBrdcastTest::OnClear(WPARAM, LPARAM) {
-    if (m_bClosing) return 0;
-    m_bClearPending = true;
-    CParameterBlock block;
-    auto* data = static_cast<uint16_t*>(block.Create(kStructBroadcast, 3));
-    RLYRESULT result = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_COMMS_FAILED);
-    if (data) {
-        *data = kTestClear;
-        result = RLYPLCCommand(m_hPLC, kCmdTest, block.Block(), 0, &CBrdcastTest::PLCCommandHelper, 0);
-    }
-    if (RLY_CODE(result) != 0) {
-        OnClearReply();
-        return 0;
-    }
-    // A clear that is never answered does not stop the run.
-    m_clearBound = Clock::start(WaitBound(), false, [this] {
-        m_clearBound = 0;
-        if (m_bClearPending) OnClearReply();
-    });
-    return 0;
-}
-
-void CBrdcastTest::OnClearReply() {
-    m_bClearPending = false;
-    Clock::stop(m_clearBound);
-    m_clearBound = 0;
-    PostMessage(WM_BCAST_RETEST);
-}
-
-LRESULT CBrdcastTest::OnRetest(WPARAM, LPARAM) {
-    if (m_bClosing) return 0;
-    m_nPresent = PresentCount();
-    m_nReplies = 0;
-    m_bFirstPassComplete = false;
-    if (m_nPresent == 0) {
-        SetReady();
-        return 0;
-    }
-    m_bRetestRunning = true;
-    for (int node = 1; node <= m_nNodeCount && !m_bClosing; ++node) {
-        if (!m_present[node]) {
-            StepProgress();
-            continue;
-        }
-        if (!m_pHelper->RetargetPLC(node, -1, -1, -1, true, m_hPLC, m_strConfig)) {
-            m_bRetestRunning = false;
-            RefuseLocked();
-            return 0;
-        }
-        Clock::sleep(kPause);
-        if (SendTest(m_hPLC, node))
-            WaitForNodes(m_retestDone, {node});
-        else
-            NoAnswer(node, Awaited::Test);
-    }
-    m_bRetestRunning = false;
-    if (!m_bClosing) PostMessage(WM_BCAST_IDENTIFY);
-    return 0;
-}
-
-LRESULT CBrdcastTest::OnIdentify(WPARAM, LPARAM) {
-    if (m_bClosing) return 0;
-    m_nIdentifyExpected = PresentCount();
-    m_nIdentified = 0;
-    if (m_nIdentifyExpected == 0) {
-        SetReady();
-        return 0;
-    }
-    m_bIdentifyRunning = true;
-    for (int node = 1; node <= m_nNodeCount && !m_bClosing && m_bStarted; ++node) {
-        if (!m_present[node]) {
-            StepProgress();
-            continue;
-        }
-        if (!m_pHelper->RetargetPLC(node, -1, -1, -1, false, m_hPLC, m_strConfig)) {
-            m_bIdentifyRunning = false;
-            RefuseLocked();
-            return 0;
-        }
-        if (SendIdentify(node))
-            WaitForNodes(m_identifyDone, {node});
-        else
-            --m_nIdentifyExpected;
-    }
-    m_bIdentifyRunning = false;
-    m_pProgress->setValue(0);
-    // The last nodes' identifications could not be sent.
-    if (m_bStarted && !m_bClosing) EndIdentification();
-    return 0;
-}
-
-void CBrdcastTest::OnIdentifyReply(int node, void* pResults, uint16_t wResult) {
-    m_awaited[node] = Awaited::None;
-    const auto reply = CReplyBlock::Read(pResults);
-    const auto first = reply ? reply->Sub(0) : std::nullopt;
-    std::string model = DeviceTypeName(kNoDevice);
-    int image = kImageError;
-    bool row = true;
-    if (!first) {
-    } else if (RLY_CODE(wResult) != 0) {
-        SetStatus(tr("Routing error"));
-    } else if (first->type == kStructIdentity && first->data.size() >= kIdentitySize) {
-        const int device = first->Word(0).value_or(kNoDevice);
-        model = ModelOf(*reply, device, first->Word(2).value_or(0));
-        image = device == kBoardDevice || device == kGatewayDevice ? kImageBoard : kImagePlc;
-    } else if (first->type != kStructIdentity) {
-        SetStatus(tr("Communications Failure"));
-        row = false;
-    }
-    if (row) {
-        auto* item = new QTreeWidgetItem(
-            m_pList,
-            {image == kImageBoard ? QStringLiteral("PKC") : QStringLiteral("PLC"), QString::number(node),
-             QString::fromStdString(model), QString::number(m_results[node])});
-        item->setIcon(0, ImageOf(image));
-        item->setData(0, Qt::UserRole, image);
-    }
-    ++m_nIdentified;
-    if (m_nIdentified < m_nIdentifyExpected) {
-        ShowValues();
-    } else {
-        EndIdentification();
-    }
-    m_identifyDone.set();
-}
-
-void CBrdcastTest::EndIdentification() {
-    const int node = rly::GetConfigEntryInt(m_strSavedConfig.c_str(), "ADDRESS", "DA1");
-    if (m_pHelper->RetargetPLC(node, -1, -1, -1, false, m_hPLC, m_strSavedConfig))
-        SetReady();
-    else
-        RefuseLocked();
-}
-
 void CBrdcastTest::SetReady() {
-    m_bStarted = false;
-    SetStatus(tr("Ready"));
+    ShowRun();
     m_pBroadcast->setEnabled(true);
     m_pBroadcast->setFocus();
-    m_pProgress->setValue(0);
-    ShowValues();
 }
 
 // --- Ending ----------------------------------------------------------------------------
@@ -656,14 +484,12 @@ void CBrdcastTest::OnCancel() {
     if (m_pView && !m_pView->CanProceed()) return;
     m_bClosing = true;
     CloseTempProject();
-    const int node = rly::GetConfigEntryInt(m_strSavedConfig.c_str(), "ADDRESS", "DA1");
-    if (m_pHelper) m_pHelper->RetargetPLC(node, -1, -1, -1, false, m_hPLC, m_strSavedConfig);
+    if (m_pHelper) PointBack(true);
     EndRun();
 }
 
 void CBrdcastTest::EndRun() {
     m_bClosing = true;
-    m_bStarted = false;
     m_wait.Abort();
     CloseTempProject();
     Clock::stop(m_clearBound);

@@ -1,11 +1,12 @@
 #pragma once
 
 // "Broadcast Test": finds every node of the network of the view's PLC
-// connection. It sends the test command to each node number of the
-// network's range (one at a time, or on Ethernet ten at a time over ten
-// connections of a temporary project), clears the test state, tests the
-// nodes that answered again, identifies each of them and lists them with
-// their type, node, model and test result.
+// connection and lists them with their type, node, model and test result.
+// The run itself (which node is tested, cleared, re-tested and identified
+// when, and what each reply makes of the list) is a CBroadcastRun; the
+// dialog carries its commands out: it points the connection, or on
+// Ethernet the ten connections of a temporary project, node by node, sends
+// the commands, waits for their replies and shows what the run found.
 //
 // A run goes on inside the Broadcast button's handler and the dialog's own
 // posted messages; its waits for replies handle the window's messages
@@ -24,6 +25,7 @@
 #include "framework/dialogs/Dialog.h"
 #include "platform/ipc/Event.h"
 #include "rlyapi.h"
+#include "tools/BroadcastRun.h"
 #include "tools/BroadcastTempFile.h"
 #include "tools/PumpingWait.h"
 
@@ -38,7 +40,11 @@ class QRadioButton;
 class CBrdcastTest : public CDialog {
 public:
     // The images of the list's rows.
-    enum Image { kImagePlc = 0, kImageBoard = 1, kImageError = 4 };
+    enum Image {
+        kImagePlc = CBroadcastRun::kImagePlc,
+        kImageBoard = CBroadcastRun::kImageBoard,
+        kImageError = CBroadcastRun::kImageError
+    };
 
     CBrdcastTest(const std::string& config, const std::string& network, uint16_t hProject, uint16_t hPLC,
                  CNetView* pView, QWidget* pParent = nullptr);
@@ -63,48 +69,41 @@ public:
     const std::filesystem::path& GetTempProjectPath() const { return m_tempFile.Path(); }
     // The node numbers the test command was sent to in the last run's
     // first pass, in groups as the waits went (one group per wait).
-    const std::vector<std::vector<int>>& GetFirstPassGroups() const { return m_groups; }
+    const std::vector<std::vector<int>>& GetFirstPassGroups() const { return m_run.GetFirstPassGroups(); }
 
 private:
-    static constexpr int kNodes = 254;
-    static constexpr int kTempConnections = 10;
-
-    // What a node's reply is awaited for.
-    enum class Awaited : uint8_t { None, Test, Identify };
+    static constexpr int kNodes = CBroadcastRun::kNodes;
+    static constexpr int kTempConnections = CBroadcastRun::kGroupSize;
 
     int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult, intptr_t lParam);
-    void OnTestReply(int node, void* pResults, uint16_t wResult);
-    void OnIdentifyReply(int node, void* pResults, uint16_t wResult);
-    void OnClearReply();
-    // A node whose command did not go out, or whose reply did not come in
-    // time: as a reply that carries no answer.
-    void NoAnswer(int node, Awaited awaited);
-    void CountTestReply();
-    void EndIdentification();
-
-    LRESULT OnClear(WPARAM, LPARAM);
-    LRESULT OnRetest(WPARAM, LPARAM);
-    LRESULT OnIdentify(WPARAM, LPARAM);
+    // Carries the run's commands out until it waits for a reply, for its
+    // own posted message or for the user.
+    void Drive();
+    // The clear, the re-test and the identification each begin here.
+    LRESULT OnRunMessage(WPARAM, LPARAM);
 
     void OpenTempProject();
     void CloseTempProject();
     bool IsEthernetPass() const;
-    void FirstPassEthernet();
-    void FirstPassSequential();
-    void EndFirstPass();
-    bool SendTest(uint16_t hPLC, int node);
+    // The ten temporary connections at `node` and the nodes after it.
+    void PointGroup(int node);
+    // The PLC back at the shown node, or at the saved configuration's.
+    bool PointBack(bool saved);
+    // The test command with `value` (run or clear) to `node`.
+    bool SendTest(uint16_t hPLC, uint16_t value, int node);
     bool SendIdentify(int node);
-    // Waits for `event`, the nodes of `nodes` that have not answered by the
-    // bound counting as no answer.
-    void WaitForNodes(platform::ipc::Event& event, const std::vector<int>& nodes);
+    // The clear, whose bound is the wait's.
+    bool SendClear();
+    // Waits for the replies the run awaits; false when the bound came first.
+    bool WaitForReplies();
     void RefuseLocked();
     // The run and the dialog end (the temporary project goes).
     void EndRun();
     void SetReady();
-    void StepProgress();
     void SetStatus(const QString& status);
+    // The run's status, progress and new rows.
+    void ShowRun();
     void ShowValues();
-    int PresentCount() const;
     framework::Clock::Ms WaitBound() const;
 
     // Set by the view.
@@ -116,19 +115,11 @@ private:
 
     CCallbackHelper* m_pHelper = nullptr;
     platform::ipc::Event m_quill;
-    platform::ipc::Event m_batchDone;
-    platform::ipc::Event m_retestDone;
-    platform::ipc::Event m_identifyDone;
+    // Set when the replies a wait of the run waits for have come.
+    platform::ipc::Event m_replied;
     CPumpingWait m_wait;
     framework::Clock::TimerId m_clearBound = 0;
     framework::Clock::TimerId m_nodeTableBound = 0;
-
-    bool m_bStarted = false;
-    bool m_bRetestRunning = false;
-    bool m_bIdentifyRunning = false;
-    bool m_bClearPending = false;
-    bool m_bFirstPassComplete = false;
-    bool m_bFirstPassRunning = false;
     bool m_bClosing = false;
 
     std::string m_strSavedConfig;
@@ -138,16 +129,7 @@ private:
     CBroadcastTempFile m_tempFile;
 
     int m_nNodeCount = 0;
-    int m_nBatch = 0;
-    std::array<bool, kNodes + 1> m_present{};
-    std::array<uint32_t, kNodes + 1> m_results{};
-    std::array<Awaited, kNodes + 1> m_awaited{};
-    int m_nPresent = 0;
-    int m_nReplies = 0;
-    int m_nExpected = 0;
-    int m_nIdentifyExpected = 0;
-    int m_nIdentified = 0;
-    std::vector<std::vector<int>> m_groups;
+    CBroadcastRun m_run;
 
     // Shown values.
     int m_nShownNode = 0;

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/files/OwnerTag.h"
 #include "platform/places/Places.h"
-#include "platform/process/Process.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +26,14 @@ bool IsUsersAlone(const fs::path& folder) {
     return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
-// The process that made a file of ours; 0 for a name of another pattern.
-pid_t OwnerOf(std::string_view name) {
-    const std::string_view prefix = CBroadcastTempFile::kPrefix;
+// The process that made a file of ours; none for a name of another pattern.
+std::optional<pid_t> OwnerOf(std::string_view name) {
+    const auto tag = platform::files::readOwnerTag(name, CBroadcastTempFile::kPrefix);
     const std::string_view extension = CBroadcastTempFile::kExtension;
-    if (!name.starts_with(prefix) || !name.ends_with(extension)) return 0;
-    name.remove_prefix(prefix.size());
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    const std::size_t rest = static_cast<std::size_t>(name.data() + name.size() - end);
-    if (error != std::errc() || pid <= 0 || rest != 1 + kRandomChars + extension.size() || *end != '-')
-        return 0;
-    return pid;
+    if (!tag || tag->tail.size() != 1 + kRandomChars + extension.size() || !tag->tail.starts_with('-') ||
+        !tag->tail.ends_with(extension))
+        return std::nullopt;
+    return tag->owner;
 }
 
 }  // namespace
@@ -53,23 +49,14 @@ fs::path CBroadcastTempFile::PrivateFolder() {
     return IsUsersAlone(folder) ? folder : fs::path();
 }
 
-void CBroadcastTempFile::RemoveStale(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const pid_t owner = OwnerOf(it->path().filename().string());
-        if (owner != 0 && owner != ::getpid() && !platform::process::isRunning(owner))
-            ::unlink(it->path().c_str());
-    }
-}
-
 bool CBroadcastTempFile::Create() {
     Remove();
     const fs::path folder = PrivateFolder();
     if (folder.empty()) return false;
-    RemoveStale(folder);
-    std::string name =
-        (folder / (kPrefix + std::to_string(::getpid()) + "-" + std::string(kRandomChars, 'X') + kExtension))
-            .string();
+    platform::files::removeFilesOfEndedOwners(folder, OwnerOf);
+    std::string name = (folder / platform::files::ownerTaggedName(
+                                     kPrefix, "-" + std::string(kRandomChars, 'X') + kExtension))
+                           .string();
     // mkstemps creates the file exclusively (never an existing one, never
     // through a link), for the user alone.
     const int fd = ::mkostemps(name.data(), static_cast<int>(std::string_view(kExtension).size()), O_CLOEXEC);

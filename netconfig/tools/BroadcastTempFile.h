@@ -35,7 +35,5 @@ public:
     static constexpr const char* kExtension = ".tmp";
 
 private:
-    static void RemoveStale(const std::filesystem::path& folder);
-
     std::filesystem::path m_path;
 };

@@ -14,6 +14,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/DipSwitchDlg.h"
 #include "tools/ToolIds.h"
 
@@ -165,9 +166,9 @@ void CDEVComment::Send(uint16_t wCommand, int structType, uint16_t length, uint1
     if (wCommand == kCmdStatus && RLY_CODE(result) == 0) m_bRequestPending = true;
 }
 
-int32_t CDEVComment::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CDEVComment::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return reinterpret_cast<CDEVComment*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CDEVComment::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CDEVComment::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "app/NetworkApp.h"
@@ -18,6 +19,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
 
@@ -126,7 +128,10 @@ bool CEchoTest::OnInitDialog() {
         m_nMaxNode = 62;
     else
         m_nMaxNode = IsEthernet(m_strCurrentNetwork) ? 254 : 63;
-    static_cast<CSpinButtonCtrl*>(GetDlgItem(253))->SetRange(1, m_nMaxNode);
+    // The connection's own node is always a target: on the PLC at the port
+    // itself that is node 0, which the test can start on at once.
+    m_nLowestNode = std::min(m_nTargetNode, 1);
+    static_cast<CSpinButtonCtrl*>(GetDlgItem(253))->SetRange(m_nLowestNode, m_nMaxNode);
     static_cast<CSpinButtonCtrl*>(GetDlgItem(254))->SetRange(1, 255);
     m_strSavedNetwork = m_strNetwork;
     m_strName = DisplayName();
@@ -140,7 +145,7 @@ bool CEchoTest::OnInitDialog() {
 void CEchoTest::DoDataExchange(CDataExchange* pDX) {
     if (m_bClosing) return;
     DDX_Text(pDX, IDC_ECHO_NODE, m_nTargetNode);
-    DDV_MinMaxInt(pDX, m_nTargetNode, 1, m_nMaxNode);
+    DDV_MinMaxInt(pDX, m_nTargetNode, m_nLowestNode, m_nMaxNode);
     DDX_Text(pDX, IDC_ECHO_NETWORK, m_nTargetNetwork);
     DDV_MinMaxInt(pDX, m_nTargetNetwork, 0, 127);
     DDX_Text(pDX, IDC_ECHO_LENGTH, m_nDataLength);
@@ -175,6 +180,8 @@ RLYRESULT CEchoTest::SendIdentify(uint16_t value) {
 
 void CEchoTest::OnConnect() {
     if (!UpdateData(true)) return;
+    // An edited node leaves Start disabled until here.
+    if (!m_bRunning) m_pStart->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string node = std::to_string(m_nTargetNode);
     rly::SetConfigEntryInPlace(m_strConfig, "ADDRESS", "DA1", node.c_str());
@@ -236,9 +243,9 @@ void CEchoTest::SendEcho() {
     ShowValues();
 }
 
-int32_t CEchoTest::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CEchoTest::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam) {
-    return reinterpret_cast<CEchoTest*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CEchoTest::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CEchoTest::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

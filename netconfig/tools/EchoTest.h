@@ -74,6 +74,7 @@ private:
     CNetView* m_pView;
     CCallbackHelper* m_pHelper;
     std::string m_strSavedNetwork;
+    int m_nLowestNode = 1;  // of the target node
     bool m_bRunning = false;
     bool m_bIdentified = false;
     bool m_bClosing = false;

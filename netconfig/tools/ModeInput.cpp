@@ -18,6 +18,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/MiddlewareControls.h"
 #include "tools/ToolIds.h"
 
@@ -228,11 +229,12 @@ void CModeInput::OnCreateIo() {
     SetStatus(result & kErrorBit ? tr("The command failed") : tr("Creating I/O table ..."));
 }
 
-int32_t CModeInput::PLCCommandHelper(uint16_t, uint16_t wCommand, void*, uint16_t wResult, intptr_t lParam) {
-    return reinterpret_cast<CModeInput*>(lParam)->OnReply(wCommand, wResult);
+int32_t CModeInput::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
+                                     intptr_t lParam) {
+    return ReplyTo<&CModeInput::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
-int32_t CModeInput::OnReply(uint16_t wCommand, uint16_t wResult) {
+int32_t CModeInput::OnReply(uint16_t wCommand, void*, uint16_t wResult) {
     if (wCommand != kCmdCreateIoTable) {
         GetDlgItem(IDC_MODE_ERROR)->setEnabled(true);
         SetStatus(tr("Response Received"));

@@ -50,7 +50,7 @@ public:
 
 private:
     void OnModeReport(uint32_t dwMode);
-    int32_t OnReply(uint16_t wCommand, uint16_t wResult);
+    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
     void RequestMode(int mode);
     void UpdateCreateIo();
     void EnableCreateIo(bool enable);

@@ -12,6 +12,7 @@
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
 
 namespace {
@@ -219,9 +220,9 @@ void CNetDisconnectInfo::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kRefreshTimer) Read();
 }
 
-int32_t CNetDisconnectInfo::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
-                                             intptr_t lParam) {
-    return reinterpret_cast<CNetDisconnectInfo*>(lParam)->OnReply(wCommand, pResults, wResult);
+int32_t CNetDisconnectInfo::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults,
+                                             uint16_t wResult, intptr_t lParam) {
+    return ReplyTo<&CNetDisconnectInfo::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CNetDisconnectInfo::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -16,6 +16,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
 
 namespace {
@@ -121,13 +122,13 @@ void CPingTest::OnPing() {
     m_pPing->setFocus();
 }
 
-int32_t CPingTest::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CPingTest::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam) {
-    if (wCommand != kCmdTest) return 1;
-    return reinterpret_cast<CPingTest*>(lParam)->OnReply(pResults, wResult);
+    return ReplyTo<&CPingTest::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
-int32_t CPingTest::OnReply(void* pResults, uint16_t wResult) {
+int32_t CPingTest::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
+    if (wCommand != kCmdTest) return 1;
     EndWait();
     m_pPing->setEnabled(true);
     const QString failed = tr("Failed to Ping node");

@@ -34,7 +34,7 @@ public:
     QString GetStatus() const;
 
 private:
-    int32_t OnReply(void* pResults, uint16_t wResult);
+    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
     void SetStatus(const QString& text);
     void EndWait();
 

@@ -3,7 +3,15 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include "common/config/ConfigString.h"
 #include "platform/ipc/Event.h"
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 2000;
+constexpr int kReplyMarginMs = 2000;
+
+}  // namespace
 
 bool CPumpingWait::Wait(platform::ipc::Event& event, framework::Clock::Ms bound) {
     using platform::ipc::WaitResult;
@@ -28,4 +36,9 @@ bool CPumpingWait::Wait(platform::ipc::Event& event, framework::Clock::Ms bound)
 
 void CPumpingWait::Abort() {
     if (m_pLoop) m_pLoop->quit();
+}
+
+framework::Clock::Ms CPumpingWait::ReplyBound(const std::string& config) {
+    const int timeout = rly::GetConfigEntryInt(config.c_str(), "NET", "TMO");
+    return framework::Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kReplyMarginMs);
 }

@@ -7,6 +7,8 @@
 //
 // GUI thread only. One wait at a time per object.
 
+#include <string>
+
 #include "framework/clock/Clock.h"
 
 class QEventLoop;
@@ -22,6 +24,10 @@ public:
     bool Wait(platform::ipc::Event& event, framework::Clock::Ms bound);
     // Ends the wait in progress as not set; nothing when none runs.
     void Abort();
+
+    // How long a reply over a connection of `config` is waited for: its
+    // time-out ([NET]TMO, 2 s when it has none) and a margin.
+    static framework::Clock::Ms ReplyBound(const std::string& config);
 
 private:
     QEventLoop* m_pLoop = nullptr;

@@ -11,6 +11,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
 #include "units/UnitList.h"
 
@@ -61,13 +62,13 @@ void CRVLocDLK::ReadFailed() {
     m_pUnits->addItem(tr("Failed to read unit"));
 }
 
-int32_t CRVLocDLK::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CRVLocDLK::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam) {
-    if (wCommand != kCmdUnitList) return 1;
-    return reinterpret_cast<CRVLocDLK*>(lParam)->OnReply(pResults, wResult);
+    return ReplyTo<&CRVLocDLK::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
-int32_t CRVLocDLK::OnReply(void* pResults, uint16_t wResult) {
+int32_t CRVLocDLK::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
+    if (wCommand != kCmdUnitList) return 1;
     const auto reply = CReplyBlock::Read(pResults);
     const auto first = reply ? reply->Sub(0) : std::nullopt;
     if (wResult & kErrorBit) {

@@ -40,7 +40,7 @@ public:
     QComboBox* GetUnits() const { return m_pUnits; }
 
 private:
-    int32_t OnReply(void* pResults, uint16_t wResult);
+    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
     void OnSelectionChanged(int index);
     void ReadFailed();
 

@@ -21,6 +21,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
+#include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitErrorCodes.h"
 #include "tools/UnitStatusText.h"
@@ -149,9 +150,9 @@ void CUnitStatus::ShowValues() {
     m_pErrorsText->setPlainText(QString::fromStdString(m_strErrors));
 }
 
-int32_t CUnitStatus::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CUnitStatus::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return reinterpret_cast<CUnitStatus*>(lParam)->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CUnitStatus::OnReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CUnitStatus::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -10,6 +10,7 @@
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "plc/CommandCodes.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "units/UnitIds.h"
 #include "units/UnitList.h"
 
@@ -68,10 +69,9 @@ bool CAutoDlkUnitLevel::OnInitDialog() {
     return true;
 }
 
-int32_t CAutoDlkUnitLevel::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
-                                            intptr_t lParam) {
-    return static_cast<CAutoDlkUnitLevel*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+int32_t CAutoDlkUnitLevel::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults,
+                                            uint16_t wResult, intptr_t lParam) {
+    return ReplyTo<&CAutoDlkUnitLevel::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CAutoDlkUnitLevel::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -9,6 +9,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tables/VNTSystem.h"
 #include "units/UnitIds.h"
 
@@ -47,10 +48,9 @@ bool CDLKUnitSetup::OnInitDialog() {
     return true;
 }
 
-int32_t CDLKUnitSetup::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CDLKUnitSetup::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                         intptr_t lParam) {
-    return static_cast<CDLKUnitSetup*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CDLKUnitSetup::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CDLKUnitSetup::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -12,6 +12,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tables/ETNsw.h"
 #include "tables/TlkSWSetup.h"
 #include "tables/VLKsw.h"
@@ -73,10 +74,9 @@ bool CInptUnitNo::OnInitDialog() {
     return true;
 }
 
-int32_t CInptUnitNo::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CInptUnitNo::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                       intptr_t lParam) {
-    return static_cast<CInptUnitNo*>(reinterpret_cast<CUnitCommandDlg*>(lParam))
-        ->OnReply(wCommand, pResults, wResult);
+    return ReplyTo<&CInptUnitNo::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 int32_t CInptUnitNo::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {

@@ -10,6 +10,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "tables/TlkSWSetup.h"
 #include "tables/VNTTable.h"
 #include "units/UnitIds.h"
@@ -73,13 +74,13 @@ void CUnitOpLevel::ReadFailed() {
     }
 }
 
-int32_t CUnitOpLevel::PLCCommandHelper(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult,
+int32_t CUnitOpLevel::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                        intptr_t lParam) {
-    if (wCommand != kCmdUnitList) return 1;
-    return static_cast<CUnitOpLevel*>(reinterpret_cast<CUnitCommandDlg*>(lParam))->OnReply(pResults, wResult);
+    return ReplyTo<&CUnitOpLevel::OnReply, CUnitCommandDlg>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
-int32_t CUnitOpLevel::OnReply(void* pResults, uint16_t wResult) {
+int32_t CUnitOpLevel::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) {
+    if (wCommand != kCmdUnitList) return 1;
     if (Failed(wResult)) {
         ReadFailed();
         return 1;

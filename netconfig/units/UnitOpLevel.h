@@ -41,7 +41,7 @@ private:
     // The VEXTOR NET dialog of the purpose (the data-link table, or the
     // data-link status) for the level; this dialog closes after it.
     void OpenVexNet(int level);
-    int32_t OnReply(void* pResults, uint16_t wResult);
+    int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
     void ReadFailed();
     void FillLevel(int level, bool present);
     void OnSelectionChanged(int level);

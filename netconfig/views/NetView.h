@@ -19,8 +19,11 @@
 
 #include "framework/automation/ControlHost.h"
 #include "framework/doc/FormView.h"
+#include "platform/ipc/Event.h"
+#include "plc/ConnectionRules.h"
 #include "rlyapi.h"
 #include "tools/CloseTools.h"
+#include "tools/PumpingWait.h"
 
 struct ToolState;
 class CCallbackHelper;
@@ -28,7 +31,6 @@ class CReplyBlock;
 class CMainFrame;
 class CNetworkApp;
 class QComboBox;
-class QEventLoop;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -40,18 +42,6 @@ enum class UnitPurpose;
 
 class CNetView : public CFormView {
 public:
-    // What the tool commands go by.
-    struct CommandFlags {
-        bool link = false;
-        bool plcNetwork = false;
-        bool unitStatus = false;
-        bool unitSetup = false;
-        bool dataLink = false;
-        bool routing = false;
-        bool dataLinkSetup = false;
-        bool nodeChoice = false;
-    };
-
     CNetView();
     ~CNetView() override;
 
@@ -144,6 +134,7 @@ private:
     void CreateControls();
     CCloseTools::Tools ClosableTools();
     LRESULT OnCheckControls(WPARAM, LPARAM);
+    std::string ConfigForEditors() const;
     void OnIoTableSetup();
     void OnPlcSetup();
     void OnErrorStatus();
@@ -284,8 +275,10 @@ private:
     std::string m_strGateNetwork;
     CommandFlags m_flags;
 
-    // The disconnection read's wait and what the unit reported.
-    QEventLoop* m_pDisconnectionWait = nullptr;
+    // The disconnection read's wait (while it waits) and what the unit reported.
+    CPumpingWait m_disconnectionWait;
+    platform::ipc::Event m_disconnectionReply;
+    bool m_bDisconnectionWaiting = false;
     struct {
         bool read = false;
         uint8_t reported = 0;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -21,6 +22,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/ReplyTo.h"
 #include "views/NetView.h"
 
 namespace {
@@ -44,19 +46,11 @@ void ConnectionFailedBox() {
     AfxMessageBox(NetString(IDS_CONNECTION_FAILED), MB_OK | MB_ICONERROR, kConnectionHelpContext);
 }
 
-std::string SetEntry(const std::string& config, const char* section, const char* key,
-                     const std::string& value) {
-    std::vector<char> buffer(RLY_CONFIG_BUFFER, '\0');
-    config.copy(buffer.data(), RLY_CONFIG_MAX);
-    RLYSetConfigEntry(buffer.data(), section, key, value.c_str());
-    return buffer.data();
-}
-
 }  // namespace
 
 int32_t CNetView::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                    intptr_t lParam) {
-    return reinterpret_cast<CNetView*>(lParam)->OnPLCReply(hPLC, wCommand, pResults, wResult);
+    return ReplyTo<&CNetView::OnPLCReply>(hPLC, wCommand, pResults, wResult, lParam);
 }
 
 void CNetView::TogglePLC() {
@@ -211,7 +205,7 @@ bool CNetView::Identify() {
 }
 
 int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult) {
-    if (wCommand == kCmdIdentify && m_pDisconnectionWait) return OnDisconnectionReply(pResults, wResult);
+    if (wCommand == kCmdIdentify && m_bDisconnectionWaiting) return OnDisconnectionReply(pResults, wResult);
     if (wCommand == kCmdIdentify) m_bSelectionGuard = false;
     if (m_nPendingNode != 0) {
         const int pending = m_nPendingNode;
@@ -284,7 +278,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         // An identification too short for its fields is no identification.
         if (!code || !second || !banks) return OnInvalidReply(kCmdIdentify);
         m_nSecondValue = *second;
-        std::string config = configBlock->Text();
+        const std::string config = configBlock->Text();
         const CDeviceCatalog& catalog = App()->GetCatalog();
         std::string model, cpu, version;
         m_nConnectedDevice = DeviceTypeFromConfig(catalog, config, model, cpu, version);
@@ -300,20 +294,12 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
             ComputeCommandFlags();
             FillNodeList();
         }
-        const std::string em = m_nConnectedDevice == 44 ? std::string()
-                               : IsK20HAlpha(m_nConnectedDevice) || IsKNetworkPLC(m_nConnectedDevice)
-                                   ? "EM" + std::to_string(*banks)
-                                   : "E" + std::to_string(*banks);
-        config = SetEntry(config, "DEV", "EM", em);
-        m_strConnectedModel = rly::GetConfigEntryString(config.c_str(), "DEV", "DEV");
-        if (m_strProjectModel == "MX7D-H" && m_strConnectedModel == "MX7H-H")
-            m_strConnectedModel = m_strProjectModel;
-        m_strConnectedCpu = rly::GetConfigEntryString(config.c_str(), "DEV", "CPU");
-        AdjustModelName(m_strConnectedModel, m_strConnectedCpu, ModelSuffix(catalog, config));
-        m_bModelMismatch = m_strProjectModel != m_strConnectedModel || m_strProjectCpu != m_strConnectedCpu;
-        for (int device : {7, 8, 16, 42})
-            if (m_strConnectedModel == DeviceTypeName(device)) m_bModelMismatch = false;
-        m_strWorkingConfig = config;
+        ConnectedPlc plc =
+            ReadConnectedPlc(catalog, config, m_nConnectedDevice, *banks, m_strProjectModel, m_strProjectCpu);
+        m_strConnectedModel = std::move(plc.model);
+        m_strConnectedCpu = std::move(plc.cpu);
+        m_bModelMismatch = plc.modelMismatch;
+        m_strWorkingConfig = std::move(plc.config);
         const RLYRESULT result =
             RLYChangePLCOnline(m_hPLC[0], m_strWorkingConfig.c_str(), nullptr, 0, nullptr);
         if (RLY_CODE(result) == RLY_E_LOCKED)
@@ -345,12 +331,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         SetMessagePane(IDS_CONNECTED);
         StartWatch();
     } else {
-        ClosePLC();
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
-        SetMessagePane(IDS_CONNECTION_FAILED);
-        ClearConnectedTexts();
-        CloseTools();
-        ConnectionFailedBox();
+        RefuseConnection();
     }
     EndBusy();
     RefreshTexts();
@@ -462,34 +443,8 @@ void CNetView::ChangeNode() {
 }
 
 bool CNetView::ConnectToNode() {
-    const std::string nodeText = m_nNode == 0 ? std::string() : std::to_string(m_nNode);
-    std::string config = m_strWorkingConfig;
-    const char* c = config.c_str();
-    if (IsEthernet(m_strConnectionNetwork) && m_nNode != 0 &&
-        rly::GetConfigEntryString(c, "ADDRESS", "SNA") == rly::GetConfigEntryString(c, "ADDRESS", "DNA") &&
-        m_pHelper) {
-        std::string address = rly::GetConfigEntryString(c, "ADDRESS", "IPADDR");
-        m_pHelper->NodeAddress(static_cast<uint8_t>(m_nNode), address);
-        config = SetEntry(config, "ADDRESS", "IPADDR", address);
-    }
-    if (m_flags.nodeChoice) {
-        config = SetEntry(config, "ADDRESS", "DA1", nodeText);
-    } else if (rly::GetConfigEntryString(config.c_str(), "ADDRESS", "DA1").empty()) {
-        config = SetEntry(config, "ADDRESS", "DNA", "0");
-    } else if (rly::GetConfigEntryString(config.c_str(), "ADDRESS", "DNA").empty()) {
-        config = SetEntry(config, "ADDRESS", "DA1", "0");
-    }
-    for (const char* key : {"UM", "EM", "FM", "CLOCK"}) config = SetEntry(config, "DEV", key, "");
-    const std::string net = rly::GetConfigEntryString(config.c_str(), "NET", "NET");
-    if (net == "VEXLINK" || net == "TESSELLINK" || net == "VEXNET" || net == "ETHERNET" ||
-        net == "ETNTCPFINS") {
-        config = SetEntry(config, "DEV", "DEV", DeviceTypeName(38));
-        config = SetEntry(config, "DEV", "CPU", "CPU67");
-    }
-    if (const std::size_t cm = config.find("CM:CM"); cm != std::string::npos)
-        if (const std::size_t end = config.find(';', cm); end != std::string::npos)
-            config.erase(cm, end - cm + 1);
-    m_strWorkingConfig = config;
+    m_strWorkingConfig =
+        NodeConfig(m_strWorkingConfig, m_strConnectionNetwork, m_nNode, m_flags.nodeChoice, m_pHelper);
     const RLYRESULT result = RLYChangePLCOnline(m_hPLC[0], m_strWorkingConfig.c_str(), nullptr, 0, nullptr);
     const bool locked = RLY_CODE(result) == RLY_E_LOCKED;
     if (locked) {
@@ -534,28 +489,8 @@ void CNetView::FillNodeList() {
 // --- Texts and flags ---------------------------------------------------------------
 
 void CNetView::ComputeCommandFlags() {
-    const int dc = m_nConnectedDevice;
-    const int v = m_nSecondValue;
-    const std::string& n = m_strProjectNetwork;
-    const std::string& m = m_strConnectionNetwork;
-    const bool pcOnVexNet = IsPCDevice(dc) && m == "VEXNET";
-    const bool special44 = dc == 44 && (v == 11 || v == 21);
-    CommandFlags f;
-    f.link = IsLinkNetwork(m);
-    f.plcNetwork = IsPLCNetwork(m);
-    f.unitStatus = IsPLCNetwork(m) && !pcOnVexNet;
-    f.unitSetup = IsNetworkPLC(dc) || IsPLCNetwork(m);
-    if (IsNetworkPLC(dc) && !pcOnVexNet && !IsGatewayDevice(dc))
-        f.dataLink = IsSerialConnection(n) || IsDataLinkNetwork(m);
-    else
-        f.dataLink = (!IsNetworkPLC(dc) && m_nNode != 0 && IsDataLinkNetwork(m)) ||
-                     (IsKNetworkPLC(dc) && IsRoutingPLC(dc) && IsSerialConnection(n));
-    if (special44) f.dataLink = false;
-    f.routing = IsUnitSetupPLC(dc) && !(IsKNetworkPLC(dc) && m == "VEXLINK") &&
-                (!IsK50(dc) || IsPLCNetwork(m)) && !special44;
-    f.dataLinkSetup = f.dataLink;
-    f.nodeChoice = m_nNode != 0 && IsPLCNetwork(m);
-    m_flags = f;
+    m_flags = CommandFlagsOf(m_nConnectedDevice, m_nSecondValue, m_strProjectNetwork, m_strConnectionNetwork,
+                             m_nNode);
 }
 
 void CNetView::ClearConnectedTexts() {

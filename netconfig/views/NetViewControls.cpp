@@ -101,12 +101,20 @@ LRESULT CNetView::OnCheckControls(WPARAM, LPARAM) {
     return 0;
 }
 
+// The working configuration naming the project and the definition, from
+// which the editors take the name the project gives the PLC.
+std::string CNetView::ConfigForEditors() const {
+    const std::string config = rly::SetConfigEntryString(m_strWorkingConfig, "PROJECT", "HANDLE",
+                                                         std::to_string(m_hProject).c_str());
+    return rly::SetConfigEntryString(config, "PROJECT", "KEY", m_strKey.c_str());
+}
+
 // The control's call may run a message loop of its own until its editor is
 // up: the ready flag keeps the command from running again meanwhile.
 void CNetView::OnIoTableSetup() {
     if (!m_ioTable.ready) return;
     m_ioTable.ready = false;
-    m_ioTable.open = m_ioTableCtrl.InvokeBool(iotable::kOpen, {Short(m_hPLC[0]), Text(m_strWorkingConfig),
+    m_ioTable.open = m_ioTableCtrl.InvokeBool(iotable::kOpen, {Short(m_hPLC[0]), Text(ConfigForEditors()),
                                                                Short(0), com::Variant(), com::Variant()});
     m_ioTableCtrl.Activate();
     m_ioTable.ready = true;
@@ -116,7 +124,7 @@ void CNetView::OnPlcSetup() {
     if (!m_plcSetup.ready) return;
     m_plcSetup.ready = false;
     m_plcSetup.open = m_plcSetupCtrl.InvokeBool(
-        plcsetup::kOpen, {Short(m_hPLC[0]), Text(m_strWorkingConfig), Short(0), com::Variant()});
+        plcsetup::kOpen, {Short(m_hPLC[0]), Text(ConfigForEditors()), Short(0), com::Variant()});
     m_plcSetupCtrl.Activate();
     m_plcSetup.ready = true;
 }
@@ -216,7 +224,7 @@ void CNetView::OnRoutingSetup() {
         if (m_bConnected) {
             RLYChangePLCOnline(m_hPLC[1], m_strWorkingConfig.c_str(), nullptr, 0, nullptr);
             m_routing.open =
-                m_routingCtrl.InvokeBool(routing::kOnline, {Short(m_hPLC[1]), Text(m_strWorkingConfig)});
+                m_routingCtrl.InvokeBool(routing::kOnline, {Short(m_hPLC[1]), Text(ConfigForEditors())});
         } else if (!m_strStoredConfig.empty()) {
             m_routing.open = m_routingCtrl.InvokeBool(routing::kOnline, {Short(0), Text(m_strStoredConfig)});
         } else {

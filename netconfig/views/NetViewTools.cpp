@@ -3,13 +3,10 @@
 
 #include <arpa/inet.h>
 
-#include <QEventLoop>
-
 #include "app/MainFrame.h"
 #include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
-#include "framework/clock/Clock.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
@@ -17,6 +14,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
+#include "plc/TesselLinkUnit.h"
 #include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
 #include "tools/EchoTest.h"
@@ -34,13 +32,8 @@
 namespace {
 
 constexpr int kMx7g = 39;
-constexpr uint16_t kStructTesselLink = 234;
 constexpr int kBoardUnit = 240;
 constexpr int kTesselLinkUnit = 8;
-constexpr uint16_t kOpticalUnit = 1;
-constexpr uint16_t kOpticalNodes = 62;
-constexpr int kReadMarginMs = 2000;
-constexpr int kDefaultTimeoutMs = 2000;
 
 }  // namespace
 
@@ -229,8 +222,8 @@ void CNetView::OnDisconnectionRead() {
         }
         unit = chooser.m_nUnit;
     }
-    if (!ReadDisconnectionUnit(unit) || m_disconnectionUnit.kind != kOpticalUnit ||
-        m_disconnectionUnit.maxNodes != kOpticalNodes) {
+    if (!ReadDisconnectionUnit(unit) ||
+        !IsOpticalBusUnit(m_disconnectionUnit.kind, m_disconnectionUnit.maxNodes)) {
         AfxMessageBox(
             tr("Network Disconnection Information is only available for Optical type bus units,\nfor "
                "which the maximum number of nodes supported by the unit is 62."));
@@ -254,30 +247,23 @@ bool CNetView::ReadDisconnectionUnit(int unit) {
     if (RLY_CODE(m_pHelper->SendCommand(m_hPLC[0], kCmdIdentify, block.Block())) != 0) return false;
     // The reply comes through the message loop; one that never comes ends
     // the wait after the connection's time-out and a margin.
-    const int timeout = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "NET", "TMO");
-    QEventLoop wait;
-    m_pDisconnectionWait = &wait;
-    const framework::Clock::TimerId bound = framework::Clock::start(
-        framework::Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kReadMarginMs), false,
-        [&wait] { wait.quit(); });
-    wait.exec();
-    framework::Clock::stop(bound);
-    m_pDisconnectionWait = nullptr;
+    m_disconnectionReply.reset();
+    m_bDisconnectionWaiting = true;
+    m_disconnectionWait.Wait(m_disconnectionReply, CPumpingWait::ReplyBound(m_strWorkingConfig));
+    m_bDisconnectionWaiting = false;
     return m_disconnectionUnit.read;
 }
 
 int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
     const auto block = CReplyBlock::Read(pResults);
     const auto first = block ? block->Sub(0) : std::nullopt;
-    // The unit's fields count from the start of its sub-block, the header's
-    // four bytes included.
-    if (RLY_CODE(wResult) == 0 && first && first->type == kStructTesselLink) {
+    if (RLY_CODE(wResult) == 0 && first && first->type == kStructTesselLinkUnit) {
         m_disconnectionUnit.read = true;
-        m_disconnectionUnit.reported = first->Byte(2).value_or(0);
-        m_disconnectionUnit.kind = first->Word(3).value_or(0);
-        m_disconnectionUnit.maxNodes = first->Word(7).value_or(0);
+        m_disconnectionUnit.reported = first->Byte(kTesselLinkLocalNodeAt).value_or(0);
+        m_disconnectionUnit.kind = first->Word(kTesselLinkKindAt).value_or(0);
+        m_disconnectionUnit.maxNodes = first->Word(kTesselLinkMaxNodesAt).value_or(0);
     }
-    m_pDisconnectionWait->quit();
+    m_disconnectionReply.set();
     return 1;
 }
 

@@ -167,4 +167,20 @@ std::optional<fs::path> createPrivateFile(const fs::path& folder, std::string_vi
     return path;
 }
 
+fs::path replacementPath(const fs::path& path) {
+    // Short, whatever the name of the file they replace.
+    constexpr std::string_view kHead = ".~.";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string extension = path.extension().string();
+    removeLeftBehind(folder, kHead, extension);
+    // The name is taken by making the file, and freed again for its writer:
+    // the process's own part of it keeps other processes from taking it.
+    std::string name = (folder / identityName(kHead, ipc::ProcessIdentity::current(), extension)).string();
+    const int fd = ::mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+    if (fd < 0) return {};
+    ::close(fd);
+    ::unlink(name.c_str());
+    return name;
+}
+
 }  // namespace platform::files

@@ -43,4 +43,12 @@ std::optional<std::filesystem::path> createPrivateFile(const std::filesystem::pa
                                                        std::string_view stem, std::string_view suffix,
                                                        std::string_view bytes, std::error_code& ec);
 
+// A name beside `path` for a file that another writer (a server that saves
+// it) makes in full before it replaces `path` by a rename: a short hidden
+// name (".~." and this process's id and start time, six random characters
+// and the extension of `path`; its stem stays under 30 characters), which
+// no file has yet. Such files in the folder whose process has ended are
+// removed first. Empty when the folder cannot be written.
+std::filesystem::path replacementPath(const std::filesystem::path& path);
+
 }  // namespace platform::files

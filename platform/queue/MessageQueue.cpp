@@ -26,6 +26,7 @@ struct MessageQueue::State {
     // Owner thread only.
     std::function<void(const Message&)> dispatcher;
     WaitHook waitHook;
+    WaitHook paintHook;
 
     // Keeps readyFd readable exactly while something is pending.
     void markReady() {
@@ -237,8 +238,22 @@ bool MessageQueue::waitPumping(int fd) {
     }
 }
 
+bool MessageQueue::waitPainting(int fd) {
+    if (state_->paintHook) return state_->paintHook(fd);
+    pollfd polled{fd, POLLIN, 0};
+    for (;;) {
+        const int n = ::poll(&polled, 1, -1);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0 && !(polled.revents & POLLNVAL);
+    }
+}
+
 void MessageQueue::setWaitHook(WaitHook hook) {
     state_->waitHook = std::move(hook);
+}
+
+void MessageQueue::setPaintHook(WaitHook hook) {
+    state_->paintHook = std::move(hook);
 }
 
 }  // namespace platform::queue

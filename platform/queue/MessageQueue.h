@@ -77,10 +77,19 @@ public:
     // kQuit message arrives (consumed) or the wait fails.
     bool waitPumping(int fd);
 
-    // The framework's replacement for waitPumping on threads that run a Qt
-    // event loop; null restores the plain pump.
+    // Waits for `fd` to become readable while, under the framework, this
+    // thread's windows keep painting (and take the messages posted to
+    // them) but take no input; this queue's messages and the thread's
+    // timers wait their turn. For a wait on another program's window, which
+    // may last as long as its user likes. Without the framework a plain
+    // wait. False when the wait fails.
+    bool waitPainting(int fd);
+
+    // The framework's replacements for waitPumping and waitPainting on
+    // threads that run a Qt event loop; null restores the plain waits.
     using WaitHook = std::function<bool(int fd)>;
     void setWaitHook(WaitHook hook);
+    void setPaintHook(WaitHook hook);
 
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;

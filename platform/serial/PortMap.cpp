@@ -214,8 +214,11 @@ std::optional<int> PortMap::registerDevice(const fs::path& device) const {
     [[maybe_unused]] const auto lock = lockMap();
     std::map<std::string, int> numbers = assignedNumbers();
     const std::string name = device.string();
-    if (!numbers.contains(name))
-        if (const std::optional<std::string> gone = goneRegisteredDevice(numbers)) {
+    // A device that is not listed now is new, or a pseudo-terminal whose
+    // path the system gives out again: either way it takes the lowest number
+    // of the registered devices that have gone (its own old one among them).
+    if (!listed(name))
+        if (const std::optional<std::string> gone = goneRegisteredDevice(numbers); gone && *gone != name) {
             // Its number passes on, so that a port made again (a simulator
             // started again) comes back under the number it had.
             const int n = numbers.at(*gone);

@@ -48,8 +48,10 @@ public:
     std::optional<std::filesystem::path> devicePath(std::string_view portName) const;
 
     // Lists a device no scan finds (a pseudo-terminal) and gives its number:
-    // its own, else the lowest one of a registered device that has gone,
-    // else the lowest free one; nullopt when the registry cannot take it.
+    // its own while it is listed, else the lowest one of the registered
+    // devices that have gone (a pseudo-terminal's path says nothing once it
+    // has gone: the system gives it out again), else the lowest free one;
+    // nullopt when the registry cannot take it.
     std::optional<int> registerDevice(const std::filesystem::path& device) const;
     // Unlists such a device; its number stays reserved for the next one.
     void unregisterDevice(const std::filesystem::path& device) const;

@@ -4,6 +4,7 @@
 
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
+#include "frame/DialogCall.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
@@ -74,10 +75,12 @@ com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* proj
     CRLYInstance* instance = GetInstance();
     const std::u16string devices = Wide(instance->m_strDeviceTypes.c_str());
     const std::u16string networks = Wide(instance->m_strNetworkTypes.c_str());
-    return device
-               ? instance->m_spConfig->ConfigureDevice(project, mode, devices.c_str(), networks.c_str(),
-                                                       &item)
-               : instance->m_spConfig->ConfigurePLC(project, mode, devices.c_str(), networks.c_str(), &item);
+    return CallShowingDialog([&] {
+        return device ? instance->m_spConfig->ConfigureDevice(project, mode, devices.c_str(),
+                                                              networks.c_str(), &item)
+                      : instance->m_spConfig->ConfigurePLC(project, mode, devices.c_str(), networks.c_str(),
+                                                           &item);
+    });
 }
 
 RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
@@ -271,9 +274,11 @@ RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kNoProjectObject;
-    instance->m_spConfig->ConfigureDeviceProject(project.get(), wFlags,
-                                                 Wide(instance->m_strDeviceTypes.c_str()).c_str(),
-                                                 Wide(instance->m_strNetworkTypes.c_str()).c_str());
+    CallShowingDialog([&] {
+        return instance->m_spConfig->ConfigureDeviceProject(
+            project.get(), wFlags, Wide(instance->m_strDeviceTypes.c_str()).c_str(),
+            Wide(instance->m_strNetworkTypes.c_str()).c_str());
+    });
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
+#include "frame/DialogCall.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
@@ -91,7 +92,8 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
         put(item.szName, lpszGroupName);
         result = MapServerResult(project->AddItem(&item));
     } else {
-        result = MapServerResult(instance->m_spConfig->EditGroup(project.get(), kGroupDialog, &item));
+        result = MapServerResult(CallShowingDialog(
+            [&] { return instance->m_spConfig->EditGroup(project.get(), kGroupDialog, &item); }));
         if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszGroupName, ItemText(item.szName), rlyapi::kNameBuffer);
     }
     if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
@@ -184,8 +186,8 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
     if (addressEmpty) item.dwFlags |= rlyapi::kItemConfigField;
     if (lpszLogComment) middleware::setField(item.szComment, Wide(lpszLogComment));
     if (commentEmpty) item.dwFlags |= rlyapi::kItemCommentField;
-    const RLYRESULT result =
-        MapServerResult(instance->m_spConfig->EditPoint(project.get(), kNewPoint, &item));
+    const RLYRESULT result = MapServerResult(
+        CallShowingDialog([&] { return instance->m_spConfig->EditPoint(project.get(), kNewPoint, &item); }));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
@@ -242,8 +244,8 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
         middleware::setField(item.szComment, Wide(lpszLogComment));
     else if (commentEmpty)
         item.dwFlags |= rlyapi::kItemCommentField;
-    const RLYRESULT result =
-        MapServerResult(instance->m_spConfig->EditPoint(project.get(), kChangedPoint, &item));
+    const RLYRESULT result = MapServerResult(CallShowingDialog(
+        [&] { return instance->m_spConfig->EditPoint(project.get(), kChangedPoint, &item); }));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
     rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kPointAddressBuffer);
@@ -345,7 +347,8 @@ RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint1
     if (!project) return kNoProjectObject;
     if (!(wFlags & kChooseMany)) return kNoSelection;
     char16_t* points = nullptr;
-    const RLYRESULT result = MapServerResult(instance->m_spConfig->SelectPoints(project.get(), &points));
+    const RLYRESULT result = MapServerResult(
+        CallShowingDialog([&] { return instance->m_spConfig->SelectPoints(project.get(), &points); }));
     const std::string chosen = rlyapi::TakeTaskText(points);
     if (RLY_CODE(result) != 0) return result;
     if (!lpszPointList || chosen.size() + 1 > wBufLen) return kListOverflow;
@@ -367,7 +370,8 @@ RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* l
     if (RLY_CODE(result) != 0) return result;
     item.dwFlags = kKeyField | rlyapi::kItemNameField;
     if (!*lpszNewName) {
-        result = MapServerResult(instance->m_spConfig->RenameItem(project.get(), &item));
+        result = MapServerResult(
+            CallShowingDialog([&] { return instance->m_spConfig->RenameItem(project.get(), &item); }));
         if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszNewName, ItemText(item.szName), rlyapi::kNameBuffer);
         return result;
     }

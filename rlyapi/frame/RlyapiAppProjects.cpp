@@ -7,6 +7,7 @@
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
 #include "common/util/SystemResources.h"
+#include "frame/DialogCall.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
@@ -282,8 +283,11 @@ RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
     if (!project) return kNoProjectObject;
-    instance->m_spConfig->ConfigureProject(project.get(), wFlags, toUtf16(instance->m_strDeviceTypes).c_str(),
-                                           toUtf16(instance->m_strNetworkTypes).c_str());
+    CallShowingDialog([&] {
+        return instance->m_spConfig->ConfigureProject(project.get(), wFlags,
+                                                      toUtf16(instance->m_strDeviceTypes).c_str(),
+                                                      toUtf16(instance->m_strNetworkTypes).c_str());
+    });
     return 0;
 }
 

@@ -108,7 +108,7 @@ QString CJogDlg::SpeedRegister() const {
 
 void CJogDlg::Write(const QString& address, const QString& data, int op) {
     CMainFrame* frame = GetMainFrame();
-    frame->m_nRequest = REQ_JOG;
+    frame->Request().Begin(REQ_JOG);
     frame->m_dlgTerminal.SendWriteFrame(address, data, op);
 }
 

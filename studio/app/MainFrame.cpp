@@ -441,7 +441,7 @@ void CMainFrame::SetMode(int nMode) {
         m_nCommandMode = static_cast<short>(nMode);
         if (m_pWorkspace) m_pWorkspace->GetSheet()->m_pPageCmnd->UpdateCommandImages();
     }
-    m_nMode = nMode;
+    Request().SetModeDigit(nMode);
     m_wndToolBar.OnUpdateCmdUI(this, true);
 }
 
@@ -644,7 +644,7 @@ void CMainFrame::GoOnline() {
     }
     m_dlgTerminal.WriteLog(QDate::currentDate().toString("'On-line 'dd-MM-yyyy'\r\n'"));
     m_bUploadProgress = false;
-    m_nRequest = REQ_IDLE;
+    Request().End();
     m_bNoMotionCommands = false;
     m_dlgTerminal.m_strReply.clear();
     QueueIdentification();
@@ -675,7 +675,7 @@ void CMainFrame::GoOffline() {
     m_dlgTerminal.m_queue.clear();
     m_bUnlocked = false;
     m_bTransferring = false;
-    m_bTraceSetup = false;
+    Request().StopWatchingTrace();
     m_strDriveName = kNoDriveName;
     for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
         ShowControlBar(bar, false);
@@ -766,10 +766,10 @@ void CMainFrame::DecodeDriveConfig(const QString& hex8) {
 
 void CMainFrame::QueryDriveName(bool bReply) {
     if (!bReply) {
-        m_nRequest = REQ_DRIVE_INFO;
+        Request().Begin(REQ_DRIVE_INFO);
         SetMode(MODE_SERVICE);
         m_dlgTerminal.SendCodedRequest(CMD_QUERY_NAME, QString(), 0, false, "00000000");
-        m_nRequest = REQ_IDLE;
+        Request().End();
         return;
     }
     QString& reply = m_dlgTerminal.m_strReply;
@@ -783,7 +783,7 @@ void CMainFrame::QueryDriveName(bool bReply) {
         m_pSysInfoDlg->m_strDrive = name;
         m_pSysInfoDlg->UpdateData();
     }
-    m_nRequest = REQ_IDLE;
+    Request().End();
     reply.clear();
 }
 
@@ -833,7 +833,7 @@ bool CMainFrame::SendCatalogCommand(int nOpCode, const QString& firstArg, std::o
     line.m_strText = line.m_def->m_strName;
     line.m_nArgCount = static_cast<uint8_t>(line.m_def->m_nArgNumber);
     line.SetArg(0, firstArg);
-    m_nMode = nMode;
+    Request().SetModeDigit(nMode);
     return kind ? app->SendCommandAs(&line, *kind) : app->SendCommand(&line);
 }
 
@@ -849,16 +849,17 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     if (nIDEvent != IDT_STATUS_POLL) return CMDIFrameWnd::OnTimer(nIDEvent);
-    if (m_nRequest == REQ_PARAM_TRANSFER && m_bUploadProgress && m_bParamUploadDone) OnParameterUploadDone();
+    if (Request().Kind() == REQ_PARAM_TRANSFER && m_bUploadProgress && m_bParamUploadDone)
+        OnParameterUploadDone();
     // Transfers poll nothing: a status reply must not be taken for theirs.
-    if (m_nRequest == REQ_IDLE || (m_nRequest == REQ_AUTOTUNING && m_bPollReady)) PollStatus();
+    if (Request().MayPoll(m_bPollReady)) PollStatus();
 }
 
 void CMainFrame::PollStatus() {
     if (!m_dlgTerminal.m_queue.empty()) return;
     SetMode(MODE_STATUS);
     m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, "00000000");
-    if (m_bTraceSetup) m_dlgTerminal.SendWriteFrame("2000", QString(), REG_READ);
+    if (Request().WatchesTrace()) m_dlgTerminal.SendWriteFrame("2000", QString(), REG_READ);
 }
 
 void CMainFrame::DecodeStatusWord() {
@@ -892,7 +893,7 @@ void CMainFrame::DecodeStatusWord() {
     }
     UpdateCmdUI();
     m_bPollReady = true;
-    if (m_nRequest == REQ_AUTOTUNING) ShowAutotunePhase((word >> 12) & 3);
+    if (Request().Kind() == REQ_AUTOTUNING) ShowAutotunePhase((word >> 12) & 3);
 }
 
 void CMainFrame::RaiseBar(CStatusDialogBar& bar, const QString& text) {

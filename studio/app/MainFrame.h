@@ -5,9 +5,10 @@
 // drive dialogs, the terminal windows of the drive link, the tool bar, the
 // status panes and the three one-line status bars. The windows of the
 // program reach it through GetMainFrame() and read or write its members
-// directly; the drive link sees it only as its host (DriveLinkHost.h) and as
-// the receivers of its replies (ReplyReceivers.h), which forward each reply
-// to the window that is open.
+// directly, apart from the request under way, which they and the drive link
+// change through Request() (DriveRequestState.h); the drive link sees it
+// only as its host (DriveLinkHost.h) and as the receivers of its replies
+// (ReplyReceivers.h), which forward each reply to the window that is open.
 //
 // Its sources: MainFrame.cpp (creation, services, the drive connection),
 // MainFrameProject.cpp (the project file), MainFrameScreens.cpp (work modes and
@@ -310,6 +311,10 @@ public:
 
     // --- The drive link's host -------------------------------------------------------------
     DriveLinkState& LinkState() override { return m_linkState; }
+    // The request under way: its kind, the mode digit and the trace capture,
+    // which every sender of a frame sets here.
+    DriveRequestState& Request() { return m_linkState.m_request; }
+    const DriveRequestState& Request() const { return m_linkState.m_request; }
     int StampRequestIdentity() override;
     const ErrorTextTable& ErrorMessages() const override;
 
@@ -354,7 +359,7 @@ public:
     QFile m_fileLog;
     QString m_strLogPath;
     bool m_bAbort = false;
-    int m_nRequest = 0;  // DriveRequestKind
+    int m_nRequest = 0;  // DriveRequestKind; set through Request()
     bool m_bUploadProgress = false;
     bool m_bParamUploadDone = false;
     int m_nUploadRow = 0;
@@ -382,14 +387,14 @@ public:
     CChartsFrame* m_pChartsFrame = nullptr;
     CCamFrame* m_pCamFrame = nullptr;
     CChartsView* m_pChartsView = nullptr;
-    bool m_bTraceSetup = false;
+    bool m_bTraceSetup = false;  // set through Request()
     CMDIClientWnd m_wndMDIClient;
     bool m_bServoOn = false;
     bool m_bServoReady = false;
     bool m_bOnline = false;
     bool m_bModified = false;
     bool m_bAlarm = false;
-    int m_nMode = MODE_PROGRAM;
+    int m_nMode = MODE_PROGRAM;  // set through SetMode or Request()
     bool m_bAutotuneFast = false;
     bool m_bAutotuneUserParams = false;
     bool m_bTuningActive = false;
@@ -447,7 +452,7 @@ public:
     int m_nAutotuneRow = 1;            // the tuning grid row the read step waits for
     int m_nAutotuneValue = 0;          // the drive value the read step waits for
     int m_nAutotuneWrites = 0;         // result writes answered, counting the one in hand
-    // The drive link's view of the members above.
+    // The drive link's view of the members above, and the request state over them.
     DriveLinkState m_linkState{.m_nRequest = m_nRequest,
                                .m_nAxisAddress = m_nAxisAddress,
                                .m_nMode = m_nMode,

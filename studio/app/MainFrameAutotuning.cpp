@@ -55,7 +55,7 @@ void CMainFrame::MapAutotuningCommands() {
 void CMainFrame::StartAutotuning() {
     CAutotuningSetupDlg setup(this);
     CAutotuningDlg tuning(this);
-    m_bTraceSetup = false;
+    Request().StopWatchingTrace();
     // A phase seen by an earlier tuning must not end this one.
     m_bTuningActive = false;
     m_pAutotuneSetupDlg = &setup;
@@ -71,7 +71,7 @@ void CMainFrame::StartAutotuning() {
         StopMotion();
     }
     if (m_bAutotuneUserParams && bMove) {
-        m_nRequest = REQ_IDLE;
+        Request().End();
         m_dlgTerminal.SendWriteFrame(kInertiaRegister, DecToHex4(QString::number(m_nInertiaRatio)),
                                      REG_WRITE);
     }
@@ -145,7 +145,7 @@ void CMainFrame::TakeDriveValue(QString& reply) {
 void CMainFrame::AutotuneWriteStep(bool bContinuing) {
     if (!m_pAutotuneDlg) return;
     if (!bContinuing) {
-        m_nRequest = REQ_AUTOTUNING;
+        Request().Begin(REQ_AUTOTUNING);
         m_bPollReady = false;
         m_nAutotuneWrites = 1;
         for (const auto& [address, value] : m_pAutotuneDlg->m_results)
@@ -170,7 +170,7 @@ void CMainFrame::AutotuneWriteStep(bool bContinuing) {
     if (m_bAutotuneFast) {
         CAutotuningDlg* dialog = m_pAutotuneDlg;
         m_pAutotuneDlg = nullptr;
-        m_nRequest = REQ_IDLE;
+        Request().End();
         dialog->Finish(0);
     } else if (!m_bAutotuneUserParams) {
         m_dlgTerminal.SendCodedRequest(CMD_AUTOTUNE, kStartMovement, 2, false, "00000000");

@@ -60,7 +60,7 @@ void CMainFrame::DownloadCam() {
     if (plan.result != CamDownloadPlan::Ready) return;
     m_bAbort = false;
     m_bTransferring = true;
-    m_nRequest = REQ_CAM_DOWNLOAD;
+    Request().Begin(REQ_CAM_DOWNLOAD);
     ShowProgress(true);
     m_pProgressDlg->m_ctlProgress->setRange(1, std::max(plan.progressRange, 1));
     QueueCamDownload();
@@ -69,12 +69,12 @@ void CMainFrame::DownloadCam() {
 void CMainFrame::QueueCamDownload() {
     const CCamDoc* doc = GetCamDoc();
     if (!doc) return;
-    m_nMode = MODE_IMMEDIATE;
+    Request().SetModeDigit(MODE_IMMEDIATE);
     for (const CamRequest& request : PlanCamDownload(doc->m_arrProfiles).requests) {
-        m_nRequest = REQ_CAM_DOWNLOAD;
+        Request().Begin(REQ_CAM_DOWNLOAD);
         m_dlgTerminal.SendCodedRequest(request.code, request.data, 0, false, kNoMask);
     }
-    m_nRequest = REQ_IDLE;
+    Request().End();
 }
 
 LRESULT CMainFrame::OnCamDownloadNext(WPARAM, LPARAM) {
@@ -94,7 +94,7 @@ LRESULT CMainFrame::OnCamDownloadNext(WPARAM, LPARAM) {
     // The last step answered ends the request.
     if (std::none_of(m_dlgTerminal.m_queue.begin(), m_dlgTerminal.m_queue.end(),
                      [](const TerminalQueueEntry& entry) { return entry.kind == REQ_CAM_DOWNLOAD; }))
-        m_nRequest = REQ_IDLE;
+        Request().End();
     return 0;
 }
 

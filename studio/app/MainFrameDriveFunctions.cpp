@@ -48,7 +48,7 @@ void CMainFrame::MapDriveFunctionCommands() {
 
 void CMainFrame::WriteFunctionRegisters(int nKind,
                                         std::initializer_list<std::pair<const char*, const char*>> writes) {
-    m_nRequest = nKind;
+    Request().Begin(nKind);
     for (const auto& [address, data] : writes) m_dlgTerminal.SendWriteFrame(address, data, REG_WRITE);
 }
 
@@ -93,7 +93,7 @@ void CMainFrame::AbsoluteEncoderSetup() {
     if (MessageBox(kEncoderWarning, "WARNING !!!", MB_YESNO | MB_ICONWARNING) != IDYES) return;
     if (MessageBox(kEncoderCaution, "CAUTION", MB_YESNO | MB_ICONWARNING) != IDYES) return;
     // Pn002's reply sets the sequence off (the dispatcher, REQ_ABS_ENCODER).
-    m_nRequest = REQ_ABS_ENCODER;
+    Request().Begin(REQ_ABS_ENCODER);
     m_dlgTerminal.SendWriteFrame("0002", QString(), REG_READ);
 }
 

@@ -74,21 +74,21 @@ void CMainFrame::ShowProgress(bool bDisableFrame) {
 
 void CMainFrame::SendCommand86() {
     if (!m_bOnline || m_bNeedReset) return;
-    m_nMode = MODE_SERVICE;
-    m_nRequest = REQ_IDLE;
+    Request().SetModeDigit(MODE_SERVICE);
+    Request().End();
     m_dlgTerminal.SendCodedRequest(CMD_END_PARAM_WRITE, QString(), 0, false, "00000000");
 }
 
 // --- Download ---------------------------------------------------------------------------------
 
 void CMainFrame::DownloadParameters() {
-    m_nRequest = REQ_PARAM_TRANSFER;
+    Request().Begin(REQ_PARAM_TRANSFER);
     m_bAbort = false;
     ShowProgress(true);
     if (!m_bUnlockBeforeDownload) return DownloadNextParameter(false);
     // The download starts when the drive echoes the unlock.
     m_bUnlocked = true;
-    m_nRequest = REQ_WRITE_UNLOCK;
+    Request().Begin(REQ_WRITE_UNLOCK);
     m_dlgTerminal.SendWriteFrame(kWriteProtectRegister,
                                  CSettingsFile::Program().ReadText(settings::AccessCode), REG_WRITE);
 }
@@ -124,11 +124,11 @@ void CMainFrame::DropTransfer() {
     // Without the parameters window the chain cannot go on; its reply must
     // not hold the line, nor its request kind the status polling.
     m_dlgTerminal.m_strReply.clear();
-    m_nRequest = REQ_IDLE;
+    Request().End();
 }
 
 void CMainFrame::EndDownload() {
-    m_nRequest = REQ_WRITE_UNLOCK;
+    Request().Begin(REQ_WRITE_UNLOCK);
     m_dlgTerminal.SendWriteFrame(kWriteProtectRegister, QString::fromLatin1(drive::kRelockValue.data(), 4),
                                  REG_WRITE);
     if (m_pProgressDlg) m_pProgressDlg->EndOperation();
@@ -148,7 +148,7 @@ void CMainFrame::UploadProject() {
     if (!GetPVLApp()->NewProject() || !GetParameterGrid()) return;
     m_bUploadProgress = true;
     m_bParamUploadDone = false;
-    m_nRequest = REQ_PARAM_TRANSFER;
+    Request().Begin(REQ_PARAM_TRANSFER);
     m_bAbort = false;
     ShowProgress(true);
     UploadNextParameter(false);
@@ -157,7 +157,7 @@ void CMainFrame::UploadProject() {
 void CMainFrame::StartParameterUpload() {
     if (!m_pParametersFrame) return;
     m_bParamUploadDone = false;
-    m_nRequest = REQ_PARAM_TRANSFER;
+    Request().Begin(REQ_PARAM_TRANSFER);
     m_bAbort = false;
     // The window reads "Uploading..", but the end of the parameters ends it.
     m_bUploadProgress = true;
@@ -178,7 +178,7 @@ void CMainFrame::UploadNextParameter(bool bContinuing) {
     if (bContinuing && m_dlgTerminal.m_nFrameKind == REQ_SINGLE_PARAM) {
         // A read from the grid or a write of the digit editor: only its row.
         m_bAbort = true;
-        m_nRequest = REQ_IDLE;
+        Request().End();
         row = grid->GetRow();
         if (m_dlgTerminal.m_bReplyError && m_pParamDigitDlg) {
             m_pParamDigitDlg->setWindowTitle("Pn" + m_pParamDigitDlg->m_strNumber +

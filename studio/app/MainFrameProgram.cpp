@@ -60,14 +60,14 @@ void CMainFrame::OnPrintProgram() {
 // --- Download --------------------------------------------------------------------------------
 
 void CMainFrame::DownloadProgram() {
-    m_nMode = MODE_IMMEDIATE;
+    Request().SetModeDigit(MODE_IMMEDIATE);
     m_dlgHistory.Clear();
     m_dlgTerminal.SendCodedRequest(CMD_DOWNLOAD_BEGIN, "01", 2, false, kNoProgramMask);
     m_bTransferring = true;
     for (CStatusDialogBar* bar : {&m_wndEmergencyBar, &m_wndStoreBar, &m_wndAlarmBar})
         ShowControlBar(bar, false);
-    m_nRequest = REQ_PROGRAM_HISTORY;
-    m_nMode = MODE_PROGRAM;
+    Request().Begin(REQ_PROGRAM_HISTORY);
+    Request().SetModeDigit(MODE_PROGRAM);
     m_bAbort = false;
     ShowProgress(true);
     GreyProgramGrid(true);
@@ -94,7 +94,7 @@ void CMainFrame::DownloadNextProgramLine(bool bContinuing) {
     }
     if (!m_pProgressDlg) return;  // cancelled
     m_pProgressDlg->EndOperation();
-    m_nMode = MODE_IMMEDIATE;
+    Request().SetModeDigit(MODE_IMMEDIATE);
     m_dlgTerminal.SendCodedRequest(CMD_STORE, QString(), 0, false, kNoProgramMask);
     m_dlgHistory.m_nCurrentRow = m_dlgHistory.m_nCapacity;
 }
@@ -108,7 +108,7 @@ void CMainFrame::RefuseProgramLength() {
 
 void CMainFrame::EndProgramTransfer() {
     if (m_pProgressDlg) m_pProgressDlg->EndOperation();
-    m_nRequest = REQ_IDLE;
+    Request().End();
     m_bTransferring = false;
     GreyProgramGrid(false);
 }
@@ -127,8 +127,8 @@ void CMainFrame::ReadProgramEntry() {
 
 void CMainFrame::HistoryStep(bool bContinuing) {
     if (!bContinuing) {
-        m_nRequest = REQ_PROGRAM_HISTORY;
-        m_nMode = MODE_PROGRAM_READ;
+        Request().Begin(REQ_PROGRAM_HISTORY);
+        Request().SetModeDigit(MODE_PROGRAM_READ);
         m_dlgHistory.Clear();
         m_dlgHistory.m_nCurrentRow = 1;
         m_nUploadStatusReplies = 0;
@@ -169,9 +169,9 @@ void CMainFrame::AfterUploadStatusReply() {
     // once it has answered the entry is read again.
     const QChar answered = m_dlgTerminal.m_strFrame.size() > 2 ? m_dlgTerminal.m_strFrame[2] : QChar();
     if (answered == '5' || answered == 'D') {
-        m_nMode = MODE_STATUS;
+        Request().SetModeDigit(MODE_STATUS);
         m_dlgTerminal.SendCodedRequest(CMD_STATUS, QString(), 0, false, kNoProgramMask);
-        m_nMode = MODE_PROGRAM_READ;
+        Request().SetModeDigit(MODE_PROGRAM_READ);
     } else {
         ReadProgramEntry();
     }
@@ -194,7 +194,7 @@ void CMainFrame::TakeProgramEntry(const ProgramEntry& entry) {
 
 void CMainFrame::EndProgramUpload() {
     if (m_pProgressDlg) m_pProgressDlg->EndOperation();
-    m_nRequest = REQ_IDLE;
+    Request().End();
     m_dlgHistory.m_nCurrentRow = m_dlgHistory.m_nCapacity;
     m_dlgTerminal.m_strReply.clear();
 }

@@ -139,7 +139,7 @@ void CMainFrame::AutotuneCancelAnswered(bool bBusy) {
     if (!m_pAutotuneDlg || !m_pAutotuneDlg->m_bCancel || bBusy) return;
     CAutotuningDlg* dialog = m_pAutotuneDlg;
     m_pAutotuneDlg = nullptr;
-    m_nRequest = REQ_IDLE;
+    Request().End();
     dialog->Finish(IDOK);
 }
 

@@ -334,9 +334,9 @@ void CPVLApp::EditCommand(int nOpCode, const CProgramLine* pLine) {
     if (variables.m_bCommandFromVariable) variables.FillAssignment(line);
 
     frame->SetMode(frame->m_nCommandMode);
-    CCommandArgDlg dialog(&def, frame->m_nMode, &line, frame);
+    CCommandArgDlg dialog(&def, frame->GetMode(), &line, frame);
     if (dialog.DoModal() != IDOK) return;
-    if (frame->m_nMode == MODE_PROGRAM) {
+    if (frame->GetMode() == MODE_PROGRAM) {
         InsertProgramLine(&line);
         return;
     }
@@ -344,12 +344,7 @@ void CPVLApp::EditCommand(int nOpCode, const CProgramLine* pLine) {
 }
 
 bool CPVLApp::SendCommandAs(const CProgramLine* pLine, int nKind) {
-    CMainFrame* frame = GetMainFrame();
-    const int previous = frame->m_nRequest;
-    frame->m_nRequest = nKind;
-    if (SendCommand(pLine)) return true;
-    frame->m_nRequest = previous;
-    return false;
+    return GetMainFrame()->Request().SendAs(nKind, [this, pLine] { return SendCommand(pLine); });
 }
 
 bool CPVLApp::SendCommand(const CProgramLine* pLine) {
@@ -369,7 +364,7 @@ bool CPVLApp::SendCommand(const CProgramLine* pLine) {
     const int row = history.NextRow();
     history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_COMMANDS, encoding.displayText);
     history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_PARSE, encoding.parseText);
-    if (const char* mode = UserModeName(frame->m_nMode))
+    if (const char* mode = UserModeName(frame->GetMode()))
         history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_MODE, TranslateString(mode));
     history.m_grid->SetTextMatrix(row, CHistoryDlg::COL_OPCODE, QString::number(def.m_nOpCode));
     history.ResetRowColours();

@@ -48,7 +48,7 @@ void CPasswordDlg::OnOK() {
     }
     CMainFrame* frame = GetMainFrame();
     if (frame && frame->m_bOnline) {
-        frame->m_nRequest = REQ_WRITE_UNLOCK;
+        frame->Request().Begin(REQ_WRITE_UNLOCK);
         frame->m_dlgTerminal.SendWriteFrame(kWriteProtectRegister, m_strCode, REG_WRITE);
     }
     CDialog::OnOK();

@@ -27,8 +27,8 @@ std::optional<int> TransferRange(const CMainFrame& frame) {
     const CProgramView* program = frame.GetProgramView();
     const int programRows = program ? program->GetGrid()->GetRows() : 0;
     if (frame.m_bUploadProgress) return parameterRows + programRows;
-    if (frame.m_nRequest == REQ_PARAM_TRANSFER) return parameterRows;
-    if (frame.m_nRequest == REQ_PROGRAM_HISTORY) return programRows;
+    if (frame.Request().Kind() == REQ_PARAM_TRANSFER) return parameterRows;
+    if (frame.Request().Kind() == REQ_PROGRAM_HISTORY) return programRows;
     return std::nullopt;
 }
 
@@ -70,7 +70,7 @@ void CProgressDlg::StepIt() {
 void CProgressDlg::OnCancel() {
     CMainFrame* frame = GetMainFrame();
     frame->m_bAbort = true;
-    const int kind = frame->m_nRequest;
+    const int kind = frame->Request().Kind();
     // The next row may be queued already; a cancelled transfer sends nothing more.
     std::erase_if(frame->m_dlgTerminal.m_queue, [kind](const TerminalQueueEntry& entry) {
         return entry.kind == kind && (kind == REQ_PARAM_TRANSFER || kind == REQ_PROGRAM_HISTORY);
@@ -88,8 +88,8 @@ void CProgressDlg::CancelProgramTransfer(CMainFrame& frame) {
     // last line sent counts even when its reply is in: the next one may
     // not have gone yet.)
     if (!IsProgramLineFrame(frame.m_dlgTerminal.m_strFrame)) return;
-    frame.m_nRequest = REQ_IDLE;
-    frame.m_nMode = MODE_IMMEDIATE;
+    frame.Request().End();
+    frame.Request().SetModeDigit(MODE_IMMEDIATE);
     frame.m_dlgTerminal.SendCodedRequest(CMD_DOWNLOAD_BEGIN, "01", 2, false, "00000000");
 }
 
@@ -97,7 +97,7 @@ void CProgressDlg::EndOperation() {
     if (CMainFrame* frame = GetMainFrame()) {
         frame->m_bAbort = true;
         frame->setEnabled(true);
-        frame->m_nRequest = REQ_IDLE;
+        frame->Request().End();
         frame->m_bUploadProgress = false;
         if (frame->m_pProgressDlg == this) frame->m_pProgressDlg = nullptr;
     }

@@ -89,7 +89,7 @@ CChartsView::~CChartsView() {
     if (!frame || frame->m_pChartsView != this) return;
     frame->m_pChartsView = nullptr;
     // A capture nobody can read out is no longer watched.
-    frame->m_bTraceSetup = false;
+    frame->Request().StopWatchingTrace();
 }
 
 void CChartsView::BuildForm() {

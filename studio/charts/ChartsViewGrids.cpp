@@ -194,7 +194,7 @@ void CChartsView::OnTriggerBeforeEdit(int nRow, int nCol, bool* /*pCancel*/) {
 
 void CChartsView::OnTriggerAfterEdit(int nRow, int nCol) {
     CGridCtrl& grid = *m_gridTrigger;
-    if (CMainFrame* frame = GetMainFrame()) frame->m_bTraceSetup = false;
+    if (CMainFrame* frame = GetMainFrame()) frame->Request().StopWatchingTrace();
     if (nRow == kTriggerLevel && TriggerCell(kTriggerSource, 2) != kSourceIO) {
         grid.SetTextMatrix(kTriggerLevel, 2, TriggerCell(kTriggerLevel, 1));
         m_strLastLevel = TriggerCell(kTriggerLevel, 1);

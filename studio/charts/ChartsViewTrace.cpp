@@ -50,19 +50,19 @@ void CChartsView::OnStartTrace() {
                       MB_ICONERROR);
         return;
     }
-    if (frame->m_bTraceSetup) {
+    if (frame->Request().WatchesTrace()) {
         // Stop: the capture is no longer watched; the drive is not told.
-        frame->m_bTraceSetup = false;
+        frame->Request().StopWatchingTrace();
         return;
     }
-    frame->m_nRequest = REQ_TRACE;
+    frame->Request().Begin(REQ_TRACE);
     for (CGridCtrl* grid : {m_gridTrigger, m_gridGraph}) grid->SetRow(grid->GetRow());
     SetupTrace(false);
 }
 
 void CChartsView::OnUpdateStartTrace(CCmdUI* pCmdUI) {
     CMainFrame* frame = GetMainFrame();
-    const bool watching = frame && frame->m_bTraceSetup;
+    const bool watching = frame && frame->Request().WatchesTrace();
     pCmdUI->Enable(frame && frame->m_bOnline && !frame->m_bCompoWayF);
     pCmdUI->SetCheck(watching ? 1 : 0);
     if (m_lblTrace) m_lblTrace->SetIsShowing(watching && TriggerCell(2, 2) != kSlopeNone);
@@ -73,7 +73,7 @@ void CChartsView::OnUpdateStartTrace(CCmdUI* pCmdUI) {
 void CChartsView::SetupTrace(bool bContinue) {
     if (!bContinue) s_nSetupStep = 1;
     CMainFrame* frame = GetMainFrame();
-    frame->m_nRequest = REQ_TRACE;
+    frame->Request().Begin(REQ_TRACE);
     const QString samplingCode = GraphCell(1, 6);
     const auto write = [](const char* address, const QString& data) {
         Terminal().SendWriteFrame(QString::fromLatin1(address), data, REG_WRITE);
@@ -130,7 +130,7 @@ std::optional<QString> CChartsView::TriggerLevelWord() const {
 void CChartsView::AbandonSetup(const QString& message) {
     // The status poll runs only while no request is under way: an abandoned
     // set-up gives the link back to it.
-    GetMainFrame()->m_nRequest = REQ_IDLE;
+    GetMainFrame()->Request().End();
     AfxMessageBox(message);
 }
 
@@ -174,7 +174,7 @@ void CChartsView::ReadTraceInfo(bool bReply) {
     CMainFrame* frame = GetMainFrame();
     QString& reply = Terminal().m_strReply;
     if (!bReply) {
-        frame->m_nRequest = REQ_TRACE;
+        frame->Request().Begin(REQ_TRACE);
         s_nInfoStep = 1;
         reply.clear();
         QueueRead("5006");
@@ -222,7 +222,7 @@ void CChartsView::ReadTraceData(bool bReply) {
     CMainFrame* frame = GetMainFrame();
     QString& reply = Terminal().m_strReply;
     if (!bReply) {
-        frame->m_nRequest = REQ_TRACE;
+        frame->Request().Begin(REQ_TRACE);
         s_nReadStep = 1;
         m_strReplyCh1.clear();
         m_strReplyCh2.clear();
@@ -238,13 +238,13 @@ void CChartsView::ReadTraceData(bool bReply) {
             m_strReplyCh1 = reply;
             s_nReadStep = 3;
             reply.clear();
-            frame->m_nRequest = REQ_TRACE;
+            frame->Request().Begin(REQ_TRACE);
             Terminal().SendWriteFrame(QStringLiteral("3800"), words, REG_BLOCK_READ);
             break;
         case 3:
             m_strReplyCh2 = reply;
             m_pUploadDlg->OnOK();
-            frame->m_nRequest = REQ_IDLE;
+            frame->Request().End();
             reply.clear();
             if (ParseTraceData())
                 ShowNewTrace();

@@ -254,7 +254,7 @@ void CParamDigitDlg::WriteValue() {
         setWindowTitle(grid.GetTextMatrix(row, PARAM_COL_ID));
         frame->SendCommand86();
     }
-    frame->m_nRequest = REQ_SINGLE_PARAM;
+    frame->Request().Begin(REQ_SINGLE_PARAM);
     frame->m_dlgTerminal.SendWriteFrame(m_strAddress, QString::asprintf("%04llX", value & 0xFFFF), REG_WRITE);
 }
 

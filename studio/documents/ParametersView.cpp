@@ -358,7 +358,7 @@ void CParametersView::ReadSingleParameter() {
         m_dlgDigit.show();
         m_dlgDigit.raise();
     }
-    frame->m_nRequest = REQ_SINGLE_PARAM;
+    frame->Request().Begin(REQ_SINGLE_PARAM);
     frame->m_dlgTerminal.SendWriteFrame(ParameterRegister(m_grid->GetTextMatrix(row, PARAM_COL_ID)),
                                         QString(), REG_READ);
 }

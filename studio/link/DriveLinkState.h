@@ -4,13 +4,16 @@
 // They stay the main frame's (its commands, panes and windows use them as
 // well); the link works on them through this view without seeing the main
 // frame. The main frame makes one over its members and hands it out through
-// IDriveLinkHost::LinkState.
+// IDriveLinkHost::LinkState. The request kind, the mode digit and the trace
+// flag change only through m_request, which the main frame hands its
+// windows too.
 //
 // GUI thread only.
 
 #include <QString>
 
 #include "framework/clock/Clock.h"
+#include "studio/link/DriveRequestState.h"
 
 class CQFServer;
 class CTerminalDlg;
@@ -20,7 +23,7 @@ struct DriveLinkState {
     // --- Queueing requests
     int& m_nRequest;  // the DriveRequestKind of the request being queued
     const short& m_nAxisAddress;
-    const int& m_nMode;  // the mode digit of coded requests
+    int& m_nMode;  // the mode digit of coded requests
 
     // --- The link
     const bool& m_bCompoWayF;  // through the middleware, not the serial port
@@ -47,4 +50,7 @@ struct DriveLinkState {
     bool& m_bUnlocked;
     bool& m_bUnlockBeforeDownload;
     QString (&m_strAlarm)[11];
+
+    // --- The request under way, over the members above
+    DriveRequestState m_request{m_nRequest, m_nMode, m_bTraceSetup};
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-// What a request to the drive is for. The sender sets the main frame's
-// request kind before it queues a frame; the frame carries a copy, and the
-// reply is dispatched by it.
+// What a request to the drive is for. The sender sets the request kind
+// (DriveRequestState.h) before it queues a frame; the frame carries a copy,
+// and the reply is dispatched by it.
 
 enum DriveRequestKind : int {
     REQ_IDLE = 0,  // status polling, identification, end of parameter writes

@@ -165,9 +165,9 @@ void CReplyDispatcher::Idle() {
             m_state.m_bNoMotionCommands = true;
         }
     }
-    if (m_state.m_bTraceSetup && RegisterReply() && Reply(3, 8) == QLatin1String("20000000")) {
+    if (m_state.m_request.WatchesTrace() && RegisterReply() && Reply(3, 8) == QLatin1String("20000000")) {
         m_receivers.TraceCaptured();
-        m_state.m_bTraceSetup = false;
+        m_state.m_request.StopWatchingTrace();
     }
     if (DataReply("6A")) m_host.QueryDriveName(true);
     if (m_reply.isEmpty()) return;
@@ -207,7 +207,7 @@ void CReplyDispatcher::ProgramHistory() {
 }
 
 void CReplyDispatcher::EndRequest() {
-    m_state.m_nRequest = REQ_IDLE;
+    m_state.m_request.End();
     m_reply.clear();
 }
 
@@ -227,8 +227,8 @@ void CReplyDispatcher::Trace() {
     if (written == QLatin1String("20002000")) return HandOver(m_receivers.TraceStartAcknowledged());
     if (written == QLatin1String("20010001")) {
         m_reply.clear();
-        m_state.m_bTraceSetup = true;
-        m_state.m_nRequest = REQ_IDLE;
+        m_state.m_request.WatchTrace();
+        m_state.m_request.End();
         return;
     }
     if (m_link.m_strFrame.startsWith('N')) return HandOver(m_receivers.TraceSetupAnswered());
@@ -270,7 +270,7 @@ void CReplyDispatcher::WriteUnlock() {
         if (m_state.m_bUnlockBeforeDownload) {
             // A download that had to unlock first starts now.
             m_reply.clear();
-            m_state.m_nRequest = REQ_PARAM_TRANSFER;
+            m_state.m_request.Begin(REQ_PARAM_TRANSFER);
             m_host.DownloadNextParameter(false);
             return;
         }
@@ -285,7 +285,7 @@ void CReplyDispatcher::ResetDefaults() {
     const QString written = Frame(3, 8);
     if (written == QLatin1String("20001005")) {
         m_reply.clear();
-        m_state.m_nRequest = REQ_RESET_DEFAULTS;
+        m_state.m_request.Begin(REQ_RESET_DEFAULTS);
         m_link.SendWriteFrame("2001", "0001", REG_WRITE);
     } else if (written == QLatin1String("20010001")) {
         m_reply.clear();
@@ -322,13 +322,13 @@ void CReplyDispatcher::AbsoluteEncoder() {
         const std::pair<const char*, QString> writes[] = {{"0002", value},  {"2000", "2005"},
                                                           {"2001", "0001"}, {"2000", "1008"},
                                                           {"2001", "0002"}, {"2001", "0001"}};
-        m_state.m_nRequest = REQ_ABS_ENCODER;
+        m_state.m_request.Begin(REQ_ABS_ENCODER);
         for (const auto& [address, data] : writes) m_link.SendWriteFrame(address, data, REG_WRITE);
         // The last two reset the drive, as Reset Drive does.
-        m_state.m_nRequest = REQ_RESET_DRIVE;
+        m_state.m_request.Begin(REQ_RESET_DRIVE);
         m_link.SendWriteFrame("2000", "2005", REG_WRITE);
         m_link.SendWriteFrame("2001", "0001", REG_WRITE);
-        m_state.m_nRequest = REQ_IDLE;
+        m_state.m_request.End();
     }
     if (RegisterReply() && Reply(2, 9) == QLatin1String("120010001"))
         m_link.PauseSending(kEncoderSetupPauseMs);

@@ -160,7 +160,7 @@ int CTerminalDlg::FrameChecksum(const QString& frame) {
 }
 
 void CTerminalDlg::Queue(const QString& frame) {
-    m_queue.push_back({frame, m_host.LinkState().m_nRequest});
+    m_queue.push_back({frame, m_host.LinkState().m_request.Kind()});
     RunTickWhileBusy();
 }
 
@@ -177,7 +177,8 @@ bool CTerminalDlg::SendWriteFrame(const QString& address, const QString& data, i
 void CTerminalDlg::SendCodedRequest(int opCode, const QString& hexData, int /*nDigits*/, bool extended,
                                     const QString& mask8) {
     const DriveLinkState& state = m_host.LinkState();
-    const CodedRequest request{state.m_nAxisAddress, state.m_nMode, opCode, hexData, extended, mask8};
+    const CodedRequest request{
+        state.m_nAxisAddress, state.m_request.Mode(), opCode, hexData, extended, mask8};
     const int identity = CarriesRequestIdentity(request) ? m_host.StampRequestIdentity() : 0;
     Queue(BuildCodedFrame(request, identity));
 }
@@ -396,7 +397,7 @@ void CTerminalDlg::CarryOutStoreStatus(int code) {
         case kStoreFinished:
             // The drive stored values of its own (an autotuning ends so): the
             // grid reads them all again.
-            m_host.LinkState().m_nRequest = REQ_IDLE;
+            m_host.LinkState().m_request.End();
             m_receivers.AutotuneStored();
             m_receivers.ParametersStored();
             break;
@@ -434,13 +435,12 @@ void CTerminalDlg::ReportDriveError(int id, int code) {
 // --- The manual register tool ----------------------------------------------------------
 
 void CTerminalDlg::OnSend() {
-    int& request = m_host.LinkState().m_nRequest;
-    const int previous = request;
-    request = REQ_TERMINAL_READ;
     m_strReply.clear();
     UpdateData(true);
     // A refused frame is no request: polling goes on.
-    if (!SendWriteFrame(m_cbAddress->currentText(), m_strParValue, m_nOp)) request = previous;
+    m_host.LinkState().m_request.SendAs(REQ_TERMINAL_READ, [this] {
+        return SendWriteFrame(m_cbAddress->currentText(), m_strParValue, m_nOp);
+    });
 }
 
 void CTerminalDlg::OnCalcDec() {

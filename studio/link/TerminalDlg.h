@@ -4,8 +4,8 @@
 // shows its traffic (template 155, "Terminal", created hidden by the main
 // frame; the Send Command command shows it in debug mode).
 //
-// A sender sets the main frame's request kind (and, for coded requests, its
-// mode) and queues a frame; nothing is sent at once. Every 10 ms tick sends
+// A sender sets the request kind (and, for coded requests, the mode digit)
+// through DriveRequestState and queues a frame; nothing is sent at once. Every 10 ms tick sends
 // the queue head when the line is free and no reply waits for its handler
 // (the tick runs only while a frame is queued or in flight), times out and
 // resends the frame in flight, and takes the main frame off line when the

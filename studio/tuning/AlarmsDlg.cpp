@@ -103,10 +103,10 @@ QString CAlarmsDlg::AlarmText(int code) {
 void CAlarmsDlg::ReadAlarms() {
     CMainFrame* frame = GetMainFrame();
     for (int i = 0; i < kAlarmRegisters; ++i) {
-        frame->m_nRequest = REQ_ALARMS;
+        frame->Request().Begin(REQ_ALARMS);
         frame->m_dlgTerminal.SendWriteFrame(LongToHex(kFirstAlarmRegister + i), QString(), REG_READ);
     }
-    frame->m_nRequest = REQ_IDLE;
+    frame->Request().End();
 }
 
 void CAlarmsDlg::ShowAlarms(const QString (&values)[11]) {
@@ -123,7 +123,7 @@ void CAlarmsDlg::ShowAlarms(const QString (&values)[11]) {
 
 void CAlarmsDlg::RunFunction(std::initializer_list<std::pair<const char*, const char*>> writes) {
     CMainFrame* frame = GetMainFrame();
-    frame->m_nRequest = REQ_ALARMS;
+    frame->Request().Begin(REQ_ALARMS);
     for (const auto& [address, data] : writes) frame->m_dlgTerminal.SendWriteFrame(address, data, REG_WRITE);
     ReadAlarms();
 }

@@ -133,7 +133,7 @@ bool CAutotuningDlg::OnInitDialog() {
         SetRowStatus(ROW_IN_PROGRESS, 1);
         SetRowStatus(ROW_IN_PROGRESS, 6);
     }
-    frame->m_nRequest = REQ_AUTOTUNING;
+    frame->Request().Begin(REQ_AUTOTUNING);
     frame->AutotuneReadStep(false);
     ShowDescription(1);
     StartAnimation();
@@ -263,7 +263,7 @@ void CAutotuningDlg::OnOK() {
     EnableButton(IDOK, false);
     SendTuneCommand("06");
     frame->m_pAutotuneDlg = nullptr;
-    frame->m_nRequest = REQ_IDLE;
+    frame->Request().End();
     Finish(IDOK);
 }
 
@@ -275,7 +275,7 @@ void CAutotuningDlg::OnCancel() {
         m_bCancel = true;
         return;
     }
-    frame->m_nRequest = REQ_IDLE;
+    frame->Request().End();
     frame->m_pAutotuneDlg = nullptr;
     Finish(IDCANCEL);
 }

@@ -128,7 +128,7 @@ bool CAutotuningSetupDlg::OnInitDialog() {
     CMainFrame* frame = GetMainFrame();
     m_strNotch = "0000";
     frame->m_bNotchFilter = 0;
-    frame->m_nRequest = REQ_AUTOTUNING;
+    frame->Request().Begin(REQ_AUTOTUNING);
     frame->m_dlgTerminal.SendWriteFrame(kSetupInertiaRegister, QString(), REG_READ);
     m_nTuning = 0;
     m_nParameters = 1;
@@ -182,7 +182,7 @@ void CAutotuningSetupDlg::OnCommandFilter() {
     if (!m_bCommandFilter) return;
     m_pFilterLabel->show();
     CMainFrame* frame = GetMainFrame();
-    frame->m_nRequest = REQ_AUTOTUNING;
+    frame->Request().Begin(REQ_AUTOTUNING);
     frame->m_dlgTerminal.SendWriteFrame(kCommandFilterRegister, DecToHex4(QString::number(m_nCommandFilter)),
                                         REG_WRITE);
 }

@@ -47,8 +47,8 @@ void CResetDefaultsDlg::OnTimer(UINT_PTR nIDEvent) {
     }
     m_bWaiting = false;
     frame->EndWaitCursor();
-    frame->m_nRequest = REQ_IDLE;
-    frame->m_nMode = MODE_SERVICE;
+    frame->Request().End();
+    frame->Request().SetModeDigit(MODE_SERVICE);
     frame->m_dlgTerminal.SendCodedRequest(CMD_END_PARAM_WRITE, QString(), 0, false, "00000000");
     EndDialog(IDOK);
 }

@@ -113,6 +113,37 @@ TEST(Files, TheNextWriterRemovesTemporaryFilesOfDeadWriters) {
     EXPECT_EQ(othersIn(folder, "big.bin"), std::set<std::string>{});
 }
 
+// A replacement made by a process that died before its rename is removed by
+// the next one asked for in its folder; a living process's stays.
+TEST(Files, ReplacementPathsOfDeadProcessesAreRemoved) {
+    const fs::path folder = platform::places::tempDir() / "replaced";
+    fs::create_directory(folder);
+    const fs::path file = folder / "A project with a long name.rly";
+    std::error_code ec;
+    ASSERT_TRUE(writeFileAtomic(file, "old", ec));
+
+    const auto makeReplacement = [&] {
+        const fs::path made = replacementPath(file);
+        const bool fits = made.parent_path() == folder && made.extension() == ".rly" &&
+                          made.stem().string().size() < 30 && made.filename().string().starts_with(".");
+        return fits && !fs::exists(made) && writeFileAtomic(made, "new", ec) ? made : fs::path();
+    };
+    const pid_t child = ::fork();
+    if (child == 0) _exit(makeReplacement().empty() ? 1 : 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(othersIn(folder, file.filename()).size(), 1u);
+
+    const fs::path mine = makeReplacement();
+    ASSERT_FALSE(mine.empty());
+    EXPECT_EQ(othersIn(folder, file.filename()), std::set<std::string>{mine.filename().string()});
+    EXPECT_NE(replacementPath(file), mine);
+    EXPECT_TRUE(fs::exists(mine));
+    fs::rename(mine, file);
+    EXPECT_EQ(readFile(file), "new");
+}
+
 TEST(Files, AtomicWriteIntoMissingFolderFails) {
     std::error_code ec;
     EXPECT_FALSE(writeFileAtomic(platform::places::tempDir() / "no" / "such" / "f", "x", ec));

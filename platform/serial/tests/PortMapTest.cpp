@@ -122,6 +122,22 @@ TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
                                                          "COM7", "COM8", "COM9"}));
 }
 
+TEST_F(PortMapTest, APathGivenOutAgainTakesTheLowestNumberOfThoseGone) {
+    map.refresh();
+    const fs::path a = root / "ptyA";
+    const fs::path b = root / "ptyB";
+    std::ofstream(a) << "";
+    std::ofstream(b) << "";
+    EXPECT_EQ(map.registerDevice(a), 6);
+    EXPECT_EQ(map.registerDevice(b), 7);
+    map.unregisterDevice(a);
+    map.unregisterDevice(b);
+    // The system gives the second one's path to the next pseudo-terminal.
+    EXPECT_EQ(map.registerDevice(b), 6);
+    EXPECT_EQ(map.devicePath("COM6"), b);
+    EXPECT_EQ(map.registerDevice(a), 7);
+}
+
 TEST_F(PortMapTest, DamagedNumbersAndStaleEntriesLeaveNoDeviceUnreachable) {
     const auto hklm = reg::Hive::LocalMachine;
     // A number two devices hold (the first keeps it), a number no port has,

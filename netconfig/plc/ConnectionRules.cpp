@@ -1,0 +1,107 @@
+#include "plc/ConnectionRules.h"
+
+#include <vector>
+
+#include "common/config/ConfigString.h"
+#include "plc/CallbackHelper.h"
+#include "plc/CommandCodes.h"
+#include "plc/DeviceTypes.h"
+#include "rlyapi.h"
+
+namespace {
+
+constexpr int kLinkTargetDevice = 38;
+
+// Any model of these devices counts as the project's.
+constexpr int kAnyModelDevices[] = {7, 8, 16, 42};
+
+// The configuration as the middleware sets an entry in its buffer (a text
+// too long for it is cut to its size first).
+std::string SetEntry(const std::string& config, const char* section, const char* key,
+                     const std::string& value) {
+    std::vector<char> buffer(RLY_CONFIG_BUFFER, '\0');
+    config.copy(buffer.data(), RLY_CONFIG_MAX);
+    RLYSetConfigEntry(buffer.data(), section, key, value.c_str());
+    return buffer.data();
+}
+
+std::string Entry(const std::string& config, const char* section, const char* key) {
+    return rly::GetConfigEntryString(config.c_str(), section, key);
+}
+
+bool IsLinkTargetNetwork(const std::string& net) {
+    return net == "VEXLINK" || net == "TESSELLINK" || net == "VEXNET" || net == "ETHERNET" ||
+           net == "ETNTCPFINS";
+}
+
+// The text from the first "CM:CM" through the ';' after it goes.
+void RemoveConnectionMode(std::string& config) {
+    if (const std::size_t cm = config.find("CM:CM"); cm != std::string::npos)
+        if (const std::size_t end = config.find(';', cm); end != std::string::npos)
+            config.erase(cm, end - cm + 1);
+}
+
+}  // namespace
+
+CommandFlags CommandFlagsOf(int dc, uint16_t v, const std::string& n, const std::string& m, int node) {
+    const bool pcOnVexNet = IsPCDevice(dc) && m == "VEXNET";
+    const bool special44 = dc == kKQ7H && (v == 11 || v == 21);
+    CommandFlags f;
+    f.link = IsLinkNetwork(m);
+    f.plcNetwork = IsPLCNetwork(m);
+    f.unitStatus = IsPLCNetwork(m) && !pcOnVexNet;
+    f.unitSetup = IsNetworkPLC(dc) || IsPLCNetwork(m);
+    if (IsNetworkPLC(dc) && !pcOnVexNet && !IsGatewayDevice(dc))
+        f.dataLink = IsSerialConnection(n) || IsDataLinkNetwork(m);
+    else
+        f.dataLink = (!IsNetworkPLC(dc) && node != 0 && IsDataLinkNetwork(m)) ||
+                     (IsKNetworkPLC(dc) && IsRoutingPLC(dc) && IsSerialConnection(n));
+    if (special44) f.dataLink = false;
+    f.routing = IsUnitSetupPLC(dc) && !(IsKNetworkPLC(dc) && m == "VEXLINK") &&
+                (!IsK50(dc) || IsPLCNetwork(m)) && !special44;
+    f.dataLinkSetup = f.dataLink;
+    f.nodeChoice = node != 0 && IsPLCNetwork(m);
+    return f;
+}
+
+std::string NodeConfig(const std::string& working, const std::string& connectionNetwork, int node,
+                       bool nodeChoice, const CCallbackHelper* helper) {
+    std::string config = working;
+    if (IsEthernet(connectionNetwork) && node != 0 &&
+        Entry(config, "ADDRESS", "SNA") == Entry(config, "ADDRESS", "DNA") && helper) {
+        std::string address = Entry(config, "ADDRESS", "IPADDR");
+        helper->NodeAddress(static_cast<uint8_t>(node), address);
+        config = SetEntry(config, "ADDRESS", "IPADDR", address);
+    }
+    if (nodeChoice) {
+        config = SetEntry(config, "ADDRESS", "DA1", node == 0 ? std::string() : std::to_string(node));
+    } else if (Entry(config, "ADDRESS", "DA1").empty()) {
+        config = SetEntry(config, "ADDRESS", "DNA", "0");
+    } else if (Entry(config, "ADDRESS", "DNA").empty()) {
+        config = SetEntry(config, "ADDRESS", "DA1", "0");
+    }
+    for (const char* key : {"UM", "EM", "FM", "CLOCK"}) config = SetEntry(config, "DEV", key, "");
+    if (IsLinkTargetNetwork(Entry(config, "NET", "NET"))) {
+        config = SetEntry(config, "DEV", "DEV", DeviceTypeName(kLinkTargetDevice));
+        config = SetEntry(config, "DEV", "CPU", "CPU67");
+    }
+    RemoveConnectionMode(config);
+    return config;
+}
+
+ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& replyConfig, int device,
+                              int banks, const std::string& projectModel, const std::string& projectCpu) {
+    const std::string em = device == kKQ7H                                ? std::string()
+                           : IsK20HAlpha(device) || IsKNetworkPLC(device) ? "EM" + std::to_string(banks)
+                                                                          : "E" + std::to_string(banks);
+    ConnectedPlc plc;
+    plc.config = SetEntry(replyConfig, "DEV", "EM", em);
+    plc.model = Entry(plc.config, "DEV", "DEV");
+    if (projectModel == "MX7D-H" && plc.model == "MX7H-H") plc.model = projectModel;
+    plc.cpu = Entry(plc.config, "DEV", "CPU");
+    AdjustModelName(plc.model, plc.cpu, ModelSuffix(catalog, plc.config));
+    plc.modelMismatch = projectModel != plc.model || projectCpu != plc.cpu;
+    for (int any : kAnyModelDevices)
+        if (plc.model == DeviceTypeName(any)) plc.modelMismatch = false;
+    return plc;
+}

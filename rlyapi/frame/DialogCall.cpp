@@ -1,0 +1,28 @@
+#include "frame/DialogCall.h"
+
+#include <exception>
+#include <thread>
+
+#include "platform/ipc/Event.h"
+#include "platform/queue/MessageQueue.h"
+
+platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRESULT()>& call) {
+    platform::ipc::Event done;
+    if (done.create(platform::ipc::Event::Reset::Manual, false)) return call();
+    platform::com::HRESULT result = platform::com::E_FAIL;
+    std::exception_ptr failure;
+    std::thread caller([&] {
+        try {
+            result = call();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.set();
+    });
+    platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
+    while (done.tryWait() != platform::ipc::WaitResult::Signalled)
+        if (!queue.waitPainting(done.pollFd())) break;
+    caller.join();
+    if (failure) std::rethrow_exception(failure);
+    return result;
+}
