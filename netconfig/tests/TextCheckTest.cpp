@@ -90,12 +90,30 @@ class QfNetTextCheck : public QObject, protected QfNetSession {
             if (window->isVisible() && window->windowTitle() == title) return window;
         return nullptr;
     }
-    // The tools' closing dialog as it runs: checked while it names a tool.
-    static auto CheckToolsClosing() {
-        return [](CDialog& dlg) {
+    // A script's step: the dialog checked once `shown` holds (it shows what
+    // it reads from the PLC), after `start` is clicked when one is given,
+    // then ended with the button `close` (IDCANCEL: ended so).
+    auto CheckWhen(std::function<bool(CDialog&)> shown, int start = 0, int close = IDOK) {
+        return [this, shown, start, close](CDialog& dlg) {
+            if (start) Click(dlg, start);
+            QVERIFY(WaitFor([&] { return shown(dlg); }));
             session().check(&dlg);
-            LetToolsClose()(dlg);
+            if (close == IDCANCEL)
+                dlg.EndDialog(IDCANCEL);
+            else
+                Click(dlg, close);
         };
+    }
+    template <class Dialog>
+    static bool Uploaded(CDialog& dlg) {
+        return static_cast<Dialog&>(dlg).GetStatus() == "Upload complete";
+    }
+    // Runs the tool command; `step` answers its dialog.
+    void RunTool(UINT command, int dialogId, ModalScript::DialogCallback step) {
+        ModalScript script;
+        script.runDialog(dialogId, std::move(step));
+        QVERIFY(Run(command));
+        finishScript(script);
     }
 
 private slots:
@@ -150,44 +168,27 @@ private slots:
 
     void setMode() {
         ConnectTo("Mode.rly", Plc("RV100", "VEXLINK", 2));
-        ModalScript script;
-        script.runDialog(IDD_MODE_INPUT, [this](CDialog& d) {
-            auto& dlg = static_cast<CModeInput&>(d);
-            QVERIFY(WaitFor([&] { return !dlg.IsBusy(); }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
-        QVERIFY(Run(ID_TOOL_SET_MODE));
-        finishScript(script);
+        RunTool(ID_TOOL_SET_MODE, IDD_MODE_INPUT,
+                CheckWhen([](CDialog& dlg) { return !static_cast<CModeInput&>(dlg).IsBusy(); }));
     }
 
     void echoAndPing() {
         ConnectTo("Echo.rly", Plc("MX7H-H", "ETHERNET", 3, "[ADDRESS]IPADDR:127.0.250.1;[VPLC]NODES:1-4;"));
-        ModalScript script;
-        script.runDialog(IDD_ECHO_TEST, [this](CDialog& dlg) {
-            Click(dlg, IDC_TOOL_START);
-            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_RUN) == "1" && Enabled(dlg, IDC_TOOL_START); }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
-        QVERIFY(Run(ID_TOOL_ECHO_TEST));
+        RunTool(
+            ID_TOOL_ECHO_TEST, IDD_ECHO_TEST,
+            CheckWhen(
+                [](CDialog& dlg) { return Text(dlg, IDC_ECHO_RUN) == "1" && Enabled(dlg, IDC_TOOL_START); },
+                IDC_TOOL_START));
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
-        script.runDialog(IDD_PING_TEST, [this](CDialog& dlg) {
-            Click(dlg, IDC_TOOL_START);
-            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
-        QVERIFY(Run(ID_TOOL_PING_TEST));
-        finishScript(script);
+        RunTool(ID_TOOL_PING_TEST, IDD_PING_TEST,
+                CheckWhen([](CDialog& dlg) { return Enabled(dlg, IDC_TOOL_START); }, IDC_TOOL_START));
     }
 
     void broadcast() {
         ConnectTo("Broadcast.rly",
                   "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:20;[VPLC]NODES:1-3;DEV2:Gatewise;MUTE:3;"
                   "[DRVR]PORT:VIRTUAL4;");
-        ModalScript script;
-        script.runDialog(IDD_BROADCAST_TEST, [this](CDialog& d) {
+        RunTool(ID_TOOL_BROADCAST_TEST, IDD_BROADCAST_TEST, [this](CDialog& d) {
             auto& dlg = static_cast<CBrdcastTest&>(d);
             session().check(&dlg, QStringLiteral("ready"));
             Click(dlg, IDC_BCAST_START);
@@ -196,32 +197,21 @@ private slots:
             session().check(&dlg, QStringLiteral("nodes found"));
             Click(dlg, IDOK);
         });
-        QVERIFY(Run(ID_TOOL_BROADCAST_TEST));
-        finishScript(script);
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
     }
 
     void unitStatusAndDisconnections() {
         ConnectTo("Unit.rly", Plc("MX7H-H", "TESSELLINK", 5,
                                   "[ADDRESS]SA1:5;[VPLC]NODES:1-3;ERRLOG:021E.0000,0102.0001;ERRCAP:2;"));
+        RunTool(ID_TOOL_UNIT_STATUS, IDD_UNIT_STATUS, CheckWhen([](CDialog& d) {
+                    auto& dlg = static_cast<CUnitStatus&>(d);
+                    return dlg.GetLogList()->topLevelItemCount() == 2 &&
+                           dlg.m_strStatus.find("DATA LINK STATUS") != std::string::npos;
+                }));
         ModalScript script;
-        script.runDialog(IDD_UNIT_STATUS, [this](CDialog& d) {
-            auto& dlg = static_cast<CUnitStatus&>(d);
-            QVERIFY(WaitFor([&] {
-                return dlg.GetLogList()->topLevelItemCount() == 2 &&
-                       dlg.m_strStatus.find("DATA LINK STATUS") != std::string::npos;
-            }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
-        QVERIFY(Run(ID_TOOL_UNIT_STATUS));
         script
-            .runDialog(IDD_UNIT_CHOOSER,
-                       [this](CDialog& chooser) {
-                           QVERIFY(WaitFor([&] { return Enabled(chooser, IDC_CHOOSER_OK); }));
-                           session().check(&chooser);
-                           Click(chooser, IDC_CHOOSER_OK);
-                       })
+            .runDialog(IDD_UNIT_CHOOSER, CheckWhen([](CDialog& dlg) { return Enabled(dlg, IDC_CHOOSER_OK); },
+                                                   0, IDC_CHOOSER_OK))
             .runDialog(IDD_DISCONNECTION_INFO, [this](CDialog& dlg) {
                 QVERIFY(WaitFor([&] { return Text(dlg, IDC_DISC_FIRST_COUNTER) == "1"; }));
                 session().check(&dlg);
@@ -256,59 +246,31 @@ private slots:
     // --- Networks ---------------------------------------------------------------------------------
 
     void networkSetup() {
-        const auto checkUploaded = [this](CDialog& dlg) {
-            QVERIFY(
-                WaitFor([&] { return static_cast<CNetParamDlg&>(dlg).GetStatus() == "Upload complete"; }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        };
         ConnectTo("Tessel.rly", Plc("MX7H-H", "TESSELLINK", 7, "[ADDRESS]DA1:1;[VPLC]NODES:1-3;WIRED:1;"));
-        {
-            ModalScript script;
-            script.runDialog(IDD_TESSEL_NETWORK_SETUP, checkUploaded);
-            QVERIFY(Run(ID_TOOL_NETWORK_SETUP));
-            QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
-            finishScript(script);
-        }
+        RunTool(ID_TOOL_NETWORK_SETUP, IDD_TESSEL_NETWORK_SETUP, CheckWhen(Uploaded<CNetParamDlg>));
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
         CloseProject();
         ConnectTo("VexLink.rly", Plc("MX7H-H", "VEXLINK", 8, "[VPLC]NODES:1-4,40;"));
-        ModalScript script;
-        script.runDialog(IDD_VEXLINK_NETWORK_SETUP, checkUploaded);
-        QVERIFY(Run(ID_TOOL_NETWORK_SETUP));
+        RunTool(ID_TOOL_NETWORK_SETUP, IDD_VEXLINK_NETWORK_SETUP, CheckWhen(Uploaded<CNetParamDlg>));
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
-        finishScript(script);
     }
 
     void networkStatus() {
         ConnectTo("Status.rly", Plc("MX7H-H", "TESSELLINK", 9, "[VPLC]NODES:2-3;CYCLE:25;POLLING:2;"));
-        ModalScript script;
-        script.runDialog(IDD_NETWORK_STATUS, [this](CDialog& d) {
-            auto& dlg = static_cast<CVLKNetStatus&>(d);
-            QVERIFY(WaitFor([&] { return dlg.GetList()->count() == 2; }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
-        QVERIFY(Run(ID_TOOL_NETWORK_STATUS));
-        finishScript(script);
+        RunTool(ID_TOOL_NETWORK_STATUS, IDD_NETWORK_STATUS, CheckWhen([](CDialog& dlg) {
+                    return static_cast<CVLKNetStatus&>(dlg).GetList()->count() == 2;
+                }));
     }
 
     void dataLinks() {
         ConnectTo("DataLink.rly", Plc("MX7H-H", "VEXNET", 10, "[ADDRESS]DA1:2;[VPLC]DLKDELAY:100;"));
+        RunTool(ID_TOOL_DATA_LINK_STATUS, IDD_DATA_LINK_STATUS, CheckWhen([](CDialog& dlg) {
+                    return static_cast<CDLKExe&>(dlg).GetText(IDC_NET_STATUS) == "Data Link Stopped";
+                }));
         ModalScript script;
-        script.runDialog(IDD_DATA_LINK_STATUS, [this](CDialog& d) {
-            auto& dlg = static_cast<CDLKExe&>(d);
-            QVERIFY(WaitFor([&] { return dlg.GetText(IDC_NET_STATUS) == "Data Link Stopped"; }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
-        QVERIFY(Run(ID_TOOL_DATA_LINK_STATUS));
-        script.runDialog(IDD_VNT_TABLE, [this, &script](CDialog& d) {
-            auto& dlg = static_cast<CVNTTable&>(d);
-            Click(dlg, IDC_VNT_READ);
-            QVERIFY(WaitFor([&] { return dlg.GetStatus() == "Upload complete"; }));
-            session().check(&dlg);
+        script.runDialog(IDD_VNT_TABLE, [&](CDialog& dlg) {
             script.runDialog(IDD_TABLE_INFO, checkAndCancel());
-            Click(dlg, IDC_VNT_INFO);
+            CheckWhen(Uploaded<CVNTTable>, IDC_VNT_READ, IDC_VNT_INFO)(dlg);
             Click(dlg, IDOK);
         });
         QVERIFY(Run(ID_TOOL_DATA_LINK_SETUP));
@@ -322,14 +284,6 @@ private slots:
     void unitSwitches() {
         ConnectTo("Units.rly", Plc("RV100", "VEXLINK", 11, "[VPLC]UNITS:0:8,1:1,2:2,3:4;"));
         ModalScript script;
-        const auto checkSwitches = [this](CDialog& dlg) {
-            // An Ethernet unit's switches start from the board's file, unread.
-            if (dlg.GetDialogId() != IDD_ETN_SWITCHES)
-                QVERIFY(WaitFor(
-                    [&] { return static_cast<CUnitCommandDlg&>(dlg).GetStatus() == "Upload complete"; }));
-            session().check(&dlg);
-            dlg.EndDialog(IDCANCEL);
-        };
         script.runDialog(IDD_INPUT_UNIT, [&](CDialog& dlg) {
             QVERIFY(WaitFor([&] { return Count(dlg, IDC_UNIT_LIST) == 16; }));
             session().check(&dlg);
@@ -338,7 +292,12 @@ private slots:
                                                {2, IDD_VNT_SWITCHES},
                                                {3, IDD_ETN_SWITCHES}}) {
                 Choose(dlg, IDC_UNIT_LIST, unit);
-                script.runDialog(static_cast<int>(dialog), checkSwitches);
+                // An Ethernet unit's switches start from the board's file, unread.
+                script.runDialog(
+                    static_cast<int>(dialog),
+                    CheckWhen([ethernet = dialog == IDD_ETN_SWITCHES](
+                                  CDialog& sw) { return ethernet || Uploaded<CUnitCommandDlg>(sw); },
+                              0, IDCANCEL));
                 Click(dlg, IDC_SOFTWARE_SWITCHES);
             }
             dlg.EndDialog(IDCANCEL);
@@ -350,24 +309,14 @@ private slots:
 
     void unitLevels() {
         ConnectTo("Level.rly", Plc("K20HX", "VEXLINK", 12, "[VPLC]UNITS:0:8,1:2;"));
-        {
-            ModalScript script;
-            script.runDialog(IDD_UNIT_OP_LEVEL, [this](CDialog& dlg) {
-                QVERIFY(WaitFor([&] { return Count(dlg, IDC_LEVEL0_UNITS) == 4; }));
-                session().check(&dlg);
-                dlg.EndDialog(IDCANCEL);
-            });
-            QVERIFY(Run(ID_TOOL_UNIT_SETUP));
-            finishScript(script);
-        }
+        RunTool(ID_TOOL_UNIT_SETUP, IDD_UNIT_OP_LEVEL,
+                CheckWhen([](CDialog& dlg) { return Count(dlg, IDC_LEVEL0_UNITS) == 4; }, 0, IDCANCEL));
         CloseProject();
         ConnectTo("KQ7H.rly", Plc("KQ7H", "VEXNET", 13));
         ModalScript script;
-        script.runDialog(IDD_AUTO_UNIT_LEVEL, [this](CDialog& dlg) {
-            QVERIFY(WaitFor([&] { return dlg.GetDlgItem(IDC_AUTO_COMPLETE)->isVisibleTo(&dlg); }));
-            session().check(&dlg);
-            Click(dlg, IDOK);
-        });
+        script.runDialog(IDD_AUTO_UNIT_LEVEL, CheckWhen([](CDialog& dlg) {
+                             return dlg.GetDlgItem(IDC_AUTO_COMPLETE)->isVisibleTo(&dlg);
+                         }));
         script.runDialog(IDD_TLK_SWITCHES, [](CDialog& dlg) { dlg.EndDialog(IDCANCEL); });
         QVERIFY(Run(ID_TOOL_UNIT_SETUP));
         finishScript(script);
@@ -382,12 +331,7 @@ private slots:
             Click(chooser, IDC_UNIT_SETUP_BUTTON);
             chooser.EndDialog(IDCANCEL);
         });
-        script.runDialog(IDD_VNT_SYSTEM, [this](CDialog& dlg) {
-            QVERIFY(
-                WaitFor([&] { return static_cast<CUnitCommandDlg&>(dlg).GetStatus() == "Upload complete"; }));
-            session().check(&dlg);
-            dlg.EndDialog(IDCANCEL);
-        });
+        script.runDialog(IDD_VNT_SYSTEM, CheckWhen(Uploaded<CUnitCommandDlg>, 0, IDCANCEL));
         QVERIFY(Run(ID_TOOL_VEXNET_OPTIONS));
         finishScript(script);
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
@@ -429,7 +373,11 @@ private slots:
         QVERIFY(log);
         QVERIFY(WaitFor([log] { return log->findChild<QTreeWidget*>()->topLevelItemCount() == 1; }));
         session().check(log);
-        script.runDialog(IDD_CLOSE_TOOLS, CheckToolsClosing());
+        // The tools' closing dialog, checked as it names the first tool.
+        script.runDialog(IDD_CLOSE_TOOLS, [](CDialog& dlg) {
+            session().check(&dlg);
+            LetToolsClose()(dlg);
+        });
         QVERIFY(Run(ID_PLC_OPEN));
         finishScript(script);
     }
