@@ -312,15 +312,11 @@ void checkPages(CPropertySheet& sheet, const QString& state) {
             session().check(&sheet, QStringLiteral("page %1%2").arg(page).arg(state));
 }
 
-QByteArray unexpectedModals(const framework::ModalScript& script) {
-    QStringList texts;
-    for (const framework::ModalRecord& shown : script.unexpected())
-        texts << QStringLiteral("%1 %2: %3").arg(shown.dialogId).arg(shown.caption, shown.text);
-    return texts.join(QStringLiteral("; ")).toUtf8();
-}
-
 void finishScript(const framework::ModalScript& script) {
-    QVERIFY2(script.unexpected().empty(), unexpectedModals(script).constData());
+    QStringList unexpected;
+    for (const framework::ModalRecord& shown : script.unexpected())
+        unexpected << QStringLiteral("%1 %2: %3").arg(shown.dialogId).arg(shown.caption, shown.text);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QStringLiteral("; "))));
     QCOMPARE(script.pendingAnswers(), std::size_t{0});
     session().checkModals(script, QString::fromLatin1(QTest::currentTestFunction()));
 }

@@ -39,8 +39,6 @@ Session& session();
 framework::ModalScript::DialogCallback checkAndCancel(const QString& state = QString());
 // Checks every page of a sheet in turn.
 void checkPages(CPropertySheet& sheet, const QString& state = QString());
-// What the script met unexpectedly, for a failure's message.
-QByteArray unexpectedModals(const framework::ModalScript& script);
 // Ends a test function's script: every modal it met was meant and every
 // answer used, and the message boxes it answered are checked as shown
 // (Session::checkModals, under the test function's name).
