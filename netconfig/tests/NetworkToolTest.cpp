@@ -694,6 +694,30 @@ private slots:
         CloseProject();
     }
 
+    // A reply that comes after its connection was closed changes nothing:
+    // no failure is shown for it, and the view stays off line.
+    void aReplyForAClosedConnectionChangesNothing() {
+        MakeProject("Quick.rly", {{"Press", kLine}});
+        OpenProject("Quick.rly");
+        {
+            framework::ModalScript script;
+            Connect("Press");
+            QVERIFY(Run(ID_PLC_OPEN));  // closed before its first reply is handled
+            // A waiting command hands on the replies that came before its own.
+            std::string name = "Press";
+            uint16_t h = 0;
+            QCOMPARE(RLYOpenPLC(view->GetProjectHandle(), name.data(), 5, &h), uint16_t(0x0800));
+            RLYPARAMETERBLOCK* reply = nullptr;
+            QCOMPARE(RLY_CODE(RLYPLCCommandEx(h, 0xF000, nullptr, &reply)), 0);
+            RLYDeleteParameterBlock(reply);
+            QCOMPARE(RLYClosePLC(h), uint16_t(0x0800));
+            QVERIFY(script.shown().empty());
+        }
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
+        QVERIFY(!frame->IsNetworkMenuShown());
+        CloseProject();
+    }
+
     // The panes follow a PLC that stops answering, and the program's exit
     // still closes it.
     void aPlcThatStopsAnsweringIsShownNotConnected() {

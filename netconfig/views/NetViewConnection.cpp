@@ -161,6 +161,9 @@ bool CNetView::ClosePLC() {
         if (m_hPLC[i]) RLYClosePLC(m_hPLC[i]);
     std::fill(std::begin(m_hPLC), std::end(m_hPLC), uint16_t{0});
     m_bConnected = m_bWatching = m_bIdentified = false;
+    // No reply of it is waited for any more.
+    m_bSelectionGuard = false;
+    m_nPendingNode = 0;
     return true;
 }
 
@@ -210,8 +213,11 @@ bool CNetView::Identify() {
     return false;
 }
 
-int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult) {
+int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult) {
     if (wCommand == kCmdIdentify && m_bDisconnectionWaiting) return OnDisconnectionReply(pResults, wResult);
+    // A reply for a connection the view has closed since tells nothing about
+    // the one it holds now.
+    if (!m_bConnected || hPLC != m_hPLC[0]) return 0;
     if (wCommand == kCmdIdentify) m_bSelectionGuard = false;
     if (m_nPendingNode != 0) {
         const int pending = m_nPendingNode;
