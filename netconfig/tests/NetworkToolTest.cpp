@@ -759,6 +759,7 @@ private slots:
         QVERIFY(!view->IsConnected());
         QCOMPARE(view->GetPLCHandle(), uint16_t(0));
         QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
+        QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
         QVERIFY(!frame->IsNetworkMenuShown());
         frame->UpdateCmdUI();
         QVERIFY(!view->GetConnectButton()->isChecked());

@@ -274,6 +274,7 @@ void CNetView::LoseConnection() {
     m_bSelectionGuard = false;
     SetMessagePane(IDS_CONNECTION_FAILED);
     if (CMainFrame* frame = Frame()) {
+        frame->ResetMode();
         frame->SetStatus(1);
         frame->HideNetworkMenu();
     }
