@@ -611,7 +611,7 @@ void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
         ResetSelection();
         ReadSelection();
     }
-    if (current->parent() && wasConnected) {
+    if (current->parent() && wasConnected && !m_bConnected) {
         m_bSelectionGuard = true;
         Connect();
     }

@@ -107,8 +107,6 @@ private:
     // After a tool that pointed the connection elsewhere: back to the
     // view's node, or the connection is lost.
     void AfterTool();
-    // The connection is gone: the PLC closed and the texts cleared.
-    void LoseConnection();
     void OnSetMode();
     void OnInformation();
     void OnUnitStatus();
@@ -200,7 +198,9 @@ private:
     void OnNetworkReply(uint16_t type);
     int32_t OnIdentityReply(const CReplyBlock& reply);
     int32_t OnInvalidReply(uint16_t wCommand);
-    void RefuseConnection();
+    // The connection is lost (or refused): the PLC closed, the texts and the
+    // tools cleared, and the user told.
+    void LoseConnection();
     void ChangeNode();
     bool ConnectToNode();
     void FillNodeList();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ constexpr uint16_t kIdentifyNetwork = 17;
 constexpr uint16_t kStructUnit = 1;
 constexpr std::size_t kBankCountAt = 17;
 constexpr UINT kConnectionHelpContext = 836;
+// The key of an open PLC, with its terminator.
+constexpr std::size_t kOpenKeyBuffer = 8;
 
 bool IsRefusedDevice(int code) {
     return code == 66 || code == 67 || code == 68;
@@ -95,11 +98,13 @@ void CNetView::Connect() {
 }
 
 void CNetView::Disconnect() {
+    CloseTools();
+    // A PLC whose close is refused stays open, and the view stays connected
+    // to it: the user has been told.
+    if (!ClosePLC()) return;
     if (CMainFrame* frame = Frame()) frame->ResetMode();
     m_bLocked = m_bModelMismatch = false;
     App()->SetLockPoll(false);
-    CloseTools();
-    ClosePLC();
     if (CMainFrame* frame = Frame()) {
         frame->SetStatus(1);
         frame->HideNetworkMenu();
@@ -111,7 +116,6 @@ void CNetView::Disconnect() {
     ComputeCommandFlags();
     RefreshTexts();
     ShowControls();
-    m_hPLC[0] = 0;
     update();
 }
 
@@ -143,11 +147,23 @@ bool CNetView::ClosePLC() {
         m_bBusy = false;
         EndBusy();
     }
-    if (RLY_CODE(RLYClosePLC(m_hPLC[0])) != 0) return false;
+    const RLYRESULT result = RLYClosePLC(m_hPLC[0]);
+    // A refused close leaves the PLC open. One whose connection has gone
+    // already (the library holds the handle no more, as after the server
+    // ended) lets the view go.
+    uint16_t project = 0;
+    char key[kOpenKeyBuffer] = {};
+    if (RLY_CODE(result) != 0 && RLY_CODE(RLYGetOpenPLCInfo(m_hPLC[0], &project, key)) == 0) {
+        ShowError(6, result);  // "Failed to close PLC"
+        return false;
+    }
     for (int i = 1; i < 4; ++i)
         if (m_hPLC[i]) RLYClosePLC(m_hPLC[i]);
-    m_hPLC[3] = 0;
+    std::fill(std::begin(m_hPLC), std::end(m_hPLC), uint16_t{0});
     m_bConnected = m_bWatching = m_bIdentified = false;
+    // No reply of it is waited for any more.
+    m_bSelectionGuard = false;
+    m_nPendingNode = 0;
     return true;
 }
 
@@ -193,19 +209,15 @@ bool CNetView::Identify() {
     m_strConnectedCpu.clear();
     m_bIdentified = false;
     if (RLY_CODE(SendIdentification(kIdentifyPlc)) == 0) return true;
-    m_bSelectionGuard = false;
-    SetMessagePane(IDS_CONNECTION_FAILED);
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
-    ClosePLC();
-    ShowControls();
-    update();
-    CloseTools();
-    ConnectionFailedBox();
+    LoseConnection();
     return false;
 }
 
-int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult) {
+int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult) {
     if (wCommand == kCmdIdentify && m_bDisconnectionWaiting) return OnDisconnectionReply(pResults, wResult);
+    // A reply for a connection the view has closed since tells nothing about
+    // the one it holds now.
+    if (!m_bConnected || hPLC != m_hPLC[0]) return 0;
     if (wCommand == kCmdIdentify) m_bSelectionGuard = false;
     if (m_nPendingNode != 0) {
         const int pending = m_nPendingNode;
@@ -258,11 +270,18 @@ void CNetView::OnNetworkReply(uint16_t type) {
     Identify();
 }
 
-void CNetView::RefuseConnection() {
-    ClosePLC();
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+void CNetView::LoseConnection() {
+    m_bSelectionGuard = false;
     SetMessagePane(IDS_CONNECTION_FAILED);
+    if (CMainFrame* frame = Frame()) {
+        frame->ResetMode();
+        frame->SetStatus(1);
+        frame->HideNetworkMenu();
+    }
+    ClosePLC();
     ClearConnectedTexts();
+    ShowControls();
+    update();
     CloseTools();
     ConnectionFailedBox();
 }
@@ -283,7 +302,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         std::string model, cpu, version;
         m_nConnectedDevice = DeviceTypeFromConfig(catalog, config, model, cpu, version);
         if (IsRefusedDevice(m_nConnectedDevice)) {
-            RefuseConnection();
+            LoseConnection();
             return 0;
         }
         if (IsPCDevice(m_nConnectedDevice)) {
@@ -331,7 +350,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         SetMessagePane(IDS_CONNECTED);
         StartWatch();
     } else {
-        RefuseConnection();
+        LoseConnection();
     }
     EndBusy();
     RefreshTexts();

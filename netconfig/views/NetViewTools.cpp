@@ -105,13 +105,6 @@ void CNetView::AfterTool() {
     LoseConnection();
 }
 
-void CNetView::LoseConnection() {
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
-    ClosePLC();
-    ClearConnectedTexts();
-    ShowControls();
-}
-
 void CNetView::OnSetMode() {
     if (m_bBusy) return;
     if (m_bNodeApplied) StartWatch();
