@@ -8,7 +8,6 @@
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
 #include "network/UnitCommand.h"
-#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
 #include "plc/TesselLinkUnit.h"
@@ -99,7 +98,7 @@ void CTLKNetParm::SetRangeLabels(const QString& maxNode, const QString& polled) 
 }
 
 bool CTLKNetParm::IsKQ7H() const {
-    return DeviceTypeCode(m_strModel) == kKQ7H;
+    return ::IsKQ7H(DeviceTypeCode(m_strModel));
 }
 
 void CTLKNetParm::OnNew() {

@@ -298,8 +298,8 @@ void CBrdcastTest::CloseTempProject() {
 // --- The run ---------------------------------------------------------------------------
 
 bool CBrdcastTest::IsEthernetPass() const {
-    return rly::GetConfigEntryString(m_strConfig.c_str(), "NET", "NET") == "ETHERNET" &&
-           m_strNetwork == "ETHERNET";
+    return IsPlainEthernet(rly::GetConfigEntryString(m_strConfig.c_str(), "NET", "NET")) &&
+           IsPlainEthernet(m_strNetwork);
 }
 
 void CBrdcastTest::OnBroadcast() {

@@ -278,7 +278,7 @@ void CEchoTest::OnIdentifyReply(void* pResults, uint16_t wResult) {
     }
     if (const char* network = NetworkOfReply(first->type)) {
         m_strStatus = tr("Response Received").toStdString();
-        if (std::string_view(network) == "VEXNET") PauseSeconds(kVexNetPauseSeconds);
+        if (IsVexNet(network)) PauseSeconds(kVexNetPauseSeconds);
         m_strNetwork = network;
         SendIdentify(kIdentifyPlc);
     }

@@ -310,7 +310,7 @@ void CNetView::ResetSelection() {
     m_strStoredConfig.clear();
     m_strWorkingConfig.clear();
     m_strComment.clear();
-    m_nProjectDevice = 255;
+    m_nProjectDevice = kNoDevice;
     m_strProjectModel.clear();
     m_strProjectCpu.clear();
     m_strProjectNetwork.clear();

@@ -21,6 +21,7 @@
 #include "framework/doc/FormView.h"
 #include "platform/ipc/Event.h"
 #include "plc/ConnectionRules.h"
+#include "plc/DeviceTypes.h"
 #include "rlyapi.h"
 #include "tools/CloseTools.h"
 #include "tools/PumpingWait.h"
@@ -254,8 +255,8 @@ private:
     bool m_bDragDrop = false;
 
     // Identification.
-    int m_nProjectDevice = 255;
-    int m_nConnectedDevice = 255;
+    int m_nProjectDevice = kNoDevice;
+    int m_nConnectedDevice = kNoDevice;
     uint16_t m_nSecondValue = 0;
     std::string m_strConnectionNetwork;
     std::string m_strProjectNetwork;

@@ -33,15 +33,6 @@ constexpr uint16_t kStructUnit = 1;
 constexpr std::size_t kBankCountAt = 17;
 constexpr UINT kConnectionHelpContext = 836;
 
-bool IsRefusedDevice(int code) {
-    return code == 66 || code == 67 || code == 68;
-}
-
-bool IsKnownDevice(int code) {
-    return IsNetworkPLC(code) || IsRVSeries(code) || IsMXSeries(code) || IsKNetworkPLC(code) || IsK50(code) ||
-           IsPCDevice(code) || IsK20HAlpha(code) || IsCompactPLC(code);
-}
-
 void ConnectionFailedBox() {
     AfxMessageBox(NetString(IDS_CONNECTION_FAILED), MB_OK | MB_ICONERROR, kConnectionHelpContext);
 }
@@ -188,7 +179,7 @@ bool CNetView::QueryNetwork() {
 }
 
 bool CNetView::Identify() {
-    m_nConnectedDevice = 255;
+    m_nConnectedDevice = kNoDevice;
     m_strConnectedModel.clear();
     m_strConnectedCpu.clear();
     m_bIdentified = false;
@@ -287,8 +278,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
             return 0;
         }
         if (IsPCDevice(m_nConnectedDevice)) {
-            if (m_nSecondValue == 0) m_strConnectionNetwork = "VEXLINK";
-            if (m_nSecondValue == 1) m_strConnectionNetwork = "TESSELLINK";
+            if (const char* network = NetworkOfPCDevice(m_nSecondValue)) m_strConnectionNetwork = network;
             if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
             m_nConnectedDevice = *code;
             ComputeCommandFlags();

@@ -173,9 +173,9 @@ void CNetView::OnDataLinkSetup() {
         unit = chooser.m_nUnit;
     }
     bool opened = false;
-    if (network == "VEXLINK") {
+    if (IsVexLink(network)) {
         opened = OpenOnlineDataLink(true, unit);
-    } else if (network == "VEXNET") {
+    } else if (IsVexNet(network)) {
         CVNTTable dlg(this);
         dlg.m_hPLC = m_hPLC[0];
         dlg.m_nNode = static_cast<uint8_t>(m_nNode);
@@ -184,9 +184,9 @@ void CNetView::OnDataLinkSetup() {
         dlg.m_nUnit = static_cast<uint8_t>(unit);
         dlg.DoModal();
         return;
-    } else if (network == "TESSELLINK" || IsPCDevice(m_nConnectedDevice)) {
+    } else if (IsTesselLink(network) || IsPCDevice(m_nConnectedDevice)) {
         opened = OpenOnlineDataLink(false, unit);
-    } else if (IsEthernet(network) || network == "DEVICENET") {
+    } else if (IsEthernet(network) || IsDeviceNet(network)) {
         ShowWarning(2);
     } else if (IsSerialConnection(network)) {
         OpenUnitOpLevel(UnitPurpose::DataLinkSetup);
@@ -201,7 +201,7 @@ bool CNetView::OpenOnlineDataLink(bool link, int unit) {
     if (!m_bConnected) return false;
     std::string config = m_strWorkingConfig;
     const char* c = config.c_str();
-    if (rly::GetConfigEntryString(c, "NET", "NET") == "VEXWAY" &&
+    if (IsVexWay(rly::GetConfigEntryString(c, "NET", "NET")) &&
         rly::GetConfigEntryString(c, "NET", "GATE").empty()) {
         config = rly::SetConfigEntryString(config, "NET", "GATE", "!!DUMMY!!");
         config = rly::SetConfigEntryString(config, "DEV", "GDEV", "MX7H");

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kMx7g = 39;
 constexpr int kBoardUnit = 240;
 constexpr int kTesselLinkUnit = 8;
 
@@ -133,7 +132,7 @@ void CNetView::OnInformation() {
     CDEVComment dlg(this);
     dlg.m_strComment = m_strComment;
     dlg.m_strDeviceName = m_strSelectedName.toStdString();
-    dlg.m_strDeviceType = m_nProjectDevice == kMx7g ? "MX7G/MJ7G" : DeviceTypeName(m_nProjectDevice);
+    dlg.m_strDeviceType = IsMX7G(m_nProjectDevice) ? "MX7G/MJ7G" : DeviceTypeName(m_nProjectDevice);
     if (!IsPCDevice(m_nConnectedDevice)) dlg.m_strCpuType = m_strProjectCpu;
     dlg.m_strInterface = NetworkDescription(App()->GetNetworkTypes(), m_strProjectNetwork);
     dlg.m_nUnit = m_nUnit;
@@ -212,7 +211,7 @@ void CNetView::OnDisconnectionRead() {
     }
     StartWatch();
     int unit = kBoardUnit;
-    if (m_nConnectedDevice != 0) {
+    if (!IsNetworkBoard(m_nConnectedDevice)) {
         CRVLocDLK chooser(tr("Select Tessel Link Unit"), m_hPLC[0], this);
         std::fill(std::begin(chooser.m_nAllowed), std::end(chooser.m_nAllowed), kTesselLinkUnit);
         if (chooser.DoModal() != IDOK) return;
