@@ -91,7 +91,7 @@ CDLKExe::CDLKExe(QWidget* pParent)
     SetDlgCtrlID(set, IDC_DLK_SET);
     SetDlgCtrlID(close, IDOK);
     grid->addWidget(buttons, 8, 0, 1, 4);
-    connect(set, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(set, &QPushButton::clicked, this, [this] { OnSet(); });
     connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
     for (int nID : {IDC_DLK_NETWORK, IDC_DLK_START_NODE}) SetText(nID, "-");
 }
@@ -327,6 +327,10 @@ void CDLKExe::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CDLKExe::OnCancel() {
+    OnSet();
+}
+
+void CDLKExe::OnSet() {
     const int shown = m_nRunStop;
     UpdateData(true);
     if (m_nRunStop == shown) return;
