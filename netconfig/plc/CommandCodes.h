@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint16_t kCmdIdentify = 20;  // identification (with kIdentifyPlc: the PLC's own)
-constexpr uint16_t kCmdTest = 156;     // echo, broadcast and ping tests
+constexpr uint16_t kCmdIdentify = 20;       // identification (with kIdentifyPlc: the PLC's own)
+constexpr uint16_t kCmdTest = 156;          // echo, broadcast and ping tests
+constexpr uint16_t kStructBroadcast = 327;  // a broadcast test's result
 constexpr uint16_t kIdentifyPlc = 16;
 constexpr uint16_t kStructParameter = 1;  // a command's 16-bit parameter
 constexpr uint16_t kStructConfig = 14;    // a configuration string

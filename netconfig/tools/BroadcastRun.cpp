@@ -14,7 +14,6 @@ namespace {
 
 using Kind = CBroadcastRun::Command::Kind;
 
-constexpr uint16_t kStructBroadcast = 327;
 constexpr std::size_t kResultByte = 2;
 constexpr std::size_t kIdentitySize = 4;  // the device code and the CPU
 constexpr int kEthernetDefaultNodes = 126;
