@@ -8,7 +8,6 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/NetCommandLineInfo.h"
-#include "app/NetStrings.h"
 #include "app/NetworkAutomation.h"
 #include "app/NetworkDoc.h"
 #include "app/SplashWnd.h"
@@ -19,6 +18,7 @@
 #include "platform/registry/Registry.h"
 #include "plc/CallbackHelper.h"
 #include "rlyapi.h"
+#include "support/NetStrings.h"
 #include "views/NetView.h"
 
 namespace {

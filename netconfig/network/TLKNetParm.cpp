@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
@@ -11,6 +10,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
 #include "plc/TesselLinkUnit.h"
+#include "support/NetStrings.h"
 
 namespace {
 

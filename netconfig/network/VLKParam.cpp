@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
@@ -11,6 +10,7 @@
 #include "platform/files/Files.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
+#include "support/NetStrings.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/NetStrings.h"
 #include "common/config/ConfigString.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/NetStrings.h"
 
 namespace {
 

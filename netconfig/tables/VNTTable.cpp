@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
@@ -23,11 +22,12 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/NetworkMessage.h"
+#include "support/NetStrings.h"
+#include "support/NetworkMessage.h"
+#include "support/RunProgram.h"
 #include "tables/TableIds.h"
 #include "tables/TableInfo.h"
 #include "tables/VNTTableBlock.h"
-#include "tools/RunProgram.h"
 
 namespace {
 

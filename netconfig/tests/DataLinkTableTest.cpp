@@ -15,7 +15,7 @@
 #include "platform/message/MessageListener.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
-#include "tables/NetworkMessage.h"
+#include "support/NetworkMessage.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
 #include "testing/AppTestMain.h"

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <vector>
 
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "controls/RLYListCtrl.h"
@@ -22,6 +21,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
+#include "support/NetStrings.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
@@ -28,6 +27,7 @@
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ProjectCopier.h"
+#include "support/NetStrings.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
@@ -23,6 +22,7 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/NetStrings.h"
 #include "views/NetView.h"
 
 namespace {

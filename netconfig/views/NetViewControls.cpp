@@ -4,15 +4,15 @@
 // their closing before the view does something they must not outlive.
 
 #include "app/MainFrame.h"
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/DeviceTypes.h"
+#include "support/NetStrings.h"
+#include "support/RunProgram.h"
 #include "tables/VNTTable.h"
 #include "tools/MiddlewareControls.h"
 #include "tools/RVLocDLK.h"
-#include "tools/RunProgram.h"
 #include "tools/TableTypeChooser.h"
 #include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"

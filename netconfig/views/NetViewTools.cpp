@@ -4,7 +4,6 @@
 #include <arpa/inet.h>
 
 #include "app/MainFrame.h"
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
@@ -15,6 +14,8 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/TesselLinkUnit.h"
+#include "support/NetStrings.h"
+#include "support/RunProgram.h"
 #include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
 #include "tools/EchoTest.h"
@@ -22,7 +23,6 @@
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
-#include "tools/RunProgram.h"
 #include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
