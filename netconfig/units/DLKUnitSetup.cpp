@@ -11,8 +11,8 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/VNTSystem.h"
 #include "units/UnitIds.h"
+#include "units/VNTSystem.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/ETNsw.h"
-#include "tables/TlkSWSetup.h"
-#include "tables/VLKsw.h"
-#include "tables/VNTsw.h"
+#include "units/ETNsw.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitIds.h"
+#include "units/VLKsw.h"
+#include "units/VNTsw.h"
 
 namespace {
 

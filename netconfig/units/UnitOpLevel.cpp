@@ -11,8 +11,8 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/TlkSWSetup.h"
 #include "tables/VNTTable.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitIds.h"
 #include "units/UnitList.h"
 

@@ -4,11 +4,11 @@
 // operating level dialog of a K-series PLC that other commands open.
 
 #include "plc/DeviceTypes.h"
-#include "tables/TlkSWSetup.h"
 #include "tools/MiddlewareControls.h"
 #include "units/AutoDlkUnitLevel.h"
 #include "units/DLKUnitSetup.h"
 #include "units/InptUnitNo.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitOpLevel.h"
 #include "views/NetView.h"
 

@@ -21,13 +21,8 @@
 #include "network/VLKNetStatus.h"
 #include "network/VLKParam.h"
 #include "plc/ReplyBlock.h"
-#include "tables/ETNsw.h"
-#include "tables/TlkSWSetup.h"
-#include "tables/VLKsw.h"
-#include "tables/VNTSystem.h"
 #include "tables/VNTTable.h"
 #include "tables/VNTTableBlock.h"
-#include "tables/VNTsw.h"
 #include "testing/Fuzz.h"
 #include "testing/FuzzApplication.h"
 #include "tools/DEVComment.h"
@@ -39,9 +34,14 @@
 #include "tools/UnitStatusText.h"
 #include "units/AutoDlkUnitLevel.h"
 #include "units/DLKUnitSetup.h"
+#include "units/ETNsw.h"
 #include "units/InptUnitNo.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitList.h"
 #include "units/UnitOpLevel.h"
+#include "units/VLKsw.h"
+#include "units/VNTSystem.h"
+#include "units/VNTsw.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tables/TlkSWSetup.h"
+#include "units/TlkSWSetup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

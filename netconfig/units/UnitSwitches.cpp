@@ -1,4 +1,4 @@
-#include "tables/UnitSwitches.h"
+#include "units/UnitSwitches.h"
 
 #include <string_view>
 
