@@ -18,10 +18,9 @@
 #include "rlyapi.h"
 #include "support/NetStrings.h"
 #include "support/NetworkMessage.h"
+#include "support/Resource.h"
 #include "tables/TableIds.h"
 #include "tools/CloseTools.h"
-#include "tools/ToolIds.h"
-#include "units/UnitIds.h"
 #include "views/NetView.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "support/NetworkMessage.h"
+#include "support/Resource.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
 #include "testing/AppTestMain.h"
-#include "tools/ToolIds.h"
 
 namespace fs = std::filesystem;
 

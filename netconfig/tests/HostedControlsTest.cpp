@@ -18,6 +18,7 @@
 #include "platform/process/Process.h"
 #include "support/NetStrings.h"
 #include "support/NetworkMessage.h"
+#include "support/Resource.h"
 #include "testing/AppTestMain.h"
 #include "tools/CloseTools.h"
 #include "tools/MiddlewareControls.h"

@@ -28,6 +28,7 @@
 #include "platform/process/Process.h"
 #include "rlyapi.h"
 #include "support/NetStrings.h"
+#include "support/Resource.h"
 #include "support/RunProgram.h"
 #include "testing/AppTestMain.h"
 #include "tools/BrdcastTest.h"

@@ -1,8 +1,7 @@
 #include "tools/ToolCommandRules.h"
 
 #include "plc/DeviceTypes.h"
-#include "tools/ToolIds.h"
-#include "units/UnitIds.h"
+#include "support/Resource.h"
 
 bool ToolCommandEnabled(UINT nID, const ToolState& s) {
     switch (nID) {

@@ -15,6 +15,7 @@
 #include "plc/ReplyBlock.h"
 #include "plc/TesselLinkUnit.h"
 #include "support/NetStrings.h"
+#include "support/Resource.h"
 #include "support/RunProgram.h"
 #include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
@@ -24,9 +25,7 @@
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
 #include "tools/ToolCommandRules.h"
-#include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
-#include "units/UnitIds.h"
 #include "views/NetView.h"
 
 namespace {
