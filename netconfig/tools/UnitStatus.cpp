@@ -22,9 +22,9 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyTo.h"
+#include "plc/UnitErrorCodes.h"
+#include "plc/UnitStatusText.h"
 #include "tools/ToolIds.h"
-#include "tools/UnitErrorCodes.h"
-#include "tools/UnitStatusText.h"
 
 namespace {
 

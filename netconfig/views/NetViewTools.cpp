@@ -14,6 +14,7 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/TesselLinkUnit.h"
+#include "plc/ToolCommandRules.h"
 #include "support/NetStrings.h"
 #include "support/Resource.h"
 #include "support/RunProgram.h"
@@ -24,7 +25,6 @@
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
-#include "tools/ToolCommandRules.h"
 #include "tools/UnitStatus.h"
 #include "views/NetView.h"
 

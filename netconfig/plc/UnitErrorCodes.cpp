@@ -1,4 +1,4 @@
-#include "tools/UnitErrorCodes.h"
+#include "plc/UnitErrorCodes.h"
 
 #include <QCoreApplication>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "tools/ToolCommandRules.h"
+#include "plc/ToolCommandRules.h"
 
 #include "plc/DeviceTypes.h"
 #include "support/Resource.h"

@@ -1,4 +1,4 @@
-#include "tools/UnitStatusText.h"
+#include "plc/UnitStatusText.h"
 
 #include <QCoreApplication>
 #include <functional>
