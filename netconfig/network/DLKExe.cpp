@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
@@ -18,6 +17,7 @@
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool CDLKExe::OnInitDialog() {
     CDialog::OnInitDialog();
     SetText(IDC_NET_NODE, QString::number(m_nNode));
     SetText(IDC_NET_MODEL, QString::fromStdString(m_strModel));
-    if (const CNetworkApp* app = GetNetworkApp())
+    if (const IAppServices* app = AppServices())
         SetText(IDC_DLK_NETWORK,
                 QString::fromStdString(NetworkDescription(app->GetNetworkTypes(), m_strNetwork)));
     QueryStatus();

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
@@ -10,6 +9,7 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
 #include "plc/TesselLinkUnit.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 
 namespace {
@@ -122,7 +122,7 @@ void CTLKNetParm::OnWrite() {
     m_params.eventFrames = static_cast<uint8_t>(m_nEventFrames);
     std::string model = m_strModel;
     NormaliseMXGModel(model);
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     if (!ToNodeZero(app ? DeviceKeyOfModel(app->GetCatalog(), model) : model, IsKQ7H())) return;
     SendWrite(kStructParameters, m_params.ToBlock(m_nNode));
 }

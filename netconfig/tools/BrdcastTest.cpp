@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <vector>
 
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "controls/RLYListCtrl.h"
 #include "framework/dialogs/DataExchange.h"
@@ -21,6 +20,7 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
@@ -79,7 +79,7 @@ QString StatusText(CBroadcastRun::Status status) {
 }
 
 const CDeviceCatalog* Catalog() {
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     return app ? &app->GetCatalog() : nullptr;
 }
 
@@ -175,7 +175,7 @@ bool CBrdcastTest::Prepare() {
     m_nNodeCount = MaxNodeNumber(m_strNetwork);
     m_nRange = 0;
     m_strModel = rly::GetConfigEntryString(m_strConfig.c_str(), "DEV", "DEV");
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     m_strName = app ? NetworkDescription(app->GetNetworkTypes(), m_strNetwork) : std::string();
     return m_nNodeCount > 0;
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/clock/Clock.h"
 #include "framework/dialogs/DataExchange.h"
@@ -20,6 +19,7 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
 #include "tools/ToolIds.h"
 #include "views/NetView.h"
 
@@ -115,7 +115,7 @@ CEchoTest::~CEchoTest() {
 }
 
 std::string CEchoTest::DisplayName() const {
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     return app ? NetworkDescription(app->GetNetworkTypes(), m_strNetwork) : std::string();
 }
 
@@ -270,7 +270,7 @@ void CEchoTest::OnIdentifyReply(void* pResults, uint16_t wResult) {
             const std::string text = config->Text();
             std::string model = rly::GetConfigEntryString(text.c_str(), "DEV", "DEV");
             const std::string cpu = rly::GetConfigEntryString(text.c_str(), "DEV", "CPU");
-            const CNetworkApp* app = GetNetworkApp();
+            const IAppServices* app = AppServices();
             AdjustModelName(model, cpu, app ? ModelSuffix(app->GetCatalog(), text) : std::string());
             m_strModel = model;
         }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/FileDialog.h"
@@ -27,6 +26,7 @@
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ProjectCopier.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 
 namespace {
@@ -167,7 +167,7 @@ void CNetView::MapCommands() {
     const auto update = [this](UINT nID, auto enabled) {
         MapCommandUpdate(nID, [enabled](CCmdUI* pCmdUI) { pCmdUI->Enable(enabled()); });
     };
-    const auto memory = [this] { return App() && App()->m_bMemoryProject; };
+    const auto memory = [this] { return App() && App()->IsMemoryProject(); };
     MapCommand(ID_PROJECT_NEW, &CNetView::NewProject);
     update(ID_PROJECT_NEW, [this, memory] { return m_bInitialized && !memory(); });
     MapCommand(ID_PROJECT_OPEN, &CNetView::OnProjectOpen);
@@ -205,8 +205,8 @@ CMainFrame* CNetView::Frame() const {
     return dynamic_cast<CMainFrame*>(GetParentFrame());
 }
 
-CNetworkApp* CNetView::App() const {
-    return GetNetworkApp();
+IAppServices* CNetView::App() const {
+    return AppServices();
 }
 
 void CNetView::OnDestroyView() {
@@ -276,7 +276,7 @@ bool CNetView::OpenProjectByName(const QString& path) {
 
 void CNetView::ProjectOpened(const QString& path) {
     m_bProjectOpen = true;
-    App()->m_bProjectUpdated = false;
+    App()->SetProjectUpdated(false);
     std::vector<char> name = Buffer(kProjectNameBuffer);
     if (RLY_CODE(RLYGetProjectName(m_hProject, name.data())) != 0) name[0] = '\0';
     m_strProjectName = QString::fromUtf8(name.data());
@@ -345,7 +345,7 @@ void CNetView::NewProject() {
     }
     m_hProject = handle;
     m_bProjectOpen = true;
-    App()->m_bProjectUpdated = false;
+    App()->SetProjectUpdated(false);
     std::vector<char> projectName = Buffer(kProjectNameBuffer);
     if (RLY_CODE(RLYGetProjectName(m_hProject, projectName.data())) != 0) projectName[0] = '\0';
     m_strProjectName = QString::fromUtf8(projectName.data());
@@ -370,8 +370,7 @@ void CNetView::OnProjectOpen() {
 void CNetView::EditProject() {
     SelectRoot();
     if (RLY_CODE(RLYConfigProject(m_hProject, kConfigureFlags)) == 0) {
-        App()->m_bModified = true;
-        App()->m_bProjectUpdated = true;
+        App()->ProjectChanged();
     }
     EnumeratePLCs();
     BuildTree();
@@ -386,12 +385,11 @@ void CNetView::EditConfiguration() {
         ShowError(3, result);
         return;
     }
-    App()->m_bModified = true;
-    App()->m_bProjectUpdated = true;
+    App()->ProjectChanged();
 }
 
 void CNetView::CloseProject() {
-    if (App()->m_bProjectUpdated && !m_bDisconnecting &&
+    if (App()->IsProjectUpdated() && !m_bDisconnecting &&
         AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES)
         SaveProjectAs();
     if (!m_bProjectOpen || !CanProceed()) return;
@@ -439,7 +437,7 @@ void CNetView::SaveProjectAs() {
         AfxMessageBox(NetString(IDS_SAVE_FAILED).arg(chosen), MB_OK | MB_ICONERROR);
         return;
     }
-    App()->m_bProjectUpdated = false;
+    App()->SetProjectUpdated(false);
     if (path.empty()) return;
     CloseProject();
     std::vector<char> name = Buffer(kNameBuffer, path);
@@ -472,8 +470,7 @@ void CNetView::AddDevice() {
         if (RLY_CODE(RLYChangePLC(m_hProject, key, nullptr, changed.data(), comment.data())) != 0) {
             RLYDeletePLC(m_hProject, plcName.data());
         } else {
-            App()->m_bModified = true;
-            App()->m_bProjectUpdated = true;
+            App()->ProjectChanged();
         }
     }
     PostMessage(WM_NET_REBUILD_TREE);
@@ -486,8 +483,7 @@ void CNetView::ChangeDevice() {
     const RLYRESULT result =
         RLYChangePLC(m_hProject, m_strKey.c_str(), nullptr, config.data(), comment.data());
     if (RLY_CODE(result) == 0) {
-        App()->m_bModified = true;
-        App()->m_bProjectUpdated = true;
+        App()->ProjectChanged();
         PostMessage(WM_NET_REBUILD_TREE);
     } else if (RLY_CODE(result) == RLY_E_OPEN_PLC) {
         AfxMessageBox(NetString(IDS_DEVICE_OPEN), MB_OK | MB_ICONWARNING);

@@ -30,7 +30,7 @@ struct ToolState;
 class CCallbackHelper;
 class CReplyBlock;
 class CMainFrame;
-class CNetworkApp;
+class IAppServices;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -222,7 +222,7 @@ private:
     void paintEvent(QPaintEvent* event) override;
 
     CMainFrame* Frame() const;
-    CNetworkApp* App() const;
+    IAppServices* App() const;
     void BuildForm();
 
     CCallbackHelper* m_pHelper;

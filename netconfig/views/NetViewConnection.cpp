@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
@@ -22,6 +21,7 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 #include "views/NetView.h"
 

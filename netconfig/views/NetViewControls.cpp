@@ -4,11 +4,11 @@
 // their closing before the view does something they must not outlive.
 
 #include "app/MainFrame.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ToolCommandRules.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 #include "support/RunProgram.h"
 #include "tables/VNTTable.h"
@@ -228,7 +228,7 @@ void CNetView::OnRoutingSetup() {
         } else if (!m_strStoredConfig.empty()) {
             m_routing.open = m_routingCtrl.InvokeBool(routing::kOnline, {Short(0), Text(m_strStoredConfig)});
         } else {
-            const QString untitled = CNetworkApp::MiddlewareFolder("QFNETRT") + "/untitled.rtg";
+            const QString untitled = IAppServices::MiddlewareFolder("QFNETRT") + "/untitled.rtg";
             m_routing.open = m_routingCtrl.InvokeBool(routing::kOpenFile, {Text(untitled.toStdString())});
         }
     }
@@ -258,7 +258,7 @@ void CNetView::CloseDataLinkTable() {
 // The editor lies with the middleware's programs; its table folder
 // (QFNETDLK) is the user's writable one and holds no programs.
 void CNetView::OnDataLinkEditor() {
-    const QString folder = CNetworkApp::MiddlewareFolder("PATH");
+    const QString folder = IAppServices::MiddlewareFolder("PATH");
     RunProgram(folder.isEmpty() ? QString("dlkedit") : folder + "/dlkedit", *this);
 }
 

@@ -4,7 +4,6 @@
 #include <arpa/inet.h>
 
 #include "app/MainFrame.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
@@ -15,6 +14,7 @@
 #include "plc/ReplyBlock.h"
 #include "plc/TesselLinkUnit.h"
 #include "plc/ToolCommandRules.h"
+#include "support/AppServices.h"
 #include "support/NetStrings.h"
 #include "support/Resource.h"
 #include "support/RunProgram.h"
@@ -86,7 +86,7 @@ ToolState CNetView::ToolStateOf() const {
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
     state.unitSetup = m_flags.unitSetup;
-    state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
+    state.gatewayInstalled = App() && !App()->GatewayFolder().isEmpty();
     state.ioTableServes = m_ioTable.available;
     state.plcSetupServes = m_plcSetup.available;
     return state;
@@ -266,5 +266,5 @@ int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
 }
 
 void CNetView::OnGatewayManager() {
-    RunProgram(App()->m_strGatewayFolder + "/BIN/nrxscm", *this);
+    RunProgram(App()->GatewayFolder() + "/BIN/nrxscm", *this);
 }
