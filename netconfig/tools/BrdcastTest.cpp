@@ -23,7 +23,7 @@
 #include "support/AppServices.h"
 #include "support/NetStrings.h"
 #include "tools/ToolIds.h"
-#include "views/NetView.h"
+#include "tools/ToolOwner.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::string TempPlcName(int i) {
 }  // namespace
 
 CBrdcastTest::CBrdcastTest(const std::string& config, const std::string& network, uint16_t hProject,
-                           uint16_t hPLC, CNetView* pView, QWidget* pParent)
+                           uint16_t hPLC, IToolOwner* pView, QWidget* pParent)
     : CDialog(IDD_BROADCAST_TEST, pParent),
       m_strConfig(config),
       m_strNetwork(network),

@@ -21,7 +21,7 @@
 #include "plc/ReplyTo.h"
 #include "support/AppServices.h"
 #include "tools/ToolIds.h"
-#include "views/NetView.h"
+#include "tools/ToolOwner.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void PauseSeconds(int seconds) {
 
 }  // namespace
 
-CEchoTest::CEchoTest(CNetView* pView, QWidget* pParent)
+CEchoTest::CEchoTest(IToolOwner* pView, QWidget* pParent)
     : CDialog(IDD_ECHO_TEST, pParent),
       m_pView(pView),
       m_pHelper(new CCallbackHelper(this, &CEchoTest::PLCCommandHelper)) {

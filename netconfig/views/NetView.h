@@ -25,6 +25,7 @@
 #include "rlyapi.h"
 #include "tools/CloseTools.h"
 #include "tools/PumpingWait.h"
+#include "tools/ToolOwner.h"
 
 struct ToolState;
 class CCallbackHelper;
@@ -41,7 +42,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 enum class UnitPurpose;
 
-class CNetView : public CFormView {
+class CNetView : public CFormView, public IToolOwner {
 public:
     CNetView();
     ~CNetView() override;
@@ -52,7 +53,7 @@ public:
     // middleware project (by name, or the open project of `hProject`).
     bool OpenFile(const QString& path, uint16_t hProject, bool byName, bool titleOnly);
     // False (after telling the user) while the data-link editor is busy.
-    bool CanProceed();
+    bool CanProceed() override;
     // Closes the middleware tools that are open, showing which while it
     // does; shows nothing when none is.
     void CloseTools();
