@@ -16,18 +16,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainFrame.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
+#include "framework/frame/FrameWnd.h"
 #include "framework/resource/Translation.h"
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ProjectCopier.h"
 #include "support/AppServices.h"
 #include "support/NetStrings.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void CNetView::BuildForm() {
     // The button is the PL&C menu's Open: its check follows the connection.
     connect(m_pConnectButton, &QPushButton::clicked, this, [this] {
         m_pConnectButton->setChecked(m_bConnected);
-        if (CMainFrame* frame = Frame()) {
+        if (CFrameWnd* frame = GetParentFrame()) {
             frame->UpdateCmdUI();
             frame->OnCommand(ID_PLC_OPEN);
         }
@@ -201,8 +202,8 @@ void CNetView::OnInitialUpdate() {
     ShowControls();
 }
 
-CMainFrame* CNetView::Frame() const {
-    return dynamic_cast<CMainFrame*>(GetParentFrame());
+INetViewFrame* CNetView::Frame() const {
+    return dynamic_cast<INetViewFrame*>(GetParentFrame());
 }
 
 IAppServices* CNetView::App() const {
@@ -215,7 +216,7 @@ void CNetView::OnDestroyView() {
     m_bSuppressSelection = true;
     m_pHelper->Cancel();
     m_pHelper = nullptr;
-    if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+    if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
     if (m_bProjectOpen) CloseProject();
 }
 
@@ -398,7 +399,7 @@ void CNetView::CloseProject() {
     } else if (m_bDisconnecting) {
         CloseTools();
         ClosePLC();
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     } else {
         TogglePLC();
     }
@@ -536,7 +537,7 @@ void CNetView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CNetView::ShowPopupMenu(const QPoint& at) {
-    CMainFrame* frame = Frame();
+    CFrameWnd* frame = GetParentFrame();
     if (!m_bProjectOpen || !frame) return;
     frame->UpdateCmdUI();
     delete m_pPopup;
@@ -637,7 +638,7 @@ void CNetView::ShowError(int context, RLYRESULT result) {
 }
 
 void CNetView::SetMessagePane(UINT nID) {
-    if (CMainFrame* frame = Frame()) frame->SetMessageText(NetString(nID));
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(NetString(nID));
 }
 
 void CNetView::BeginBusy() {

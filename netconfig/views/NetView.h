@@ -30,7 +30,7 @@
 struct ToolState;
 class CCallbackHelper;
 class CReplyBlock;
-class CMainFrame;
+class INetViewFrame;
 class IAppServices;
 class QComboBox;
 class QGroupBox;
@@ -222,7 +222,7 @@ private:
     void EndBusy();
     void paintEvent(QPaintEvent* event) override;
 
-    CMainFrame* Frame() const;
+    INetViewFrame* Frame() const;
     IAppServices* App() const;
     void BuildForm();
 

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainFrame.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
@@ -24,6 +23,7 @@
 #include "support/AppServices.h"
 #include "support/NetStrings.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void CNetView::TogglePLC() {
 }
 
 void CNetView::Connect() {
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->ResetMode();
         frame->SetStatus(2);
     }
@@ -65,7 +65,7 @@ void CNetView::Connect() {
     const RLYRESULT opened = OpenPLC();
     if (RLY_CODE(opened) != 0) {
         m_bSelectionGuard = false;
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         SetMessagePane(IDS_CONNECTION_FAILED);
         ShowError(RLY_CODE(opened) == RLY_E_BUSY ? 15 : 5, 0);
         RefreshTexts();
@@ -86,12 +86,12 @@ void CNetView::Connect() {
 }
 
 void CNetView::Disconnect() {
-    if (CMainFrame* frame = Frame()) frame->ResetMode();
+    if (INetViewFrame* frame = Frame()) frame->ResetMode();
     m_bLocked = m_bModelMismatch = false;
     App()->SetLockPoll(false);
     CloseTools();
     ClosePLC();
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->SetStatus(1);
         frame->HideNetworkMenu();
     }
@@ -186,7 +186,7 @@ bool CNetView::Identify() {
     if (RLY_CODE(SendIdentification(kIdentifyPlc)) == 0) return true;
     m_bSelectionGuard = false;
     SetMessagePane(IDS_CONNECTION_FAILED);
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     ClosePLC();
     ShowControls();
     update();
@@ -221,7 +221,7 @@ int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16
     if (!first) return OnInvalidReply(wCommand);
     if (wCommand != kCmdIdentify) return 1;
     if (RLY_FAILED(wResult)) {
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         return 0;
     }
     int32_t answer = 1;
@@ -233,7 +233,7 @@ int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16
     } else {
         return 1;
     }
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->HideNetworkMenu();
         frame->ShowNetworkMenu();
     }
@@ -241,7 +241,7 @@ int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16
 }
 
 void CNetView::OnNetworkReply(uint16_t type) {
-    if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+    if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
     m_strConnectionNetwork = NetworkOfReply(type);
     ComputeCommandFlags();
     RefreshTexts();
@@ -251,7 +251,7 @@ void CNetView::OnNetworkReply(uint16_t type) {
 
 void CNetView::RefuseConnection() {
     ClosePLC();
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     SetMessagePane(IDS_CONNECTION_FAILED);
     ClearConnectedTexts();
     CloseTools();
@@ -259,7 +259,7 @@ void CNetView::RefuseConnection() {
 }
 
 int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
-    if (CMainFrame* frame = Frame()) frame->SetStatus(0);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(0);
     const auto identity = reply.Sub(0);
     const auto configBlock = reply.Sub(1);
     if (configBlock && configBlock->type == kStructConfig) {
@@ -279,7 +279,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         }
         if (IsPCDevice(m_nConnectedDevice)) {
             if (const char* network = NetworkOfPCDevice(m_nSecondValue)) m_strConnectionNetwork = network;
-            if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+            if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
             m_nConnectedDevice = *code;
             ComputeCommandFlags();
             FillNodeList();
@@ -301,7 +301,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         if (RLY_FAILED(result) && RLY_CODE(result) != RLY_E_LOCKED) {
             ClosePLC();
             CloseTools();
-            if (CMainFrame* frame = Frame()) {
+            if (INetViewFrame* frame = Frame()) {
                 frame->SetStatus(1);
                 if (IsLinkNetwork(m_strConnectionNetwork)) frame->HideNetworkMenu();
             }
@@ -338,7 +338,7 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
         FillNodeList();
         ClosePLC();
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         CloseTools();
         ConnectionFailedBox();
     }
@@ -346,14 +346,14 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         m_bBusy = false;
         EndBusy();
     }
-    if (CMainFrame* frame = Frame()) frame->SetStatus(3);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(3);
     return 0;
 }
 
 void CNetView::FoundLocked() {
     if (!m_bLocked) AfxMessageBox(NetString(IDS_LOCKED), MB_OK | MB_ICONWARNING);
     m_bLocked = true;
-    if (CMainFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
+    if (INetViewFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
     App()->SetLockPoll(true);
     m_pNodeCombo->setEnabled(false);
 }
@@ -379,14 +379,14 @@ LRESULT CNetView::OnLockEnded(WPARAM, LPARAM) {
 }
 
 void CNetView::StartWatch() {
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (!frame || !m_bConnected || m_hPLC[0] == 0 || m_bWatching) return;
     frame->StartModeMonitor(m_hPLC[0]);
     m_bWatching = true;
 }
 
 void CNetView::StopWatch() {
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (!frame || !m_bWatching || !m_bConnected) return;
     frame->StopModeMonitor(m_hPLC[0]);
     m_bWatching = false;
@@ -419,7 +419,7 @@ void CNetView::ChangeNode() {
                 m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
                 FillNodeList();
                 SetMessagePane(IDS_CONNECTION_FAILED);
-                if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+                if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
                 ClosePLC();
                 ConnectionFailedBox();
             }
@@ -429,7 +429,7 @@ void CNetView::ChangeNode() {
                 m_nPendingNode = 0;
         }
     }
-    if (CMainFrame* frame = Frame()) frame->ResetMode();
+    if (INetViewFrame* frame = Frame()) frame->ResetMode();
 }
 
 bool CNetView::ConnectToNode() {
@@ -439,7 +439,7 @@ bool CNetView::ConnectToNode() {
     const bool locked = RLY_CODE(result) == RLY_E_LOCKED;
     if (locked) {
         m_bLocked = true;
-        if (CMainFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
+        if (INetViewFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
         App()->SetLockPoll(true);
         m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
         m_pNodeCombo->setEnabled(false);

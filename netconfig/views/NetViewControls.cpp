@@ -3,7 +3,6 @@
 // scanner), the commands that open them, the table files they open, and
 // their closing before the view does something they must not outlive.
 
-#include "app/MainFrame.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/DeviceTypes.h"
@@ -18,6 +17,7 @@
 #include "tools/ToolIds.h"
 #include "units/UnitOpLevel.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace com = platform::com;
 using namespace mwcontrols;
@@ -61,7 +61,7 @@ void CNetView::CloseTools() {
     const CCloseTools::Tools tools = ClosableTools();
     if (!CCloseTools::AnyOpen(tools)) return;
     CCloseTools dlg(tools, this);
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (frame) frame->SetClosingDialog(&dlg);
     dlg.DoModal();
     if (frame) frame->SetClosingDialog(nullptr);
@@ -141,7 +141,8 @@ void CNetView::OnErrorStatus() {
 }
 
 void CNetView::OnScanPorts() {
-    if (!m_scannerCtrl.IsCreated() && !m_scannerCtrl.Create(scanner::kClassId, Frame(), IDC_SCANNER)) {
+    if (!m_scannerCtrl.IsCreated() &&
+        !m_scannerCtrl.Create(scanner::kClassId, GetParentFrame(), IDC_SCANNER)) {
         AfxMessageBox(tr("Failed To Create PortScanner.ocx"), MB_OK | MB_ICONERROR);
         return;
     }

@@ -3,7 +3,6 @@
 
 #include <arpa/inet.h>
 
-#include "app/MainFrame.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
@@ -27,6 +26,7 @@
 #include "tools/RVLocDLK.h"
 #include "tools/UnitStatus.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void CNetView::MapToolCommands() {
 }
 
 ToolState CNetView::ToolStateOf() const {
-    const CMainFrame* frame = Frame();
+    const INetViewFrame* frame = Frame();
     ToolState state;
     state.initialized = m_bInitialized;
     state.projectOpen = m_bProjectOpen;
@@ -104,7 +104,7 @@ void CNetView::AfterTool() {
 }
 
 void CNetView::LoseConnection() {
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     ClosePLC();
     ClearConnectedTexts();
     ShowControls();
