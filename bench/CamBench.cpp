@@ -112,8 +112,7 @@ void AddProfiles(CCamDoc& doc) {
         segment->m_nSlaveEnd = 6400;
         segment->m_strCurveShape = "Straight Line";
         GenerateSegmentPoints(*segment, nullptr);
-        profile->m_nTotalPoints = segment->m_nPointCount;
-        profile->m_arrSegments.push_back(std::move(segment));
+        profile->AppendSegment(std::move(segment));
         doc.InsertProfileSorted(number, 0, std::move(profile));
     }
 }
@@ -127,8 +126,7 @@ std::unique_ptr<CCamProfile> FullStraightProfile() {
         segment->m_nSlaveEnd = (k + 1) * 2550;
         segment->m_strCurveShape = "Straight Line";
         GenerateSegmentPoints(*segment, nullptr);
-        profile->m_nTotalPoints += segment->m_nPointCount;
-        profile->m_arrSegments.push_back(std::move(segment));
+        profile->AppendSegment(std::move(segment));
     }
     return profile;
 }

@@ -19,6 +19,7 @@
 #include "framework/frame/FrameWnd.h"
 #include "framework/modal/ModalLoop.h"
 #include "framework/queue/QueuePump.h"
+#include "framework/resource/Translation.h"
 #include "platform/loader/FileVersion.h"
 #include "platform/process/MainWindow.h"
 #include "platform/registry/Registry.h"
@@ -347,6 +348,7 @@ int AfxWinMain(int argc, char** argv) {
     // in its own caption. Message boxes take the name as their caption.
     QGuiApplication::setApplicationName(app->m_strAppName);
     framework::QueuePump::install();
+    AfxLoadSystemToolkitTranslation();
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
 }

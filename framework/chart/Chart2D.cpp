@@ -352,6 +352,40 @@ int CChart2D::GetChartAreaBorderWidth() const {
     return 0;
 }
 
+std::vector<framework::DrawnText> CChart2D::GetDrawnTexts() {
+    std::vector<framework::DrawnText> texts;
+    for (const ChartTextPlace& place : GetTextPlaces()) {
+        QString part;
+        switch (place.kind) {
+            case ChartTextPlace::Kind::Header:
+                part = QStringLiteral("header");
+                break;
+            case ChartTextPlace::Kind::Footer:
+                part = QStringLiteral("footer");
+                break;
+            case ChartTextPlace::Kind::AxisTitle:
+                part = QStringLiteral("%1 axis title").arg(place.name);
+                break;
+            case ChartTextPlace::Kind::Annotation:
+                part = QStringLiteral("%1 axis annotation").arg(place.name);
+                break;
+            case ChartTextPlace::Kind::Label:
+                part = QStringLiteral("label '%1'").arg(place.name);
+                break;
+            case ChartTextPlace::Kind::Legend:
+                part = QStringLiteral("legend");
+                break;
+        }
+        texts.push_back({.part = part,
+                         .text = place.text,
+                         .font = font(),
+                         .rect = place.rect,
+                         .flags = Qt::AlignCenter,
+                         .needed = place.rect.size()});
+    }
+    return texts;
+}
+
 QRect CChart2D::GetPlotAreaRect() {
     return m_p->LaidOut().PlotAreaRect();
 }

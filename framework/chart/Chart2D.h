@@ -49,6 +49,7 @@
 #include "framework/chart/ChartMarker.h"
 #include "framework/chart/ChartOverlay.h"
 #include "framework/chart/ChartTitle.h"
+#include "framework/window/DrawnTexts.h"
 #include "framework/window/Wnd.h"
 
 class QPainter;
@@ -67,7 +68,10 @@ struct ChartTextPlace {
     QRect rect;
 };
 
-class CChart2D : public QWidget, public CWnd, public framework::ChartToolSurface {
+class CChart2D : public QWidget,
+                 public CWnd,
+                 public framework::ChartToolSurface,
+                 public framework::IDrawnTexts {
     Q_OBJECT
 
 public:
@@ -177,6 +181,9 @@ public:
     // picture that cannot be written is said. False when cancelled or not
     // written.
     bool SavePictureAs(const QString& title);
+
+    // The texts of GetTextPlaces, each as much room as it takes.
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
 signals:
     void MouseDown(int button, int shift, int x, int y);

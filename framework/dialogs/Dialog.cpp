@@ -2,6 +2,7 @@
 
 #include "framework/modal/ModalLoop.h"
 #include "framework/resource/Translation.h"
+#include "framework/window/TitleBar.h"
 
 CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd)
     : QDialog(pParentWnd), CWnd(this), m_nIDTemplate(nIDTemplate) {}
@@ -30,6 +31,13 @@ bool CDialog::InitDialog() {
     OnInitDialog();
     AfxTranslateWindow(this);
     return !m_bEnded;
+}
+
+void CDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Wide enough for its title, in every language. Not a least width: the
+    // layout keeps raising that as pages and texts need more room.
+    if (const int title = TitleBarWidth(windowTitle()); width() < title) resize(title, height());
 }
 
 void CDialog::EndDialog(int nResult) {

@@ -51,6 +51,9 @@ public:
     void accept() override;
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class framework::ModalLoop;
     // Resets the end state and runs OnInitDialog; false when the dialog was

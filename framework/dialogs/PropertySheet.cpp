@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "framework/dialogs/PropertyPage.h"
+#include "framework/resource/Translation.h"
 
 namespace {
 
@@ -79,7 +80,18 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     pPage->m_pSheet = this;
     m_pages.push_back(pPage);
     m_pStack->addWidget(pPage);
-    if (m_pTabs) m_pTabs->addTab(pPage->windowTitle());
+    if (!m_pTabs) return;
+    // A tab shows its page's caption through the translation hook, then
+    // whatever the page's caption becomes (its own translation included).
+    m_pTabs->addTab(AfxTranslate(pPage->windowTitle()));
+    pPage->installEventFilter(this);
+}
+
+bool CPropertySheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange && m_pTabs)
+        if (const int index = GetPageIndex(dynamic_cast<const CPropertyPage*>(watched)); index >= 0)
+            m_pTabs->setTabText(index, static_cast<QWidget*>(watched)->windowTitle());
+    return CDialog::eventFilter(watched, event);
 }
 
 CPropertyPage* CPropertySheet::GetPage(int nPage) const {

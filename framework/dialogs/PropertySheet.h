@@ -110,6 +110,7 @@ public:
 protected:
     // Inside a dialog, Escape and Enter are the dialog's.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* Button(int nButton) const;

@@ -23,6 +23,10 @@ struct GridCellLook {
     Check check = Check::None;
     Button button = Button::None;
     bool focusFrame = false;  // the current cell while the grid has the focus
+    bool wordWrap = false;    // long texts break into lines at word ends
+
+    // How the text is drawn in its rectangle (QPainter::drawText's flags).
+    int TextFlags() const { return static_cast<int>(alignment) | (wordWrap ? Qt::TextWordWrap : 0); }
 };
 
 }  // namespace framework

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 #include <array>
@@ -37,6 +38,9 @@ constexpr int kDefaultColWidthTwips = 960;
 constexpr std::array<DISPID, 8> kLookOnlyIds = {12, 30, 31, 41, 61, 66, 103, 178};
 constexpr std::array<DISPID, 3> kLookOnlyIndexedIds = {119, 145, 157};
 constexpr int kRowPadding = 4;  // pixels above and below the text of a default row
+// The grid line at a cell's right takes a pixel of its column's width:
+// a cell is painted a pixel narrower than its column.
+constexpr int kGridLine = 1;
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 
@@ -89,6 +93,9 @@ struct CGridCtrl::Private {
     int borderStyle = GRID_BORDER_SINGLE;
     bool tabMovesCells = false;
     bool ownerDraw = false;
+    Qt::Orientations sizeToContents;
+    bool wordWrap = false;
+    bool extendLastCol = false;
 
     OLE_COLOR backColor = OleSysColor(5);
     OLE_COLOR foreColor = OleSysColor(8);
@@ -270,6 +277,7 @@ void CGridCtrl::AfterStructureChange() {
     ScheduleMerge();
     panes.relayout();
     panes.repaint();
+    ContentsResized();
 }
 
 void CGridCtrl::ClampCursor() {
@@ -556,11 +564,12 @@ void CGridCtrl::SetRowHeight(int nRow, int nTwips) {
 
 void CGridCtrl::ApplyColWidth(int nCol) {
     m_p->panes->applyColWidth(nCol, std::max(0, TwipsToPixelsX(GetColWidth(nCol))));
+    ContentsResized();
 }
 
 void CGridCtrl::ApplyRowHeight(int nRow) {
-    const int twips = m_p->model.row(nRow).heightTwips;
-    m_p->panes->applyRowHeight(nRow, twips >= 0 ? std::max(0, TwipsToPixelsY(twips)) : m_p->defaultRowPixels);
+    m_p->panes->applyRowHeight(nRow, RowPixels(nRow));
+    ContentsResized();
 }
 
 void CGridCtrl::AutoSize(int nCol1, int nCol2) {
@@ -598,7 +607,7 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
             have += TwipsToPixelsX(GetColWidth(col));
             last = col;
         }
-        const int need = framework::GridDelegate::textWidth(CellLook(span.row, span.col, true));
+        const int need = framework::GridDelegate::textWidth(CellLook(span.row, span.col, true)) + kGridLine;
         if (last < 0 || have >= need) continue;
         m_p->model.col(last).widthTwips = PixelsToTwipsX(TwipsToPixelsX(GetColWidth(last)) + need - have + 1);
         ApplyColWidth(last);
@@ -624,11 +633,60 @@ void CGridCtrl::AutoSizeRow(int nRow, int nCol1, int nCol2) {
     }
 }
 
+void CGridCtrl::WidenToFit(int nCol1, int nCol2) {
+    for (int row = 0; row < GetRows(); ++row) AutoSizeRow(row, nCol1, nCol2);
+}
+
+QSize CGridCtrl::GetContentsSize() const {
+    QSize size(2 * frameWidth(), 2 * frameWidth());
+    for (int col = 0; col < GetCols(); ++col)
+        if (!m_p->model.col(col).hidden) size.rwidth() += std::max(0, TwipsToPixelsX(GetColWidth(col)));
+    for (int row = 0; row < GetRows(); ++row)
+        if (!m_p->model.row(row).hidden) size.rheight() += RowPixels(row);
+    return size;
+}
+
+void CGridCtrl::SetSizeToContents(Qt::Orientations orientations) {
+    m_p->sizeToContents = orientations;
+    setSizePolicy(orientations & Qt::Horizontal ? QSizePolicy::Minimum : QSizePolicy::Preferred,
+                  orientations & Qt::Vertical ? QSizePolicy::Minimum : QSizePolicy::Preferred);
+    updateGeometry();
+}
+
+QSize CGridCtrl::sizeHint() const {
+    return FittedSize(QFrame::sizeHint());
+}
+
+QSize CGridCtrl::minimumSizeHint() const {
+    return FittedSize(QFrame::minimumSizeHint());
+}
+
+QSize CGridCtrl::FittedSize(QSize size) const {
+    const Qt::Orientations fitted = m_p->sizeToContents;
+    if (!fitted) return size;
+    const QSize contents = GetContentsSize();
+    // A direction that is not fitted may need a scroll bar, which takes
+    // room from the fitted one.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (fitted & Qt::Horizontal) size.setWidth(contents.width() + (fitted & Qt::Vertical ? 0 : bar));
+    if (fitted & Qt::Vertical) size.setHeight(contents.height() + (fitted & Qt::Horizontal ? 0 : bar));
+    return size;
+}
+
+void CGridCtrl::ContentsResized() {
+    if (m_p->sizeToContents) updateGeometry();
+}
+
+int CGridCtrl::RowPixels(int nRow) const {
+    const int twips = m_p->model.row(nRow).heightTwips;
+    return twips >= 0 ? std::max(0, TwipsToPixelsY(twips)) : m_p->defaultRowPixels;
+}
+
 int CGridCtrl::FitWidth(int nRow, int nCol) const {
     const bool fixed = nRow < m_p->fixedRows || nCol < m_p->fixedCols;
-    if (!fixed && m_p->model.col(nCol).boolean) return framework::GridDelegate::checkWidth();
-    return m_p->textWidths.width(m_p->model.format(nRow, nCol), m_p->model.text(nRow, nCol),
-                                 [&] { return CellFont(nRow, nCol); });
+    if (!fixed && m_p->model.col(nCol).boolean) return framework::GridDelegate::checkWidth() + kGridLine;
+    return kGridLine + m_p->textWidths.width(m_p->model.format(nRow, nCol), m_p->model.text(nRow, nCol),
+                                             [&] { return CellFont(nRow, nCol); });
 }
 
 bool CGridCtrl::GetRowHidden(int nRow) const {
@@ -640,6 +698,7 @@ void CGridCtrl::SetRowHidden(int nRow, bool bHidden) {
     if (bHidden && nRow == m_p->editRow) EndEdit(EditEnd::DropIfRefused);
     m_p->model.row(nRow).hidden = bHidden;
     m_p->panes->applyRowHidden(nRow);
+    ContentsResized();
 }
 
 void CGridCtrl::SetRowsHidden(int nRow1, int nRow2, bool bHidden) {
@@ -650,6 +709,7 @@ void CGridCtrl::SetRowsHidden(int nRow1, int nRow2, bool bHidden) {
     if (bHidden && m_p->editRow >= nRow1 && m_p->editRow <= nRow2) EndEdit(EditEnd::DropIfRefused);
     for (int row = nRow1; row <= nRow2; ++row) m_p->model.row(row).hidden = bHidden;
     m_p->panes->applyRowsHidden(nRow1, nRow2);
+    ContentsResized();
 }
 
 bool CGridCtrl::GetColHidden(int nCol) const {
@@ -661,6 +721,7 @@ void CGridCtrl::SetColHidden(int nCol, bool bHidden) {
     if (bHidden && nCol == m_p->editCol) EndEdit(EditEnd::DropIfRefused);
     m_p->model.col(nCol).hidden = bHidden;
     m_p->panes->applyColHidden(nCol);
+    ContentsResized();
 }
 
 // ---------------------------------------------------------------------------
@@ -1016,6 +1077,7 @@ void CGridCtrl::SetBorderStyle(int nStyle) {
     setFrameStyle(m_p->borderStyle == GRID_BORDER_NONE ? QFrame::NoFrame
                                                        : (QFrame::StyledPanel | QFrame::Sunken));
     m_p->panes->layout(contentsRect());
+    ContentsResized();
 }
 
 // ---------------------------------------------------------------------------
@@ -1102,6 +1164,7 @@ GridCellLook CGridCtrl::CellLook(int nRow, int nCol, bool bForPrint) const {
     look.text = model.text(nRow, nCol);
     look.font = CellFont(nRow, nCol);
     look.alignment = AlignmentOf(GetColAlignment(nCol));
+    look.wordWrap = m_p->wordWrap;
     OLE_COLOR back = GetCellBackColor(nRow, nCol);
     OLE_COLOR fore = GetCellForeColor(nRow, nCol);
     if (!fixed && model.col(nCol).boolean)
@@ -1143,6 +1206,62 @@ void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, int nRow, int nC
         look.backColor = back;
     }
     framework::GridDelegate::paintCell(painter, rect, look);
+}
+
+std::vector<framework::DrawnText> CGridCtrl::GetDrawnTexts() {
+    std::vector<framework::DrawnText> texts;
+    if (!m_p->panes->made()) return texts;
+    const int cols = GetCols();
+    // A merged cell is told once, by its first cell.
+    std::vector<bool> covered(static_cast<size_t>(GetRows()) * cols, false);
+    for (const framework::GridSpan& span : MergedSpans())
+        for (int row = span.row; row < span.row + span.rowCount; ++row)
+            for (int col = span.col; col < span.col + span.colCount; ++col)
+                covered[static_cast<size_t>(row) * cols + col] = row != span.row || col != span.col;
+    for (int row = 0; row < GetRows(); ++row) {
+        if (m_p->model.row(row).hidden) continue;
+        for (int col = 0; col < cols; ++col) {
+            if (m_p->model.col(col).hidden || covered[static_cast<size_t>(row) * cols + col]) continue;
+            const GridCellLook look = CellLook(row, col, false);
+            const QRect cell = m_p->panes->paintRect(row, col);
+            if (cell.isEmpty()) continue;
+            framework::DrawnText text{.part = QStringLiteral("cell %1,%2").arg(row).arg(col),
+                                      .text = look.text,
+                                      .font = look.font,
+                                      .rect = framework::GridDelegate::textRect(cell, look),
+                                      .flags = look.TextFlags(),
+                                      .clip = m_p->panes->paneRect(row, col)};
+            if (look.check != GridCellLook::Check::None) {
+                text.text = look.check == GridCellLook::Check::Checked ? QStringLiteral("\u2611")
+                                                                       : QStringLiteral("\u2610");
+                text.rect = cell;
+                text.needed =
+                    QSize(framework::GridDelegate::checkWidth(), framework::GridDelegate::checkHeight());
+            } else if (look.text.isEmpty()) {
+                continue;
+            }
+            texts.push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
+bool CGridCtrl::GetWordWrap() const {
+    return m_p->wordWrap;
+}
+
+void CGridCtrl::SetWordWrap(bool bWrap) {
+    m_p->wordWrap = bWrap;
+    m_p->panes->repaint();
+}
+
+bool CGridCtrl::GetExtendLastCol() const {
+    return m_p->extendLastCol;
+}
+
+void CGridCtrl::SetExtendLastCol(bool bExtend) {
+    m_p->extendLastCol = bExtend;
+    m_p->panes->setExtendLastCol(bExtend);
 }
 
 bool CGridCtrl::GetOwnerDraw() const {

@@ -92,6 +92,7 @@
 #include <vector>
 
 #include "framework/grid/GridColor.h"
+#include "framework/window/DrawnTexts.h"
 #include "framework/window/Wnd.h"
 
 class QPainter;
@@ -162,7 +163,7 @@ constexpr long GRID_CELLPROP_FONTBOLD = 13;        // cells: SetCellFontBold
 // Accepted and without effect on this grid's look: grid 12, 30, 31, 41, 61,
 // 66, 103, 178; column 119, 157; row 145.
 
-class CGridCtrl : public QFrame, public CWnd {
+class CGridCtrl : public QFrame, public CWnd, public framework::IDrawnTexts {
     Q_OBJECT
 
 public:
@@ -239,6 +240,21 @@ public:
     // row nRow need more room than they have; narrows none. A row that
     // changed is fitted so without looking at all the others.
     void AutoSizeRow(int nRow, int nCol1, int nCol2 = -1);
+    // Widens the columns nCol1 to nCol2 (-1: nCol1 only) to the widest text
+    // of their shown rows, narrowing none: widths set before stay as least
+    // widths.
+    void WidenToFit(int nCol1, int nCol2 = -1);
+
+    // The room the shown rows and columns take, with the border: the size
+    // at which the grid needs no scroll bars.
+    QSize GetContentsSize() const;
+    // In the directions given, the grid asks its layout for at least the
+    // room its contents take (with room for a scroll bar across the other
+    // direction), and asks anew whenever that changes; none: the grid takes
+    // what its layout gives it.
+    void SetSizeToContents(Qt::Orientations orientations);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     bool GetRowHidden(int nRow) const;
     void SetRowHidden(int nRow, bool bHidden);
@@ -331,6 +347,14 @@ public:
     void SetIsSubtotal(int nRow, bool bSubtotal);
 
     // --- Owner drawing, printing --------------------------------------------
+    // Texts longer than their cell break into lines at word ends (a cell
+    // tall enough shows them whole); off, a cell shows one line per line.
+    bool GetWordWrap() const;
+    void SetWordWrap(bool bWrap);
+    // The last shown column takes the width the others leave in view.
+    bool GetExtendLastCol() const;
+    void SetExtendLastCol(bool bExtend);
+
     bool GetOwnerDraw() const;
     void SetOwnerDraw(bool bOwnerDraw);
 
@@ -340,6 +364,10 @@ public:
     // first when bShowDialog. False when cancelled or the printer failed.
     bool PrintGrid(const QString& docName, bool bShowDialog = true, int nOrientation = GRID_PRINT_DEFAULT,
                    int nMarginLR = 1440, int nMarginTB = 1440);
+
+    // Every shown cell's text (a check box as its mark), its cell where the
+    // grid would draw it, in view or not.
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
     // --- Settings by dispatch id --------------------------------------------
     // The ids above; false (and nothing changes) for any other.
@@ -382,6 +410,10 @@ private:
     framework::GridCellLook CellLook(int nRow, int nCol, bool bForPrint) const;
     // The room a cell needs when its column is fitted.
     int FitWidth(int nRow, int nCol) const;
+    int RowPixels(int nRow) const;
+    QSize FittedSize(QSize size) const;
+    // A row's or column's size or presence changed.
+    void ContentsResized();
     void PaintCell(QPainter& painter, const QRect& rect, int nRow, int nCol);
     QFont CellFont(int nRow, int nCol) const;
 

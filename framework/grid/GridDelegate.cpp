@@ -60,12 +60,10 @@ void GridDelegate::paintCell(QPainter& painter, const QRect& rect, const GridCel
     if (fillBackground) painter.fillRect(rect, look.backColor);
     painter.setPen(look.foreColor);
     painter.setFont(look.font);
-    QRect textRect = rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    if (look.button != GridCellLook::Button::None) textRect.setRight(buttonRect(rect).left() - 1);
     if (look.check != GridCellLook::Check::None)
         PaintCheckBox(painter, rect, look.check == GridCellLook::Check::Checked);
     else
-        painter.drawText(textRect, static_cast<int>(look.alignment), look.text);
+        painter.drawText(textRect(rect, look), look.TextFlags(), look.text);
     if (look.button != GridCellLook::Button::None) PaintButton(painter, rect, look.button);
     if (look.focusFrame) {
         painter.setPen(QPen(look.foreColor, 1, Qt::DotLine));
@@ -80,23 +78,30 @@ QRect GridDelegate::buttonRect(const QRect& cell) {
     return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
 }
 
+QRect GridDelegate::textRect(const QRect& cell, const GridCellLook& look) {
+    QRect text = cell.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    if (look.button != GridCellLook::Button::None) text.setRight(buttonRect(cell).left() - 1);
+    return text;
+}
+
 int GridDelegate::textWidth(const GridCellLook& look) {
     if (look.check != GridCellLook::Check::None) return checkWidth();
     return textWidth(look.text, QFontMetrics(look.font));
 }
 
 int GridDelegate::textWidth(const QString& text, const QFontMetrics& metrics) {
-    int widest = 0;
-    if (!text.contains('\n'))
-        widest = metrics.horizontalAdvance(text);
-    else
-        for (const QString& line : text.split('\n'))
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest + 2 * kTextMargin;
+    // The width the text is laid out in when drawn, its lines' widest,
+    // whole pixels rounded up: an advance rounded to the nearest pixel
+    // can leave the last glyph's edge outside the cell.
+    return metrics.size(0, text).width() + 2 * kTextMargin;
 }
 
 int GridDelegate::checkWidth() {
     return kCheckSize + 2 * kTextMargin;
+}
+
+int GridDelegate::checkHeight() {
+    return kCheckSize;
 }
 
 }  // namespace framework

@@ -30,13 +30,15 @@ public:
     // drawn it), text, check box, button and focus frame.
     static void paintCell(QPainter& painter, const QRect& rect, const GridCellLook& look,
                           bool fillBackground = true);
-    // Where a cell's button is drawn (and clicked).
+    // Where a cell's button is drawn (and clicked), and its text.
     static QRect buttonRect(const QRect& cell);
+    static QRect textRect(const QRect& cell, const GridCellLook& look);
     // Room a cell's text needs, in pixels, with its margins.
     static int textWidth(const GridCellLook& look);
     static int textWidth(const QString& text, const QFontMetrics& metrics);
     // Room a check-box cell needs.
     static int checkWidth();
+    static int checkHeight();
 
 private:
     PaintFn m_paint;

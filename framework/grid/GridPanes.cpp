@@ -40,6 +40,7 @@ void GridPanes::make() {
     for (const GridSpan& span : m_spans)
         m_views[paneOfCell(span.row, span.col)]->setSpan(span.row, span.col, span.rowCount, span.colCount);
     if (m_defaultRowPixels > 0) setDefaultSizes(m_defaultRowPixels, m_defaultColPixels);
+    setExtendLastCol(m_extendLastCol);
     emit panesMade();
     relayout();
     for (QTableView* view : m_views) view->show();
@@ -169,6 +170,13 @@ void GridPanes::applyColWidth(int col, int pixels) {
     if (col < m_fixedCols) relayout();
 }
 
+void GridPanes::setExtendLastCol(bool extend) {
+    m_extendLastCol = extend;
+    if (!made()) return;
+    for (QTableView* view : {m_views[kTop], m_views[kBody]})
+        view->horizontalHeader()->setStretchLastSection(extend);
+}
+
 void GridPanes::setDefaultSizes(int rowHeightPixels, int colWidthPixels) {
     m_defaultRowPixels = rowHeightPixels;
     m_defaultColPixels = colWidthPixels;
@@ -214,16 +222,27 @@ void GridPanes::layout(const QRect& area) {
 }
 
 QRect GridPanes::cellRect(int row, int col) {
+    QRect rect = paintRect(row, col);
+    if (rect.isEmpty()) return {};
+    if (m_views[paneOfCell(row, col)]->showGrid())
+        rect.adjust(0, 0, 1, 1);  // the grid line belongs to the cell
+    return rect.intersected(paneRect(row, col));
+}
+
+QRect GridPanes::paneRect(int row, int col) {
+    make();
+    const QWidget* viewport = m_views[paneOfCell(row, col)]->viewport();
+    return QRect(viewport->mapTo(m_host, QPoint()), viewport->size());
+}
+
+QRect GridPanes::paintRect(int row, int col) {
     if (!m_model.contains(row, col)) return {};
     make();
     const QTableView* view = m_views[paneOfCell(row, col)];
     if (view->isRowHidden(row) || view->isColumnHidden(col)) return {};
-    QWidget* host = view->parentWidget();
-    QRect rect = view->visualRect(m_model.index(row, col));
-    if (view->showGrid()) rect.adjust(0, 0, 1, 1);  // the grid line belongs to the cell
-    rect = rect.intersected(view->viewport()->rect());
+    const QRect rect = view->visualRect(m_model.index(row, col));
     if (rect.isEmpty()) return {};
-    return QRect(view->viewport()->mapTo(host, rect.topLeft()), rect.size());
+    return QRect(view->viewport()->mapTo(m_host, rect.topLeft()), rect.size());
 }
 
 std::pair<int, int> GridPanes::cellAt(const QTableView* pane, const QPoint& viewportPos) const {

@@ -66,6 +66,8 @@ public:
     // and column must be applied again afterwards.
     void setDefaultSizes(int rowHeightPixels, int colWidthPixels);
     void setSpans(const std::vector<GridSpan>& spans);
+    // The last column of the scrolling panes takes the width left in view.
+    void setExtendLastCol(bool extend);
 
     // Places the panes in this rectangle of the host.
     void layout(const QRect& area);
@@ -75,6 +77,12 @@ public:
     // rectangle) in the host, cut to what its pane shows; empty when the
     // cell is not in view.
     QRect cellRect(int row, int col);
+    // Where the cell is painted (without its grid lines), whole: a cell
+    // partly or not at all in view lies where it would be painted, beyond
+    // its pane's edge. Empty for a hidden cell.
+    QRect paintRect(int row, int col);
+    // The part of the host where the cell's pane shows its cells.
+    QRect paneRect(int row, int col);
     // The cell of the pane at this point of its viewport: {-1, -1} for none.
     std::pair<int, int> cellAt(const QTableView* pane, const QPoint& viewportPos) const;
 
@@ -122,6 +130,7 @@ private:
     int m_defaultColPixels = 0;
     QRect m_area;
     std::vector<GridSpan> m_spans;
+    bool m_extendLastCol = false;
     int m_pendingTopRow = -1;  // asked for before the body had its size
 };
 

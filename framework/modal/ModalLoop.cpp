@@ -75,9 +75,11 @@ int ModalLoop::messageBox(MessageBoxRequest request) {
 
 FileDialogAnswer ModalLoop::fileDialog(FileDialogRequest request) {
     checkModalThread();
+    // Without a title of the program's: the file dialog's own, in the
+    // language of Qt's texts.
     if (request.title.isEmpty())
-        request.title = request.open ? QCoreApplication::translate("CFileDialog", "Open")
-                                     : QCoreApplication::translate("CFileDialog", "Save As");
+        request.title = request.open ? QCoreApplication::translate("QFileDialog", "Open")
+                                     : QCoreApplication::translate("QFileDialog", "Save As");
     if (!g_script) {
         refuseRealModalInTests("a file dialog");
         return qtmodals::showFileDialog(request);

@@ -2,13 +2,16 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <memory>
 #include <utility>
 
 #include "framework/dialogs/FileDialogRules.h"
 #include "framework/modal/MessageBoxStyle.h"
+#include "framework/window/TitleBar.h"
 
 namespace framework::qtmodals {
 namespace {
@@ -48,14 +51,26 @@ QMessageBox::Icon qtIcon(UINT flags) {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request) {
+    auto box = std::make_unique<QMessageBox>(qtIcon(request.flags), request.caption, request.text,
+                                             QMessageBox::NoButton, request.parent);
+    for (int id : messageBoxButtons(request.flags)) box->addButton(qtButton(id));
+    box->setDefaultButton(qtButton(messageBoxDefaultButton(request.flags)));
+    box->setEscapeButton(box->button(qtButton(messageBoxCancelResult(request.flags))));
+    // A short message under a long caption: the box is as wide as its
+    // title. The box sizes itself to its layout, which a spacer widens.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins margins = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(TitleBarWidth(request.caption) - margins.left() - margins.right(), 0),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
+
 int showMessageBox(const MessageBoxRequest& request) {
-    QMessageBox box(qtIcon(request.flags), request.caption, request.text, QMessageBox::NoButton,
-                    request.parent);
-    for (int id : messageBoxButtons(request.flags)) box.addButton(qtButton(id));
-    box.setDefaultButton(qtButton(messageBoxDefaultButton(request.flags)));
-    box.setEscapeButton(box.button(qtButton(messageBoxCancelResult(request.flags))));
-    box.exec();
-    const int clicked = resultId(box.standardButton(box.clickedButton()));
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(request);
+    box->exec();
+    const int clicked = resultId(box->standardButton(box->clickedButton()));
     return clicked ? clicked : messageBoxCancelResult(request.flags);
 }
 

@@ -2,10 +2,17 @@
 
 // The real Qt dialogs behind the modal-loop service.
 
+#include <memory>
+
 #include "framework/modal/ModalLoop.h"
+
+class QMessageBox;
 
 namespace framework::qtmodals {
 
+// The box showMessageBox shows: its buttons, its default and escape
+// buttons, at least as wide as its caption needs.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request);
 int showMessageBox(const MessageBoxRequest& request);
 FileDialogAnswer showFileDialog(const FileDialogRequest& request);
 FontDialogAnswer showFontDialog(const FontDialogRequest& request);

@@ -55,3 +55,8 @@ bool AfxLoadToolkitTranslation(const QString& isoLanguage) {
     QCoreApplication::installTranslator(loaded);
     return true;
 }
+
+bool AfxLoadSystemToolkitTranslation() {
+    return AfxLoadToolkitTranslation(
+        QLocale::languageToCode(QLocale::system().language(), QLocale::ISO639Part2));
+}

@@ -32,3 +32,6 @@ void AfxTranslateWindow(CWnd* pWnd);
 // an earlier call loaded; false, and Qt's texts in English, when Qt has no
 // translation for it. Needs the application object.
 bool AfxLoadToolkitTranslation(const QString& isoLanguage);
+// The same in the language of the system's locale, as a program starts:
+// a program of its own language loads that afterwards.
+bool AfxLoadSystemToolkitTranslation();

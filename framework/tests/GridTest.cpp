@@ -103,6 +103,8 @@ private slots:
     void coloursByRangeAndInTheDrawing();
     void settingsByDispatchId();
     void sizesInTwips();
+    void fittedTextsFitTheirCells();
+    void sizedToContentsAndExtended();
     void typedEditAcceptedRaisesTheEventsInOrder();
     void editRefusedByValidationStaysOpen();
     void editEndedByTheProgramDropsARefusedText();
@@ -352,6 +354,86 @@ void GridTest::sizesInTwips() {
     const QFontMetrics metrics(grid->font());
     QVERIFY(TwipsToPixelsX(grid->GetColWidth(0)) + TwipsToPixelsX(grid->GetColWidth(2)) >=
             metrics.horizontalAdvance(header));
+}
+
+// Texts told as the grid draws them: a fitted column shows its texts whole,
+// a check box included; the room is the painted cell, a pixel narrower than
+// its column for the grid line.
+void GridTest::fittedTextsFitTheirCells() {
+    Fixture f(6, 3);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    const QStringList texts = {"Segment#", "Master Start", "Master End", "Curve Shape", "Slave Width"};
+    for (int row = 1; row <= texts.size(); ++row) grid->SetTextMatrix(row, 1, texts[row - 1]);
+    grid->SetColDataType(2, GRID_DT_BOOLEAN);
+    grid->SetCellChecked(1, 2, true);
+    grid->SetColWidth(2, 30);
+    grid->AutoSize(1, 2);
+    const std::vector<framework::DrawnText> drawn = grid->GetDrawnTexts();
+    int checks = 0;
+    for (const framework::DrawnText& text : drawn) {
+        const QSize needed =
+            text.needed.isEmpty()
+                ? QFontMetrics(text.font).boundingRect(text.rect, text.flags, text.text).size()
+                : text.needed;
+        QVERIFY2(needed.width() <= text.rect.width() && needed.height() <= text.rect.height(),
+                 qPrintable(text.part + " " + text.text));
+        if (!text.needed.isEmpty()) ++checks;
+    }
+    QCOMPARE(checks, 5);  // the scrolling rows' boxes of the check-box column
+    // Widening keeps a width set before as the least one.
+    grid->SetColWidth(0, 2000);
+    grid->SetTextMatrix(2, 0, "x");
+    grid->WidenToFit(0, 1);
+    QCOMPARE(grid->GetColWidth(0), 2000);
+    grid->SetTextMatrix(3, 0, "a text wider than two thousand twips of the default font, surely");
+    grid->WidenToFit(0);
+    QVERIFY(grid->GetColWidth(0) > 2000);
+}
+
+// A grid sized to its contents in a layout shows every cell without
+// scrolling; one whose last column takes the rest fills its width, and a
+// tall cell with word wrap shows a long text in lines.
+void GridTest::sizedToContentsAndExtended() {
+    Fixture f(4, 3);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid->SetTextMatrix(row, col, QString("cell %1 %2").arg(row).arg(col));
+    grid->AutoSize(0, 2);
+    grid->SetSizeToContents(Qt::Horizontal | Qt::Vertical);
+    f.window->layout()->setAlignment(grid, Qt::AlignLeft | Qt::AlignTop);
+    QTRY_COMPARE(grid->size(), grid->GetContentsSize());
+    for (const framework::DrawnText& text : grid->GetDrawnTexts())
+        QVERIFY2(text.clip.contains(text.rect), qPrintable(text.part));
+    // Sizes follow a wider column.
+    grid->SetColWidth(2, grid->GetColWidth(2) + 600);
+    QTRY_COMPARE(grid->size(), grid->GetContentsSize());
+
+    grid->SetSizeToContents({});
+    f.window->layout()->setAlignment(grid, {});
+    grid->SetExtendLastCol(true);
+    QTRY_COMPARE(grid->GetCellRect(1, 2).right(), grid->contentsRect().right());
+    grid->SetExtendLastCol(false);
+    QTRY_VERIFY(grid->GetCellRect(1, 2).right() < grid->contentsRect().right());
+
+    const QString longText = "a description far longer than the cell is wide, which the cell shows in lines";
+    grid->SetTextMatrix(3, 1, longText);
+    grid->SetColWidth(1, 3000);
+    grid->SetRowHeight(3, 1200);
+    const auto cell = [grid] {
+        for (const framework::DrawnText& text : grid->GetDrawnTexts())
+            if (text.part == "cell 3,1") return text;
+        return framework::DrawnText();
+    };
+    const auto fits = [](const framework::DrawnText& text) {
+        return text.rect.contains(QFontMetrics(text.font).boundingRect(text.rect, text.flags, text.text));
+    };
+    QVERIFY(!fits(cell()));
+    grid->SetWordWrap(true);
+    QVERIFY(grid->GetWordWrap());
+    QVERIFY(fits(cell()));
 }
 
 void GridTest::typedEditAcceptedRaisesTheEventsInOrder() {

@@ -16,6 +16,8 @@
 #include "framework/dialogs/MessageBox.h"
 #include "framework/modal/ModalLoop.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/modal/QtModals.h"
+#include "framework/window/TitleBar.h"
 #include "platform/modal/FileDialogs.h"
 #include "platform/places/Places.h"
 #include "testing/TestRoot.h"
@@ -212,6 +214,31 @@ private slots:
         PasswordDlg dlg;
         QCOMPARE(dlg.MessageBox("Connection Failed", "Error", MB_ICONERROR), IDOK);
         QCOMPARE(script.shown()[0].caption, QString("Error"));
+    }
+
+    // A window is at least as wide as a window manager's title bar needs
+    // for its title: a dialog as it is shown, a message box with a short
+    // text under a long caption.
+    void windowsAsWideAsTheirTitles() {
+        PasswordDlg dlg;
+        dlg.resize(60, 40);
+        ModalScript script;
+        int width = 0;
+        script.runDialog(IDD_PASSWORD, [&](CDialog& dialog) {
+            dialog.setWindowTitle("A title much longer than the dialog is wide");
+            dialog.hide();
+            dialog.show();
+            width = dialog.width();
+            dialog.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+        QVERIFY(width >= TitleBarWidth("A title much longer than the dialog is wide"));
+
+        const auto box =
+            framework::qtmodals::makeMessageBox({nullptr, "No.", "KivoStudio Parameters", MB_YESNO, 0});
+        box->show();
+        QVERIFY(box->width() >= TitleBarWidth("KivoStudio Parameters"));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
     }
 
     void fileDialogs() {

@@ -539,7 +539,7 @@ void CMainFrame::CloseNetworkTool(pid_t* pid) {
 // The link writes every frame sent and received into the open log.
 void CMainFrame::OnOpenLogFile() {
     CFileDialog dialog(true, "log", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       "Log Files (*.log) | *.log | All Files (*.*) | *.* ||", this);
+                       TranslateString("Log Files (*.log) | *.log | All Files (*.*) | *.* ||"), this);
     if (dialog.DoModal() != IDOK) return;
     m_strLogPath = dialog.GetPathName();
     m_fileLog.setFileName(m_strLogPath);
@@ -562,7 +562,7 @@ void CMainFrame::OnCloseLogFile() {
 
 void CMainFrame::ImportMotor() {
     CFileDialog dialog(true, "KSM", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       "Motors files (*.KSM)|*.KSM||", this);
+                       TranslateString("Motors files (*.KSM)|*.KSM||"), this);
     dialog.SetTitle(TranslateString("Motor Import ..."));
     if (dialog.DoModal() != IDOK) return;
     const QString source = dialog.GetPathName();
@@ -899,7 +899,7 @@ void CMainFrame::DecodeStatusWord() {
 void CMainFrame::RaiseBar(CStatusDialogBar& bar, const QString& text) {
     if (bar.IsVisible()) return;
     QApplication::beep();
-    bar.SetBarText(text);
+    bar.SetBarText(TranslateString(text));
     ShowControlBar(&bar, true);
 }
 

@@ -90,7 +90,9 @@ void CMainFrame::AbsoluteEncoderSetup() {
             "The servo is currently ON.\nAbsolute encoder reset cannot be done while the servo is "
             "tuned ON.\nContinue after turning the servo OFF."))
         return;
-    if (MessageBox(kEncoderWarning, "WARNING !!!", MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (MessageBox(TranslateString(kEncoderWarning), TranslateString("WARNING !!!"),
+                   MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
     if (MessageBox(kEncoderCaution, "CAUTION", MB_YESNO | MB_ICONWARNING) != IDYES) return;
     // Pn002's reply sets the sequence off (the dispatcher, REQ_ABS_ENCODER).
     Request().Begin(REQ_ABS_ENCODER);

@@ -2,6 +2,7 @@
 // the mode commands, the Program, Parameters and Cam List toggles, and the project,
 // program edit and user screens.
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <algorithm>
 
@@ -187,12 +188,18 @@ void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
 
 int CMainFrame::PlaceWorkspace() {
     m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
-    if (m_pWorkspace->isFloating()) {
-        PlaceWindow(m_pWorkspace, 0, 0, kWorkspaceWidth, GetMDIClient()->viewport()->height());
-        return kWorkspaceWidth;
-    }
+    // The workspace is never narrower than its command names need in the
+    // program's language; that least width goes up through the layouts'
+    // posted requests, delivered here so that the windows are placed
+    // beside the workspace as wide as it is.
     m_pWorkspace->show();
-    resizeDocks({m_pWorkspace}, {kWorkspaceWidth}, Qt::Horizontal);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int width = std::max(kWorkspaceWidth, m_pWorkspace->minimumSizeHint().width());
+    if (m_pWorkspace->isFloating()) {
+        PlaceWindow(m_pWorkspace, 0, 0, width, GetMDIClient()->viewport()->height());
+        return width;
+    }
+    resizeDocks({m_pWorkspace}, {width}, Qt::Horizontal);
     // The client area takes its new size now, so that it is measured right.
     layout()->activate();
     return 0;

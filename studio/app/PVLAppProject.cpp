@@ -81,10 +81,13 @@ bool CPVLApp::NewProject() {
     frame->m_pProjectInfo = std::make_unique<CProjectInfoDlg>();
     m_nProjectState = PROJECT_NEW;
     ProjectPage().SetProject(QString());
-    frame->ApplyScreen(SCREEN_UNDEFINED);
-    frame->LoadUserScreen(QString());
+    // The command tree is filled first, as on opening a project: the
+    // workspace is as wide as the names need when the windows are placed
+    // beside it.
     LoadCommandCatalog();
     frame->m_pWorkspace->GetSheet()->m_pPageCmnd->FillCommandTree();
+    frame->ApplyScreen(SCREEN_UNDEFINED);
+    frame->LoadUserScreen(QString());
     ShowProjectWindows(*frame);
     return true;
 }
@@ -124,7 +127,7 @@ void CPVLApp::OnOpenProject() {
     CMainFrame* frame = GetMainFrame();
     if (frame->PromptSaveChanges() == IDCANCEL) return;
     CFileDialog dialog(true, kProjectExtension, QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       kProjectFilter, frame);
+                       TranslateString(kProjectFilter), frame);
     dialog.SetTitle(TranslateString("Open Project"));
     if (dialog.DoModal() != IDOK) return;
     frame->repaint();
@@ -210,7 +213,7 @@ bool CPVLApp::SaveProjectAs() {
     CMainFrame* frame = GetMainFrame();
     if (ProjectPage().m_szProjectName.isEmpty()) return false;
     CFileDialog dialog(false, kProjectExtension, "Project1.KDR", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       kProjectFilter, frame);
+                       TranslateString(kProjectFilter), frame);
     dialog.SetTitle(TranslateString("Save Project"));
     if (dialog.DoModal() != IDOK) return false;
     if (!frame->WriteProjectFile(dialog.GetPathName())) {

@@ -31,13 +31,21 @@ QRect Dlu(int left, int top, int width, int height) {
     return {left * 3 / 2, top * 13 / 8, width * 3 / 2, height * 13 / 8};
 }
 
-// A grid in a group box of the form: the box holds the grid with a margin.
-CGridCtrl* AddGroupedGrid(QWidget* form, const char* title, int nID, const QRect& grid) {
-    auto* box = new QGroupBox(QString::fromLatin1(title), form);
-    box->setGeometry(grid.adjusted(-6, -18, 6, 6));
-    auto* control = new CGridCtrl(form, nID);
-    control->setGeometry(grid);
-    return control;
+// A group box of the settings holding one control.
+QGroupBox* AddGroup(QBoxLayout* column, const char* title, QWidget* control) {
+    auto* box = new QGroupBox(QString::fromLatin1(title));
+    auto* inside = new QVBoxLayout(box);
+    inside->addWidget(control);
+    column->addWidget(box, 0, Qt::AlignLeft | Qt::AlignTop);
+    return box;
+}
+
+// A setting grid: as large as its rows and columns, whatever they hold.
+CGridCtrl* AddGroupedGrid(QBoxLayout* column, const char* title, int nID) {
+    auto* grid = new CGridCtrl(nullptr, nID);
+    grid->SetSizeToContents(Qt::Horizontal | Qt::Vertical);
+    AddGroup(column, title, grid);
+    return grid;
 }
 
 // An I/O curve's spin button: two arrows, the up one moving the curve up.
@@ -82,6 +90,8 @@ CChartsView::CChartsView() : CFormView(IDR_CHART_TEMPLATE) {
 
     if (CMainFrame* frame = GetMainFrame()) frame->m_pChartsView = this;
     SetWindowTag(QStringLiteral("CHARTS"));
+    // The default caption, in the program's language.
+    m_strCaption = TranslateString(m_strCaption);
 }
 
 CChartsView::~CChartsView() {
@@ -93,31 +103,45 @@ CChartsView::~CChartsView() {
 }
 
 void CChartsView::BuildForm() {
-    setMinimumSize(Dlu(0, 0, 532, 284).size());
-    m_chart = new CChart2D(this, IDC_CHART);
+    // The chart with its sliders, scroll bar and spins where the template
+    // puts them; the settings beside it take the room their texts need.
+    auto* chartArea = new QWidget(this);
+    m_chart = new CChart2D(chartArea, IDC_CHART);
     m_chart->setGeometry(Dlu(18, 3, 305, 257));
-    m_sliderY = new QSlider(Qt::Vertical, this);
+    m_sliderY = new QSlider(Qt::Vertical, chartArea);
     SetDlgCtrlID(m_sliderY, IDC_SLIDER_Y);
     m_sliderY->setGeometry(Dlu(6, 17, 12, 219));
-    m_sliderY2 = new QSlider(Qt::Vertical, this);
+    m_sliderY2 = new QSlider(Qt::Vertical, chartArea);
     SetDlgCtrlID(m_sliderY2, IDC_SLIDER_Y2);
     m_sliderY2->setGeometry(Dlu(325, 17, 12, 219));
-    m_scrollTime = new QScrollBar(Qt::Horizontal, this);
+    m_scrollTime = new QScrollBar(Qt::Horizontal, chartArea);
     SetDlgCtrlID(m_scrollTime, IDC_SCROLL_TIME);
     m_scrollTime->setGeometry(Dlu(41, 261, 255, 9));
-    AddSpin(this, IDC_SPIN_IO1, Dlu(5, 244, 11, 16), "I/O-1",
+    AddSpin(chartArea, IDC_SPIN_IO1, Dlu(5, 244, 11, 16), "I/O-1",
             [this](int delta) { OnDeltaposSpinIO(1, delta); });
-    AddSpin(this, IDC_SPIN_IO2, Dlu(325, 244, 11, 16), "I/O-2",
+    AddSpin(chartArea, IDC_SPIN_IO2, Dlu(325, 244, 11, 16), "I/O-2",
             [this](int delta) { OnDeltaposSpinIO(2, delta); });
-    m_gridTrigger = AddGroupedGrid(this, "Trigger", IDC_GRID_TRIGGER, Dlu(342, 15, 171, 42));
-    m_gridGraph = AddGroupedGrid(this, "Graph Setting", IDC_GRID_GRAPH, Dlu(342, 85, 171, 72));
-    m_gridShow = AddGroupedGrid(this, "Show", IDC_GRID_SHOW, Dlu(345, 178, 44, 52));
-    auto* caption = new QGroupBox(QStringLiteral("Caption"), this);
-    caption->setGeometry(Dlu(407, 168, 86, 26));
-    m_editCaption = new QLineEdit(this);
+    // The template's room, and whatever its texts reach past it.
+    chartArea->setFixedSize(Dlu(0, 0, 339, 284).united(chartArea->childrenRect()).size());
+
+    auto* settings = new QVBoxLayout;
+    m_gridTrigger = AddGroupedGrid(settings, "Trigger", IDC_GRID_TRIGGER);
+    m_gridGraph = AddGroupedGrid(settings, "Graph Setting", IDC_GRID_GRAPH);
+    auto* showAndCaption = new QHBoxLayout;
+    m_gridShow = AddGroupedGrid(showAndCaption, "Show", IDC_GRID_SHOW);
+    m_editCaption = new QLineEdit;
     SetDlgCtrlID(m_editCaption, IDC_CAPTION);
-    m_editCaption->setGeometry(Dlu(413, 177, 74, 12));
-    caption->lower();
+    m_editCaption->setMinimumWidth(Dlu(0, 0, 74, 0).width());
+    AddGroup(showAndCaption, "Caption", m_editCaption);
+    showAndCaption->addStretch(1);
+    settings->addLayout(showAndCaption);
+    settings->addStretch(1);
+
+    auto* form = new QHBoxLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(chartArea, 0, Qt::AlignLeft | Qt::AlignTop);
+    form->addLayout(settings);
+    form->addStretch(1);
 }
 
 void CChartsView::ConnectControls() {

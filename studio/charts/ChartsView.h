@@ -21,6 +21,7 @@
 #include "framework/chart/ChartInteraction.h"
 #include "framework/chart/ChartZoom.h"
 #include "framework/doc/FormView.h"
+#include "framework/grid/GridColor.h"
 #include "studio/charts/TraceSample.h"
 
 struct ChartFile;
@@ -211,6 +212,9 @@ private:
     // --- Grids (ChartsViewGrids.cpp) ---
     void ApplyValueAxisScale(int nChannel);
     void ApplyRowColours();
+    // The colour a graph grid row names, in the program's language or in
+    // English (a chart file written in the other language).
+    OLE_COLOR RowColour(int nRow) const;
     void RestoreAxisTitles();
     QString GraphCell(int nRow, int nCol) const;
     QString TriggerCell(int nRow, int nCol) const;

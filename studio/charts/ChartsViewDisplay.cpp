@@ -2,10 +2,12 @@
 // scrolling the zoomed window, the value axes' sliders, measuring, and the
 // readouts in the axis titles.
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "framework/chart/Chart2D.h"
 #include "framework/grid/GridCtrl.h"
@@ -29,6 +31,24 @@ QFont LabelFont(const QFont& base, int points, bool bold, bool underline = false
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+// Room kept between a label and the chart's edge.
+constexpr int kEdgeGap = 2;
+
+// The text on two lines, broken at the blank nearest its middle, when it is
+// wider than `width` on one; else as it is.
+QString BrokenToFit(const QString& text, const QFont& font, int width) {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width) return text;
+    const qsizetype middle = text.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+            best = i;
+    if (best < 0) return text;
+    QString broken = text;
+    broken[best] = QLatin1Char('\n');
+    return broken;
 }
 
 }  // namespace
@@ -128,7 +148,13 @@ void CChartsView::AddLabels() {
          CHART_LABEL_CENTER},
         {&m_lblIO1Zero, "I/O1_ZERO_POINTER", ">", kRed, LabelFont(base, 14, true), {}, CHART_LABEL_CENTER},
         {&m_lblIO2Zero, "I/O2_ZERO_POINTER", "<", kRed, LabelFont(base, 14, true), {}, CHART_LABEL_CENTER},
-        {&m_lblSampling, "SamplingTime", "Sampling Time[ms]=0", kWhite, base, {100, 400}, CHART_LABEL_EAST},
+        {&m_lblSampling,
+         "SamplingTime",
+         TranslateString("Sampling Time[ms]") + "=0",
+         kWhite,
+         base,
+         {100, 400},
+         CHART_LABEL_EAST},
         {&m_lblTrace,
          "Trace",
          TranslateString("Waiting for trigger and data collection completion"),
@@ -139,11 +165,18 @@ void CChartsView::AddLabels() {
     };
     for (const LabelDef& def : labels) {
         CChartLabel* label = m_chart->AddLabel(QString::fromLatin1(def.name));
-        label->SetText(def.text);
+        // Whatever the language, a label stays inside the chart: a long
+        // notice takes two lines, a label at the right edge moves in.
+        // (A framed label takes some room round its text.)
+        const QString text = BrokenToFit(def.text, def.font, m_chart->width() * 9 / 10);
+        label->SetText(text);
         label->SetForeColor(def.fore);
         label->SetFont(def.font);
         label->SetPlacement(def.placement);
-        label->SetPixelPosition(def.pixel.x(), def.pixel.y());
+        const int right = m_chart->width() - kEdgeGap;
+        const int width = QFontMetrics(def.font).horizontalAdvance(text);
+        const bool east = def.placement == CHART_LABEL_EAST;
+        label->SetPixelPosition(east ? std::min(def.pixel.x(), right - width) : def.pixel.x(), def.pixel.y());
         *def.member = label;
     }
     m_lblCaption->SetBackColor(kBlack);

@@ -53,9 +53,10 @@ void CChartsView::OnSaveChart() {
 
 ChartFileKeys CChartsView::ChartKeys() const {
     ChartFileKeys keys;
-    for (int row = 1; row < m_gridTrigger->GetRows(); ++row) keys.trigger << TriggerCell(row, 0);
+    // The rows' untranslated names: a file reads back in any language.
+    for (const char* name : trace::kTriggerRowNames) keys.trigger << QString::fromUtf8(name);
     for (int row = 1; row < m_gridGraph->GetRows(); ++row) keys.graph << GraphKey(row);
-    for (int row = 0; row < m_gridShow->GetRows(); ++row) keys.show << m_gridShow->GetTextMatrix(row, 0);
+    for (const char* name : trace::kShowRowNames) keys.show << QString::fromUtf8(name);
     return keys;
 }
 
@@ -114,8 +115,8 @@ void CChartsView::ShowChartFile(const ChartFile& file) {
     m_nTriggerAddress = file.triggerAddress;
     SetGridRows(*m_gridGraph, file.graph, 1, 2);
     m_nSamplingCycle = file.samplingCycle;
-    m_lblSampling->SetText(
-        QString::asprintf("Sampling Time[ms]=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
+    m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
+                           QString::asprintf("=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
     m_strCh1Code = GraphCell(2, 6);
     m_strCh2Code = GraphCell(3, 6);
     m_strIO1Code = GraphCell(4, 6);

@@ -32,6 +32,9 @@ constexpr int kTriggerIO1 = 6;
 constexpr int kTriggerIO2 = 7;
 const QString kSourceIO = QStringLiteral("11");
 
+// The colours of the graph grid's choice list, by their English names.
+const char* const kColourNames[] = {"White", "Red", "Green", "Blue", "Yellow", "Purple", "Aqua"};
+
 const char* const kChannelVariables =
     "#0;Target Speed|#1;Smoothed Target Speed|#2;Acceleration|#3;Motor Speed|#4;Position Error|#5;Torque "
     "reference";
@@ -115,13 +118,17 @@ void CChartsView::InitGraphGrid() {
     m_strIO1Code = QStringLiteral("00A0");
     m_strIO2Code = QStringLiteral("00A1");
     grid.SetColComboList(3, QStringLiteral("|1|2|5|10|25|50|100|500|1000"));
-    grid.SetColComboList(4, QStringLiteral("White|Red|Green|Blue|Yellow|Purple|Aqua"));
+    QStringList colours;
+    for (const char* name : kColourNames) colours << TranslateString(name);
+    grid.SetColComboList(4, colours.join(QLatin1Char('|')));
     grid.SetMergeCells(GRID_MERGE_ON);
     grid.SetMergeRow(0, true);
     grid.SetMergeCol(0, true);
     grid.SetMergeCol(1, true);
+    // The axis columns' widths are their least: their names widen them.
     grid.SetColWidth(0, 200);
     grid.SetColWidth(1, 500);
+    grid.WidenToFit(0, 1);
     grid.AutoSize(2, 4);
     grid.SetColHidden(6, true);
     m_strCh1Unit.clear();
@@ -137,19 +144,19 @@ void CChartsView::InitTriggerGrid() {
     grid.SetFontName(QStringLiteral("MS Sans Serif"));
     grid.SetTextMatrix(0, 1, TranslateString("Name"));
     grid.SetTextMatrix(0, 2, TranslateString("Value"));
-    const std::pair<const char*, QString> rows[] = {
-        {"Source", GraphCell(2, 2)},
-        {"Slope", TranslateString("Data Change")},
-        {"Level", QStringLiteral("100")},
-        {"Pre-trigger [%]", QStringLiteral("10")},
-        {"Sampling Time [\u00b5s]", QStringLiteral("250")},
-        {"1-I/0 Data Selection", TranslateString(trace::IoSignalName(m_strIO1List, "00A0"))},
-        {"2-I/0 Data Selection", trace::IoSignalName(m_strIO2List, "00A1")},
+    const QString values[] = {
+        GraphCell(2, 2),
+        TranslateString("Data Change"),
+        QStringLiteral("100"),
+        QStringLiteral("10"),
+        QStringLiteral("250"),
+        TranslateString(trace::IoSignalName(m_strIO1List, "00A0")),
+        trace::IoSignalName(m_strIO2List, "00A1"),
     };
     const char* codes[] = {"01", "11", "100", "100", "2", "00A0", "00A1"};
     for (int r = 1; r <= 7; ++r) {
-        grid.SetTextMatrix(r, 0, TranslateString(QString::fromUtf8(rows[r - 1].first)));
-        grid.SetTextMatrix(r, 1, rows[r - 1].second);
+        grid.SetTextMatrix(r, 0, TranslateString(QString::fromUtf8(trace::kTriggerRowNames[r - 1])));
+        grid.SetTextMatrix(r, 1, values[r - 1]);
         grid.SetTextMatrix(r, 2, QString::fromLatin1(codes[r - 1]));
     }
     grid.SetRowHidden(0, true);
@@ -259,7 +266,7 @@ void CChartsView::OnGraphClick() {
 
 void CChartsView::OnGraphAfterEdit(int nRow, int nCol) {
     CGridCtrl& grid = *m_gridGraph;
-    if (nCol == 4) grid.SetCellBackColor(nRow, 5, nRow, 5, trace::ColorFromName(GraphCell(nRow, 4)));
+    if (nCol == 4) grid.SetCellBackColor(nRow, 5, nRow, 5, RowColour(nRow));
     grid.AutoSize(2, 4);
     if (nCol == 2 && (nRow == 2 || nRow == 3)) {
         const QString source = TriggerCell(kTriggerSource, 2);
@@ -331,7 +338,7 @@ void CChartsView::ApplyValueAxisScale(int nChannel) {
 
 void CChartsView::ApplyRowColours() {
     m_chart->SetIsBatched(true);
-    const auto colour = [this](int row) { return trace::ColorFromName(GraphCell(row, 4)); };
+    const auto colour = [this](int row) { return RowColour(row); };
     m_axisX->SetLineColor(colour(1));
     m_axisY->SetLineColor(colour(2));
     m_group1->GetStyle(1)->SetLineColor(colour(2));
@@ -342,6 +349,13 @@ void CChartsView::ApplyRowColours() {
     for (CChartLabel* label : {m_lblIO1, m_lblIO1Zero}) label->SetForeColor(colour(4));
     for (CChartLabel* label : {m_lblIO2, m_lblIO2Zero}) label->SetForeColor(colour(5));
     m_chart->SetIsBatched(false);
+}
+
+OLE_COLOR CChartsView::RowColour(int nRow) const {
+    const QString shown = GraphCell(nRow, 4);
+    for (const char* name : kColourNames)
+        if (shown.compare(TranslateString(name), Qt::CaseInsensitive) == 0) return trace::ColorFromName(name);
+    return trace::ColorFromName(shown);
 }
 
 void CChartsView::RestoreAxisTitles() {

@@ -147,15 +147,15 @@ void CChartsView::InitShowGrid() {
     grid.SetFixedCols(1);
     grid.SetFixedRows(0);
     grid.SetFontName(QStringLiteral("MS Sans Serif"));
-    const QString names[] = {QStringLiteral("Y1"), QStringLiteral("Y2"), QStringLiteral("I/O 1"),
-                             QStringLiteral("I/O 2"), TranslateString("Caption")};
     for (int row = 0; row < 5; ++row) {
-        grid.SetTextMatrix(row, 0, names[row]);
+        grid.SetTextMatrix(row, 0, TranslateString(trace::kShowRowNames[row]));
         grid.SetCellChecked(row, 1, true);
     }
     grid.SetColDataType(1, GRID_DT_BOOLEAN);
+    // At least these widths, wider where the names or the boxes need it.
     grid.SetColWidth(0, 650);
     grid.SetColWidth(1, 260);
+    grid.WidenToFit(0, 1);
     grid.SetEditable(GRID_EDIT_KBDMOUSE);
 }
 

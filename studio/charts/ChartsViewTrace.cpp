@@ -185,8 +185,8 @@ void CChartsView::ReadTraceInfo(bool bReply) {
     if (address == QLatin1String("5006")) m_nTriggerAddress = value;
     if (address == QLatin1String("5002")) {
         m_nSamplingCycle = value;
-        m_lblSampling->SetText(
-            QString::asprintf("Sampling Time[ms]=%0.3f", trace::SampleMilliseconds(value)));
+        m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
+                               QString::asprintf("=%0.3f", trace::SampleMilliseconds(value)));
     }
     if (address == QLatin1String("5003")) m_nPreTriggerCount = value;
     ++s_nInfoStep;

@@ -16,6 +16,18 @@ namespace trace {
 
 // --- The setting grids -------------------------------------------------------------------
 
+// The names of the trigger grid's rows 1 to 7 and of the Show grid's rows 0
+// to 4, untranslated: the grids show them translated, and a chart file keys
+// its lines by them, so that it reads back whatever language wrote it.
+inline constexpr const char* kTriggerRowNames[] = {"Source",
+                                                   "Slope",
+                                                   "Level",
+                                                   "Pre-trigger [%]",
+                                                   "Sampling Time [\u00b5s]",
+                                                   "1-I/0 Data Selection",
+                                                   "2-I/0 Data Selection"};
+inline constexpr const char* kShowRowNames[] = {"Y1", "Y2", "I/O 1", "I/O 2", "Caption"};
+
 // The colour of a colour name of the graph grid, in any case; white for a
 // name it does not know.
 OLE_COLOR ColorFromName(const QString& name);

@@ -32,9 +32,12 @@ QStringList Sorted(QStringList items) {
     return items;
 }
 
-// The chosen item's text; a list without a choice keeps the setting.
+// The chosen item's setting (its untranslated text); a list without a
+// choice keeps the setting.
 void TakeChoice(const QComboBox* list, QString& setting) {
-    if (list->currentIndex() >= 0) setting = list->currentText();
+    if (list->currentIndex() < 0) return;
+    const QVariant value = list->currentData();
+    setting = value.isValid() ? value.toString() : list->currentText();
 }
 
 // Handshaking of the serial control by flow-control name.
@@ -92,7 +95,9 @@ CCommSettingsDlg::CCommSettingsDlg() : CDialog(IDD_COMM_SETTINGS), m_pFields(new
 QComboBox* CCommSettingsDlg::AddList(int nID, const char* label, const QStringList& items, bool enabled) {
     auto* list = new QComboBox(this);
     SetDlgCtrlID(list, nID);
-    list->addItems(items);
+    // Kept as the settings file names them, shown in the program's
+    // language once the dialog is initialised.
+    for (const QString& item : items) list->addItem(item, item);
     list->setEnabled(enabled);
     m_pFields->addRow(new QLabel(label, this), list);
     return list;
@@ -108,6 +113,8 @@ QCheckBox* CCommSettingsDlg::AddSwitch(int nID, const char* label) {
 
 bool CCommSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    for (QComboBox* list : {m_cbBaudRate, m_cbParity, m_cbDataBits, m_cbStopBits, m_cbFlowControl})
+        TranslateItems(list);
     SelectByPrefix(m_cbBaudRate, m_strBaudRate);
     SelectByPrefix(m_cbParity, m_strParity);
     SelectByPrefix(m_cbDataBits, m_strDataBits);

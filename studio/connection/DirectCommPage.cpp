@@ -10,18 +10,22 @@
 #include "studio/connection/ConnectionResource.h"
 #include "studio/link/QFServer.h"
 #include "studio/support/ComboChoice.h"
+#include "studio/support/Translate.h"
 
 namespace {
 
 constexpr int kLineFields = 5;
 
 QString Choice(const QComboBox* list, const QString& read) {
-    return list->currentIndex() >= 0 ? list->currentText() : read;
+    if (list->currentIndex() < 0) return read;
+    const QVariant value = list->currentData();
+    return value.isValid() ? value.toString() : list->currentText();
 }
 
+// The line's field, shown in the program's language.
 void ShowOnly(QComboBox* list, const QString& text) {
     list->clear();
-    list->addItem(text);
+    list->addItem(TranslateString(text), text);
     list->setCurrentIndex(0);
     list->setEnabled(false);
 }

@@ -57,8 +57,8 @@ CNetworkSelectionDlg::CNetworkSelectionDlg(QWidget* pParentWnd)
 bool CNetworkSelectionDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_cbType->clear();
-    m_cbType->addItem("Direct", 0);
-    m_cbType->addItem("Remote(VIA PLC)", 1);
+    m_cbType->addItem(TranslateString("Direct"), 0);
+    m_cbType->addItem(TranslateString("Remote(VIA PLC)"), 1);
     m_cbType->setCurrentIndex(GetMainFrame()->m_bRemote ? kRemote : 0);
     TranslateWindow(*this);
     return true;

@@ -22,6 +22,8 @@ CGridCtrl* MakeTable(QWidget* page, int nID, std::initializer_list<const char*> 
     grid->SetFixedRows(1);
     grid->SetFixedCols(0);
     grid->SetEditable(GRID_EDIT_NONE);
+    // Every column in view; the rows scroll.
+    grid->SetSizeToContents(Qt::Horizontal);
     int col = 0;
     for (const char* title : titles) grid->SetTextMatrix(0, col++, TranslateString(title));
     return grid;

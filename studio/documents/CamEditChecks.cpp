@@ -13,10 +13,6 @@ CamCheck Refused(const char* message = nullptr) {
 const char* const kOutOfRange =
     "The difference between two slave positions is out of range (-32,768 to 32,767)";
 
-bool IsArrayShape(const QString& shape) {
-    return CamShapeOf(shape) == CamShape::Array;
-}
-
 // C4: a table of more than 256 points.
 bool TooManyPoints(const CamRowCells& row) {
     if (row[CAM_COL_MASTER_END].isEmpty() || row[CAM_COL_SLAVE_END].isEmpty() ||
@@ -30,21 +26,13 @@ bool TooManyPoints(const CamRowCells& row) {
 // C5: the row with the edit makes a table.
 bool RowGenerates(const CamRowCells& row, const CCamProfile& profile, const CamRowPlace& place) {
     CCamSegment scratch = SegmentOfRow(row);
-    const CCamSegment* current = profile.Segment(place.segmentIndex);
-    const int32_t* given =
-        current && IsArrayShape(scratch.m_strCurveShape) ? current->m_nPoints.data() : nullptr;
-    return GenerateSegmentPoints(scratch, given);
+    return GenerateEditedSegment(scratch, profile.Segment(place.segmentIndex), nullptr);
 }
 
 // C6: the next segment, starting at the new slave end, still makes a table.
 bool NextGenerates(int32_t slaveEnd, const CCamProfile& profile, const CamRowPlace& place) {
     const CCamSegment* next = profile.Segment(place.segmentIndex + 1);
-    if (place.lastRow || !next) return true;
-    CCamSegment scratch = *next;
-    scratch.m_nSlaveStart = slaveEnd;
-    std::array<int32_t, kCamPointEntries> given = next->m_nPoints;
-    given[0] = slaveEnd;
-    return GenerateSegmentPoints(scratch, given.data());
+    return place.lastRow || !next || SegmentMovedTo(*next, next->m_nMasterStart, slaveEnd).has_value();
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "studio/documents/CamSegment.h"
-
 namespace {
 
 // The value of pi the drive's tables have always been computed with; a more
@@ -111,6 +109,30 @@ bool GenerateSegmentPoints(CCamSegment& segment, const int32_t* given) {
     segment.m_nPoints[static_cast<size_t>(n - 1)] = segment.m_nSlaveEnd;
     for (size_t i = static_cast<size_t>(n); i < segment.m_nPoints.size(); ++i) segment.m_nPoints[i] = 0;
     return fits && DifferencesFit(segment);
+}
+
+bool GenerateEditedSegment(CCamSegment& segment, const CCamSegment* current, const int32_t* given) {
+    if (!given && current && CamShapeOf(segment.m_strCurveShape) == CamShape::Array)
+        given = current->m_nPoints.data();
+    return GenerateSegmentPoints(segment, given);
+}
+
+std::optional<CCamSegment> SegmentMovedTo(const CCamSegment& segment, int32_t nMasterStart,
+                                          int32_t nSlaveStart) {
+    // A new segment: one read outside the limits leaves the text it was read from behind.
+    CCamSegment moved;
+    moved.m_nMasterStart = segment.m_nMasterStart;
+    moved.m_nMasterEnd = segment.m_nMasterEnd;
+    moved.MoveMasterStart(nMasterStart);
+    moved.m_nSlaveStart = nSlaveStart;
+    moved.m_nSlaveEnd = segment.m_nSlaveEnd;
+    moved.m_nMasterStep = segment.m_nMasterStep;
+    moved.m_strCurveShape = segment.m_strCurveShape;
+    std::array<int32_t, kCamPointEntries> given = segment.m_nPoints;
+    given[0] = nSlaveStart;
+    moved.m_nPoints = given;
+    if (!GenerateSegmentPoints(moved, given.data())) return std::nullopt;
+    return moved;
 }
 
 QString CamSegmentFault(const CCamSegment& segment) {

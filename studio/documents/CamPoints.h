@@ -8,8 +8,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
-class CCamSegment;
+#include "studio/documents/CamSegment.h"
 
 enum class CamShape { StraightLine, Array, SinHalf, SinRise, SinFall, Other };
 
@@ -41,6 +42,18 @@ int64_t CamPointCount(int64_t width, int64_t step);
 // the table would have more than 256 points; the segment is changed either
 // way. Other shape names keep the points as they are.
 bool GenerateSegmentPoints(CCamSegment& segment, const int32_t* given);
+
+// The table of a segment edited in place of `current` (null for a new
+// one): an "Array" given no points keeps those of `current`.
+bool GenerateEditedSegment(CCamSegment& segment, const CCamSegment* current, const int32_t* given);
+
+// The segment moved to begin at the master and slave positions given, as
+// an edit makes it: its master width, slave end, step and shape kept, its
+// table computed again; an "Array", and a shape the editor does not know,
+// keep their points with the first at the new slave start. None when that
+// table cannot be made.
+std::optional<CCamSegment> SegmentMovedTo(const CCamSegment& segment, int32_t nMasterStart,
+                                          int32_t nSlaveStart);
 
 // Why a segment breaks the limits; empty when it keeps them.
 QString CamSegmentFault(const CCamSegment& segment);

@@ -269,76 +269,40 @@ void CCamPositionSettingPage::OpenCurveShape(int nRow) {
 bool CCamPositionSettingPage::ApplyRow(int nRow, bool bNew, const int32_t* given, bool bFromDialog) {
     CCamProfile* profile = Profile();
     const int i = SegmentIndexOfRow(nRow);
-    if (!profile || i < 0) return false;
-    auto segment = std::make_unique<CCamSegment>(SegmentOfRow(RowCells(nRow)));
-    if (CamShapeOf(segment->m_strCurveShape) == CamShape::Other) return false;
-    const CCamSegment* old = bNew ? nullptr : profile->Segment(i);
-    if (!bNew && !old) return false;
-    if (old && !bFromDialog && CamShapeOf(segment->m_strCurveShape) == CamShape::Array)
-        given = old->m_nPoints.data();
-    if (!GenerateSegmentPoints(*segment, given)) return false;
-    profile->m_nTotalPoints += segment->m_nPointCount;
-    auto& segments = profile->m_arrSegments;
-    if (bNew) {
-        segments.insert(segments.begin() + std::min(i, profile->SegmentCount()), std::move(segment));
-    } else {
-        profile->m_nTotalPoints -= old->m_nPointCount;
-        segments[static_cast<size_t>(i)] = std::move(segment);
-    }
+    // An array edited in its row keeps the points it has.
+    if (!profile || i < 0 ||
+        !profile->ApplySegment(i, bNew, SegmentOfRow(RowCells(nRow)), bFromDialog ? given : nullptr))
+        return false;
     ShowProfileSize();
     return true;
 }
 
 void CCamPositionSettingPage::PropagateRow(int nRow) {
-    if (nRow >= LastRow()) return;
+    CCamProfile* profile = Profile();
+    if (!profile || nRow >= LastRow()) return;
     SetProjectModified();
-    const int n = nRow + 1;
-    const int m = nRow + 2;
-    const bool hasM = m <= LastRow();
-    const int end = Cell(nRow, CAM_COL_MASTER_END);
-    const int slaveEnd = Cell(nRow, CAM_COL_SLAVE_END);
-    // The next segment keeps its master width.
-    if (HasShape(n)) {
-        SetCell(n, CAM_COL_MASTER_END,
-                int64_t{end} + Cell(n, CAM_COL_MASTER_END) - Cell(n, CAM_COL_MASTER_START));
-    } else if (hasM) {
-        SetCell(m, CAM_COL_MASTER_END,
-                int64_t{end} + Cell(m, CAM_COL_MASTER_END) - Cell(m, CAM_COL_MASTER_START));
-        SetCell(m, CAM_COL_MASTER_START, end);
-        SetCell(m, CAM_COL_SLAVE_START, slaveEnd);
-    }
-    SetCell(n, CAM_COL_MASTER_START, end);
-    SetCell(n, CAM_COL_SLAVE_START, slaveEnd);
-    int shiftFrom = n;
-    if (HasShape(n)) {
-        ApplyRow(n, false, nullptr, false);
-    } else if (hasM) {
-        ApplyRow(m, false, nullptr, false);
-        shiftFrom = m;
-    }
-    ShiftFollowingSegments(shiftFrom);
+    profile->ChainNextSegment(SegmentIndexOfRow(nRow));
+    ShowSegmentPlaces(nRow + 1);
+    ShowProfileSize();
 }
 
 void CCamPositionSettingPage::ShiftFollowingSegments(int nRow) {
+    if (CCamProfile* profile = Profile()) {
+        profile->ShiftFollowingSegments(SegmentIndexOfRow(nRow));
+        ShowSegmentPlaces(nRow);
+    }
+}
+
+void CCamPositionSettingPage::ShowSegmentPlaces(int nFromRow) {
     const CCamProfile* profile = Profile();
-    if (!profile) return;
-    const int first = SegmentIndexOfRow(nRow);
-    if (first >= 0)
-        for (int j = first + 1; j < profile->SegmentCount(); ++j) {
-            CCamSegment& segment = *profile->Segment(j);
-            const int32_t start = profile->Segment(j - 1)->m_nMasterEnd;
-            segment.m_nMasterEnd = start + (segment.m_nMasterEnd - segment.m_nMasterStart);
-            segment.m_nMasterStart = start;
-        }
-    for (int row = nRow; row <= LastRow() && SegmentIndexOfRow(row) >= 0; ++row) {
+    for (int row = nFromRow; profile && row <= LastRow(); ++row) {
         const CCamSegment* segment = profile->Segment(SegmentIndexOfRow(row));
         if (!segment) break;
-        if (HasShape(row)) {
-            SetCell(row, CAM_COL_MASTER_START, segment->m_nMasterStart);
-            SetCell(row, CAM_COL_MASTER_END, segment->m_nMasterEnd);
-        } else {
-            SetCell(row, CAM_COL_MASTER_START, segment->m_nMasterEnd);
-        }
+        // A row without a segment begins where the segment before it ends.
+        const bool own = HasShape(row);
+        SetCell(row, CAM_COL_MASTER_START, own ? segment->m_nMasterStart : segment->m_nMasterEnd);
+        SetCell(row, CAM_COL_SLAVE_START, own ? segment->m_nSlaveStart : segment->m_nSlaveEnd);
+        if (own) SetCell(row, CAM_COL_MASTER_END, segment->m_nMasterEnd);
     }
 }
 
@@ -365,18 +329,7 @@ void CCamPositionSettingPage::OnInsertSegment() {
 bool CCamPositionSettingPage::ReplaceNextSegment(int nSegment) {
     CCamProfile& profile = *Profile();
     const CCamSegment& current = *profile.Segment(nSegment);
-    const CCamSegment& next = *profile.Segment(nSegment + 1);
-    auto replacement = std::make_unique<CCamSegment>(next);
-    replacement->m_nMasterStart = current.m_nMasterStart;
-    replacement->m_nMasterEnd = current.m_nMasterStart + (next.m_nMasterEnd - next.m_nMasterStart);
-    replacement->m_nSlaveStart = current.m_nSlaveStart;
-    std::array<int32_t, kCamPointEntries> given = next.m_nPoints;
-    given[0] = current.m_nSlaveStart;
-    if (GenerateSegmentPoints(*replacement, given.data())) {
-        profile.m_nTotalPoints += replacement->m_nPointCount - next.m_nPointCount;
-        profile.m_arrSegments[static_cast<size_t>(nSegment + 1)] = std::move(replacement);
-        return true;
-    }
+    if (profile.MoveSegment(nSegment + 1, current.m_nMasterStart, current.m_nSlaveStart)) return true;
     const int answer = AfxMessageBox(
         TranslateString(
             "Can't set the next segment automatically.\nThe difference between two slave positions in the "
@@ -397,8 +350,7 @@ void CCamPositionSettingPage::OnDeleteSegment() {
         const int i = SegmentIndexOfRow(r);
         if (profile->Segment(i + 1) && !ReplaceNextSegment(i)) return;
         ShiftFollowingSegments(HasShape(r + 1) ? r + 1 : r + 2);
-        profile->m_nTotalPoints -= profile->Segment(i)->m_nPointCount;
-        profile->m_arrSegments.erase(profile->m_arrSegments.begin() + i);
+        profile->EraseSegment(i);
         ShowProfileSize();
     }
     if (r < LastRow()) {
@@ -421,8 +373,8 @@ void CCamPositionSettingPage::OnDeleteSegment() {
 void CCamPositionSettingPage::OnSaveProfile() {
     const CCamProfile* profile = Profile();
     if (!profile) return;
-    CFileDialog dialog(false, "KCP", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kProfileFileFilter,
-                       this);
+    CFileDialog dialog(false, "KCP", QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       TranslateString(kProfileFileFilter), this);
     dialog.SetTitle(TranslateString("Save Cam Profile ..."));
     if (dialog.DoModal() != IDOK) return;
     if (!WriteCamProfileFile(dialog.GetPathName(), *profile))
@@ -434,16 +386,15 @@ void CCamPositionSettingPage::OnSaveProfile() {
 void CCamPositionSettingPage::OnOpenProfile() {
     CCamProfile* profile = Profile();
     if (!profile) return;
-    CFileDialog dialog(true, "KCP", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kProfileFileFilter,
-                       this);
+    CFileDialog dialog(true, "KCP", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       TranslateString(kProfileFileFilter), this);
     dialog.SetTitle(TranslateString("Open Cam Profile ..."));
     if (dialog.DoModal() != IDOK || IsFileInUse(dialog.GetPathName(), true)) return;
     if (profile->SegmentCount() > 0 &&
         AfxMessageBox(TranslateString("The current profile setting is going to be deleted.\nContinue ? "),
                       MB_ICONWARNING | MB_YESNO) != IDYES)
         return;
-    profile->m_arrSegments.clear();
-    profile->m_nTotalPoints = 0;
+    profile->ClearSegments();
     ReadCamProfileFile(dialog.GetPathName(), *profile);
     if (const QStringList faults = CamProfileFaults(*profile); !faults.isEmpty())
         AfxMessageBox(

@@ -65,6 +65,8 @@ private:
     // Row `nRow` as the open row after `previous` (its ends as the row's starts).
     void FillOpenRow(int nRow, int nMasterStart, int nSlaveStart);
     void ShowSegment(int nRow, const CCamSegment& segment);
+    // The rows from `nFromRow` on show where their segments begin and end.
+    void ShowSegmentPlaces(int nFromRow);
     void StyleRow(int nRow);
     void Renumber(int nFromRow);
     void ShowProfileSize();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "studio/documents/CamPoints.h"
+
 CCamSegment* CCamProfile::Segment(int i) const {
     return i >= 0 && i < SegmentCount() ? m_arrSegments[static_cast<size_t>(i)].get() : nullptr;
 }
@@ -13,6 +15,66 @@ const CCamSegment* CCamProfile::FirstFaultySegment(int* index) const {
             return Segment(i);
         }
     return nullptr;
+}
+
+void CCamProfile::InsertSegment(int i, std::unique_ptr<CCamSegment> segment) {
+    m_nTotalPoints += segment->m_nPointCount;
+    m_arrSegments.insert(m_arrSegments.begin() + std::clamp(i, 0, SegmentCount()), std::move(segment));
+}
+
+void CCamProfile::AppendSegment(std::unique_ptr<CCamSegment> segment) {
+    InsertSegment(SegmentCount(), std::move(segment));
+}
+
+void CCamProfile::ReplaceSegment(int i, std::unique_ptr<CCamSegment> segment) {
+    auto& place = m_arrSegments[static_cast<size_t>(i)];
+    m_nTotalPoints += segment->m_nPointCount - place->m_nPointCount;
+    place = std::move(segment);
+}
+
+void CCamProfile::EraseSegment(int i) {
+    m_nTotalPoints -= Segment(i)->m_nPointCount;
+    m_arrSegments.erase(m_arrSegments.begin() + i);
+}
+
+void CCamProfile::ClearSegments() {
+    m_arrSegments.clear();
+    m_nTotalPoints = 0;
+}
+
+bool CCamProfile::ApplySegment(int i, bool bNew, CCamSegment segment, const int32_t* given) {
+    const CCamSegment* current = bNew ? nullptr : Segment(i);
+    if ((!bNew && !current) || CamShapeOf(segment.m_strCurveShape) == CamShape::Other ||
+        !GenerateEditedSegment(segment, current, given))
+        return false;
+    auto owned = std::make_unique<CCamSegment>(std::move(segment));
+    if (bNew)
+        InsertSegment(i, std::move(owned));
+    else
+        ReplaceSegment(i, std::move(owned));
+    return true;
+}
+
+bool CCamProfile::MoveSegment(int i, int32_t nMasterStart, int32_t nSlaveStart) {
+    const CCamSegment* segment = Segment(i);
+    if (!segment) return false;
+    std::optional<CCamSegment> moved = SegmentMovedTo(*segment, nMasterStart, nSlaveStart);
+    if (!moved) return false;
+    ReplaceSegment(i, std::make_unique<CCamSegment>(std::move(*moved)));
+    return true;
+}
+
+bool CCamProfile::ChainNextSegment(int i) {
+    const CCamSegment* segment = Segment(i);
+    if (!segment) return false;
+    const bool moved = MoveSegment(i + 1, segment->m_nMasterEnd, segment->m_nSlaveEnd);
+    ShiftFollowingSegments(i + 1);
+    return moved;
+}
+
+void CCamProfile::ShiftFollowingSegments(int i) {
+    if (i < 0) return;
+    for (int j = i + 1; j < SegmentCount(); ++j) Segment(j)->MoveMasterStart(Segment(j - 1)->m_nMasterEnd);
 }
 
 CCamProfile* InsertProfileSorted(CamProfiles& profiles, int nNumber, int nType,

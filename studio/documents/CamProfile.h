@@ -2,6 +2,12 @@
 
 // One cam profile of the project: a number (1 to 256) and its segments in
 // master order, which it owns, and whether it goes to the drive.
+//
+// Its segments change only through the operations below, which keep
+// m_nTotalPoints the sum of their point counts and, where an edit moves a
+// segment, each segment beginning where the one before it ends. A segment
+// read outside the limits keeps the text it was read from until an edit
+// computes it anew.
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +31,32 @@ public:
     // The first segment that breaks the limits, with the reason; null when
     // none does. `index` gets its index.
     const CCamSegment* FirstFaultySegment(int* index) const;
+
+    // Inserts the segment before segment `i` (after the last when `i` is
+    // the count or more).
+    void InsertSegment(int i, std::unique_ptr<CCamSegment> segment);
+    void AppendSegment(std::unique_ptr<CCamSegment> segment);
+    // Puts the segment in place of segment `i`, which goes.
+    void ReplaceSegment(int i, std::unique_ptr<CCamSegment> segment);
+    void EraseSegment(int i);
+    void ClearSegments();
+
+    // An edited segment (its numbers and shape) with its table, new before
+    // segment `i` or in place of it (GenerateEditedSegment); false, and the
+    // profile unchanged, when its shape is none the editor knows or its
+    // table cannot be made.
+    bool ApplySegment(int i, bool bNew, CCamSegment segment, const int32_t* given);
+    // Segment `i` moved to begin at the positions given (SegmentMovedTo);
+    // false, and the segment unchanged, when its table cannot be made.
+    bool MoveSegment(int i, int32_t nMasterStart, int32_t nSlaveStart);
+    // After an edit of segment `i`: the next one begins where it ends, its
+    // table computed again from its new slave start (unchanged when that
+    // cannot be made), and the ones after that follow on. False when the
+    // next one stays.
+    bool ChainNextSegment(int i);
+    // Each segment after segment `i` begins where the one before it ends,
+    // keeping its master width; slave positions and tables stay.
+    void ShiftFollowingSegments(int i);
 };
 
 // The profiles of a project, in ascending order of their numbers.

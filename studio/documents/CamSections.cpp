@@ -90,8 +90,7 @@ void ReadCamSegments(const CamKeyReader& read, CCamProfile& profile, int nMaxSeg
             segment->m_strStoredSegment = segmentText;
             segment->m_strStoredPoints = pointsText;
         }
-        profile.m_nTotalPoints += segment->m_nPointCount;
-        profile.m_arrSegments.push_back(std::move(segment));
+        profile.AppendSegment(std::move(segment));
     }
 }
 

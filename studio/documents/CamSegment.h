@@ -43,4 +43,8 @@ public:
     // master step and table entry.
     int64_t MasterOfPoint(int i) const;
     int32_t SlaveOfPoint(int i) const;
+
+    // Begins at `nStart`, keeping its master width (its end held within
+    // 32 bits); slave positions and table stay.
+    void MoveMasterStart(int32_t nStart);
 };

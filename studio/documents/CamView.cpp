@@ -38,6 +38,8 @@ CCamView::CCamView() : m_grid(new CGridCtrl(this, IDC_CAM_LIST_GRID)) {
     m_grid->SetColDataType(kDownloadCol, GRID_DT_BOOLEAN);
     m_grid->SetColWidth(kNumberCol, 630);
     m_grid->SetColWidth(kDownloadCol, 830);
+    // Wider where the titles need it, in whatever language.
+    m_grid->WidenToFit(kNumberCol, kSizeCol);
     m_grid->SetEditable(GRID_EDIT_KBDMOUSE);
     // The cursor stays in the Download column.
     connect(m_grid, &CGridCtrl::BeforeRowColChange, this,

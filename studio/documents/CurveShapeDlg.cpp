@@ -72,7 +72,7 @@ CCurveShapeDlg::CCurveShapeDlg(CGridCtrl* pSegmentGrid, int nRow, QWidget* pPare
     SetDlgCtrlID(m_btnImport, IDC_CURVE_IMPORT);
     m_btnImport->setText(TranslateString("Import ..."));
     m_btnImport->setAutoDefault(false);
-    auto* group = new QGroupBox(TranslateString("Select curve shape "), this);
+    auto* group = new QGroupBox(TranslateString("Select curve shape"), this);
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->addWidget(m_cbShape);
     auto* layout = new QVBoxLayout(this);
@@ -195,7 +195,7 @@ bool CCurveShapeDlg::TakeArrayPoints() {
 
 void CCurveShapeDlg::OnImport() {
     CFileDialog dialog(true, "CSV", QString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       "Array File Type (*.CSV)|*.CSV||", this);
+                       TranslateString("Array File Type (*.CSV)|*.CSV||"), this);
     dialog.SetTitle(TranslateString("Import ..."));
     if (dialog.DoModal() != IDOK || IsFileInUse(dialog.GetPathName(), true)) return;
     ImportFile(dialog.GetPathName());

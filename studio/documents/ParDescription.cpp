@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kLogicalSize = 1000;
+constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -26,8 +27,19 @@ QString CParDescription::GetText() const {
     return grid ? grid->GetTextMatrix(grid->GetRow(), PARAM_COL_DESCRIPTION) : QString();
 }
 
+QRect CParDescription::TextArea() const {
+    return QRect(0, 0, std::min(width(), kLogicalSize), kLogicalSize);
+}
+
+std::vector<framework::DrawnText> CParDescription::GetDrawnTexts() {
+    return {{.part = QStringLiteral("description"),
+             .text = GetText(),
+             .font = font(),
+             .rect = TextArea() & rect(),
+             .flags = kFlags}};
+}
+
 void CParDescription::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect area(0, 0, std::min(width(), kLogicalSize), kLogicalSize);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, GetText());
+    painter.drawText(TextArea(), kFlags, GetText());
 }

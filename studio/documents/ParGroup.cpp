@@ -62,7 +62,9 @@ void CParGroup::FillGroups() {
     } catch (const database::DatabaseError& e) {
         ReportDaoException(e);
     }
-    new QTreeWidgetItem(m_wndList, {"ALL"});
+    // "ALL" in the program's language; the view knows it by its own name.
+    auto* all = new QTreeWidgetItem(m_wndList, {TranslateString(CParametersView::kAllGroups)});
+    all->setData(0, Qt::UserRole, QString::fromLatin1(CParametersView::kAllGroups));
     const int limit = app->m_nMaxCatalogRecords;
     int records = 0;
     try {
@@ -84,6 +86,11 @@ void CParGroup::FillGroups() {
                        {QString::number(m_wndList->topLevelItemCount()), QString::number(records + 1)}));
 }
 
+QString CParGroup::GroupOf(const QTreeWidgetItem& item) {
+    const QVariant name = item.data(0, Qt::UserRole);
+    return name.isValid() ? name.toString() : item.text(0);
+}
+
 void CParGroup::ChooseGroup(const QString& text) {
     if (text.isEmpty() || !m_pParamView) return;
     m_pParamView->FilterByGroup(text);
@@ -95,12 +102,12 @@ bool CParGroup::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton)
             if (const QTreeWidgetItem* item = m_wndList->itemAt(mouse->position().toPoint()))
-                ChooseGroup(item->text(0));
+                ChooseGroup(GroupOf(*item));
     }
     if (watched == m_wndList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_wndList->currentItem())
-            ChooseGroup(m_wndList->currentItem()->text(0));
+            ChooseGroup(GroupOf(*m_wndList->currentItem()));
     }
     return CView::eventFilter(watched, event);
 }

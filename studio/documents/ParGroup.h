@@ -11,6 +11,7 @@
 
 class CParametersView;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class CParGroup : public CView {
 public:
@@ -22,6 +23,8 @@ public:
     QTreeWidget* GetList() const { return m_wndList; }
     // Filters the grid by the group of `text` (nothing for an empty text).
     void ChooseGroup(const QString& text);
+    // The group an item of the list stands for.
+    static QString GroupOf(const QTreeWidgetItem& item);
 
     // Set by the parameter view when it is made.
     CParametersView* m_pParamView = nullptr;

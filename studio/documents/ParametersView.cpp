@@ -33,7 +33,6 @@ namespace database = platform::database;
 
 namespace {
 
-constexpr const char* kAllGroups = "ALL";
 constexpr const char* kPn190 = "Pn190";
 
 // Catalog fields written as "0x" and four hexadecimal digits in a bit-field

@@ -40,7 +40,9 @@ public:
     // translated); -1 when none is.
     int FindColumn(const QString& title) const;
 
-    // Shows the rows of one group ("ALL": every row).
+    // The group that holds every row.
+    static constexpr const char* kAllGroups = "ALL";
+    // Shows the rows of one group (kAllGroups: every row).
     void FilterByGroup(const QString& group);
     // Hides every row that takes no part in autotuning.
     void ShowAutoTuningRows();

@@ -420,13 +420,18 @@ void CTerminalDlg::CarryOutStoreStatus(int code) {
 
 void CTerminalDlg::ReportDriveError(int id, int code) {
     m_nLastError = code;
-    m_strError = QString::asprintf("ID [%d]  Error %d - Unknown error message", id, code);
+    const QString error = TranslateString("Error");
+    m_strError = QStringLiteral("ID [%1]  %2 %3 - %4")
+                     .arg(id)
+                     .arg(error)
+                     .arg(code)
+                     .arg(TranslateString("Unknown error message"));
     if (const QString* text = FindErrorText(m_host.ErrorMessages(), code)) {
         if (id != 0) {
             m_receivers.MarkHistoryRowError(id);
-            m_strError = QString::asprintf("ID [%d]  Error %d - ", id, code) + *text;
+            m_strError = QStringLiteral("ID [%1]  %2 %3 - ").arg(id).arg(error).arg(code) + *text;
         } else {
-            m_strError = QString::asprintf("Error %d - ", code) + *text;
+            m_strError = QStringLiteral("%1 %2 - ").arg(error).arg(code) + *text;
         }
     }
     m_receivers.ShowDriveError(m_strError);

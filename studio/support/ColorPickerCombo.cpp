@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "studio/support/Translate.h"
+
 namespace {
 
 struct NamedColor {
@@ -18,6 +20,9 @@ constexpr NamedColor kStandardColors[] = {
 };
 
 constexpr int kSwatchInset = 2;
+// Items show their names in the program's language and keep the names
+// programs and files know them by here.
+constexpr int kNameRole = Qt::UserRole + 1;
 
 // Each item: its background, a swatch in the left quarter framed in black,
 // its name beside it.
@@ -65,7 +70,7 @@ OLE_COLOR CColorPickerCombo::GetSelectedColor() const {
 }
 
 QString CColorPickerCombo::GetSelectedColorName() {
-    m_strSelName = currentIndex() < 0 ? QString() : currentText();
+    m_strSelName = currentIndex() < 0 ? QString() : currentData(kNameRole).toString();
     return m_strSelName;
 }
 
@@ -77,11 +82,12 @@ int CColorPickerCombo::SelectColor(OLE_COLOR color) {
 
 void CColorPickerCombo::SelectColorByName(const QString& name) {
     for (int i = 0; i < count(); ++i)
-        if (itemText(i).compare(name, Qt::CaseInsensitive) == 0) setCurrentIndex(i);
+        if (itemData(i, kNameRole).toString().compare(name, Qt::CaseInsensitive) == 0) setCurrentIndex(i);
 }
 
 int CColorPickerCombo::AddColor(const QString& name, OLE_COLOR color) {
-    addItem(name, QVariant::fromValue(color));
+    addItem(TranslateString(name), QVariant::fromValue(color));
+    setItemData(count() - 1, name, kNameRole);
     return count() - 1;
 }
 
@@ -95,7 +101,7 @@ bool CColorPickerCombo::RemoveColor(OLE_COLOR color) {
 }
 
 bool CColorPickerCombo::RemoveColorByName(const QString& name) {
-    const int index = findText(name, Qt::MatchFixedString);
+    const int index = findData(name, kNameRole, Qt::MatchFixedString);
     if (index < 0) return false;
     removeItem(index);
     return true;

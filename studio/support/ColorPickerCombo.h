@@ -24,7 +24,8 @@ public:
     // Selects the last item of this name (any case); none leaves the
     // selection as it is.
     void SelectColorByName(const QString& name);
-    // Appends an item; its index.
+    // Appends an item, shown by its name translated; its index. Names given
+    // to and taken from the picker are the untranslated ones.
     int AddColor(const QString& name, OLE_COLOR color);
     // Deletes the first item of this colour (name, in any case); false when
     // there is none.

@@ -7,6 +7,11 @@
 class QComboBox;
 class QString;
 
-// Selects the first item that begins with `text`, in any case; an empty
+// Selects the first item that begins with `text`, in any case (an item
+// with data by its data: a translated item by the text it stands for); an empty
 // text, or one no item begins with, leaves the box without a selection.
 void SelectByPrefix(QComboBox* list, const QString& text);
+
+// Shows each item that carries its untranslated text as data in the
+// program's language.
+void TranslateItems(QComboBox* list);

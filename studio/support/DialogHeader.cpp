@@ -175,6 +175,19 @@ void CDialogHeader::paintEvent(QPaintEvent*) {
     painter.drawText(DescriptionRect(client.bottom()), TextFlags(), m_strDesc);
 }
 
+std::vector<framework::DrawnText> CDialogHeader::GetDrawnTexts() {
+    return {{.part = QStringLiteral("title"),
+             .text = m_strTitle,
+             .font = HeaderFont(m_nTitleSize, 700),
+             .rect = TitleRect(),
+             .flags = TextFlags()},
+            {.part = QStringLiteral("description"),
+             .text = m_strDesc,
+             .font = HeaderFont(m_nDescSize, 400),
+             .rect = DescriptionRect(rect().bottom()),
+             .flags = TextFlags()}};
+}
+
 int CDialogHeader::TextFlags() const {
     return static_cast<int>(Alignment(m_nAlign)) | Qt::AlignTop | Qt::TextWordWrap;
 }

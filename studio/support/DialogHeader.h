@@ -17,9 +17,10 @@
 #include <QWidget>
 
 #include "framework/grid/GridColor.h"
+#include "framework/window/DrawnTexts.h"
 #include "framework/window/Wnd.h"
 
-class CDialogHeader : public QWidget, public CWnd {
+class CDialogHeader : public QWidget, public CWnd, public framework::IDrawnTexts {
 public:
     CDialogHeader();
 
@@ -56,6 +57,8 @@ public:
     // width, a wrapped or translated description included; never below
     // LeastHeight.
     int TextHeight() const;
+    // The title and the description where the strip draws them.
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
     int m_nTitleSize = 15;
     int m_nDescSize = 13;

@@ -207,6 +207,17 @@ void CLabelCtrl::paintEvent(QPaintEvent*) {
         painter.drawText(0, 0, m_strText);
         return;
     }
+    const int flags = TextFlags();
+    const QString text = QString(m_strText).remove('\r');
+    painter.drawText(area, flags, text);
+    if (m_bEmbossed) {
+        painter.setPen(ToQColor(m_clrEmboss));
+        const int offset = m_nEmbossDirection == 0 ? -1 : 1;
+        painter.drawText(area.translated(offset, offset), flags, text);
+    }
+}
+
+int CLabelCtrl::TextFlags() const {
     const int wrap = Qt::TextWordWrap;
     int flags = wrap | Qt::AlignLeft | Qt::AlignTop;
     const uint32_t align = m_nStyle & 0x0F;
@@ -217,13 +228,16 @@ void CLabelCtrl::paintEvent(QPaintEvent*) {
         flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignHCenter;
         if (!m_strText.contains("\r\n")) flags = int(Qt::AlignCenter) | int(Qt::TextSingleLine);
     }
-    const QString text = QString(m_strText).remove('\r');
-    painter.drawText(area, flags, text);
-    if (m_bEmbossed) {
-        painter.setPen(ToQColor(m_clrEmboss));
-        const int offset = m_nEmbossDirection == 0 ? -1 : 1;
-        painter.drawText(area.translated(offset, offset), flags, text);
-    }
+    return flags;
+}
+
+std::vector<framework::DrawnText> CLabelCtrl::GetDrawnTexts() {
+    if (m_bRotated || m_strText.isEmpty()) return {};
+    return {{.part = QStringLiteral("text"),
+             .text = QString(m_strText).remove('\r'),
+             .font = m_font,
+             .rect = rect(),
+             .flags = TextFlags()}};
 }
 
 void CLabelCtrl::mousePressEvent(QMouseEvent* event) {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "framework/window/DrawnTexts.h"
 #include "framework/window/Wnd.h"
 
 class QCursor;
@@ -29,7 +30,7 @@ constexpr uint32_t SS_LEFTNOWORDWRAP = 0x000C;
 constexpr uint32_t SS_NOTIFY = 0x0100;
 constexpr uint32_t SS_CENTERIMAGE = 0x0200;
 
-class CLabelCtrl : public QWidget, public CWnd {
+class CLabelCtrl : public QWidget, public CWnd, public framework::IDrawnTexts {
     Q_OBJECT
 
 public:
@@ -70,6 +71,8 @@ public:
     uint32_t BackBrushColor() const;
 
     void OnTimer(UINT_PTR nIDEvent) override;
+    // The text in the label's rectangle; none for a turned text.
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
 
     uint32_t m_clrText;
     uint32_t m_clrEmboss = 0xFFFFFF;
@@ -104,6 +107,8 @@ private:
     // label shows what lies under it.
     void Refresh();
     void StopBlinking();
+    // How the text lies in the label (QPainter::drawText's flags).
+    int TextFlags() const;
 
     QString m_strText;
 };

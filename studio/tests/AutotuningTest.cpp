@@ -105,13 +105,7 @@ private:
         ModalScript script;
         QVERIFY(f.app.NewProject());
         QVERIFY(script.unexpected().empty());
-        Drive([](drivesim::DriveModel& m) {
-            m.registers().set(0x0103, 100);
-            m.registers().set(0x0F07, 100);
-            m.registers().set(0x0F0C, 100);
-            m.registers().set(0x0190, 0x0102);
-            return 0;
-        });
+        GiveWorkedExampleValues(*drive);
         drive->log().clear();
     }
     // Runs the set-up: its choices made by `choose`, then Start.

@@ -383,6 +383,39 @@ private slots:
         });
     }
 
+    // A segment that an edit moves is computed again from its new start:
+    // an array's first point becomes the new slave start, and a segment
+    // read with a Points list that does not fit is saved as it now stands.
+    void movedSegmentsFollowTheirNewStart() {
+        std::map<QString, QString> keys{{"Segment1", "0,1000,0,500,100,Straight Line"},
+                                        {"Points1", "0,50,100,150,200,250,300,350,400,450,500"},
+                                        {"Segment2", "1000,1300,500,800,100,Array"},
+                                        {"Points2", "500,600,700,800"},
+                                        {"Segment3", "1300,1400,800,900,100,Straight Line"},
+                                        {"Points3", "800"}};
+        auto read = std::make_unique<CCamProfile>();
+        ReadCamSegments([&keys](const QString& key) { return keys[key]; }, *read, -1);
+        QVERIFY(!read->Segment(2)->m_strFault.isEmpty());
+        Doc().InsertProfileSorted(1, 0, std::move(read));
+        RunCam([](CElectronicCamDlg& dlg) {
+            CGridCtrl& grid = Segments(dlg);
+            const CCamProfile& profile = *dlg.m_pProfile;
+            QVERIFY(TypeInCell(&grid, 1, CAM_COL_SLAVE_END, "550"));
+            QCOMPARE(profile.Segment(1)->m_nSlaveStart, 550);
+            QCOMPARE(profile.Segment(1)->m_nPoints[0], 550);
+            QCOMPARE(profile.Segment(1)->m_nPoints[1], 600);
+            grid.SetRow(2);
+            Editor(dlg).OnDeleteSegment();
+            QCOMPARE(profile.SegmentCount(), 2);
+            QVERIFY(profile.Segment(1)->m_strFault.isEmpty());
+            const auto entries = CamSegmentEntries(profile);
+            QCOMPARE(entries[2].second, QString("1000,1100,550,900,100,Straight Line"));
+            QCOMPARE(entries[3].second, QString("550,900"));
+            QCOMPARE(grid.GetTextMatrix(2, CAM_COL_SLAVE_START), QString("550"));
+            QCOMPARE(profile.Size(), 11);
+        });
+    }
+
     // The curve shape dialog's checks, and arrays typed and imported.
     void curveShapeChecksAndImport() {
         const fs::path csv = kivo::testing::testRoot() / "array.CSV";

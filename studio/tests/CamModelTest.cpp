@@ -1,4 +1,5 @@
-// The cam profiles without windows: how a segment's table is computed, the
+// The cam profiles without windows: how a segment's table is computed, how
+// a profile keeps its total and its chain of segments through edits, the
 // checks of the segment editor, the project file's sections and the cam
 // profile files both ways, and the requests of Download Cam.
 
@@ -7,7 +8,10 @@
 #include <QString>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <vector>
 
 #include "platform/files/Files.h"
@@ -127,6 +131,182 @@ TEST(CamPoints, LimitsOfAGeneratedTable) {
     std::array<int32_t, kCamPointEntries> given{0, 50, 20, 999};
     EXPECT_TRUE(GenerateSegmentPoints(array, given.data()));
     EXPECT_EQ(Table(array), (std::vector<int>{0, 50, 20, 90}));
+}
+
+// --- The profile's segments ----------------------------------------------------------------------
+
+// The segment with its table made.
+std::unique_ptr<CCamSegment> Made(const CCamSegment& s, const int32_t* given = nullptr) {
+    auto segment = std::make_unique<CCamSegment>(s);
+    EXPECT_TRUE(GenerateSegmentPoints(*segment, given));
+    return segment;
+}
+
+std::vector<int> PointCounts(const CCamProfile& profile) {
+    std::vector<int> counts;
+    for (int i = 0; i < profile.SegmentCount(); ++i) counts.push_back(profile.Segment(i)->m_nPointCount);
+    return counts;
+}
+
+// Each segment's master start and end, slave start and end.
+std::vector<std::array<int, 4>> Places(const CCamProfile& profile) {
+    std::vector<std::array<int, 4>> places;
+    for (int i = 0; i < profile.SegmentCount(); ++i) {
+        const CCamSegment& s = *profile.Segment(i);
+        places.push_back({s.m_nMasterStart, s.m_nMasterEnd, s.m_nSlaveStart, s.m_nSlaveEnd});
+    }
+    return places;
+}
+
+TEST(CamProfile, SegmentsInAndOutKeepTheTotal) {
+    struct Step {
+        const char* name;
+        std::function<void(CCamProfile&)> change;
+        std::vector<int> counts;
+    };
+    const Step steps[] = {
+        {"append", [](CCamProfile& p) { p.AppendSegment(Made(Segment(0, 1000, 0, 500, 100))); }, {11}},
+        {"insert first",
+         [](CCamProfile& p) { p.InsertSegment(0, Made(Segment(0, 400, 0, 10, 100))); },
+         {5, 11}},
+        {"insert past the end",
+         [](CCamProfile& p) { p.InsertSegment(9, Made(Segment(0, 100, 0, 1, 100))); },
+         {5, 11, 2}},
+        {"replace", [](CCamProfile& p) { p.ReplaceSegment(1, Made(Segment(0, 200, 0, 1, 100))); }, {5, 3, 2}},
+        {"erase", [](CCamProfile& p) { p.EraseSegment(0); }, {3, 2}},
+        {"put new",
+         [](CCamProfile& p) { EXPECT_TRUE(p.ApplySegment(1, true, Segment(0, 300, 0, 3, 100), nullptr)); },
+         {3, 4, 2}},
+        {"put in place",
+         [](CCamProfile& p) { EXPECT_TRUE(p.ApplySegment(2, false, Segment(0, 90, 0, 9, 10), nullptr)); },
+         {3, 4, 10}},
+        {"clear", [](CCamProfile& p) { p.ClearSegments(); }, {}},
+    };
+    CCamProfile profile;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(profile);
+        EXPECT_EQ(PointCounts(profile), step.counts);
+        EXPECT_EQ(profile.m_nTotalPoints, std::accumulate(step.counts.begin(), step.counts.end(), 0));
+    }
+}
+
+// An edit put into the profile: refused ones leave it as it was; an array
+// keeps its points unless the curve shape dialog gives new ones.
+TEST(CamProfile, EditedSegmentsPutOrRefused) {
+    const std::array<int32_t, kCamPointEntries> stored{5, 50, 20, 90};
+    const std::array<int32_t, kCamPointEntries> typed{5, 10, 30, 90};
+    const int32_t* const dialog = typed.data();
+    struct Case {
+        const char* name;
+        int index;
+        bool isNew;
+        CCamSegment segment;
+        const int32_t* given;
+        bool put;
+        std::vector<int> table;  // of the segment at `index` afterwards
+    };
+    const Case cases[] = {
+        {"array kept", 1, false, Segment(100, 400, 5, 120, 100, "Array"), nullptr, true, {5, 50, 20, 120}},
+        {"array given", 1, false, Segment(100, 400, 5, 90, 100, "Array"), dialog, true, {5, 10, 30, 90}},
+        {"new array", 1, true, Segment(100, 400, 5, 90, 100, "Array"), nullptr, true, {0, 0, 0, 90}},
+        {"new line", 0, true, Segment(0, 300, 0, 90, 100), nullptr, true, {0, 30, 60, 90}},
+        {"no shape", 1, false, Segment(100, 400, 5, 90, 100, "Parabola"), nullptr, false, {5, 50, 20, 90}},
+        {"a step too far", 0, false, Segment(0, 100, 0, 40000, 100), nullptr, false, {0, 5}},
+        {"no segment in place", 2, false, Segment(0, 100, 0, 5, 100), nullptr, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCamProfile profile;
+        profile.AppendSegment(Made(Segment(0, 100, 0, 5, 100)));
+        profile.AppendSegment(Made(Segment(100, 400, 5, 90, 100, "Array"), stored.data()));
+        EXPECT_EQ(profile.ApplySegment(c.index, c.isNew, c.segment, c.given), c.put);
+        EXPECT_EQ(profile.SegmentCount(), c.put && c.isNew ? 3 : 2);
+        if (const CCamSegment* segment = profile.Segment(c.index)) {
+            EXPECT_EQ(Table(*segment), c.table);
+        }
+        const std::vector<int> counts = PointCounts(profile);
+        EXPECT_EQ(profile.m_nTotalPoints, std::accumulate(counts.begin(), counts.end(), 0));
+    }
+}
+
+// After an edit of segment 0 the next segment begins where it ends, keeps
+// its width and is computed from its new slave start; the later ones move
+// along; a next segment that cannot be computed stays.
+TEST(CamProfile, ChainAfterAnEdit) {
+    const std::array<int32_t, kCamPointEntries> array{500, 600, 700, 800};
+    struct Case {
+        const char* name;
+        CCamSegment edited;
+        bool chained;
+        std::vector<std::array<int, 4>> places;
+        std::vector<int> next;  // the table of segment 1
+    };
+    const Case cases[] = {
+        {"later end",
+         Segment(0, 2000, 0, 500, 100),
+         true,
+         {{0, 2000, 0, 500}, {2000, 2300, 500, 800}, {2300, 2500, 800, 900}},
+         {500, 600, 700, 800}},
+        {"new slave end: the array's first point follows",
+         Segment(0, 1000, 0, 550, 100),
+         true,
+         {{0, 1000, 0, 550}, {1000, 1300, 550, 800}, {1300, 1500, 800, 900}},
+         {550, 600, 700, 800}},
+        {"next segment out of range",
+         Segment(0, 900, 0, -40000, 100),
+         false,
+         {{0, 900, 0, -40000}, {1000, 1300, 500, 800}, {1300, 1500, 800, 900}},
+         {500, 600, 700, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCamProfile profile;
+        profile.AppendSegment(Made(Segment(0, 1000, 0, 500, 100)));
+        profile.AppendSegment(Made(Segment(1000, 1300, 500, 800, 100, "Array"), array.data()));
+        profile.AppendSegment(Made(Segment(1300, 1500, 800, 900, 100, "sin(0 to 90)")));
+        ASSERT_TRUE(profile.ApplySegment(0, false, c.edited, nullptr));
+        EXPECT_EQ(profile.ChainNextSegment(0), c.chained);
+        EXPECT_EQ(Places(profile), c.places);
+        EXPECT_EQ(Table(*profile.Segment(1)), c.next);
+    }
+    // The last segment has none to chain.
+    CCamProfile one;
+    one.AppendSegment(Made(Segment(0, 100, 0, 5, 100)));
+    EXPECT_FALSE(one.ChainNextSegment(0));
+    // Far along the master axis the ends are held within 32 bits.
+    CCamProfile far;
+    far.AppendSegment(Made(Segment(2147000000, 2147483000, 0, 5, 65535)));
+    far.AppendSegment(Made(Segment(2147483000, 2147483300, 5, 9, 100)));
+    far.Segment(0)->m_nMasterEnd = 2147483600;
+    far.ShiftFollowingSegments(0);
+    EXPECT_EQ(Places(far)[1], (std::array<int, 4>{2147483600, 2147483647, 5, 9}));
+}
+
+// Delete Segment's move: the next segment takes the start of the one that
+// goes. One read with a Points list that does not fit is made anew and
+// written as it now stands; one whose table cannot be made stays as read.
+TEST(CamProfile, SegmentsMovedBack) {
+    std::map<QString, QString> keys{{"Segment1", "0,1000,0,500,100,Straight Line"},
+                                    {"Points1", "0,50,100,150,200,250,300,350,400,450,500"},
+                                    {"Segment2", "1000,1200,500,900,100,Straight Line"},
+                                    {"Points2", "500"},
+                                    {"Segment3", "1200,1200,900,950,10,Straight Line"},
+                                    {"Points3", "900,950"}};
+    CCamProfile profile;
+    ReadCamSegments([&keys](const QString& key) { return keys[key]; }, profile, -1);
+    ASSERT_FALSE(profile.Segment(1)->m_strFault.isEmpty());
+    EXPECT_TRUE(profile.MoveSegment(1, 0, 0));
+    EXPECT_TRUE(profile.Segment(1)->m_strFault.isEmpty());
+    EXPECT_EQ(Table(*profile.Segment(1)), (std::vector<int>{0, 450, 900}));
+    EXPECT_EQ(CamSegmentEntries(profile)[2].second, "0,200,0,900,100,Straight Line");
+    // Steps of 40000 cannot be made, nor a segment without width.
+    EXPECT_FALSE(profile.MoveSegment(1, 0, -79100));
+    EXPECT_EQ(Table(*profile.Segment(1)), (std::vector<int>{0, 450, 900}));
+    EXPECT_FALSE(profile.MoveSegment(2, 0, 0));
+    EXPECT_EQ(CamSegmentEntries(profile)[4].second, "1200,1200,900,950,10,Straight Line");
+    EXPECT_FALSE(profile.MoveSegment(3, 0, 0));
+    EXPECT_EQ(profile.m_nTotalPoints, 11 + 3 + 1);
 }
 
 // --- Checks of the segment editor ----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "framework/chart/Chart2D.h"
+#include "framework/grid/GridCtrl.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"
@@ -77,6 +78,19 @@ private slots:
         frame->OnCommand(ID_VIEW_CHART);
         view = frame->m_pChartsView;
         QVERIFY(view && frame->m_pChartsFrame->isVisible());
+    }
+
+    // The graph grid shows its colours by name in the program's language;
+    // the swatches and the curves' axes take the colours the names stand
+    // for, and an English name reads in any language.
+    void coloursFollowTheirNames() {
+        CGridCtrl& graph = *view->GetGraphGrid();
+        QCOMPARE(graph.GetCellBackColor(2, 5), OLE_COLOR{0x00FF00});  // Green
+        QCOMPARE(view->GetChart()->GetAxis("y")->GetLineColor(), OLE_COLOR{0x00FF00});
+        QCOMPARE(graph.GetCellBackColor(3, 5), OLE_COLOR{0x00FFFF});  // Yellow
+        graph.SetTextMatrix(3, 4, "Red");
+        view->OnGraphAfterEdit(3, 4);
+        QCOMPARE(view->GetChart()->GetAxis("y2")->GetLineColor(), OLE_COLOR{0x0000FF});
     }
 
     void noTextCoversAnother() {

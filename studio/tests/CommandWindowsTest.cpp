@@ -710,13 +710,14 @@ private slots:
     void variablesMenuAndSize() {
         CVariablesDlg& variables = Variables();
         variables.show();
-        variables.resize(500, 450);
+        // Wide enough for the list's columns, which the window keeps in view.
+        variables.resize(700, 450);
         auto* showList = qobject_cast<QAbstractButton*>(variables.GetDlgItem(IDC_SHOW_VARIABLE_LIST));
         showList->click();
         QVERIFY(variables.height() < 300);
         showList->click();
-        QCOMPARE(variables.size(), QSize(500, 450));
-        variables.resize(500, 200);
+        QCOMPARE(variables.size(), QSize(700, 450));
+        variables.resize(700, 200);
         showList->click();
         showList->click();
         QCOMPARE(variables.height(), 300);

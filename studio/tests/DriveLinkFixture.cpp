@@ -58,7 +58,17 @@ bool DriveLinkFixture::Start() {
     return script.unexpected().empty() && frame && frame->m_pComm;
 }
 
-bool DriveLinkFixture::StartWithMiddleware(bool remote) {
+void GiveWorkedExampleValues(drivesim::DriveServer& drive) {
+    drive.withDrive([](drivesim::Drive& d) {
+        drivesim::DriveModel& m = d.model();
+        m.registers().set(0x0103, 100);
+        m.registers().set(0x0F07, 100);
+        m.registers().set(0x0F0C, 100);
+        m.registers().set(0x0190, 0x0102);
+    });
+}
+
+bool DriveLinkFixture::InstallMiddleware() {
     // The server ends soon after its last client, so that a test's end waits little.
     qputenv("KIVO_COM_LINGER_MS", "200");
     platform::process::Command install;
@@ -66,8 +76,11 @@ bool DriveLinkFixture::StartWithMiddleware(bool remote) {
     install.arguments = {"-RegServer"};
     std::error_code ec;
     const pid_t pid = platform::process::start(install, ec);
-    if (pid == 0 || !platform::process::waitForExit(pid, kGuard) || platform::process::exitCode(pid) != 0)
-        return false;
+    return pid != 0 && platform::process::waitForExit(pid, kGuard) && platform::process::exitCode(pid) == 0;
+}
+
+bool DriveLinkFixture::StartWithMiddleware(bool remote) {
+    if (!InstallMiddleware()) return false;
     CSettingsFile::Program().WriteAll({{settings::CompoWayF, "1"}, {settings::Remote, remote ? "1" : "0"}});
     return Start() && frame->m_nNetInitResult == 0 && frame->m_bCompoWayF;
 }

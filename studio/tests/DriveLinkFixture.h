@@ -53,6 +53,10 @@ private:
 
 std::vector<std::string> ReceivedAfter(drivesim::DriveServer& drive, std::size_t first);
 
+// The drive values that give the gains of autotuning's worked example: an
+// inertia ratio of 100 %, 0F07 and 0F0C of 100, and the encoder flag set.
+void GiveWorkedExampleValues(drivesim::DriveServer& drive);
+
 class DriveLinkFixture {
 public:
     // Starts the program for drive version 3.26 with a manual clock.
@@ -61,6 +65,8 @@ public:
     // settings file asking for the middleware link (`remote`: through a
     // gateway PLC).
     bool StartWithMiddleware(bool remote = false);
+    // The middleware server installed for the test, its link not chosen.
+    bool InstallMiddleware();
     void Finish();
 
     CTerminalDlg& Link();

@@ -1,6 +1,7 @@
 #include "studio/toolwindows/PropPageCmnd.h"
 
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,11 @@ constexpr int kCommandImageRole = Qt::UserRole + 1;
 constexpr int kGroupImage = 0;
 constexpr int kAllowedImage = 2;
 constexpr int kRefusedImage = 6;
+
+// The width a tree's shown items need, as the tree measures them.
+struct TreeAccess : QTreeView {
+    using QTreeView::sizeHintForColumn;
+};
 
 // Enter on the tree, handled after the key's own handling is over.
 constexpr UINT WM_USE_COMMAND = WM_APP + 1;
@@ -84,6 +90,17 @@ void CPropPageCmnd::FillCommandTree() {
         ReportDaoException(e);
     }
     UpdateCommandImages();
+    FitCommandNames();
+}
+
+void CPropPageCmnd::FitCommandNames() {
+    // Measured unfolded, so that a name shows whole whether its group is
+    // open or not; the workspace is never narrower than the tree needs.
+    m_wndTree->expandAll();
+    const int names = (m_wndTree->*&TreeAccess::sizeHintForColumn)(0);
+    m_wndTree->collapseAll();
+    const int scroll = m_wndTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_wndTree);
+    m_wndTree->setMinimumWidth(names + 2 * m_wndTree->frameWidth() + scroll);
 }
 
 void CPropPageCmnd::UpdateCommandImages() {

@@ -39,6 +39,8 @@ protected:
 private:
     void SetImages(QTreeWidgetItem* item, int nImage);
     void DescribeSelection();
+    // Keeps the tree wide enough for every command's name.
+    void FitCommandNames();
 
     CWorkspaceFrame& m_workspace;
     std::vector<QPixmap> m_imageList;

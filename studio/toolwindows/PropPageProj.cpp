@@ -82,7 +82,7 @@ void CPropPageProj::SetProject(const QString& path) {
     m_wndTree->clear();
     m_szProjectPath = path;
     m_szProjectName = QFileInfo(path).completeBaseName();
-    if (m_szProjectName.isEmpty()) m_szProjectName = kUntitled;
+    if (m_szProjectName.isEmpty()) m_szProjectName = TranslateString(kUntitled);
 
     auto* root = new QTreeWidgetItem(m_wndTree, {m_szProjectName});
     root->setIcon(0, ImagePair(m_imageList, 0, 1));
@@ -95,7 +95,8 @@ void CPropPageProj::SetProject(const QString& path) {
     root->setExpanded(true);
 
     TitleDocuments();
-    GetMainFrame()->setWindowTitle(QStringLiteral("KivoStudio - ") + (path.isEmpty() ? kUntitled : path));
+    GetMainFrame()->setWindowTitle(QStringLiteral("KivoStudio - ") +
+                                   (path.isEmpty() ? TranslateString(kUntitled) : path));
 }
 
 void CPropPageProj::TitleDocuments() {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "framework/grid/GridCtrl.h"
@@ -376,9 +377,7 @@ void CVariablesDlg::resizeEvent(QResizeEvent* event) {
     m_gridWatch->setGeometry(0, 0, w, kWatchHeight);
     int x = 5;
     const int y = kWatchHeight + 5;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_btnAddToWatch, m_btnSetVariable, m_chkShowList, m_radDisplay[0],
-                                         m_radDisplay[1], m_radDisplay[2]}) {
+    for (QWidget* control : ControlRow()) {
         const int controlWidth = control->sizeHint().width();
         control->setGeometry(x, y, controlWidth, kButtonHeight);
         x += controlWidth + 5;
@@ -395,4 +394,19 @@ void CVariablesDlg::FitColumns() {
     if (m_bFitPending) return;
     m_gridWatch->AutoSize(0, WATCH_COLUMNS - 1);
     m_gridList->AutoSize(0, LIST_COLUMNS - 1);
+    // The list shows its columns whole; the window widens to them.
+    if (m_bShowList) setMinimumWidth(LeastWidth());
+}
+
+std::array<QWidget*, 6> CVariablesDlg::ControlRow() const {
+    return {m_btnAddToWatch, m_btnSetVariable, m_chkShowList,
+            m_radDisplay[0], m_radDisplay[1],  m_radDisplay[2]};
+}
+
+int CVariablesDlg::LeastWidth() const {
+    int controls = 5;
+    for (const QWidget* control : ControlRow()) controls += control->sizeHint().width() + 5;
+    const int list = m_gridList->GetContentsSize().width() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return std::max(controls, list);
 }

@@ -14,6 +14,7 @@
 // GUI thread only.
 
 #include <QSize>
+#include <array>
 
 #include "framework/dialogs/Dialog.h"
 #include "studio/catalog/VariableEntry.h"
@@ -110,6 +111,11 @@ private:
     bool IsVariableRow(int nRow) const;
     // Fits both lists' columns to their texts, now or when next shown.
     void FitColumns();
+    // The row of controls under the watch list.
+    std::array<QWidget*, 6> ControlRow() const;
+    // What the controls' row and, when it is shown, the variable list's
+    // columns need across.
+    int LeastWidth() const;
 
     QPushButton* m_btnAddToWatch;
     QCheckBox* m_chkShowList;

@@ -7,12 +7,19 @@
 
 #include <QWidget>
 
+#include "framework/window/DrawnTexts.h"
+
 class CWorkspaceFrame;
 
-class CWorkSpaceText : public QWidget {
+class CWorkSpaceText : public QWidget, public framework::IDrawnTexts {
 public:
     // bDescription: the lower pane, which draws the workspace's description.
     CWorkSpaceText(CWorkspaceFrame& workspace, bool bDescription);
+
+    // The description whole, in the pane it is shortened to fit.
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
+    // The upper pane holds the sheet, whose texts are its own.
+    bool TellsChildTexts() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -82,6 +82,8 @@ bool CAlarmsDlg::OnInitDialog() {
     m_grid->SetFixedCols(0);
     m_grid->SetFontName("Arial");
     m_grid->SetFontSize(kGridPoints);
+    // The window widens to the longest alarm text shown.
+    m_grid->SetSizeToContents(Qt::Horizontal);
     m_grid->SetTextMatrix(0, 0, TranslateString("No."));
     m_grid->SetTextMatrix(0, 1, TranslateString("Description"));
     for (int row = 1; row <= kTracebackRows; ++row) {
@@ -130,7 +132,9 @@ void CAlarmsDlg::RunFunction(std::initializer_list<std::pair<const char*, const 
 
 void CAlarmsDlg::OnReset() {
     if (m_nCurrentAlarm == kMultiTurnAlarm) {
-        if (MessageBox(kMultiTurnWarning, "WARNING !!!", MB_YESNO | MB_ICONWARNING) != IDYES) return;
+        if (MessageBox(TranslateString(kMultiTurnWarning), TranslateString("WARNING !!!"),
+                       MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
         RunFunction({{"2000", "1013"}, {"2001", "0002"}, {"2001", "0001"}});
     } else if (m_nCurrentAlarm == kOptionBoardAlarm) {
         RunFunction({{"2000", "1014"}, {"2001", "0001"}});

@@ -121,6 +121,10 @@ bool CAutotuningDlg::OnInitDialog() {
     m_grid->SetMergeCells(1);
     m_grid->SetMergeRow(kDescriptionRow, true);
     m_grid->SetColHidden(kColDescription, true);
+    // The grid's width goes to the status column and the description row
+    // shows a description in lines, however long it is.
+    m_grid->SetWordWrap(true);
+    m_grid->SetExtendLastCol(true);
     LoadDescriptions();
     for (int row = 1; row <= kParameterRows; ++row) {
         SetRowStatus(ROW_NOT_TUNED, row);
@@ -133,12 +137,13 @@ bool CAutotuningDlg::OnInitDialog() {
         SetRowStatus(ROW_IN_PROGRESS, 1);
         SetRowStatus(ROW_IN_PROGRESS, 6);
     }
+    for (int row = 0; row <= kParameterRows; ++row) m_grid->AutoSizeRow(row, kColId, kColStatus);
     frame->Request().Begin(REQ_AUTOTUNING);
     frame->AutotuneReadStep(false);
     ShowDescription(1);
     StartAnimation();
     m_pLabel->SetBackground(kBlack).SetForeground(kGreen).SetPointSize(kLabelPoints);
-    m_pLabel->SetLabelText("Autotuning already in progress");
+    SetLabel("Autotuning already in progress");
     SetTimer(kTimer, kTimerMs);
     TranslateWindow(*this);
     return true;
@@ -165,7 +170,7 @@ void CAutotuningDlg::SetRowStatus(int nStatus, int nRow) {
     m_grid->SetCellBackColor(1, kColId, kParameterRows, kColId, OleSysColor(kColorButtonFace));
     switch (nStatus) {
         case ROW_IN_PROGRESS:
-            m_grid->SetTextMatrix(nRow, kColStatus, "In Progress");
+            m_grid->SetTextMatrix(nRow, kColStatus, TranslateString("In Progress"));
             m_grid->SetCellBackColor(nRow, kColStatus, nRow, kColStatus, kYellow);
             m_grid->SetCellBackColor(nRow, kColId, nRow, kColId, OleSysColor(kColorInfoBack));
             break;
@@ -180,6 +185,7 @@ void CAutotuningDlg::SetRowStatus(int nStatus, int nRow) {
         default:
             break;
     }
+    m_grid->AutoSizeRow(nRow, kColStatus);
 }
 
 bool CAutotuningDlg::DownloadResults() {
@@ -300,7 +306,7 @@ void CAutotuningDlg::Finish(int nResult) {
 }
 
 void CAutotuningDlg::SetLabel(const QString& text) {
-    m_pLabel->SetLabelText(text);
+    m_pLabel->SetLabelText(TranslateString(text));
 }
 
 void CAutotuningDlg::EnableButton(int nID, bool bEnable) {

@@ -62,7 +62,8 @@ public:
     void OnContinue();
     void OnOneMovement();
 
-    // The main frame's status decoding shows the tuning's phases with these.
+    // The main frame's status decoding shows the tuning's phases with these
+    // (the label's text in the program's language).
     void SetLabel(const QString& text);
     void EnableButton(int nID, bool bEnable);
     bool IsAnimating() const;

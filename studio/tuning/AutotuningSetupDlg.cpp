@@ -141,9 +141,9 @@ bool CAutotuningSetupDlg::OnInitDialog() {
     }
     UpdateData(false);
     m_pWarning->SetForeground(kSetupRed).SetPointSize(kSetupWarningPoints);
-    m_pWarning->SetLabelText(
+    m_pWarning->SetLabelText(TranslateString(
         "WARNING: In Fine Tuning pressing START                    causes movement .\n\nNote: Move axis to "
-        "center of travel");
+        "center of travel"));
     TranslateWindow(*this);
     return true;
 }

@@ -245,10 +245,15 @@ void CMechanicalAnalysisDlg::ShowMarkers() {
 }
 
 void CMechanicalAnalysisDlg::SetHeaderText() {
-    m_chart->GetHeader()->SetText(QString::asprintf(
-        "Excitation Amplitude[%%] = ± %d\nSampling Time[µs]=%d   Measurement Frequency[Hz]=%0.2f "
-        "\nExcitation Time/Iteration[ms]=%d",
-        m_reference.amplitude, m_reference.time_base, EndFrequency(), m_reference.time_base));
+    m_chart->GetHeader()->SetText(QStringLiteral("%1 = ± %2\n%3=%4   %5=%6 \n%7=%8")
+                                      .arg(TranslateString("Excitation Amplitude[%]"))
+                                      .arg(m_reference.amplitude)
+                                      .arg(TranslateString("Sampling Time[µs]"))
+                                      .arg(m_reference.time_base)
+                                      .arg(TranslateString("Measurement Frequency[Hz]"))
+                                      .arg(EndFrequency(), 0, 'f', 2)
+                                      .arg(TranslateString("Excitation Time/Iteration[ms]"))
+                                      .arg(m_reference.time_base));
 }
 
 void CMechanicalAnalysisDlg::SetFooterToNow() {

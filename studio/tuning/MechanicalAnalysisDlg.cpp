@@ -65,6 +65,8 @@ CMechanicalAnalysisDlg::CMechanicalAnalysisDlg(QWidget* pParentWnd, const QStrin
       m_progress(*this),
       m_strLibrary(library) {
     setWindowTitle("Mechanical Analysis");
+    // The default caption, in the program's language.
+    m_strCaption = TranslateString(m_strCaption);
     const std::pair<QWidget*, int> ids[] = {{m_btnStart, IDC_ANALYSIS_START},
                                             {m_cbGainScale, IDC_ANALYSIS_GAIN_SCALE},
                                             {m_cbPhaseScale, IDC_ANALYSIS_PHASE_SCALE},
@@ -208,8 +210,8 @@ void CMechanicalAnalysisDlg::OnStart() {
         return;
     }
     m_lib->TvFFTEnd(m_nAxis);
-    if (MessageBox("Pay attention that motor starts moving", "WARNING !!!", MB_OKCANCEL | MB_ICONWARNING) !=
-        IDOK)
+    if (MessageBox(TranslateString("Pay attention that motor starts moving"), TranslateString("WARNING !!!"),
+                   MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
     m_bAbort = false;
     // Closes an open cell editor, so that the last condition typed counts.

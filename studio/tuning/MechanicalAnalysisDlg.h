@@ -178,7 +178,8 @@ private:
     void SetUpChart();
     void SetUpGraphControls();
     void SetUpLabels();
-    void SetStatusText(const QString& text);
+    // "<done> From <executions> Executions", in the program's language.
+    void SetStatusText(const QString& done, int executions);
     void SetStepText(const char* text);
     void ShowConnectionError(const char* text);
 

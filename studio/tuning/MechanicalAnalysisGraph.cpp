@@ -443,9 +443,9 @@ void CMechanicalAnalysisDlg::ToggleMarkers() {
 }
 
 void CMechanicalAnalysisDlg::RestoreAxisTitles() {
-    m_axisX->SetTitle(kFrequencyTitle);
-    m_axisY->SetTitle(kGainTitle);
-    m_axisY2->SetTitle(kPhaseTitle);
+    m_axisX->SetTitle(TranslateString(kFrequencyTitle));
+    m_axisY->SetTitle(TranslateString(kGainTitle));
+    m_axisY2->SetTitle(TranslateString(kPhaseTitle));
 }
 
 void CMechanicalAnalysisDlg::RenewReadouts(int x, int y) {
@@ -464,18 +464,21 @@ void CMechanicalAnalysisDlg::RenewReadouts(int x, int y) {
         }
         if (group == m_gainGroup) {
             if (onCurve && m_bMeasure && !m_bMeasureDone) {
-                m_axisX->SetTitle(kFrequencyTitle + QString::asprintf("(d=%0.3f)", std::fabs(f2 - f1)));
-                m_axisY->SetTitle(kGainTitle + QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
+                m_axisX->SetTitle(TranslateString(kFrequencyTitle) +
+                                  QString::asprintf("(d=%0.3f)", std::fabs(f2 - f1)));
+                m_axisY->SetTitle(TranslateString(kGainTitle) +
+                                  QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
             } else if (onCurve && !m_bMeasure && markerShown) {
-                m_axisX->SetTitle(kFrequencyTitle + QString::asprintf(" = %0.3f", fm));
-                m_axisY->SetTitle(kGainTitle + QString::asprintf(" = %0.0f", vm));
+                m_axisX->SetTitle(TranslateString(kFrequencyTitle) + QString::asprintf(" = %0.3f", fm));
+                m_axisY->SetTitle(TranslateString(kGainTitle) + QString::asprintf(" = %0.0f", vm));
             }
             m_markerX->SetValue(fm);
             m_markerY->SetValue(vm);
         } else if (onCurve && m_bMeasure) {
-            m_axisY2->SetTitle(kPhaseTitle + QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
+            m_axisY2->SetTitle(TranslateString(kPhaseTitle) +
+                               QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
         } else if (onCurve && markerShown) {
-            m_axisY2->SetTitle(kPhaseTitle + QString::asprintf(" = %0.0f", vm));
+            m_axisY2->SetTitle(TranslateString(kPhaseTitle) + QString::asprintf(" = %0.0f", vm));
         }
     }
 }

@@ -26,7 +26,7 @@ void CMechanicalAnalysisDlg::RunMeasurement() {
     m_progress.m_executionsBar->setRange(0, 2 * executions);
     m_progress.SetupExecutions(2 * executions);
     m_progress.m_executionsBar->setValue(0);
-    SetStatusText(QString::asprintf("0 From %d Executions", executions));
+    SetStatusText(QStringLiteral("0"), executions);
     m_nExecution = 1;
     m_nDirection = kFirstDirection;
     m_nStarted = 0;
@@ -112,7 +112,7 @@ void CMechanicalAnalysisDlg::StartDirection() {
         return FinishMeasurement();
     QProgressBar* bar = m_progress.m_executionsBar;
     bar->setValue(bar->value() + 1);
-    SetStatusText(QString::asprintf("%0.1f From %d Executions", bar->value() / 2.0, executions));
+    SetStatusText(QString::asprintf("%0.1f", bar->value() / 2.0), executions);
     m_progress.ShowExecutions(++m_nStarted);
     SetStepText("Servo ON");
     int32_t on = 0;
@@ -148,7 +148,7 @@ void CMechanicalAnalysisDlg::NextDirection() {
 
 void CMechanicalAnalysisDlg::FinishMeasurement() {
     const int executions = m_condition.executions;
-    SetStatusText(QString::asprintf("%d From %d Executions", executions, executions));
+    SetStatusText(QString::number(executions), executions);
     if (!m_bAbort && !LoadResults()) return FailMeasurement();
     if (m_lib->TvFFTEnd(m_nAxis) != 1) return FailMeasurement();
     StopRun();
@@ -178,8 +178,11 @@ void CMechanicalAnalysisDlg::StopRun() {
     m_runPhase = RunPhase::Idle;
 }
 
-void CMechanicalAnalysisDlg::SetStatusText(const QString& text) {
-    m_progress.m_status->setTitle(text);
+void CMechanicalAnalysisDlg::SetStatusText(const QString& done, int executions) {
+    m_progress.m_status->setTitle(QStringLiteral("%1 %2 %3 %4")
+                                      .arg(done, TranslateString("From"))
+                                      .arg(executions)
+                                      .arg(TranslateString("Executions")));
 }
 
 void CMechanicalAnalysisDlg::SetStepText(const char* text) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The set-up wizard's last page: a picture with the closing instructions.
+// The set-up wizard's last page: the closing instructions on the picture's panel.
 // Finish has every page write its results into the parameter value map.
 
 #include "framework/dialogs/PropertyPage.h"

@@ -101,6 +101,9 @@ CPageInput::CPageInput()
         1, 0, 1, 2);
     m_gridSignals->setMinimumSize(200, 330);
     m_gridPins->setMinimumSize(360, 330);
+    // Every column in view: the page grows with the signals' names.
+    m_gridSignals->SetSizeToContents(Qt::Horizontal);
+    m_gridPins->SetSizeToContents(Qt::Horizontal);
     connect(m_gridPins, &CGridCtrl::AfterEdit, this, [this](int row, int col) { OnAfterEditPins(row, col); });
     connect(m_gridSignals, &CGridCtrl::AfterEdit, this,
             [this](int row, int col) { OnAfterEditSignals(row, col); });
@@ -120,8 +123,8 @@ bool CPageInput::OnInitDialog() {
     SetUpGrid(*m_gridPins, kPinColumns, 0);
     for (int col = 0; col < kPinColumns; ++col) m_gridPins->SetColDataType(col, GRID_DT_BOOLEAN);
     for (int pin = 0; pin < kPins; ++pin) m_gridPins->SetTextMatrix(0, pin, QString::number(pin));
-    m_gridPins->SetTextMatrix(0, kAlwaysOn, "Always\nOn");
-    m_gridPins->SetTextMatrix(0, kAlwaysOff, "Always\nOff");
+    m_gridPins->SetTextMatrix(0, kAlwaysOn, TranslateString("Always\nOn"));
+    m_gridPins->SetTextMatrix(0, kAlwaysOff, TranslateString("Always\nOff"));
 
     const ParamValueMap& map = CWizSheet::Map();
     for (int i = 0; i < 6; ++i) m_strValues[i] = BitFieldValue(map, kParameters[i], m_strValues[i]);

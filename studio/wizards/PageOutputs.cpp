@@ -94,7 +94,7 @@ bool CPageOutputs::OnInitDialog() {
     for (int col = 0; col <= kDisabled; ++col) m_gridAssignment->SetColDataType(col, GRID_DT_BOOLEAN);
     for (int output = 1; output <= kOutputs; ++output)
         m_gridAssignment->SetTextMatrix(0, output - 1, QString::number(output));
-    m_gridAssignment->SetTextMatrix(0, kDisabled, "Disabled");
+    m_gridAssignment->SetTextMatrix(0, kDisabled, TranslateString("Disabled"));
     for (int row = 1; row <= kFunctionCount; ++row) {
         // A digit above the outputs' counts as disabled.
         const int code = SignalCode(m_strValues, Function(row));

@@ -1,0 +1,117 @@
+#pragma once
+
+// The text check of the programs' windows: every text a window shows is
+// measured with its widget's own font and style against the room the
+// widget gives it, and against the other texts of the window.
+//
+// A program's check test opens each of its windows as a user first sees
+// it and hands it to Session::check; textcheck::run (TextCheckRun.h) runs
+// the test once in English and once in German and reports what is cut,
+// drawn over another text, or the same in both languages.
+//
+// What is measured: labels (with and without word wrap), push buttons,
+// check boxes and radio buttons (beside their indicators and icons), tool
+// buttons that show text, group box titles, tabs, header sections, the
+// current text of a combo box, the cells of item views, window titles, and
+// the texts of controls that draw their own (framework::IDrawnTexts: the
+// grid's cells, the chart's titles, labels and tick labels, ...).
+//
+// GUI thread only.
+
+#include <QRect>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+namespace framework {
+class ModalScript;
+}
+
+namespace kivo::textcheck {
+
+// One text of a window as the check measured it.
+struct Text {
+    QString control;  // path of the widget in the window, and the part of it
+    QString text;
+    QSize needed;
+    QSize given;
+    QRect ink;  // where the text lies in the window, cut to what can be seen
+};
+
+struct Finding {
+    enum class Kind { Cut, Overlap, Same, Missing };
+    Kind kind = Kind::Cut;
+    QString window;
+    QString control;
+    QString language;
+    QString text;
+    QString needed;  // cut: the room needed; overlap: the other control and its text
+    QString given;   // cut: the room given; overlap: where they meet
+};
+
+// Every text of the window (a top-level widget, or an MDI child) as it is
+// shown now. Windows inside it (dialogs, MDI children) are left to their
+// own check.
+std::vector<Text> measureWindow(QWidget* window);
+
+// The texts that do not fit their room, and pairs of texts that overlap.
+std::vector<Finding> findingsOf(const QString& windowName, const std::vector<Text>& texts);
+
+// The name a window is reported and matched by: its class, its template id
+// when it has one, and the state the test gave.
+QString windowName(QWidget* window, const QString& state = QString());
+
+// The dialog templates a program defines: every `IDD_<name> = <number>` of
+// its resource headers, as "IDD_<name>" by number.
+std::vector<std::pair<int, QString>> dialogTemplatesIn(const QStringList& headers);
+
+// The session of one language inside a check test.
+class Session {
+public:
+    explicit Session(QString language) : m_language(std::move(language)) {}
+
+    // "ENG" or "DEU".
+    const QString& language() const { return m_language; }
+    bool german() const { return m_language == QLatin1String("DEU"); }
+
+    // Measures the window as it is shown now (shown first when it is not),
+    // and the pages of a property sheet that are shown. `state` tells two
+    // checks of one window apart. `templates`: the dialog templates the
+    // window shows besides its own and its pages' (bars, panes).
+    void check(QWidget* window, const QString& state = QString(), const QList<int>& templates = {});
+    // A top-level window that is not shown to the user (a picture or a
+    // tool made for another window) is named here as seen, unchecked.
+    void skip(QWidget* window, const QString& reason);
+    // Every visible top-level window not checked in this state yet.
+    void checkOpenWindows(const QString& state = QString());
+    // What the script answered in place of the user: each message box,
+    // made as it would have been shown, and the titles and file types of
+    // the file dialogs, for the comparison of the languages.
+    void checkModals(const framework::ModalScript& script, const QString& state);
+    // The templates of these headers that no checked window had.
+    void requireTemplates(const QStringList& headers, const QSet<int>& notDialogs = {});
+
+    // What was found and seen, for the run.
+    const std::vector<Finding>& findings() const { return m_findings; }
+    struct Seen {
+        QString window;
+        QString control;
+        QString text;
+    };
+    const std::vector<Seen>& seen() const { return m_seen; }
+
+private:
+    void checkOne(QWidget* window, const QString& state, const QList<int>& templates = {});
+    void see(const QString& window, const QString& control, const QString& text);
+
+    QString m_language;
+    std::vector<Finding> m_findings;
+    std::vector<Seen> m_seen;
+    QSet<QString> m_windows;
+    QSet<int> m_templates;
+};
+
+}  // namespace kivo::textcheck

@@ -1,0 +1,47 @@
+#pragma once
+
+// The main of a program's text check test. The test is a Qt Test object
+// whose functions open the program's windows and hand them to session():
+//
+//     class StudioTextCheck : public QObject {
+//         Q_OBJECT
+//     private slots:
+//         void aboutBox() { ...; kivo::textcheck::session().check(&dialog); }
+//     };
+//     KIVO_TEXT_CHECK_MAIN(StudioTextCheck, "studio")
+//
+// The test program runs itself twice, side by side: once in English and
+// once in German (the German system locale, Qt's own texts in German;
+// session().german() tells the test to set its program's language too).
+// Each run has a KIVO_ROOT of its own. Then it reports, one line each,
+// every text that does not fit its room or overlaps another, every text
+// with letters that is the same in German as in English, and every dialog
+// template that was not checked, except what the allowance file
+// (testing/text-allowance.txt) allows for this program, and fails when
+// there is any.
+
+#include <QApplication>
+#include <QtTest>
+#include <functional>
+
+#include "testing/TextCheck.h"
+
+namespace kivo::textcheck {
+
+// The session of the language this process checks.
+Session& session();
+
+// `program` names the lines of the allowance file that apply; `runTests`
+// runs the Qt Test object with the arguments given.
+int run(int argc, char** argv, const QString& program, const std::function<int(int, char**)>& runTests);
+
+}  // namespace kivo::textcheck
+
+#define KIVO_TEXT_CHECK_MAIN(TestObject, program)                                            \
+    int main(int argc, char* argv[]) {                                                       \
+        return kivo::textcheck::run(argc, argv, program, [](int testArgc, char** testArgv) { \
+            TestObject test;                                                                 \
+            QTEST_SET_MAIN_SOURCE_PATH                                                       \
+            return QTest::qExec(&test, testArgc, testArgv);                                  \
+        });                                                                                  \
+    }
