@@ -29,8 +29,12 @@ fi
 # core by default.
 cmake --build "$build" -j "${KIVO_JOBS:-$(nproc)}"
 
-"$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
-QT_QPA_PLATFORM=offscreen "$build/bin/qfnet" -regserver || echo "run.sh: QF-Net could not be registered" >&2
+# Without a session's runtime folder Qt says so on every start, which reads
+# like a fault; it uses a folder of its own and nothing is amiss.
+quiet_qt() { "$@" 2> >(grep -v --line-buffered '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2); }
+
+quiet_qt "$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
+QT_QPA_PLATFORM=offscreen quiet_qt "$build/bin/qfnet" -regserver || echo "run.sh: QF-Net could not be registered" >&2
 
 # KivoStudio's writable program folder, found the way the program finds it.
 if [[ -n ${KIVO_HOME:-} ]]; then home=$KIVO_HOME
@@ -79,6 +83,4 @@ elif set_port "${port#COM}"; then
 else
     echo "run.sh: cannot write $home/KDR.INI; KivoStudio keeps its port setting" >&2
 fi
-# Without a session's runtime folder Qt says so on every start, which reads
-# like a fault; it uses a folder of its own and nothing is amiss.
-"$build/bin/kivostudio" "$@" 2> >(grep -v --line-buffered '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2)
+quiet_qt "$build/bin/kivostudio" "$@"

@@ -26,6 +26,7 @@
 #include "studio/tuning/AutotuningDlg.h"
 #include "studio/tuning/AutotuningSetupDlg.h"
 #include "studio/tuning/TuningResource.h"
+#include "testing/AppTestMain.h"
 
 using framework::ModalScript;
 using namespace linktest;
@@ -394,5 +395,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AutotuningTest)
+KIVO_QTEST_APP_MAIN(AutotuningTest)
 #include "AutotuningTest.moc"

@@ -249,7 +249,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
+    // The program reads the application's arguments for a project to open;
+    // the test function names are QTest's.
+    int programArgc = 1;
+    QApplication qt(programArgc, argv);
     CamDownloadTest test;
     return QTest::qExec(&test, argc, argv);
 }

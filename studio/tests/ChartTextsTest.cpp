@@ -21,6 +21,7 @@
 #include "studio/charts/ChartsResource.h"
 #include "studio/charts/ChartsView.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -128,5 +129,5 @@ private slots:
     void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
 };
 
-QTEST_MAIN(ChartTextsTest)
+KIVO_QTEST_APP_MAIN(ChartTextsTest)
 #include "ChartTextsTest.moc"

@@ -36,6 +36,7 @@
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/ToolWindowResource.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
+#include "testing/AppTestMain.h"
 
 using framework::ModalScript;
 
@@ -784,5 +785,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CommandWindowsTest)
+KIVO_QTEST_APP_MAIN(CommandWindowsTest)
 #include "CommandWindowsTest.moc"

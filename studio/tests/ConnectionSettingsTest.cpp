@@ -28,6 +28,7 @@
 #include "studio/support/SettingsFile.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
@@ -523,5 +524,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ConnectionSettingsTest)
+KIVO_QTEST_APP_MAIN(ConnectionSettingsTest)
 #include "ConnectionSettingsTest.moc"

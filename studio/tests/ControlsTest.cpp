@@ -17,6 +17,7 @@
 #include "studio/support/PictureEx.h"
 #include "studio/tests/GifFixture.h"
 #include "studio/tuning/TuningResource.h"
+#include "testing/AppTestMain.h"
 
 using framework::Clock;
 using giffixture::Frame;
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ControlsTest)
+KIVO_QTEST_APP_MAIN(ControlsTest)
 #include "ControlsTest.moc"

@@ -38,6 +38,7 @@
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TuningResource.h"
 #include "studio/tuning/TvZeltaLibrary.h"
+#include "testing/AppTestMain.h"
 
 using framework::Clock;
 using framework::ModalKind;
@@ -562,5 +563,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MechanicalAnalysisTest)
+KIVO_QTEST_APP_MAIN(MechanicalAnalysisTest)
 #include "MechanicalAnalysisTest.moc"

@@ -23,6 +23,7 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 using framework::Clock;
@@ -324,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MiddlewareLinkTest)
+KIVO_QTEST_APP_MAIN(MiddlewareLinkTest)
 #include "MiddlewareLinkTest.moc"

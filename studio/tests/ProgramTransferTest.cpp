@@ -298,7 +298,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
+    // The program reads the application's arguments for a project to open;
+    // the test function names are QTest's.
+    int programArgc = 1;
+    QApplication qt(programArgc, argv);
     ProgramTransferTest test;
     return QTest::qExec(&test, argc, argv);
 }

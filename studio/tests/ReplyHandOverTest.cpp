@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "studio/tests/DriveLinkStubs.h"
+#include "testing/AppTestMain.h"
 
 using linkstubs::StubHost;
 
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReplyHandOverTest)
+KIVO_QTEST_APP_MAIN(ReplyHandOverTest)
 #include "ReplyHandOverTest.moc"

@@ -79,6 +79,12 @@ private:
             f.RunUntil([this] { return !view->m_pUploadDlg; });
         });
     }
+    // The set-up as the drive received it: the five writes of its first
+    // steps, then one scale request with `scaleData`.
+    void CompareSetup(const QStringList& received, const QStringList& writes, const char* scaleData) {
+        QCOMPARE(received.mid(0, 5), writes);
+        QVERIFY2(received.filter(scaleData).size() == 1, qPrintable(received.join(" ")));
+    }
     // A capture and its read-out, answered as a user would.
     bool CaptureAndReadOut() {
         ModalScript script;
@@ -113,6 +119,12 @@ private:
         Mouse(QEvent::MouseButtonPress, {x1, y}, Qt::LeftButton);
         Mouse(QEvent::MouseMove, {x2, y}, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, {x2, y}, Qt::NoButton);
+    }
+    // A fixture copied into the test's folder.
+    QString FixtureCopy(const char* name) {
+        const fs::path file = kivo::testing::testRoot() / name;
+        fs::copy_file(fs::path(KIVO_FIXTURES) / name, file, fs::copy_options::overwrite_existing);
+        return QString::fromStdString(file.string());
     }
     QString GraphCell(int row, int col) { return view->GetGraphGrid()->GetTextMatrix(row, col); }
     // Every cell of the trigger and graph grids.
@@ -225,9 +237,8 @@ private slots:
         SetScaling();
         QVERIFY(CaptureAndReadOut());
         const QStringList received = Received();
-        const QStringList setup = {"W015000A005", "W015001A106", "W0150020008", "W01500301F4", "W0150040005"};
-        QCOMPARE(received.mid(0, 5), setup);
-        QVERIFY2(received.filter("010400000008").size() == 1, qPrintable(received.join(" ")));
+        CompareSetup(received, {"W015000A005", "W015001A106", "W0150020008", "W01500301F4", "W0150040005"},
+                     "010400000008");
         QVERIFY(received.contains("W0150050032"));  // level 100 / user factor 2
         QVERIFY(received.contains("W0120002000"));
         QVERIFY(received.contains("W0120010001"));
@@ -514,9 +525,7 @@ private slots:
     // A zoom step measures anew; a chart read from a file starts without
     // the measurement and the refused zoom of the chart shown before it.
     void aChartFromAFileStartsAfresh() {
-        const fs::path file = kivo::testing::testRoot() / "trace-60.dat";
-        fs::copy_file(fs::path(KIVO_FIXTURES) / "trace-60.dat", file, fs::copy_options::overwrite_existing);
-        const QString path = QString::fromStdString(file.string());
+        const QString path = FixtureCopy("trace-60.dat");
         view->ReadChartFile(path);
         CChart2D* chart = view->GetChart();
         QApplication::processEvents();
@@ -543,11 +552,26 @@ private slots:
         QVERIFY(chart->GetFooter()->GetText().isEmpty());
     }
 
+    // A capture after a chart file was read sends the file's settings, the
+    // code of the I/O 2 signal whose name holds a comma included, and runs
+    // to its read-out.
+    void aCaptureAfterAChartFileTakesItsSettings() {
+        view->ReadChartFile(FixtureCopy("trace-60.dat"));
+        Connect();
+        QVERIFY(CaptureAndReadOut());
+        CompareSetup(Received(), {"W015000A005", "W015001A106", "W0150020002", "W0150030064", "W015004000D"},
+                     "010400000002");
+        QCOMPARE(view->m_arrSamples.size(), std::size_t(1000));
+    }
+
     void cleanupTestCase() { f.Finish(); }
 };
 
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
+    // The program reads the application's arguments for a project to open;
+    // the test function names are QTest's.
+    int programArgc = 1;
+    QApplication qt(programArgc, argv);
     TraceChartTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -41,6 +41,7 @@
 #include "studio/wizards/WizMotorSheet.h"
 #include "studio/wizards/WizSheet.h"
 #include "studio/wizards/WizardResource.h"
+#include "testing/AppTestMain.h"
 
 namespace fs = std::filesystem;
 using framework::ModalKind;
@@ -1032,5 +1033,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WizardTest)
+KIVO_QTEST_APP_MAIN(WizardTest)
 #include "WizardTest.moc"

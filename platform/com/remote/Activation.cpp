@@ -76,7 +76,10 @@ pid_t startServer(const fs::path& program, std::vector<std::pair<std::string, st
 // Connects to the shared server of `program`, starting it when none runs.
 // A server that lives holds its lock even while its socket is missing (it
 // listens again shortly, or is ending): its client waits for it rather than
-// start a second one, which would only be turned away.
+// start a second one, which would only be turned away. A server that was
+// killed keeps its socket listening until the system has ended all its
+// threads: a client that connects meanwhile is dropped without a welcome,
+// and goes on as if nobody had listened.
 std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     const auto endpoint = sharedEndpoint(program);
     if (!endpoint) return nullptr;
@@ -88,8 +91,13 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     if (auto link = sharedLinks().find(*endpoint)) return link;  // another thread was quicker
 
     pid_t started = 0;
-    int fd;
-    while ((fd = connectTo(*endpoint)) < 0) {
+    for (;;) {
+        if (const int fd = connectTo(*endpoint); fd >= 0) {
+            if (auto link = Connection::open(fd, Role::Client, {})) {
+                sharedLinks().keep(*endpoint, link);
+                return link;
+            }
+        }
         if (Clock::now() >= deadline) return nullptr;
         if (started) {
             if (!process::isRunning(started)) return nullptr;
@@ -102,9 +110,6 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
         }
         std::this_thread::sleep_for(kRetry);
     }
-    auto link = Connection::open(fd, Role::Client, {});
-    if (link) sharedLinks().keep(*endpoint, link);
-    return link;
 }
 
 // Starts a process for one object and takes its connection.

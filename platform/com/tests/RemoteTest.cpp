@@ -3,6 +3,7 @@
 // one event, automation, and what happens when a side goes.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include "platform/com/Registration.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Activation.h"
+#include "platform/com/remote/Endpoint.h"
+#include "platform/com/remote/ServerLock.h"
 #include "platform/com/tests/RemoteTestInterfaces.h"
 #include "platform/process/Process.h"
 #include "platform/queue/MessageQueue.h"
@@ -264,6 +267,32 @@ TEST_F(Remote, ServerKilledWhileTwoThreadsWaitFailsBothCalls) {
     for (auto& thread : threads) thread.join();
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
     EXPECT_EQ(results, (std::vector<com::HRESULT>{com::RPC_E_DISCONNECTED, com::RPC_E_DISCONNECTED}));
+    EXPECT_TRUE(waitForExit(server));
+}
+
+// A killed server's socket listens on while the system tears the server's
+// threads down: a client that connects then is dropped unwelcomed, and
+// starts the next server rather than fail.
+TEST_F(Remote, ClientDroppedByAServerThatIsEndingStartsTheNextOne) {
+    const auto endpoint = remote::sharedEndpoint(server_);
+    ASSERT_TRUE(endpoint);
+    ASSERT_FALSE(remote::ServerLock::isHeld(remote::serverLockOf(*endpoint)));
+    ::unlink(endpoint->c_str());
+    const int listener = remote::listenAt(*endpoint);
+    ASSERT_GE(listener, 0);
+    std::thread ending([listener] {
+        pollfd knock{listener, POLLIN, 0};
+        ::poll(&knock, 1, 10000);
+        ::close(listener);  // the client's connection is reset, never accepted
+    });
+    com::ComPtr<IRemoteTest> object;
+    const com::HRESULT created = com::createInstance(comtest::kSharedClassId, object);
+    ending.join();
+    ASSERT_EQ(created, com::S_OK);
+    const pid_t server = pidOf(object.get());
+    EXPECT_NE(server, ::getpid());
+    object.reset();
+    remote::disconnectSharedServers();
     EXPECT_TRUE(waitForExit(server));
 }
 
