@@ -21,6 +21,8 @@ namespace {
 constexpr uint16_t kWordType = 2;
 constexpr uint16_t kBlockType = 7;
 constexpr uint32_t kMinIntervalMs = 10;
+// The mode word of a PLC whose mode is not known (its low word 0xFFFF).
+constexpr uint32_t kModeUnknown = 0xFFFF;
 
 std::string_view asChars(const std::vector<uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -151,13 +153,15 @@ std::vector<uint8_t> readRequest(const DataService::Target& t) {
         .take();
 }
 
-// The mode a status reply reports, or nothing.
+// The mode a status reply reports, or nothing; a PLC that does not answer
+// is in a mode nobody knows.
 std::optional<uint32_t> modeOf(const PlcTransport::Answer& a) {
+    if (a.result == kPlcSilent) return kModeUnknown;
     if (RLY_FAILED(a.result)) return std::nullopt;
     const auto subs = plc::readBlock(std::span(a.block.data(), a.block.size()));
     if (!subs || subs->empty() || subs->front().type != plc::kStructStatus) return std::nullopt;
     const uint16_t mode = plc::modeOfStatusForm(plc::readWord(subs->front().data, 2));
-    return mode == 0xFFFF ? std::nullopt : std::optional<uint32_t>(mode);
+    return mode == kModeUnknown ? std::nullopt : std::optional<uint32_t>(mode);
 }
 
 PointValue valueOf(const DataService::Target& t, const PlcTransport::Answer& a) {

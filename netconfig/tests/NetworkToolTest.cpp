@@ -1,8 +1,9 @@
 // QF-Net as a user runs it, offscreen, through its menus: projects made,
 // opened, edited, saved under a new name and closed; PLC definitions added
 // and changed through the middleware's dialogs; connections to virtual
-// PLCs, their identification, a node change, a refused device and another
-// program's lock. Against the middleware server and its virtual PLCs.
+// PLCs, their identification, a node change, a refused device, another
+// program's lock, a PLC that stops answering and a server that ends.
+// Against the middleware server and its virtual PLCs.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +24,6 @@
 #include <thread>
 
 #include "app/MainFrame.h"
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "app/NetworkAutomation.h"
 #include "framework/bars/StatusBar.h"
@@ -43,9 +43,11 @@
 #include "rlyapi.h"
 #include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "support/NetStrings.h"
 #include "testing/AppTestMain.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
+#include "tools/ToolIds.h"
 #include "views/DragDropDlg.h"
 #include "views/NetView.h"
 
@@ -690,6 +692,77 @@ private slots:
         QVERIFY2(WaitFor([&] { return view->IsIdentified(); }),
                  "the identification the lock held up goes on when it ends");
         CloseProject();
+    }
+
+    // A reply that comes after its connection was closed changes nothing:
+    // no failure is shown for it, and the view stays off line.
+    void aReplyForAClosedConnectionChangesNothing() {
+        MakeProject("Quick.rly", {{"Press", kLine}});
+        OpenProject("Quick.rly");
+        {
+            framework::ModalScript script;
+            Connect("Press");
+            QVERIFY(Run(ID_PLC_OPEN));  // closed before its first reply is handled
+            // A waiting command hands on the replies that came before its own.
+            std::string name = "Press";
+            uint16_t h = 0;
+            QCOMPARE(RLYOpenPLC(view->GetProjectHandle(), name.data(), 5, &h), uint16_t(0x0800));
+            RLYPARAMETERBLOCK* reply = nullptr;
+            QCOMPARE(RLY_CODE(RLYPLCCommandEx(h, 0xF000, nullptr, &reply)), 0);
+            RLYDeleteParameterBlock(reply);
+            QCOMPARE(RLYClosePLC(h), uint16_t(0x0800));
+            QVERIFY(script.shown().empty());
+        }
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
+        QVERIFY(!frame->IsNetworkMenuShown());
+        CloseProject();
+    }
+
+    // The panes follow a PLC that stops answering, and the program's exit
+    // still closes it.
+    void aPlcThatStopsAnsweringIsShownNotConnected() {
+        MakeProject("Mute.rly", {{"Press",
+                                  "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:300;[ADDRESS]DA1:1;"
+                                  "[VPLC]STOPAFTER:2;[DRVR]PORT:VIRTUAL11;"}});
+        OpenProject("Mute.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QVERIFY(WaitFor([&] { return frame->GetModeText() == NetString(IDS_MODE_UNKNOWN); }));
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_NOT_CONNECTED));
+        QVERIFY(view->IsConnected());
+        QVERIFY(app->PrepareExit());
+        QVERIFY(!view->IsConnected() && !view->IsProjectOpen());
+        uint32_t open = 1;
+        QCOMPARE(RLYGetSystemConfig(4, &open), uint16_t(0x0500));
+        QCOMPARE(open, 0u);
+    }
+
+    // The last test: the server goes. A tool that points the connection at
+    // the view's node again finds it lost, and says so; nothing stays
+    // connected in the view.
+    void aConnectionLostWithTheServerIsToldAndLetGo() {
+        MakeProject("Gone.rly", {{"Press", kLine}});
+        OpenProject("Gone.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        view->ChooseNode(2);
+        QVERIFY(WaitFor([&] { return view->IsIdentified() && view->GetNodeNumber() == 2; }));
+        for (const pid_t server : rlytest::serverPids()) QVERIFY(platform::process::terminate(server));
+        QVERIFY(WaitFor([] { return rlytest::serverPids().empty(); }));
+
+        framework::ModalScript script;
+        script.answerMessageBox(IDOK);
+        QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 1);
+        QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));
+        QVERIFY(!view->IsConnected());
+        QCOMPARE(view->GetPLCHandle(), uint16_t(0));
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
+        QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
+        QVERIFY(!frame->IsNetworkMenuShown());
+        frame->UpdateCmdUI();
+        QVERIFY(!view->GetConnectButton()->isChecked());
     }
 };
 

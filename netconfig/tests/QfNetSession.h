@@ -24,7 +24,6 @@
 
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
-#include "app/Resource.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
@@ -34,6 +33,7 @@
 #include "plc/ReplyBlock.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "support/Resource.h"
 #include "testing/PumpUntil.h"
 #include "tools/CloseTools.h"
 #include "views/NetView.h"

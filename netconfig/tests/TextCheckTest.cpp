@@ -12,7 +12,6 @@
 #include <QtTest>
 
 #include "QfNetSession.h"
-#include "app/AboutDlg.h"
 #include "controls/RLYListCtrl.h"
 #include "framework/dialogs/ComponentAboutDialog.h"
 #include "middleware/controls/ControlResources.h"
@@ -21,7 +20,6 @@
 #include "network/NetworkIds.h"
 #include "network/VLKNetStatus.h"
 #include "tables/TableIds.h"
-#include "tables/UnitSwitchDlg.h"
 #include "tables/VNTTable.h"
 #include "testing/TextCheckRun.h"
 #include "tools/BrdcastTest.h"
@@ -41,7 +39,7 @@ namespace {
 // The resource headers that define QF-Net's dialog templates, and the
 // middleware's tools it hosts.
 const QStringList kResourceHeaders = {
-    KIVO_NETCONFIG_SOURCE "/app/Resource.h",
+    KIVO_NETCONFIG_SOURCE "/support/Resource.h",
     KIVO_NETCONFIG_SOURCE "/network/NetworkIds.h",
     KIVO_NETCONFIG_SOURCE "/tables/TableIds.h",
     KIVO_NETCONFIG_SOURCE "/tools/ToolIds.h",

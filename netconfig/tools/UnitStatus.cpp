@@ -19,7 +19,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/NetworkApp.h"
 #include "framework/dialogs/FileDialog.h"
 #include "platform/files/Files.h"
 #include "plc/CallbackHelper.h"
@@ -27,9 +26,10 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyTo.h"
+#include "plc/UnitErrorCodes.h"
+#include "plc/UnitStatusText.h"
+#include "support/AppServices.h"
 #include "tools/ToolIds.h"
-#include "tools/UnitErrorCodes.h"
-#include "tools/UnitStatusText.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ CUnitStatus::~CUnitStatus() {
 
 bool CUnitStatus::OnInitDialog() {
     m_pCodes = CUnitErrorCodes::ForNetwork(m_strNetwork);
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     const std::string name = app ? NetworkDescription(app->GetNetworkTypes(), m_strNetwork) : std::string();
     setWindowTitle(tr("PLC Unit Status [%1]").arg(QString::fromStdString(name)));
     m_bWaiting = true;

@@ -8,13 +8,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
@@ -23,7 +21,10 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
@@ -32,15 +33,8 @@ constexpr uint16_t kIdentifyNetwork = 17;
 constexpr uint16_t kStructUnit = 1;
 constexpr std::size_t kBankCountAt = 17;
 constexpr UINT kConnectionHelpContext = 836;
-
-bool IsRefusedDevice(int code) {
-    return code == 66 || code == 67 || code == 68;
-}
-
-bool IsKnownDevice(int code) {
-    return IsNetworkPLC(code) || IsRVSeries(code) || IsMXSeries(code) || IsKNetworkPLC(code) || IsK50(code) ||
-           IsPCDevice(code) || IsK20HAlpha(code) || IsCompactPLC(code);
-}
+// The key of an open PLC, with its terminator.
+constexpr std::size_t kOpenKeyBuffer = 8;
 
 void ConnectionFailedBox() {
     AfxMessageBox(NetString(IDS_CONNECTION_FAILED), MB_OK | MB_ICONERROR, kConnectionHelpContext);
@@ -62,7 +56,7 @@ void CNetView::TogglePLC() {
 }
 
 void CNetView::Connect() {
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->ResetMode();
         frame->SetStatus(2);
     }
@@ -74,7 +68,7 @@ void CNetView::Connect() {
     const RLYRESULT opened = OpenPLC();
     if (RLY_CODE(opened) != 0) {
         m_bSelectionGuard = false;
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         SetMessagePane(IDS_CONNECTION_FAILED);
         ShowError(RLY_CODE(opened) == RLY_E_BUSY ? 15 : 5, 0);
         RefreshTexts();
@@ -95,12 +89,14 @@ void CNetView::Connect() {
 }
 
 void CNetView::Disconnect() {
-    if (CMainFrame* frame = Frame()) frame->ResetMode();
+    CloseTools();
+    // A PLC whose close is refused stays open, and the view stays connected
+    // to it: the user has been told.
+    if (!ClosePLC()) return;
+    if (INetViewFrame* frame = Frame()) frame->ResetMode();
     m_bLocked = m_bModelMismatch = false;
     App()->SetLockPoll(false);
-    CloseTools();
-    ClosePLC();
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->SetStatus(1);
         frame->HideNetworkMenu();
     }
@@ -111,7 +107,6 @@ void CNetView::Disconnect() {
     ComputeCommandFlags();
     RefreshTexts();
     ShowControls();
-    m_hPLC[0] = 0;
     update();
 }
 
@@ -143,11 +138,23 @@ bool CNetView::ClosePLC() {
         m_bBusy = false;
         EndBusy();
     }
-    if (RLY_CODE(RLYClosePLC(m_hPLC[0])) != 0) return false;
+    const RLYRESULT result = RLYClosePLC(m_hPLC[0]);
+    // A refused close leaves the PLC open. One whose connection has gone
+    // already (the library holds the handle no more, as after the server
+    // ended) lets the view go.
+    uint16_t project = 0;
+    char key[kOpenKeyBuffer] = {};
+    if (RLY_CODE(result) != 0 && RLY_CODE(RLYGetOpenPLCInfo(m_hPLC[0], &project, key)) == 0) {
+        ShowError(6, result);  // "Failed to close PLC"
+        return false;
+    }
     for (int i = 1; i < 4; ++i)
         if (m_hPLC[i]) RLYClosePLC(m_hPLC[i]);
-    m_hPLC[3] = 0;
+    std::fill(std::begin(m_hPLC), std::end(m_hPLC), uint16_t{0});
     m_bConnected = m_bWatching = m_bIdentified = false;
+    // No reply of it is waited for any more.
+    m_bSelectionGuard = false;
+    m_nPendingNode = 0;
     return true;
 }
 
@@ -188,24 +195,20 @@ bool CNetView::QueryNetwork() {
 }
 
 bool CNetView::Identify() {
-    m_nConnectedDevice = 255;
+    m_nConnectedDevice = kNoDevice;
     m_strConnectedModel.clear();
     m_strConnectedCpu.clear();
     m_bIdentified = false;
     if (RLY_CODE(SendIdentification(kIdentifyPlc)) == 0) return true;
-    m_bSelectionGuard = false;
-    SetMessagePane(IDS_CONNECTION_FAILED);
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
-    ClosePLC();
-    ShowControls();
-    update();
-    CloseTools();
-    ConnectionFailedBox();
+    LoseConnection();
     return false;
 }
 
-int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16_t wResult) {
+int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult) {
     if (wCommand == kCmdIdentify && m_bDisconnectionWaiting) return OnDisconnectionReply(pResults, wResult);
+    // A reply for a connection the view has closed since tells nothing about
+    // the one it holds now.
+    if (!m_bConnected || hPLC != m_hPLC[0]) return 0;
     if (wCommand == kCmdIdentify) m_bSelectionGuard = false;
     if (m_nPendingNode != 0) {
         const int pending = m_nPendingNode;
@@ -230,7 +233,7 @@ int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16
     if (!first) return OnInvalidReply(wCommand);
     if (wCommand != kCmdIdentify) return 1;
     if (RLY_FAILED(wResult)) {
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         return 0;
     }
     int32_t answer = 1;
@@ -242,7 +245,7 @@ int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16
     } else {
         return 1;
     }
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->HideNetworkMenu();
         frame->ShowNetworkMenu();
     }
@@ -250,7 +253,7 @@ int32_t CNetView::OnPLCReply(uint16_t, uint16_t wCommand, void* pResults, uint16
 }
 
 void CNetView::OnNetworkReply(uint16_t type) {
-    if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+    if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
     m_strConnectionNetwork = NetworkOfReply(type);
     ComputeCommandFlags();
     RefreshTexts();
@@ -258,17 +261,24 @@ void CNetView::OnNetworkReply(uint16_t type) {
     Identify();
 }
 
-void CNetView::RefuseConnection() {
-    ClosePLC();
-    if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+void CNetView::LoseConnection() {
+    m_bSelectionGuard = false;
     SetMessagePane(IDS_CONNECTION_FAILED);
+    if (INetViewFrame* frame = Frame()) {
+        frame->ResetMode();
+        frame->SetStatus(1);
+        frame->HideNetworkMenu();
+    }
+    ClosePLC();
     ClearConnectedTexts();
+    ShowControls();
+    update();
     CloseTools();
     ConnectionFailedBox();
 }
 
 int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
-    if (CMainFrame* frame = Frame()) frame->SetStatus(0);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(0);
     const auto identity = reply.Sub(0);
     const auto configBlock = reply.Sub(1);
     if (configBlock && configBlock->type == kStructConfig) {
@@ -283,13 +293,12 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         std::string model, cpu, version;
         m_nConnectedDevice = DeviceTypeFromConfig(catalog, config, model, cpu, version);
         if (IsRefusedDevice(m_nConnectedDevice)) {
-            RefuseConnection();
+            LoseConnection();
             return 0;
         }
         if (IsPCDevice(m_nConnectedDevice)) {
-            if (m_nSecondValue == 0) m_strConnectionNetwork = "VEXLINK";
-            if (m_nSecondValue == 1) m_strConnectionNetwork = "TESSELLINK";
-            if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+            if (const char* network = NetworkOfPCDevice(m_nSecondValue)) m_strConnectionNetwork = network;
+            if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
             m_nConnectedDevice = *code;
             ComputeCommandFlags();
             FillNodeList();
@@ -311,7 +320,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         if (RLY_FAILED(result) && RLY_CODE(result) != RLY_E_LOCKED) {
             ClosePLC();
             CloseTools();
-            if (CMainFrame* frame = Frame()) {
+            if (INetViewFrame* frame = Frame()) {
                 frame->SetStatus(1);
                 if (IsLinkNetwork(m_strConnectionNetwork)) frame->HideNetworkMenu();
             }
@@ -331,7 +340,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         SetMessagePane(IDS_CONNECTED);
         StartWatch();
     } else {
-        RefuseConnection();
+        LoseConnection();
     }
     EndBusy();
     RefreshTexts();
@@ -348,7 +357,7 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
         FillNodeList();
         ClosePLC();
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         CloseTools();
         ConnectionFailedBox();
     }
@@ -356,14 +365,14 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         m_bBusy = false;
         EndBusy();
     }
-    if (CMainFrame* frame = Frame()) frame->SetStatus(3);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(3);
     return 0;
 }
 
 void CNetView::FoundLocked() {
     if (!m_bLocked) AfxMessageBox(NetString(IDS_LOCKED), MB_OK | MB_ICONWARNING);
     m_bLocked = true;
-    if (CMainFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
+    if (INetViewFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
     App()->SetLockPoll(true);
     m_pNodeCombo->setEnabled(false);
 }
@@ -389,14 +398,14 @@ LRESULT CNetView::OnLockEnded(WPARAM, LPARAM) {
 }
 
 void CNetView::StartWatch() {
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (!frame || !m_bConnected || m_hPLC[0] == 0 || m_bWatching) return;
     frame->StartModeMonitor(m_hPLC[0]);
     m_bWatching = true;
 }
 
 void CNetView::StopWatch() {
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (!frame || !m_bWatching || !m_bConnected) return;
     frame->StopModeMonitor(m_hPLC[0]);
     m_bWatching = false;
@@ -429,7 +438,7 @@ void CNetView::ChangeNode() {
                 m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
                 FillNodeList();
                 SetMessagePane(IDS_CONNECTION_FAILED);
-                if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+                if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
                 ClosePLC();
                 ConnectionFailedBox();
             }
@@ -439,7 +448,7 @@ void CNetView::ChangeNode() {
                 m_nPendingNode = 0;
         }
     }
-    if (CMainFrame* frame = Frame()) frame->ResetMode();
+    if (INetViewFrame* frame = Frame()) frame->ResetMode();
 }
 
 bool CNetView::ConnectToNode() {
@@ -449,7 +458,7 @@ bool CNetView::ConnectToNode() {
     const bool locked = RLY_CODE(result) == RLY_E_LOCKED;
     if (locked) {
         m_bLocked = true;
-        if (CMainFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
+        if (INetViewFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
         App()->SetLockPoll(true);
         m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
         m_pNodeCombo->setEnabled(false);
