@@ -13,6 +13,7 @@ constexpr UINT IDR_TOOLBAR = 891;
 constexpr UINT IDD_ABOUTBOX = 800;
 constexpr UINT IDD_SPLASH = 832;
 constexpr UINT IDD_DRAGDROP = 903;
+constexpr UINT IDD_ADD_PROJECT_DEVICE = 877;
 
 // Commands.
 constexpr UINT ID_PROJECT_NEW = 15020;

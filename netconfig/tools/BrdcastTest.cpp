@@ -196,10 +196,8 @@ bool CBrdcastTest::OnInitDialog() {
     m_pProgress->setRange(0, m_nNodeCount);
     for (int nID : {IDC_BCAST_RANGE_126, IDC_BCAST_RANGE_254})
         GetDlgItem(nID)->setEnabled(IsEthernet(m_strNetwork));
-    const int width = m_pList->viewport()->width() - 4;
-    const int sixteenths[] = {4, 3, 5, 4};
-    for (int column = 0; column < 4; ++column)
-        m_pList->setColumnWidth(column, width * sixteenths[column] / 16);
+    // Shares of the list's width as the dialog lays it out, and as it grows.
+    m_pList->SetColumnShares({4, 3, 5, 4}, 16, 4);
     if (IsEthernetPass()) OpenTempProject();
     CDialog::OnInitDialog();
     ShowValues();

@@ -14,11 +14,11 @@
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "plc/DeviceTypes.h"
 #include "support/AppServices.h"
+#include "support/Resource.h"
 #include "views/NetView.h"
 
 namespace {
 
-constexpr UINT IDD_ADD_PROJECT_DEVICE = 877;
 constexpr int IDC_ADD_NODE = 1548;
 constexpr int IDC_ADD_MODEL = 1463;
 constexpr int IDC_ADD_UNIT = 1549;
