@@ -41,7 +41,6 @@
 
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
-#include "app/Resource.h"
 #include "bench/PairedTimes.h"
 #include "bench/RunUntil.h"
 #include "controls/RLYListCtrl.h"
@@ -53,6 +52,7 @@
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
+#include "support/Resource.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
 #include "tables/VNTTableBlock.h"
