@@ -12,7 +12,11 @@
 #   the middleware never includes simulators/;
 #   servodb and servolib include neither studio/ nor framework/;
 #   the drive link (studio/link) includes no window: nothing of studio/app,
-#     charts, documents, tuning, toolwindows, wizards or connection.
+#     charts, documents, tuning, toolwindows, wizards or connection;
+#   QF-Net's folders include downwards only: netconfig/support < plc and
+#     controls < network and tables < units < tools < views < app; folders
+#     of one layer include nothing of each other, and a new folder needs a
+#     layer.
 # Tests (tests/ folders), test support (testing/) and benchmarks (bench/) put
 # the layers together and are not checked.
 #
@@ -59,12 +63,37 @@ awk '
         return best
     }
     function folder(path) { sub(/\/.*/, "", path); return path }
+    # The folder below netconfig/ ("" for a file of netconfig/ itself).
+    function netFolder(path) {
+        sub(/^netconfig\//, "", path)
+        if (path !~ /\//) return ""
+        sub(/\/.*/, "", path)
+        return path
+    }
+    # The layer of a folder of netconfig/, lowest first; -1 for none.
+    function netLayer(name) {
+        if (name == "support") return 0
+        if (name == "plc" || name == "controls") return 1
+        if (name == "network" || name == "tables") return 2
+        if (name == "units") return 3
+        if (name == "tools") return 4
+        if (name == "views") return 5
+        if (name == "app") return 6
+        if (name == "") return 7
+        return -1
+    }
 
     # Why `from` must not include `to`, or "" when it may.
-    function broken(from, to,   f, t) {
+    function broken(from, to,   f, t, fn, tn) {
         f = folder(from); t = folder(to)
         if (from ~ /^studio\/link\// && to ~ /^studio\/(app|charts|documents|tuning|toolwindows|wizards|connection)\//)
             return "the drive link includes a window header"
+        if (f == "netconfig" && t == "netconfig" && (fn = netFolder(from)) != (tn = netFolder(to))) {
+            if (netLayer(fn) < 0) return "netconfig/" fn " has no layer among the QF-Net folders"
+            if (netLayer(tn) < 0) return "netconfig/" tn " has no layer among the QF-Net folders"
+            if (netLayer(tn) >= netLayer(fn))
+                return "the QF-Net folders include downwards only (support < plc, controls < network, tables < units < tools < views < app)"
+        }
         if (f == t) return ""
         if (f == "platform") return "platform includes no other folder"
         if (f == "framework" && (t == "studio" || t == "tracemon")) return "framework is below studio and tracemon"

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,6 +27,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QToolBar>
 #include <QToolButton>
@@ -215,6 +218,8 @@ private:
             measureCombo(combo);
         else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
             measureView(view);
+        else if (auto* box = qobject_cast<QPlainTextEdit*>(widget); box && box->isReadOnly())
+            measureTextBox(box);
     }
 
     void measureTitle(QWidget* window) {
@@ -421,6 +426,40 @@ private:
                 const QRect room(viewport->mapTo(view, cell.topLeft()), cell.size());
                 add(view, QStringLiteral("row %1, column %2").arg(row).arg(col), text,
                     QSize(needed.width(), std::min(needed.height(), cell.height())), room);
+            }
+        }
+    }
+
+    // A read-only text box shows lines the program wrote, their fields set
+    // in columns by tabs: each line fits the box's width, and each field
+    // ends before the tab stop the next field is meant to start at (past
+    // it, its tab goes on to the next stop and the columns no longer line up).
+    void measureTextBox(QPlainTextEdit* box) {
+        const QTextDocument* document = box->document();
+        const QFontMetrics metrics(document->defaultFont());
+        const QList<QTextOption::Tab> tabs = document->defaultTextOption().tabs();
+        const qreal distance = document->defaultTextOption().tabStopDistance();
+        const auto nextStop = [&](int x) {
+            for (const QTextOption::Tab& tab : tabs)
+                if (tab.position > x) return qRound(tab.position);
+            const qreal last = tabs.isEmpty() ? 0 : tabs.back().position;
+            return distance > 0 ? qRound(last + (std::floor((x - last) / distance) + 1) * distance) : x;
+        };
+        const int margin = qRound(document->documentMargin());
+        const int width = box->viewport()->width() - 2 * margin;
+        int line = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), ++line) {
+            const QStringList fields = block.text().split(QLatin1Char('\t'));
+            int x = 0;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const int needed = metrics.horizontalAdvance(fields[i]);
+                const bool last = i + 1 == fields.size();
+                const int end = last ? width : nextStop(x);
+                if (!fields[i].trimmed().isEmpty())
+                    m_texts.push_back(
+                        {QStringLiteral("%1 (line %2, field %3)").arg(PathOf(box, m_window)).arg(line).arg(i),
+                         fields[i], QSize(needed + (last ? 0 : 1), 0), QSize(end - x, 0), QRect()});
+                x = last ? x : std::max(end, nextStop(x + needed));
             }
         }
     }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/PropertySheet.h"
 #include "framework/resource/Translation.h"
 #include "platform/process/Process.h"
 #include "testing/TestRoot.h"
@@ -295,6 +297,28 @@ int RunBoth(int argc, char** argv, const QString& program) {
 Session& session() {
     if (!current()) current().emplace(QStringLiteral("ENG"));
     return *current();
+}
+
+framework::ModalScript::DialogCallback checkAndCancel(const QString& state) {
+    return [state](CDialog& dialog) {
+        session().check(&dialog, state);
+        dialog.EndDialog(IDCANCEL);
+    };
+}
+
+void checkPages(CPropertySheet& sheet, const QString& state) {
+    for (int page = 0; page < sheet.GetPageCount(); ++page)
+        if (sheet.SetActivePage(page))
+            session().check(&sheet, QStringLiteral("page %1%2").arg(page).arg(state));
+}
+
+void finishScript(const framework::ModalScript& script) {
+    QStringList unexpected;
+    for (const framework::ModalRecord& shown : script.unexpected())
+        unexpected << QStringLiteral("%1 %2: %3").arg(shown.dialogId).arg(shown.caption, shown.text);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QStringLiteral("; "))));
+    QCOMPARE(script.pendingAnswers(), std::size_t{0});
+    session().checkModals(script, QString::fromLatin1(QTest::currentTestFunction()));
 }
 
 int run(int argc, char** argv, const QString& program, const std::function<int(int, char**)>& runTests) {

@@ -24,12 +24,25 @@
 #include <QtTest>
 #include <functional>
 
+#include "framework/modal/ModalScript.h"
 #include "testing/TextCheck.h"
+
+class CPropertySheet;
 
 namespace kivo::textcheck {
 
 // The session of the language this process checks.
 Session& session();
+
+// A dialog script's step that checks the dialog as it opens and ends it
+// with Cancel.
+framework::ModalScript::DialogCallback checkAndCancel(const QString& state = QString());
+// Checks every page of a sheet in turn.
+void checkPages(CPropertySheet& sheet, const QString& state = QString());
+// Ends a test function's script: every modal it met was meant and every
+// answer used, and the message boxes it answered are checked as shown
+// (Session::checkModals, under the test function's name).
+void finishScript(const framework::ModalScript& script);
 
 // `program` names the lines of the allowance file that apply; `runTests`
 // runs the Qt Test object with the arguments given.

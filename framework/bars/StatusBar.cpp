@@ -165,9 +165,11 @@ void CStatusBar::ShowPane(Pane& pane) {
         pane.textLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         const int iconWidth = pane.icon.isNull() ? 0 : kIconSize + kPaneMargin / 2;
         // A text wider than the pane (a translation, a longer state) widens
-        // it rather than being cut.
-        const int textWidth =
-            std::max(pane.cxWidth, pane.textLabel->fontMetrics().horizontalAdvance(pane.text));
+        // it rather than being cut: as wide as the label draws it, which
+        // rounds its glyphs' advances up.
+        const QFontMetrics metrics = pane.textLabel->fontMetrics();
+        const int textWidth = std::max({pane.cxWidth, metrics.horizontalAdvance(pane.text),
+                                        metrics.size(Qt::TextSingleLine, pane.text).width()});
         pane.frame->setFixedWidth(textWidth + iconWidth + kPaneMargin + 2 * pane.frame->frameWidth());
     }
 }

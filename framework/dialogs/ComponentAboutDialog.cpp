@@ -7,14 +7,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "framework/modal/ModalLoop.h"
+#include "framework/window/ListColumns.h"
 
 namespace {
 
-constexpr int kFileColumnWidth = 280;
-constexpr int kVersionColumnWidth = 80;
+// The columns' widths, which they widen from to show their rows whole.
+constexpr int kListColumnWidths[] = {280, 80};
 
 // The middleware's picture: a server with its drive bays, and a link.
 QPixmap middlewarePicture() {
@@ -86,8 +89,6 @@ bool CComponentAboutDialog::OnInitDialog() {
     m_pChoice->clear();
     for (const std::string& choice : m_request.choices) m_pChoice->addItem(QString::fromStdString(choice));
     m_pList->setHeaderLabels({QString(), QString::fromStdString(m_request.valueTitle)});
-    m_pList->setColumnWidth(0, kFileColumnWidth);
-    m_pList->setColumnWidth(1, kVersionColumnWidth);
     m_pChoice->setCurrentIndex(0);
     OnSelectChoice(0);
     return true;
@@ -101,6 +102,10 @@ void CComponentAboutDialog::OnSelectChoice(int choice) {
     m_pList->headerItem()->setText(0, QString::fromStdString(m_list.title));
     for (const auto& [file, version] : m_list.rows)
         new QTreeWidgetItem(m_pList, {QString::fromStdString(file), QString::fromStdString(version)});
+    // The files' paths read whole: the dialog widens to them, up to most of
+    // the screen.
+    m_pList->setMinimumWidth(
+        std::min(FitListColumns(*m_pList, kListColumnWidths), screen()->availableGeometry().width() * 3 / 4));
     QApplication::restoreOverrideCursor();
 }
 

@@ -7,13 +7,14 @@
 #include <QLineEdit>
 
 #include "framework/dialogs/Dialog.h"
+#include "middleware/dialogs/DialogResources.h"
 #include "middleware/server/DialogExchange.h"
 
 class CItemDlg : public CDialog {
     Q_OBJECT
 
 public:
-    static constexpr UINT IDD = 1003;
+    static constexpr UINT IDD = IDD_ITEM;
     enum Control { IDC_NAME = 1301, IDC_ADDRESS, IDC_COMMENT };
 
     explicit CItemDlg(const middleware::DialogRequest& request, QWidget* parent = nullptr);

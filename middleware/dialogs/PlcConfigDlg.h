@@ -11,13 +11,14 @@
 #include <QSpinBox>
 
 #include "framework/dialogs/Dialog.h"
+#include "middleware/dialogs/DialogResources.h"
 #include "middleware/server/DialogExchange.h"
 
 class CPlcConfigDlg : public CDialog {
     Q_OBJECT
 
 public:
-    static constexpr UINT IDD = 1001;
+    static constexpr UINT IDD = IDD_PLC_CONFIG;
     enum Control {
         IDC_NAME = 1101,
         IDC_DEVICE,

@@ -6,13 +6,14 @@
 #include <QListWidget>
 
 #include "framework/dialogs/Dialog.h"
+#include "middleware/dialogs/DialogResources.h"
 #include "middleware/server/DialogExchange.h"
 
 class CPointsDlg : public CDialog {
     Q_OBJECT
 
 public:
-    static constexpr UINT IDD = 1004;
+    static constexpr UINT IDD = IDD_POINTS;
     static constexpr int IDC_POINTS = 1401;
 
     explicit CPointsDlg(const middleware::DialogRequest& request, QWidget* parent = nullptr);

@@ -3,15 +3,16 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
+#include "framework/window/ListColumns.h"
 #include "middleware/devices/DeviceCatalog.h"
 #include "middleware/dialogs/PlcConfigDlg.h"
 #include "protocol/RlyItem.h"
-
-namespace {}  // namespace
 
 CProjectConfigDlg::CProjectConfigDlg(const middleware::DialogRequest& request, QWidget* parent)
     : CDialog(IDD, parent), m_request(request), m_pList(new QTreeWidget(this)) {
@@ -59,6 +60,14 @@ void CProjectConfigDlg::Show() {
                                       QString::fromStdString(item.comment)});
     }
     if (m_pList->topLevelItemCount() > 0) m_pList->setCurrentItem(m_pList->topLevelItem(0));
+    FitColumns();
+}
+
+void CProjectConfigDlg::FitColumns() {
+    // The list is as wide as its columns, up to most of the screen: each
+    // definition reads whole without scrolling sideways.
+    m_pList->setMinimumWidth(
+        std::min(FitListColumns(*m_pList), screen()->availableGeometry().width() * 3 / 4));
 }
 
 middleware::DialogRequest CProjectConfigDlg::DefinitionRequest(const middleware::ProjectItem* item) const {

@@ -7,13 +7,14 @@
 #include <QTreeWidget>
 
 #include "framework/dialogs/Dialog.h"
+#include "middleware/dialogs/DialogResources.h"
 #include "middleware/server/DialogExchange.h"
 
 class CProjectConfigDlg : public CDialog {
     Q_OBJECT
 
 public:
-    static constexpr UINT IDD = 1002;
+    static constexpr UINT IDD = IDD_PROJECT_CONFIG;
     enum Control { IDC_LIST = 1201, IDC_ADD, IDC_EDIT, IDC_DELETE };
 
     explicit CProjectConfigDlg(const middleware::DialogRequest& request, QWidget* parent = nullptr);
@@ -28,6 +29,7 @@ public:
 
 private:
     void Show();
+    void FitColumns();
     // The request for the definition dialog of one definition (or a new one).
     middleware::DialogRequest DefinitionRequest(const middleware::ProjectItem* item) const;
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "framework/app/QtSettings.h"
+#include "framework/resource/Translation.h"
 #include "middleware/dialogs/ConfigDialogs.h"
 #include "platform/files/Files.h"
 #include "platform/loader/FileVersion.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     if (!request) return 1;
     QApplication application(argc, argv);
     framework::placeQtSettings();
+    // Qt's own texts (buttons, file dialogs) in the system's language, as
+    // in the programs on the framework.
+    AfxLoadSystemToolkitTranslation();
     const middleware::DialogAnswer answer = middleware::showConfigDialog(middleware::parseRequest(*request));
     std::error_code ec;
     return platform::files::writeFileAtomic(argv[2], middleware::formatAnswer(answer), ec) ? 0 : 1;

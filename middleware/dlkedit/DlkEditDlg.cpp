@@ -79,6 +79,8 @@ CDlkEditDlg::CDlkEditDlg(QWidget* pParent) : CDialog(IDD_DLKEDIT, pParent) {
     for (const char* heading : kHeadings) headings << tr(heading);
     m_pCells->setHorizontalHeaderLabels(headings);
     m_pCells->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The last column takes the room of a window made larger.
+    m_pCells->horizontalHeader()->setStretchLastSection(true);
     m_pCells->setMinimumSize(720, 360);
     grid->addWidget(m_pCells, 2, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(this);

@@ -1,7 +1,9 @@
 // The data-link editor's window, offscreen: the table file it is given,
 // edited in its cells and saved whole, a cell out of range refused with
-// nothing saved, and a new table saved where the user says.
+// nothing saved, a new table saved where the user says, and the cells
+// filling the window as it grows.
 
+#include <QHeaderView>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -80,6 +82,16 @@ private slots:
         QCOMPARE(saved.count, uint8_t(1));
         QCOMPARE(saved.entries[0].node, uint8_t(4));
         QVERIFY(script.unexpected().empty());
+    }
+
+    void theCellsTakeTheRoomOfAWindowMadeLarger() {
+        CDlkEditDlg dlg;
+        QVERIFY(dlg.Create());
+        dlg.resize(dlg.width() + 300, dlg.height());
+        QCoreApplication::processEvents();
+        QHeaderView* header = Cells(dlg)->horizontalHeader();
+        QCOMPARE(header->length(), Cells(dlg)->viewport()->width());
+        dlg.EndDialog(IDCANCEL);
     }
 };
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Resource.h"
 #include "common/util/PlatformInfo.h"
 #include "rlyapi.h"
+#include "support/Resource.h"
 
 CAboutDlg::CAboutDlg(QWidget* pParent)
     : CDialog(IDD_ABOUTBOX, pParent), m_pVersion(new QLabel(this)), m_pMiddleware(new QLabel(this)) {

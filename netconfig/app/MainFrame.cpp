@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QScreen>
 
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "app/PlacementText.h"
 #include "framework/command/CommandIds.h"
@@ -17,11 +16,11 @@
 #include "framework/resource/ResourceTable.h"
 #include "framework/resource/StringTable.h"
 #include "rlyapi.h"
-#include "tables/NetworkMessage.h"
+#include "support/NetStrings.h"
+#include "support/NetworkMessage.h"
+#include "support/Resource.h"
 #include "tables/TableIds.h"
 #include "tools/CloseTools.h"
-#include "tools/ToolIds.h"
-#include "units/UnitIds.h"
 #include "views/NetView.h"
 
 namespace {

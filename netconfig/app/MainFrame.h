@@ -15,11 +15,12 @@
 #include "framework/bars/ToolBar.h"
 #include "framework/frame/FrameWnd.h"
 #include "platform/message/MessageListener.h"
+#include "views/NetViewFrame.h"
 
 class CDialog;
 class QMenu;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public INetViewFrame {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -34,32 +35,30 @@ public:
     // find the window by "QF-NET".
     void OnUpdateFrameTitle(bool bAddToTitle) override;
 
-    // 0 on line, 1 off line, 2 connecting, 3 not connected; other values empty.
-    void SetStatus(int type);
-    QString GetStatusText() const;
-    QString GetModeText() const;
-    void StartModeMonitor(uint16_t hPLC);
-    uint16_t StopModeMonitor(uint16_t hPLC);
-    void ResetMode();
-    // Shows a reported mode word (bit 18 standby, else the low word).
-    void ShowMode(uint16_t hPLC, uint32_t dwMode);
-    static void GetPLCModeHelper(uint16_t hPLC, uint32_t dwMode, intptr_t lParam);
-    bool ShowNetworkMenu();
-    bool HideNetworkMenu();
-    bool IsNetworkMenuShown() const { return m_bNetworkMenuShown; }
-    // Still locked: nothing; anything else tells the view that the lock ended.
-    void LockPoll();
-    // The PLC found locked and the configuration it was found locked with.
-    void SetLockConfig(uint16_t hPLC, const std::string& config) {
+    // What the view asks of its frame (INetViewFrame).
+    void SetStatus(int type) override;
+    void StartModeMonitor(uint16_t hPLC) override;
+    uint16_t StopModeMonitor(uint16_t hPLC) override;
+    void ResetMode() override;
+    bool IsModeActive() const override { return m_bModeActive; }
+    bool ShowNetworkMenu() override;
+    bool HideNetworkMenu() override;
+    void SetLockConfig(uint16_t hPLC, const std::string& config) override {
         m_hPLC = hPLC;
         m_strLockConfig = config;
     }
+    void SetClosingDialog(CDialog* dialog) override { m_pClosingDialog = dialog; }
+
+    QString GetStatusText() const;
+    QString GetModeText() const;
+    // Shows a reported mode word (bit 18 standby, else the low word).
+    void ShowMode(uint16_t hPLC, uint32_t dwMode);
+    static void GetPLCModeHelper(uint16_t hPLC, uint32_t dwMode, intptr_t lParam);
+    bool IsNetworkMenuShown() const { return m_bNetworkMenuShown; }
+    // Still locked: nothing; anything else tells the view that the lock ended.
+    void LockPoll();
     // Fits the frame round the view's form.
     void SizeToView();
-    bool IsModeActive() const { return m_bModeActive; }
-    // The PLC-tools closing dialog while it runs (null otherwise): told when
-    // its loop goes idle, to start its work.
-    void SetClosingDialog(CDialog* dialog) { m_pClosingDialog = dialog; }
     // The show command of the saved placement (5 without one).
     int GetSavedShowCommand() const { return m_nSavedShowCmd; }
 

@@ -8,7 +8,6 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/NetCommandLineInfo.h"
-#include "app/NetStrings.h"
 #include "app/NetworkAutomation.h"
 #include "app/NetworkDoc.h"
 #include "app/SplashWnd.h"
@@ -19,13 +18,13 @@
 #include "platform/registry/Registry.h"
 #include "plc/CallbackHelper.h"
 #include "rlyapi.h"
+#include "support/NetStrings.h"
 #include "views/NetView.h"
 
 namespace {
 
 using platform::registry::Hive;
 
-constexpr const char* kSystemKey = "SOFTWARE\\Vantrel\\RLY20\\SYSTEM";
 constexpr const char* kGatewayKey = "SOFTWARE\\Vantrel\\Gatewise";
 constexpr const char* kClassesKey = "SOFTWARE\\Classes\\";
 constexpr const char* kDeviceTypes = "V1_2,PKC";
@@ -125,16 +124,12 @@ bool CNetworkApp::InitInstance() {
     return true;
 }
 
-QString CNetworkApp::MiddlewareFolder(const char* name) {
-    return ReadFolder(kSystemKey, name);
-}
-
 void CNetworkApp::ReadFolders() {
     const auto folder = [](const char* name) { return MiddlewareFolder(name) + "/"; };
     m_strMiddlewareFolder = folder("PATH");
     m_strRoutingFolder = folder("QFNETRT");
     m_strDataLinkFolder = folder("QFNETDLK");
-    m_strHelpFilePath = ReadFolder(kSystemKey, "HELPFILE") + "/QFNCT.hlp";
+    m_strHelpFilePath = MiddlewareFolder("HELPFILE") + "/QFNCT.hlp";
     m_strGatewayFolder = ReadFolder(kGatewayKey, "InstalledPath");
 }
 

@@ -17,13 +17,14 @@
 #include "framework/app/WinApp.h"
 #include "framework/clock/Clock.h"
 #include "plc/DeviceCatalog.h"
+#include "support/AppServices.h"
 
 class CMainFrame;
 class CNetworkAutomationServer;
 class CNetView;
 class CSplashWnd;
 
-class CNetworkApp : public CWinApp {
+class CNetworkApp : public CWinApp, public IAppServices {
 public:
     CNetworkApp();
     ~CNetworkApp() override;
@@ -50,21 +51,22 @@ public:
     CMainFrame* GetMainFrame() const;
     CNetView* GetNetView() const;
 
-    // Starts or stops the poll of a locked PLC (every 2000 ms).
-    void SetLockPoll(bool poll);
+    // What the windows ask of the application (IAppServices).
+    const CDeviceCatalog& GetCatalog() const override { return m_catalog; }
+    const std::map<std::string, std::string>& GetNetworkTypes() const override { return m_networkTypes; }
+    bool IsMemoryProject() const override { return m_bMemoryProject; }
+    bool IsProjectUpdated() const override { return m_bProjectUpdated; }
+    void SetProjectUpdated(bool updated) override { m_bProjectUpdated = updated; }
+    void ProjectChanged() override { m_bModified = m_bProjectUpdated = true; }
+    void SetLockPoll(bool poll) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+    QString GatewayFolder() const override { return m_strGatewayFolder; }
+    void SetActiveTableDlg(CWnd* dialog) override { m_pActiveTableDlg = dialog; }
+    CWnd* GetActiveTableDlg() const override { return m_pActiveTableDlg; }
+
     bool IsLockPolling() const { return m_bLockPoll; }
-    // The view's busy state.
-    void BeginBusy();
-    void EndBusy();
     int GetBusyCount() const { return m_nBusy; }
-
-    // The middleware's folder that its SYSTEM value `name` names, read now
-    // (the middleware may have been installed since the start); empty when
-    // the value cannot be read.
-    static QString MiddlewareFolder(const char* name);
-
-    const CDeviceCatalog& GetCatalog() const { return m_catalog; }
-    const std::map<std::string, std::string>& GetNetworkTypes() const { return m_networkTypes; }
 
     bool m_bInitialized = false;
     bool m_bActivated = false;

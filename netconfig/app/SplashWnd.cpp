@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/Resource.h"
 #include "common/util/PlatformInfo.h"
 #include "rlyapi.h"
+#include "support/Resource.h"
 
 CSplashWnd::CSplashWnd(const QString& shortVersion)
     : CDialog(IDD_SPLASH),

@@ -5,13 +5,17 @@
 // with dots to what its width shows (by the font's average character
 // width, so that a cut keeps the text's length), and, when asked for, the
 // cell under the last right-click highlighted (never one of column 0).
+// Its columns may keep shares of its width as it is laid out and resized.
 //
 // GUI thread only.
 
 #include <QPoint>
 #include <QTreeWidget>
+#include <vector>
 
-class CRLYListCtrl : public QTreeWidget {
+#include "framework/window/DrawnTexts.h"
+
+class CRLYListCtrl : public QTreeWidget, public framework::IDrawnTexts {
 public:
     explicit CRLYListCtrl(QWidget* pParent = nullptr);
 
@@ -28,14 +32,29 @@ public:
     // Whether the cell is drawn highlighted (the option, the last right-click
     // on it, a column other than 0 and a text in it).
     bool IsCellHighlighted(const QModelIndex& index) const;
+    // Each column `shares[i]` of `whole` parts of the list's client width
+    // less `less` pixels, from now on whenever the list changes its size.
+    void SetColumnShares(std::vector<int> shares, int whole, int less);
+
+    // The rows' texts where they are drawn, each with the width its
+    // estimate takes; the header tells its own.
+    std::vector<framework::DrawnText> GetDrawnTexts() override;
+    bool TellsChildTexts() const override { return false; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 
 private:
+    void ApplyColumnShares();
+    int ImageWidth(const QModelIndex& index) const;
+
     int m_nLastColumn = 0;
+    std::vector<int> m_shares;
+    int m_nWhole = 1;
+    int m_nLess = 0;
     bool m_bCellHighlight = false;
     QPoint m_lastRightClick{-1, -1};
 };

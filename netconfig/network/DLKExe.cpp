@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
@@ -19,6 +17,8 @@
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ CDLKExe::CDLKExe(QWidget* pParent)
     SetDlgCtrlID(set, IDC_DLK_SET);
     SetDlgCtrlID(close, IDOK);
     grid->addWidget(buttons, 8, 0, 1, 4);
-    connect(set, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(set, &QPushButton::clicked, this, [this] { OnSet(); });
     connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
     for (int nID : {IDC_DLK_NETWORK, IDC_DLK_START_NODE}) SetText(nID, "-");
 }
@@ -105,7 +105,7 @@ bool CDLKExe::OnInitDialog() {
     CDialog::OnInitDialog();
     SetText(IDC_NET_NODE, QString::number(m_nNode));
     SetText(IDC_NET_MODEL, QString::fromStdString(m_strModel));
-    if (const CNetworkApp* app = GetNetworkApp())
+    if (const IAppServices* app = AppServices())
         SetText(IDC_DLK_NETWORK,
                 QString::fromStdString(NetworkDescription(app->GetNetworkTypes(), m_strNetwork)));
     QueryStatus();
@@ -327,6 +327,10 @@ void CDLKExe::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CDLKExe::OnCancel() {
+    OnSet();
+}
+
+void CDLKExe::OnSet() {
     const int shown = m_nRunStop;
     UpdateData(true);
     if (m_nRunStop == shown) return;

@@ -26,8 +26,11 @@ public:
     ~CDLKExe() override;
 
     bool OnInitDialog() override;
-    void OnOK() override;      // Close
-    void OnCancel() override;  // Set (button 2, Escape)
+    void OnOK() override;  // Close
+    // Set (button 2): starts or stops the data link as the radio says.
+    void OnSet();
+    // Escape runs Set too: the dialog has no Cancel.
+    void OnCancel() override;
     void OnTimer(UINT_PTR nIDEvent) override;
 
     static int32_t PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,

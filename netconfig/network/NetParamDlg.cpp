@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/NetStrings.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
 #include "network/UnitCommand.h"
 #include "plc/CallbackHelper.h"
+#include "support/NetStrings.h"
 
 namespace {}  // namespace
 

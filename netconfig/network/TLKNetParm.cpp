@@ -2,16 +2,15 @@
 
 #include <QLabel>
 
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
 #include "network/UnitCommand.h"
-#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
 #include "plc/TesselLinkUnit.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
 
 namespace {
 
@@ -99,7 +98,7 @@ void CTLKNetParm::SetRangeLabels(const QString& maxNode, const QString& polled) 
 }
 
 bool CTLKNetParm::IsKQ7H() const {
-    return DeviceTypeCode(m_strModel) == kKQ7H;
+    return ::IsKQ7H(DeviceTypeCode(m_strModel));
 }
 
 void CTLKNetParm::OnNew() {
@@ -123,7 +122,7 @@ void CTLKNetParm::OnWrite() {
     m_params.eventFrames = static_cast<uint8_t>(m_nEventFrames);
     std::string model = m_strModel;
     NormaliseMXGModel(model);
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     if (!ToNodeZero(app ? DeviceKeyOfModel(app->GetCatalog(), model) : model, IsKQ7H())) return;
     SendWrite(kStructParameters, m_params.ToBlock(m_nNode));
 }

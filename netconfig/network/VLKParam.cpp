@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "network/NetworkIds.h"
@@ -11,6 +9,8 @@
 #include "platform/files/Files.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void CVLKParam::OnWrite() {
     const std::vector<uint8_t> block =
         m_image.ToBlock(static_cast<uint8_t>(m_nMaxNode), static_cast<uint8_t>(m_nPollingNodes),
                         static_cast<uint8_t>(m_nEventFrames), m_nNode);
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     if (!ToNodeZero(app ? DeviceKeyOfModel(app->GetCatalog(), m_strModel) : m_strModel, false)) return;
     SendWrite(kStructParameters, block);
 }
@@ -119,7 +119,7 @@ void CVLKParam::OnWriteReply(uint16_t wResult) {
     if (failed || RLY_FAILED(wResult) || DeviceTypeCode(m_strModel) != kNetworkServiceBoard) return;
     if (AfxMessageBox(tr("Save as a VEXTOR LINK PKC initial file \"netpara.dat\" ?"),
                       MB_ICONQUESTION | MB_YESNO, IDD_VEXLINK_NETWORK_SETUP) == IDYES)
-        SaveParameterFile(CNetworkApp::MiddlewareFolder("DATAPATH") + "/netpara.dat");
+        SaveParameterFile(IAppServices::MiddlewareFolder("DATAPATH") + "/netpara.dat");
 }
 
 bool CVLKParam::SaveParameterFile(const QString& path) {

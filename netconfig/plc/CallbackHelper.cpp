@@ -9,19 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/NetStrings.h"
 #include "common/config/ConfigString.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/NetStrings.h"
 
 namespace {
 
 constexpr uint16_t kCmdNodeTable = 84;
 constexpr uint16_t kNodeTableRequest = 206;
 constexpr uint16_t kTerminator = 3;
-constexpr int kTargetDevice = 38;
 
 // The four octets of an address in the order they are written.
 using Octets = std::array<uint8_t, 4>;
@@ -203,7 +202,7 @@ std::string CCallbackHelper::TargetConfig(int node, int network, int sourceNode,
     }
     if (fullDuplex) SetEntry(buffer, "NET", "DUPLEX", "FULL");
     for (const char* key : {"UM", "EM", "FM"}) SetEntry(buffer, "DEV", key, "");
-    SetEntry(buffer, "DEV", "CPU", forTarget ? "CPU64" : "");
+    SetEntry(buffer, "DEV", "CPU", forTarget ? kToolTargetCpu : "");
     SetEntry(buffer, "DEV", "CLOCK", "");
     SetEntry(buffer, "DEV", "DEV", DeviceTypeName(kTargetDevice));
     if (forTarget) {

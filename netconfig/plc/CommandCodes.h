@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint16_t kCmdIdentify = 20;  // identification (with kIdentifyPlc: the PLC's own)
-constexpr uint16_t kCmdTest = 156;     // echo, broadcast and ping tests
+constexpr uint16_t kCmdIdentify = 20;       // identification (with kIdentifyPlc: the PLC's own)
+constexpr uint16_t kCmdTest = 156;          // echo, broadcast and ping tests
+constexpr uint16_t kStructBroadcast = 327;  // a broadcast test's result
 constexpr uint16_t kIdentifyPlc = 16;
 constexpr uint16_t kStructParameter = 1;  // a command's 16-bit parameter
 constexpr uint16_t kStructConfig = 14;    // a configuration string
@@ -18,9 +19,6 @@ constexpr uint16_t kCmdUnitList = 93;      // the PLC's CPU bus units
 constexpr uint16_t kEveryUnit = 16;        // a unit list's parameter: all units
 constexpr uint16_t kCmdReadSwitches = 95;  // a unit's software switches
 constexpr uint16_t kCmdWriteSwitches = 96;
-// The device code of the KQ7H, whose Tessel Link unit keeps a routing table
-// permission of its own.
-constexpr int kKQ7H = 44;
 
 // A 16-bit value into a block, low byte first.
 inline void PutWord(uint8_t* data, std::size_t at, int value) {

@@ -4,16 +4,10 @@
 
 #include "common/config/ConfigString.h"
 #include "plc/CallbackHelper.h"
-#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "rlyapi.h"
 
 namespace {
-
-constexpr int kLinkTargetDevice = 38;
-
-// Any model of these devices counts as the project's.
-constexpr int kAnyModelDevices[] = {7, 8, 16, 42};
 
 // The configuration as the middleware sets an entry in its buffer (a text
 // too long for it is cut to its size first).
@@ -29,11 +23,6 @@ std::string Entry(const std::string& config, const char* section, const char* ke
     return rly::GetConfigEntryString(config.c_str(), section, key);
 }
 
-bool IsLinkTargetNetwork(const std::string& net) {
-    return net == "VEXLINK" || net == "TESSELLINK" || net == "VEXNET" || net == "ETHERNET" ||
-           net == "ETNTCPFINS";
-}
-
 // The text from the first "CM:CM" through the ';' after it goes.
 void RemoveConnectionMode(std::string& config) {
     if (const std::size_t cm = config.find("CM:CM"); cm != std::string::npos)
@@ -44,8 +33,8 @@ void RemoveConnectionMode(std::string& config) {
 }  // namespace
 
 CommandFlags CommandFlagsOf(int dc, uint16_t v, const std::string& n, const std::string& m, int node) {
-    const bool pcOnVexNet = IsPCDevice(dc) && m == "VEXNET";
-    const bool special44 = dc == kKQ7H && (v == 11 || v == 21);
+    const bool pcOnVexNet = IsPCDevice(dc) && IsVexNet(m);
+    const bool withoutTables = IsKQ7HWithoutTables(dc, v);
     CommandFlags f;
     f.link = IsLinkNetwork(m);
     f.plcNetwork = IsPLCNetwork(m);
@@ -56,9 +45,9 @@ CommandFlags CommandFlagsOf(int dc, uint16_t v, const std::string& n, const std:
     else
         f.dataLink = (!IsNetworkPLC(dc) && node != 0 && IsDataLinkNetwork(m)) ||
                      (IsKNetworkPLC(dc) && IsRoutingPLC(dc) && IsSerialConnection(n));
-    if (special44) f.dataLink = false;
-    f.routing = IsUnitSetupPLC(dc) && !(IsKNetworkPLC(dc) && m == "VEXLINK") &&
-                (!IsK50(dc) || IsPLCNetwork(m)) && !special44;
+    if (withoutTables) f.dataLink = false;
+    f.routing = IsUnitSetupPLC(dc) && !(IsKNetworkPLC(dc) && IsVexLink(m)) &&
+                (!IsK50(dc) || IsPLCNetwork(m)) && !withoutTables;
     f.dataLinkSetup = f.dataLink;
     f.nodeChoice = node != 0 && IsPLCNetwork(m);
     return f;
@@ -81,9 +70,9 @@ std::string NodeConfig(const std::string& working, const std::string& connection
         config = SetEntry(config, "ADDRESS", "DA1", "0");
     }
     for (const char* key : {"UM", "EM", "FM", "CLOCK"}) config = SetEntry(config, "DEV", key, "");
-    if (IsLinkTargetNetwork(Entry(config, "NET", "NET"))) {
-        config = SetEntry(config, "DEV", "DEV", DeviceTypeName(kLinkTargetDevice));
-        config = SetEntry(config, "DEV", "CPU", "CPU67");
+    if (IsNodeTargetNetwork(Entry(config, "NET", "NET"))) {
+        config = SetEntry(config, "DEV", "DEV", DeviceTypeName(kTargetDevice));
+        config = SetEntry(config, "DEV", "CPU", kNodeTargetCpu);
     }
     RemoveConnectionMode(config);
     return config;
@@ -91,7 +80,7 @@ std::string NodeConfig(const std::string& working, const std::string& connection
 
 ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& replyConfig, int device,
                               int banks, const std::string& projectModel, const std::string& projectCpu) {
-    const std::string em = device == kKQ7H                                ? std::string()
+    const std::string em = IsKQ7H(device)                                 ? std::string()
                            : IsK20HAlpha(device) || IsKNetworkPLC(device) ? "EM" + std::to_string(banks)
                                                                           : "E" + std::to_string(banks);
     ConnectedPlc plc;
@@ -101,7 +90,6 @@ ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& 
     plc.cpu = Entry(plc.config, "DEV", "CPU");
     AdjustModelName(plc.model, plc.cpu, ModelSuffix(catalog, plc.config));
     plc.modelMismatch = projectModel != plc.model || projectCpu != plc.cpu;
-    for (int any : kAnyModelDevices)
-        if (plc.model == DeviceTypeName(any)) plc.modelMismatch = false;
+    if (IsAnyModelDevice(DeviceTypeCode(plc.model))) plc.modelMismatch = false;
     return plc;
 }

@@ -75,13 +75,45 @@ struct NetworkReply {
 constexpr NetworkReply kNetworkReplies[] = {
     {222, "VEXLINK"}, {223, "ETHERNET"}, {224, "VEXNET"}, {234, "TESSELLINK"}, {900, "DEVICENET"},
 };
+// Unit types of a unit list and their networks.
+constexpr NetworkReply kNetworkUnits[] = {
+    {1, "VEXLINK"},
+    {2, "VEXNET"},
+    {4, "ETHERNET"},
+    {8, "TESSELLINK"},
+};
+
+template <std::size_t N>
+const char* NetworkOf(int type, const NetworkReply (&table)[N]) {
+    for (const NetworkReply& entry : table)
+        if (entry.type == type) return entry.network;
+    return nullptr;
+}
+
+// The KQ7H variants of these second identification values.
+bool IsKQ7HOf(int code, int second, std::initializer_list<int> seconds) {
+    return IsKQ7H(code) && std::find(seconds.begin(), seconds.end(), second) != seconds.end();
+}
 
 }  // namespace
 
 const char* NetworkOfReply(uint16_t type) {
-    for (const NetworkReply& reply : kNetworkReplies)
-        if (reply.type == type) return reply.network;
-    return nullptr;
+    return NetworkOf(type, kNetworkReplies);
+}
+
+const char* NetworkOfUnitType(int type) {
+    return NetworkOf(type, kNetworkUnits);
+}
+
+const char* NetworkOfPCDevice(int second) {
+    switch (second) {
+        case 0:
+            return "VEXLINK";
+        case 1:
+            return "TESSELLINK";
+        default:
+            return nullptr;
+    }
 }
 
 int DeviceTypeCode(const std::string& name) {
@@ -201,6 +233,55 @@ bool HasDebugMode(int code) {
     return IsRVSeries(code);
 }
 
+bool IsNetworkBoard(int code) {
+    return code == 0;
+}
+
+bool IsKQ7H(int code) {
+    return code == 44;
+}
+
+bool IsMX7G(int code) {
+    return code == 39;
+}
+
+bool IsRefusedDevice(int code) {
+    return InRange(code, 66, 68);
+}
+
+bool IsKnownDevice(int code) {
+    return IsNetworkPLC(code) || IsRVSeries(code) || IsMXSeries(code) || IsKNetworkPLC(code) || IsK50(code) ||
+           IsPCDevice(code) || IsK20HAlpha(code) || IsCompactPLC(code);
+}
+
+bool IsAnyModelDevice(int code) {
+    return In(code, std::array{7, 8, 16, 42});
+}
+
+bool HasFixedIoTable(int code) {
+    return In(code, std::array{16, 19, 42, 44, 45});
+}
+
+bool HasNoDmSize(int code) {
+    return InRange(code, 5, 11) || InRange(code, 13, 15) || IsKQ7H(code);
+}
+
+bool HasUnitStatus(int code) {
+    return code != 48;
+}
+
+bool IsKQ7HWithoutTables(int code, int second) {
+    return IsKQ7HOf(code, second, {11, 21});
+}
+
+bool HasOpticalTesselUnit(int code, int second) {
+    return In(code, std::array{0, 38, 39, 46, 47, 49, 50, 51}) || IsKQ7HOf(code, second, {51, 61});
+}
+
+bool HasVexNetOptions(int code, int second) {
+    return IsRVSeries(code) || IsMXSeries(code) || IsPCDevice(code) || IsKQ7HOf(code, second, {51, 61});
+}
+
 bool IsSerialConnection(const std::string& network) {
     return OneOf(network, {"VEXWAY", "RVTAP", "KTAPBUS", "SPMA"});
 }
@@ -241,16 +322,20 @@ bool IsEthernet(const std::string& network) {
     return OneOf(network, {"ETHERNET", "ETNTCPFINS"});
 }
 
+bool IsEthernetTcp(const std::string& network) {
+    return network == "ETNTCPFINS";
+}
+
+bool IsPlainEthernet(const std::string& network) {
+    return network == "ETHERNET";
+}
+
 bool IsDeviceNet(const std::string& network) {
     return network == "DEVICENET";
 }
 
-bool IsNonZeroNode(uint8_t node) {
-    return node != 0;
-}
-
-bool IsNonEmpty(const std::string& text) {
-    return !text.empty();
+bool IsNodeTargetNetwork(const std::string& network) {
+    return OneOf(network, {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS"});
 }
 
 std::string DeviceOfModel(const std::string& model) {

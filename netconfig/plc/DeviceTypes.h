@@ -44,6 +44,36 @@ bool IsUnitSetupPLCOnly(int code);
 // debug mode.
 bool IsIOTablePLC(int code);
 bool HasDebugMode(int code);
+// The network service board in the computer, and the KQ7H.
+bool IsNetworkBoard(int code);
+bool IsKQ7H(int code);
+// The MX7G, which the information dialog names "MX7G/MJ7G".
+bool IsMX7G(int code);
+// The devices QF-Net refuses to connect to, and those whose identification
+// it takes (every other code refuses the connection too).
+bool IsRefusedDevice(int code);
+bool IsKnownDevice(int code);
+// Any model of these devices counts as the project's model.
+bool IsAnyModelDevice(int code);
+// The PLCs whose I/O table is fixed (no Create IO).
+bool HasFixedIoTable(int code);
+// The K-series PLCs whose DM size the identification does not give.
+bool HasNoDmSize(int code);
+// The PLCs whose units report their status and error log.
+bool HasUnitStatus(int code);
+// By the device code and the identification's second value (the unit's
+// sub-code): a KQ7H that has neither data links nor routing tables; the
+// devices whose Tessel Link unit is optical; those VEXTOR Net Options serves.
+bool IsKQ7HWithoutTables(int code, int second);
+bool HasOpticalTesselUnit(int code, int second);
+bool HasVexNetOptions(int code, int second);
+
+// A configuration pointed at another node names this device (the MX7H),
+// with kNodeTargetCpu as its CPU on the networks IsNodeTargetNetwork
+// holds for, and with kToolTargetCpu when a PLC tool builds it.
+inline constexpr int kTargetDevice = 38;
+inline constexpr const char* kNodeTargetCpu = "CPU67";
+inline constexpr const char* kToolTargetCpu = "CPU64";
 
 bool IsSerialConnection(const std::string& network);
 bool IsPLCNetwork(const std::string& network);
@@ -55,13 +85,20 @@ bool IsVexLink(const std::string& network);
 bool IsVexNet(const std::string& network);
 bool IsGatewiseNetwork(const std::string& network);
 bool IsEthernet(const std::string& network);
+// Ethernet by "ETNTCPFINS", and Ethernet without it ("ETHERNET").
+bool IsEthernetTcp(const std::string& network);
+bool IsPlainEthernet(const std::string& network);
 bool IsDeviceNet(const std::string& network);
+bool IsNodeTargetNetwork(const std::string& network);
 // The network that a network identification reply of this structure type
 // names ("VEXLINK" for 222 ...); null for any other structure.
 const char* NetworkOfReply(uint16_t type);
-
-bool IsNonZeroNode(uint8_t node);
-bool IsNonEmpty(const std::string& text);
+// The network of a unit of this type in a unit list ("VEXLINK" for 1 ...);
+// null for a unit of no network.
+const char* NetworkOfUnitType(int type);
+// The network that the second identification value of a board or gateway
+// names: "VEXLINK" for 0, "TESSELLINK" for 1, null for others.
+const char* NetworkOfPCDevice(int second);
 
 // The device name of a model text: the text before a function-block
 // suffix "(FB)", without blanks around it.

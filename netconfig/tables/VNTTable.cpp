@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
+#include "framework/app/WinApp.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "platform/message/RegisteredMessage.h"
@@ -23,11 +22,13 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/NetworkMessage.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
+#include "support/NetworkMessage.h"
+#include "support/RunProgram.h"
 #include "tables/TableIds.h"
 #include "tables/TableInfo.h"
 #include "tables/VNTTableBlock.h"
-#include "tools/RunProgram.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ bool IsRVFormatPLC(const std::string& model) {
 CVNTTable::CVNTTable(QWidget* pParent)
     : CDialog(IDD_VNT_TABLE, pParent),
       m_pHelper(new CCallbackHelper(this, &CVNTTable::PLCCommandHelper)),
-      m_strFolder(CNetworkApp::MiddlewareFolder("QFNETDLK")) {
-    if (CNetworkApp* app = GetNetworkApp()) app->m_pActiveTableDlg = nullptr;
+      m_strFolder(IAppServices::MiddlewareFolder("QFNETDLK")) {
+    if (IAppServices* app = AppServices()) app->SetActiveTableDlg(nullptr);
     setWindowTitle(tr("Data Link Setup (VEXTOR NET Online)"));
     auto* grid = new QGridLayout(this);
     const auto field = [this, grid](int row, const QString& caption, int nID) {
@@ -130,7 +131,7 @@ CVNTTable::CVNTTable(QWidget* pParent)
         SetDlgCtrlID(button, nID);
         buttons->addWidget(button, index / 3, index % 3);
         if (nID == IDC_VNT_HELP)
-            connect(button, &QPushButton::clicked, this, [] { GetNetworkApp()->WinHelp(IDD_VNT_TABLE); });
+            connect(button, &QPushButton::clicked, this, [] { AfxGetApp()->WinHelp(IDD_VNT_TABLE); });
         else
             connect(button, &QPushButton::clicked, this, [this, h = kHandlers[index]] { (this->*h)(); });
         ++index;
@@ -141,8 +142,8 @@ CVNTTable::CVNTTable(QWidget* pParent)
 
 CVNTTable::~CVNTTable() {
     End();
-    if (CNetworkApp* app = GetNetworkApp(); app && app->m_pActiveTableDlg == this)
-        app->m_pActiveTableDlg = nullptr;
+    if (IAppServices* app = AppServices(); app && app->GetActiveTableDlg() == this)
+        app->SetActiveTableDlg(nullptr);
     if (const UINT network = NetworkMessage())
         platform::message::broadcastMessage(network, kTableDialogClosed, 0);
 }
@@ -165,7 +166,7 @@ void CVNTTable::OnCancel() {
 
 bool CVNTTable::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (CNetworkApp* app = GetNetworkApp()) app->m_pActiveTableDlg = this;
+    if (IAppServices* app = AppServices()) app->SetActiveTableDlg(this);
     m_table.Reset();
     m_table.SetFormat(IsRVFormatPLC(m_strModel) ? CVNTLink::kFormatRV : CVNTLink::kFormatK);
     ShowList();
@@ -436,7 +437,7 @@ void CVNTTable::OnInfo() {
 // The editor lies with the middleware's programs; the working file in the
 // table folder (QFNETDLK), which is the user's writable one.
 void CVNTTable::OnEdit() {
-    const QString folder = CNetworkApp::MiddlewareFolder("PATH");
+    const QString folder = IAppServices::MiddlewareFolder("PATH");
     const QString program = folder.isEmpty() ? QString("dlkedit") : folder + "/dlkedit";
     if (!RunProgram(program, *this, {WorkingFile().string()})) return;
     m_bEditing = m_bEditorRunning = true;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/NetStrings.h"
 #include "common/config/ConfigString.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
@@ -17,6 +16,7 @@
 #include "plc/ReplyBlock.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "support/NetStrings.h"
 #include "testing/PumpUntil.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "platform/message/MessageListener.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
-#include "tables/NetworkMessage.h"
+#include "support/NetworkMessage.h"
+#include "support/Resource.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
 #include "testing/AppTestMain.h"
-#include "tools/ToolIds.h"
 
 namespace fs = std::filesystem;
 

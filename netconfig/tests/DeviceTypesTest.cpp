@@ -104,6 +104,15 @@ TEST(DeviceTypes, ClassificationsOnTheirBoundaries) {
         {IsUnitSetupPLCOnly, "IsUnitSetupPLCOnly", {1, 11, 13, 24, 25, 41, 51}, {0, 12, 40, 44, 48}},
         {IsIOTablePLC, "IsIOTablePLC", {2, 3, 38, 39, 51, 46, 10002}, {1, 4, 16, 41, 44}},
         {HasDebugMode, "HasDebugMode", {1, 4, 41}, {0, 5, 38, 46}},
+        {IsNetworkBoard, "IsNetworkBoard", {0}, {40, 1, 255}},
+        {IsKQ7H, "IsKQ7H", {44}, {43, 45}},
+        {IsMX7G, "IsMX7G", {39}, {38, 47}},
+        {IsRefusedDevice, "IsRefusedDevice", {66, 67, 68}, {65, 69, 47}},
+        {IsKnownDevice, "IsKnownDevice", {0, 4, 11, 16, 25, 40, 45, 48, 10002}, {12, 18, 26, 37, 255}},
+        {IsAnyModelDevice, "IsAnyModelDevice", {7, 8, 16, 42}, {6, 9, 17, 41, 43}},
+        {HasFixedIoTable, "HasFixedIoTable", {16, 19, 42, 44, 45}, {17, 43, 46}},
+        {HasNoDmSize, "HasNoDmSize", {5, 11, 13, 15, 44}, {4, 12, 16, 48}},
+        {HasUnitStatus, "HasUnitStatus", {0, 47, 49}, {48}},
     };
     for (const Case& c : cases) {
         for (int code : c.in) EXPECT_TRUE(c.test(code)) << c.name << " " << code;
@@ -127,6 +136,15 @@ TEST(DeviceTypes, ClassificationsOnTheirBoundaries) {
         {IsEthernet, "IsEthernet", {"ETHERNET", "ETNTCPFINS"}},
         {IsGatewiseNetwork, "IsGatewiseNetwork", {"GATEWISE"}},
         {IsVexNet, "IsVexNet", {"VEXNET"}},
+        {IsVexLink, "IsVexLink", {"VEXLINK"}},
+        {IsTesselLink, "IsTesselLink", {"TESSELLINK"}},
+        {IsVexWay, "IsVexWay", {"VEXWAY"}},
+        {IsDeviceNet, "IsDeviceNet", {"DEVICENET"}},
+        {IsEthernetTcp, "IsEthernetTcp", {"ETNTCPFINS"}},
+        {IsPlainEthernet, "IsPlainEthernet", {"ETHERNET"}},
+        {IsNodeTargetNetwork,
+         "IsNodeTargetNetwork",
+         {"VEXLINK", "TESSELLINK", "VEXNET", "ETHERNET", "ETNTCPFINS"}},
     };
     for (const Net& n : nets)
         for (const char* network : all) {
@@ -135,6 +153,36 @@ TEST(DeviceTypes, ClassificationsOnTheirBoundaries) {
                                   }) != n.in.end();
             EXPECT_EQ(n.test(network), expected) << n.name << " " << network;
         }
+}
+
+TEST(DeviceTypes, DecisionsBySecondValueAndTheNetworksOfUnitsAndBoards) {
+    struct Second {
+        int code;
+        int second;
+        bool withoutTables;
+        bool optical;
+        bool vexNetOptions;
+    };
+    for (const Second& s : {Second{44, 11, true, false, false}, Second{44, 21, true, false, false},
+                            Second{44, 51, false, true, true}, Second{44, 61, false, true, true},
+                            Second{44, 0, false, false, false}, Second{43, 11, false, false, false},
+                            Second{0, 0, false, true, true}, Second{40, 0, false, false, true},
+                            Second{50, 0, false, true, true}, Second{66, 0, false, false, true},
+                            Second{41, 0, false, false, true}, Second{9, 51, false, false, false}}) {
+        EXPECT_EQ(IsKQ7HWithoutTables(s.code, s.second), s.withoutTables) << s.code << "/" << s.second;
+        EXPECT_EQ(HasOpticalTesselUnit(s.code, s.second), s.optical) << s.code << "/" << s.second;
+        EXPECT_EQ(HasVexNetOptions(s.code, s.second), s.vexNetOptions) << s.code << "/" << s.second;
+    }
+    EXPECT_STREQ(NetworkOfUnitType(1), "VEXLINK");
+    EXPECT_STREQ(NetworkOfUnitType(2), "VEXNET");
+    EXPECT_STREQ(NetworkOfUnitType(4), "ETHERNET");
+    EXPECT_STREQ(NetworkOfUnitType(8), "TESSELLINK");
+    EXPECT_EQ(NetworkOfUnitType(9), nullptr);
+    EXPECT_STREQ(NetworkOfPCDevice(0), "VEXLINK");
+    EXPECT_STREQ(NetworkOfPCDevice(1), "TESSELLINK");
+    EXPECT_EQ(NetworkOfPCDevice(2), nullptr);
+    EXPECT_STREQ(NetworkOfReply(234), "TESSELLINK");
+    EXPECT_EQ(NetworkOfReply(221), nullptr);
 }
 
 TEST(DeviceTypes, ModelNamesAreAdjustedByCpuAndSuffix) {

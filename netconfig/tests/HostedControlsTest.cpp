@@ -14,10 +14,11 @@
 
 #include "FakeControls.h"
 #include "QfNetSession.h"
-#include "app/NetStrings.h"
 #include "platform/message/MessageListener.h"
 #include "platform/process/Process.h"
-#include "tables/NetworkMessage.h"
+#include "support/NetStrings.h"
+#include "support/NetworkMessage.h"
+#include "support/Resource.h"
 #include "testing/AppTestMain.h"
 #include "tools/CloseTools.h"
 #include "tools/MiddlewareControls.h"

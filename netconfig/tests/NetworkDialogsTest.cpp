@@ -19,8 +19,8 @@
 #include "network/VLKNetStatus.h"
 #include "network/VLKParam.h"
 #include "platform/places/Places.h"
+#include "support/Resource.h"
 #include "testing/AppTestMain.h"
-#include "tools/ToolIds.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include <thread>
 
 #include "app/MainFrame.h"
-#include "app/NetStrings.h"
 #include "app/NetworkApp.h"
 #include "app/NetworkAutomation.h"
 #include "framework/bars/StatusBar.h"
@@ -44,6 +43,7 @@
 #include "rlyapi.h"
 #include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "support/NetStrings.h"
 #include "testing/AppTestMain.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"

@@ -7,6 +7,9 @@
 // QObject and calls Start and Stop from its initTestCase and
 // cleanupTestCase.
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
@@ -21,15 +24,16 @@
 
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
-#include "app/Resource.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/places/Places.h"
 #include "plc/ReplyBlock.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "support/Resource.h"
 #include "testing/PumpUntil.h"
 #include "tools/CloseTools.h"
 #include "views/NetView.h"
@@ -160,6 +164,26 @@ protected:
             }))
             return std::nullopt;
         return answer.subs;
+    }
+    // The test's drag source: the PLC programming tool's description on the
+    // clipboard, then a drag that enters the tree and drops on it; whether
+    // the tree took the drop.
+    bool DropOnTree(const std::string& description) {
+        namespace clip = platform::clipboard;
+        clip::HGLOBAL block = clip::globalAlloc(clip::GMEM_MOVEABLE, description.size() + 1);
+        std::copy(description.begin(), description.end(), static_cast<char*>(clip::globalLock(block)));
+        clip::globalUnlock(block);
+        if (!clip::setClipboardData(clip::CF_TEXT, block)) return false;
+        QWidget* target = view->GetTree()->viewport();
+        QMimeData data;
+        data.setText(QString::fromStdString(description));
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
     }
     void CloseProject() {
         framework::ModalScript script;

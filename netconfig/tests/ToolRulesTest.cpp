@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "controls/RLYListCtrl.h"
+#include "plc/ToolCommandRules.h"
+#include "plc/UnitErrorCodes.h"
+#include "plc/UnitStatusText.h"
+#include "support/Resource.h"
 #include "tools/DEVComment.h"
 #include "tools/PumpingWait.h"
-#include "tools/ToolCommandRules.h"
-#include "tools/ToolIds.h"
-#include "tools/UnitErrorCodes.h"
-#include "tools/UnitStatusText.h"
-#include "units/UnitIds.h"
 
 TEST(RLYListCtrl, TextsWiderThanTheirColumnAreCutWithDots) {
     const struct {

@@ -7,12 +7,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -32,25 +29,23 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "rlyapi.h"
-#include "tables/ETNsw.h"
+#include "support/Resource.h"
 #include "tables/TableIds.h"
-#include "tables/TlkSWSetup.h"
-#include "tables/UnitSwitchDlg.h"
-#include "tables/VNTSystem.h"
 #include "tables/VNTTable.h"
-#include "tables/VNTsw.h"
 #include "testing/AppTestMain.h"
-#include "tools/ToolIds.h"
 #include "units/DLKUnitSetup.h"
+#include "units/ETNsw.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitIds.h"
+#include "units/UnitSwitchDlg.h"
+#include "units/VNTSystem.h"
+#include "units/VNTsw.h"
 #include "views/DragDropDlg.h"
 #include "views/NetView.h"
 
 namespace clip = platform::clipboard;
 
 namespace {
-
-constexpr UINT IDD_ADD_PROJECT_DEVICE = 877;
 
 QString Text(const CDialog& dlg, int nID) {
     QWidget* item = dlg.GetDlgItem(nID);
@@ -96,13 +91,6 @@ void Choose(CDialog& dlg, int nID, int index) {
     auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(nID));
     combo->setCurrentIndex(index);
     emit combo->activated(index);
-}
-
-void SetClipboardText(const std::string& text) {
-    clip::HGLOBAL block = clip::globalAlloc(clip::GMEM_MOVEABLE, text.size() + 1);
-    std::copy(text.begin(), text.end(), static_cast<char*>(clip::globalLock(block)));
-    clip::globalUnlock(block);
-    QVERIFY(clip::setClipboardData(clip::CF_TEXT, block));
 }
 
 std::optional<std::string> ClipboardText() {
@@ -179,22 +167,6 @@ class UnitDialogsTest : public QObject, protected QfNetSession {
     // What the middleware's own dialogs answer next.
     void AnswerMiddleware(const std::string& lines) { std::ofstream(dialogs, std::ios::trunc) << lines; }
 
-    // The test's drag source: the PLC programming tool's description on the
-    // clipboard, then a drag that enters the tree and drops on it; whether
-    // the tree took the drop.
-    bool DropOnTree(const std::string& description) {
-        SetClipboardText(description);
-        QWidget* target = view->GetTree()->viewport();
-        QMimeData data;
-        data.setText(QString::fromStdString(description));
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted()) return false;
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
-    }
     // A project of its own opened through the menu, nothing connected.
     void OpenProject(const QString& file) {
         const std::string path =

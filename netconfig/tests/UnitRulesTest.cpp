@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "tables/UnitSwitches.h"
 #include "testing/TestRoot.h"
 #include "units/UnitList.h"
+#include "units/UnitSwitches.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <QStyle>
 #include <vector>
 
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "controls/RLYListCtrl.h"
 #include "framework/dialogs/DataExchange.h"
@@ -22,8 +20,10 @@
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
 #include "tools/ToolIds.h"
-#include "views/NetView.h"
+#include "tools/ToolOwner.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ using framework::Clock;
 using platform::ipc::Event;
 
 constexpr uint16_t kCmdNodeTable = 84;
-constexpr uint16_t kStructBroadcast = 327;
 constexpr uint16_t kTestRun = 0;
 constexpr uint16_t kTestClear = 1;
 
@@ -80,7 +79,7 @@ QString StatusText(CBroadcastRun::Status status) {
 }
 
 const CDeviceCatalog* Catalog() {
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     return app ? &app->GetCatalog() : nullptr;
 }
 
@@ -93,7 +92,7 @@ std::string TempPlcName(int i) {
 }  // namespace
 
 CBrdcastTest::CBrdcastTest(const std::string& config, const std::string& network, uint16_t hProject,
-                           uint16_t hPLC, CNetView* pView, QWidget* pParent)
+                           uint16_t hPLC, IToolOwner* pView, QWidget* pParent)
     : CDialog(IDD_BROADCAST_TEST, pParent),
       m_strConfig(config),
       m_strNetwork(network),
@@ -176,7 +175,7 @@ bool CBrdcastTest::Prepare() {
     m_nNodeCount = MaxNodeNumber(m_strNetwork);
     m_nRange = 0;
     m_strModel = rly::GetConfigEntryString(m_strConfig.c_str(), "DEV", "DEV");
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     m_strName = app ? NetworkDescription(app->GetNetworkTypes(), m_strNetwork) : std::string();
     return m_nNodeCount > 0;
 }
@@ -197,10 +196,8 @@ bool CBrdcastTest::OnInitDialog() {
     m_pProgress->setRange(0, m_nNodeCount);
     for (int nID : {IDC_BCAST_RANGE_126, IDC_BCAST_RANGE_254})
         GetDlgItem(nID)->setEnabled(IsEthernet(m_strNetwork));
-    const int width = m_pList->viewport()->width() - 4;
-    const int sixteenths[] = {4, 3, 5, 4};
-    for (int column = 0; column < 4; ++column)
-        m_pList->setColumnWidth(column, width * sixteenths[column] / 16);
+    // Shares of the list's width as the dialog lays it out, and as it grows.
+    m_pList->SetColumnShares({4, 3, 5, 4}, 16, 4);
     if (IsEthernetPass()) OpenTempProject();
     CDialog::OnInitDialog();
     ShowValues();
@@ -298,8 +295,8 @@ void CBrdcastTest::CloseTempProject() {
 // --- The run ---------------------------------------------------------------------------
 
 bool CBrdcastTest::IsEthernetPass() const {
-    return rly::GetConfigEntryString(m_strConfig.c_str(), "NET", "NET") == "ETHERNET" &&
-           m_strNetwork == "ETHERNET";
+    return IsPlainEthernet(rly::GetConfigEntryString(m_strConfig.c_str(), "NET", "NET")) &&
+           IsPlainEthernet(m_strNetwork);
 }
 
 void CBrdcastTest::OnBroadcast() {

@@ -30,8 +30,8 @@
 #include "tools/PumpingWait.h"
 
 class CCallbackHelper;
-class CNetView;
 class CRLYListCtrl;
+class IToolOwner;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -47,7 +47,7 @@ public:
     };
 
     CBrdcastTest(const std::string& config, const std::string& network, uint16_t hProject, uint16_t hPLC,
-                 CNetView* pView, QWidget* pParent = nullptr);
+                 IToolOwner* pView, QWidget* pParent = nullptr);
     ~CBrdcastTest() override;
 
     // Before DoModal: whether the network has a node range to test.
@@ -111,7 +111,7 @@ private:
     std::string m_strNetwork;
     uint16_t m_hProject;
     uint16_t m_hPLC;
-    CNetView* m_pView;
+    IToolOwner* m_pView;  // the view that opened it: asked before Close (may be null)
 
     CCallbackHelper* m_pHelper = nullptr;
     platform::ipc::Event m_quill;

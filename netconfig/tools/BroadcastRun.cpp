@@ -14,11 +14,8 @@ namespace {
 
 using Kind = CBroadcastRun::Command::Kind;
 
-constexpr uint16_t kStructBroadcast = 327;
 constexpr std::size_t kResultByte = 2;
 constexpr std::size_t kIdentitySize = 4;  // the device code and the CPU
-constexpr int kBoardDevice = 0;
-constexpr int kGatewayDevice = 40;
 constexpr int kEthernetDefaultNodes = 126;
 
 // The model text of an identification: the device's and CPU's names, or
@@ -346,7 +343,7 @@ void CBroadcastRun::OnIdentifyReply(int node, const void* pResults, uint16_t wRe
     } else if (first->type == kStructIdentity && first->data.size() >= kIdentitySize) {
         const int device = first->Word(0).value_or(kNoDevice);
         model = ModelOf(m_pCatalog, *reply, device, first->Word(2).value_or(0));
-        image = device == kBoardDevice || device == kGatewayDevice ? kImageBoard : kImagePlc;
+        image = IsPCDevice(device) ? kImageBoard : kImagePlc;
     } else if (first->type != kStructIdentity) {
         m_status = Status::CommsFailure;
         row = false;

@@ -44,15 +44,6 @@ std::string ModelText(std::string type, const std::string& cpu) {
     return type;
 }
 
-bool IsNetworkBoard(int code) {
-    return code == 0 || code == 40;
-}
-
-// The K-series PLCs, whose DM size the identification does not give.
-bool IsKSeries(int code) {
-    return (code >= 5 && code <= 11) || (code >= 13 && code <= 15) || code == 44;
-}
-
 }  // namespace
 
 CDEVComment::CDEVComment(QWidget* pParent)
@@ -203,11 +194,11 @@ int32_t CDEVComment::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult
 void CDEVComment::OnIdentity(const CReplyBlock& reply) {
     const CReplyBlock::SubBlock data = *reply.Sub(0);
     const std::string cpu = CpuText(data.Word(2).value_or(0));
-    if (IsNetworkBoard(DeviceTypeCode(m_strProjectType))) return;
+    if (IsPCDevice(DeviceTypeCode(m_strProjectType))) return;
     const int connected = ConnectedCode();
     m_strConnectedCpu = cpu;
     m_strConnectedType = ModelText(DeviceTypeName(connected), cpu);
-    const bool noDm = IsKSeries(DeviceTypeCode(m_strProjectType)) ||
+    const bool noDm = HasNoDmSize(DeviceTypeCode(m_strProjectType)) ||
                       ((!m_strGateName.empty() || m_nNode != 0) && IsKNetworkPLC(connected));
     m_strDmSize = noDm ? "0" : Tenths(data.Word(6).value_or(0) / 1024.0);
     GetDlgItem(IDC_INFO_DM_SIZE)->setEnabled(!noDm);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/clock/Clock.h"
 #include "framework/dialogs/DataExchange.h"
@@ -20,8 +19,9 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
 #include "tools/ToolIds.h"
-#include "views/NetView.h"
+#include "tools/ToolOwner.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void PauseSeconds(int seconds) {
 
 }  // namespace
 
-CEchoTest::CEchoTest(CNetView* pView, QWidget* pParent)
+CEchoTest::CEchoTest(IToolOwner* pView, QWidget* pParent)
     : CDialog(IDD_ECHO_TEST, pParent),
       m_pView(pView),
       m_pHelper(new CCallbackHelper(this, &CEchoTest::PLCCommandHelper)) {
@@ -115,7 +115,7 @@ CEchoTest::~CEchoTest() {
 }
 
 std::string CEchoTest::DisplayName() const {
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     return app ? NetworkDescription(app->GetNetworkTypes(), m_strNetwork) : std::string();
 }
 
@@ -270,7 +270,7 @@ void CEchoTest::OnIdentifyReply(void* pResults, uint16_t wResult) {
             const std::string text = config->Text();
             std::string model = rly::GetConfigEntryString(text.c_str(), "DEV", "DEV");
             const std::string cpu = rly::GetConfigEntryString(text.c_str(), "DEV", "CPU");
-            const CNetworkApp* app = GetNetworkApp();
+            const IAppServices* app = AppServices();
             AdjustModelName(model, cpu, app ? ModelSuffix(app->GetCatalog(), text) : std::string());
             m_strModel = model;
         }
@@ -278,7 +278,7 @@ void CEchoTest::OnIdentifyReply(void* pResults, uint16_t wResult) {
     }
     if (const char* network = NetworkOfReply(first->type)) {
         m_strStatus = tr("Response Received").toStdString();
-        if (std::string_view(network) == "VEXNET") PauseSeconds(kVexNetPauseSeconds);
+        if (IsVexNet(network)) PauseSeconds(kVexNetPauseSeconds);
         m_strNetwork = network;
         SendIdentify(kIdentifyPlc);
     }

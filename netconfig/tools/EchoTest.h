@@ -18,13 +18,13 @@
 #include "rlyapi.h"
 
 class CCallbackHelper;
-class CNetView;
+class IToolOwner;
 class QLabel;
 class QPushButton;
 
 class CEchoTest : public CDialog {
 public:
-    CEchoTest(CNetView* pView, QWidget* pParent = nullptr);
+    CEchoTest(IToolOwner* pView, QWidget* pParent = nullptr);
     ~CEchoTest() override;
 
     bool OnInitDialog() override;
@@ -71,7 +71,7 @@ private:
     void ShowValues();
     std::string DisplayName() const;
 
-    CNetView* m_pView;
+    IToolOwner* m_pView;  // the view that opened it: asked before Close (may be null)
     CCallbackHelper* m_pHelper;
     std::string m_strSavedNetwork;
     int m_nLowestNode = 1;  // of the target node

@@ -30,11 +30,6 @@ constexpr uint16_t kIoTableLength = 36;
 constexpr int kProgram = 0;
 constexpr int kDebug = 3;
 
-// The PLCs whose I/O table is fixed.
-bool HasFixedIoTable(int code) {
-    return code == 16 || code == 19 || code == 42 || code == 44 || code == 45;
-}
-
 }  // namespace
 
 CModeInput::CModeInput(QWidget* pParent)

@@ -11,6 +11,7 @@
 #include "framework/dialogs/DataExchange.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
+#include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyTo.h"
 #include "tools/ToolIds.h"
@@ -180,7 +181,7 @@ bool CNetDisconnectInfo::Send(uint16_t wCommand) {
     CParameterBlock block;
     auto* data = static_cast<uint16_t*>(block.Create(kStructParameter, sizeof(uint16_t)));
     if (!data) return false;
-    *data = static_cast<uint16_t>(m_nDevice == 0 ? kDirectUnit : m_nUnit);
+    *data = static_cast<uint16_t>(IsNetworkBoard(m_nDevice) ? kDirectUnit : m_nUnit);
     return RLY_CODE(m_pHelper->SendCommand(m_hPLC, wCommand, block.Block())) == 0;
 }
 

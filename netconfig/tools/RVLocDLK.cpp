@@ -9,6 +9,7 @@
 #include "framework/resource/Translation.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
+#include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
@@ -90,27 +91,19 @@ void CRVLocDLK::OnSelectionChanged(int index) {
     if (index < 0 || index >= kUnits) return;
     m_nUnit = index;
     m_nType = std::max(m_types[index], 0);
-    switch (m_nType) {
-        case 1:
-            m_strType = "VEXLINK";
-            break;
-        case 2:
-            m_strType = "VEXNET";
-            break;
-        case 4:
-            m_strType = "ETHERNET";
-            break;
-        case 8:
-            m_strType = "TESSELLINK";
-            break;
-        case 6:
-        case 12:
-        case 13:
-        case 18:
-            m_strType = AfxTranslate(UnitTypeName(m_nType, false));
-            break;
-        default:
-            m_strType = tr("Unknown");
+    if (const char* network = NetworkOfUnitType(m_nType)) {
+        m_strType = network;
+    } else {
+        switch (m_nType) {
+            case 6:
+            case 12:
+            case 13:
+            case 18:
+                m_strType = AfxTranslate(UnitTypeName(m_nType, false));
+                break;
+            default:
+                m_strType = tr("Unknown");
+        }
     }
     m_pOK->setEnabled(std::find(std::begin(m_nAllowed), std::end(m_nAllowed), m_nType) !=
                       std::end(m_nAllowed));

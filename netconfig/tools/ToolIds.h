@@ -1,34 +1,9 @@
 #pragma once
 
-// The ids of the PLC tools: the main view's tool commands, the tools'
-// dialogs and their controls.
+// The ids of the PLC tools' dialogs and their controls (the main view's
+// tool commands are in support/Resource.h).
 
 #include "framework/core/FrameworkDefs.h"
-
-// Tool commands of the main view.
-constexpr UINT ID_TOOL_SET_MODE = 15019;
-constexpr UINT ID_TOOL_INFORMATION = 15017;
-constexpr UINT ID_TOOL_UNIT_STATUS = 15009;
-constexpr UINT ID_TOOL_ECHO_TEST = 15018;
-constexpr UINT ID_TOOL_BROADCAST_TEST = 15045;
-constexpr UINT ID_TOOL_PING_TEST = 15001;
-constexpr UINT ID_TOOL_GATEWAY_MANAGER = 15000;
-constexpr UINT ID_TOOL_NETWORK_STATUS = 15016;
-constexpr UINT ID_TOOL_NETWORK_SETUP = 15005;
-constexpr UINT ID_TOOL_DATA_LINK_STATUS = 15006;
-// The middleware's hosted tools and its data-link editor.
-constexpr UINT ID_TOOL_IO_TABLE = 15004;
-constexpr UINT ID_TOOL_PLC_SETUP = 15003;
-constexpr UINT ID_TOOL_ERROR_STATUS = 853;
-constexpr UINT ID_TOOL_SCAN_PORTS = 15002;
-constexpr UINT ID_TOOL_DATA_LINK_SETUP = 15007;
-constexpr UINT ID_TOOL_ROUTING_SETUP = 15068;
-constexpr UINT ID_TOOL_ROUTING_NEW_LOCAL = 15069;      // new routing tables: FINS local,
-constexpr UINT ID_TOOL_ROUTING_NEW_NETWORK = 15070;    // FINS network,
-constexpr UINT ID_TOOL_ROUTING_NEW_VEXNET = 15071;     // VEXTOR NET
-constexpr UINT ID_TOOL_DATA_LINK_NEW_TESSEL = 15072;   // new data-link tables: Tessel Link,
-constexpr UINT ID_TOOL_DATA_LINK_NEW_VEXLINK = 15073;  // VEXTOR LINK
-constexpr UINT ID_TOOL_DATA_LINK_EDITOR = 15010;
 
 // Dialogs.
 constexpr UINT IDD_DEVICE_INFO = 821;
@@ -118,7 +93,6 @@ constexpr int IDC_UNIT_CLEAR_LOG = 1048;
 constexpr int IDC_UNIT_SAVE = 1705;
 
 // Unit chooser and disconnection information.
-constexpr UINT ID_TOOL_DISCONNECTION_READ = 34190;
 constexpr UINT IDD_UNIT_CHOOSER = 849;
 constexpr UINT IDD_DISCONNECTION_INFO = 129;
 constexpr int IDC_CHOOSER_UNITS = 1376;

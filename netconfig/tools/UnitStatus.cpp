@@ -10,11 +10,15 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTime>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <system_error>
 
-#include "app/NetworkApp.h"
 #include "framework/dialogs/FileDialog.h"
 #include "platform/files/Files.h"
 #include "plc/CallbackHelper.h"
@@ -22,9 +26,10 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyTo.h"
+#include "plc/UnitErrorCodes.h"
+#include "plc/UnitStatusText.h"
+#include "support/AppServices.h"
 #include "tools/ToolIds.h"
-#include "tools/UnitErrorCodes.h"
-#include "tools/UnitStatusText.h"
 
 namespace {
 
@@ -39,6 +44,8 @@ constexpr uint16_t kTheUnit = 17;
 constexpr std::size_t kRecordsAt = 6;
 constexpr std::size_t kErrorRecordSize = 18;
 constexpr int kYearBase = 2000;
+// The text boxes' tab stops, in dialog units (quarters of the font's
+// average letter width).
 constexpr int kTabStops[] = {8, 150};
 
 std::string Format(const char* format, auto... values) {
@@ -47,12 +54,44 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
+// A dialog unit across, in pixels of the box's font.
+qreal DialogUnit(const QFontMetrics& metrics) {
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(letters) / qreal(letters.size()) / 4;
+}
+
 QPlainTextEdit* TextBox(QWidget* parent, int nID) {
     auto* box = new QPlainTextEdit(parent);
     box->setReadOnly(true);
-    box->setTabStopDistance(kTabStops[1] - kTabStops[0]);
+    const qreal unit = DialogUnit(box->fontMetrics());
+    QTextOption option = box->document()->defaultTextOption();
+    QList<QTextOption::Tab> tabs;
+    for (int stop : kTabStops) tabs.append(QTextOption::Tab(stop * unit, QTextOption::LeftTab));
+    option.setTabs(tabs);
+    option.setTabStopDistance((kTabStops[1] - kTabStops[0]) * unit);
+    box->document()->setDefaultTextOption(option);
     CWnd::SetDlgCtrlID(box, nID);
     return box;
+}
+
+// The box as wide as its longest line: each label reads whole before the
+// tab stop of its value, and no line wraps.
+void FitToLines(QPlainTextEdit* box) {
+    const QTextDocument* document = box->document();
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    qreal widest = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), document->defaultFont());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) widest = std::max(widest, line.naturalTextWidth());
+    }
+    const int frame = 2 * (qRound(document->documentMargin()) + box->frameWidth());
+    const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    box->setMinimumWidth(static_cast<int>(std::ceil(widest)) + frame + scrollBar);
 }
 
 }  // namespace
@@ -107,7 +146,7 @@ CUnitStatus::~CUnitStatus() {
 
 bool CUnitStatus::OnInitDialog() {
     m_pCodes = CUnitErrorCodes::ForNetwork(m_strNetwork);
-    const CNetworkApp* app = GetNetworkApp();
+    const IAppServices* app = AppServices();
     const std::string name = app ? NetworkDescription(app->GetNetworkTypes(), m_strNetwork) : std::string();
     setWindowTitle(tr("PLC Unit Status [%1]").arg(QString::fromStdString(name)));
     m_bWaiting = true;
@@ -148,6 +187,8 @@ void CUnitStatus::ShowValues() {
     static_cast<QLabel*>(GetDlgItem(IDC_UNIT_LOG_RECORDS))->setText(QString::number(m_nRecords));
     m_pStatusText->setPlainText(QString::fromStdString(m_strStatus));
     m_pErrorsText->setPlainText(QString::fromStdString(m_strErrors));
+    FitToLines(m_pStatusText);
+    FitToLines(m_pErrorsText);
 }
 
 int32_t CUnitStatus::PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,

@@ -7,16 +7,15 @@
 #include <QPushButton>
 
 #include "plc/CommandCodes.h"
+#include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/VNTSystem.h"
 #include "units/UnitIds.h"
+#include "units/VNTSystem.h"
 
 namespace {
 
-constexpr int kBoard = 0;
-constexpr int kGatewayService = 40;
 constexpr UINT WM_READ_UNITS = 0x421;
 
 }  // namespace
@@ -59,7 +58,7 @@ int32_t CDLKUnitSetup::OnReply(uint16_t wCommand, void* pResults, uint16_t wResu
         const auto first = reply ? reply->Sub(0) : std::nullopt;
         if (Failed(wResult) || !first || first->type != kStructIdentity) return 1;
         const int device = first->Word(0).value_or(0);
-        if (device != kBoard && device != kGatewayService) {
+        if (!IsPCDevice(device)) {
             PostMessage(WM_READ_UNITS);
             return 1;
         }

@@ -6,18 +6,18 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/NetworkApp.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/ETNsw.h"
-#include "tables/TlkSWSetup.h"
-#include "tables/VLKsw.h"
-#include "tables/VNTsw.h"
+#include "support/AppServices.h"
+#include "units/ETNsw.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitIds.h"
+#include "units/VLKsw.h"
+#include "units/VNTsw.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ int32_t CInptUnitNo::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult
         const auto first = reply ? reply->Sub(0) : std::nullopt;
         if (Failed(wResult) || !first || first->type != kStructIdentity) return 1;
         const auto config = reply->Sub(1);
-        const CNetworkApp* app = GetNetworkApp();
+        const IAppServices* app = AppServices();
         if (config && config->type == kStructConfig && app) {
             std::string model, cpu, version;
             m_nDevice = DeviceTypeFromConfig(app->GetCatalog(), config->Text(), model, cpu, version);

@@ -2,13 +2,9 @@
 
 // The ids of the network unit dialogs: choosing a unit or its operating
 // level, its software switches, the VEXTOR NET system area, and their
-// controls.
+// controls (the main view's unit commands are in support/Resource.h).
 
 #include "framework/core/FrameworkDefs.h"
-
-// The main view's commands.
-constexpr UINT ID_TOOL_UNIT_SETUP = 15014;
-constexpr UINT ID_TOOL_VEXNET_OPTIONS = 15066;
 
 // Dialogs.
 constexpr UINT IDD_UNIT_OP_LEVEL = 843;

@@ -11,8 +11,8 @@
 #include "plc/DeviceTypes.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
-#include "tables/TlkSWSetup.h"
 #include "tables/VNTTable.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitIds.h"
 #include "units/UnitList.h"
 
@@ -104,7 +104,7 @@ void CUnitOpLevel::FillLevel(int level, bool present) {
         return;
     }
     const int device = DeviceTypeCode(m_strModel);
-    if (level == 0 && device == kKQ7H) {
+    if (level == 0 && IsKQ7H(device)) {
         combo->addItem(tr("Tessel Link"), kUnitTesselLink);
     } else {
         if (IsK20HAlpha(device)) combo->addItem(tr("Tessel Link"), kUnitTesselLink);
@@ -155,7 +155,7 @@ void CUnitOpLevel::OpenVexNet(int level) {
     CDLKExe status(this);
     status.m_hPLC = m_hPLC;
     status.m_nNode = m_nNode;
-    status.m_strNetwork = "VEXNET";
+    status.m_strNetwork = NetworkOfUnitType(kUnitVexNet);
     status.m_strModel = m_strModel;
     status.m_nLevel = static_cast<uint8_t>(level);
     status.m_nUnit = static_cast<uint16_t>(level);

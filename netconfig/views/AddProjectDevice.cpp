@@ -8,17 +8,17 @@
 #include <QPushButton>
 #include <vector>
 
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "plc/DeviceTypes.h"
+#include "support/AppServices.h"
+#include "support/Resource.h"
 #include "views/NetView.h"
 
 namespace {
 
-constexpr UINT IDD_ADD_PROJECT_DEVICE = 877;
 constexpr int IDC_ADD_NODE = 1548;
 constexpr int IDC_ADD_MODEL = 1463;
 constexpr int IDC_ADD_UNIT = 1549;
@@ -73,7 +73,7 @@ CAddProjectDevice::CAddProjectDevice(const std::string& plcText, const std::stri
     m_strCpu = Entry(plcText, "DEV", "CPU");
     m_strNode = Entry(plcText, "ADDRESS", "DA1");
     std::string model = rly::GetConfigEntryString(plcText.c_str(), "DEV", "DEV");
-    if (const CNetworkApp* app = GetNetworkApp()) {
+    if (const IAppServices* app = AppServices()) {
         std::string cpu, version;
         DeviceTypeFromConfig(app->GetCatalog(), plcText, model, cpu, version);
         m_strGateModel = model;

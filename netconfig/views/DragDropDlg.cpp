@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Resource.h"
+#include "support/Resource.h"
 
 CDragDropDlg::CDragDropDlg(QWidget* pParent) : CDialog(IDD_DRAGDROP, pParent) {
     setWindowTitle(tr("Drag/Drop Operation"));

@@ -16,18 +16,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
+#include "framework/frame/FrameWnd.h"
 #include "framework/resource/Translation.h"
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ProjectCopier.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void CNetView::BuildForm() {
     // The button is the PL&C menu's Open: its check follows the connection.
     connect(m_pConnectButton, &QPushButton::clicked, this, [this] {
         m_pConnectButton->setChecked(m_bConnected);
-        if (CMainFrame* frame = Frame()) {
+        if (CFrameWnd* frame = GetParentFrame()) {
             frame->UpdateCmdUI();
             frame->OnCommand(ID_PLC_OPEN);
         }
@@ -167,7 +168,7 @@ void CNetView::MapCommands() {
     const auto update = [this](UINT nID, auto enabled) {
         MapCommandUpdate(nID, [enabled](CCmdUI* pCmdUI) { pCmdUI->Enable(enabled()); });
     };
-    const auto memory = [this] { return App() && App()->m_bMemoryProject; };
+    const auto memory = [this] { return App() && App()->IsMemoryProject(); };
     MapCommand(ID_PROJECT_NEW, &CNetView::NewProject);
     update(ID_PROJECT_NEW, [this, memory] { return m_bInitialized && !memory(); });
     MapCommand(ID_PROJECT_OPEN, &CNetView::OnProjectOpen);
@@ -201,12 +202,12 @@ void CNetView::OnInitialUpdate() {
     ShowControls();
 }
 
-CMainFrame* CNetView::Frame() const {
-    return dynamic_cast<CMainFrame*>(GetParentFrame());
+INetViewFrame* CNetView::Frame() const {
+    return dynamic_cast<INetViewFrame*>(GetParentFrame());
 }
 
-CNetworkApp* CNetView::App() const {
-    return GetNetworkApp();
+IAppServices* CNetView::App() const {
+    return AppServices();
 }
 
 void CNetView::OnDestroyView() {
@@ -215,7 +216,7 @@ void CNetView::OnDestroyView() {
     m_bSuppressSelection = true;
     m_pHelper->Cancel();
     m_pHelper = nullptr;
-    if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+    if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
     if (m_bProjectOpen) CloseProject();
 }
 
@@ -276,7 +277,7 @@ bool CNetView::OpenProjectByName(const QString& path) {
 
 void CNetView::ProjectOpened(const QString& path) {
     m_bProjectOpen = true;
-    App()->m_bProjectUpdated = false;
+    App()->SetProjectUpdated(false);
     std::vector<char> name = Buffer(kProjectNameBuffer);
     if (RLY_CODE(RLYGetProjectName(m_hProject, name.data())) != 0) name[0] = '\0';
     m_strProjectName = QString::fromUtf8(name.data());
@@ -310,7 +311,7 @@ void CNetView::ResetSelection() {
     m_strStoredConfig.clear();
     m_strWorkingConfig.clear();
     m_strComment.clear();
-    m_nProjectDevice = 255;
+    m_nProjectDevice = kNoDevice;
     m_strProjectModel.clear();
     m_strProjectCpu.clear();
     m_strProjectNetwork.clear();
@@ -345,7 +346,7 @@ void CNetView::NewProject() {
     }
     m_hProject = handle;
     m_bProjectOpen = true;
-    App()->m_bProjectUpdated = false;
+    App()->SetProjectUpdated(false);
     std::vector<char> projectName = Buffer(kProjectNameBuffer);
     if (RLY_CODE(RLYGetProjectName(m_hProject, projectName.data())) != 0) projectName[0] = '\0';
     m_strProjectName = QString::fromUtf8(projectName.data());
@@ -370,8 +371,7 @@ void CNetView::OnProjectOpen() {
 void CNetView::EditProject() {
     SelectRoot();
     if (RLY_CODE(RLYConfigProject(m_hProject, kConfigureFlags)) == 0) {
-        App()->m_bModified = true;
-        App()->m_bProjectUpdated = true;
+        App()->ProjectChanged();
     }
     EnumeratePLCs();
     BuildTree();
@@ -386,12 +386,11 @@ void CNetView::EditConfiguration() {
         ShowError(3, result);
         return;
     }
-    App()->m_bModified = true;
-    App()->m_bProjectUpdated = true;
+    App()->ProjectChanged();
 }
 
 void CNetView::CloseProject() {
-    if (App()->m_bProjectUpdated && !m_bDisconnecting &&
+    if (App()->IsProjectUpdated() && !m_bDisconnecting &&
         AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES)
         SaveProjectAs();
     if (!m_bProjectOpen || !CanProceed()) return;
@@ -400,7 +399,7 @@ void CNetView::CloseProject() {
     } else if (m_bDisconnecting) {
         CloseTools();
         ClosePLC();
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     } else {
         TogglePLC();
     }
@@ -439,7 +438,7 @@ void CNetView::SaveProjectAs() {
         AfxMessageBox(NetString(IDS_SAVE_FAILED).arg(chosen), MB_OK | MB_ICONERROR);
         return;
     }
-    App()->m_bProjectUpdated = false;
+    App()->SetProjectUpdated(false);
     if (path.empty()) return;
     CloseProject();
     std::vector<char> name = Buffer(kNameBuffer, path);
@@ -472,8 +471,7 @@ void CNetView::AddDevice() {
         if (RLY_CODE(RLYChangePLC(m_hProject, key, nullptr, changed.data(), comment.data())) != 0) {
             RLYDeletePLC(m_hProject, plcName.data());
         } else {
-            App()->m_bModified = true;
-            App()->m_bProjectUpdated = true;
+            App()->ProjectChanged();
         }
     }
     PostMessage(WM_NET_REBUILD_TREE);
@@ -486,8 +484,7 @@ void CNetView::ChangeDevice() {
     const RLYRESULT result =
         RLYChangePLC(m_hProject, m_strKey.c_str(), nullptr, config.data(), comment.data());
     if (RLY_CODE(result) == 0) {
-        App()->m_bModified = true;
-        App()->m_bProjectUpdated = true;
+        App()->ProjectChanged();
         PostMessage(WM_NET_REBUILD_TREE);
     } else if (RLY_CODE(result) == RLY_E_OPEN_PLC) {
         AfxMessageBox(NetString(IDS_DEVICE_OPEN), MB_OK | MB_ICONWARNING);
@@ -540,7 +537,7 @@ void CNetView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CNetView::ShowPopupMenu(const QPoint& at) {
-    CMainFrame* frame = Frame();
+    CFrameWnd* frame = GetParentFrame();
     if (!m_bProjectOpen || !frame) return;
     frame->UpdateCmdUI();
     delete m_pPopup;
@@ -641,7 +638,7 @@ void CNetView::ShowError(int context, RLYRESULT result) {
 }
 
 void CNetView::SetMessagePane(UINT nID) {
-    if (CMainFrame* frame = Frame()) frame->SetMessageText(NetString(nID));
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetMessageText(NetString(nID));
 }
 
 void CNetView::BeginBusy() {

@@ -21,15 +21,17 @@
 #include "framework/doc/FormView.h"
 #include "platform/ipc/Event.h"
 #include "plc/ConnectionRules.h"
+#include "plc/DeviceTypes.h"
 #include "rlyapi.h"
 #include "tools/CloseTools.h"
 #include "tools/PumpingWait.h"
+#include "tools/ToolOwner.h"
 
 struct ToolState;
 class CCallbackHelper;
 class CReplyBlock;
-class CMainFrame;
-class CNetworkApp;
+class INetViewFrame;
+class IAppServices;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -40,7 +42,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 enum class UnitPurpose;
 
-class CNetView : public CFormView {
+class CNetView : public CFormView, public IToolOwner {
 public:
     CNetView();
     ~CNetView() override;
@@ -51,7 +53,7 @@ public:
     // middleware project (by name, or the open project of `hProject`).
     bool OpenFile(const QString& path, uint16_t hProject, bool byName, bool titleOnly);
     // False (after telling the user) while the data-link editor is busy.
-    bool CanProceed();
+    bool CanProceed() override;
     // Closes the middleware tools that are open, showing which while it
     // does; shows nothing when none is.
     void CloseTools();
@@ -220,8 +222,8 @@ private:
     void EndBusy();
     void paintEvent(QPaintEvent* event) override;
 
-    CMainFrame* Frame() const;
-    CNetworkApp* App() const;
+    INetViewFrame* Frame() const;
+    IAppServices* App() const;
     void BuildForm();
 
     CCallbackHelper* m_pHelper;
@@ -254,8 +256,8 @@ private:
     bool m_bDragDrop = false;
 
     // Identification.
-    int m_nProjectDevice = 255;
-    int m_nConnectedDevice = 255;
+    int m_nProjectDevice = kNoDevice;
+    int m_nConnectedDevice = kNoDevice;
     uint16_t m_nSecondValue = 0;
     std::string m_strConnectionNetwork;
     std::string m_strProjectNetwork;

@@ -13,9 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CallbackHelper.h"
@@ -24,7 +21,10 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
@@ -35,15 +35,6 @@ constexpr std::size_t kBankCountAt = 17;
 constexpr UINT kConnectionHelpContext = 836;
 // The key of an open PLC, with its terminator.
 constexpr std::size_t kOpenKeyBuffer = 8;
-
-bool IsRefusedDevice(int code) {
-    return code == 66 || code == 67 || code == 68;
-}
-
-bool IsKnownDevice(int code) {
-    return IsNetworkPLC(code) || IsRVSeries(code) || IsMXSeries(code) || IsKNetworkPLC(code) || IsK50(code) ||
-           IsPCDevice(code) || IsK20HAlpha(code) || IsCompactPLC(code);
-}
 
 void ConnectionFailedBox() {
     AfxMessageBox(NetString(IDS_CONNECTION_FAILED), MB_OK | MB_ICONERROR, kConnectionHelpContext);
@@ -65,7 +56,7 @@ void CNetView::TogglePLC() {
 }
 
 void CNetView::Connect() {
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->ResetMode();
         frame->SetStatus(2);
     }
@@ -77,7 +68,7 @@ void CNetView::Connect() {
     const RLYRESULT opened = OpenPLC();
     if (RLY_CODE(opened) != 0) {
         m_bSelectionGuard = false;
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         SetMessagePane(IDS_CONNECTION_FAILED);
         ShowError(RLY_CODE(opened) == RLY_E_BUSY ? 15 : 5, 0);
         RefreshTexts();
@@ -102,10 +93,10 @@ void CNetView::Disconnect() {
     // A PLC whose close is refused stays open, and the view stays connected
     // to it: the user has been told.
     if (!ClosePLC()) return;
-    if (CMainFrame* frame = Frame()) frame->ResetMode();
+    if (INetViewFrame* frame = Frame()) frame->ResetMode();
     m_bLocked = m_bModelMismatch = false;
     App()->SetLockPoll(false);
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->SetStatus(1);
         frame->HideNetworkMenu();
     }
@@ -204,7 +195,7 @@ bool CNetView::QueryNetwork() {
 }
 
 bool CNetView::Identify() {
-    m_nConnectedDevice = 255;
+    m_nConnectedDevice = kNoDevice;
     m_strConnectedModel.clear();
     m_strConnectedCpu.clear();
     m_bIdentified = false;
@@ -242,7 +233,7 @@ int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, u
     if (!first) return OnInvalidReply(wCommand);
     if (wCommand != kCmdIdentify) return 1;
     if (RLY_FAILED(wResult)) {
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         return 0;
     }
     int32_t answer = 1;
@@ -254,7 +245,7 @@ int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, u
     } else {
         return 1;
     }
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->HideNetworkMenu();
         frame->ShowNetworkMenu();
     }
@@ -262,7 +253,7 @@ int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, u
 }
 
 void CNetView::OnNetworkReply(uint16_t type) {
-    if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+    if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
     m_strConnectionNetwork = NetworkOfReply(type);
     ComputeCommandFlags();
     RefreshTexts();
@@ -273,7 +264,7 @@ void CNetView::OnNetworkReply(uint16_t type) {
 void CNetView::LoseConnection() {
     m_bSelectionGuard = false;
     SetMessagePane(IDS_CONNECTION_FAILED);
-    if (CMainFrame* frame = Frame()) {
+    if (INetViewFrame* frame = Frame()) {
         frame->ResetMode();
         frame->SetStatus(1);
         frame->HideNetworkMenu();
@@ -287,7 +278,7 @@ void CNetView::LoseConnection() {
 }
 
 int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
-    if (CMainFrame* frame = Frame()) frame->SetStatus(0);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(0);
     const auto identity = reply.Sub(0);
     const auto configBlock = reply.Sub(1);
     if (configBlock && configBlock->type == kStructConfig) {
@@ -306,9 +297,8 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
             return 0;
         }
         if (IsPCDevice(m_nConnectedDevice)) {
-            if (m_nSecondValue == 0) m_strConnectionNetwork = "VEXLINK";
-            if (m_nSecondValue == 1) m_strConnectionNetwork = "TESSELLINK";
-            if (CMainFrame* frame = Frame()) frame->HideNetworkMenu();
+            if (const char* network = NetworkOfPCDevice(m_nSecondValue)) m_strConnectionNetwork = network;
+            if (INetViewFrame* frame = Frame()) frame->HideNetworkMenu();
             m_nConnectedDevice = *code;
             ComputeCommandFlags();
             FillNodeList();
@@ -330,7 +320,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
         if (RLY_FAILED(result) && RLY_CODE(result) != RLY_E_LOCKED) {
             ClosePLC();
             CloseTools();
-            if (CMainFrame* frame = Frame()) {
+            if (INetViewFrame* frame = Frame()) {
                 frame->SetStatus(1);
                 if (IsLinkNetwork(m_strConnectionNetwork)) frame->HideNetworkMenu();
             }
@@ -367,7 +357,7 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
         FillNodeList();
         ClosePLC();
-        if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+        if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         CloseTools();
         ConnectionFailedBox();
     }
@@ -375,14 +365,14 @@ int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
         m_bBusy = false;
         EndBusy();
     }
-    if (CMainFrame* frame = Frame()) frame->SetStatus(3);
+    if (INetViewFrame* frame = Frame()) frame->SetStatus(3);
     return 0;
 }
 
 void CNetView::FoundLocked() {
     if (!m_bLocked) AfxMessageBox(NetString(IDS_LOCKED), MB_OK | MB_ICONWARNING);
     m_bLocked = true;
-    if (CMainFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
+    if (INetViewFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
     App()->SetLockPoll(true);
     m_pNodeCombo->setEnabled(false);
 }
@@ -408,14 +398,14 @@ LRESULT CNetView::OnLockEnded(WPARAM, LPARAM) {
 }
 
 void CNetView::StartWatch() {
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (!frame || !m_bConnected || m_hPLC[0] == 0 || m_bWatching) return;
     frame->StartModeMonitor(m_hPLC[0]);
     m_bWatching = true;
 }
 
 void CNetView::StopWatch() {
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (!frame || !m_bWatching || !m_bConnected) return;
     frame->StopModeMonitor(m_hPLC[0]);
     m_bWatching = false;
@@ -448,7 +438,7 @@ void CNetView::ChangeNode() {
                 m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
                 FillNodeList();
                 SetMessagePane(IDS_CONNECTION_FAILED);
-                if (CMainFrame* frame = Frame()) frame->SetStatus(1);
+                if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
                 ClosePLC();
                 ConnectionFailedBox();
             }
@@ -458,7 +448,7 @@ void CNetView::ChangeNode() {
                 m_nPendingNode = 0;
         }
     }
-    if (CMainFrame* frame = Frame()) frame->ResetMode();
+    if (INetViewFrame* frame = Frame()) frame->ResetMode();
 }
 
 bool CNetView::ConnectToNode() {
@@ -468,7 +458,7 @@ bool CNetView::ConnectToNode() {
     const bool locked = RLY_CODE(result) == RLY_E_LOCKED;
     if (locked) {
         m_bLocked = true;
-        if (CMainFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
+        if (INetViewFrame* frame = Frame()) frame->SetLockConfig(m_hPLC[0], m_strWorkingConfig);
         App()->SetLockPoll(true);
         m_nNode = rly::GetConfigEntryInt(m_strStoredConfig.c_str(), "ADDRESS", "DA1") & 0xFF;
         m_pNodeCombo->setEnabled(false);

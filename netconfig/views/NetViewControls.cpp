@@ -3,21 +3,21 @@
 // scanner), the commands that open them, the table files they open, and
 // their closing before the view does something they must not outlive.
 
-#include "app/MainFrame.h"
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/DeviceTypes.h"
+#include "plc/ToolCommandRules.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
+#include "support/RunProgram.h"
 #include "tables/VNTTable.h"
 #include "tools/MiddlewareControls.h"
 #include "tools/RVLocDLK.h"
-#include "tools/RunProgram.h"
 #include "tools/TableTypeChooser.h"
-#include "tools/ToolCommandRules.h"
 #include "tools/ToolIds.h"
 #include "units/UnitOpLevel.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace com = platform::com;
 using namespace mwcontrols;
@@ -61,7 +61,7 @@ void CNetView::CloseTools() {
     const CCloseTools::Tools tools = ClosableTools();
     if (!CCloseTools::AnyOpen(tools)) return;
     CCloseTools dlg(tools, this);
-    CMainFrame* frame = Frame();
+    INetViewFrame* frame = Frame();
     if (frame) frame->SetClosingDialog(&dlg);
     dlg.DoModal();
     if (frame) frame->SetClosingDialog(nullptr);
@@ -141,7 +141,8 @@ void CNetView::OnErrorStatus() {
 }
 
 void CNetView::OnScanPorts() {
-    if (!m_scannerCtrl.IsCreated() && !m_scannerCtrl.Create(scanner::kClassId, Frame(), IDC_SCANNER)) {
+    if (!m_scannerCtrl.IsCreated() &&
+        !m_scannerCtrl.Create(scanner::kClassId, GetParentFrame(), IDC_SCANNER)) {
         AfxMessageBox(tr("Failed To Create PortScanner.ocx"), MB_OK | MB_ICONERROR);
         return;
     }
@@ -173,9 +174,9 @@ void CNetView::OnDataLinkSetup() {
         unit = chooser.m_nUnit;
     }
     bool opened = false;
-    if (network == "VEXLINK") {
+    if (IsVexLink(network)) {
         opened = OpenOnlineDataLink(true, unit);
-    } else if (network == "VEXNET") {
+    } else if (IsVexNet(network)) {
         CVNTTable dlg(this);
         dlg.m_hPLC = m_hPLC[0];
         dlg.m_nNode = static_cast<uint8_t>(m_nNode);
@@ -184,9 +185,9 @@ void CNetView::OnDataLinkSetup() {
         dlg.m_nUnit = static_cast<uint8_t>(unit);
         dlg.DoModal();
         return;
-    } else if (network == "TESSELLINK" || IsPCDevice(m_nConnectedDevice)) {
+    } else if (IsTesselLink(network) || IsPCDevice(m_nConnectedDevice)) {
         opened = OpenOnlineDataLink(false, unit);
-    } else if (IsEthernet(network) || network == "DEVICENET") {
+    } else if (IsEthernet(network) || IsDeviceNet(network)) {
         ShowWarning(2);
     } else if (IsSerialConnection(network)) {
         OpenUnitOpLevel(UnitPurpose::DataLinkSetup);
@@ -201,7 +202,7 @@ bool CNetView::OpenOnlineDataLink(bool link, int unit) {
     if (!m_bConnected) return false;
     std::string config = m_strWorkingConfig;
     const char* c = config.c_str();
-    if (rly::GetConfigEntryString(c, "NET", "NET") == "VEXWAY" &&
+    if (IsVexWay(rly::GetConfigEntryString(c, "NET", "NET")) &&
         rly::GetConfigEntryString(c, "NET", "GATE").empty()) {
         config = rly::SetConfigEntryString(config, "NET", "GATE", "!!DUMMY!!");
         config = rly::SetConfigEntryString(config, "DEV", "GDEV", "MX7H");
@@ -228,7 +229,7 @@ void CNetView::OnRoutingSetup() {
         } else if (!m_strStoredConfig.empty()) {
             m_routing.open = m_routingCtrl.InvokeBool(routing::kOnline, {Short(0), Text(m_strStoredConfig)});
         } else {
-            const QString untitled = CNetworkApp::MiddlewareFolder("QFNETRT") + "/untitled.rtg";
+            const QString untitled = IAppServices::MiddlewareFolder("QFNETRT") + "/untitled.rtg";
             m_routing.open = m_routingCtrl.InvokeBool(routing::kOpenFile, {Text(untitled.toStdString())});
         }
     }
@@ -258,7 +259,7 @@ void CNetView::CloseDataLinkTable() {
 // The editor lies with the middleware's programs; its table folder
 // (QFNETDLK) is the user's writable one and holds no programs.
 void CNetView::OnDataLinkEditor() {
-    const QString folder = CNetworkApp::MiddlewareFolder("PATH");
+    const QString folder = IAppServices::MiddlewareFolder("PATH");
     RunProgram(folder.isEmpty() ? QString("dlkedit") : folder + "/dlkedit", *this);
 }
 

@@ -7,7 +7,6 @@
 #include <QDropEvent>
 #include <QTreeWidget>
 
-#include "app/MainFrame.h"
 #include "platform/clipboard/Clipboard.h"
 #include "views/AddProjectDevice.h"
 #include "views/DragDropDlg.h"

@@ -3,9 +3,6 @@
 
 #include <arpa/inet.h>
 
-#include "app/MainFrame.h"
-#include "app/NetStrings.h"
-#include "app/NetworkApp.h"
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
@@ -15,6 +12,11 @@
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/TesselLinkUnit.h"
+#include "plc/ToolCommandRules.h"
+#include "support/AppServices.h"
+#include "support/NetStrings.h"
+#include "support/Resource.h"
+#include "support/RunProgram.h"
 #include "tools/BrdcastTest.h"
 #include "tools/DEVComment.h"
 #include "tools/EchoTest.h"
@@ -22,16 +24,12 @@
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
 #include "tools/RVLocDLK.h"
-#include "tools/RunProgram.h"
-#include "tools/ToolCommandRules.h"
-#include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
-#include "units/UnitIds.h"
 #include "views/NetView.h"
+#include "views/NetViewFrame.h"
 
 namespace {
 
-constexpr int kMx7g = 39;
 constexpr int kBoardUnit = 240;
 constexpr int kTesselLinkUnit = 8;
 
@@ -73,7 +71,7 @@ void CNetView::MapToolCommands() {
 }
 
 ToolState CNetView::ToolStateOf() const {
-    const CMainFrame* frame = Frame();
+    const INetViewFrame* frame = Frame();
     ToolState state;
     state.initialized = m_bInitialized;
     state.projectOpen = m_bProjectOpen;
@@ -88,7 +86,7 @@ ToolState CNetView::ToolStateOf() const {
     state.plcNetwork = m_flags.plcNetwork;
     state.unitStatus = m_flags.unitStatus;
     state.unitSetup = m_flags.unitSetup;
-    state.gatewayInstalled = App() && !App()->m_strGatewayFolder.isEmpty();
+    state.gatewayInstalled = App() && !App()->GatewayFolder().isEmpty();
     state.ioTableServes = m_ioTable.available;
     state.plcSetupServes = m_plcSetup.available;
     return state;
@@ -126,7 +124,7 @@ void CNetView::OnInformation() {
     CDEVComment dlg(this);
     dlg.m_strComment = m_strComment;
     dlg.m_strDeviceName = m_strSelectedName.toStdString();
-    dlg.m_strDeviceType = m_nProjectDevice == kMx7g ? "MX7G/MJ7G" : DeviceTypeName(m_nProjectDevice);
+    dlg.m_strDeviceType = IsMX7G(m_nProjectDevice) ? "MX7G/MJ7G" : DeviceTypeName(m_nProjectDevice);
     if (!IsPCDevice(m_nConnectedDevice)) dlg.m_strCpuType = m_strProjectCpu;
     dlg.m_strInterface = NetworkDescription(App()->GetNetworkTypes(), m_strProjectNetwork);
     dlg.m_nUnit = m_nUnit;
@@ -205,7 +203,7 @@ void CNetView::OnDisconnectionRead() {
     }
     StartWatch();
     int unit = kBoardUnit;
-    if (m_nConnectedDevice != 0) {
+    if (!IsNetworkBoard(m_nConnectedDevice)) {
         CRVLocDLK chooser(tr("Select Tessel Link Unit"), m_hPLC[0], this);
         std::fill(std::begin(chooser.m_nAllowed), std::end(chooser.m_nAllowed), kTesselLinkUnit);
         if (chooser.DoModal() != IDOK) return;
@@ -261,5 +259,5 @@ int32_t CNetView::OnDisconnectionReply(void* pResults, uint16_t wResult) {
 }
 
 void CNetView::OnGatewayManager() {
-    RunProgram(App()->m_strGatewayFolder + "/BIN/nrxscm", *this);
+    RunProgram(App()->GatewayFolder() + "/BIN/nrxscm", *this);
 }

@@ -3,23 +3,18 @@
 // VEXTOR Net Options, which picks a unit for its system area, and the unit
 // operating level dialog of a K-series PLC that other commands open.
 
-#include <algorithm>
-
-#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
-#include "tables/TlkSWSetup.h"
 #include "tools/MiddlewareControls.h"
 #include "units/AutoDlkUnitLevel.h"
 #include "units/DLKUnitSetup.h"
 #include "units/InptUnitNo.h"
+#include "units/TlkSWSetup.h"
 #include "units/UnitOpLevel.h"
 #include "views/NetView.h"
 
 namespace {
 
 constexpr int kNotSupportedOnNode = 9;
-// The KQ7H's second identification values of its VEXTOR NET variants.
-constexpr int kKQ7HVexNet[] = {51, 61};
 
 }  // namespace
 
@@ -35,12 +30,12 @@ void CNetView::OpenUnitOpLevel(UnitPurpose purpose) {
 void CNetView::OnUnitSetup() {
     if (m_bBusy) return;
     const int device = m_nConnectedDevice;
-    if (IsKNetworkPLC(device) && m_strConnectionNetwork == "VEXLINK") {
+    if (IsKNetworkPLC(device) && IsVexLink(m_strConnectionNetwork)) {
         OpenUnitOpLevel(UnitPurpose::UnitSetup);
         return;
     }
     if (!IsRVSeries(device) && !IsMXSeries(device)) {
-        if (!(IsK20HAlpha(device) && m_strConnectionNetwork == "TESSELLINK") && device != kKQ7H) {
+        if (!(IsK20HAlpha(device) && IsTesselLink(m_strConnectionNetwork)) && !IsKQ7H(device)) {
             ShowWarning(kNotSupportedOnNode);
             return;
         }
@@ -68,11 +63,9 @@ void CNetView::OnVexNetOptions() {
     CloseDataLinkTable();
     const int device = m_nConnectedDevice;
     if (m_dataLinkCtrl.InvokeBool(mwcontrols::datalink::kEditorOpen) || m_bBusy ||
-        (IsPCDevice(device) && m_strConnectionNetwork == "VEXLINK"))
+        (IsPCDevice(device) && IsVexLink(m_strConnectionNetwork)))
         return;
-    const bool vexNetKQ7H = device == kKQ7H && std::find(std::begin(kKQ7HVexNet), std::end(kKQ7HVexNet),
-                                                         m_nSecondValue) != std::end(kKQ7HVexNet);
-    if (!IsRVSeries(device) && !IsMXSeries(device) && !IsPCDevice(device) && !vexNetKQ7H) {
+    if (!HasVexNetOptions(device, m_nSecondValue)) {
         ShowWarning(kNotSupportedOnNode);
         return;
     }

@@ -58,6 +58,9 @@
 #include "testing/TextCheckRun.h"
 
 using framework::ModalScript;
+using kivo::textcheck::checkAndCancel;
+using kivo::textcheck::checkPages;
+using kivo::textcheck::finishScript;
 using kivo::textcheck::session;
 using linktest::ReceivedAfter;
 
@@ -77,29 +80,6 @@ const QStringList kResourceHeaders = {
 
 void Click(const CWnd& window, int nID) {
     qobject_cast<QAbstractButton*>(window.GetDlgItem(nID))->click();
-}
-
-// Checks the dialog as it opens, then ends it with Cancel.
-ModalScript::DialogCallback CheckAndCancel(const QString& state = QString()) {
-    return [state](CDialog& dialog) {
-        session().check(&dialog, state);
-        dialog.EndDialog(IDCANCEL);
-    };
-}
-
-// Checks every page of a sheet in turn.
-void CheckPages(CPropertySheet& sheet, const QString& state = QString()) {
-    for (int page = 0; page < sheet.GetPageCount(); ++page)
-        if (sheet.SetActivePage(page))
-            session().check(&sheet, QStringLiteral("page %1%2").arg(page).arg(state));
-}
-
-// What the script met unexpectedly, for a failure's message.
-QByteArray Unexpected(const ModalScript& script) {
-    QStringList texts;
-    for (const framework::ModalRecord& shown : script.unexpected())
-        texts << QStringLiteral("%1 %2: %3").arg(shown.dialogId).arg(shown.caption, shown.text);
-    return texts.join(QStringLiteral("; ")).toUtf8();
 }
 
 void Choose(QListWidget* list, const QString& text) {
@@ -129,12 +109,6 @@ private:
     void Command(UINT nID) {
         frame->UpdateCmdUI();
         frame->OnCommand(nID);
-    }
-    // Every modal the script met was meant, and is checked as shown.
-    void Finish(const ModalScript& script) {
-        QVERIFY2(script.unexpected().empty(), Unexpected(script));
-        QCOMPARE(script.pendingAnswers(), std::size_t{0});
-        session().checkModals(script, QTest::currentTestFunction());
     }
     bool Idle() { return f.Link().m_queue.empty() && f.Link().m_bLineFree; }
     bool Settle() {
@@ -170,7 +144,7 @@ private slots:
 
     void startWindows() {
         ModalScript script;
-        script.runDialog(IDD_DRIVE_VERSION, CheckAndCancel());
+        script.runDialog(IDD_DRIVE_VERSION, checkAndCancel());
         CDriveVersionDlg(frame).DoModal();
         session().check(frame, QStringLiteral("no project"));
         Command(ID_VIEW_CHART);
@@ -181,9 +155,9 @@ private slots:
 
     void helpAndMaintenance() {
         ModalScript script;
-        script.runDialog(IDD_ABOUTBOX, CheckAndCancel());
+        script.runDialog(IDD_ABOUTBOX, checkAndCancel());
         Command(ID_APP_ABOUT);
-        script.runDialog(IDD_COMMAND_ARG, CheckAndCancel(QStringLiteral("MOVE")));
+        script.runDialog(IDD_COMMAND_ARG, checkAndCancel(QStringLiteral("MOVE")));
         f.app.EditCommand(1, nullptr);
         // An error the drive reports, with its text from the catalog.
         const ErrorTextEntry& error = f.app.m_errorMessages.front();
@@ -195,12 +169,12 @@ private slots:
         Command(ID_FILE_OPEN);
         script.cancelFileDialog();
         Command(ID_LOG_OPEN);
-        Finish(script);
+        finishScript(script);
     }
 
     void connectionSettings() {
         ModalScript script;
-        script.runDialog(IDD_COMM_SETTINGS, CheckAndCancel());
+        script.runDialog(IDD_COMM_SETTINGS, checkAndCancel());
         Command(ID_COMM_SETTING);
         Command(ID_COMPOWAYF);
         for (int link = 0; link < 2; ++link) {
@@ -210,7 +184,7 @@ private slots:
                 emit selection.m_cbType->activated(link);
                 session().check(&selection, link ? QStringLiteral("remote") : QStringLiteral("direct"));
                 script.runDialog(0, [](CDialog& sheet) {
-                    CheckPages(dynamic_cast<CPropertySheet&>(sheet));
+                    checkPages(dynamic_cast<CPropertySheet&>(sheet));
                     sheet.EndDialog(IDCANCEL);
                 });
                 Click(selection, IDC_NETWORK_SETTINGS);
@@ -220,7 +194,7 @@ private slots:
         }
         Command(ID_COMPOWAYF);
         QVERIFY(!frame->m_bCompoWayF);
-        Finish(script);
+        finishScript(script);
     }
 
     // --- Projects ---------------------------------------------------------------------------------
@@ -240,7 +214,7 @@ private slots:
                 }
                 session().check(&wizard, QStringLiteral("page %1").arg(index));
                 if (wizard.GetPage(index)->GetTemplateId() == IDD_WIZ_DEFAULT_PROFILE) {
-                    script.runDialog(IDD_ADVANCED_SETTING, CheckAndCancel());
+                    script.runDialog(IDD_ADVANCED_SETTING, checkAndCancel());
                     Click(*wizard.GetPage(index), IDC_DP_ADVANCED_SETTING);
                 }
                 if (index == wizard.GetPageCount() - 1 || !wizard.PressButton(PSBTN_NEXT) ||
@@ -250,7 +224,7 @@ private slots:
             wizard.PressButton(PSBTN_FINISH);
         });
         Command(ID_FILE_NEW);
-        Finish(script);
+        finishScript(script);
         QVERIFY(frame->m_pParametersFrame);
         frame->SetProjectModified(false);
     }
@@ -270,14 +244,14 @@ private slots:
             page.m_editSeries->setText("Custom");
             page.m_editModel->setText("CM-1");
             script.runDialog(0, [](CDialog& motor) {
-                CheckPages(dynamic_cast<CPropertySheet&>(motor));
+                checkPages(dynamic_cast<CPropertySheet&>(motor));
                 motor.OnCancel();
             });
             Click(page, IDC_MS_SET_MOTOR);
             wizard.PressButton(PSBTN_CANCEL);
         });
         Command(ID_EDIT_WIZARD);
-        Finish(script);
+        finishScript(script);
     }
 
     void projectWindows() {
@@ -302,11 +276,11 @@ private slots:
         Command(ID_VIEW_VARIABLES);
         session().check(&frame->m_dlgVariables);
         ModalScript script;
-        script.runDialog(IDD_PROJECT_INFO, CheckAndCancel());
+        script.runDialog(IDD_PROJECT_INFO, checkAndCancel());
         frame->m_pProjectInfo->DoModal();
         script.cancelFileDialog();
         Command(ID_PROJECT_SAVE_AS);
-        Finish(script);
+        finishScript(script);
     }
 
     void electronicCam() {
@@ -317,18 +291,18 @@ private slots:
             cam.GetNumberEdit()->setText("1");
             Click(cam, IDC_CAM_ADD_PROFILE);
             session().check(&cam, QStringLiteral("profile"));
-            CheckPages(cam.m_sheet);
+            checkPages(cam.m_sheet);
             cam.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
             CGridCtrl* segments = cam.m_sheet.m_pagePositionSetting.GetGrid();
             QVERIFY(studiotest::TypeInCell(segments, 1, CAM_COL_MASTER_END, "1000"));
             QVERIFY(studiotest::TypeInCell(segments, 1, CAM_COL_SLAVE_END, "500"));
             QVERIFY(studiotest::TypeInCell(segments, 1, CAM_COL_MASTER_STEP, "100"));
-            script.runDialog(IDD_CURVE_SHAPE, CheckAndCancel());
+            script.runDialog(IDD_CURVE_SHAPE, checkAndCancel());
             cam.m_sheet.m_pagePositionSetting.OpenCurveShape(1);
             dialog.EndDialog(IDCANCEL);
         });
         Command(ID_ELECTRONIC_CAM);
-        Finish(script);
+        finishScript(script);
     }
 
     // --- On line ----------------------------------------------------------------------------------
@@ -348,9 +322,9 @@ private slots:
         });
         Command(ID_SYSTEM_INFORMATION);
         QVERIFY(Settle());
-        script.runDialog(IDD_PASSWORD, CheckAndCancel());
+        script.runDialog(IDD_PASSWORD, checkAndCancel());
         Command(ID_PASSWORD);
-        Finish(script);
+        finishScript(script);
     }
 
     void parameterWindows() {
@@ -403,7 +377,7 @@ private slots:
             return 0;
         });
         QVERIFY(f.Poll());
-        Finish(script);
+        finishScript(script);
     }
 
     void traceChart() {
@@ -425,7 +399,7 @@ private slots:
             frame->m_pChartsFrame->UpdateCmdUI();
             frame->m_pChartsFrame->OnCommand(nID);
         }
-        Finish(script);
+        finishScript(script);
     }
 
     void autotuning() {
@@ -446,7 +420,7 @@ private slots:
         });
         Command(ID_AUTOTUNING);
         QVERIFY(Settle());
-        Finish(script);
+        finishScript(script);
     }
 
     void mechanicalAnalysis() {
@@ -472,7 +446,7 @@ private slots:
             analysis.OnCancel();
         });
         Command(ID_MECHANICAL_ANALYSIS);
-        Finish(script);
+        finishScript(script);
     }
 };
 

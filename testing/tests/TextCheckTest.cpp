@@ -2,10 +2,12 @@
 // button and a group box too narrow for their texts, two labels drawn
 // over one another, a grid cell cut by its column and one reaching past the
 // grid's edge, and a window too narrow for its title; the same window wide
-// enough has none of them.
+// enough has none of them. A read-only text box's lines, their fields set
+// by tabs.
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -85,6 +87,35 @@ private slots:
         const std::vector<Finding> wide = w.Findings();
         for (const Finding& f : wide)
             QFAIL(qPrintable(f.control + " " + f.text + " " + f.needed + " " + f.given));
+    }
+
+    void linesOfAReadOnlyTextBox() {
+        QPlainTextEdit box;
+        box.setReadOnly(true);
+        box.setPlainText("\tShort: \tNo\n\tA label longer than its tab stop: \tYes");
+        box.setTabStopDistance(80);
+        box.resize(400, 100);
+        box.show();
+        QCoreApplication::processEvents();
+        const auto findings = [&box] {
+            return kivo::textcheck::findingsOf("box", kivo::textcheck::measureWindow(&box));
+        };
+        std::vector<Finding> found = findings();
+        QVERIFY(Has(found, Finding::Kind::Cut, "A label longer than its tab stop: "));
+        QCOMPARE(found.size(), std::size_t{1});
+
+        // Tab stops wide enough, in a box too narrow for the values after them.
+        box.setTabStopDistance(250);
+        box.resize(300, 100);
+        QCoreApplication::processEvents();
+        found = findings();
+        QVERIFY(Has(found, Finding::Kind::Cut, "Yes"));
+        QVERIFY(Has(found, Finding::Kind::Cut, "No"));
+        QVERIFY(!Has(found, Finding::Kind::Cut, "A label longer than its tab stop: "));
+
+        // What a user types is the user's: not measured.
+        box.setReadOnly(false);
+        QVERIFY(findings().empty());
     }
 
     void templatesOfResourceHeaders() {

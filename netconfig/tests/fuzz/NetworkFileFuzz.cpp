@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "tables/UnitSwitches.h"
 #include "testing/Fuzz.h"
 #include "testing/TestRoot.h"
+#include "units/UnitSwitches.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "tables/UnitSwitches.h"
+#include "units/UnitSwitches.h"
 
 #include <string_view>
 
-#include "app/NetworkApp.h"
 #include "platform/files/Files.h"
 #include "plc/CommandCodes.h"
+#include "support/AppServices.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void ReadSwitchBlock(SwitchUnit kind, std::span<const uint8_t> data, CUnitSwitch
 }
 
 std::string CNetworkFile::Path() {
-    return (CNetworkApp::MiddlewareFolder("DATAPATH") + "/network.dat").toStdString();
+    return (IAppServices::MiddlewareFolder("DATAPATH") + "/network.dat").toStdString();
 }
 
 std::optional<std::size_t> CNetworkFile::Load(const std::string& path, Image& image) {

@@ -1,8 +1,10 @@
-#include "tools/UnitErrorCodes.h"
+#include "plc/UnitErrorCodes.h"
 
 #include <QCoreApplication>
 #include <initializer_list>
 #include <utility>
+
+#include "plc/DeviceTypes.h"
 
 namespace {
 
@@ -216,10 +218,10 @@ class CDeviceNetCodes : public CUnitErrorCodes {
 }  // namespace
 
 std::unique_ptr<CUnitErrorCodes> CUnitErrorCodes::ForNetwork(const std::string& network) {
-    if (network == "TESSELLINK") return std::make_unique<CTesselLinkCodes>();
-    if (network == "VEXLINK") return std::make_unique<CVexLinkCodes>();
-    if (network == "ETHERNET" || network == "ETNTCPFINS") return std::make_unique<CEthernetCodes>();
-    if (network == "DEVICENET") return std::make_unique<CDeviceNetCodes>();
+    if (IsTesselLink(network)) return std::make_unique<CTesselLinkCodes>();
+    if (IsVexLink(network)) return std::make_unique<CVexLinkCodes>();
+    if (IsEthernet(network)) return std::make_unique<CEthernetCodes>();
+    if (IsDeviceNet(network)) return std::make_unique<CDeviceNetCodes>();
     return nullptr;
 }
 

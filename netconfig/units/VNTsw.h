@@ -1,12 +1,12 @@
 #pragma once
 
-// The software switches of a Ethernet unit (CUnitSwitchDlg).
+// The software switches of a VEXTOR NET unit (CUnitSwitchDlg).
 
-#include "tables/UnitSwitchDlg.h"
+#include "units/UnitSwitchDlg.h"
 
-class CETNsw : public CUnitSwitchDlg {
+class CVNTsw : public CUnitSwitchDlg {
 public:
-    explicit CETNsw(QWidget* pParent = nullptr);
+    explicit CVNTsw(QWidget* pParent = nullptr);
 
     static int32_t PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam);

@@ -1,4 +1,4 @@
-#include "tables/ETNsw.h"
+#include "units/ETNsw.h"
 #include "plc/ReplyTo.h"
 
 CETNsw::CETNsw(QWidget* pParent)

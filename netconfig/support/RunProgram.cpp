@@ -1,4 +1,4 @@
-#include "tools/RunProgram.h"
+#include "support/RunProgram.h"
 
 #include <QCoreApplication>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tables/NetworkMessage.h"
+#include "support/NetworkMessage.h"
 
 #include "platform/message/RegisteredMessage.h"
 

@@ -1,14 +1,7 @@
-#include "tools/ToolCommandRules.h"
+#include "plc/ToolCommandRules.h"
 
 #include "plc/DeviceTypes.h"
-#include "tools/ToolIds.h"
-#include "units/UnitIds.h"
-
-namespace {
-
-constexpr int kPlcWithoutUnitStatus = 48;
-
-}  // namespace
+#include "support/Resource.h"
 
 bool ToolCommandEnabled(UINT nID, const ToolState& s) {
     switch (nID) {
@@ -17,25 +10,24 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
         case ID_TOOL_INFORMATION:
             return s.projectOpen;
         case ID_TOOL_UNIT_STATUS:
-            return s.online && s.unitStatus && s.device != kPlcWithoutUnitStatus;
+            return s.online && s.unitStatus && HasUnitStatus(s.device);
         case ID_TOOL_UNIT_SETUP:
-            return s.online && s.unitSetup && !s.locked && s.network != "DEVICENET" &&
-                   !IsPCDevice(s.device) && !(IsK20HAlpha(s.device) && IsSerialConnection(s.network));
+            return s.online && s.unitSetup && !s.locked && !IsDeviceNet(s.network) && !IsPCDevice(s.device) &&
+                   !(IsK20HAlpha(s.device) && IsSerialConnection(s.network));
         case ID_TOOL_VEXNET_OPTIONS:
             // On VEXTOR NET, a PLC network, whatever the project's connection.
-            return s.online && s.dataLink && s.network == "VEXNET";
+            return s.online && s.dataLink && IsVexNet(s.network);
         case ID_TOOL_DISCONNECTION_READ:
         case ID_TOOL_NETWORK_STATUS:
         case ID_TOOL_NETWORK_SETUP:
             return s.online && s.link;
         case ID_TOOL_DATA_LINK_STATUS:
-            return s.online && s.dataLink && s.network == "VEXNET";
+            return s.online && s.dataLink && IsVexNet(s.network);
         case ID_TOOL_ECHO_TEST:
-            return s.online && s.plcNetwork && !s.locked && s.network != "VEXNET";
+            return s.online && s.plcNetwork && !s.locked && !IsVexNet(s.network);
         case ID_TOOL_BROADCAST_TEST:
             return s.online && s.plcNetwork && !s.locked &&
-                   (s.network == "VEXLINK" || s.network == "TESSELLINK" ||
-                    (IsEthernet(s.network) && s.configNetwork != "ETNTCPFINS"));
+                   (IsLinkNetwork(s.network) || (IsEthernet(s.network) && !IsEthernetTcp(s.configNetwork)));
         case ID_TOOL_PING_TEST:
             return s.online && s.plcNetwork && !s.locked && IsEthernet(s.network) && !IsK20HAlpha(s.device);
         case ID_TOOL_GATEWAY_MANAGER:
@@ -46,7 +38,7 @@ bool ToolCommandEnabled(UINT nID, const ToolState& s) {
             return s.online && s.plcSetupServes;
         case ID_TOOL_ERROR_STATUS:
             // The gateway service has no operating mode for the frame to follow.
-            return s.network == "GATEWISE" ? s.connected : s.online;
+            return IsGatewiseNetwork(s.network) ? s.connected : s.online;
         case ID_TOOL_SCAN_PORTS:
             return s.initialized && !s.connected;
         case ID_TOOL_DATA_LINK_SETUP:

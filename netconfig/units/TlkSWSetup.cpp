@@ -1,4 +1,4 @@
-#include "tables/TlkSWSetup.h"
+#include "units/TlkSWSetup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,6 +10,7 @@
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
 #include "plc/CommandCodes.h"
+#include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
 #include "plc/ReplyTo.h"
@@ -82,7 +83,7 @@ bool CTlkSWSetup::OnInitDialog() {
 }
 
 bool CTlkSWSetup::IsKQ7H() const {
-    return m_nDevice == kKQ7H;
+    return ::IsKQ7H(m_nDevice);
 }
 
 uint16_t CTlkSWSetup::UnitAddress() const {

@@ -11,8 +11,8 @@
 
 #include <QString>
 
-#include "tables/UnitSwitches.h"
 #include "units/UnitCommandDlg.h"
+#include "units/UnitSwitches.h"
 
 class QButtonGroup;
 class QLineEdit;

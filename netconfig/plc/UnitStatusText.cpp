@@ -1,10 +1,12 @@
-#include "tools/UnitStatusText.h"
+#include "plc/UnitStatusText.h"
 
 #include <QCoreApplication>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#include "plc/DeviceTypes.h"
 
 namespace {
 
@@ -80,24 +82,6 @@ void AddNodes(std::string& text, const CReplyBlock::SubBlock& sub, std::size_t a
     text += Translated("NODES IN NETWORK") + "\r\n\t" + nodes + "\r\n";
 }
 
-bool IsOpticalUnit(int device, int subCode) {
-    switch (device) {
-        case 0:
-        case 38:
-        case 39:
-        case 46:
-        case 47:
-        case 49:
-        case 50:
-        case 51:
-            return true;
-        case 44:
-            return subCode == 51 || subCode == 61;
-        default:
-            return false;
-    }
-}
-
 void TesselUnit(const CReplyBlock::SubBlock& sub, int device, int subCode, UnitStatusTexts& t) {
     AddNodes(t.status, sub, 35);
     AddSections(t.status, sub,
@@ -109,7 +93,7 @@ void TesselUnit(const CReplyBlock::SubBlock& sub, int device, int subCode, UnitS
                    {"Polling Timeouts: ", Kind::Byte, 32},
                    {"Times Polling Unit Changed: ", Kind::Byte, 33},
                    {"Changes to Logical Ring: ", Kind::Byte, 34}}}});
-    if (IsOpticalUnit(device, subCode)) {
+    if (HasOpticalTesselUnit(device, subCode)) {
         if (sub.Word(159) == 1) {
             AddSections(t.status, sub, {{nullptr, {{"Power Supply", Kind::Flag, 163}}}});
         } else {
@@ -357,10 +341,10 @@ std::string CsvOfText(const std::string& text) {
 }
 
 std::string CsvNetworkName(const std::string& network) {
-    if (network == "TESSELLINK") return "TLK";
-    if (network == "VEXNET") return "VNT";
-    if (network == "VEXLINK") return "VLK";
-    if (network == "ETHERNET" || network == "ETNTCPFINS") return "ETN";
-    if (network == "DEVICENET") return "DRM";
+    if (IsTesselLink(network)) return "TLK";
+    if (IsVexNet(network)) return "VNT";
+    if (IsVexLink(network)) return "VLK";
+    if (IsEthernet(network)) return "ETN";
+    if (IsDeviceNet(network)) return "DRM";
     return std::string();
 }

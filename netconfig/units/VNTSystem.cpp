@@ -1,4 +1,4 @@
-#include "tables/VNTSystem.h"
+#include "units/VNTSystem.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

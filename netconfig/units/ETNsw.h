@@ -1,12 +1,12 @@
 #pragma once
 
-// The software switches of a VEXTOR NET unit (CUnitSwitchDlg).
+// The software switches of a Ethernet unit (CUnitSwitchDlg).
 
-#include "tables/UnitSwitchDlg.h"
+#include "units/UnitSwitchDlg.h"
 
-class CVNTsw : public CUnitSwitchDlg {
+class CETNsw : public CUnitSwitchDlg {
 public:
-    explicit CVNTsw(QWidget* pParent = nullptr);
+    explicit CETNsw(QWidget* pParent = nullptr);
 
     static int32_t PLCCommandHelper(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult,
                                     intptr_t lParam);

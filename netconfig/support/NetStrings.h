@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/Resource.h"
+#include "support/Resource.h"
 
 // Registers the texts in the framework's string table (again: harmless).
 void RegisterNetStrings();

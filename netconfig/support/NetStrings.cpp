@@ -1,4 +1,4 @@
-#include "app/NetStrings.h"
+#include "support/NetStrings.h"
 
 #include "framework/resource/StringTable.h"
 #include "framework/resource/Translation.h"

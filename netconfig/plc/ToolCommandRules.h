@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/core/FrameworkDefs.h"
+#include "plc/DeviceTypes.h"
 
 struct ToolState {
     bool initialized = false;  // the view has had its initial update
@@ -15,7 +16,7 @@ struct ToolState {
     bool connected = false;
     bool online = false;  // identified, and the frame follows the PLC's mode
     bool locked = false;
-    int device = 255;           // the connected device code
+    int device = kNoDevice;     // the connected device code
     std::string network;        // the connection network
     std::string configNetwork;  // [NET]NET of the working configuration
     bool link = false;          // the command flags the view computed

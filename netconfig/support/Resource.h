@@ -13,6 +13,7 @@ constexpr UINT IDR_TOOLBAR = 891;
 constexpr UINT IDD_ABOUTBOX = 800;
 constexpr UINT IDD_SPLASH = 832;
 constexpr UINT IDD_DRAGDROP = 903;
+constexpr UINT IDD_ADD_PROJECT_DEVICE = 877;
 
 // Commands.
 constexpr UINT ID_PROJECT_NEW = 15020;
@@ -26,6 +27,35 @@ constexpr UINT ID_PLC_OPEN = 15024;
 constexpr UINT ID_PROJECT_CONFIGURE = 15044;
 constexpr UINT ID_APP_HELP_CONTENTS = 57363;
 constexpr UINT ID_APP_HELP_INDEX = 57666;
+
+// The PLC tools' commands, which the main view handles.
+constexpr UINT ID_TOOL_SET_MODE = 15019;
+constexpr UINT ID_TOOL_INFORMATION = 15017;
+constexpr UINT ID_TOOL_UNIT_STATUS = 15009;
+constexpr UINT ID_TOOL_ECHO_TEST = 15018;
+constexpr UINT ID_TOOL_BROADCAST_TEST = 15045;
+constexpr UINT ID_TOOL_PING_TEST = 15001;
+constexpr UINT ID_TOOL_GATEWAY_MANAGER = 15000;
+constexpr UINT ID_TOOL_NETWORK_STATUS = 15016;
+constexpr UINT ID_TOOL_NETWORK_SETUP = 15005;
+constexpr UINT ID_TOOL_DATA_LINK_STATUS = 15006;
+constexpr UINT ID_TOOL_DISCONNECTION_READ = 34190;
+// The middleware's hosted tools and its data-link editor.
+constexpr UINT ID_TOOL_IO_TABLE = 15004;
+constexpr UINT ID_TOOL_PLC_SETUP = 15003;
+constexpr UINT ID_TOOL_ERROR_STATUS = 853;
+constexpr UINT ID_TOOL_SCAN_PORTS = 15002;
+constexpr UINT ID_TOOL_DATA_LINK_SETUP = 15007;
+constexpr UINT ID_TOOL_ROUTING_SETUP = 15068;
+constexpr UINT ID_TOOL_ROUTING_NEW_LOCAL = 15069;      // new routing tables: FINS local,
+constexpr UINT ID_TOOL_ROUTING_NEW_NETWORK = 15070;    // FINS network,
+constexpr UINT ID_TOOL_ROUTING_NEW_VEXNET = 15071;     // VEXTOR NET
+constexpr UINT ID_TOOL_DATA_LINK_NEW_TESSEL = 15072;   // new data-link tables: Tessel Link,
+constexpr UINT ID_TOOL_DATA_LINK_NEW_VEXLINK = 15073;  // VEXTOR LINK
+constexpr UINT ID_TOOL_DATA_LINK_EDITOR = 15010;
+// The network unit commands.
+constexpr UINT ID_TOOL_UNIT_SETUP = 15014;
+constexpr UINT ID_TOOL_VEXNET_OPTIONS = 15066;
 
 // Form controls.
 constexpr int IDC_MODEL = 1470;

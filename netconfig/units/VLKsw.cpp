@@ -1,4 +1,4 @@
-#include "tables/VLKsw.h"
+#include "units/VLKsw.h"
 #include "plc/ReplyTo.h"
 
 CVLKsw::CVLKsw(QWidget* pParent)

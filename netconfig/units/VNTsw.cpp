@@ -1,4 +1,4 @@
-#include "tables/VNTsw.h"
+#include "units/VNTsw.h"
 #include "plc/ReplyTo.h"
 
 CVNTsw::CVNTsw(QWidget* pParent)

@@ -2,7 +2,7 @@
 
 // The software switches of a VEXTOR LINK unit (CUnitSwitchDlg).
 
-#include "tables/UnitSwitchDlg.h"
+#include "units/UnitSwitchDlg.h"
 
 class CVLKsw : public CUnitSwitchDlg {
 public:

@@ -1,4 +1,4 @@
-#include "tables/UnitSwitchDlg.h"
+#include "units/UnitSwitchDlg.h"
 
 #include <QApplication>
 #include <QButtonGroup>
