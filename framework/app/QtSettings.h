@@ -5,6 +5,8 @@
 // configuration folder by default. Our programs keep them in the writable
 // program folder with the suite's other files: each calls placeQtSettings()
 // once its application object exists, before any window or dialog.
+//
+// Main thread, before other threads use Qt's settings.
 
 namespace framework {
 

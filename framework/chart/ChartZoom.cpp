@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace framework {
 
@@ -32,10 +33,13 @@ bool ChartZoomLevels::Begin(int nFirst) {
     }
     ++m_nZoomLevel;
     m_aZoom[static_cast<std::size_t>(m_nZoomLevel)] = {nFirst, nFirst};
+    m_bDragging = true;
     return true;
 }
 
 bool ChartZoomLevels::End(int nLast) {
+    // The levels went up or back meanwhile: the level the drag made is gone.
+    if (!std::exchange(m_bDragging, false)) return false;
     ZoomWindow& level = m_aZoom[static_cast<std::size_t>(m_nZoomLevel)];
     if (const std::optional<ZoomWindow> window = ChartZoomWindow(level.nFirst, nLast)) {
         level = *window;
@@ -48,11 +52,13 @@ bool ChartZoomLevels::End(int nLast) {
 void ChartZoomLevels::Up() {
     if (m_nZoomLevel > 0) --m_nZoomLevel;
     m_bMaxZoom = false;
+    m_bDragging = false;
 }
 
 void ChartZoomLevels::Reset() {
     m_nZoomLevel = 0;
     m_bMaxZoom = false;
+    m_bDragging = false;
 }
 
 ZoomWindow ChartScrolledWindow(int nPosition, int nWidth, int nCount) {

@@ -46,10 +46,11 @@ public:
     bool Begin(int nFirst);
     // ... and ends at point nLast: the level keeps the window between the
     // two points when it holds three points or more (ChartZoomWindow), and
-    // is dropped otherwise. Whether it was kept.
+    // is dropped otherwise. Whether it was kept; false, and nothing
+    // changes, when no drag is under way.
     bool End(int nLast);
     // One level up (none from level 0), or back to level 0; either way
-    // the levels are no longer full.
+    // the levels are no longer full, and a drag under way selects nothing.
     void Up();
     void Reset();
 
@@ -58,6 +59,9 @@ public:
     std::array<ZoomWindow, kChartZoomLevels> m_aZoom{};
     int m_nZoomLevel = 0;
     bool m_bMaxZoom = false;
+
+private:
+    bool m_bDragging = false;  // Begin made the current level, End has not come
 };
 
 // The window of `nWidth` points that a scroll bar at `nPosition` shows in a

@@ -141,6 +141,29 @@ TEST(ChartInteraction, ThePressAfterTheLastLevelIsRefusedUntilTheUserGoesUp) {
     EXPECT_EQ(tools.refused, 1);
 }
 
+// The window may go back to the whole chart while the mouse is held (a new
+// measurement or trace arrives, Reset Zoom is chosen): the release that
+// follows selects nothing, the whole chart and level 0 stay.
+TEST(ChartInteraction, AReleaseAfterTheLevelsWereResetSelectsNothing) {
+    for (const int release : {101, 300}) {
+        Tools tools;
+        tools.OnChartMouseDown(kLeft, 0, 100, 150);
+        tools.levels.Reset();
+        tools.OnChartMouseUp(kLeft, 0, release, 150);
+        EXPECT_EQ(tools.ended, std::vector<bool>{false}) << release;
+        EXPECT_EQ(tools.levels.Current(), 0) << release;
+        EXPECT_EQ(tools.levels.Window(), std::make_pair(1, 401)) << release;
+        // A drag whose level the user leaves meanwhile changes the one
+        // gone back to no more.
+        tools.Drag(100, 300);
+        tools.OnChartMouseDown(kLeft, 0, 200, 150);
+        tools.levels.Up();
+        tools.OnChartMouseUp(kLeft, 0, release + 100, 150);
+        EXPECT_EQ(tools.levels.Current(), 1) << release;
+        EXPECT_EQ(tools.levels.Window(), std::make_pair(51, 251)) << release;
+    }
+}
+
 TEST(ChartInteraction, MeasuringDragsTheSecondPointUntilAReleaseInside) {
     Tools tools;
     tools.pos2.at = {120, 130};

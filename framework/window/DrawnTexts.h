@@ -6,6 +6,8 @@
 // it is drawn into and the flags it is drawn with (QPainter::drawText's
 // alignment and text flags). A text the control shortens to fit is told
 // whole, with the room it was shortened to.
+//
+// GUI thread only, as the controls.
 
 #include <QFont>
 #include <QRect>

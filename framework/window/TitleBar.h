@@ -5,6 +5,8 @@
 // beside it (the window's icon and its three buttons). A window narrower
 // than that shows its title shortened; dialogs and message boxes are made
 // at least this wide.
+//
+// GUI thread only (it reads the application's fonts).
 
 #include <QString>
 

@@ -12,6 +12,7 @@
 #include "plc/UnitStatusText.h"
 #include "support/Resource.h"
 #include "tools/DEVComment.h"
+#include "tools/PumpingWait.h"
 
 TEST(RLYListCtrl, TextsWiderThanTheirColumnAreCutWithDots) {
     const struct {
@@ -56,6 +57,23 @@ struct Fixture {
 };
 
 }  // namespace
+
+// The connection's time-out comes from the project's configuration: any
+// number it holds gives a bound that a timer takes, the largest included.
+TEST(PumpingWait, AReplyIsAwaitedForTheConnectionsTimeOutAndAMargin) {
+    using Ms = framework::Clock::Ms;
+    const struct {
+        const char* config;
+        Ms bound;
+    } cases[] = {
+        {"[NET]NET:VEXNET;TMO:500;", Ms(2500)},
+        {"[NET]NET:VEXNET;", Ms(4000)},
+        {"[NET]NET:VEXNET;TMO:-5;", Ms(4000)},
+        {"[NET]NET:VEXNET;TMO:2147483647;", Ms(2147483647)},
+        {"[NET]NET:VEXNET;TMO:2147481647;", Ms(2147483647)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CPumpingWait::ReplyBound(c.config), c.bound) << c.config;
+}
 
 TEST(UnitStatusText, EachStructureDecodesItsFieldsWithinItsSubBlock) {
     UnitStatusTexts tessel;

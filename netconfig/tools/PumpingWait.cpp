@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <algorithm>
+#include <limits>
 
 #include "common/config/ConfigString.h"
 #include "platform/ipc/Event.h"
@@ -40,5 +42,9 @@ void CPumpingWait::Abort() {
 
 framework::Clock::Ms CPumpingWait::ReplyBound(const std::string& config) {
     const int timeout = rly::GetConfigEntryInt(config.c_str(), "NET", "TMO");
-    return framework::Clock::Ms((timeout > 0 ? timeout : kDefaultTimeoutMs) + kReplyMarginMs);
+    // The largest time-out leaves room for the margin: the sum stays an int,
+    // as the timers take it.
+    constexpr int kLongest = std::numeric_limits<int>::max() - kReplyMarginMs;
+    return framework::Clock::Ms((timeout > 0 ? std::min(timeout, kLongest) : kDefaultTimeoutMs) +
+                                kReplyMarginMs);
 }

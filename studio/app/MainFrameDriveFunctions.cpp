@@ -93,7 +93,9 @@ void CMainFrame::AbsoluteEncoderSetup() {
     if (MessageBox(TranslateString(kEncoderWarning), TranslateString("WARNING !!!"),
                    MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    if (MessageBox(kEncoderCaution, "CAUTION", MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    if (MessageBox(TranslateString(kEncoderCaution), TranslateString("CAUTION"), MB_YESNO | MB_ICONWARNING) !=
+        IDYES)
+        return;
     // Pn002's reply sets the sequence off (the dispatcher, REQ_ABS_ENCODER).
     Request().Begin(REQ_ABS_ENCODER);
     m_dlgTerminal.SendWriteFrame("0002", QString(), REG_READ);

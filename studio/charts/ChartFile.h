@@ -13,6 +13,8 @@
 // A file that is damaged (a key missing, a number that is not one or lies
 // beyond what the chart can take, an empty file) is refused as a whole, so
 // that a chart shown is never replaced by a half-read one.
+//
+// No window; any thread.
 
 #include <QString>
 #include <QStringList>

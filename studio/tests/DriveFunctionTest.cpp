@@ -204,6 +204,25 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // Both questions of the set-up speak the user's language.
+    void absoluteEncoderSetupInGerman() {
+        Connect();
+        CKSTranslator& translator = f.app.m_translator;
+        translator.SetActiveLanguage(translator.LanguageByName("DEU"));
+        ModalScript script;
+        script.answerMessageBox(IDYES).answerMessageBox(IDNO);
+        frame->OnCommand(ID_ABS_ENCODER);
+        translator.SetActiveLanguage(translator.LanguageByName("ENG"));
+        QCOMPARE(script.shown().size(), std::size_t(2));
+        QCOMPARE(script.shown()[0].caption, QString("WARNUNG !!!"));
+        QCOMPARE(script.shown()[1].caption, QString("VORSICHT"));
+        QCOMPARE(script.shown()[1].text, QString("Während der Einrichtung des Absolutwertgebers wird der "
+                                                 "Antrieb zurückgesetzt.\n\nDie Einrichtung des "
+                                                 "Absolutwertgebers starten?"));
+        QVERIFY(Settle());
+        QCOMPARE(Received(), QStringList{});
+    }
+
     // The alarms window reads the eleven alarm registers and shows their
     // texts; Reset is there for alarms 204 and 231 only; Clear empties the
     // traceback. A second Alarms command finds the window open.

@@ -22,6 +22,7 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
+#include "studio/support/Translate.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/TestRoot.h"
 
@@ -199,6 +200,12 @@ TEST_F(Startup, GermanReachesTheMenusPanesAndDialogs) {
     QString tip;
     ASSERT_TRUE(frame->OnToolTipText(ID_IMPORT_MOTOR, tip));
     EXPECT_EQ(tip, "Motor importieren");
+    // Messages, those that a path follows included.
+    EXPECT_EQ(TranslateString("The chart could not be saved in ") + "/x.dat",
+              "Das Diagramm konnte nicht gespeichert werden:\n/x.dat");
+    EXPECT_EQ(TranslateString("Profile %s, segment %s: %s"), "Profil %s, Segment %s: %s");
+    EXPECT_EQ(TranslateString("its master end is not above its master start"),
+              "das Ende der Leitachse liegt nicht über dem Start der Leitachse");
     // Qt's own texts: the buttons of message boxes, the file dialogs.
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
