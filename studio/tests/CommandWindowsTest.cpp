@@ -708,6 +708,32 @@ private slots:
         QCOMPARE(LastFrame(), QString("N0600620098\r"));
     }
 
+    // A watched value is shown whole however wide it grows after the
+    // variable was added: its column widens with it.
+    void watchValuesShowWhole() {
+        CVariablesDlg& variables = Variables();
+        variables.show();
+        variables.resize(700, 450);
+        CGridCtrl* list = variables.m_gridList;
+        CGridCtrl* watch = variables.m_gridWatch;
+        list->SetRow(ListRow(list, "V0"));
+        variables.OnAddToWatch();
+        const auto shownWhole = [watch] {
+            const QString text = watch->GetTextMatrix(2, CVariablesDlg::WATCH_VALUE);
+            return watch->fontMetrics().horizontalAdvance(text) <
+                   watch->GetCellRect(2, CVariablesDlg::WATCH_VALUE).width();
+        };
+        variables.OnWatchReply("01FF000000");
+        QCOMPARE(watch->GetTextMatrix(2, CVariablesDlg::WATCH_VALUE), QString("-16777216"));
+        QVERIFY(shownWhole());
+        qobject_cast<QRadioButton*>(variables.GetDlgItem(IDC_DISPLAY_BIN))->click();
+        QVERIFY(shownWhole());
+        qobject_cast<QRadioButton*>(variables.GetDlgItem(IDC_DISPLAY_DEC))->click();
+        watch->Select(2, 0, 2, 0);
+        variables.OnRemoveFromWatch();
+        variables.hide();
+    }
+
     void variablesMenuAndSize() {
         CVariablesDlg& variables = Variables();
         variables.show();

@@ -232,6 +232,7 @@ void CVariablesDlg::OnDisplay() {
         if (decimal.isEmpty()) continue;
         m_gridWatch->SetTextMatrix(row, WATCH_VALUE, WatchValueText(decimal.toInt(), m_nDisplay));
     }
+    FitWatchColumns();
 }
 
 // --- Assignment -----------------------------------------------------------------------
@@ -396,6 +397,15 @@ void CVariablesDlg::FitColumns() {
     m_gridList->AutoSize(0, LIST_COLUMNS - 1);
     // The list shows its columns whole; the window widens to them.
     if (m_bShowList) setMinimumWidth(LeastWidth());
+}
+
+// The values change with every reply; the watch list's few rows are fitted
+// again so that each shows whole.
+void CVariablesDlg::FitWatchColumns() {
+    if (isVisible())
+        m_gridWatch->AutoSize(0, WATCH_COLUMNS - 1);
+    else
+        m_bFitPending = true;
 }
 
 std::array<QWidget*, 6> CVariablesDlg::ControlRow() const {

@@ -111,6 +111,7 @@ private:
     bool IsVariableRow(int nRow) const;
     // Fits both lists' columns to their texts, now or when next shown.
     void FitColumns();
+    void FitWatchColumns();
     // The row of controls under the watch list.
     std::array<QWidget*, 6> ControlRow() const;
     // What the controls' row and, when it is shown, the variable list's
