@@ -12,6 +12,7 @@
 
 #include "framework/chart/Chart2D.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/resource/StringTable.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"
@@ -92,6 +93,23 @@ private slots:
         graph.SetTextMatrix(3, 4, "Red");
         view->OnGraphAfterEdit(3, 4);
         QCOMPARE(view->GetChart()->GetAxis("y2")->GetLineColor(), OLE_COLOR{0x0000FF});
+    }
+
+    // The chart's tool bar buttons give their tips and prompts in the
+    // program's language.
+    void toolBarTipsInTheLanguage() {
+        const bool german = qgetenv("KIVO_TEST_LANGUAGE") == "DEU";
+        for (UINT nID :
+             {ID_SAVE_CHART, ID_OPEN_CHART, ID_ZOOM_OUT, ID_ZOOM_RESET, ID_START_TRACE, ID_ENABLE_MEASURE,
+              ID_SHOW_MARKERS, ID_DRIVE_UNIT, ID_SAVE_PICTURE, ID_EXPORT_DATA}) {
+            const QString english = AfxExtractSubString(AfxLoadString(nID), 1);
+            QString tip;
+            QVERIFY(frame->OnToolTipText(nID, tip));
+            frame->OnSetMessageString(nID, 0);
+            const QString prompt = frame->m_wndStatusBar.GetPaneText(0);
+            QVERIFY2(german ? tip != english && prompt != english : tip == english && prompt == english,
+                     qPrintable(english + " / " + tip + " / " + prompt));
+        }
     }
 
     void noTextCoversAnother() {
