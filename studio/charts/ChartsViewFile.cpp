@@ -32,6 +32,18 @@ ChartGridRows GridRows(const CGridCtrl& grid, const QStringList& keys, int nFirs
     return rows;
 }
 
+// A graph grid row's cells in a file begin at its variable column; the
+// colour name is its column 4.
+constexpr int kGraphFirstCol = 2;
+constexpr qsizetype kGraphColourCell = 4 - kGraphFirstCol;
+
+// The graph grid's rows with each colour name as `name` gives it.
+ChartGridRows WithColourNames(ChartGridRows rows, QString (*name)(const QString&)) {
+    for (QStringList& cells : rows.cells)
+        if (cells.size() > kGraphColourCell) cells[kGraphColourCell] = name(cells[kGraphColourCell]);
+    return rows;
+}
+
 void SetGridRows(CGridCtrl& grid, const ChartGridRows& rows, int nFirstRow, int nFirstCol) {
     for (std::size_t i = 0; i < rows.cells.size(); ++i)
         for (qsizetype cell = 0; cell < rows.cells[i].size(); ++cell)
@@ -67,7 +79,7 @@ ChartFile CChartsView::CollectChartFile() const {
     file.trigger = GridRows(*m_gridTrigger, keys.trigger, 1, 1);
     file.triggerAddress = m_nTriggerAddress;
     file.samplingCycle = m_nSamplingCycle;
-    file.graph = GridRows(*m_gridGraph, keys.graph, 1, 2);
+    file.graph = WithColourNames(GridRows(*m_gridGraph, keys.graph, 1, kGraphFirstCol), &StoredColourName);
     file.originIO1 = m_nOriginIO1;
     file.originIO2 = m_nOriginIO2;
     file.caption = m_lblCaption->GetText();
@@ -113,7 +125,7 @@ void CChartsView::ReadChartFile(const QString& path) {
 void CChartsView::ShowChartFile(const ChartFile& file) {
     SetGridRows(*m_gridTrigger, file.trigger, 1, 1);
     m_nTriggerAddress = file.triggerAddress;
-    SetGridRows(*m_gridGraph, file.graph, 1, 2);
+    SetGridRows(*m_gridGraph, WithColourNames(file.graph, &ShownColourName), 1, kGraphFirstCol);
     m_nSamplingCycle = file.samplingCycle;
     m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
                            QString::asprintf("=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
