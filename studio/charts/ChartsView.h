@@ -238,7 +238,8 @@ private:
     ChartFile CollectChartFile() const;
     QString GraphKey(int nRow) const;
     void ShowChartFile(const ChartFile& file);
-    // The samples with their I/O levels, plotted; none empty the chart.
+    // The samples with their I/O levels, plotted on axes as the graph grid
+    // sets them; none empty the chart.
     void ShowSamples(const std::vector<TraceSample>& samples);
     void SetOutputStyles(bool bPrinting);
 

@@ -150,18 +150,18 @@ void CChartsView::ShowChartFile(const ChartFile& file) {
 
 void CChartsView::ShowSamples(const std::vector<TraceSample>& samples) {
     m_arrSamples.clear();
-    if (samples.empty()) {
-        SetExtremes();
-        ClearChart();
-        return;
-    }
     for (TraceSample sample : samples) {
         sample.nIO1Level = static_cast<int>(sample.dIO1) == m_nOriginIO1 ? 0 : GraphScale(4);
         sample.nIO2Level = static_cast<int>(sample.dIO2) == m_nOriginIO2 ? 0 : GraphScale(5);
         m_arrSamples.push_back(sample);
     }
     SetExtremes();
-    m_nPointCount = static_cast<int>(m_arrSamples.size());
+    if (m_arrSamples.empty())
+        ClearChart();
+    else
+        m_nPointCount = static_cast<int>(m_arrSamples.size());
+    // The axes take the graph grid's colours, scales and names, an empty
+    // chart's too.
     for (int row = 1; row < m_gridGraph->GetRows(); ++row) OnGraphAfterEdit(row, 4);
-    ShowNewTrace();
+    if (!m_arrSamples.empty()) ShowNewTrace();
 }
