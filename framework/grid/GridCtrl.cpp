@@ -95,7 +95,6 @@ struct CGridCtrl::Private {
     bool ownerDraw = false;
     Qt::Orientations sizeToContents;
     bool wordWrap = false;
-    bool extendLastCol = false;
 
     OLE_COLOR backColor = OleSysColor(5);
     OLE_COLOR foreColor = OleSysColor(8);
@@ -1266,11 +1265,10 @@ void CGridCtrl::SetWordWrap(bool bWrap) {
 }
 
 bool CGridCtrl::GetExtendLastCol() const {
-    return m_p->extendLastCol;
+    return m_p->panes->extendLastCol();
 }
 
 void CGridCtrl::SetExtendLastCol(bool bExtend) {
-    m_p->extendLastCol = bExtend;
     m_p->panes->setExtendLastCol(bExtend);
 }
 
