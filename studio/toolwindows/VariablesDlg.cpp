@@ -399,11 +399,12 @@ void CVariablesDlg::FitColumns() {
     if (m_bShowList) setMinimumWidth(LeastWidth());
 }
 
-// The values change with every reply; the watch list's few rows are fitted
-// again so that each shows whole.
+// The values change with every reply; the watch list's columns widen where a
+// value needs it, so that each shows whole, and never narrow under the reader's
+// eyes while the values change.
 void CVariablesDlg::FitWatchColumns() {
     if (isVisible())
-        m_gridWatch->AutoSize(0, WATCH_COLUMNS - 1);
+        m_gridWatch->WidenToFit(0, WATCH_COLUMNS - 1);
     else
         m_bFitPending = true;
 }
