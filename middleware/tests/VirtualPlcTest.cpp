@@ -91,6 +91,15 @@ TEST_F(VirtualPlcs, NetworksAreIdentifiedAndTheirAbsentNodesStaySilent) {
     const uint16_t serial = openPlc("[DEV]DEV:MX7H-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL6;");
     EXPECT_EQ(command(serial, plc::kCmdIdentify, parameter(plc::kIdentifyNetwork)).result, 0x8A09)
         << "a serial link is not a network";
+    // Its other nodes are PLCs on the link network behind the PLC at the port.
+    for (const char* line : {"SPMA", "VEXWAY", "RVTAP", "KTAPBUS"}) {
+        const uint16_t remote =
+            openPlc("[DEV]DEV:MX7H-H;[NET]NET:" + std::string(line) + ";[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL6;");
+        const auto s = subs(command(remote, plc::kCmdIdentify, parameter(plc::kIdentifyNetwork)));
+        ASSERT_EQ(s.size(), 1u) << line;
+        EXPECT_EQ(s[0].type, 222) << line << ": VEXTOR LINK";
+        comms->ClosePLC(remote);
+    }
     const uint16_t other = openPlc(
         "[DEV]DEV:MX7H-H;[NET]NET:VEXLINK;[ADDRESS]DA1:7;[VPLC]NODES:1-3,7;DEV7:RV200;"
         "[DRVR]PORT:VIRTUAL5;");

@@ -472,6 +472,28 @@ private slots:
         CloseProject();
     }
 
+    // On a serial line the PLC at the port is reached directly; another node
+    // through the link network behind it, which that node names.
+    void aSerialLinesPlcAndTheNodesBehindItAreReached() {
+        const std::string line = "[DEV]DEV:MX7G-H;CPU:CPU42;[NET]NET:SPMA;TMO:500;[DRVR]PORT:VIRTUAL12;";
+        MakeProject("Serial.rly", {{"Local", line}, {"Remote", line + "[ADDRESS]DA1:1;"}});
+        OpenProject("Serial.rly");
+        const std::pair<QString, std::string> cases[] = {{"Local", "SPMA"}, {"Remote", "VEXLINK"}};
+        for (const auto& [plc, network] : cases) {
+            framework::ModalScript script;
+            Connect(plc);
+            QVERIFY2(WaitFor([&] { return view->IsIdentified(); }), qPrintable(plc));
+            QVERIFY2(script.shown().empty(), qPrintable(plc));
+            QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_ONLINE));
+            QCOMPARE(view->GetConnectedDevice(), 47);
+            QCOMPARE(view->GetConnectionNetwork(), network);
+            QCOMPARE(view->GetCommandFlags().nodeChoice, network == "VEXLINK");
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(!view->IsConnected());
+        }
+        CloseProject();
+    }
+
     // The pop-up menu of the tree (below the selected item) and of the form
     // (at the mouse), with the PL&C menu's Open checked while connected; the
     // connect button is that command too.

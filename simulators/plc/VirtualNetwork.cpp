@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "common/config/ConfigString.h"
 #include "common/util/StringRoutines.h"
@@ -14,6 +16,8 @@ constexpr const char* kDefaultNodes = "1-4";
 constexpr int kDefaultExpansionBanks = 2;
 constexpr int kMaxExpansionBanks = 16;
 constexpr uint32_t kDefaultProgramBytes = 131072;
+constexpr std::string_view kSerialLines[] = {"VEXWAY", "RVTAP", "KTAPBUS", "SPMA"};
+constexpr std::string_view kBehindSerialLine = "VEXLINK";
 
 int entry(const std::string& config, const char* section, const char* key) {
     return rly::GetConfigEntryInt(config.c_str(), section, key);
@@ -66,6 +70,14 @@ bool nodePresent(const std::string& config, const Placement& placement) {
     std::string nodes = rly::GetConfigEntryString(config.c_str(), "VPLC", "NODES");
     if (nodes.empty()) nodes = kDefaultNodes;
     return listed(nodes, placement.node);
+}
+
+const middleware::devices::NetworkType* networkReached(const std::string& config,
+                                                       const Placement& placement) {
+    const std::string named = rly::GetConfigEntryString(config.c_str(), "NET", "NET");
+    const bool serialLine = std::ranges::find(kSerialLines, named) != std::end(kSerialLines);
+    return middleware::devices::findNetworkType(serialLine && placement.node != 0 ? kBehindSerialLine
+                                                                                  : named);
 }
 
 // Expansion banks continue the DM area after a gap.

@@ -33,6 +33,11 @@ std::optional<Placement> placementOf(const std::string& config);
 bool listed(const std::string& list, int node);
 // Whether a PLC answers at the placement's node.
 bool nodePresent(const std::string& config, const Placement& placement);
+// The network a PLC at the placement is reached through: the one [NET]NET
+// names (null: one the catalogue does not know). A serial line reaches the
+// PLC at the port alone; its other nodes are those of the link network
+// behind that PLC, which passes commands on to them: VEXTOR LINK.
+const middleware::devices::NetworkType* networkReached(const std::string& config, const Placement& placement);
 
 // A program being written: it replaces the stored one only once complete.
 struct StagedProgram {

@@ -3,13 +3,15 @@
 //
 // A virtual port is a network of the type [NET]NET names. Its PLCs are
 // found by [ADDRESS]DNA (network number) and [ADDRESS]DA1 (node; 0 or none
-// is the PLC at the port itself, always there). Entries of the section
-// [VPLC] describe the network: NODES:<list> the nodes present besides the
-// port's own ("1-4,9"; 1-4 when not given), DEV<n>:<device key> the device
-// at node n (else the [DEV]DEV of the first configuration that reached the
-// network). A command to a node that is not present is never answered. A
-// PLC keeps its memory, operating mode and device from its first open for as
-// long as the library is loaded, whoever opens it.
+// is the PLC at the port itself, always there). On a serial line (SPMA,
+// VEXWAY, RVTAP, KTAPBUS) the other nodes are PLCs on the VEXTOR LINK
+// network behind the PLC at the port, and answer as such. Entries of the
+// section [VPLC] describe the network: NODES:<list> the nodes present
+// besides the port's own ("1-4,9"; 1-4 when not given), DEV<n>:<device key>
+// the device at node n (else the [DEV]DEV of the first configuration that
+// reached the network). A command to a node that is not present is never
+// answered. A PLC keeps its memory, operating mode and device from its
+// first open for as long as the library is loaded, whoever opens it.
 //
 // A PLC answers the commands the middleware's device catalogue lets its
 // device take and this library models (middleware/devices/PlcCommands.h:
@@ -171,7 +173,7 @@ KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config, KivoVirt
     plc->resource = placement->resource();
     plc->state = &vplc::stateOf(*placement, plc->config);
     plc->present = vplc::nodePresent(plc->config, *placement);
-    plc->network = middleware::devices::findNetworkType(rly::GetConfigEntryString(config, "NET", "NET"));
+    plc->network = vplc::networkReached(plc->config, *placement);
     plc->delayMs = rly::GetConfigEntryInt(config, "VPLC", "DELAY");
     plc->silent = rly::GetConfigEntryInt(config, "VPLC", "SILENT") != 0;
     plc->refusal = static_cast<uint16_t>(
