@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -136,6 +138,27 @@ TEST_F(PortMapTest, APathGivenOutAgainTakesTheLowestNumberOfThoseGone) {
     EXPECT_EQ(map.registerDevice(b), 6);
     EXPECT_EQ(map.devicePath("COM6"), b);
     EXPECT_EQ(map.registerDevice(a), 7);
+}
+
+// A registrar killed before it unregistered, whose path the system has
+// given to another pseudo-terminal: its port leads there no longer, and the
+// next registered device takes its number.
+TEST_F(PortMapTest, APortOfARegistrarThatEndedWithoutUnregisteringGoesThoughItsPathLives) {
+    map.refresh();
+    const fs::path a = root / "ptyA";
+    const fs::path b = root / "ptyB";
+    std::ofstream(a) << "";
+    std::ofstream(b) << "";
+    const pid_t registrar = ::fork();
+    if (registrar == 0) ::_exit(map.registerDevice(a) == 6 ? 0 : 1);
+    int status = 1;
+    ASSERT_EQ(::waitpid(registrar, &status, 0), registrar);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(map.listPorts().size(), 5u);
+    EXPECT_EQ(map.devicePath("COM6"), std::nullopt) << "ptyA is another's now";
+    EXPECT_EQ(map.registerDevice(b), 6);
+    EXPECT_EQ(map.registerDevice(a), 7) << "registered again by a process that lives";
+    EXPECT_EQ(map.listPorts().size(), 7u);
 }
 
 TEST_F(PortMapTest, DamagedNumbersAndStaleEntriesLeaveNoDeviceUnreachable) {
