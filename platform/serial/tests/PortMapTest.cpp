@@ -46,6 +46,11 @@ protected:
     }
 
     void addDevice(const std::string& name) { std::ofstream(dev / name) << ""; }
+    // A file that stands for a pseudo-terminal, which no scan finds.
+    fs::path pseudoTerminal(const std::string& name) {
+        std::ofstream(root / name) << "";
+        return root / name;
+    }
     void removeDevice(const std::string& name) { fs::remove(dev / name); }
     void setDriver(const std::string& port, const std::string& driver) {
         const fs::path device = sys / port / "device";
@@ -97,10 +102,8 @@ TEST_F(PortMapTest, NumbersStayWithTheirDevicesAndNewOnesTakeTheLowestFree) {
 
 TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
     map.refresh();
-    const fs::path a = root / "ptyA";
-    const fs::path b = root / "ptyB";
-    std::ofstream(a) << "";
-    std::ofstream(b) << "";
+    const fs::path a = pseudoTerminal("ptyA");
+    const fs::path b = pseudoTerminal("ptyB");
     EXPECT_EQ(map.registerDevice(a), 6);
     EXPECT_EQ(map.registerDevice(b), 7);
     EXPECT_EQ(map.registerDevice(a), 6);  // already there
@@ -126,10 +129,8 @@ TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
 
 TEST_F(PortMapTest, APathGivenOutAgainTakesTheLowestNumberOfThoseGone) {
     map.refresh();
-    const fs::path a = root / "ptyA";
-    const fs::path b = root / "ptyB";
-    std::ofstream(a) << "";
-    std::ofstream(b) << "";
+    const fs::path a = pseudoTerminal("ptyA");
+    const fs::path b = pseudoTerminal("ptyB");
     EXPECT_EQ(map.registerDevice(a), 6);
     EXPECT_EQ(map.registerDevice(b), 7);
     map.unregisterDevice(a);
@@ -145,10 +146,8 @@ TEST_F(PortMapTest, APathGivenOutAgainTakesTheLowestNumberOfThoseGone) {
 // next registered device takes its number.
 TEST_F(PortMapTest, APortOfARegistrarThatEndedWithoutUnregisteringGoesThoughItsPathLives) {
     map.refresh();
-    const fs::path a = root / "ptyA";
-    const fs::path b = root / "ptyB";
-    std::ofstream(a) << "";
-    std::ofstream(b) << "";
+    const fs::path a = pseudoTerminal("ptyA");
+    const fs::path b = pseudoTerminal("ptyB");
     const pid_t registrar = ::fork();
     if (registrar == 0) ::_exit(map.registerDevice(a) == 6 ? 0 : 1);
     int status = 1;
