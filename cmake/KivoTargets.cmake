@@ -94,23 +94,13 @@ function(kivo_add_qtest)
 endfunction()
 
 # A program's text check (testing/TextCheckRun.h): a Qt Test executable
-# that runs itself in English and in German, offscreen; one CTest test.
-# PENDING builds it without running it in the suite, while its program's
-# windows are being mended.
-#   kivo_add_text_check(NAME <name> SOURCES ... [LIBS ...] [PENDING])
+# that runs itself in English and in German, offscreen; one CTest test,
+# given the time of both runs.
+#   kivo_add_text_check(NAME <name> SOURCES ... [LIBS ...])
 function(kivo_add_text_check)
-  cmake_parse_arguments(T "PENDING" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  kivo_test_program(${T_NAME})
-  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${T_NAME} PRIVATE kivo_text_check kivo_test_root Qt6::Test ${T_LIBS})
-  if(T_PENDING)
-    return()
-  endif()
-  kivo_top_folder(folder)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300 LABELS ${folder}
-                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KIVO_NO_REAL_MODALS=1")
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  kivo_add_qtest(NAME ${T_NAME} SOURCES ${T_SOURCES} LIBS kivo_text_check ${T_LIBS})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # Precompiled headers. Parsing the standard library, Qt and GoogleTest takes

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -59,6 +60,8 @@ constexpr int kMaxViewRows = 400;
 // below the glyphs (a line's leading and a digit's descent) together.
 constexpr int kOverlapWidth = 2;
 constexpr int kOverlapHeight = 4;
+// The room Qt's styles leave between an icon and the text beside it.
+constexpr int kIconTextGap = 4;
 
 // Protected members of Qt's widgets that say how they draw, reached
 // through classes of their own.
@@ -160,8 +163,6 @@ private:
         return clip & m_window->rect();
     }
 
-    // A text drawn into `room` (in the widget) as `align` says, needing
-    // `needed`.
     // How much of the room's width can be seen: the widget's parents cut
     // what reaches past their sides. (Above and below, a scrolled list
     // shows what it does not show now when scrolled.)
@@ -172,6 +173,8 @@ private:
                           room.width());
     }
 
+    // A text drawn into `room` (in the widget) as `align` says, needing
+    // `needed`.
     void add(const QWidget* widget, const QString& part, const QString& text, QSize needed, QRect room,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         if (text.trimmed().isEmpty()) return;
@@ -186,6 +189,12 @@ private:
 
     static QSize TextSize(const QFontMetrics& metrics, const QString& text) {
         return metrics.size(Qt::TextShowMnemonic, text);
+    }
+
+    // A text with an icon before it (the style's gap between them included).
+    static QSize WithIcon(QSize text, const QIcon& icon, const QSize& iconSize) {
+        if (!icon.isNull()) text.rwidth() += iconSize.width() + kIconTextGap;
+        return text;
     }
 
     void measure(QWidget* widget) {
@@ -241,10 +250,14 @@ private:
                                ? QFontMetrics(drawn.font).boundingRect(room, drawn.flags, drawn.text).size()
                                : drawn.needed;
             QSize given = room.size();
-            // What reaches past the right edge of the part that shows it
-            // cannot be seen there.
-            if (!drawn.vertical && drawn.clip.isValid())
-                given.setWidth(std::clamp(drawn.clip.right() + 1 - room.left(), 0, given.width()));
+            if (!drawn.vertical) {
+                // What reaches past the right edge of the part that shows
+                // it, or of the window's parts that hold the control,
+                // cannot be seen.
+                if (drawn.clip.isValid())
+                    given.setWidth(std::clamp(drawn.clip.right() + 1 - room.left(), 0, given.width()));
+                given.setWidth(std::min(given.width(), ShownWidth(widget, room)));
+            }
             QRect ink = QStyle::alignedRect(
                 Qt::LeftToRight,
                 Qt::Alignment(drawn.flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)),
@@ -255,7 +268,6 @@ private:
                 needed.transpose();
                 given.transpose();
             }
-            if (!drawn.vertical) given.setWidth(std::min(given.width(), ShownWidth(widget, room)));
             if (drawn.clip.isValid()) ink &= drawn.clip;
             const QRect inWindow = QRect(widget->mapTo(m_window, ink.topLeft()), ink.size()) & clipOf(widget);
             m_texts.push_back({PathOf(widget, m_window) + QStringLiteral(" (%1)").arg(drawn.part), drawn.text,
@@ -282,8 +294,8 @@ private:
         QStyleOptionButton option;
         (button->*&PushButtonAccess::initStyleOption)(&option);
         const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        QSize needed = TextSize(button->fontMetrics(), button->text());
-        if (!button->icon().isNull()) needed.rwidth() += button->iconSize().width() + 4;
+        QSize needed =
+            WithIcon(TextSize(button->fontMetrics(), button->text()), button->icon(), button->iconSize());
         if (button->menu())
             needed.rwidth() += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
         add(button, QString(), button->text(), needed, room, Qt::AlignCenter);
@@ -295,9 +307,9 @@ private:
         QStyleOptionButton option;
         (button->*init)(&option);
         const QRect room = button->style()->subElementRect(contents, &option, button);
-        QSize needed = TextSize(button->fontMetrics(), button->text());
-        if (!button->icon().isNull()) needed.rwidth() += button->iconSize().width() + 4;
-        add(button, QString(), button->text(), needed, room);
+        add(button, QString(), button->text(),
+            WithIcon(TextSize(button->fontMetrics(), button->text()), button->icon(), button->iconSize()),
+            room);
     }
 
     void measureToolButton(QToolButton* button) {
@@ -398,10 +410,10 @@ private:
         (combo->*&ComboAccess::initStyleOption)(&option);
         const QRect room =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        QSize needed = combo->fontMetrics().size(0, combo->currentText());
-        if (!combo->itemIcon(combo->currentIndex()).isNull())
-            needed.rwidth() += combo->iconSize().width() + 4;
-        add(combo, QString(), combo->currentText(), needed, room);
+        add(combo, QString(), combo->currentText(),
+            WithIcon(combo->fontMetrics().size(0, combo->currentText()),
+                     combo->itemIcon(combo->currentIndex()), combo->iconSize()),
+            room);
     }
 
     void measureView(QAbstractItemView* view) {
@@ -538,18 +550,8 @@ void Session::check(QWidget* window, const QString& state, const QList<int>& tem
     checkOne(window, state, templates);
 }
 
-void Session::skip(QWidget* window, const QString& reason) {
-    m_windows.insert(windowName(window) + QStringLiteral(" skipped: ") + reason);
-}
-
-void Session::checkOpenWindows(const QString& state) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && !m_windows.contains(windowName(window, state))) checkOne(window, state);
-}
-
 void Session::checkOne(QWidget* window, const QString& state, const QList<int>& templates) {
     const QString name = windowName(window, state);
-    m_windows.insert(name);
     for (int id : templates) m_templates.insert(id);
     if (auto* dialog = dynamic_cast<CDialog*>(window))
         m_templates.insert(static_cast<int>(dialog->GetDialogId()));

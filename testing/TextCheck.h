@@ -82,11 +82,6 @@ public:
     // checks of one window apart. `templates`: the dialog templates the
     // window shows besides its own and its pages' (bars, panes).
     void check(QWidget* window, const QString& state = QString(), const QList<int>& templates = {});
-    // A top-level window that is not shown to the user (a picture or a
-    // tool made for another window) is named here as seen, unchecked.
-    void skip(QWidget* window, const QString& reason);
-    // Every visible top-level window not checked in this state yet.
-    void checkOpenWindows(const QString& state = QString());
     // What the script answered in place of the user: each message box,
     // made as it would have been shown, and the titles and file types of
     // the file dialogs, for the comparison of the languages.
@@ -110,7 +105,6 @@ private:
     QString m_language;
     std::vector<Finding> m_findings;
     std::vector<Seen> m_seen;
-    QSet<QString> m_windows;
     QSet<int> m_templates;
 };
 

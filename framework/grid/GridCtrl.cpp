@@ -95,7 +95,6 @@ struct CGridCtrl::Private {
     bool ownerDraw = false;
     Qt::Orientations sizeToContents;
     bool wordWrap = false;
-    bool extendLastCol = false;
 
     OLE_COLOR backColor = OleSysColor(5);
     OLE_COLOR foreColor = OleSysColor(8);
@@ -581,10 +580,7 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
 
     // Cells merged with a neighbouring column do not count.
     const std::vector<framework::GridSpan> spans = MergedSpans();
-    std::vector<bool> spanned(static_cast<size_t>(GetRows()) * GetCols(), false);
-    for (const framework::GridSpan& span : spans)
-        for (int col = span.col; span.colCount > 1 && col < span.col + span.colCount; ++col)
-            spanned[static_cast<size_t>(span.row) * GetCols() + col] = true;
+    const std::vector<bool> spanned = MergedAcross(spans);
     for (int col = nCol1; col <= nCol2; ++col) {
         int widest = 0;
         for (int row = 0; row < GetRows(); ++row) {
@@ -615,26 +611,39 @@ void CGridCtrl::AutoSize(int nCol1, int nCol2) {
 }
 
 void CGridCtrl::AutoSizeRow(int nRow, int nCol1, int nCol2) {
+    WidenToRows(nRow, nRow, nCol1, nCol2);
+}
+
+void CGridCtrl::WidenToFit(int nCol1, int nCol2) {
+    WidenToRows(0, GetRows() - 1, nCol1, nCol2);
+}
+
+void CGridCtrl::WidenToRows(int nRow1, int nRow2, int nCol1, int nCol2) {
     if (nCol2 < 0) nCol2 = nCol1;
     if (nCol1 > nCol2) std::swap(nCol1, nCol2);
     nCol1 = std::max(nCol1, 0);
     nCol2 = std::min(nCol2, GetCols() - 1);
-    if (nRow < 0 || nRow >= GetRows() || m_p->model.row(nRow).hidden) return;
+    nRow1 = std::max(nRow1, 0);
+    nRow2 = std::min(nRow2, GetRows() - 1);
     // As in AutoSize, a cell merged with a neighbouring column does not count.
-    const std::vector<framework::GridSpan> spans = MergedSpans();
+    const std::vector<bool> spanned = MergedAcross(MergedSpans());
     for (int col = nCol1; col <= nCol2; ++col) {
-        const bool spanned = std::any_of(spans.begin(), spans.end(), [&](const framework::GridSpan& span) {
-            return span.row == nRow && span.colCount > 1 && col >= span.col && col < span.col + span.colCount;
-        });
-        const int need = FitWidth(nRow, col);
-        if (spanned || need <= TwipsToPixelsX(GetColWidth(col))) continue;
+        int need = 0;
+        for (int row = nRow1; row <= nRow2; ++row)
+            if (!m_p->model.row(row).hidden && !spanned[static_cast<size_t>(row) * GetCols() + col])
+                need = std::max(need, FitWidth(row, col));
+        if (need <= TwipsToPixelsX(GetColWidth(col))) continue;
         m_p->model.col(col).widthTwips = PixelsToTwipsX(need);
         ApplyColWidth(col);
     }
 }
 
-void CGridCtrl::WidenToFit(int nCol1, int nCol2) {
-    for (int row = 0; row < GetRows(); ++row) AutoSizeRow(row, nCol1, nCol2);
+std::vector<bool> CGridCtrl::MergedAcross(const std::vector<framework::GridSpan>& spans) const {
+    std::vector<bool> spanned(static_cast<size_t>(GetRows()) * GetCols(), false);
+    for (const framework::GridSpan& span : spans)
+        for (int col = span.col; span.colCount > 1 && col < span.col + span.colCount; ++col)
+            spanned[static_cast<size_t>(span.row) * GetCols() + col] = true;
+    return spanned;
 }
 
 QSize CGridCtrl::GetContentsSize() const {
@@ -1256,11 +1265,10 @@ void CGridCtrl::SetWordWrap(bool bWrap) {
 }
 
 bool CGridCtrl::GetExtendLastCol() const {
-    return m_p->extendLastCol;
+    return m_p->panes->extendLastCol();
 }
 
 void CGridCtrl::SetExtendLastCol(bool bExtend) {
-    m_p->extendLastCol = bExtend;
     m_p->panes->setExtendLastCol(bExtend);
 }
 

@@ -408,6 +408,12 @@ private:
     bool IsScrollingCell(int nRow, int nCol) const;
     bool IsSelected(int nRow, int nCol) const;
     framework::GridCellLook CellLook(int nRow, int nCol, bool bForPrint) const;
+    // Widens the columns nCol1 to nCol2 where the shown texts of rows nRow1
+    // to nRow2 need more room than they have.
+    void WidenToRows(int nRow1, int nRow2, int nCol1, int nCol2);
+    // Per cell (row * GetCols() + col): whether it is merged with a
+    // neighbouring column.
+    std::vector<bool> MergedAcross(const std::vector<framework::GridSpan>& spans) const;
     // The room a cell needs when its column is fitted.
     int FitWidth(int nRow, int nCol) const;
     int RowPixels(int nRow) const;

@@ -68,6 +68,7 @@ public:
     void setSpans(const std::vector<GridSpan>& spans);
     // The last column of the scrolling panes takes the width left in view.
     void setExtendLastCol(bool extend);
+    bool extendLastCol() const { return m_extendLastCol; }
 
     // Places the panes in this rectangle of the host.
     void layout(const QRect& area);

@@ -104,6 +104,7 @@ private slots:
     void settingsByDispatchId();
     void sizesInTwips();
     void fittedTextsFitTheirCells();
+    void widenedColumnsNarrowNone();
     void sizedToContentsAndExtended();
     void typedEditAcceptedRaisesTheEventsInOrder();
     void editRefusedByValidationStaysOpen();
@@ -389,6 +390,36 @@ void GridTest::fittedTextsFitTheirCells() {
     grid->SetTextMatrix(3, 0, "a text wider than two thousand twips of the default font, surely");
     grid->WidenToFit(0);
     QVERIFY(grid->GetColWidth(0) > 2000);
+}
+
+// Widening to the texts narrows no column: only shown rows count (for
+// AutoSizeRow the one row alone), and a text merged across columns counts
+// for none of them.
+void GridTest::widenedColumnsNarrowNone() {
+    Fixture f(4, 3);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    grid->SetFixedCols(0);
+    const QString wide = "a text wider than two thousand twips of the default font, surely";
+    grid->SetColWidth(0, 2000);
+    grid->SetColWidth(1, 2000);
+    grid->SetTextMatrix(1, 0, "x");
+    grid->SetTextMatrix(2, 0, wide);
+    grid->SetRowHidden(2, true);
+    grid->SetMergeCells(GRID_MERGE_ON);
+    grid->SetMergeRow(3, true);
+    grid->SetTextMatrix(3, 0, wide);
+    grid->SetTextMatrix(3, 1, wide);
+    grid->WidenToFit(0, 1);
+    QCOMPARE(grid->GetColWidth(0), 2000);
+    QCOMPARE(grid->GetColWidth(1), 2000);
+
+    grid->SetRowHidden(2, false);
+    grid->AutoSizeRow(1, 0, 1);
+    QCOMPARE(grid->GetColWidth(0), 2000);
+    grid->AutoSizeRow(2, 1, 0);
+    QVERIFY(grid->GetColWidth(0) > 2000);
+    QCOMPARE(grid->GetColWidth(1), 2000);
 }
 
 // A grid sized to its contents in a layout shows every cell without

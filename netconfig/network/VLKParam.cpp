@@ -18,7 +18,6 @@ constexpr uint16_t kStructParameters = 305;
 constexpr uint16_t kStructNetworkStatus = 304;
 constexpr uint16_t kStructDataLinkStatus = 306;
 constexpr int kNodes = 62;
-constexpr int kNetworkServiceBoard = 0;
 
 std::array<QString, 3> Labels() {
     return {CVLKParam::tr("Max &Node Number (2..62):"), CVLKParam::tr("Max &Polling Nodes (1..61):"),
@@ -116,7 +115,7 @@ void CVLKParam::OnWriteReply(uint16_t wResult) {
     bool failed = false;
     if (!BackToNode(false, failed)) return;
     ShowWriteResult(failed || RLY_FAILED(wResult));
-    if (failed || RLY_FAILED(wResult) || DeviceTypeCode(m_strModel) != kNetworkServiceBoard) return;
+    if (failed || RLY_FAILED(wResult) || !IsNetworkBoard(DeviceTypeCode(m_strModel))) return;
     if (AfxMessageBox(tr("Save as a VEXTOR LINK PKC initial file \"netpara.dat\" ?"),
                       MB_ICONQUESTION | MB_YESNO, IDD_VEXLINK_NETWORK_SETUP) == IDYES)
         SaveParameterFile(IAppServices::MiddlewareFolder("DATAPATH") + "/netpara.dat");

@@ -65,8 +65,6 @@ void CBroadcastRun::Start(int nodeCount, bool groups) {
     m_nProgress = 0;
     m_status = Status::Broadcasting;
     m_nPresent = 0;
-    m_bFirstPassRunning = true;
-    m_bStarted = true;
     m_nExpected = m_nNodeCount;
     m_phase = Phase::FirstPass;
     m_nNode = 0;
@@ -130,7 +128,6 @@ void CBroadcastRun::FirstPassNode() {
 }
 
 void CBroadcastRun::EndFirstPass() {
-    m_bFirstPassRunning = false;
     m_phase = Phase::Ending;
     if (m_nExpected == 0) {
         // Not one node could be addressed.
@@ -196,7 +193,6 @@ void CBroadcastRun::EndIdentification() {
 void CBroadcastRun::Finish(Kind kind) {
     m_phase = Phase::Idle;
     m_queue.clear();
-    m_bStarted = false;
     m_bRetestRunning = false;
     if (kind == Kind::Ready) {
         m_status = Status::Ready;
@@ -308,7 +304,7 @@ CBroadcastRun::Taken CBroadcastRun::TakeReply(uint16_t wCommand, int node, const
     }
     if (node > 0 && wCommand == kCmdTest && m_awaited[node] == Awaited::Test) {
         OnTestReply(node, pResults, wResult);
-        if (m_bRetestRunning || (m_bStarted && --m_nBatch <= 0)) return Taken::Wake;
+        if (m_bRetestRunning || (IsRunning() && --m_nBatch <= 0)) return Taken::Wake;
         return Taken::Kept;
     }
     if (node > 0 && wCommand == kCmdIdentify && m_awaited[node] == Awaited::Identify) {
@@ -326,7 +322,7 @@ void CBroadcastRun::OnTestReply(int node, const void* pResults, uint16_t wResult
     const auto result = first && first->type == kStructBroadcast ? first->Byte(kResultByte) : std::nullopt;
     const bool good = RLY_CODE(wResult) == 0 && (m_bFirstPassComplete || result);
     if (good && result) m_results[node] = *result;
-    if (m_bFirstPassRunning && node <= m_nNodeCount) m_present[node] = good;
+    if (m_phase == Phase::FirstPass && node <= m_nNodeCount) m_present[node] = good;
     CountTestReply();
 }
 
@@ -361,13 +357,13 @@ void CBroadcastRun::NoAnswer(int node, Awaited awaited) {
     }
     m_awaited[node] = Awaited::None;
     StepProgress();
-    if (m_bFirstPassRunning && node <= m_nNodeCount) m_present[node] = false;
+    if (m_phase == Phase::FirstPass && node <= m_nNodeCount) m_present[node] = false;
     CountTestReply();
 }
 
 void CBroadcastRun::CountTestReply() {
     ++m_nReplies;
-    if (m_bFirstPassRunning || m_nReplies != m_nPresent) return;
+    if (m_phase == Phase::FirstPass || m_nReplies != m_nPresent) return;
     m_nProgress = 0;
     m_status = Status::Reading;
 }

@@ -103,7 +103,7 @@ public:
     // The clear's bound passed: true when it was still awaited.
     bool ClearTimedOut();
 
-    bool IsRunning() const { return m_bStarted; }
+    bool IsRunning() const { return m_phase != Phase::Idle; }
     Status GetStatus() const { return m_status; }
     int GetProgress() const { return m_nProgress; }
     int GetNodeCount() const { return m_nNodeCount; }
@@ -149,8 +149,6 @@ private:
 
     int m_nNodeCount = 0;
     bool m_bGroups = false;
-    bool m_bStarted = false;
-    bool m_bFirstPassRunning = false;
     bool m_bFirstPassComplete = false;
     bool m_bRetestRunning = false;
     bool m_bClearPending = false;

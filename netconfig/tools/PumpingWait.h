@@ -24,6 +24,7 @@ public:
     bool Wait(platform::ipc::Event& event, framework::Clock::Ms bound);
     // Ends the wait in progress as not set; nothing when none runs.
     void Abort();
+    bool IsWaiting() const { return m_pLoop != nullptr; }
 
     // How long a reply over a connection of `config` is waited for: its
     // time-out ([NET]TMO, 2 s when it has none) and a margin.

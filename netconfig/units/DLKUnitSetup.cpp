@@ -1,7 +1,6 @@
 #include "units/DLKUnitSetup.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,12 +30,8 @@ CDLKUnitSetup::CDLKUnitSetup(QWidget* pParent)
     m_pSetup->setEnabled(false);
     SetDlgCtrlID(m_pSetup, IDC_UNIT_SETUP_BUTTON);
     grid->addWidget(m_pSetup, 0, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
-    SetDlgCtrlID(close, IDCANCEL);
-    grid->addWidget(buttons, 2, 0, 1, 3);
+    grid->addWidget(MakeButtons({}), 2, 0, 1, 3);
     connect(m_pSetup, &QPushButton::clicked, this, [this] { OnSetup(); });
-    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
     MapMessage(WM_READ_UNITS, &CDLKUnitSetup::OnReadUnits);
 }
 

@@ -1,7 +1,6 @@
 #include "units/InptUnitNo.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,12 +56,8 @@ CInptUnitNo::CInptUnitNo(QWidget* pParent)
     SetDlgCtrlID(m_pSwitches, IDC_SOFTWARE_SWITCHES);
     grid->addWidget(m_pSystemArea, 3, 0, 1, 2);
     grid->addWidget(m_pSwitches, 3, 2, 1, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
-    SetDlgCtrlID(close, IDCANCEL);
-    grid->addWidget(buttons, 4, 0, 1, 4);
+    grid->addWidget(MakeButtons({}), 4, 0, 1, 4);
     connect(m_pSwitches, &QPushButton::clicked, this, [this] { OnSoftwareSwitches(); });
-    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 bool CInptUnitNo::OnInitDialog() {

@@ -2,9 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "framework/dialogs/DataExchange.h"
@@ -53,17 +51,9 @@ CTlkSWSetup::CTlkSWSetup(QWidget* pParent)
     grid->addWidget(m_pRing, 0, 1);
     grid->addWidget(m_pBus, 1, 1);
     grid->addWidget(MakeStatus(), 3, 0, 1, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* read = buttons->addButton(tr("Read"), QDialogButtonBox::ActionRole);
-    QPushButton* write = buttons->addButton(tr("Write"), QDialogButtonBox::ActionRole);
-    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
-    SetDlgCtrlID(read, IDC_TLK_READ);
-    SetDlgCtrlID(write, IDC_TLK_WRITE);
-    SetDlgCtrlID(close, IDCANCEL);
-    grid->addWidget(buttons, 4, 0, 1, 2);
-    connect(read, &QPushButton::clicked, this, [this] { OnRead(); });
-    connect(write, &QPushButton::clicked, this, [this] { OnWrite(); });
-    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    grid->addWidget(MakeButtons({{tr("Read"), IDC_TLK_READ, [this] { OnRead(); }},
+                                 {tr("Write"), IDC_TLK_WRITE, [this] { OnWrite(); }}}),
+                    4, 0, 1, 2);
 }
 
 void CTlkSWSetup::DoDataExchange(CDataExchange* pDX) {

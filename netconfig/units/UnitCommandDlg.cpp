@@ -1,7 +1,12 @@
 #include "units/UnitCommandDlg.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "plc/CallbackHelper.h"
 #include "plc/ParameterBlock.h"
@@ -48,6 +53,33 @@ QLabel* CUnitCommandDlg::MakeStatus() {
     m_pStatus->setFrameShape(QFrame::StyledPanel);
     SetDlgCtrlID(m_pStatus, IDC_SWITCH_STATUS);
     return m_pStatus;
+}
+
+QWidget* CUnitCommandDlg::MakeButtons(std::initializer_list<Button> buttons) {
+    auto* box = new QDialogButtonBox(this);
+    for (const Button& button : buttons) {
+        QPushButton* push = box->addButton(button.text, QDialogButtonBox::ActionRole);
+        SetDlgCtrlID(push, button.nID);
+        connect(push, &QPushButton::clicked, this, button.clicked);
+    }
+    QPushButton* close = box->addButton(tr("Close"), QDialogButtonBox::RejectRole);
+    SetDlgCtrlID(close, IDCANCEL);
+    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    return box;
+}
+
+QButtonGroup* CUnitCommandDlg::AddRadios(QGridLayout* grid, const QString& label, int nID,
+                                         const QStringList& texts) {
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(label, this), row, 0);
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* radio = new QRadioButton(texts[i], this);
+        if (i == 0) SetDlgCtrlID(radio, nID);
+        group->addButton(radio, i);
+        grid->addWidget(radio, row, 1 + i);
+    }
+    return group;
 }
 
 QComboBox* CUnitCommandDlg::MakeUnitList(int nID) {

@@ -1,7 +1,6 @@
 #include "units/UnitOpLevel.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,11 +52,7 @@ CUnitOpLevel::CUnitOpLevel(UnitPurpose purpose, QWidget* pParent)
         connect(m_pLevels[level], &QComboBox::activated, this, [this, level] { OnSelectionChanged(level); });
         connect(m_pSetup[level], &QPushButton::clicked, this, [this, level] { OnSetup(level); });
     }
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
-    SetDlgCtrlID(close, IDCANCEL);
-    grid->addWidget(buttons, 2, 0, 1, 3);
-    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    grid->addWidget(MakeButtons({}), 2, 0, 1, 3);
 }
 
 bool CUnitOpLevel::OnInitDialog() {

@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "framework/dialogs/DataExchange.h"
@@ -45,23 +43,11 @@ void CUnitSwitchDlg::BuildControls() {
     if (m_kind != SwitchUnit::VexNet) AddEdit(tr("Value H"), IDC_SW_H);
     m_pGrid->addWidget(MakeStatus(), m_pGrid->rowCount(), 0, 1, 4);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* fresh = buttons->addButton(tr("New"), QDialogButtonBox::ActionRole);
-    QPushButton* read = buttons->addButton(tr("Read"), QDialogButtonBox::ActionRole);
-    QPushButton* write = buttons->addButton(tr("Write"), QDialogButtonBox::ActionRole);
-    QPushButton* store = buttons->addButton(tr("Store"), QDialogButtonBox::ActionRole);
-    m_pClose = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
-    SetDlgCtrlID(fresh, IDC_SW_NEW);
-    SetDlgCtrlID(read, m_ids.read);
-    SetDlgCtrlID(write, m_ids.write);
-    SetDlgCtrlID(store, IDC_SW_STORE);
-    SetDlgCtrlID(m_pClose, IDCANCEL);
-    m_pGrid->addWidget(buttons, m_pGrid->rowCount(), 0, 1, 4);
-    connect(fresh, &QPushButton::clicked, this, [this] { OnNew(); });
-    connect(read, &QPushButton::clicked, this, [this] { OnRead(); });
-    connect(write, &QPushButton::clicked, this, [this] { OnWrite(); });
-    connect(store, &QPushButton::clicked, this, [this] { OnStore(); });
-    connect(m_pClose, &QPushButton::clicked, this, [this] { OnCancel(); });
+    m_pGrid->addWidget(MakeButtons({{tr("New"), IDC_SW_NEW, [this] { OnNew(); }},
+                                    {tr("Read"), m_ids.read, [this] { OnRead(); }},
+                                    {tr("Write"), m_ids.write, [this] { OnWrite(); }},
+                                    {tr("Store"), IDC_SW_STORE, [this] { OnStore(); }}}),
+                       m_pGrid->rowCount(), 0, 1, 4);
 }
 
 QLineEdit* CUnitSwitchDlg::AddEdit(const QString& label, int nID) {
@@ -76,15 +62,7 @@ QLineEdit* CUnitSwitchDlg::AddEdit(const QString& label, int nID) {
 }
 
 QButtonGroup* CUnitSwitchDlg::AddRadios(const QString& label, int nID, const QStringList& texts) {
-    const int row = m_pGrid->rowCount();
-    m_pGrid->addWidget(new QLabel(label, this), row, 0);
-    auto* group = new QButtonGroup(this);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* radio = new QRadioButton(texts[i], this);
-        if (i == 0) SetDlgCtrlID(radio, nID);
-        group->addButton(radio, i);
-        m_pGrid->addWidget(radio, row, 1 + i);
-    }
+    QButtonGroup* group = CUnitCommandDlg::AddRadios(m_pGrid, label, nID, texts);
     connect(group, &QButtonGroup::idClicked, this, [this, nID](int) { OnRadio(nID); });
     return group;
 }
@@ -204,7 +182,7 @@ void CUnitSwitchDlg::OnRadio(int nID) {
 }
 
 void CUnitSwitchDlg::OnEditLeft() {
-    if (m_bTaking || QApplication::focusWidget() == m_pClose) return;
+    if (m_bTaking || QApplication::focusWidget() == GetDlgItem(IDCANCEL)) return;
     SetStatus(QString());
     TakeControls();
 }

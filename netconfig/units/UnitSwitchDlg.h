@@ -16,7 +16,6 @@
 
 class QButtonGroup;
 class QLineEdit;
-class QPushButton;
 
 class CUnitSwitchDlg : public CUnitCommandDlg {
 public:
@@ -58,6 +57,5 @@ private:
     Ids m_ids;
     bool m_bReading = false;
     bool m_bTaking = false;
-    QPushButton* m_pClose = nullptr;
-    class QGridLayout* m_pGrid = nullptr;
+    QGridLayout* m_pGrid = nullptr;
 };

@@ -2,10 +2,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "framework/dialogs/DataExchange.h"
@@ -51,43 +49,26 @@ CVNTSystem::CVNTSystem(QWidget* pParent)
       m_strSize(SizeItems()[kDefaultSize]) {
     setWindowTitle(tr("System Area Setup (RV VEXTOR NET)"));
     auto* grid = new QGridLayout(this);
-    AddRadios(grid, tr("Data Link Area"), IDC_SYS_MODE,
-              {tr("Manual"), tr("Auto: CIO only"), tr("Auto: DM only"), tr("Auto: CIO and DM")});
+    AddSetting(grid, tr("Data Link Area"), IDC_SYS_MODE,
+               {tr("Manual"), tr("Auto: CIO only"), tr("Auto: DM only"), tr("Auto: CIO and DM")});
     m_pSize = new QComboBox(this);
     m_pSize->addItems(SizeItems());
     SetDlgCtrlID(m_pSize, IDC_SYS_SIZE);
     grid->addWidget(new QLabel(tr("Area Size"), this), grid->rowCount(), 0);
     grid->addWidget(m_pSize, grid->rowCount() - 1, 1, 1, 2);
-    AddRadios(grid, tr("Node"), IDC_SYS_MASTER, {tr("Master"), tr("Slave")});
-    AddRadios(grid, tr("Setting P"), IDC_SYS_P, {"0", "1", "2", "3"});
-    AddRadios(grid, tr("Setting Q"), IDC_SYS_Q, {tr("Off"), tr("On")});
-    AddRadios(grid, tr("Setting R"), IDC_SYS_R, {tr("Off"), tr("On")});
+    AddSetting(grid, tr("Node"), IDC_SYS_MASTER, {tr("Master"), tr("Slave")});
+    AddSetting(grid, tr("Setting P"), IDC_SYS_P, {"0", "1", "2", "3"});
+    AddSetting(grid, tr("Setting Q"), IDC_SYS_Q, {tr("Off"), tr("On")});
+    AddSetting(grid, tr("Setting R"), IDC_SYS_R, {tr("Off"), tr("On")});
     grid->addWidget(MakeStatus(), grid->rowCount(), 0, 1, 5);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* read = buttons->addButton(tr("Read"), QDialogButtonBox::ActionRole);
-    QPushButton* write = buttons->addButton(tr("Write"), QDialogButtonBox::ActionRole);
-    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
-    SetDlgCtrlID(read, IDC_SYS_READ);
-    SetDlgCtrlID(write, IDC_SYS_WRITE);
-    SetDlgCtrlID(close, IDCANCEL);
-    grid->addWidget(buttons, grid->rowCount(), 0, 1, 5);
-    connect(read, &QPushButton::clicked, this, [this] { OnRead(); });
-    connect(write, &QPushButton::clicked, this, [this] { OnWrite(); });
-    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    grid->addWidget(MakeButtons({{tr("Read"), IDC_SYS_READ, [this] { OnRead(); }},
+                                 {tr("Write"), IDC_SYS_WRITE, [this] { OnWrite(); }}}),
+                    grid->rowCount(), 0, 1, 5);
     connect(m_pSize, &QComboBox::activated, this, [this] { SetStatus(QString()); });
 }
 
-void CVNTSystem::AddRadios(QGridLayout* grid, const QString& label, int firstId, const QStringList& texts) {
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(label, this), row, 0);
-    auto* group = new QButtonGroup(this);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* radio = new QRadioButton(texts[i], this);
-        if (i == 0) SetDlgCtrlID(radio, firstId);
-        group->addButton(radio, i);
-        grid->addWidget(radio, row, 1 + i);
-    }
-    connect(group, &QButtonGroup::idClicked, this, [this, firstId](int) {
+void CVNTSystem::AddSetting(QGridLayout* grid, const QString& label, int firstId, const QStringList& texts) {
+    connect(AddRadios(grid, label, firstId, texts), &QButtonGroup::idClicked, this, [this, firstId](int) {
         SetStatus(QString());
         if (firstId == IDC_SYS_MODE) OnModeChanged();
     });

@@ -44,7 +44,8 @@ protected:
 private:
     int32_t OnReply(uint16_t wCommand, void* pResults, uint16_t wResult);
     void OnModeChanged();
-    void AddRadios(class QGridLayout* grid, const QString& label, int firstId, const QStringList& texts);
+    // A row of radio buttons whose click clears the status line.
+    void AddSetting(QGridLayout* grid, const QString& label, int firstId, const QStringList& texts);
 
     bool m_bReading = false;
     QComboBox* m_pSize = nullptr;

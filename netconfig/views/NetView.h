@@ -280,7 +280,6 @@ private:
     // The disconnection read's wait (while it waits) and what the unit reported.
     CPumpingWait m_disconnectionWait;
     platform::ipc::Event m_disconnectionReply;
-    bool m_bDisconnectionWaiting = false;
     struct {
         bool read = false;
         uint8_t reported = 0;

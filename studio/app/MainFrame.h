@@ -453,31 +453,7 @@ public:
     int m_nAutotuneValue = 0;          // the drive value the read step waits for
     int m_nAutotuneWrites = 0;         // result writes answered, counting the one in hand
     // The drive link's view of the members above, and the request state over them.
-    DriveLinkState m_linkState{.m_nRequest = m_nRequest,
-                               .m_nAxisAddress = m_nAxisAddress,
-                               .m_nMode = m_nMode,
-                               .m_bCompoWayF = m_bCompoWayF,
-                               .m_bDebug = m_bDebug,
-                               .m_bBusy = m_bBusy,
-                               .m_bConnectPending = m_bConnectPending,
-                               .m_timeConnectDeadline = m_timeConnectDeadline,
-                               .m_nReplyChecksum = m_nReplyChecksum,
-                               .m_strLogPath = m_strLogPath,
-                               .m_fileLog = m_fileLog,
-                               .m_dlgTerminal = m_dlgTerminal,
-                               .m_qfServer = m_qfServer,
-                               .m_strStatusWord = m_strStatusWord,
-                               .m_bOnline = m_bOnline,
-                               .m_bNoMotionCommands = m_bNoMotionCommands,
-                               .m_nControlMode = m_nControlMode,
-                               .m_nPendingControlMode = m_nPendingControlMode,
-                               .m_bTraceSetup = m_bTraceSetup,
-                               .m_bExtendedVersionReply = m_bExtendedVersionReply,
-                               .m_strDriveVersion = m_strDriveVersion,
-                               .m_strDriveBuild = m_strDriveBuild,
-                               .m_bUnlocked = m_bUnlocked,
-                               .m_bUnlockBeforeDownload = m_bUnlockBeforeDownload,
-                               .m_strAlarm = m_strAlarm};
+    DriveLinkState m_linkState = DriveLinkStateOf(*this);
 
 private:
     void MapRuledCommand(UINT nID, void (CMainFrame::*handler)());

@@ -213,8 +213,14 @@ private:
     void ApplyValueAxisScale(int nChannel);
     void ApplyRowColours();
     // The colour a graph grid row names, in the program's language or in
-    // English (a chart file written in the other language).
+    // English.
     OLE_COLOR RowColour(int nRow) const;
+    // A colour name of the graph grid as a chart file keeps it: in English,
+    // so that the file reads in any language; a name not of the grid's list
+    // as it is.
+    static QString StoredColourName(const QString& shown);
+    // A colour name of a chart file as the graph grid shows it.
+    static QString ShownColourName(const QString& stored);
     void RestoreAxisTitles();
     QString GraphCell(int nRow, int nCol) const;
     QString TriggerCell(int nRow, int nCol) const;
@@ -232,7 +238,8 @@ private:
     ChartFile CollectChartFile() const;
     QString GraphKey(int nRow) const;
     void ShowChartFile(const ChartFile& file);
-    // The samples with their I/O levels, plotted; none empty the chart.
+    // The samples with their I/O levels, plotted on axes as the graph grid
+    // sets them; none empty the chart.
     void ShowSamples(const std::vector<TraceSample>& samples);
     void SetOutputStyles(bool bPrinting);
 

@@ -32,6 +32,18 @@ ChartGridRows GridRows(const CGridCtrl& grid, const QStringList& keys, int nFirs
     return rows;
 }
 
+// A graph grid row's cells in a file begin at its variable column; the
+// colour name is its column 4.
+constexpr int kGraphFirstCol = 2;
+constexpr qsizetype kGraphColourCell = 4 - kGraphFirstCol;
+
+// The graph grid's rows with each colour name as `name` gives it.
+ChartGridRows WithColourNames(ChartGridRows rows, QString (*name)(const QString&)) {
+    for (QStringList& cells : rows.cells)
+        if (cells.size() > kGraphColourCell) cells[kGraphColourCell] = name(cells[kGraphColourCell]);
+    return rows;
+}
+
 void SetGridRows(CGridCtrl& grid, const ChartGridRows& rows, int nFirstRow, int nFirstCol) {
     for (std::size_t i = 0; i < rows.cells.size(); ++i)
         for (qsizetype cell = 0; cell < rows.cells[i].size(); ++cell)
@@ -67,7 +79,7 @@ ChartFile CChartsView::CollectChartFile() const {
     file.trigger = GridRows(*m_gridTrigger, keys.trigger, 1, 1);
     file.triggerAddress = m_nTriggerAddress;
     file.samplingCycle = m_nSamplingCycle;
-    file.graph = GridRows(*m_gridGraph, keys.graph, 1, 2);
+    file.graph = WithColourNames(GridRows(*m_gridGraph, keys.graph, 1, kGraphFirstCol), &StoredColourName);
     file.originIO1 = m_nOriginIO1;
     file.originIO2 = m_nOriginIO2;
     file.caption = m_lblCaption->GetText();
@@ -113,7 +125,7 @@ void CChartsView::ReadChartFile(const QString& path) {
 void CChartsView::ShowChartFile(const ChartFile& file) {
     SetGridRows(*m_gridTrigger, file.trigger, 1, 1);
     m_nTriggerAddress = file.triggerAddress;
-    SetGridRows(*m_gridGraph, file.graph, 1, 2);
+    SetGridRows(*m_gridGraph, WithColourNames(file.graph, &ShownColourName), 1, kGraphFirstCol);
     m_nSamplingCycle = file.samplingCycle;
     m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
                            QString::asprintf("=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
@@ -138,18 +150,18 @@ void CChartsView::ShowChartFile(const ChartFile& file) {
 
 void CChartsView::ShowSamples(const std::vector<TraceSample>& samples) {
     m_arrSamples.clear();
-    if (samples.empty()) {
-        SetExtremes();
-        ClearChart();
-        return;
-    }
     for (TraceSample sample : samples) {
         sample.nIO1Level = static_cast<int>(sample.dIO1) == m_nOriginIO1 ? 0 : GraphScale(4);
         sample.nIO2Level = static_cast<int>(sample.dIO2) == m_nOriginIO2 ? 0 : GraphScale(5);
         m_arrSamples.push_back(sample);
     }
     SetExtremes();
-    m_nPointCount = static_cast<int>(m_arrSamples.size());
+    if (m_arrSamples.empty())
+        ClearChart();
+    else
+        m_nPointCount = static_cast<int>(m_arrSamples.size());
+    // The axes take the graph grid's colours, scales and names, an empty
+    // chart's too.
     for (int row = 1; row < m_gridGraph->GetRows(); ++row) OnGraphAfterEdit(row, 4);
-    ShowNewTrace();
+    if (!m_arrSamples.empty()) ShowNewTrace();
 }

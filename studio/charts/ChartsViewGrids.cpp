@@ -352,10 +352,19 @@ void CChartsView::ApplyRowColours() {
 }
 
 OLE_COLOR CChartsView::RowColour(int nRow) const {
-    const QString shown = GraphCell(nRow, 4);
+    return trace::ColorFromName(StoredColourName(GraphCell(nRow, 4)));
+}
+
+QString CChartsView::StoredColourName(const QString& shown) {
     for (const char* name : kColourNames)
-        if (shown.compare(TranslateString(name), Qt::CaseInsensitive) == 0) return trace::ColorFromName(name);
-    return trace::ColorFromName(shown);
+        if (shown.compare(TranslateString(name), Qt::CaseInsensitive) == 0) return QString::fromLatin1(name);
+    return shown;
+}
+
+QString CChartsView::ShownColourName(const QString& stored) {
+    for (const char* name : kColourNames)
+        if (stored.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return TranslateString(name);
+    return stored;
 }
 
 void CChartsView::RestoreAxisTitles() {

@@ -5,6 +5,7 @@
 
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
+#include "studio/support/ProfileSection.h"
 
 namespace profile = platform::profile;
 
@@ -17,8 +18,7 @@ CSettingsFile CSettingsFile::Program() {
 QString CSettingsFile::ReadText(const SettingKey& key) const {
     // Up to a NUL the value holds, as a buffer holds it: a write could not
     // keep what follows.
-    const std::string value = profile::readString(m_file, key.section, key.key, key.defaultValue);
-    return QString::fromStdString(value.substr(0, value.find('\0')));
+    return ProfileValue(profile::readString(m_file, key.section, key.key, key.defaultValue));
 }
 
 int CSettingsFile::ReadInt(const SettingKey& key) const {

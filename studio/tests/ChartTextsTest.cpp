@@ -4,7 +4,8 @@
 // or DEU): as the window opens, with a trace from a chart file, with the
 // markers' read-outs, while measuring, with the zoom levels full, and with
 // the window resized. The measure points ("+") follow the mouse anywhere
-// and are left out.
+// and are left out. In either language, a chart file names the graph's
+// colours in English.
 
 #include <QApplication>
 #include <QTest>
@@ -17,9 +18,11 @@
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
+#include "studio/charts/ChartFile.h"
 #include "studio/charts/ChartsFrame.h"
 #include "studio/charts/ChartsResource.h"
 #include "studio/charts/ChartsView.h"
+#include "studio/support/Translate.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
@@ -92,6 +95,33 @@ private slots:
         graph.SetTextMatrix(3, 4, "Red");
         view->OnGraphAfterEdit(3, 4);
         QCOMPARE(view->GetChart()->GetAxis("y2")->GetLineColor(), OLE_COLOR{0x0000FF});
+    }
+
+    // A chart file names the colours in English, whatever the program's
+    // language, so that it reads in any language; the grid shows them in
+    // its own again.
+    void chartFilesNameColoursInEnglish() {
+        const fs::path file = kivo::testing::testRoot() / "colours.dat";
+        const QString path = QString::fromStdString(file.string());
+        fs::copy_file(fs::path(KIVO_FIXTURES) / "trace-60.dat", file, fs::copy_options::overwrite_existing);
+        view->ReadChartFile(path);
+        CGridCtrl& graph = *view->GetGraphGrid();
+        QCOMPARE(graph.GetTextMatrix(2, 4), TranslateString("Green"));
+        graph.SetTextMatrix(3, 4, TranslateString("Blue"));
+        view->OnGraphAfterEdit(3, 4);
+        QVERIFY(view->WriteChartFile(path));
+        const auto colourOf = [&file](const char* key) {
+            const QString row = QString::fromStdString(platform::profile::readString(file, "GRAPH", key, ""));
+            return ChartRowCells(row, kChartGraphCells).value(2);
+        };
+        QCOMPARE(colourOf("Y1"), "Green");
+        QCOMPARE(colourOf("Y2"), "Blue");
+        QCOMPARE(colourOf("YI/O-1"), "Purple");
+
+        graph.SetTextMatrix(3, 4, TranslateString("Red"));
+        view->ReadChartFile(path);
+        QCOMPARE(graph.GetTextMatrix(3, 4), TranslateString("Blue"));
+        QCOMPARE(view->GetChart()->GetAxis("y2")->GetLineColor(), OLE_COLOR{0xFF0000});
     }
 
     void noTextCoversAnother() {

@@ -96,12 +96,9 @@ public:
     void SetMode(int) override {}
     void DownloadNextParameter(bool) override {}
 
+    // The members the link's view is made over (DriveLinkStateOf), named as
+    // the main frame's.
     int m_nRequest = REQ_IDLE;
-    QString m_strAlarm[11];
-    bool m_bTraceSetup = false;
-    int m_nReplyChecksum = 0;
-
-private:
     short m_nAxisAddress = 0;
     int m_nMode = MODE_PROGRAM;
     bool m_bCompoWayF = false;
@@ -109,6 +106,7 @@ private:
     bool m_bBusy = false;
     bool m_bConnectPending = false;
     framework::Clock::Ms m_timeConnectDeadline{0};
+    int m_nReplyChecksum = 0;
     QString m_strLogPath;
     QFile m_fileLog;
     QString m_strStatusWord;
@@ -116,44 +114,21 @@ private:
     bool m_bNoMotionCommands = false;
     int m_nControlMode = CONTROL_PROGRAMMING;
     int m_nPendingControlMode = CONTROL_PROGRAMMING;
+    bool m_bTraceSetup = false;
     bool m_bExtendedVersionReply = false;
     QString m_strDriveVersion;
     QString m_strDriveBuild;
     bool m_bUnlocked = false;
     bool m_bUnlockBeforeDownload = false;
-    ErrorTextTable m_errors{};
+    QString m_strAlarm[11];
 
-public:
     RecordingReceivers receivers;
-    CTerminalDlg link{*this, receivers};
-    CQFServer middleware{*this};
+    CTerminalDlg m_dlgTerminal{*this, receivers};
+    CQFServer m_qfServer{*this};
 
 private:
-    DriveLinkState m_state{.m_nRequest = m_nRequest,
-                           .m_nAxisAddress = m_nAxisAddress,
-                           .m_nMode = m_nMode,
-                           .m_bCompoWayF = m_bCompoWayF,
-                           .m_bDebug = m_bDebug,
-                           .m_bBusy = m_bBusy,
-                           .m_bConnectPending = m_bConnectPending,
-                           .m_timeConnectDeadline = m_timeConnectDeadline,
-                           .m_nReplyChecksum = m_nReplyChecksum,
-                           .m_strLogPath = m_strLogPath,
-                           .m_fileLog = m_fileLog,
-                           .m_dlgTerminal = link,
-                           .m_qfServer = middleware,
-                           .m_strStatusWord = m_strStatusWord,
-                           .m_bOnline = m_bOnline,
-                           .m_bNoMotionCommands = m_bNoMotionCommands,
-                           .m_nControlMode = m_nControlMode,
-                           .m_nPendingControlMode = m_nPendingControlMode,
-                           .m_bTraceSetup = m_bTraceSetup,
-                           .m_bExtendedVersionReply = m_bExtendedVersionReply,
-                           .m_strDriveVersion = m_strDriveVersion,
-                           .m_strDriveBuild = m_strDriveBuild,
-                           .m_bUnlocked = m_bUnlocked,
-                           .m_bUnlockBeforeDownload = m_bUnlockBeforeDownload,
-                           .m_strAlarm = m_strAlarm};
+    ErrorTextTable m_errors{};
+    DriveLinkState m_state = DriveLinkStateOf(*this);
 };
 
 }  // namespace linkstubs

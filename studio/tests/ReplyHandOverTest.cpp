@@ -21,10 +21,10 @@ private:
     void Dispatch(int kind, const QString& sent, const QString& reply) {
         host.receivers.calls.clear();
         host.m_nRequest = kind;
-        host.link.m_nFrameKind = kind;
-        host.link.m_strFrame = sent;
-        host.link.m_strReply = reply;
-        host.link.DispatchReply();
+        host.m_dlgTerminal.m_nFrameKind = kind;
+        host.m_dlgTerminal.m_strFrame = sent;
+        host.m_dlgTerminal.m_strReply = reply;
+        host.m_dlgTerminal.DispatchReply();
     }
 
 private slots:
@@ -63,7 +63,7 @@ private slots:
             Dispatch(c.kind, c.sent, c.reply);
             QVERIFY2(host.receivers.calls == c.calls,
                      qPrintable(name + ": " + host.receivers.calls.join(", ")));
-            QVERIFY2(host.link.m_strReply == c.reply, qPrintable(name));
+            QVERIFY2(host.m_dlgTerminal.m_strReply == c.reply, qPrintable(name));
             QVERIFY2(host.m_nRequest == c.kind, qPrintable(name));
         }
     }
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(host.receivers.calls, QStringList{"ShowWatchValue 010000002A00\r"});
         Dispatch(REQ_IDLE, "N0100FF\r", "N000000000600\r");
         QCOMPARE(host.receivers.calls, QStringList{"RequestWatchValues"});
-        QVERIFY(host.link.m_strReply.isEmpty());
+        QVERIFY(host.m_dlgTerminal.m_strReply.isEmpty());
         // The poll finds the capture finished: the chart view reads it out.
         host.m_bTraceSetup = true;
         Dispatch(REQ_IDLE, "W0020000000E0\r", "W0020000000E0\r");
@@ -108,16 +108,16 @@ private slots:
         host.receivers.taken = false;
         Dispatch(REQ_PARAM_TRANSFER, "W0001030000FC\r", "W000103006498\r");
         QCOMPARE(host.receivers.calls, QStringList{"ParameterRead"});
-        QVERIFY(host.link.m_strReply.isEmpty());
+        QVERIFY(host.m_dlgTerminal.m_strReply.isEmpty());
         QCOMPARE(host.m_nRequest, int(REQ_IDLE));
         Dispatch(REQ_TRACE, "N065D00\r", "N06005D0000\r");
         QCOMPARE(host.receivers.calls, QStringList{"TraceSetupAnswered"});
-        QVERIFY(host.link.m_strReply.isEmpty());
+        QVERIFY(host.m_dlgTerminal.m_strReply.isEmpty());
         QCOMPARE(host.m_nRequest, int(REQ_IDLE));
         // A block after the upload was cancelled.
         Dispatch(REQ_TRACE, "W02300003E8C2\r", "W02300003E8C20001\r");
         QCOMPARE(host.receivers.calls, QStringList{"TraceBlockAnswered"});
-        QVERIFY(host.link.m_strReply.isEmpty());
+        QVERIFY(host.m_dlgTerminal.m_strReply.isEmpty());
         QCOMPARE(host.m_nRequest, int(REQ_IDLE));
         host.receivers.taken = true;
     }
@@ -127,10 +127,10 @@ private slots:
     void cancelledTuningAnswers() {
         Dispatch(REQ_AUTOTUNING, "N0648001722\r", "N02004817FFFFFFFE\r");
         QCOMPARE(host.receivers.calls, QStringList{"AutotuneBusy"});
-        QVERIFY(host.link.m_strReply.isEmpty());
+        QVERIFY(host.m_dlgTerminal.m_strReply.isEmpty());
         Dispatch(REQ_AUTOTUNING, "N0648001722\r", "N0200481700000000\r");
         QCOMPARE(host.receivers.calls, QStringList{"AutotuneCancelled"});
-        QVERIFY(host.link.m_strReply.isEmpty());
+        QVERIFY(host.m_dlgTerminal.m_strReply.isEmpty());
     }
 
     // What the layer's reply check finds goes to the windows too: store
@@ -151,7 +151,7 @@ private slots:
         Dispatch(REQ_MOTION_COMMAND, "N0A01450001AF\r", "N0107200000\r");
         QCOMPARE(host.receivers.calls,
                  (QStringList{"MarkHistoryRowError 7", "ShowDriveError ID [7]  Error 32 - Overload"}));
-        QVERIFY(host.link.m_bReplyError);
+        QVERIFY(host.m_dlgTerminal.m_bReplyError);
         Dispatch(REQ_MOTION_COMMAND, "N0A01450001AF\r", "N0107210000\r");
         QCOMPARE(host.receivers.calls,
                  QStringList{"ShowDriveError ID [7]  Error 33 - Unknown error message"});

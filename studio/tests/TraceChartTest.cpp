@@ -474,11 +474,14 @@ private slots:
             QCOMPARE(view->m_arrSamples.size(), saved.size());
             QCOMPARE(GridCells(), grids);
         }
-        // Settings without samples: the chart is emptied.
-        studiotest::WriteFileBytes(dir / "empty.dat", text.mid(text.indexOf("[TRIGER]")));
+        // Settings without samples: the chart is emptied, its axes as the
+        // file sets them.
+        studiotest::WriteFileBytes(dir / "empty.dat",
+                                   text.mid(text.indexOf("[TRIGER]")).replace(",Yellow,", ",Red,"));
         view->ReadChartFile(QString::fromStdString((dir / "empty.dat").string()));
         QVERIFY(view->m_arrSamples.empty());
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1);
+        QCOMPARE(view->GetChart()->GetAxis("y2")->GetLineColor(), OLE_COLOR{0x0000FF});
         view->ReadChartFile(chartFile);
 
         const QString csv = QString::fromStdString((dir / "trace.csv").string());

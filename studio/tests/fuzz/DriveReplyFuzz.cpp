@@ -41,7 +41,7 @@ struct Link {
     linkstubs::StubHost host;
 
     Link() {
-        CSerialCommCtrl& comm = host.link.m_comm;
+        CSerialCommCtrl& comm = host.m_dlgTerminal.m_comm;
         const auto number = platform::serial::portNumber(pty.portName());
         fuzzCheck(number && comm.SetCommPort(static_cast<short>(*number)) && comm.SetPortOpen(true),
                   "the pseudo-terminal did not open as a port");
@@ -59,7 +59,7 @@ Link& link() {
 }
 
 void await(int kind, const QString& frame) {
-    CTerminalDlg& terminal = link().host.link;
+    CTerminalDlg& terminal = link().host.m_dlgTerminal;
     link().host.m_nRequest = kind;
     link().host.receivers.calls.clear();
     terminal.m_queue.clear();
@@ -72,7 +72,7 @@ void await(int kind, const QString& frame) {
 // Through the port, a piece at a time, each taken as the serial control's
 // event takes it.
 void throughThePort(std::string_view bytes) {
-    CSerialCommCtrl& comm = link().host.link.m_comm;
+    CSerialCommCtrl& comm = link().host.m_dlgTerminal.m_comm;
     for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
         const std::string_view piece = bytes.substr(at, kPiece);
         fuzzCheck(link().pty.write(piece, 1s).count == piece.size(), "the pseudo-terminal took less");
@@ -80,7 +80,7 @@ void throughThePort(std::string_view bytes) {
         while (comm.GetInBufferCount() < static_cast<short>(piece.size()) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50us);
-        while (comm.GetInBufferCount() > 0) link().host.link.OnCommEvent();
+        while (comm.GetInBufferCount() > 0) link().host.m_dlgTerminal.OnCommEvent();
     }
 }
 
@@ -95,7 +95,7 @@ void throughTheMiddleware(std::string_view bytes, bool remote) {
     const std::string block(bytes);
     const auto raw = ReadRawResult(block.data());
     if (!raw || !raw->complete || raw->raw.isEmpty()) return;
-    CTerminalDlg& terminal = link().host.link;
+    CTerminalDlg& terminal = link().host.m_dlgTerminal;
     const RebuiltReply rebuilt = RebuildReply(raw->raw, remote, terminal.m_strFrame);
     HideAccessCodeInData(rebuilt.text);
     if (!rebuilt.framed) return;
