@@ -1,10 +1,13 @@
 // kivo-middleware-config: shows one of the middleware server's configuration
 // dialogs for it. The server starts it with the request file and the file
-// the answer goes into, and waits for it to end.
+// the answer goes into, and waits for it to end; it ends with the server.
 //
 //   kivo-middleware-config <request file> <answer file>
 
+#include <sys/prctl.h>
 #include <QApplication>
+
+#include <csignal>
 #include <cstdio>
 
 #include "framework/app/QtSettings.h"
@@ -20,6 +23,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kivo-middleware-config <request file> <answer file>\n");
         return 2;
     }
+    // A dialog whose server has gone (killed, or ended with its last
+    // client) answers nobody: it goes with the server.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const auto request = platform::files::readFile(argv[1]);
     if (!request) return 1;
     QApplication application(argc, argv);

@@ -1,17 +1,27 @@
 // The middleware's configuration dialogs as a user fills them in (scripted
 // through the modal loop).
 
+#include <signal.h>
 #include <QApplication>
 #include <QTest>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
 
 #include "common/config/ConfigString.h"
 #include "framework/modal/ModalScript.h"
 #include "middleware/dialogs/ConfigDialogs.h"
 #include "middleware/dialogs/PlcConfigDlg.h"
 #include "middleware/dialogs/ProjectConfigDlg.h"
+#include "platform/files/Files.h"
+#include "platform/process/Process.h"
 #include "protocol/RlyItem.h"
+#include "testing/TestRoot.h"
 
 using framework::ModalScript;
+namespace process = platform::process;
 using middleware::DialogRequest;
 
 namespace {
@@ -37,6 +47,18 @@ void fillIn(CDialog& dialog, const QString& name, const QString& device, int nod
     networks->setCurrentIndex(networks->findData("VEXLINK"));
     d.Control<QComboBox>(CPlcConfigDlg::IDC_PORT)->setCurrentText("VIRTUAL2");
     d.Control<QSpinBox>(CPlcConfigDlg::IDC_NODE)->setValue(node);
+}
+
+// The one child of `parent`, once it has one.
+std::optional<pid_t> childOf(pid_t parent) {
+    const std::string children =
+        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    for (int i = 0; i < 1000; ++i) {
+        if (const auto text = platform::files::readFile(children); text && !text->empty())
+            return std::stoi(*text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -112,6 +134,33 @@ private slots:
         QCOMPARE(answer.changes[1].action, std::string("delete"));
         QCOMPARE(answer.changes[1].item.key, std::string("!00001"));
         QVERIFY(script.unexpected().empty());
+    }
+
+    // A dialog open for a server that has gone (killed, or ended with its
+    // last client) answers nobody: the dialog program goes with it.
+    void dialogProgramEndsWithItsServer() {
+        const std::filesystem::path request = kivo::testing::testRoot() / "orphan.request";
+        std::ofstream(request) << middleware::formatRequest(plcRequest(1, kAll));
+        // The server: a shell that starts the dialog program and waits for
+        // it. The dialog waits for a user, as on a screen.
+        process::Command server{"/bin/sh",
+                                {"-c", "\"$0\" \"$1\" \"$2\"; exit 0",
+                                 (kivo::testing::binDir() / "kivo-middleware-config").string(),
+                                 request.string(), (kivo::testing::testRoot() / "orphan.answer").string()},
+                                {},
+                                {},
+                                {"KIVO_NO_REAL_MODALS"}};
+        std::error_code ec;
+        const pid_t shell = process::start(server, ec);
+        QVERIFY(shell > 0);
+        const std::optional<pid_t> dialog = childOf(shell);
+        QVERIFY(dialog);
+        QVERIFY(!process::waitForExit(*dialog, std::chrono::milliseconds(500)));
+        QVERIFY(process::terminate(shell));
+        QVERIFY(process::waitForExit(shell, std::chrono::seconds(10)));
+        const bool ended = process::waitForExit(*dialog, std::chrono::seconds(20));
+        if (!ended) ::kill(*dialog, SIGKILL);
+        QVERIFY(ended);
     }
 };
 

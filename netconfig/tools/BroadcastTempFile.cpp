@@ -1,10 +1,8 @@
 #include "tools/BroadcastTempFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,14 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kRandomChars = 6;
-
-// A folder that is a real folder (no link) of the user, which no one else
-// can enter or write.
-bool IsUsersAlone(const fs::path& folder) {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
-}
 
 // The process that made a file of ours; none for a name of another pattern.
 std::optional<pid_t> OwnerOf(std::string_view name) {
@@ -39,14 +29,14 @@ std::optional<pid_t> OwnerOf(std::string_view name) {
 }  // namespace
 
 fs::path CBroadcastTempFile::PrivateFolder() {
+    // The temporary folder is the user's alone, or empty; so is ours in it.
     const fs::path parent = platform::places::tempDir();
+    if (parent.empty()) return {};
     const fs::path folder = parent / "qfnet";
-    struct stat st {};
-    // The folder above must be the user's too, or someone else could put
-    // another folder in its place.
-    if (::lstat(parent.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return {};
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    return IsUsersAlone(folder) ? folder : fs::path();
+    return platform::places::checkOwnFolder(folder, 077,
+                                            "the broadcast test makes no temporary project in it")
+               ? folder
+               : fs::path();
 }
 
 bool CBroadcastTempFile::Create() {

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/files/FileLock.h"
+#include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
 #include "platform/registry/Registry.h"
 
@@ -23,6 +24,11 @@ namespace reg = platform::registry;
 namespace {
 
 constexpr auto kHklm = reg::Hive::LocalMachine;
+
+// The process that registered each registered device ("<id> <start time>"):
+// one killed before it unregistered leaves its listing behind, under a path
+// that the system may already have given to another pseudo-terminal.
+constexpr std::string_view kRegistrarsKey = "SOFTWARE\\KivoStudio\\SerialPorts\\Registrars";
 
 // Device name prefixes, in the order their devices are numbered.
 constexpr std::string_view kPrefixes[] = {"ttyS", "ttyAMA", "ttyUSB", "ttyACM"};
@@ -85,6 +91,31 @@ std::optional<int> numberFor(const std::string& device, std::map<std::string, in
 
 bool listed(const std::string& device) {
     return reg::getString(kHklm, kDeviceMapKey, device).has_value();
+}
+
+bool setRegistrar(const std::string& device) {
+    const ipc::ProcessIdentity self = ipc::ProcessIdentity::current();
+    const std::string text = std::to_string(self.pid) + ' ' + std::to_string(self.startTime);
+    return reg::setValue(kHklm, kRegistrarsKey, device, text) == reg::Status::Ok;
+}
+
+// Whether the process that registered `device` has ended; false when none
+// is known (a device a scan finds).
+bool registrarEnded(const std::string& device) {
+    const std::optional<std::string> text = reg::getString(kHklm, kRegistrarsKey, device);
+    if (!text) return false;
+    ipc::ProcessIdentity registrar;
+    const char* end = text->data() + text->size();
+    const auto [afterPid, pidError] = std::from_chars(text->data(), end, registrar.pid);
+    if (pidError != std::errc() || afterPid == end || *afterPid != ' ') return false;
+    const auto [afterStart, startError] = std::from_chars(afterPid + 1, end, registrar.startTime);
+    if (startError != std::errc() || afterStart != end) return false;
+    return !registrar.isRunning();
+}
+
+void forget(const std::string& device) {
+    reg::deleteValue(kHklm, kDeviceMapKey, device);
+    reg::deleteValue(kHklm, kRegistrarsKey, device);
 }
 
 bool list(const std::string& device, int number) {
@@ -152,13 +183,14 @@ bool PortMap::hasUart(const fs::path& device) const {
 void PortMap::refresh() const {
     [[maybe_unused]] const auto lock = lockMap();
     std::map<std::string, int> numbers = assignedNumbers();
-    // Unlisted: devices that are gone, and entries whose port name is not
-    // their device's number (they would shadow the device that has it).
+    // Unlisted: devices that are gone or whose registrar has ended, and
+    // entries whose port name is not their device's number (they would
+    // shadow the device that has it).
     std::error_code ec;
     for (const reg::NamedValue& v : reg::values(kHklm, kDeviceMapKey)) {
         const auto number = numbers.find(v.name);
         const auto* name = std::get_if<std::string>(&v.value);
-        if (!fs::exists(v.name, ec) || number == numbers.end() || !name ||
+        if (!fs::exists(v.name, ec) || registrarEnded(v.name) || number == numbers.end() || !name ||
             portNumber(*name) != number->second)
             reg::deleteValue(kHklm, kDeviceMapKey, v.name);
     }
@@ -201,7 +233,8 @@ std::optional<std::string> PortMap::goneRegisteredDevice(const std::map<std::str
     int lowest = 0;
     std::error_code ec;
     for (const auto& [device, n] : numbers) {
-        if (isScanned(device) || (listed(device) && fs::exists(device, ec))) continue;
+        if (isScanned(device) || (listed(device) && fs::exists(device, ec) && !registrarEnded(device)))
+            continue;
         if (!gone || n < lowest) {
             gone = device;
             lowest = n;
@@ -225,18 +258,18 @@ std::optional<int> PortMap::registerDevice(const fs::path& device) const {
             if (reg::setValue(kHklm, kPortNumbersKey, name, static_cast<uint32_t>(n)) != reg::Status::Ok)
                 return std::nullopt;
             reg::deleteValue(kHklm, kPortNumbersKey, *gone);
-            reg::deleteValue(kHklm, kDeviceMapKey, *gone);
+            forget(*gone);
             numbers.erase(*gone);
             numbers[name] = n;
         }
     const std::optional<int> n = numberFor(name, numbers);
-    if (!n || !list(name, *n)) return std::nullopt;
+    if (!n || !setRegistrar(name) || !list(name, *n)) return std::nullopt;
     return n;
 }
 
 void PortMap::unregisterDevice(const fs::path& device) const {
     [[maybe_unused]] const auto lock = lockMap();
-    reg::deleteValue(kHklm, kDeviceMapKey, device.string());
+    forget(device.string());
 }
 
 }  // namespace platform::serial

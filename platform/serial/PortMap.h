@@ -9,7 +9,9 @@
 // it is unplugged, and a new device takes the lowest number no device has.
 // A registered device (a pseudo-terminal) comes back under another path:
 // its number stays reserved when it goes, and the next registered device
-// takes it over.
+// takes it over. It goes when its process unregisters it, or ends without
+// doing so (killed), even while the system has given its path to another
+// pseudo-terminal.
 //
 // Changes are serialised between processes by a lock file in the runtime
 // folder. Thread-safe.
@@ -40,7 +42,8 @@ public:
 
     // Lists the serial devices there are now (ttyS* with a UART behind it,
     // ttyAMA*, ttyUSB*, ttyACM*), numbering new ones, and unlists listed
-    // devices that are gone; those keep their numbers.
+    // devices that are gone (registered ones also when the process that
+    // registered them has ended); those keep their numbers.
     void refresh() const;
     // refresh(), then the listed port names ("COM1" ...) in number order.
     std::vector<std::string> listPorts() const;

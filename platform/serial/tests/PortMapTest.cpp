@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -44,6 +46,11 @@ protected:
     }
 
     void addDevice(const std::string& name) { std::ofstream(dev / name) << ""; }
+    // A file that stands for a pseudo-terminal, which no scan finds.
+    fs::path pseudoTerminal(const std::string& name) {
+        std::ofstream(root / name) << "";
+        return root / name;
+    }
     void removeDevice(const std::string& name) { fs::remove(dev / name); }
     void setDriver(const std::string& port, const std::string& driver) {
         const fs::path device = sys / port / "device";
@@ -95,10 +102,8 @@ TEST_F(PortMapTest, NumbersStayWithTheirDevicesAndNewOnesTakeTheLowestFree) {
 
 TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
     map.refresh();
-    const fs::path a = root / "ptyA";
-    const fs::path b = root / "ptyB";
-    std::ofstream(a) << "";
-    std::ofstream(b) << "";
+    const fs::path a = pseudoTerminal("ptyA");
+    const fs::path b = pseudoTerminal("ptyB");
     EXPECT_EQ(map.registerDevice(a), 6);
     EXPECT_EQ(map.registerDevice(b), 7);
     EXPECT_EQ(map.registerDevice(a), 6);  // already there
@@ -124,10 +129,8 @@ TEST_F(PortMapTest, RegisteredDevicesKeepTheirNumbersForTheNextOnes) {
 
 TEST_F(PortMapTest, APathGivenOutAgainTakesTheLowestNumberOfThoseGone) {
     map.refresh();
-    const fs::path a = root / "ptyA";
-    const fs::path b = root / "ptyB";
-    std::ofstream(a) << "";
-    std::ofstream(b) << "";
+    const fs::path a = pseudoTerminal("ptyA");
+    const fs::path b = pseudoTerminal("ptyB");
     EXPECT_EQ(map.registerDevice(a), 6);
     EXPECT_EQ(map.registerDevice(b), 7);
     map.unregisterDevice(a);
@@ -136,6 +139,25 @@ TEST_F(PortMapTest, APathGivenOutAgainTakesTheLowestNumberOfThoseGone) {
     EXPECT_EQ(map.registerDevice(b), 6);
     EXPECT_EQ(map.devicePath("COM6"), b);
     EXPECT_EQ(map.registerDevice(a), 7);
+}
+
+// A registrar killed before it unregistered, whose path the system has
+// given to another pseudo-terminal: its port leads there no longer, and the
+// next registered device takes its number.
+TEST_F(PortMapTest, APortOfARegistrarThatEndedWithoutUnregisteringGoesThoughItsPathLives) {
+    map.refresh();
+    const fs::path a = pseudoTerminal("ptyA");
+    const fs::path b = pseudoTerminal("ptyB");
+    const pid_t registrar = ::fork();
+    if (registrar == 0) ::_exit(map.registerDevice(a) == 6 ? 0 : 1);
+    int status = 1;
+    ASSERT_EQ(::waitpid(registrar, &status, 0), registrar);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(map.listPorts().size(), 5u);
+    EXPECT_EQ(map.devicePath("COM6"), std::nullopt) << "ptyA is another's now";
+    EXPECT_EQ(map.registerDevice(b), 6);
+    EXPECT_EQ(map.registerDevice(a), 7) << "registered again by a process that lives";
+    EXPECT_EQ(map.listPorts().size(), 7u);
 }
 
 TEST_F(PortMapTest, DamagedNumbersAndStaleEntriesLeaveNoDeviceUnreachable) {
