@@ -44,9 +44,9 @@ bool CBroadcastTempFile::Create() {
     const fs::path folder = PrivateFolder();
     if (folder.empty()) return false;
     platform::files::removeFilesOfEndedOwners(folder, OwnerOf);
-    std::string name = (folder / platform::files::ownerTaggedName(
-                                     kPrefix, "-" + std::string(kRandomChars, 'X') + kExtension))
-                           .string();
+    std::string tail = "-";
+    tail.append(kRandomChars, 'X').append(kExtension);
+    std::string name = (folder / platform::files::ownerTaggedName(kPrefix, tail)).string();
     // mkstemps creates the file exclusively (never an existing one, never
     // through a link), for the user alone.
     const int fd = ::mkostemps(name.data(), static_cast<int>(std::string_view(kExtension).size()), O_CLOEXEC);
