@@ -5,10 +5,13 @@
 //   kivo-middleware-config <request file> <answer file>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <QApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "framework/app/QtSettings.h"
 #include "framework/resource/Translation.h"
@@ -24,8 +27,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     // A dialog whose server has gone (killed, or ended with its last
-    // client) answers nobody: it goes with the server.
+    // client) answers nobody: it goes with the server, also when the server
+    // went before this line.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (const char* server = std::getenv(middleware::kDialogServerVariable);
+        server && std::to_string(::getppid()) != server)
+        return 1;
     const auto request = platform::files::readFile(argv[1]);
     if (!request) return 1;
     QApplication application(argc, argv);

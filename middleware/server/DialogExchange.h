@@ -20,6 +20,11 @@ namespace middleware {
 inline constexpr uint32_t kDialogAddMode = 1;
 inline constexpr uint32_t kDialogChangeMode = 2;
 
+// The environment variable in which the server hands the dialog program its
+// process id: a dialog program whose parent is no longer that process (the
+// server went before the program could tie its end to it) ends at once.
+inline constexpr const char* kDialogServerVariable = "KIVO_MIDDLEWARE_SERVER";
+
 struct DialogRequest {
     // "plc", "device", "project", "device-project", "rename", "point",
     // "group" or "points".

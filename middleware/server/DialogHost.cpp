@@ -112,8 +112,10 @@ DialogAnswer DialogHost::shown(const DialogRequest& request, const ClientDisplay
     const auto answerFile = platform::files::createPrivateFile(folder, kFileStem, ".answer", {}, ec);
     DialogAnswer answer;
     if (requestFile && answerFile) {
-        platform::process::Command command{
-            "kivo-middleware-config", {requestFile->string(), answerFile->string()}, {}, {}};
+        platform::process::Command command{"kivo-middleware-config",
+                                           {requestFile->string(), answerFile->string()},
+                                           {},
+                                           {{kDialogServerVariable, std::to_string(::getpid())}}};
         display.applyTo(command);
         const pid_t pid = platform::process::start(command, ec);
         const int exited = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;

@@ -137,15 +137,25 @@ private slots:
     }
 
     // A dialog open for a server that has gone (killed, or ended with its
-    // last client) answers nobody: the dialog program goes with it.
+    // last client) answers nobody: the dialog program goes with it, also when
+    // the server went before the program had started.
+    void dialogProgramEndsWithItsServer_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("while the dialog is open") << true;
+        QTest::newRow("as the program starts") << false;
+    }
+
     void dialogProgramEndsWithItsServer() {
+        QFETCH(bool, shown);
         const std::filesystem::path request = kivo::testing::testRoot() / "orphan.request";
         std::ofstream(request) << middleware::formatRequest(plcRequest(1, kAll));
-        // The server: a shell that starts the dialog program and waits for
-        // it. The dialog waits for a user, as on a screen.
+        // The server: a shell that starts the dialog program, naming itself
+        // as the server does, and waits for it. The dialog waits for a user,
+        // as on a screen.
+        const std::string script =
+            std::string(middleware::kDialogServerVariable) + "=$$ \"$0\" \"$1\" \"$2\"; exit 0";
         process::Command server{"/bin/sh",
-                                {"-c", "\"$0\" \"$1\" \"$2\"; exit 0",
-                                 (kivo::testing::binDir() / "kivo-middleware-config").string(),
+                                {"-c", script, (kivo::testing::binDir() / "kivo-middleware-config").string(),
                                  request.string(), (kivo::testing::testRoot() / "orphan.answer").string()},
                                 {},
                                 {},
@@ -155,7 +165,7 @@ private slots:
         QVERIFY(shell > 0);
         const std::optional<pid_t> dialog = childOf(shell);
         QVERIFY(dialog);
-        QVERIFY(!process::waitForExit(*dialog, std::chrono::milliseconds(500)));
+        if (shown) QVERIFY(!process::waitForExit(*dialog, std::chrono::milliseconds(500)));
         QVERIFY(process::terminate(shell));
         QVERIFY(process::waitForExit(shell, std::chrono::seconds(10)));
         const bool ended = process::waitForExit(*dialog, std::chrono::seconds(20));
