@@ -279,6 +279,30 @@ TEST(MotorLibrary, DataOfAFileSavedInAnyLanguage) {
     }
 }
 
+// Every item of a motor of either type written while one language is shown
+// comes back while the same or the other one is shown.
+TEST(MotorLibrary, DataWrittenInOneLanguageReadInEither) {
+    const std::function<QString(const QString&)> german = [](const QString& s) { return "de " + s; };
+    const std::vector<std::function<QString(const QString&)>> languages{AsShown, german};
+    const fs::path file = kivo::testing::testRoot() / "roundtrip.ksm";
+    for (const MotorType type : {MOTOR_ROTARY, MOTOR_LINEAR}) {
+        MotorDefinition motor = Motor(type, false, {});
+        for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item)
+            motor.values[item] = QString::number(item * 11);
+        for (const auto& saved : languages) {
+            const QByteArray text = MotorFileText(motor, saved).toUtf8();
+            Write(file, text.toStdString());
+            for (const auto& shown : languages)
+                for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item) {
+                    if (!MotorItemShown(type, item)) continue;
+                    EXPECT_EQ(ReadMotorDataValue(file, MotorDataKeys(type, item, shown, languages)),
+                              motor.values[item])
+                        << text.toStdString() << " item " << item << " shown " << shown("").toStdString();
+                }
+        }
+    }
+}
+
 TEST(MotorLibrary, PathsAndNames) {
     const QString appDir = QString::fromStdString((kivo::testing::testRoot() / "app").string() + "/");
     const fs::path series = MotorLibraryFolder(appDir) / "KM Series";
