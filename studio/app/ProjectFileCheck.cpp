@@ -61,6 +61,7 @@ ProjectFileVerdict CheckProjectFile(const std::filesystem::path& file, const QSt
     CamProfiles profiles;
     const QString path = QString::fromStdString(file.string());
     ReadCamProject(path, profiles);
+    ReadCamSectionsASaveReplaces(path, profiles);
     if (const std::optional<int> clash = CamNumberClash(profiles))
         return Refuse(
             "The file %s holds two different cam profiles numbered %d; a save would keep only one "

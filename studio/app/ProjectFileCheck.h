@@ -7,7 +7,9 @@
 // (Build, three digits in hundredths) is older than 2.91, newer than 3.26
 // or newer than the catalog the program was started with, is refused; so is
 // a file with two different cam profiles of one number, which a save would
-// make one.
+// make one: two entries of the profile list ("1" and "01"), or an entry not
+// written as its number ("7x") and the section a save writes it into
+// ([Profile_7]).
 
 #include <QString>
 #include <QStringList>

@@ -70,6 +70,22 @@ QString ProfileSection(const QString& number) {
     return QStringLiteral("Profile_") + number;
 }
 
+// The entries of [ECAM] Profiles, each the text up to its comma; nothing
+// after the last comma is no entry.
+QStringList ProfileList(const QString& path) {
+    const QString list = ProfileValue(platform::profile::readString(FileOf(path), "ECAM", "Profiles"));
+    QStringList entries = list.split(',');
+    if (entries.back().isEmpty()) entries.removeLast();
+    return entries;
+}
+
+void ReadProfileSection(const QString& path, const QString& section, CCamProfile& profile) {
+    const CamKeyReader read = SectionReader(path, section);
+    const QString download = read(QStringLiteral("Download"));
+    profile.m_bDownload = download.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
+    ReadCamSegments(read, profile, -1);
+}
+
 }  // namespace
 
 void ReadCamSegments(const CamKeyReader& read, CCamProfile& profile, int nMaxSegments) {
@@ -108,17 +124,22 @@ std::vector<std::pair<QString, QString>> CamSegmentEntries(const CCamProfile& pr
 }
 
 void ReadCamProject(const QString& path, CamProfiles& profiles) {
-    QString list = ProfileValue(platform::profile::readString(FileOf(path), "ECAM", "Profiles"));
-    while (!list.isEmpty()) {
-        const qsizetype comma = list.indexOf(',');
-        const QString token = comma < 0 ? list : list.left(comma);
-        list = comma < 0 ? QString() : list.mid(comma + 1);
+    for (const QString& entry : ProfileList(path)) {
         CCamProfile* profile =
-            InsertProfileSorted(profiles, LeadingInteger(token), 0, std::make_unique<CCamProfile>());
-        const CamKeyReader read = SectionReader(path, ProfileSection(token));
-        const QString download = read(QStringLiteral("Download"));
-        profile->m_bDownload = download.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) != 0;
-        ReadCamSegments(read, *profile, -1);
+            InsertProfileSorted(profiles, LeadingInteger(entry), 0, std::make_unique<CCamProfile>());
+        ReadProfileSection(path, ProfileSection(entry), *profile);
+    }
+}
+
+void ReadCamSectionsASaveReplaces(const QString& path, CamProfiles& profiles) {
+    for (const QString& entry : ProfileList(path)) {
+        const int number = LeadingInteger(entry);
+        const QString section = ProfileSection(QString::number(number));
+        if (entry == QString::number(number) ||
+            platform::profile::readKeyNames(FileOf(path), section.toStdString()).empty())
+            continue;
+        CCamProfile* profile = InsertProfileSorted(profiles, number, 0, std::make_unique<CCamProfile>());
+        ReadProfileSection(path, section, *profile);
     }
 }
 

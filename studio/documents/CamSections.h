@@ -28,6 +28,11 @@ std::vector<std::pair<QString, QString>> CamSegmentEntries(const CCamProfile& pr
 
 // Adds the profiles of the project file's sections to `profiles`.
 void ReadCamProject(const QString& path, CamProfiles& profiles);
+// Adds what the sections hold that a save would write over without having
+// read them: for a listed entry not written as its number n ("7x", "01"),
+// which is read from its own section and saved into [Profile_<n>], the
+// profile [Profile_<n>] holds, when that section holds anything.
+void ReadCamSectionsASaveReplaces(const QString& path, CamProfiles& profiles);
 // The number of two neighbouring profiles that share it and differ (in
 // their download mark or their segments), which the one section a number
 // has in the project file cannot hold both of; none when there are none.

@@ -113,7 +113,9 @@ QString CKSTranslator::TranslateString(const QString& text) {
 }
 
 bool CKSTranslator::LoadDictionary(const QString& path) {
-    return InvokeBool(kstranslator::dispidLoadDictionary, InvokeKind::Method, {Text(path)});
+    const bool loaded = InvokeBool(kstranslator::dispidLoadDictionary, InvokeKind::Method, {Text(path)});
+    if (loaded && !path.isEmpty()) m_strLoadedDictionary = path;
+    return loaded;
 }
 
 int32_t CKSTranslator::LanguageByName(const QString& name) {

@@ -50,6 +50,8 @@ public:
     bool TranslateObject(platform::com::IUnknown* object);
     QString TranslateString(const QString& text);
     bool LoadDictionary(const QString& path);
+    // The file the last LoadDictionary with a path loaded; empty before one.
+    QString LoadedDictionary() const { return m_strLoadedDictionary; }
     int32_t LanguageByName(const QString& name);
     QString LanguageByIndex(int32_t index);
     int32_t LanguageCount();
@@ -66,4 +68,5 @@ private:
                          std::vector<Variant> args = {});
 
     platform::com::ComPtr<platform::com::IDispatch> m_control;
+    QString m_strLoadedDictionary;
 };

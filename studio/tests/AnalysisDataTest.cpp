@@ -169,8 +169,9 @@ TEST_F(AnalysisFileTest, MissingKeysTakeTheirDefaults) {
 
 // Files read, written and read again: the second reading is the first, the
 // points present with their markers included, whatever the file's Size says
-// (which the reading tells); without point 1 only the conditions and the
-// graph settings are read; a footer's trailing "&" stay.
+// (which the reading tells); points that do not start at key 1 are not read,
+// and the reading tells that the file holds more than it gives; a footer's
+// trailing "&" stay.
 TEST_F(AnalysisFileTest, ReadWrittenAndReadAgain) {
     struct Case {
         const char* name;
@@ -190,7 +191,9 @@ TEST_F(AnalysisFileTest, ReadWrittenAndReadAgain) {
         {"Size smaller", "[GRAPH DATA]\nSize=1\n" + twoPoints + factors, 2, false, 40, ""},
         {"a point after a gap", "[GRAPH DATA]\nSize=2\n" + twoPoints + "4=4,5,6\n" + factors, 2, false, 40,
          ""},
-        {"no point 1", "[GRAPH DATA]\nSize=70000\n2=1,2,3\n" + factors, 0, true, -1, ""},
+        {"no point 1", "[GRAPH DATA]\nSize=70000\n2=1,2,3\n" + factors, 0, false, 40, ""},
+        {"points from key 2, Size 0", "[GRAPH DATA]\nSize=0\n2=1,2,3\n" + factors, 0, false, 40, ""},
+        {"no points", "[GRAPH DATA]\nSize=0\n" + factors, 0, true, 40, ""},
         {"trailing & of the footer", "[GRAPH SETTING]\nTime&Date=15/12/2026 01:00&15 December 2026&&\n", 0,
          true, -1, "15/12/2026 01:00\n15 December 2026\n\n"},
         {"a footer in quotes", "[GRAPH SETTING]\nTime&Date=\" 15/12/2026& \"\n", 0, true, -1,

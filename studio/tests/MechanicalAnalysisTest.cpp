@@ -486,28 +486,37 @@ private slots:
             analysis.ExportCsv();
             QVERIFY(QFile::exists(dir.filePath("curves.csv")));
 
-            // A file without its Size: it says so, shows the points it holds
-            // with their marker, and a save writes them.
-            const QString sizeless = dir.filePath("sizeless.mai");
-            QFile file(sizeless);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(
-                "[GRAPH DATA]\r\n1=1,-2,3\r\n2=5,-4,6\r\n3=9,-6,9\r\n[MEASUREMENT FACTORS]\r\n"
-                "Resonance=5\r\n");
-            file.close();
-            script.answerFileDialog(sizeless).answerMessageBox(IDOK);
-            analysis.OpenAnalysis();
-            QCOMPARE(script.shown().back().text, "The Size of the analysis file " + sizeless +
-                                                     " does not match the 3 points it holds.\nThese points "
-                                                     "are shown, and a save writes them.");
-            QCOMPARE(int(analysis.m_nPointCount), 3);
-            QCOMPARE(chart->GetChartGroup(1)->GetData()->GetX(1, 4), 5.0);  // the resonance marker
-            script.answerFileDialog(sizeless);
-            analysis.SaveAnalysisAs();
-            const AnalysisFileReading written = ReadAnalysisFile(sizeless, QStringList());
-            QVERIFY(written.sizeMatches);
-            QCOMPARE(written.file.points.size(), std::size_t{3});
-            QCOMPARE(written.file.resonance[0], 5);
+            // A file without its Size, and one whose points do not start at
+            // point 1: each says so, shows the points it holds from point 1
+            // on (in place of those shown before) with its marker, and a save
+            // writes them and the marker.
+            const std::pair<const char*, int> damaged[] = {
+                {"[GRAPH DATA]\r\n1=1,-2,3\r\n2=5,-4,6\r\n3=9,-6,9\r\n", 3},
+                {"[GRAPH DATA]\r\nSize=5\r\n2=1,-2,3\r\n3=5,-4,6\r\n", 0},
+            };
+            for (const auto& [points, count] : damaged) {
+                const QString path = dir.filePath(QString("damaged-%1.mai").arg(count));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(points + QByteArray("[MEASUREMENT FACTORS]\r\nResonance=5\r\n"));
+                file.close();
+                script.answerFileDialog(path).answerMessageBox(IDOK);
+                analysis.OpenAnalysis();
+                QCOMPARE(script.shown().back().text,
+                         QString("The Size of the analysis file %1 does not match the %2 points it holds.\n"
+                                 "These points are shown, and a save writes them.")
+                             .arg(path)
+                             .arg(count));
+                QCOMPARE(int(analysis.m_nPointCount), count);
+                // The resonance marker after the points.
+                QCOMPARE(chart->GetChartGroup(1)->GetData()->GetX(1, count + 1), 5.0);
+                script.answerFileDialog(path);
+                analysis.SaveAnalysisAs();
+                const AnalysisFileReading written = ReadAnalysisFile(path, QStringList());
+                QVERIFY(written.sizeMatches);
+                QCOMPARE(written.file.points.size(), std::size_t(count));
+                QCOMPARE(written.file.resonance[0], 5);
+            }
 
             // Printing puts the paper's grid behind the chart and the
             // screen's back, with the chart's colours; no grid file stays.

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/profile/Profile.h"
@@ -239,6 +241,66 @@ TEST(MotorLibrary, ValuesAreTakenAsTheWizardsBufferHoldsThem) {
     EXPECT_EQ(ReadMotorFileValue(file, "Motor Data", "Rated Speed[rpm]", "1"), "300");
     EXPECT_EQ(ReadMotorFileValue(file, "Motor Data", "Long", "1"), QString(127, 'x'));
     EXPECT_EQ(ReadMotorFileValue(file, "Motor Data", "Missing", "1"), "1");
+}
+
+// A motor item's value is read under its key as shown, else under its key
+// untranslated (a shipped file's), else under its key in another language (a
+// file saved while that language was shown); "1" when the file has none.
+TEST(MotorLibrary, DataOfAFileSavedInAnyLanguage) {
+    const std::function<QString(const QString&)> german = [](const QString& s) {
+        return s == "Rated Speed" ? QString("Nenndrehzahl") : s == "rpm" ? QString("U/min") : s;
+    };
+    const std::vector<std::function<QString(const QString&)>> languages{AsShown, german};
+    EXPECT_EQ(MotorDataKeys(MOTOR_ROTARY, 4, AsShown, languages),
+              (QStringList{"Rated Speed[rpm]", "Nenndrehzahl[U/min]"}));
+    EXPECT_EQ(MotorDataKeys(MOTOR_ROTARY, 4, german, languages),
+              (QStringList{"Nenndrehzahl[U/min]", "Rated Speed[rpm]"}));
+    struct Case {
+        const char* lines;
+        bool shownInGerman;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Nenndrehzahl[U/min]=3000", true, "3000"},
+        {"Rated Speed[rpm]=3000", true, "3000"},
+        {"Nenndrehzahl[U/min]=3000", false, "3000"},
+        {"RATED SPEED[RPM] = 3000", true, "3000"},
+        {"Rated Speed[rpm]=1500\r\nNenndrehzahl[U/min]=3000", true, "3000"},
+        {"Rated Speed[rpm]=1500\r\nNenndrehzahl[U/min]=3000", false, "1500"},
+        {"Rated Speed[rpm]=\r\nNenndrehzahl[U/min]=3000", false, ""},
+        {"Maximum Speed[rpm]=3000", true, "1"},
+    };
+    const fs::path file = kivo::testing::testRoot() / "languages.ksm";
+    for (const Case& c : cases) {
+        Write(file, std::string("[Motor Data]\r\n") + c.lines + "\r\n[GENERAL]\r\nMOTOR_SERIES=KMA\r\n");
+        const QStringList keys =
+            MotorDataKeys(MOTOR_ROTARY, 4, c.shownInGerman ? german : AsShown, languages);
+        EXPECT_EQ(ReadMotorDataValue(file, keys), c.value) << c.lines << " " << c.shownInGerman;
+    }
+}
+
+// Every item of a motor of either type written while one language is shown
+// comes back while the same or the other one is shown.
+TEST(MotorLibrary, DataWrittenInOneLanguageReadInEither) {
+    const std::function<QString(const QString&)> german = [](const QString& s) { return "de " + s; };
+    const std::vector<std::function<QString(const QString&)>> languages{AsShown, german};
+    const fs::path file = kivo::testing::testRoot() / "roundtrip.ksm";
+    for (const MotorType type : {MOTOR_ROTARY, MOTOR_LINEAR}) {
+        MotorDefinition motor = Motor(type, false, {});
+        for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item)
+            motor.values[item] = QString::number(item * 11);
+        for (const auto& saved : languages) {
+            const QByteArray text = MotorFileText(motor, saved).toUtf8();
+            Write(file, text.toStdString());
+            for (const auto& shown : languages)
+                for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item) {
+                    if (!MotorItemShown(type, item)) continue;
+                    EXPECT_EQ(ReadMotorDataValue(file, MotorDataKeys(type, item, shown, languages)),
+                              motor.values[item])
+                        << text.toStdString() << " item " << item << " shown " << shown("").toStdString();
+                }
+        }
+    }
 }
 
 TEST(MotorLibrary, PathsAndNames) {

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "studio/app/ProjectFileCheck.h"
 #include "studio/app/UserScreenEntry.h"
@@ -145,28 +148,43 @@ TEST_F(ProjectFileCheckTest, DamagedOrCutShortFilesAreRefused) {
     }
 }
 
-// Two cam profiles of one number from differently written numbers: equal,
-// they are kept; different, a save would make them one, and the file is
-// refused.
+// Two cam profiles of one number, which a save writes into the one section
+// [Profile_<number>]: listed as differently written numbers ("1" and "01"),
+// or one listed so ("7x") while the file holds the section its number names
+// as well. Equal, they are kept; different, a save would make them one, and
+// the file is refused.
 TEST_F(ProjectFileCheckTest, CamProfilesASaveWouldMakeOne) {
-    // Profiles 1 and 01, each a segment up to the slave end given.
-    const auto project = [](const char* end1, const char* end01) {
-        const auto section = [](const std::string& name, const std::string& end) {
-            return "[Profile_" + name + "]\r\nSegment1=0,100,0," + end + ",100,Straight Line\r\nPoints1=0," +
-                   end + "\r\n";
-        };
-        return "[Versions]\r\nBuild=326\r\n[ECAM]\r\nProfiles=1,01,\r\n" + section("1", end1) +
-               section("01", end01) + "[GENERAL]\r\nScreenPos=PROJECTPOS\r\n";
+    struct Case {
+        const char* list;
+        // Each section's name and the slave end of its one segment.
+        std::vector<std::pair<std::string, std::string>> sections;
+        int clash;  // 0: accepted
     };
-    EXPECT_TRUE(CheckProjectFile(Write(project("10", "10")), "326").accepted);
-    const fs::path file = Write(project("10", "20"));
-    const ProjectFileVerdict verdict = CheckProjectFile(file, "326");
-    EXPECT_FALSE(verdict.accepted);
-    EXPECT_EQ(
-        verdict.format,
-        "The file %s holds two different cam profiles numbered %d; a save would keep only one of them.\n"
-        "The project cannot be opened.");
-    EXPECT_EQ(verdict.arguments, (QStringList{QString::fromStdString(file.string()), "1"}));
+    const Case cases[] = {
+        {"1,01,", {{"1", "10"}, {"01", "10"}}, 0},
+        {"1,01,", {{"1", "10"}, {"01", "20"}}, 1},
+        {"7x,", {{"7x", "10"}}, 0},
+        {"7x,", {{"7x", "10"}, {"7", "10"}}, 0},
+        {"7x,", {{"7x", "10"}, {"7", "20"}}, 7},
+        {"7x,", {{"7", "20"}}, 7},
+        {"01,", {{"01", "10"}, {"1", "20"}}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string("[Versions]\r\nBuild=326\r\n[ECAM]\r\nProfiles=") + c.list + "\r\n";
+        for (const auto& [name, end] : c.sections)
+            text += "[Profile_" + name + "]\r\nSegment1=0,100,0," + end + ",100,Straight Line\r\nPoints1=0," +
+                    end + "\r\n";
+        const fs::path file = Write(text + "[GENERAL]\r\nScreenPos=PROJECTPOS\r\n");
+        SCOPED_TRACE(text);
+        const ProjectFileVerdict verdict = CheckProjectFile(file, "326");
+        EXPECT_EQ(verdict.accepted, c.clash == 0);
+        if (c.clash == 0) continue;
+        EXPECT_EQ(verdict.format,
+                  "The file %s holds two different cam profiles numbered %d; a save would keep only one of "
+                  "them.\nThe project cannot be opened.");
+        EXPECT_EQ(verdict.arguments,
+                  (QStringList{QString::fromStdString(file.string()), QString::number(c.clash)}));
+    }
 }
 
 TEST(UserScreenEntry, PlacementTextBothWays) {

@@ -182,6 +182,26 @@ private:
         app.CloseProject();
     }
 
+    // The motor wizard on a motor's file as the motor selection page runs
+    // it: shown only, or made into a new motor saved to `target`; `check`
+    // sees its page before Finish.
+    void RunMotorWizard(const fs::path& source, const fs::path& target,
+                        const std::function<void(CPageMotorSetting&)>& check) {
+        ModalScript script;
+        CWizMotorSheet motor("Motor Setting", frame);
+        motor.m_strSourceFile = QString::fromStdString(source.string());
+        motor.m_bShowOnly = target.empty();
+        motor.m_strSeries = QString::fromStdString(target.parent_path().filename().string());
+        motor.m_strTargetFile = QString::fromStdString(target.string());
+        script.runDialog(0, [&check](CDialog& dialog) {
+            auto& sheet = dynamic_cast<CWizMotorSheet&>(dialog);
+            check(sheet.m_pageMotorSetting);
+            sheet.PressButton(PSBTN_FINISH);
+        });
+        QCOMPARE(int(motor.DoModal()), ID_WIZFINISH);
+        QVERIFY(script.unexpected().empty());
+    }
+
     // Runs the command with the wizard worked by `steps`; the modals the
     // steps lead to are queued on `script` by the steps themselves.
     void RunWizard(UINT nID, ModalScript& script, const Steps& steps) {
@@ -971,6 +991,38 @@ private slots:
         QVERIFY(IsWholeMotorFile(target));
         fs::remove(oldBytes);
         fs::remove_all(target.parent_path());
+    }
+
+    // A motor file's data show in either language, whichever language it
+    // was saved in: a shipped motor shown and made into a new motor in one
+    // language (its keys as that language shows them), and the new motor
+    // shown in the other.
+    void motorDataInEitherLanguage() {
+        const auto kma01a2 = [](CPageMotorSetting& page) {
+            const std::pair<int, const char*> values[] = {{3, "65536"},  {4, "3000"}, {7, "4"},
+                                                          {13, "0.051"}, {15, "9.1"}, {17, "200"}};
+            for (const auto& [item, value] : values) QCOMPARE(page.ItemText(item), QString(value));
+        };
+        struct Case {
+            const char* saved;
+            const char* shown;
+            const char* line;
+        };
+        const Case cases[] = {{"DEU", "ENG", "\r\nGeberauflösung[Inkremente/U]=65536\r\n"},
+                              {"ENG", "DEU", "\r\nEncoder Resolution[Counts/Rev]=65536\r\n"}};
+        CKSTranslator& translator = app.m_translator;
+        const fs::path shipped = Home() / "Motors" / "KMA" / "KMA-01A2.KSM";
+        for (const Case& c : cases) {
+            const fs::path saved = Home() / "Motors" / "Lang" / (std::string(c.saved) + ".ksm");
+            translator.SetActiveLanguage(translator.LanguageByName(c.saved));
+            RunMotorWizard(shipped, {}, kma01a2);
+            RunMotorWizard(shipped, saved, kma01a2);
+            QVERIFY2(platform::files::readFile(saved)->find(c.line) != std::string::npos, c.saved);
+            translator.SetActiveLanguage(translator.LanguageByName(c.shown));
+            RunMotorWizard(saved, {}, kma01a2);
+        }
+        translator.SetActiveLanguage(translator.LanguageByName("ENG"));
+        fs::remove_all(Home() / "Motors" / "Lang");
     }
 
     void dialogHeaderStrip() {

@@ -117,7 +117,6 @@ AnalysisFileReading ReadAnalysisFile(const QString& path, const QStringList& lab
         const auto found = values.find(key);
         return found == values.end() ? QString() : found->second;
     };
-    if (valueOf(1).isEmpty()) return reading;
     for (int k = 1; k <= kMaxPoints && !valueOf(k).isEmpty(); ++k) {
         const QStringList numbers = valueOf(k).split(',');
         result.points.push_back(
@@ -125,7 +124,7 @@ AnalysisFileReading ReadAnalysisFile(const QString& path, const QStringList& lab
     }
     bool sizeGiven = false;
     const auto count = static_cast<int>(result.points.size());
-    const int size = read(kGraphData, "Size", "").toInt(&sizeGiven);
+    const int size = read(kGraphData, "Size", "0").toInt(&sizeGiven);
     const bool pointFollows = std::any_of(values.upper_bound(count), values.end(),
                                           [](const auto& entry) { return !entry.second.isEmpty(); });
     reading.sizeMatches = sizeGiven && size == count && !pointFollows;

@@ -42,11 +42,13 @@ struct AnalysisFile {
 bool WriteAnalysisFile(const QString& path, const AnalysisFile& file);
 
 // The file at `path`, the conditions looked up under `labels` (a label the
-// file lacks gets an empty value). Missing keys take their defaults. The
-// points are those the file holds from key 1 on up to the first one
-// missing, never more than fit a 16-bit count with the six marker points.
+// file lacks gets an empty value). Missing keys take their defaults (Size
+// 0). The points are those the file holds from key 1 on up to the first one
+// missing, never more than fit a 16-bit count with the six marker points;
+// a file without point 1 gives none, and its markers all the same.
 // `sizeMatches` tells whether the file's Size gives their number and no
-// point follows them.
+// point follows them: otherwise the file holds more than it gives, or
+// says it does.
 struct AnalysisFileReading {
     AnalysisFile file;
     bool sizeMatches = true;

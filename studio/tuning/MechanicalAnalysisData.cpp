@@ -336,34 +336,35 @@ void CMechanicalAnalysisDlg::ReadAnalysisFile(const QString& path) {
     m_firstFrequency = static_cast<float>(file.minFrequency);
     m_frequencyStep = static_cast<float>(file.frequencyResolution);
     SetFrequencyAxis();
-    if (!file.points.empty()) {
-        m_nPointCount = static_cast<unsigned short>(file.points.size());
-        CChartData* gain = m_gainGroup->GetData();
-        CChartData* phase = m_phaseGroup->GetData();
-        m_chart->SetIsBatched(true);
-        gain->SetNumPoints(1, m_nPointCount);
-        phase->SetNumPoints(1, m_nPointCount);
-        std::vector<double> gains, phases;
-        for (int k = 1; k <= m_nPointCount; ++k) {
-            const AnalysisPoint& point = file.points[static_cast<std::size_t>(k - 1)];
-            gain->SetX(1, k, point.frequency);
-            gain->SetY(1, k, std::isfinite(point.gain) ? point.gain : CHART_HOLE_VALUE);
-            phase->SetX(1, k, point.frequency);
-            phase->SetY(1, k, point.phase);
-            gains.push_back(point.gain);
-            phases.push_back(point.phase);
-        }
-        m_chart->SetIsBatched(false);
-        if (const auto range = FiniteRange(gains)) m_gainRange = *range;
-        if (const auto range = FiniteRange(phases)) m_phaseRange = *range;
-        ApplyGainScale();
-        ApplyPhaseScale();
-        m_antiResonance = file.antiResonance;
-        for (int k = 0; k < 3; ++k) m_resonance[k] = file.resonance[k];
-        ShowMarkers();
-        SetHeaderText();
-        StartGraph();
+    // The file's curves and markers take the place of those shown, as a
+    // measurement's do: a file without points shows none, and a save keeps
+    // its markers.
+    m_nPointCount = static_cast<unsigned short>(file.points.size());
+    CChartData* gain = m_gainGroup->GetData();
+    CChartData* phase = m_phaseGroup->GetData();
+    m_chart->SetIsBatched(true);
+    gain->SetNumPoints(1, m_nPointCount);
+    phase->SetNumPoints(1, m_nPointCount);
+    std::vector<double> gains, phases;
+    for (int k = 1; k <= m_nPointCount; ++k) {
+        const AnalysisPoint& point = file.points[static_cast<std::size_t>(k - 1)];
+        gain->SetX(1, k, point.frequency);
+        gain->SetY(1, k, std::isfinite(point.gain) ? point.gain : CHART_HOLE_VALUE);
+        phase->SetX(1, k, point.frequency);
+        phase->SetY(1, k, point.phase);
+        gains.push_back(point.gain);
+        phases.push_back(point.phase);
     }
+    m_chart->SetIsBatched(false);
+    if (const auto range = FiniteRange(gains)) m_gainRange = *range;
+    if (const auto range = FiniteRange(phases)) m_phaseRange = *range;
+    ApplyGainScale();
+    ApplyPhaseScale();
+    m_antiResonance = file.antiResonance;
+    for (int k = 0; k < 3; ++k) m_resonance[k] = file.resonance[k];
+    ShowMarkers();
+    SetHeaderText();
+    StartGraph();
     UpdateToolBar();
     if (!reading.sizeMatches)
         AfxMessageBox(FormatText(TranslateString("The Size of the analysis file %s does not match the %d "

@@ -74,6 +74,10 @@ QString LowByte(const MotorDefinition& motor, int item) {
     return DecToHex4(QString::number(Drive(motor, item))).right(2);
 }
 
+QString Untranslated(const QString& text) {
+    return text;
+}
+
 }  // namespace
 
 bool MotorItemShown(MotorType type, int item) {
@@ -176,6 +180,14 @@ QString MotorDataKey(MotorType type, int item, const std::function<QString(const
     const QString unit = MotorItemUnit(type, item);
     return shown(MotorItemTitle(type, item)) + "[" +
            (MotorItemUnitTranslated(type, item) ? shown(unit) : unit) + "]";
+}
+
+QStringList MotorDataKeys(MotorType type, int item, const std::function<QString(const QString&)>& shown,
+                          const std::vector<std::function<QString(const QString&)>>& languages) {
+    QStringList keys{MotorDataKey(type, item, shown), MotorDataKey(type, item, Untranslated)};
+    for (const auto& language : languages) keys << MotorDataKey(type, item, language);
+    keys.removeDuplicates();
+    return keys;
 }
 
 QString MotorFileText(const MotorDefinition& motor, const std::function<QString(const QString&)>& shown) {

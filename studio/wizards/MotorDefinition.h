@@ -9,8 +9,10 @@
 // rotary motors have no items 1 and 2, linear ones no item 7.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 enum MotorType : int {
     MOTOR_ROTARY = 1,
@@ -61,3 +63,9 @@ struct MotorDefinition {
 QString MotorFileText(const MotorDefinition& motor, const std::function<QString(const QString&)>& shown);
 // The key of a motor item in [Motor Data], from the texts as shown.
 QString MotorDataKey(MotorType type, int item, const std::function<QString(const QString&)>& shown);
+// The keys a motor item may have in [Motor Data], each once: first the one
+// written from the texts as shown, then the one of the texts untranslated
+// (the shipped files'), then those of the texts in each of `languages` (a
+// file saved while another language was shown).
+QStringList MotorDataKeys(MotorType type, int item, const std::function<QString(const QString&)>& shown,
+                          const std::vector<std::function<QString(const QString&)>>& languages);

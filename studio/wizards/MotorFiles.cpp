@@ -21,6 +21,7 @@ constexpr int kMotorChar = 5;
 constexpr int kTypeChar = 2;
 constexpr qsizetype kPn190Length = 6;
 constexpr std::size_t kValueBuffer = 128;
+constexpr const char* kMotorData = "Motor Data";
 
 bool IsSet(const fs::path& file, const char* key) {
     return QString::fromStdString(profile::readString(file, "AutoSetting", key))
@@ -143,6 +144,17 @@ QString ReadMotorFileValue(const fs::path& file, const char* section, const QStr
     std::string value = profile::readString(file, section, key.toStdString(), fallback);
     value.resize(std::min(value.find('\0'), value.size()));
     return QString::fromStdString(std::string(platform::text::truncateUtf8(value, kValueBuffer - 1)));
+}
+
+QString ReadMotorDataValue(const fs::path& file, const QStringList& keys) {
+    const std::vector<std::string> present = profile::readKeyNames(file, kMotorData);
+    for (const QString& key : keys) {
+        const std::string name = key.trimmed().toStdString();
+        if (std::any_of(present.begin(), present.end(),
+                        [&name](const std::string& p) { return platform::text::equalsNoCase(p, name); }))
+            return ReadMotorFileValue(file, kMotorData, key, "1");
+    }
+    return QStringLiteral("1");
 }
 
 bool IsWholeMotorFile(const fs::path& file) {

@@ -66,6 +66,9 @@ QString MergePn190(const QString& mapValue, const QString& fileValue);
 // buffer of 128 bytes would hold it, up to a NUL the value holds.
 QString ReadMotorFileValue(const std::filesystem::path& file, const char* section, const QString& key,
                            const char* fallback);
+// The value of a motor item in [Motor Data], as ReadMotorFileValue takes it,
+// under the first of `keys` the section has; "1" when it has none of them.
+QString ReadMotorDataValue(const std::filesystem::path& file, const QStringList& keys);
 // Whether a motor file is whole: every line a section, a comment or a
 // key=value line, every [Parameters] entry a parameter ID with a value of
 // the parameter forms within 16 bits, and [GENERAL] MOTOR_SERIES, the line

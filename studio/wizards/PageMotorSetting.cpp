@@ -346,10 +346,13 @@ bool CPageMotorSetting::WriteMotorFile(const QString& path) {
 void CPageMotorSetting::ReadMotorData(const QString& path) {
     if (IsFileInUse(path, true)) return;
     const fs::path file = platform::files::toPath(path.toStdString());
+    // A file saved while the other language was shown, or shipped, has
+    // the keys of its texts.
+    const auto languages = TranslationsIntoEachLanguage();
     for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item)
         if (MotorItemShown(Type(), item))
-            SetItemText(item, ReadMotorFileValue(file, "Motor Data",
-                                                 MotorDataKey(Type(), item, TranslateString), "1"));
+            SetItemText(item,
+                        ReadMotorDataValue(file, MotorDataKeys(Type(), item, TranslateString, languages)));
 }
 
 void CPageMotorSetting::ReadOverloadData(const QString& path) {

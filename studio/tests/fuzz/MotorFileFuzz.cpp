@@ -34,8 +34,7 @@ MotorDefinition readMotor(const fs::path& file) {
         motor.values[item] = MotorItemDefault(item);
     for (int item = kFirstMotorItem; item <= kLastMotorItem; ++item)
         if (MotorItemShown(motor.type, item))
-            motor.values[item] =
-                ReadMotorFileValue(file, "Motor Data", MotorDataKey(motor.type, item, shown), "1");
+            motor.values[item] = ReadMotorDataValue(file, MotorDataKeys(motor.type, item, shown, {}));
     for (int item = kFirstOverloadItem; item <= kLastOverloadItem; ++item)
         motor.values[item] = ReadMotorFileValue(file, "Over Load Detections", OverloadKey(item),
                                                 MotorItemDefault(item).toLatin1().constData());
