@@ -137,7 +137,12 @@ int RunKivoStudio() {
     return script.unexpected().empty() ? 0 : 1;
 }
 
-int RunChild(const std::string& kind, int argc, char** argv) {
+int RunChild(const std::string& kind, char* program) {
+    // The child's own arguments are for this program: the application is
+    // started as a user starts it, with nothing on its command line (a
+    // report file given to it would be opened as a project).
+    int argc = 1;
+    char* argv[] = {program, nullptr};
     QApplication application(argc, argv);
     if (kind == "bare") return RunBareWindow();
     if (kind == "studio") return RunKivoStudio();
@@ -186,7 +191,7 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     for (auto _ : state) {
         const auto a = StartChild("bare");
         const auto b = StartChild("studio");
-        if (!a || !b) return state.SkipWithError("a child did not start");
+        if (!a || !b) return state.SkipWithError(a ? "KivoStudio's child did not start" : "the bare window's child did not start");
         bare.push_back(a->ms);
         studio.push_back(b->ms);
         bareCpu.push_back(a->cpuMs);
@@ -210,7 +215,7 @@ BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Iterations(21)->Unit(be
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]).rfind(kChildOption, 0) == 0) {
         g_reportFile = argv[2];
-        return RunChild(std::string(argv[1]).substr(std::strlen(kChildOption)), argc, argv);
+        return RunChild(std::string(argv[1]).substr(std::strlen(kChildOption)), argv[0]);
     }
     // Children inherit the root folder and the offscreen platform.
     std::string root = (fs::temp_directory_path() / "kivo-startup-XXXXXX").string();
