@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShortRun.h"
 #include "framework/app/WinApp.h"
 #include "framework/dialogs/Dialog.h"
 #include "framework/modal/ModalScript.h"
@@ -191,7 +192,9 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     for (auto _ : state) {
         const auto a = StartChild("bare");
         const auto b = StartChild("studio");
-        if (!a || !b) return state.SkipWithError(a ? "KivoStudio's child did not start" : "the bare window's child did not start");
+        if (!a || !b)
+            return state.SkipWithError(a ? "KivoStudio's child did not start"
+                                         : "the bare window's child did not start");
         bare.push_back(a->ms);
         studio.push_back(b->ms);
         bareCpu.push_back(a->cpuMs);
@@ -208,7 +211,10 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     state.counters["cpu_ratio"] = Median(studioCpu) / Median(bareCpu);
     state.counters["memory_ratio"] = Median(studioPeak) / Median(barePeak);
 }
-BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBareWindow)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(21, 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
