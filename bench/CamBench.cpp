@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/OnLineStudio.h"
+#include "bench/ShortRun.h"
 #include "framework/grid/GridCtrl.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
@@ -205,6 +206,9 @@ void BM_DownloadCam(benchmark::State& state) {
     state.counters["floor_ms"] = floor * 1000;
     state.counters["of_floor"] = seconds / static_cast<double>(state.iterations()) / floor;
 }
-BENCHMARK(BM_DownloadCam)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadCam)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(5, 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/OnLineStudio.h"
+#include "bench/ShortRun.h"
 #include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/link/TerminalDlg.h"
@@ -30,6 +31,9 @@ using benchstudio::Seconds;
 using drivesim::FrameLog;
 
 constexpr int kFramesPerRun = 100;
+// An idle run; the status poll comes once a second.
+constexpr Clock::duration kIdleRun = std::chrono::seconds(2);
+constexpr Clock::duration kShortIdleRun = std::chrono::milliseconds(200);
 constexpr double kTickLimitPerSecond = 1000.0 / kTerminalTickMs;
 
 // The line's own limit: frame exchanges a second at the port's settings
@@ -89,7 +93,7 @@ BENCHMARK(BM_QueuedFramesPerSecond)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
     ->Unit(benchmark::kMillisecond);
 
 Seconds CpuTime(clockid_t clock) {
@@ -123,7 +127,7 @@ void BM_IdleCpu(benchmark::State& state) {
         const Seconds process0 = CpuTime(CLOCK_PROCESS_CPUTIME_ID), gui0 = CpuTime(CLOCK_THREAD_CPUTIME_ID);
         const long wakeUps0 = GuiWakeUps();
         const auto start = Clock::now();
-        OnLineStudio::RunUntil([] { return false; }, std::chrono::seconds(2));
+        OnLineStudio::RunUntil([] { return false; }, kivo::bench::FullOrShort(kIdleRun, kShortIdleRun));
         const double run = Seconds(Clock::now() - start).count();
         state.SetIterationTime(run);
         wall += run;
@@ -139,6 +143,11 @@ void BM_IdleCpu(benchmark::State& state) {
     state.counters["gui_wakeups_per_s"] = wakeUps / wall;
     state.counters["frames_per_s"] = frames / wall;
 }
-BENCHMARK(BM_IdleCpu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

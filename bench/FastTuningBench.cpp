@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "bench/OnLineStudio.h"
+#include "bench/ShortRun.h"
 #include "framework/modal/ModalScript.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -79,6 +80,9 @@ void BM_FastTuningWrites(benchmark::State& state) {
     state.counters["of_floor"] = seconds / floor;
     frame.SetProjectModified(false);
 }
-BENCHMARK(BM_FastTuningWrites)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastTuningWrites)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(10, 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "bench/OnLineStudio.h"
 #include "bench/PairedTimes.h"
+#include "bench/ShortRun.h"
 #include "framework/chart/Chart2D.h"
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/modal/ModalScript.h"
@@ -162,7 +163,10 @@ void BM_MechanicalAnalysis(benchmark::State& state) {
     state.counters["points"] = points;
     state.counters["of_bare"] = times.ratio();
 }
-BENCHMARK(BM_MechanicalAnalysis)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MechanicalAnalysis)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(7, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // --- 800 points ----------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/OnLineStudio.h"
+#include "bench/ShortRun.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
@@ -60,7 +61,7 @@ BENCHMARK(BM_OnLineAndParameterDownload)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

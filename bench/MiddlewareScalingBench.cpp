@@ -47,6 +47,7 @@
 
 #include "bench/BareEchoServer.h"
 #include "bench/BenchRoot.h"
+#include "bench/ShortRun.h"
 #include "frame/RlyapiApp.h"
 #include "middleware/server/Installation.h"
 #include "platform/places/Places.h"
@@ -64,8 +65,11 @@ constexpr const char* kChildOption = "--scaling-client=";
 constexpr const char* kBareOption = "--bare-client=";
 constexpr const char* kCountsOption = "--counts=";
 std::vector<int> counts = {1, 2, 4, 8, 16, 32};
-constexpr std::chrono::seconds kRun{2};
-constexpr int kRounds = 3;
+// How long the clients of a count run, and the rounds; a short run takes
+// one brief round.
+const std::chrono::milliseconds kRun = kivo::bench::FullOrShort<std::chrono::milliseconds>(
+    std::chrono::seconds(2), std::chrono::milliseconds(200));
+const int kRounds = kivo::bench::FullOrShort(3, 1);
 
 int64_t clockNs(clockid_t clock) {
     timespec now{};

@@ -43,6 +43,7 @@
 #include "app/NetworkApp.h"
 #include "bench/PairedTimes.h"
 #include "bench/RunUntil.h"
+#include "bench/ShortRun.h"
 #include "controls/RLYListCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
@@ -236,7 +237,10 @@ void BM_QfNetConnectAndIdentify(benchmark::State& state) {
     }
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetConnectAndIdentify)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetConnectAndIdentify)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(30, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // --- Opening and saving a project of 200 definitions ---------------------------------
 
@@ -276,7 +280,10 @@ void BM_QfNetOpenProject(benchmark::State& state) {
     }
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetOpenProject)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetOpenProject)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(20, 1))
+    ->Unit(benchmark::kMillisecond);
 
 struct Copy {
     uint16_t hProject = 0;
@@ -335,7 +342,10 @@ void BM_QfNetSaveProjectAs(benchmark::State& state) {
     }
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetSaveProjectAs)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetSaveProjectAs)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(20, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // --- The broadcast and echo tests ----------------------------------------------------
 
@@ -468,7 +478,10 @@ void BM_QfNetBroadcastTest(benchmark::State& state) {
     }
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetBroadcastTest)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetBroadcastTest)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // The echoes, bare: each sent when the last one's answer came.
 double bareEchoes(uint16_t hPLC) {
@@ -525,7 +538,10 @@ void BM_QfNetEchoTest(benchmark::State& state) {
     }
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetEchoTest)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetEchoTest)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(10, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // --- The VEXTOR NET data-link table ------------------------------------------------
 
@@ -646,7 +662,10 @@ void BM_QfNetDataLinkTable(benchmark::State& state) {
     dlg.DestroyWindow();
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetDataLinkTable)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetDataLinkTable)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(30, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // --- The Tessel Link network parameter write ----------------------------------------
 
@@ -726,6 +745,9 @@ void BM_QfNetTesselParameterWrite(benchmark::State& state) {
     }
     state.counters["x_bare"] = times.ratio();
 }
-BENCHMARK(BM_QfNetTesselParameterWrite)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QfNetTesselParameterWrite)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(50, 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "bench/OnLineStudio.h"
+#include "bench/ShortRun.h"
 #include "framework/doc/Document.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
@@ -89,7 +90,10 @@ void BM_DownloadParameters(benchmark::State& state) {
         state, studio, [&frame] { frame.OnCommand(ID_DOWNLOAD_PARAMETERS); },
         [&] { return !frame.m_pProgressDlg && studio.LinkIdle(); });
 }
-BENCHMARK(BM_DownloadParameters)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadParameters)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UploadProject(benchmark::State& state) {
     OnLineStudio studio;
@@ -99,7 +103,10 @@ void BM_UploadProject(benchmark::State& state) {
         state, studio, [&frame] { frame.OnCommand(ID_UPLOAD_PROJECT); },
         [&] { return frame.m_bParamUploadDone && studio.LinkIdle(); });
 }
-BENCHMARK(BM_UploadProject)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadProject)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DownloadProgram(benchmark::State& state) {
     OnLineStudio studio;
@@ -115,14 +122,17 @@ void BM_DownloadProgram(benchmark::State& state) {
     move.SetArg(0, "1000");
     move.SetArg(1, "100");
     move.SetArg(2, "0");
-    *frame.GetProgramView()->GetProgram() = ProgramLines(1000, move);
+    *frame.GetProgramView()->GetProgram() = ProgramLines(kivo::bench::FullOrShort(1000, 100), move);
     // The transfer runs from the handler: the store leaves the command
     // disabled until the drive reports it stored.
     MeasureTransfer(
         state, studio, [&frame] { frame.DownloadProgram(); },
         [&] { return !frame.m_pProgressDlg && studio.LinkIdle(); });
 }
-BENCHMARK(BM_DownloadProgram)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadProgram)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(3, 1))
+    ->Unit(benchmark::kMillisecond);
 
 // Open and save of a project with every parameter, each beside the same
 // bytes read and written.
@@ -174,7 +184,7 @@ void BM_OpenAndSaveProject(benchmark::State& state) {
     state.counters["write_bytes_ms"] = 1000 * write / n;
     state.counters["save_of_write"] = save / write;
 }
-BENCHMARK(BM_OpenAndSaveProject)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSaveProject)->Iterations(kivo::bench::FullOrShort(20, 1))->Unit(benchmark::kMillisecond);
 
 // A project of every parameter with a program of `lines` lines: opened as
 // File Open opens it (project_open_ms), and its program read and shown by

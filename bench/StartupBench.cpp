@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShortRun.h"
 #include "framework/app/WinApp.h"
 #include "framework/dialogs/Dialog.h"
 #include "framework/modal/ModalScript.h"
@@ -137,7 +138,12 @@ int RunKivoStudio() {
     return script.unexpected().empty() ? 0 : 1;
 }
 
-int RunChild(const std::string& kind, int argc, char** argv) {
+int RunChild(const std::string& kind, char* program) {
+    // The child's own arguments are for this program: the application is
+    // started as a user starts it, with nothing on its command line (a
+    // report file given to it would be opened as a project).
+    int argc = 1;
+    char* argv[] = {program, nullptr};
     QApplication application(argc, argv);
     if (kind == "bare") return RunBareWindow();
     if (kind == "studio") return RunKivoStudio();
@@ -186,7 +192,9 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     for (auto _ : state) {
         const auto a = StartChild("bare");
         const auto b = StartChild("studio");
-        if (!a || !b) return state.SkipWithError("a child did not start");
+        if (!a || !b)
+            return state.SkipWithError(a ? "KivoStudio's child did not start"
+                                         : "the bare window's child did not start");
         bare.push_back(a->ms);
         studio.push_back(b->ms);
         bareCpu.push_back(a->cpuMs);
@@ -203,14 +211,17 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     state.counters["cpu_ratio"] = Median(studioCpu) / Median(bareCpu);
     state.counters["memory_ratio"] = Median(studioPeak) / Median(barePeak);
 }
-BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBareWindow)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(21, 1))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]).rfind(kChildOption, 0) == 0) {
         g_reportFile = argv[2];
-        return RunChild(std::string(argv[1]).substr(std::strlen(kChildOption)), argc, argv);
+        return RunChild(std::string(argv[1]).substr(std::strlen(kChildOption)), argv[0]);
     }
     // Children inherit the root folder and the offscreen platform.
     std::string root = (fs::temp_directory_path() / "kivo-startup-XXXXXX").string();

@@ -18,6 +18,7 @@
 
 #include "bench/OnLineStudio.h"
 #include "bench/PairedTimes.h"
+#include "bench/ShortRun.h"
 #include "framework/dialogs/Dialog.h"
 #include "platform/serial/SerialPort.h"
 #include "studio/Resource.h"
@@ -185,7 +186,10 @@ void BM_TraceReadout(benchmark::State& state) {
     state.counters["floor_ms"] = (frames * kTerminalTickMs + 1000 * bare) / iterations;
     state.counters["of_floor"] = paired.ratio();
 }
-BENCHMARK(BM_TraceReadout)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceReadout)
+    ->UseManualTime()
+    ->Iterations(kivo::bench::FullOrShort(10, 1))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TraceParseAndPlot(benchmark::State& state) {
     TraceStudio studio;

@@ -21,6 +21,7 @@
 #include "TraceMonApp.h"
 #include "TraceMonDoc.h"
 #include "TraceMonView.h"
+#include "bench/ShortRun.h"
 #include "common/trace/TraceChannel.h"
 #include "common/trace/TraceWriter.h"
 #include "platform/registry/Registry.h"
@@ -77,7 +78,7 @@ void BM_ViewAppendsTenMillisecondsOfLines(benchmark::State& state) {
 BENCHMARK(BM_ViewAppendsTenMillisecondsOfLines)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(3000)
+    ->Iterations(kivo::bench::FullOrShort(3000, 30))
     ->Unit(benchmark::kMicrosecond);
 
 void writeViewLine(rly::CTraceWriter& writer, const char* format, ...) {
@@ -137,6 +138,9 @@ void BM_GuiLatencyWhileLinesArrive(benchmark::State& state) {
     state.counters["x_frame"] = longest / 0.016;
     app.ExitInstance();
 }
-BENCHMARK(BM_GuiLatencyWhileLinesArrive)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+BENCHMARK(BM_GuiLatencyWhileLinesArrive)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(kivo::bench::FullOrShort(10.0, 0.01));
 
 }  // namespace

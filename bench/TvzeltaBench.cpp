@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "bench/BenchRoot.h"
+#include "bench/ShortRun.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
 #include "servolib/Lifecycle.h"
@@ -37,6 +38,9 @@ constexpr std::string_view kStatusRead = "W00810000007F\r";
 constexpr int kReplyLength = 14;
 constexpr uint32_t kBaudRates[] = {110,  150,  300,  600,   1200,  1800,  2400,  3600,
                                    4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200};
+// A short run looks for axis 0 at the first rate only.
+const std::size_t kSearchedRates = kivo::bench::FullOrShort<std::size_t>(std::size(kBaudRates), 1);
+const int16_t kLastSearchedAxis = kivo::bench::FullOrShort<int16_t>(TV_MAX_AXIS, 0);
 
 std::unique_ptr<drivesim::DriveServer> startDrive(benchmark::State& state) {
     static const kivo::bench::BenchRoot root;
@@ -130,16 +134,16 @@ void BM_AutoDetect_SilentLine(benchmark::State& state) {
     int16_t found = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        for (const uint32_t baud : kBaudRates) {
-            TvConnectRSOpenComm(port, baud);
-            TvConnectAutoDetectServo(TV_MAX_AXIS, records, &found);
+        for (std::size_t rate = 0; rate < kSearchedRates; ++rate) {
+            TvConnectRSOpenComm(port, kBaudRates[rate]);
+            TvConnectAutoDetectServo(kLastSearchedAxis, records, &found);
             TvStatusRecord status{};
             while (TvConnectAutoDetectServoMonitor(&status) && status.state < TV_STATE_DONE)
                 std::this_thread::sleep_for(10ms);
             TvConnectRSCloseComm(port);
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double timeouts = std::size(kBaudRates) * (TV_MAX_AXIS + 1) * 3 * 0.850;
+        const double timeouts = static_cast<double>(kSearchedRates) * (kLastSearchedAxis + 1) * 3 * 0.850;
         state.counters["seconds"] = seconds;
         state.counters["timeouts_s"] = timeouts;
         state.counters["ratio"] = seconds / timeouts;

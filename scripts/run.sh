@@ -5,8 +5,9 @@
 # simulator ends with it. KivoStudio registers the
 # translation control beside it by itself when it starts. The middleware
 # server of this build is installed for the user (its clients start it when
-# they need it), and the network tool QF-Net registers its file types and its
-# automation object.
+# they need it), the network tool QF-Net registers its file types and its
+# automation object, and KivoStudio's gateway PLC, which QF-Net opens, is a
+# virtual PLC of the middleware unless its user set another port.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -69,6 +70,16 @@ set_port() {
             for (; blanks > 0; blanks--) print ""
         }' "$ini" >"$ini.new" && mv "$ini.new" "$ini"
 }
+
+# QF-Net, started from KivoStudio, works on a fresh copy of KivoStudio's
+# remote project (KDREMOTE.rly), whose gateway PLC "Default" is set here to
+# the first virtual PLC, so that QF-Net connects to it. A port the user gave
+# that PLC (KivoStudio's remote settings) stays.
+if gateway=$("$build/bin/kivo-virtualplc-setup" KDREMOTE.rly Default VIRTUAL1); then
+    echo "run.sh: KivoStudio's gateway PLC Default, which QF-Net opens, is the virtual PLC on $gateway" >&2
+elif [[ -n $gateway ]]; then
+    echo "run.sh: KivoStudio's gateway PLC Default keeps its port $gateway" >&2
+fi
 
 # The simulator prints "COMn /dev/pts/N" once it answers; reading that line
 # is the wait.
