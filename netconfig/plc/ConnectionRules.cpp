@@ -86,8 +86,7 @@ ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& 
                                                                           : "E" + std::to_string(banks);
     ConnectedPlc plc;
     plc.config = SetEntry(replyConfig, "DEV", "EM", em);
-    plc.model = Entry(plc.config, "DEV", "DEV");
-    if (projectModel == "MX7D-H" && plc.model == "MX7H-H") plc.model = projectModel;
+    plc.model = ShownConnectedModel(projectModel, Entry(plc.config, "DEV", "DEV"));
     plc.cpu = Entry(plc.config, "DEV", "CPU");
     AdjustModelName(plc.model, plc.cpu, ModelSuffix(catalog, plc.config));
     plc.modelMismatch = projectModel != plc.model || projectCpu != plc.cpu;
