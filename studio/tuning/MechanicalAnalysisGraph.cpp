@@ -17,13 +17,13 @@
 #include "framework/chart/Chart2D.h"
 #include "framework/chart/ChartAxisMath.h"
 #include "framework/resource/StringTable.h"
+#include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/Picture.h"
-#include "studio/support/SavingFile.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TuningResource.h"
@@ -191,7 +191,7 @@ void CMechanicalAnalysisDlg::SetUpChart() {
     m_phaseGroup->GetStyle(kMeasureSeries)->SetLinePattern(CHART_LINE_NONE);
     SetUpLabels();
     SetFrequencyAxis();
-    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1");
     m_chart->SetIsBatched(false);
 
     ConnectChart(*m_chart, *this, *m_lblPos1, *m_lblPos2, m_zoom);
@@ -531,16 +531,18 @@ void CMechanicalAnalysisDlg::InvertColors() {
     m_chart->SetIsBatched(false);
 }
 
-void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
+void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* stem) {
     // The chart takes its background from a file only: the picture goes
-    // through a file of this process, removed at once (or, after a kill,
-    // by the next one). Without a temporary folder of the user's own the
-    // chart keeps its background.
+    // through a private file of this process, removed at once (or, after a
+    // kill, by the next one). Without a temporary folder of the user's own
+    // the chart keeps its background.
     const std::filesystem::path folder = platform::places::tempDir();
     if (folder.empty()) return;
-    const QString path = QString::fromStdString((folder / fileName).string());
-    RemoveDeadSavings(path);
-    const QString file = SavingPath(path);
+    std::error_code ec;
+    const std::optional<std::filesystem::path> made =
+        platform::files::createPrivateFile(folder, stem, ".bmp", {}, ec);
+    if (!made) return;
+    const QString file = QString::fromStdString(made->string());
     CPicture picture;
     if (picture.LoadFromResource(nID, "BMP") && picture.SaveAsBitmap(file))
         m_chart->SetBackgroundPicture(file);
@@ -549,8 +551,8 @@ void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
 
 void CMechanicalAnalysisDlg::PrintGraph() {
     InvertColors();
-    SetGridPicture(IDB_ANALYSIS_PRINT_GRID, "Grid.bmp");
+    SetGridPicture(IDB_ANALYSIS_PRINT_GRID, "Grid");
     m_chart->PrintChart(CHART_FORMAT_BITMAP, CHART_SCALE_FIT, 0, 0, 0, 0);
-    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1");
     InvertColors();
 }
