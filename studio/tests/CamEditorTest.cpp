@@ -28,6 +28,7 @@
 #include "studio/documents/ElectronicCamDlg.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -577,13 +578,6 @@ private slots:
     void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    CamEditorTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(CamEditorTest)
 
 #include "CamEditorTest.moc"

@@ -49,6 +49,7 @@
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -891,13 +892,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    ProjectTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(ProjectTest)
 
 #include "ProjectTest.moc"

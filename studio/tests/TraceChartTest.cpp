@@ -25,6 +25,7 @@
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -570,13 +571,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    TraceChartTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(TraceChartTest)
 
 #include "TraceChartTest.moc"
