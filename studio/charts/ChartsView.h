@@ -10,7 +10,7 @@
 // window, moves the value axes with the sliders, measures between two
 // points, switches to drive units, moves the I/O curves and hides curves.
 // The chart's mouse follows the rules of framework::ChartInteraction, whose
-// state and zoom levels are the view's own members.
+// zoom levels are the view's own members.
 //
 // GUI thread only.
 

@@ -367,7 +367,7 @@ private slots:
     void zoomToTheLimit() {
         Connect();
         QVERIFY(CaptureAndReadOut());
-        const QRect plot = view->m_rcPlot;
+        const QRect plot = view->PlotArea();
         const int y = plot.center().y();
         for (int level = 1; level <= 23; ++level) {
             Drag(plot.left() + 5, plot.right() - 5, y);
@@ -411,12 +411,12 @@ private slots:
         QCOMPARE(chart->GetAxis("y")->GetTitle(), QString("Smoothed Target Speed"));
 
         Command(ID_ENABLE_MEASURE);
-        QVERIFY(view->m_bMeasure);
-        const QRect plot = view->m_rcPlot;
+        QVERIFY(view->IsMeasureMode());
+        const QRect plot = view->PlotArea();
         Mouse(QEvent::MouseButtonPress, {plot.left() + 50, plot.center().y()}, Qt::LeftButton);
         Mouse(QEvent::MouseMove, {plot.left() + 150, plot.center().y() - 40}, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, {plot.left() + 150, plot.center().y() - 40}, Qt::NoButton);
-        QVERIFY(view->m_bMeasureDone);
+        QVERIFY(view->IsMeasureDone());
         QVERIFY2(chart->GetAxis("x")->GetTitle().contains("(d="),
                  qPrintable(chart->GetAxis("x")->GetTitle()));
         QVERIFY(chart->GetAxis("y2")->GetTitle().contains("(d="));
@@ -533,7 +533,7 @@ private slots:
         view->ReadChartFile(path);
         CChart2D* chart = view->GetChart();
         QApplication::processEvents();
-        const QRect plot = view->m_rcPlot;
+        const QRect plot = view->PlotArea();
         for (int level = 1; level <= 24; ++level) Drag(plot.left() + 5, plot.right() - 5, plot.center().y());
         QVERIFY(view->m_bMaxZoom);
         Command(ID_ENABLE_MEASURE);
@@ -548,7 +548,7 @@ private slots:
         QVERIFY(chart->GetAxis("x")->GetTitle() != measured);
 
         view->ReadChartFile(path);
-        QVERIFY(!view->m_bMeasure);
+        QVERIFY(!view->IsMeasureMode());
         QVERIFY(!chart->GetLabel("Pos1")->GetIsShowing() && !chart->GetLabel("Pos2")->GetIsShowing());
         QCOMPARE(chart->GetAxis("x")->GetTitle(), view->GetGraphGrid()->GetTextMatrix(1, 2));
         QCOMPARE(view->m_nZoomLevel, 0);
