@@ -354,10 +354,10 @@ void CMechanicalAnalysisDlg::ApplyMarkerColors() {
 // --- Zoom and scroll -----------------------------------------------------------------------------
 
 void CMechanicalAnalysisDlg::SetWindow(int nFirst, int nLast) {
-    const ZoomWindow window = MakeZoomWindow(nFirst, nLast, m_frequencyStep);
+    const FrequencySpan span = FrequencySpanOf(nFirst, nLast, m_frequencyStep);
     m_chart->SetIsBatched(true);
-    SetFrequencyWindow(window.xMin, window.xMax);
-    m_nWindowWidth = window.width;
+    SetFrequencyWindow(span.xMin, span.xMax);
+    m_nWindowWidth = span.width;
     const QSignalBlocker quiet(m_scroll);
     m_scroll->setRange(1, std::max(1, m_gainGroup->GetData()->GetNumPoints(1) - nLast + nFirst));
     m_scroll->setPageStep(m_nWindowWidth);
