@@ -496,7 +496,7 @@ private slots:
             QCOMPARE(into.m_nNumber, 9);
             QVERIFY(!into.m_bDownload);
             QCOMPARE(into.SegmentCount(), 2);
-            QCOMPARE(into.m_nTotalPoints, from.m_nTotalPoints);
+            QCOMPARE(into.TotalPoints(), from.TotalPoints());
             for (int i = 0; i < 2; ++i) QVERIFY(into.Segment(i)->m_nPoints == from.Segment(i)->m_nPoints);
             QCOMPARE(Segments(dlg).GetTextMatrix(2, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
             // Opening onto segments asks first.
@@ -518,8 +518,7 @@ private slots:
             segment->m_nMasterStep = 10;
             segment->m_strCurveShape = "Straight Line";
             QVERIFY(GenerateSegmentPoints(*segment, nullptr));
-            profile->m_nTotalPoints = segment->m_nPointCount;
-            profile->m_arrSegments.push_back(std::move(segment));
+            profile->AppendSegment(std::move(segment));
             profile->m_bDownload = number == 1;
             Doc().InsertProfileSorted(number, 0, std::move(profile));
         }
