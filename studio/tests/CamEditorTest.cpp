@@ -214,6 +214,39 @@ private slots:
         });
     }
 
+    // The list shows four profiles at a time: the current profile's row is
+    // in view, whether the dialog opens on a profile further down or a new
+    // profile sorts below or above the rows in view.
+    void profileListShowsTheCurrentProfile() {
+        for (const int number : {1, 3, 7, 12, 20})
+            Doc().InsertProfileSorted(number, 0, std::make_unique<CCamProfile>());
+        ModalScript modal;
+        script = &modal;
+        modal.runDialog(IDD_ELECTRONIC_CAM, [this](CDialog& dialog) {
+            CElectronicCamDlg& dlg = Cam(dialog);
+            const CGridCtrl& list = *dlg.GetProfileList();
+            const auto currentInView = [&list] { return !list.GetCellRect(list.GetRow(), 0).isEmpty(); };
+            QCOMPARE(list.GetRow(), 5);
+            QVERIFY(currentInView());
+            const struct {
+                const char* number;
+                int row;
+            } added[] = {{"25", 6}, {"2", 2}, {"30", 8}, {"5", 4}};
+            for (const auto& a : added) {
+                AddProfile(dlg, a.number);
+                QCOMPARE(list.GetRow(), a.row);
+                QCOMPARE(dlg.m_pProfile->m_nNumber, QString(a.number).toInt());
+                QVERIFY2(currentInView(), a.number);
+            }
+            dialog.EndDialog(IDOK);
+        });
+        CElectronicCamDlg dlg;
+        dlg.m_nInitialIndex = 4;
+        dlg.DoModal();
+        QVERIFY(modal.unexpected().empty());
+        script = nullptr;
+    }
+
     // Segments typed and shaped; a change carried on to the next segment;
     // the checks refuse with their messages; delete closes the gap.
     void segmentEditorKeepsTheProfileContinuous() {
