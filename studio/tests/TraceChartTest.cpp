@@ -139,6 +139,28 @@ private:
     bool EditCell(CGridCtrl* grid, int row, int col, const QString& text) {
         return studiotest::TypeInCell(grid, row, col, text);
     }
+    // What the chart keeps of the capture it shows: the sampling time on it,
+    // and the capture's settings that its file saves.
+    QString KeptCapture() {
+        return QStringList{view->GetChart()->GetLabel("SamplingTime")->GetText(),
+                           QString::number(view->m_nSamplingCycle), QString::number(view->m_nTriggerAddress),
+                           QString::number(view->m_nPreTriggerCount)}
+            .join(" | ");
+    }
+    // The sampling code and the samples before the trigger of the captures
+    // that follow.
+    void SetCapture(const char* sampling, const char* preTrigger) {
+        view->GetGraphGrid()->SetTextMatrix(1, 6, sampling);
+        view->GetTriggerGrid()->SetTextMatrix(4, 2, preTrigger);
+    }
+    // A capture at 1 ms, 500 samples before the trigger, read out; then other
+    // settings (0.5 ms, 300 samples), which a read-out that fails must not show.
+    void CaptureThenChangeSettings() {
+        SetCapture("8", "500");
+        QVERIFY(CaptureAndReadOut());
+        QVERIFY(KeptCapture().startsWith("Sampling Time[ms]=1.000 | 8 | "));
+        SetCapture("4", "300");
+    }
 
 private slots:
     void initTestCase() {
@@ -276,10 +298,12 @@ private slots:
         QVERIFY(Received().filter("W005006").isEmpty());
     }
 
-    // A Cancel of the upload and a garbled block keep the old trace.
+    // A Cancel of the upload and a garbled block keep the old trace, and
+    // its sampling time and settings.
     void cancelledAndGarbledReadOutsKeepTheOldTrace() {
         Connect();
-        QVERIFY(CaptureAndReadOut());
+        CaptureThenChangeSettings();
+        const QString kept = KeptCapture();
         const std::vector<TraceSample> old = view->m_arrSamples;
         QCOMPARE(old.size(), std::size_t(1000));
         {
@@ -293,6 +317,7 @@ private slots:
         }
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);
+        QCOMPARE(KeptCapture(), kept);
         QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
         {
             Drive([](drivesim::Drive& d) { return d.faults().shortBlock.once(), 0; });
@@ -303,15 +328,18 @@ private slots:
             QVERIFY(f.RunUntil([this] { return !frame->m_bTraceSetup && Idle() && !view->m_pUploadDlg; }));
             QVERIFY(script.shown().back().text.contains("incomplete"));
         }
+        QCOMPARE(KeptCapture(), kept);
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
+        SetCapture("8", "500");
     }
 
     // A drive that falls silent during the read-out: going off line ends it
-    // with a message, and the chart keeps its trace.
+    // with a message, and the chart keeps its trace and sampling time.
     void readOutEndsWhenTheLinkDrops() {
         Connect();
-        QVERIFY(CaptureAndReadOut());
+        CaptureThenChangeSettings();
+        const QString kept = KeptCapture();
         const std::vector<TraceSample> old = view->m_arrSamples;
         ModalScript script;
         script.runDialog(IDD_UPLOAD_DATA, [this](CDialog&) {
@@ -327,10 +355,12 @@ private slots:
             QString("The connection to the drive was lost during the upload. The chart keeps the trace it "
                     "showed."));
         QVERIFY(!view->m_pUploadDlg);
+        QCOMPARE(KeptCapture(), kept);
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
         Drive([](drivesim::Drive& d) { return d.faults().silence.off(), 0; });
+        SetCapture("8", "500");
     }
 
     // A level out of range and scale data of 0 end the set-up with a
