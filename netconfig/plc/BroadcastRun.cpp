@@ -1,4 +1,4 @@
-#include "tools/BroadcastRun.h"
+#include "plc/BroadcastRun.h"
 
 #include <algorithm>
 #include <optional>
