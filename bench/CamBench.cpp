@@ -149,7 +149,7 @@ void BM_EditMasterEnd(benchmark::State& state) {
         auto& cam = dynamic_cast<CElectronicCamDlg&>(dialog);
         CGridCtrl& grid = *cam.m_sheet.m_pagePositionSetting.GetGrid();
         std::vector<CCamSegment> bare;
-        for (const auto& segment : cam.m_pProfile->m_arrSegments) bare.push_back(*segment);
+        for (const CCamSegment& segment : cam.m_pProfile->Segments()) bare.push_back(segment);
         int end = kSteps * kStep;
         for (auto _ : state) {
             if (state.range(0) != 1) {

@@ -1,5 +1,7 @@
 #include "framework/chart/ChartInteraction.h"
 
+#include <cmath>
+
 #include "framework/chart/Chart2D.h"
 
 namespace framework {
@@ -33,7 +35,6 @@ void ChartInteraction::OnChartMouseDown(int nButton, int /*nShift*/, int x, int 
         m_bMeasureDone = false;
         TakePlotArea();
         if (!StrictlyInsidePlot(x, y)) return;
-        m_ptMeasure1 = QPoint(x, y);
         m_pPos1->SetPixelPosition(x, y);
         return;
     }
@@ -55,7 +56,6 @@ void ChartInteraction::OnChartMouseDown(int nButton, int /*nShift*/, int x, int 
 
 void ChartInteraction::OnChartMouseMove(int nButton, int /*nShift*/, int x, int y) {
     if (!m_pChart) return;
-    m_ptMouse = QPoint(x, y);
     const bool left = (nButton & CHART_BUTTON_LEFT) != 0;
     if (m_bMeasure && !m_bMeasureDone && StrictlyInsidePlot(x, y)) {
         m_pPos2->SetPixelPosition(x, y);
@@ -147,8 +147,43 @@ bool ChartInteraction::StrictlyInsidePlot(int x, int y) const {
 }
 
 void ChartInteraction::DrawZoomBand() {
-    m_rcZoomBand = QRect(m_ptZoomStart, m_ptZoomEnd).normalized();
-    m_pChart->SetZoomBand(m_ptZoomStart, m_ptZoomEnd, m_rcZoomBand);
+    m_pChart->SetZoomBand(m_ptZoomStart, m_ptZoomEnd, QRect(m_ptZoomStart, m_ptZoomEnd).normalized());
+}
+
+// --- Read-outs -------------------------------------------------------------------------------------
+
+void ChartInteraction::RenewAxisReadouts(const ChartReadoutParts& parts, const ChartAxisTitles& titles, int x,
+                                         int y, double lastPoint) const {
+    if (!m_pChart) return;
+    const QPoint pos1 = m_pPos1->GetPixelPosition();
+    const QPoint pos2 = m_pPos2->GetPixelPosition();
+    const bool markerShown = parts.markerX->GetIsShowing();
+    for (CChartGroup* group : {parts.group1, parts.group2}) {
+        double mouseX = 0, mouseY = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        group->CoordToDataCoord(x, y, &mouseX, &mouseY);
+        group->CoordToDataCoord(pos1.x(), pos1.y(), &x1, &y1);
+        group->CoordToDataCoord(pos2.x(), pos2.y(), &x2, &y2);
+        bool onCurve = false;
+        if (mouseX != CHART_HOLE_VALUE) {
+            const int n = ChartReadoutPoint(m_bMeasure ? x2 : mouseX, group->GetData()->GetX(1, 1));
+            onCurve = n >= 1 && n <= lastPoint;
+        }
+        if (group == parts.group1) {
+            if (onCurve && m_bMeasure && !m_bMeasureDone) {
+                parts.axisX->SetTitle(titles.x + QString::asprintf("(d=%0.3f)", std::fabs(x2 - x1)));
+                parts.axisY->SetTitle(titles.y + QString::asprintf("(d=%0.0f)", std::fabs(y2 - y1)));
+            } else if (onCurve && !m_bMeasure && markerShown) {
+                parts.axisX->SetTitle(titles.x + QString::asprintf(" = %0.3f", mouseX));
+                parts.axisY->SetTitle(titles.y + QString::asprintf(" = %0.0f", mouseY));
+            }
+            parts.markerX->SetValue(mouseX);
+            parts.markerY->SetValue(mouseY);
+        } else if (onCurve && m_bMeasure) {
+            parts.axisY2->SetTitle(titles.y2 + QString::asprintf("(d=%0.0f)", std::fabs(y2 - y1)));
+        } else if (onCurve && markerShown) {
+            parts.axisY2->SetTitle(titles.y2 + QString::asprintf(" = %0.0f", mouseY));
+        }
+    }
 }
 
 }  // namespace framework

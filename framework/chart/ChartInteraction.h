@@ -18,28 +18,56 @@
 //
 // Read-outs are renewed as the mouse moves: with the left button held in
 // measure mode, with no button otherwise, and always once the zoom levels
-// are full.
+// are full. The chart windows show them in their axis titles
+// (RenewAxisReadouts): with the markers shown, the values under the mouse
+// (" = 1.234" on the x axis, " = 12" on the y axes), and while the second
+// measure point is dragged, the distances between the measure points
+// ("(d=...)"); the markers follow the mouse.
 //
 // The plot area is the chart's as it was last drawn or laid out for a press.
 //
-// The window inherits these rules with the state they keep, under the
-// names the chart windows give it. It connects its chart (whose overlays
-// show the band and the line), the two labels that are the measure points
-// and its zoom levels, and says what the point under a pixel is, what a
-// refused zoom and the end of a drag show and what its read-outs are.
+// The window inherits these rules; the state they keep is theirs, and the
+// window reads it. It connects its chart (whose overlays show the band and
+// the line), the two labels that are the measure points and its zoom
+// levels, and says what the point under a pixel is, what a refused zoom and
+// the end of a drag show and what its read-outs are.
 //
 // GUI thread only.
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include "framework/chart/ChartOverlay.h"
 #include "framework/chart/ChartZoom.h"
 
 class CChart2D;
+class CChartAxis;
+class CChartGroup;
+class CChartMarker;
 class QObject;
 
 namespace framework {
+
+// What the read-outs of a chart window write: the curve read on the x and y
+// axes (whose values the markers take) and the one read on the y2 axis, the
+// axes whose titles show them and the markers.
+struct ChartReadoutParts {
+    CChartGroup* group1 = nullptr;
+    CChartGroup* group2 = nullptr;
+    CChartAxis* axisX = nullptr;
+    CChartAxis* axisY = nullptr;
+    CChartAxis* axisY2 = nullptr;
+    CChartMarker* markerX = nullptr;
+    CChartMarker* markerY = nullptr;
+};
+
+// The axis titles the read-outs are written after.
+struct ChartAxisTitles {
+    QString x;
+    QString y;
+    QString y2;
+};
 
 class ChartInteraction {
 public:
@@ -67,20 +95,20 @@ public:
     // --- The plot area ----------------------------------------------------------------------
     // The chart's plot area as it is laid out now.
     void TakePlotArea();
-    // Within m_rcPlot, edges included; and with the edges left out.
+    // As last taken; its right() and bottom() are the plot area's right and
+    // bottom edges.
+    const QRect& PlotArea() const { return m_rcPlot; }
+    // Within the plot area, edges included; and with the edges left out.
     bool InsidePlot(int x, int y) const;
     bool StrictlyInsidePlot(int x, int y) const;
 
-    // --- State, as the chart windows name it ------------------------------------------------
-    QRect m_rcPlot;  // its right() and bottom() are the plot area's right and bottom edges
-    QRect m_rcZoomBand;
-    QPoint m_ptZoomStart{-1, -1};  // x -1: no drag
-    QPoint m_ptZoomEnd{-1, -1};
-    bool m_bDblClick = false;
-    QPoint m_ptMouse;
-    QPoint m_ptMeasure1;
-    bool m_bMeasure = false;
-    bool m_bMeasureDone = false;  // the second measure point is fixed
+    // --- State ------------------------------------------------------------------------------
+    // Measure mode is on (SwitchMeasure).
+    bool IsMeasureMode() const { return m_bMeasure; }
+    // The second measure point is fixed.
+    bool IsMeasureDone() const { return m_bMeasureDone; }
+    // A zoom drag is under way.
+    bool IsDragging() const { return m_ptZoomStart.x() >= 0; }
 
 protected:
     ChartInteraction() = default;
@@ -104,9 +132,21 @@ protected:
     // A drag ended; when bKept, a new zoom level is current.
     virtual void ZoomEnded(bool bKept) = 0;
     virtual void RenewReadouts(int x, int y) = 0;
+    // The read-outs for the mouse at (x, y) in the axis titles, after
+    // `titles`, and the markers' values; a read-out only for a point from
+    // 1 to `lastPoint` of a curve.
+    void RenewAxisReadouts(const ChartReadoutParts& parts, const ChartAxisTitles& titles, int x, int y,
+                           double lastPoint) const;
 
 private:
     void DrawZoomBand();
+
+    QRect m_rcPlot;
+    QPoint m_ptZoomStart{-1, -1};  // x -1: no drag
+    QPoint m_ptZoomEnd{-1, -1};
+    bool m_bDblClick = false;
+    bool m_bMeasure = false;
+    bool m_bMeasureDone = false;
 
     ChartToolSurface* m_pChart = nullptr;
     ChartPixelMark* m_pPos1 = nullptr;

@@ -292,6 +292,9 @@ void EnsureVisible(QScrollBar* bar, const QHeaderView* header, int section, int 
 void GridPanes::showCell(int row, int col) {
     if (!made() || !m_model.contains(row, col)) return;
     QTableView* body = m_views[kBody];
+    // Rows and columns added just now count in the scroll ranges only once
+    // the view has laid them out, which it otherwise does later.
+    body->doItemsLayout();
     if (row >= m_fixedRows && !body->isRowHidden(row))
         EnsureVisible(body->verticalScrollBar(), body->verticalHeader(), row, body->viewport()->height());
     if (col >= m_fixedCols && !body->isColumnHidden(col))

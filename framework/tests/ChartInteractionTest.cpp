@@ -90,7 +90,7 @@ TEST(ChartInteraction, ADragSelectsAWindowUnderABandAsHighAsThePlot) {
     EXPECT_FALSE(tools.chart.band);
     EXPECT_EQ(tools.ended, std::vector<bool>{true});
     EXPECT_EQ(tools.levels.m_aZoom[1], (ZoomWindow{51, 151}));
-    EXPECT_EQ(tools.m_ptZoomStart, QPoint(-1, -1));
+    EXPECT_FALSE(tools.IsDragging());
 
     // Leftwards selects the same window; fewer than three points none.
     tools.Drag(300, 200);
@@ -117,9 +117,8 @@ TEST(ChartInteraction, PressesOutsideTheEdgesAndDoubleClicksStartNothing) {
     tools.OnChartDblClick();
     tools.OnChartMouseDown(kLeft, 0, 100, 150);
     tools.OnChartMouseUp(kLeft, 0, 300, 150);
-    EXPECT_FALSE(tools.m_bDblClick);
     EXPECT_EQ(tools.levels.Current(), 0);
-    tools.Drag(100, 300);
+    tools.Drag(100, 300);  // the release cleared the double click
     EXPECT_EQ(tools.levels.Current(), 1);
 }
 
@@ -168,13 +167,12 @@ TEST(ChartInteraction, MeasuringDragsTheSecondPointUntilAReleaseInside) {
     Tools tools;
     tools.pos2.at = {120, 130};
     tools.SwitchMeasure();
-    EXPECT_TRUE(tools.m_bMeasure && tools.m_bMeasureDone);
+    EXPECT_TRUE(tools.IsMeasureMode() && tools.IsMeasureDone());
     EXPECT_TRUE(tools.pos1.shown && tools.pos2.shown);
     EXPECT_EQ(tools.readouts, std::vector<QPoint>{QPoint(120, 130)});
 
     tools.OnChartMouseDown(kLeft, 0, 100, 100);
     EXPECT_EQ(tools.pos1.at, QPoint(100, 100));
-    EXPECT_EQ(tools.m_ptMeasure1, QPoint(100, 100));
     tools.OnChartMouseMove(kLeft, 0, 200, 150);
     EXPECT_EQ(tools.pos2.at, QPoint(200, 150));
     EXPECT_EQ(tools.chart.line, std::make_pair(QPoint(100, 100), QPoint(200, 150)));
@@ -183,19 +181,19 @@ TEST(ChartInteraction, MeasuringDragsTheSecondPointUntilAReleaseInside) {
 
     // A release outside leaves the second point following the mouse inside.
     tools.OnChartMouseUp(kLeft, 0, 460, 150);
-    EXPECT_FALSE(tools.m_bMeasureDone);
+    EXPECT_FALSE(tools.IsMeasureDone());
     tools.OnChartMouseMove(0, 0, 450, 150);  // the edge is outside
     tools.OnChartMouseMove(0, 0, 220, 160);
     EXPECT_EQ(tools.pos2.at, QPoint(220, 160));
     tools.OnChartMouseUp(kLeft, 0, 230, 170);
-    EXPECT_TRUE(tools.m_bMeasureDone);
+    EXPECT_TRUE(tools.IsMeasureDone());
     tools.OnChartMouseMove(kLeft, 0, 240, 180);
     EXPECT_EQ(tools.pos2.at, QPoint(230, 170));
 
     // A press on the edge sets no first point but starts a new measurement.
     tools.OnChartMouseDown(kLeft, 0, 50, 100);
     EXPECT_EQ(tools.pos1.at, QPoint(100, 100));
-    EXPECT_FALSE(tools.m_bMeasureDone);
+    EXPECT_FALSE(tools.IsMeasureDone());
 
     tools.SwitchMeasure();
     EXPECT_FALSE(tools.pos1.shown || tools.pos2.shown);
@@ -218,7 +216,7 @@ TEST(ChartInteraction, ARedrawTakesThePlotAreaAndDrawsTheLineAgain) {
     tools.chart.line.reset();
     tools.chart.plot = QRect(60, 20, 380, 300);
     tools.ChartRedrawn();
-    EXPECT_EQ(tools.m_rcPlot, QRect(QPoint(60, 20), QPoint(440, 320)));
+    EXPECT_EQ(tools.PlotArea(), QRect(QPoint(60, 20), QPoint(440, 320)));
     EXPECT_TRUE(tools.chart.line);
     EXPECT_FALSE(tools.InsidePlot(59, 100));
     EXPECT_TRUE(tools.InsidePlot(440, 320));

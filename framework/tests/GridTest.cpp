@@ -776,6 +776,13 @@ void GridTest::fixedRowsStayWhileTheBodyScrolls() {
     f.grid->ShowCell(150, 1);
     QVERIFY(!f.grid->GetCellRect(150, 1).isEmpty());
     QCOMPARE(f.grid->GetRightCol(), 3);
+    // Rows added just now are shown at once, before the view lays itself
+    // out again.
+    for (int added = 200; added < 203; ++added) {
+        f.grid->AddItem("added");
+        f.grid->ShowCell(added, 1);
+        QVERIFY2(!f.grid->GetCellRect(added, 1).isEmpty(), qPrintable(QString::number(added)));
+    }
 
     // A grid scrolled before it is first shown shows that row on top.
     CGridCtrl hidden;

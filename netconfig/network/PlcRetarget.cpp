@@ -12,7 +12,8 @@ CPlcRetarget::Result CPlcRetarget::ToNodeZero(uint16_t hPLC, const std::string& 
 }
 
 CPlcRetarget::Result CPlcRetarget::BackToNode(uint16_t hPLC, int node, bool removeEm) const {
-    return Change(hPLC, [&](std::string config) { return NodeConfig(std::move(config), node, removeEm); });
+    return Change(hPLC,
+                  [&](std::string config) { return BackToNodeConfig(std::move(config), node, removeEm); });
 }
 
 CPlcRetarget::Result CPlcRetarget::Change(uint16_t hPLC,
@@ -34,7 +35,7 @@ std::string CPlcRetarget::NodeZeroConfig(std::string config, const std::string& 
     return config;
 }
 
-std::string CPlcRetarget::NodeConfig(std::string config, int node, bool removeEm) {
+std::string CPlcRetarget::BackToNodeConfig(std::string config, int node, bool removeEm) {
     rly::SetConfigEntryInPlace(config, "ADDRESS", "DA1", std::to_string(node).c_str());
     if (removeEm) rly::SetConfigEntryInPlace(config, "DEV", "EM", nullptr);
     return config;

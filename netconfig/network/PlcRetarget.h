@@ -39,7 +39,7 @@ public:
 
     // The configurations applied each way.
     static std::string NodeZeroConfig(std::string config, const std::string& deviceKey, bool removeEm);
-    static std::string NodeConfig(std::string config, int node, bool removeEm);
+    static std::string BackToNodeConfig(std::string config, int node, bool removeEm);
 
     // The middleware's call; tests record the calls in its place.
     ChangeOnline m_changeOnline = [](uint16_t hPLC, const char* newConfig, char* oldConfig) {

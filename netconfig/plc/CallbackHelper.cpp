@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/config/ConfigString.h"
+#include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "plc/ReplyBlock.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint16_t kCmdNodeTable = 84;
 constexpr uint16_t kNodeTableRequest = 206;
 constexpr uint16_t kTerminator = 3;
 

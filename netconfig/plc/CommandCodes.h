@@ -8,6 +8,7 @@
 
 constexpr uint16_t kCmdIdentify = 20;       // identification (with kIdentifyPlc: the PLC's own)
 constexpr uint16_t kCmdTest = 156;          // echo, broadcast and ping tests
+constexpr uint16_t kCmdNodeTable = 84;      // an Ethernet unit's table of node addresses
 constexpr uint16_t kStructBroadcast = 327;  // a broadcast test's result
 constexpr uint16_t kIdentifyPlc = 16;
 constexpr uint16_t kStructParameter = 1;  // a command's 16-bit parameter

@@ -32,24 +32,25 @@ void RemoveConnectionMode(std::string& config) {
 
 }  // namespace
 
-CommandFlags CommandFlagsOf(int dc, uint16_t v, const std::string& n, const std::string& m, int node) {
-    const bool pcOnVexNet = IsPCDevice(dc) && IsVexNet(m);
-    const bool withoutTables = IsKQ7HWithoutTables(dc, v);
+CommandFlags CommandFlagsOf(int device, uint16_t secondValue, const std::string& projectNetwork,
+                            const std::string& connectionNetwork, int node) {
+    const bool pcOnVexNet = IsPCDevice(device) && IsVexNet(connectionNetwork);
+    const bool withoutTables = IsKQ7HWithoutTables(device, secondValue);
     CommandFlags f;
-    f.link = IsLinkNetwork(m);
-    f.plcNetwork = IsPLCNetwork(m);
-    f.unitStatus = IsPLCNetwork(m) && !pcOnVexNet;
-    f.unitSetup = IsNetworkPLC(dc) || IsPLCNetwork(m);
-    if (IsNetworkPLC(dc) && !pcOnVexNet && !IsGatewayDevice(dc))
-        f.dataLink = IsSerialConnection(n) || IsDataLinkNetwork(m);
+    f.link = IsLinkNetwork(connectionNetwork);
+    f.plcNetwork = IsPLCNetwork(connectionNetwork);
+    f.unitStatus = IsPLCNetwork(connectionNetwork) && !pcOnVexNet;
+    f.unitSetup = IsNetworkPLC(device) || IsPLCNetwork(connectionNetwork);
+    if (IsNetworkPLC(device) && !pcOnVexNet && !IsGatewayDevice(device))
+        f.dataLink = IsSerialConnection(projectNetwork) || IsDataLinkNetwork(connectionNetwork);
     else
-        f.dataLink = (!IsNetworkPLC(dc) && node != 0 && IsDataLinkNetwork(m)) ||
-                     (IsKNetworkPLC(dc) && IsRoutingPLC(dc) && IsSerialConnection(n));
+        f.dataLink = (!IsNetworkPLC(device) && node != 0 && IsDataLinkNetwork(connectionNetwork)) ||
+                     (IsKNetworkPLC(device) && IsRoutingPLC(device) && IsSerialConnection(projectNetwork));
     if (withoutTables) f.dataLink = false;
-    f.routing = IsUnitSetupPLC(dc) && !(IsKNetworkPLC(dc) && IsVexLink(m)) &&
-                (!IsK50(dc) || IsPLCNetwork(m)) && !withoutTables;
+    f.routing = IsUnitSetupPLC(device) && !(IsKNetworkPLC(device) && IsVexLink(connectionNetwork)) &&
+                (!IsK50(device) || IsPLCNetwork(connectionNetwork)) && !withoutTables;
     f.dataLinkSetup = f.dataLink;
-    f.nodeChoice = node != 0 && IsPLCNetwork(m);
+    f.nodeChoice = node != 0 && IsPLCNetwork(connectionNetwork);
     return f;
 }
 
@@ -85,8 +86,7 @@ ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& 
                                                                           : "E" + std::to_string(banks);
     ConnectedPlc plc;
     plc.config = SetEntry(replyConfig, "DEV", "EM", em);
-    plc.model = Entry(plc.config, "DEV", "DEV");
-    if (projectModel == "MX7D-H" && plc.model == "MX7H-H") plc.model = projectModel;
+    plc.model = ShownConnectedModel(projectModel, Entry(plc.config, "DEV", "DEV"));
     plc.cpu = Entry(plc.config, "DEV", "CPU");
     AdjustModelName(plc.model, plc.cpu, ModelSuffix(catalog, plc.config));
     plc.modelMismatch = projectModel != plc.model || projectCpu != plc.cpu;

@@ -221,10 +221,6 @@ bool IsUnitSetupPLC(int code) {
     return IsRoutingPLC(code) || IsK50(code);
 }
 
-bool IsUnitSetupPLCOnly(int code) {
-    return IsUnitSetupPLC(code) && code != 0 && code != 40 && code != 44;
-}
-
 bool IsIOTablePLC(int code) {
     return In(code, std::array{2, 3}) || IsMXSeries(code);
 }
@@ -357,6 +353,10 @@ bool AdjustModelName(std::string& model, const std::string& cpu, const std::stri
     if (suffix.empty() || model.empty() || (suffix.starts_with('(') && model.ends_with(')'))) return result;
     if (suffix.starts_with('(')) model += suffix;
     return true;
+}
+
+std::string ShownConnectedModel(const std::string& projectModel, const std::string& connectedModel) {
+    return projectModel == "MX7D-H" && connectedModel == "MX7H-H" ? projectModel : connectedModel;
 }
 
 int DeviceTypeFromConfig(const CDeviceCatalog& catalog, const std::string& config, std::string& model,

@@ -39,7 +39,6 @@ bool IsGatewayDevice(int code);
 bool IsK20HAlpha(int code);
 bool IsRoutingPLC(int code);
 bool IsUnitSetupPLC(int code);
-bool IsUnitSetupPLCOnly(int code);
 // The PLCs that make their I/O table on command, and those that have a
 // debug mode.
 bool IsIOTablePLC(int code);
@@ -74,6 +73,9 @@ bool HasVexNetOptions(int code, int second);
 inline constexpr int kTargetDevice = 38;
 inline constexpr const char* kNodeTargetCpu = "CPU67";
 inline constexpr const char* kToolTargetCpu = "CPU64";
+// The gate model of a VEXWAY configuration that names no gate, to which the
+// online data-link table gives a dummy gate.
+inline constexpr int kDummyGateDevice = kTargetDevice;
 
 bool IsSerialConnection(const std::string& network);
 bool IsPLCNetwork(const std::string& network);
@@ -108,6 +110,9 @@ bool NormaliseMXGModel(std::string& model);
 // The MX7G's name by its CPU, then the suffix appended when it is one in
 // brackets that the model does not carry yet.
 bool AdjustModelName(std::string& model, const std::string& cpu, const std::string& suffix);
+// The connected model as shown beside the project's: an MX7D-H answers its
+// identification as an MX7H-H, and is shown as the project's model.
+std::string ShownConnectedModel(const std::string& projectModel, const std::string& connectedModel);
 // The device code of a configuration's [DEV]DEV, with the model, CPU and
 // version the catalogue gives for it.
 int DeviceTypeFromConfig(const CDeviceCatalog& catalog, const std::string& config, std::string& model,

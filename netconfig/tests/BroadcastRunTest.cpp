@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "plc/BroadcastRun.h"
 #include "plc/CommandCodes.h"
 #include "rlyapi.h"
-#include "tools/BroadcastRun.h"
 
 namespace {
 

@@ -101,7 +101,6 @@ TEST(DeviceTypes, ClassificationsOnTheirBoundaries) {
         {IsK20HAlpha, "IsK20HAlpha", {9, 11, 13, 15}, {8, 12, 16}},
         {IsRoutingPLC, "IsRoutingPLC", {0, 11, 13, 15, 38, 41, 44, 51, 66}, {12, 16, 24, 37, 42, 48}},
         {IsUnitSetupPLC, "IsUnitSetupPLC", {0, 24, 25, 40, 44, 50}, {12, 16, 26, 48}},
-        {IsUnitSetupPLCOnly, "IsUnitSetupPLCOnly", {1, 11, 13, 24, 25, 41, 51}, {0, 12, 40, 44, 48}},
         {IsIOTablePLC, "IsIOTablePLC", {2, 3, 38, 39, 51, 46, 10002}, {1, 4, 16, 41, 44}},
         {HasDebugMode, "HasDebugMode", {1, 4, 41}, {0, 5, 38, 46}},
         {IsNetworkBoard, "IsNetworkBoard", {0}, {40, 1, 255}},

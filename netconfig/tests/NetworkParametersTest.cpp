@@ -110,7 +110,7 @@ TEST(PlcRetarget, TheConfigurationsAppliedEachWay) {
     EXPECT_EQ(toZero.find("UM:"), std::string::npos);
     EXPECT_EQ(toZero.find("EM:"), std::string::npos);
     EXPECT_NE(CPlcRetarget::NodeZeroConfig(config, "MX7G", false).find("EM:2;"), std::string::npos);
-    const std::string back = CPlcRetarget::NodeConfig(toZero, 5, false);
+    const std::string back = CPlcRetarget::BackToNodeConfig(toZero, 5, false);
     EXPECT_EQ(rly::GetConfigEntryString(back.c_str(), "ADDRESS", "DA1"), "5");
     EXPECT_EQ(rly::GetConfigEntryString(back.c_str(), "DEV", "CPU"), "CPU42");
 }

@@ -24,6 +24,7 @@
 #include "framework/automation/ControlHost.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
@@ -517,8 +518,10 @@ private slots:
         std::error_code ec;
         const pid_t gone = platform::process::start(exits, ec);
         QVERIFY(gone > 0 && platform::process::waitForExit(gone, std::chrono::seconds(10)));
-        const auto stale = folder / ("EthernetBroadcast-" + std::to_string(gone) + "-abcdef.tmp");
-        const auto live = folder / "EthernetBroadcast-1-abcdef.tmp";  // its process runs
+        const auto self = platform::ipc::ProcessIdentity::current();
+        const std::string tag = std::to_string(self.pid) + "-" + std::to_string(self.startTime);
+        const auto stale = folder / ("EthernetBroadcast.tmp." + std::to_string(gone) + "-1-abcdef");
+        const auto live = folder / ("EthernetBroadcast.tmp." + tag + "-abcdef");  // its process runs
         std::ofstream(stale).put('x');
         std::ofstream(live).put('x');
 
@@ -529,9 +532,8 @@ private slots:
                 auto& dlg = static_cast<CBrdcastTest&>(d);
                 made = dlg.GetTempProjectPath();
                 QCOMPARE(made.parent_path(), folder);
-                QVERIFY(made.filename().string().starts_with("EthernetBroadcast-" + std::to_string(getpid()) +
-                                                             "-"));
-                QCOMPARE(made.extension().string(), std::string(".tmp"));
+                QVERIFY(made.filename().string().starts_with("EthernetBroadcast.tmp." + tag + "-"));
+                QCOMPARE(made.stem().string(), std::string("EthernetBroadcast.tmp"));  // the project's title
                 QVERIFY(std::filesystem::file_size(made) > 0);  // the middleware's project
                 QVERIFY(!std::filesystem::exists(stale));
                 QVERIFY(std::filesystem::exists(live));

@@ -30,7 +30,6 @@ namespace {
 using framework::Clock;
 using platform::ipc::Event;
 
-constexpr uint16_t kCmdNodeTable = 84;
 constexpr uint16_t kTestRun = 0;
 constexpr uint16_t kTestClear = 1;
 

@@ -24,8 +24,8 @@
 
 #include "framework/dialogs/Dialog.h"
 #include "platform/ipc/Event.h"
+#include "plc/BroadcastRun.h"
 #include "rlyapi.h"
-#include "tools/BroadcastRun.h"
 #include "tools/BroadcastTempFile.h"
 #include "tools/PumpingWait.h"
 

@@ -17,12 +17,9 @@ namespace {
 constexpr std::size_t kRandomChars = 6;
 
 // The process that made a file of ours; none for a name of another pattern.
-std::optional<pid_t> OwnerOf(std::string_view name) {
+std::optional<platform::ipc::ProcessIdentity> OwnerOf(std::string_view name) {
     const auto tag = platform::files::readOwnerTag(name, CBroadcastTempFile::kPrefix);
-    const std::string_view extension = CBroadcastTempFile::kExtension;
-    if (!tag || tag->tail.size() != 1 + kRandomChars + extension.size() || !tag->tail.starts_with('-') ||
-        !tag->tail.ends_with(extension))
-        return std::nullopt;
+    if (!tag || tag->tail.size() != 1 + kRandomChars || !tag->tail.starts_with('-')) return std::nullopt;
     return tag->owner;
 }
 
@@ -44,12 +41,11 @@ bool CBroadcastTempFile::Create() {
     const fs::path folder = PrivateFolder();
     if (folder.empty()) return false;
     platform::files::removeFilesOfEndedOwners(folder, OwnerOf);
-    std::string tail = "-";
-    tail.append(kRandomChars, 'X').append(kExtension);
-    std::string name = (folder / platform::files::ownerTaggedName(kPrefix, tail)).string();
-    // mkstemps creates the file exclusively (never an existing one, never
+    std::string name =
+        (folder / platform::files::ownerTaggedName(kPrefix, "-" + std::string(kRandomChars, 'X'))).string();
+    // mkstemp creates the file exclusively (never an existing one, never
     // through a link), for the user alone.
-    const int fd = ::mkostemps(name.data(), static_cast<int>(std::string_view(kExtension).size()), O_CLOEXEC);
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     ::close(fd);
     m_path = name;

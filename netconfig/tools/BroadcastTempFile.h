@@ -1,11 +1,13 @@
 #pragma once
 
 // The file of the broadcast test's temporary project: a name of its own
-// ("EthernetBroadcast-<process id>-<six characters>.tmp") made exclusively
-// in the user's private temporary folder, so that neither another user nor
-// another QF-Net can reach it or take it over. A file left behind by a
-// QF-Net that has gone (killed, crashed) is removed when the next one is
-// made.
+// ("EthernetBroadcast.tmp.<process id>-<its start time>-<six characters>")
+// made exclusively in the user's private temporary folder, so that neither
+// another user nor another QF-Net can reach it or take it over. A file left
+// behind by a QF-Net that has gone (killed, crashed) is removed when the
+// next one is made. The middleware takes a project's title, the name before
+// its last dot, of 33 characters at most: here it is "EthernetBroadcast.tmp",
+// whatever follows.
 //
 // One thread.
 
@@ -31,8 +33,7 @@ public:
     // Empty while there is no file.
     const std::filesystem::path& Path() const { return m_path; }
 
-    static constexpr const char* kPrefix = "EthernetBroadcast-";
-    static constexpr const char* kExtension = ".tmp";
+    static constexpr const char* kPrefix = "EthernetBroadcast.tmp.";
 
 private:
     std::filesystem::path m_path;

@@ -351,7 +351,7 @@ int32_t CNetView::OnIdentityReply(const CReplyBlock& reply) {
 }
 
 int32_t CNetView::OnInvalidReply(uint16_t wCommand) {
-    if (wCommand == 84) return 0;
+    if (wCommand == kCmdNodeTable) return 0;
     SetMessagePane(IDS_CONNECTION_FAILED);
     const int workingNode = rly::GetConfigEntryInt(m_strWorkingConfig.c_str(), "ADDRESS", "DA1");
     if (m_bConnected && workingNode == m_nNode) {

@@ -205,7 +205,7 @@ bool CNetView::OpenOnlineDataLink(bool link, int unit) {
     if (IsVexWay(rly::GetConfigEntryString(c, "NET", "NET")) &&
         rly::GetConfigEntryString(c, "NET", "GATE").empty()) {
         config = rly::SetConfigEntryString(config, "NET", "GATE", "!!DUMMY!!");
-        config = rly::SetConfigEntryString(config, "DEV", "GDEV", "MX7H");
+        config = rly::SetConfigEntryString(config, "DEV", "GDEV", DeviceTypeName(kDummyGateDevice).c_str());
     }
     RLYChangePLCOnline(m_hPLC[2], config.c_str(), nullptr, 0, nullptr);
     m_dataLink.open = m_dataLinkCtrl.InvokeBool(

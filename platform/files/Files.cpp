@@ -6,54 +6,36 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <string>
 
-#include "platform/ipc/ProcessIdentity.h"
+#include "platform/files/OwnerTag.h"
 
 namespace platform::files {
 namespace fs = std::filesystem;
 
 namespace {
 
-// "<head><pid>-<start>." and six random characters (mkostemps'), then
-// `tail`: the writer's process (its id and start time, which a recycled id
-// does not repeat), so that a later writer can tell a file that a writer
-// which has died left behind.
-std::string identityName(std::string_view head, const ipc::ProcessIdentity& writer, std::string_view tail) {
-    std::string name(head);
-    name += std::to_string(writer.pid);
-    name += '-';
-    name += std::to_string(writer.startTime);
-    name += ".XXXXXX";
-    name += tail;
-    return name;
+// The random part of a name (mkostemps' six characters after a '.'), which
+// follows the maker's tag (OwnerTag.h) and comes before the name's tail.
+constexpr std::string_view kRandomPart = ".XXXXXX";
+
+// "<head><pid>-<start>.XXXXXX<tail>": the file of this process that
+// mkostemps makes of it.
+std::string uniqueName(std::string_view head, std::string_view tail) {
+    return ownerTaggedName(head, std::string(kRandomPart) + std::string(tail));
 }
 
-// The writer named in such a name, or nullopt for a name of another pattern.
-std::optional<ipc::ProcessIdentity> writerOf(std::string_view name, std::string_view head,
-                                             std::string_view tail) {
-    if (!name.starts_with(head) || !name.ends_with(tail) || name.size() <= head.size() + tail.size())
-        return std::nullopt;
-    name = name.substr(head.size(), name.size() - head.size() - tail.size());
-    ipc::ProcessIdentity writer;
-    const char* end = name.data() + name.size();
-    auto [afterPid, pidError] = std::from_chars(name.data(), end, writer.pid);
-    if (pidError != std::errc() || afterPid == end || *afterPid != '-') return std::nullopt;
-    auto [afterStart, startError] = std::from_chars(afterPid + 1, end, writer.startTime);
-    if (startError != std::errc() || end - afterStart != 7 || *afterStart != '.') return std::nullopt;
-    return writer;
-}
-
-// Files of that pattern in `folder` whose writer is gone (killed, or cut
+// Files of that pattern in `folder` whose maker is gone (killed, or cut
 // short).
 void removeLeftBehind(const fs::path& folder, std::string_view head, std::string_view tail) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (const auto writer = writerOf(name, head, tail); writer && !writer->isRunning())
-            ::unlink(it->path().c_str());
-    }
+    removeFilesOfEndedOwners(folder,
+                             [head, tail](std::string_view name) -> std::optional<ipc::ProcessIdentity> {
+                                 const auto tag = readOwnerTag(name, head);
+                                 if (!tag || tag->tail.size() != kRandomPart.size() + tail.size() ||
+                                     tag->tail[0] != '.' || !tag->tail.ends_with(tail))
+                                     return std::nullopt;
+                                 return tag->owner;
+                             });
 }
 
 // Writes all of `bytes` to `fd`; 0, or the error.
@@ -112,7 +94,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string head = "." + path.filename().string() + ".";
     removeLeftBehind(folder, head, {});
-    std::string temp = (folder / identityName(head, ipc::ProcessIdentity::current(), {})).string();
+    std::string temp = (folder / uniqueName(head, {})).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(errno);
 
@@ -150,7 +132,7 @@ std::optional<fs::path> createPrivateFile(const fs::path& folder, std::string_vi
     ec.clear();
     const std::string head = std::string(stem) + ".";
     removeLeftBehind(folder, head, suffix);
-    std::string path = (folder / identityName(head, ipc::ProcessIdentity::current(), suffix)).string();
+    std::string path = (folder / uniqueName(head, suffix)).string();
     // Made exclusively (never an existing file, never through a link), 0600.
     const int fd = ::mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) {
@@ -175,7 +157,7 @@ fs::path replacementPath(const fs::path& path) {
     removeLeftBehind(folder, kHead, extension);
     // The name is taken by making the file, and freed again for its writer:
     // the process's own part of it keeps other processes from taking it.
-    std::string name = (folder / identityName(kHead, ipc::ProcessIdentity::current(), extension)).string();
+    std::string name = (folder / uniqueName(kHead, extension)).string();
     const int fd = ::mkostemps(name.data(), static_cast<int>(extension.size()), O_CLOEXEC);
     if (fd < 0) return {};
     ::close(fd);

@@ -208,7 +208,7 @@ void CChartsView::ShowDebugCells() {
 void CChartsView::UpdateCommands(UINT nID, CCmdUI* pCmdUI) {
     switch (nID) {
         case ID_ENABLE_MEASURE:
-            pCmdUI->SetCheck(m_bMeasure ? 1 : 0);
+            pCmdUI->SetCheck(IsMeasureMode() ? 1 : 0);
             pCmdUI->Enable(!m_arrSamples.empty());
             break;
         case ID_SHOW_MARKERS:

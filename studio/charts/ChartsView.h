@@ -10,7 +10,7 @@
 // window, moves the value axes with the sliders, measures between two
 // points, switches to drive units, moves the I/O curves and hides curves.
 // The chart's mouse follows the rules of framework::ChartInteraction, whose
-// state and zoom levels are the view's own members.
+// zoom levels are the view's own members.
 //
 // GUI thread only.
 
@@ -125,7 +125,8 @@ public:
     // false: the block reads begin (the upload dialog is open); true: a block arrived.
     void ReadTraceData(bool bReply);
     LRESULT OnTraceReadNext(WPARAM wParam, LPARAM lParam);
-    // The two blocks as the trace shown; false, and the old trace kept, when
+    // The two blocks as the trace shown, with the capture's settings read
+    // before them; false, and the old trace with its settings kept, when
     // they are garbled.
     bool ParseTraceData();
     // The link went off line: a read-out under way ends, and says so.
@@ -180,6 +181,14 @@ public:
     int m_nTriggerAddress = 0;
     int m_nSamplingCycle = 0;
     int m_nPreTriggerCount = 0;
+    // The same of the capture being read out, which the chart takes only
+    // with its samples: a read-out that fails leaves the chart as it was.
+    struct CaptureSettings {
+        int triggerAddress = 0;
+        int samplingCycle = 0;
+        int preTriggerCount = 0;
+    };
+    CaptureSettings m_readOut;
     CUploadDataDlg* m_pUploadDlg = nullptr;
     QString m_strReplyCh1, m_strReplyCh2;
     int m_nOutputPointCount = 0;
@@ -231,6 +240,8 @@ private:
     // Ends the set-up with a message; the link goes back to its status poll.
     void AbandonSetup(const QString& message);
     void SetExtremes();
+    // The sampling time of m_nSamplingCycle on the chart.
+    void ShowSamplingTime();
 
     // --- Files and outputs ---
     // The keys the grids' rows have in a chart file.

@@ -225,7 +225,7 @@ void CChartsView::ResetZoomEnd() {
     // The footer says only that the levels were full, which they no longer are.
     m_chart->GetFooter()->SetText(QString());
     // The measure points keep their pixels, which measure anew.
-    if (m_bMeasure) RenewMeasureReadouts();
+    if (IsMeasureMode()) RenewMeasureReadouts();
     RedrawMeasureLineIfMeasuring();
 }
 
@@ -286,37 +286,7 @@ void CChartsView::OnChartEvent6() {
 // --- Readouts ----------------------------------------------------------------------------------
 
 void CChartsView::RenewReadouts(int x, int y) {
-    const QPoint pos1 = m_lblPos1->GetPixelPosition();
-    const QPoint pos2 = m_lblPos2->GetPixelPosition();
-    for (int g = 1; g <= 2; ++g) {
-        CChartGroup* group = g == 1 ? m_group1 : m_group2;
-        double mouseX = 0, mouseY = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        group->CoordToDataCoord(x, y, &mouseX, &mouseY);
-        group->CoordToDataCoord(pos1.x(), pos1.y(), &x1, &y1);
-        group->CoordToDataCoord(pos2.x(), pos2.y(), &x2, &y2);
-        const bool inTrace = [&] {
-            if (mouseX == CHART_HOLE_VALUE) return false;
-            const int n =
-                framework::ChartReadoutPoint(m_bMeasure ? x2 : mouseX, group->GetData()->GetX(1, 1));
-            return n >= 1 && n <= m_dTimeMax;
-        }();
-        const bool markerShown = m_markerX->GetIsShowing();
-        if (g == 1) {
-            if (inTrace && m_bMeasure && !m_bMeasureDone) {
-                m_axisX->SetTitle(GraphCell(1, 2) + QString::asprintf("(d=%0.3f)", std::fabs(x2 - x1)));
-                m_axisY->SetTitle(GraphCell(2, 2) + m_strCh1Unit +
-                                  QString::asprintf("(d=%0.0f)", std::fabs(y2 - y1)));
-            } else if (inTrace && !m_bMeasure && markerShown) {
-                m_axisX->SetTitle(GraphCell(1, 2) + QString::asprintf(" = %0.3f", mouseX));
-                m_axisY->SetTitle(GraphCell(2, 2) + m_strCh1Unit + QString::asprintf(" = %0.0f", mouseY));
-            }
-            m_markerX->SetValue(mouseX);
-            m_markerY->SetValue(mouseY);
-        } else if (inTrace && m_bMeasure) {
-            m_axisY2->SetTitle(GraphCell(3, 2) + m_strCh2Unit +
-                               QString::asprintf("(d=%0.0f)", std::fabs(y2 - y1)));
-        } else if (inTrace && markerShown) {
-            m_axisY2->SetTitle(GraphCell(3, 2) + m_strCh2Unit + QString::asprintf(" = %0.0f", mouseY));
-        }
-    }
+    RenewAxisReadouts({m_group1, m_group2, m_axisX, m_axisY, m_axisY2, m_markerX, m_markerY},
+                      {GraphCell(1, 2), GraphCell(2, 2) + m_strCh1Unit, GraphCell(3, 2) + m_strCh2Unit}, x, y,
+                      m_dTimeMax);
 }

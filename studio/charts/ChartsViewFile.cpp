@@ -127,8 +127,7 @@ void CChartsView::ShowChartFile(const ChartFile& file) {
     m_nTriggerAddress = file.triggerAddress;
     SetGridRows(*m_gridGraph, WithColourNames(file.graph, &ShownColourName), 1, kGraphFirstCol);
     m_nSamplingCycle = file.samplingCycle;
-    m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
-                           QString::asprintf("=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
+    ShowSamplingTime();
     m_strCh1Code = GraphCell(2, 6);
     m_strCh2Code = GraphCell(3, 6);
     m_strIO1Code = GraphCell(4, 6);

@@ -132,7 +132,7 @@ void CChartsView::AddMeasureLineToChart() {
     const int count = m_group1->GetData()->GetNumPoints(1) + 2;
     m_nOutputPointCount = count;
     data->SetNumPoints(1, count);
-    if (m_bMeasure && m_bMeasureDone) {
+    if (IsMeasureMode() && IsMeasureDone()) {
         data->SetX(1, count - 1, x1);
         data->SetY(kMeasureSeries, count - 1, y1);
         data->SetX(1, count, x2);

@@ -53,7 +53,7 @@ void CChartsView::ShowNewTrace() {
 }
 
 void CChartsView::StartChart() {
-    if (m_bMeasure) OnEnableMeasure();
+    if (IsMeasureMode()) OnEnableMeasure();
     SetWhole({1, m_nSampleCount});
     ResetZoom();
 }
@@ -135,7 +135,7 @@ void CChartsView::OnDriveUnit() {
     m_axisY->SetTitle(GraphCell(2, 2) + m_strCh1Unit);
     m_axisY2->SetTitle(GraphCell(3, 2) + m_strCh2Unit);
     PlotTrace();
-    if (m_bMeasure) RenewMeasureReadouts();
+    if (IsMeasureMode()) RenewMeasureReadouts();
 }
 
 // --- The Show grid and the caption -------------------------------------------------------------
@@ -204,12 +204,12 @@ void CChartsView::OnChangeCaption() {
 
 void CChartsView::OnEnableMeasure() {
     SwitchMeasure();
-    if (!m_bMeasure) RestoreAxisTitles();
+    if (!IsMeasureMode()) RestoreAxisTitles();
 }
 
 void CChartsView::OnShowMarkers() {
     m_markerX->SetIsShowing(!m_markerX->GetIsShowing());
     m_markerY->SetIsShowing(!m_markerY->GetIsShowing());
-    if (!m_markerX->GetIsShowing() && !m_bMeasure) RestoreAxisTitles();
+    if (!m_markerX->GetIsShowing() && !IsMeasureMode()) RestoreAxisTitles();
     RedrawMeasureLineIfMeasuring();
 }

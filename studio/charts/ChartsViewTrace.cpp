@@ -182,13 +182,9 @@ void CChartsView::ReadTraceInfo(bool bReply) {
     }
     const QString address = reply.mid(3, 4);
     const int value = HexToInt(reply.mid(7, 4));
-    if (address == QLatin1String("5006")) m_nTriggerAddress = value;
-    if (address == QLatin1String("5002")) {
-        m_nSamplingCycle = value;
-        m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
-                               QString::asprintf("=%0.3f", trace::SampleMilliseconds(value)));
-    }
-    if (address == QLatin1String("5003")) m_nPreTriggerCount = value;
+    if (address == QLatin1String("5006")) m_readOut.triggerAddress = value;
+    if (address == QLatin1String("5002")) m_readOut.samplingCycle = value;
+    if (address == QLatin1String("5003")) m_readOut.preTriggerCount = value;
     ++s_nInfoStep;
     reply.clear();
     if (s_nInfoStep == 2) return QueueRead("5002");
@@ -270,12 +266,21 @@ bool CChartsView::ParseTraceData() {
     if (!parsed) return false;
     if (parsed->io1Cleared) m_nOriginIO1 = 0;
     if (parsed->io2Cleared) m_nOriginIO2 = 0;
+    m_nTriggerAddress = m_readOut.triggerAddress;
+    m_nSamplingCycle = m_readOut.samplingCycle;
+    m_nPreTriggerCount = m_readOut.preTriggerCount;
+    ShowSamplingTime();
     m_arrRawSamples = parsed->samples;
     m_arrSamples =
         trace::RingOrder(m_arrRawSamples, m_nTriggerAddress, m_nPreTriggerCount, GraphCell(1, 6).toDouble());
     SetExtremes();
     m_nPointCount = static_cast<int>(m_arrSamples.size());
     return true;
+}
+
+void CChartsView::ShowSamplingTime() {
+    m_lblSampling->SetText(TranslateString("Sampling Time[ms]") +
+                           QString::asprintf("=%0.3f", trace::SampleMilliseconds(m_nSamplingCycle)));
 }
 
 void CChartsView::SetExtremes() {

@@ -80,11 +80,11 @@ void CCamDataGraphPage::Refresh() {
     // boundary between two is drawn twice; never more than the graph holds.
     m_data->SetNumPoints(1, kCamGraphPoints);
     int written = 0;
-    for (const auto& segment : profile->m_arrSegments)
-        for (int p = 0; p < segment->PointsInTable() && written < kCamGraphPoints; ++p) {
+    for (const CCamSegment& segment : profile->Segments())
+        for (int p = 0; p < segment.PointsInTable() && written < kCamGraphPoints; ++p) {
             ++written;
-            m_data->SetX(1, written, static_cast<double>(segment->MasterOfPoint(p)));
-            m_data->SetY(1, written, segment->SlaveOfPoint(p));
+            m_data->SetX(1, written, static_cast<double>(segment.MasterOfPoint(p)));
+            m_data->SetY(1, written, segment.SlaveOfPoint(p));
         }
     m_data->SetNumPoints(1, written);
     m_chart->SetIsBatched(false);
@@ -96,9 +96,9 @@ void CCamDataGraphPage::OnChartMouseDown(int, int, int x, int y) {
     const CCamProfile* profile = CCamPropertySheet::ProfileOf(*this);
     double master = 0, slave = 0;
     if (!profile || !m_group->CoordToDataCoord(x, y, &master, &slave)) return;
-    const auto& segments = profile->m_arrSegments;
-    const auto found = std::find_if(segments.begin(), segments.end(), [master](const auto& segment) {
-        return segment->m_nMasterStart <= master && master <= segment->m_nMasterEnd;
+    const auto segments = profile->Segments();
+    const auto found = std::ranges::find_if(segments, [master](const CCamSegment& segment) {
+        return segment.m_nMasterStart <= master && master <= segment.m_nMasterEnd;
     });
     // Outside every segment the outline stays where it was.
     if (found == segments.end()) return;

@@ -71,9 +71,9 @@ CamDownloadPlan PlanCamDownload(const CamProfiles& profiles) {
     if (steps <= 0) return Refused(CamDownloadPlan::Nothing);
     plan.requests.push_back({kCamBegin, QString()});
     for (const auto& profile : profiles) {
-        if (!profile->m_bDownload || profile->m_nTotalPoints == 0) continue;
+        if (!profile->m_bDownload || profile->TotalPoints() == 0) continue;
         plan.requests.push_back({kCamProfile, HexField(profile->m_nNumber, 2)});
-        for (const auto& segment : profile->m_arrSegments) AddSegment(*segment, plan.requests);
+        for (const CCamSegment& segment : profile->Segments()) AddSegment(segment, plan.requests);
     }
     plan.requests.push_back({kCamEnd, QString()});
     plan.requests.push_back({kStore, QString()});

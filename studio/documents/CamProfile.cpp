@@ -4,7 +4,7 @@
 
 #include "studio/documents/CamPoints.h"
 
-CCamSegment* CCamProfile::Segment(int i) const {
+const CCamSegment* CCamProfile::Segment(int i) const {
     return i >= 0 && i < SegmentCount() ? m_arrSegments[static_cast<size_t>(i)].get() : nullptr;
 }
 
@@ -26,15 +26,20 @@ void CCamProfile::AppendSegment(std::unique_ptr<CCamSegment> segment) {
     InsertSegment(SegmentCount(), std::move(segment));
 }
 
-void CCamProfile::ReplaceSegment(int i, std::unique_ptr<CCamSegment> segment) {
+bool CCamProfile::ReplaceSegment(int i, std::unique_ptr<CCamSegment> segment) {
+    if (!Segment(i)) return false;
     auto& place = m_arrSegments[static_cast<size_t>(i)];
     m_nTotalPoints += segment->m_nPointCount - place->m_nPointCount;
     place = std::move(segment);
+    return true;
 }
 
-void CCamProfile::EraseSegment(int i) {
-    m_nTotalPoints -= Segment(i)->m_nPointCount;
+bool CCamProfile::EraseSegment(int i) {
+    const CCamSegment* segment = Segment(i);
+    if (!segment) return false;
+    m_nTotalPoints -= segment->m_nPointCount;
     m_arrSegments.erase(m_arrSegments.begin() + i);
+    return true;
 }
 
 void CCamProfile::ClearSegments() {
@@ -74,7 +79,8 @@ bool CCamProfile::ChainNextSegment(int i) {
 
 void CCamProfile::ShiftFollowingSegments(int i) {
     if (i < 0) return;
-    for (int j = i + 1; j < SegmentCount(); ++j) Segment(j)->MoveMasterStart(Segment(j - 1)->m_nMasterEnd);
+    for (auto j = static_cast<size_t>(i) + 1; j < m_arrSegments.size(); ++j)
+        m_arrSegments[j]->MoveMasterStart(m_arrSegments[j - 1]->m_nMasterEnd);
 }
 
 CCamProfile* InsertProfileSorted(CamProfiles& profiles, int nNumber, int nType,

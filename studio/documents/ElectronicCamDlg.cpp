@@ -125,6 +125,7 @@ bool CElectronicCamDlg::OnInitDialog() {
                                       : CCamPropertySheet::PAGE_FLOW_CHART);
     FillProfileList();
     if (m_nInitialIndex + 1 < m_gridProfiles->GetRows()) m_gridProfiles->SetRow(m_nInitialIndex + 1);
+    ShowCurrentProfileRow();
     TranslateWindow(*this);
     return true;
 }
@@ -157,6 +158,18 @@ void CElectronicCamDlg::FillProfileList() {
         m_gridProfiles->SetTextMatrix(i + 1, kProfileSizeCol, QString::number(profile.Size()));
     }
     m_gridProfiles->AutoSize(0, 2);
+}
+
+void CElectronicCamDlg::ShowCurrentProfileRow() {
+    const int row = m_gridProfiles->GetRow();
+    if (row < 1) return;
+    // Before the dialog is shown the list has no scroll range: a row below
+    // the first four is then put at the bottom of the view, once the list
+    // is laid out.
+    if (m_gridProfiles->isVisible())
+        m_gridProfiles->ShowCell(row, kProfileNumberCol);
+    else if (row > kShownProfiles)
+        m_gridProfiles->SetTopRow(row - kShownProfiles + 1);
 }
 
 int CElectronicCamDlg::FindListRow(const QString& number) const {
@@ -198,6 +211,7 @@ void CElectronicCamDlg::OnAddProfile() {
     m_gridProfiles->SetRow(FindListRow(m_strProfileNumber));
     if (CMainFrame* frame = GetMainFrame()) frame->SetProjectModified(true);
     m_gridProfiles->AutoSize(0, 2);
+    ShowCurrentProfileRow();
     m_edNumber->clear();
 }
 

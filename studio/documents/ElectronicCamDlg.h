@@ -49,6 +49,9 @@ private:
     void FillProfileList();
     void SortProfileList();
     int FindListRow(const QString& number) const;
+    // Scrolls the list, which shows four profiles at a time, to the row of
+    // the current profile.
+    void ShowCurrentProfileRow();
     void EnableProfiles(bool bEnable);
     // The Cam List after the dialog: refreshed, on the profile last selected here.
     void UpdateCamList();

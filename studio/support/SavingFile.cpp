@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::string_view kSuffix = ".saving";
 
-// The saver's process id of "<file>.<pid>.saving" or of a temporary file
-// ".<file>.<pid>.saving.<...>"; nullopt for any other name.
-std::optional<pid_t> SaverOf(std::string_view name, const std::string& file) {
+// The saver of "<file>.<saver>.saving" or of a temporary file
+// ".<file>.<saver>.saving.<...>"; nullopt for any other name.
+std::optional<platform::ipc::ProcessIdentity> SaverOf(std::string_view name, const std::string& file) {
     using platform::files::readOwnerTag;
     if (const auto saving = readOwnerTag(name, file + "."); saving && saving->tail == kSuffix)
         return saving->owner;

@@ -61,14 +61,14 @@ TEST(AnalysisMath, AutoScaleStep) {
         EXPECT_EQ(framework::ChartAutoScaleStep(range.min, range.max), step) << range.min << " " << range.max;
 }
 
-TEST(AnalysisMath, ZoomWindows) {
-    ZoomWindow window = MakeZoomWindow(11, 30, 3.90625);
-    EXPECT_DOUBLE_EQ(window.xMin, 39.0625);
-    EXPECT_DOUBLE_EQ(window.xMax, 113.28125);
-    EXPECT_EQ(window.width, 20);
-    window = MakeZoomWindow(1, 410, 3.90625);
-    EXPECT_DOUBLE_EQ(window.xMin, 3.90625);  // one step, not 0
-    EXPECT_EQ(window.width, 410);
+TEST(AnalysisMath, FrequencySpansOfZoomWindows) {
+    FrequencySpan span = FrequencySpanOf(11, 30, 3.90625);
+    EXPECT_DOUBLE_EQ(span.xMin, 39.0625);
+    EXPECT_DOUBLE_EQ(span.xMax, 113.28125);
+    EXPECT_EQ(span.width, 20);
+    span = FrequencySpanOf(1, 410, 3.90625);
+    EXPECT_DOUBLE_EQ(span.xMin, 3.90625);  // one step, not 0
+    EXPECT_EQ(span.width, 410);
 }
 
 TEST(AnalysisMath, ZoomLevels) {

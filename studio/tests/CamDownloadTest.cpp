@@ -16,6 +16,7 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 
 using framework::ModalScript;
 using namespace linktest;
@@ -45,8 +46,7 @@ std::unique_ptr<CCamProfile> Profile(const std::vector<int>& steps, bool downloa
         segment->m_nMasterStep = 10;
         segment->m_strCurveShape = "Straight Line";
         GenerateSegmentPoints(*segment, nullptr);
-        profile->m_nTotalPoints += segment->m_nPointCount;
-        profile->m_arrSegments.push_back(std::move(segment));
+        profile->AppendSegment(std::move(segment));
         start += 10 * n;
     }
     return profile;
@@ -56,16 +56,15 @@ std::unique_ptr<CCamProfile> Profile(const std::vector<int>& steps, bool downloa
 std::vector<drivesim::CamProfileTable> Expected(const CamProfiles& profiles) {
     std::vector<drivesim::CamProfileTable> tables;
     for (const auto& profile : profiles) {
-        if (!profile->m_bDownload || profile->m_nTotalPoints == 0) continue;
+        if (!profile->m_bDownload || profile->TotalPoints() == 0) continue;
         drivesim::CamProfileTable table{profile->m_nNumber, {}};
-        for (const auto& segment : profile->m_arrSegments) {
-            drivesim::CamSegmentTable s{
-                static_cast<uint32_t>(segment->m_nMasterEnd - segment->m_nMasterStart),
-                static_cast<uint16_t>(segment->m_nMasterStep),
-                {}};
-            for (int k = 1; k < segment->m_nPointCount; ++k)
-                s.steps.push_back(static_cast<int16_t>(segment->m_nPoints[static_cast<size_t>(k)] -
-                                                       segment->m_nPoints[static_cast<size_t>(k - 1)]));
+        for (const CCamSegment& segment : profile->Segments()) {
+            drivesim::CamSegmentTable s{static_cast<uint32_t>(segment.m_nMasterEnd - segment.m_nMasterStart),
+                                        static_cast<uint16_t>(segment.m_nMasterStep),
+                                        {}};
+            for (int k = 1; k < segment.m_nPointCount; ++k)
+                s.steps.push_back(static_cast<int16_t>(segment.m_nPoints[static_cast<size_t>(k)] -
+                                                       segment.m_nPoints[static_cast<size_t>(k - 1)]));
             table.segments.push_back(s);
         }
         tables.push_back(table);
@@ -248,13 +247,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    CamDownloadTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(CamDownloadTest)
 
 #include "CamDownloadTest.moc"

@@ -28,6 +28,7 @@
 #include "studio/documents/ElectronicCamDlg.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,39 @@ private slots:
             QCOMPARE(script->shown().back().text, QString("Invalid profile number"));
             QCOMPARE(dlg.GetNumberEdit()->text(), QString("0"));
         });
+    }
+
+    // The list shows four profiles at a time: the current profile's row is
+    // in view, whether the dialog opens on a profile further down or a new
+    // profile sorts below or above the rows in view.
+    void profileListShowsTheCurrentProfile() {
+        for (const int number : {1, 3, 7, 12, 20})
+            Doc().InsertProfileSorted(number, 0, std::make_unique<CCamProfile>());
+        ModalScript modal;
+        script = &modal;
+        modal.runDialog(IDD_ELECTRONIC_CAM, [this](CDialog& dialog) {
+            CElectronicCamDlg& dlg = Cam(dialog);
+            const CGridCtrl& list = *dlg.GetProfileList();
+            const auto currentInView = [&list] { return !list.GetCellRect(list.GetRow(), 0).isEmpty(); };
+            QCOMPARE(list.GetRow(), 5);
+            QVERIFY(currentInView());
+            const struct {
+                const char* number;
+                int row;
+            } added[] = {{"25", 6}, {"2", 2}, {"30", 8}, {"5", 4}};
+            for (const auto& a : added) {
+                AddProfile(dlg, a.number);
+                QCOMPARE(list.GetRow(), a.row);
+                QCOMPARE(dlg.m_pProfile->m_nNumber, QString(a.number).toInt());
+                QVERIFY2(currentInView(), a.number);
+            }
+            dialog.EndDialog(IDOK);
+        });
+        CElectronicCamDlg dlg;
+        dlg.m_nInitialIndex = 4;
+        dlg.DoModal();
+        QVERIFY(modal.unexpected().empty());
+        script = nullptr;
     }
 
     // Segments typed and shaped; a change carried on to the next segment;
@@ -495,7 +529,7 @@ private slots:
             QCOMPARE(into.m_nNumber, 9);
             QVERIFY(!into.m_bDownload);
             QCOMPARE(into.SegmentCount(), 2);
-            QCOMPARE(into.m_nTotalPoints, from.m_nTotalPoints);
+            QCOMPARE(into.TotalPoints(), from.TotalPoints());
             for (int i = 0; i < 2; ++i) QVERIFY(into.Segment(i)->m_nPoints == from.Segment(i)->m_nPoints);
             QCOMPARE(Segments(dlg).GetTextMatrix(2, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
             // Opening onto segments asks first.
@@ -517,8 +551,7 @@ private slots:
             segment->m_nMasterStep = 10;
             segment->m_strCurveShape = "Straight Line";
             QVERIFY(GenerateSegmentPoints(*segment, nullptr));
-            profile->m_nTotalPoints = segment->m_nPointCount;
-            profile->m_arrSegments.push_back(std::move(segment));
+            profile->AppendSegment(std::move(segment));
             profile->m_bDownload = number == 1;
             Doc().InsertProfileSorted(number, 0, std::move(profile));
         }
@@ -577,13 +610,6 @@ private slots:
     void cleanupTestCase() { studiotest::StopStudio(app, *frame); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    CamEditorTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(CamEditorTest)
 
 #include "CamEditorTest.moc"

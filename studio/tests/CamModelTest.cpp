@@ -50,8 +50,7 @@ std::unique_ptr<CCamProfile> Profile(int number, const std::vector<CCamSegment>&
     for (const CCamSegment& s : segments) {
         auto segment = std::make_unique<CCamSegment>(s);
         EXPECT_TRUE(GenerateSegmentPoints(*segment, nullptr));
-        profile->m_nTotalPoints += segment->m_nPointCount;
-        profile->m_arrSegments.push_back(std::move(segment));
+        profile->AppendSegment(std::move(segment));
     }
     return profile;
 }
@@ -172,8 +171,19 @@ TEST(CamProfile, SegmentsInAndOutKeepTheTotal) {
         {"insert past the end",
          [](CCamProfile& p) { p.InsertSegment(9, Made(Segment(0, 100, 0, 1, 100))); },
          {5, 11, 2}},
-        {"replace", [](CCamProfile& p) { p.ReplaceSegment(1, Made(Segment(0, 200, 0, 1, 100))); }, {5, 3, 2}},
-        {"erase", [](CCamProfile& p) { p.EraseSegment(0); }, {3, 2}},
+        {"replace",
+         [](CCamProfile& p) { EXPECT_TRUE(p.ReplaceSegment(1, Made(Segment(0, 200, 0, 1, 100)))); },
+         {5, 3, 2}},
+        // An index of no segment changes nothing.
+        {"replace past the end",
+         [](CCamProfile& p) { EXPECT_FALSE(p.ReplaceSegment(3, Made(Segment(0, 900, 0, 1, 100)))); },
+         {5, 3, 2}},
+        {"replace before the first",
+         [](CCamProfile& p) { EXPECT_FALSE(p.ReplaceSegment(-1, Made(Segment(0, 900, 0, 1, 100)))); },
+         {5, 3, 2}},
+        {"erase past the end", [](CCamProfile& p) { EXPECT_FALSE(p.EraseSegment(3)); }, {5, 3, 2}},
+        {"erase before the first", [](CCamProfile& p) { EXPECT_FALSE(p.EraseSegment(-1)); }, {5, 3, 2}},
+        {"erase", [](CCamProfile& p) { EXPECT_TRUE(p.EraseSegment(0)); }, {3, 2}},
         {"put new",
          [](CCamProfile& p) { EXPECT_TRUE(p.ApplySegment(1, true, Segment(0, 300, 0, 3, 100), nullptr)); },
          {3, 4, 2}},
@@ -187,7 +197,7 @@ TEST(CamProfile, SegmentsInAndOutKeepTheTotal) {
         SCOPED_TRACE(step.name);
         step.change(profile);
         EXPECT_EQ(PointCounts(profile), step.counts);
-        EXPECT_EQ(profile.m_nTotalPoints, std::accumulate(step.counts.begin(), step.counts.end(), 0));
+        EXPECT_EQ(profile.TotalPoints(), std::accumulate(step.counts.begin(), step.counts.end(), 0));
     }
 }
 
@@ -226,7 +236,7 @@ TEST(CamProfile, EditedSegmentsPutOrRefused) {
             EXPECT_EQ(Table(*segment), c.table);
         }
         const std::vector<int> counts = PointCounts(profile);
-        EXPECT_EQ(profile.m_nTotalPoints, std::accumulate(counts.begin(), counts.end(), 0));
+        EXPECT_EQ(profile.TotalPoints(), std::accumulate(counts.begin(), counts.end(), 0));
     }
 }
 
@@ -276,9 +286,10 @@ TEST(CamProfile, ChainAfterAnEdit) {
     EXPECT_FALSE(one.ChainNextSegment(0));
     // Far along the master axis the ends are held within 32 bits.
     CCamProfile far;
-    far.AppendSegment(Made(Segment(2147000000, 2147483000, 0, 5, 65535)));
+    auto first = Made(Segment(2147000000, 2147483000, 0, 5, 65535));
+    first->m_nMasterEnd = 2147483600;
+    far.AppendSegment(std::move(first));
     far.AppendSegment(Made(Segment(2147483000, 2147483300, 5, 9, 100)));
-    far.Segment(0)->m_nMasterEnd = 2147483600;
     far.ShiftFollowingSegments(0);
     EXPECT_EQ(Places(far)[1], (std::array<int, 4>{2147483600, 2147483647, 5, 9}));
 }
@@ -306,7 +317,7 @@ TEST(CamProfile, SegmentsMovedBack) {
     EXPECT_FALSE(profile.MoveSegment(2, 0, 0));
     EXPECT_EQ(CamSegmentEntries(profile)[4].second, "1200,1200,900,950,10,Straight Line");
     EXPECT_FALSE(profile.MoveSegment(3, 0, 0));
-    EXPECT_EQ(profile.m_nTotalPoints, 11 + 3 + 1);
+    EXPECT_EQ(profile.TotalPoints(), 11 + 3 + 1);
 }
 
 // --- Checks of the segment editor ----------------------------------------------------------------
@@ -392,7 +403,7 @@ TEST(CamSections, ProjectSectionsBothWays) {
     EXPECT_TRUE(profiles[2]->m_bDownload);  // "yes"
     EXPECT_EQ(Table(*profiles[0]->Segment(0)), (std::vector<int>{0, 300, 0, 0, 1000}));
     EXPECT_EQ(profiles[0]->Segment(1)->m_strCurveShape, "Straight Line");
-    EXPECT_EQ(profiles[0]->m_nTotalPoints, 7);
+    EXPECT_EQ(profiles[0]->TotalPoints(), 7);
     EXPECT_EQ(profiles[0]->Size(), 5);
     // Segment3 without Segment2: one segment.
     EXPECT_EQ(profiles[2]->SegmentCount(), 1);
@@ -545,7 +556,7 @@ TEST(CamSections, ProfileFilesBothWays) {
     ReadCamProfileFile(Q(file), other);
     ASSERT_EQ(other.SegmentCount(), 2);
     EXPECT_EQ(Table(*other.Segment(1)), Table(*profile->Segment(1)));
-    EXPECT_EQ(other.m_nTotalPoints, 9);
+    EXPECT_EQ(other.TotalPoints(), 9);
     // A file of 17 segments gives 16.
     std::string text = "[Profile]\n";
     for (int k = 1; k <= 17; ++k)
@@ -568,8 +579,7 @@ TEST(CamDownload, RequestsOfAProfile) {
     auto profile = std::make_unique<CCamProfile>();
     auto owned = std::make_unique<CCamSegment>(segment);
     ASSERT_TRUE(GenerateSegmentPoints(*owned, given.data()));
-    profile->m_nTotalPoints = owned->m_nPointCount;
-    profile->m_arrSegments.push_back(std::move(owned));
+    profile->AppendSegment(std::move(owned));
     InsertProfileSorted(profiles, 26, 0, std::move(profile));
     // An empty profile marked for download is not sent; an unmarked one neither.
     InsertProfileSorted(profiles, 2, 0, std::make_unique<CCamProfile>());

@@ -150,7 +150,7 @@ private slots:
         view->ReadChartFile(QString::fromStdString(file.string()));
         QVERIFY2(Overlaps().isEmpty(), qPrintable(Overlaps().join("\n")));
 
-        const QRect plot = view->m_rcPlot;
+        const QRect plot = view->PlotArea();
         frame->m_pChartsFrame->OnCommand(ID_SHOW_MARKERS);
         QTest::mouseMove(Surface(), plot.center());
         QVERIFY(HasText(ChartTextPlace::Kind::AxisTitle, " = "));

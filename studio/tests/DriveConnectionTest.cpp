@@ -24,6 +24,7 @@
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/toolwindows/ToolWindowResource.h"
+#include "testing/AppTestMain.h"
 
 using framework::Clock;
 using framework::ModalScript;
@@ -532,13 +533,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    DriveConnectionTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(DriveConnectionTest)
 
 #include "DriveConnectionTest.moc"

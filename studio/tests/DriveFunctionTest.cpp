@@ -24,6 +24,7 @@
 #include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/AlarmsDlg.h"
 #include "studio/tuning/TuningResource.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -469,13 +470,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    DriveFunctionTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(DriveFunctionTest)
 
 #include "DriveFunctionTest.moc"

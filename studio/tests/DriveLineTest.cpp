@@ -27,6 +27,7 @@
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/TuningResource.h"
+#include "testing/AppTestMain.h"
 
 namespace fs = std::filesystem;
 using framework::Clock;
@@ -697,13 +698,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    DriveLineTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(DriveLineTest)
 
 #include "DriveLineTest.moc"

@@ -31,6 +31,7 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -404,13 +405,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    MainFrameTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(MainFrameTest)
 
 #include "MainFrameTest.moc"

@@ -562,7 +562,7 @@ private slots:
             QVERIFY(analysis.m_chart->GetAxis("x")->GetTitle() != measured);
 
             analysis.ReadAnalysisFile(fixture);
-            QVERIFY(!analysis.m_bMeasure);
+            QVERIFY(!analysis.IsMeasureMode());
             QVERIFY(!analysis.m_chart->GetLabel("Pos2")->GetIsShowing());
             QCOMPARE(analysis.m_chart->GetAxis("x")->GetTitle(), QString("Frequency[Hz]"));
             QCOMPARE(analysis.m_zoom.Current(), 0);

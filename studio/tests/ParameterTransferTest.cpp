@@ -27,6 +27,7 @@
 #include "studio/link/DriveRequests.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -382,13 +383,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    ParameterTransferTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(ParameterTransferTest)
 
 #include "ParameterTransferTest.moc"

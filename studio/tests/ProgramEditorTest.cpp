@@ -28,6 +28,7 @@
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/StudioTestApp.h"
 #include "studio/toolwindows/ToolWindowResource.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -305,13 +306,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    ProgramEditorTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(ProgramEditorTest)
 
 #include "ProgramEditorTest.moc"

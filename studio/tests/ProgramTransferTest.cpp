@@ -20,6 +20,7 @@
 #include "studio/support/DriveModes.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 
 using framework::ModalScript;
 using namespace linktest;
@@ -297,13 +298,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    ProgramTransferTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(ProgramTransferTest)
 
 #include "ProgramTransferTest.moc"

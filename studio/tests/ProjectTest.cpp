@@ -25,6 +25,7 @@
 #include "framework/mdi/MDIClient.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
+#include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -48,6 +49,7 @@
 #include "studio/toolwindows/PropPageProj.h"
 #include "studio/toolwindows/PropSheet.h"
 #include "studio/toolwindows/WorkspaceFrame.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -364,7 +366,9 @@ private slots:
         }
 
         // A section that cannot be written: the save fails as a whole.
-        const fs::path saving = Text(file).toStdString() + "." + std::to_string(::getpid()) + ".saving";
+        const auto self = platform::ipc::ProcessIdentity::current();
+        const fs::path saving = Text(file).toStdString() + "." + std::to_string(self.pid) + "-" +
+                                std::to_string(self.startTime) + ".saving";
         fs::create_directory(saving);
         fs::create_directory(saving / "held");
         {
@@ -466,16 +470,20 @@ private slots:
         const pid_t child = ::fork();
         if (child == 0) ::_exit(0);
         QVERIFY(child > 0 && ::waitpid(child, nullptr, 0) == child);
-        const std::string dead = std::to_string(child);
+        const std::string dead = std::to_string(child) + "-7";
+        const auto self = platform::ipc::ProcessIdentity::current();
+        const std::string running = std::to_string(self.pid) + "-" + std::to_string(self.startTime);
         const std::string name = file.filename().string();
         const std::vector<fs::path> left = {
             Folder() / (name + "." + dead + ".saving"),
-            Folder() / ("." + name + "." + dead + ".saving." + dead + "-7.Ab3dE9")};
+            Folder() / ("." + name + "." + dead + ".saving." + dead + ".Ab3dE9"),
+            Folder() / (name + "." + std::to_string(self.pid) + "-1.saving")};  // its id given again
         // A running saver's, another project's, and names of other forms.
         const std::vector<fs::path> kept = {
-            Folder() / (name + ".1.saving"), Folder() / ("." + name + ".1.saving.1-1.AAAAAA"),
+            Folder() / ("." + name + "." + running + ".saving." + running + ".AAAAAA"),
             Folder() / ("other.KDR." + dead + ".saving"), Folder() / (name + "." + dead + ".saving.bak"),
-            Folder() / (name + ".x" + dead + ".saving")};
+            Folder() / (name + ".x" + dead + ".saving"),
+            Folder() / (name + "." + std::to_string(child) + ".saving")};
         for (const fs::path& path : left) WriteFileBytes(path, "cut short");
         for (const fs::path& path : kept) WriteFileBytes(path, "kept");
         ModalScript script;
@@ -884,13 +892,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    ProjectTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(ProjectTest)
 
 #include "ProjectTest.moc"

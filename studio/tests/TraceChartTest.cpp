@@ -25,6 +25,7 @@
 #include "studio/support/MessageBeep.h"
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
+#include "testing/AppTestMain.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,28 @@ private:
     }
     bool EditCell(CGridCtrl* grid, int row, int col, const QString& text) {
         return studiotest::TypeInCell(grid, row, col, text);
+    }
+    // What the chart keeps of the capture it shows: the sampling time on it,
+    // and the capture's settings that its file saves.
+    QString KeptCapture() {
+        return QStringList{view->GetChart()->GetLabel("SamplingTime")->GetText(),
+                           QString::number(view->m_nSamplingCycle), QString::number(view->m_nTriggerAddress),
+                           QString::number(view->m_nPreTriggerCount)}
+            .join(" | ");
+    }
+    // The sampling code and the samples before the trigger of the captures
+    // that follow.
+    void SetCapture(const char* sampling, const char* preTrigger) {
+        view->GetGraphGrid()->SetTextMatrix(1, 6, sampling);
+        view->GetTriggerGrid()->SetTextMatrix(4, 2, preTrigger);
+    }
+    // A capture at 1 ms, 500 samples before the trigger, read out; then other
+    // settings (0.5 ms, 300 samples), which a read-out that fails must not show.
+    void CaptureThenChangeSettings() {
+        SetCapture("8", "500");
+        QVERIFY(CaptureAndReadOut());
+        QVERIFY(KeptCapture().startsWith("Sampling Time[ms]=1.000 | 8 | "));
+        SetCapture("4", "300");
     }
 
 private slots:
@@ -275,10 +298,12 @@ private slots:
         QVERIFY(Received().filter("W005006").isEmpty());
     }
 
-    // A Cancel of the upload and a garbled block keep the old trace.
+    // A Cancel of the upload and a garbled block keep the old trace, and
+    // its sampling time and settings.
     void cancelledAndGarbledReadOutsKeepTheOldTrace() {
         Connect();
-        QVERIFY(CaptureAndReadOut());
+        CaptureThenChangeSettings();
+        const QString kept = KeptCapture();
         const std::vector<TraceSample> old = view->m_arrSamples;
         QCOMPARE(old.size(), std::size_t(1000));
         {
@@ -292,6 +317,7 @@ private slots:
         }
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);
+        QCOMPARE(KeptCapture(), kept);
         QCOMPARE(frame->m_nRequest, int(REQ_IDLE));
         {
             Drive([](drivesim::Drive& d) { return d.faults().shortBlock.once(), 0; });
@@ -302,15 +328,18 @@ private slots:
             QVERIFY(f.RunUntil([this] { return !frame->m_bTraceSetup && Idle() && !view->m_pUploadDlg; }));
             QVERIFY(script.shown().back().text.contains("incomplete"));
         }
+        QCOMPARE(KeptCapture(), kept);
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
+        SetCapture("8", "500");
     }
 
     // A drive that falls silent during the read-out: going off line ends it
-    // with a message, and the chart keeps its trace.
+    // with a message, and the chart keeps its trace and sampling time.
     void readOutEndsWhenTheLinkDrops() {
         Connect();
-        QVERIFY(CaptureAndReadOut());
+        CaptureThenChangeSettings();
+        const QString kept = KeptCapture();
         const std::vector<TraceSample> old = view->m_arrSamples;
         ModalScript script;
         script.runDialog(IDD_UPLOAD_DATA, [this](CDialog&) {
@@ -326,10 +355,12 @@ private slots:
             QString("The connection to the drive was lost during the upload. The chart keeps the trace it "
                     "showed."));
         QVERIFY(!view->m_pUploadDlg);
+        QCOMPARE(KeptCapture(), kept);
         QCOMPARE(view->m_arrSamples.size(), old.size());
         QCOMPARE(view->m_arrSamples[10].dValue1, old[10].dValue1);
         QCOMPARE(view->GetChart()->GetChartGroup(1)->GetData()->GetNumPoints(1), 1000);
         Drive([](drivesim::Drive& d) { return d.faults().silence.off(), 0; });
+        SetCapture("8", "500");
     }
 
     // A level out of range and scale data of 0 end the set-up with a
@@ -366,7 +397,7 @@ private slots:
     void zoomToTheLimit() {
         Connect();
         QVERIFY(CaptureAndReadOut());
-        const QRect plot = view->m_rcPlot;
+        const QRect plot = view->PlotArea();
         const int y = plot.center().y();
         for (int level = 1; level <= 23; ++level) {
             Drag(plot.left() + 5, plot.right() - 5, y);
@@ -410,12 +441,12 @@ private slots:
         QCOMPARE(chart->GetAxis("y")->GetTitle(), QString("Smoothed Target Speed"));
 
         Command(ID_ENABLE_MEASURE);
-        QVERIFY(view->m_bMeasure);
-        const QRect plot = view->m_rcPlot;
+        QVERIFY(view->IsMeasureMode());
+        const QRect plot = view->PlotArea();
         Mouse(QEvent::MouseButtonPress, {plot.left() + 50, plot.center().y()}, Qt::LeftButton);
         Mouse(QEvent::MouseMove, {plot.left() + 150, plot.center().y() - 40}, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, {plot.left() + 150, plot.center().y() - 40}, Qt::NoButton);
-        QVERIFY(view->m_bMeasureDone);
+        QVERIFY(view->IsMeasureDone());
         QVERIFY2(chart->GetAxis("x")->GetTitle().contains("(d="),
                  qPrintable(chart->GetAxis("x")->GetTitle()));
         QVERIFY(chart->GetAxis("y2")->GetTitle().contains("(d="));
@@ -532,7 +563,7 @@ private slots:
         view->ReadChartFile(path);
         CChart2D* chart = view->GetChart();
         QApplication::processEvents();
-        const QRect plot = view->m_rcPlot;
+        const QRect plot = view->PlotArea();
         for (int level = 1; level <= 24; ++level) Drag(plot.left() + 5, plot.right() - 5, plot.center().y());
         QVERIFY(view->m_bMaxZoom);
         Command(ID_ENABLE_MEASURE);
@@ -547,7 +578,7 @@ private slots:
         QVERIFY(chart->GetAxis("x")->GetTitle() != measured);
 
         view->ReadChartFile(path);
-        QVERIFY(!view->m_bMeasure);
+        QVERIFY(!view->IsMeasureMode());
         QVERIFY(!chart->GetLabel("Pos1")->GetIsShowing() && !chart->GetLabel("Pos2")->GetIsShowing());
         QCOMPARE(chart->GetAxis("x")->GetTitle(), view->GetGraphGrid()->GetTextMatrix(1, 2));
         QCOMPARE(view->m_nZoomLevel, 0);
@@ -570,13 +601,6 @@ private slots:
     void cleanupTestCase() { f.Finish(); }
 };
 
-int main(int argc, char** argv) {
-    // The program reads the application's arguments for a project to open;
-    // the test function names are QTest's.
-    int programArgc = 1;
-    QApplication qt(programArgc, argv);
-    TraceChartTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KIVO_QTEST_APP_MAIN(TraceChartTest)
 
 #include "TraceChartTest.moc"

@@ -41,10 +41,10 @@ std::optional<AxisRange> FiniteRange(const std::vector<double>& values) {
     return range;
 }
 
-ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep) {
-    ZoomWindow window;
-    window.xMin = nFirst == 1 ? frequencyStep : (nFirst - 1) * frequencyStep;
-    window.xMax = (nLast - 1) * frequencyStep;
-    window.width = nLast - nFirst + 1;
-    return window;
+FrequencySpan FrequencySpanOf(int nFirst, int nLast, double frequencyStep) {
+    FrequencySpan span;
+    span.xMin = nFirst == 1 ? frequencyStep : (nFirst - 1) * frequencyStep;
+    span.xMax = (nLast - 1) * frequencyStep;
+    span.width = nLast - nFirst + 1;
+    return span;
 }

@@ -31,13 +31,14 @@ struct AxisRange {
 // minus infinity and is not drawn); nullopt when there is none.
 std::optional<AxisRange> FiniteRange(const std::vector<double>& values);
 
-// The frequency axis of a zoom window of points first..last (from 1).
-struct ZoomWindow {
+// The frequencies that a zoom window of points first..last (from 1) spans
+// on the frequency axis.
+struct FrequencySpan {
     double xMin = 0;
     double xMax = 0;
     int width = 0;  // points shown, also the scroll page
 };
-ZoomWindow MakeZoomWindow(int nFirst, int nLast, double frequencyStep);
+FrequencySpan FrequencySpanOf(int nFirst, int nLast, double frequencyStep);
 
 // The analysis chart's zoom levels: level 0 is points 1 to 410.
 class ZoomLevels : public framework::ChartZoomLevels {

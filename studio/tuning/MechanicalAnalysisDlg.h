@@ -215,8 +215,8 @@ private:
     void StartGraph();
     void InvertColors();
     // Bitmap resource nID (a grid) as the plot area's background, through
-    // a file of that name in the temporary folder.
-    void SetGridPicture(UINT nID, const char* fileName);
+    // a private file named after `stem` in the temporary folder.
+    void SetGridPicture(UINT nID, const char* stem);
     // framework::ChartInteraction
     int PointNumberAt(int x, int y) override;
     void ZoomRefused() override;

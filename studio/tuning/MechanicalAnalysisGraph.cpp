@@ -17,13 +17,13 @@
 #include "framework/chart/Chart2D.h"
 #include "framework/chart/ChartAxisMath.h"
 #include "framework/resource/StringTable.h"
+#include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "studio/Resource.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/MessageBeep.h"
 #include "studio/support/Picture.h"
-#include "studio/support/SavingFile.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TuningResource.h"
@@ -148,7 +148,7 @@ void CMechanicalAnalysisDlg::UpdateToolBar() {
     ToolAction(ID_ANALYSIS_ZOOM_UP)->setEnabled(m_zoom.Current() > 0);
     ToolAction(ID_ANALYSIS_ZOOM_RESET)->setEnabled(m_zoom.Current() > 0);
     ToolAction(ID_ANALYSIS_MEASURE)->setEnabled(m_nPointCount != 0);
-    ToolAction(ID_ANALYSIS_MEASURE)->setChecked(m_bMeasure);
+    ToolAction(ID_ANALYSIS_MEASURE)->setChecked(IsMeasureMode());
     ToolAction(ID_ANALYSIS_MARKERS)->setEnabled(m_nPointCount != 0);
     ToolAction(ID_ANALYSIS_MARKERS)->setChecked(m_markerX && m_markerX->GetIsShowing());
 }
@@ -191,7 +191,7 @@ void CMechanicalAnalysisDlg::SetUpChart() {
     m_phaseGroup->GetStyle(kMeasureSeries)->SetLinePattern(CHART_LINE_NONE);
     SetUpLabels();
     SetFrequencyAxis();
-    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1");
     m_chart->SetIsBatched(false);
 
     ConnectChart(*m_chart, *this, *m_lblPos1, *m_lblPos2, m_zoom);
@@ -354,10 +354,10 @@ void CMechanicalAnalysisDlg::ApplyMarkerColors() {
 // --- Zoom and scroll -----------------------------------------------------------------------------
 
 void CMechanicalAnalysisDlg::SetWindow(int nFirst, int nLast) {
-    const ZoomWindow window = MakeZoomWindow(nFirst, nLast, m_frequencyStep);
+    const FrequencySpan span = FrequencySpanOf(nFirst, nLast, m_frequencyStep);
     m_chart->SetIsBatched(true);
-    SetFrequencyWindow(window.xMin, window.xMax);
-    m_nWindowWidth = window.width;
+    SetFrequencyWindow(span.xMin, span.xMax);
+    m_nWindowWidth = span.width;
     const QSignalBlocker quiet(m_scroll);
     m_scroll->setRange(1, std::max(1, m_gainGroup->GetData()->GetNumPoints(1) - nLast + nFirst));
     m_scroll->setPageStep(m_nWindowWidth);
@@ -388,18 +388,18 @@ void CMechanicalAnalysisDlg::ZoomUp() {
     m_zoom.Up();
     GoToZoomLevel(m_zoom.Current());
     // The measure points keep their pixels, which measure anew.
-    if (m_bMeasure) RenewMeasureReadouts();
+    if (IsMeasureMode()) RenewMeasureReadouts();
 }
 
 void CMechanicalAnalysisDlg::ZoomReset() {
     // The footer stays: it holds the measurement's date, which the file keeps.
     m_zoom.Reset();
     GoToZoomLevel(0);
-    if (m_bMeasure) RenewMeasureReadouts();
+    if (IsMeasureMode()) RenewMeasureReadouts();
 }
 
 void CMechanicalAnalysisDlg::StartGraph() {
-    if (m_bMeasure) ToggleMeasure();
+    if (IsMeasureMode()) ToggleMeasure();
     ZoomReset();
 }
 
@@ -432,14 +432,14 @@ void CMechanicalAnalysisDlg::ZoomEnded(bool bKept) {
 
 void CMechanicalAnalysisDlg::ToggleMeasure() {
     SwitchMeasure();
-    if (!m_bMeasure) RestoreAxisTitles();
+    if (!IsMeasureMode()) RestoreAxisTitles();
 }
 
 void CMechanicalAnalysisDlg::ToggleMarkers() {
     const bool show = !m_markerX->GetIsShowing();
     m_markerX->SetIsShowing(show);
     m_markerY->SetIsShowing(show);
-    if (!show && !m_bMeasure) RestoreAxisTitles();
+    if (!show && !IsMeasureMode()) RestoreAxisTitles();
 }
 
 void CMechanicalAnalysisDlg::RestoreAxisTitles() {
@@ -449,38 +449,10 @@ void CMechanicalAnalysisDlg::RestoreAxisTitles() {
 }
 
 void CMechanicalAnalysisDlg::RenewReadouts(int x, int y) {
-    const QPoint pos1 = m_lblPos1->GetPixelPosition();
-    const QPoint pos2 = m_lblPos2->GetPixelPosition();
-    const bool markerShown = m_markerX->GetIsShowing();
-    for (CChartGroup* group : {m_gainGroup, m_phaseGroup}) {
-        double fm = 0, vm = 0, f1 = 0, v1 = 0, f2 = 0, v2 = 0;
-        group->CoordToDataCoord(x, y, &fm, &vm);
-        group->CoordToDataCoord(pos1.x(), pos1.y(), &f1, &v1);
-        group->CoordToDataCoord(pos2.x(), pos2.y(), &f2, &v2);
-        bool onCurve = false;
-        if (fm != CHART_HOLE_VALUE) {
-            const int n = framework::ChartReadoutPoint(m_bMeasure ? f2 : fm, group->GetData()->GetX(1, 1));
-            onCurve = n >= 1 && m_axisX->GetMax() >= n;
-        }
-        if (group == m_gainGroup) {
-            if (onCurve && m_bMeasure && !m_bMeasureDone) {
-                m_axisX->SetTitle(TranslateString(kFrequencyTitle) +
-                                  QString::asprintf("(d=%0.3f)", std::fabs(f2 - f1)));
-                m_axisY->SetTitle(TranslateString(kGainTitle) +
-                                  QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
-            } else if (onCurve && !m_bMeasure && markerShown) {
-                m_axisX->SetTitle(TranslateString(kFrequencyTitle) + QString::asprintf(" = %0.3f", fm));
-                m_axisY->SetTitle(TranslateString(kGainTitle) + QString::asprintf(" = %0.0f", vm));
-            }
-            m_markerX->SetValue(fm);
-            m_markerY->SetValue(vm);
-        } else if (onCurve && m_bMeasure) {
-            m_axisY2->SetTitle(TranslateString(kPhaseTitle) +
-                               QString::asprintf("(d=%0.0f)", std::fabs(v2 - v1)));
-        } else if (onCurve && markerShown) {
-            m_axisY2->SetTitle(TranslateString(kPhaseTitle) + QString::asprintf(" = %0.0f", vm));
-        }
-    }
+    RenewAxisReadouts(
+        {m_gainGroup, m_phaseGroup, m_axisX, m_axisY, m_axisY2, m_markerX, m_markerY},
+        {TranslateString(kFrequencyTitle), TranslateString(kGainTitle), TranslateString(kPhaseTitle)}, x, y,
+        m_axisX->GetMax());
 }
 
 // --- Picture and print ---------------------------------------------------------------------------
@@ -494,7 +466,7 @@ void CMechanicalAnalysisDlg::AddMeasureCurve() {
     m_chart->SetIsBatched(true);
     const int count = m_gainGroup->GetData()->GetNumPoints(1) + 2;
     data->SetNumPoints(1, count);
-    if (m_bMeasure && m_bMeasureDone) {
+    if (IsMeasureMode() && IsMeasureDone()) {
         const QPoint pos[] = {m_lblPos1->GetPixelPosition(), m_lblPos2->GetPixelPosition()};
         for (int i = 0; i < 2; ++i) {
             double f = 0, v = 0;
@@ -531,16 +503,18 @@ void CMechanicalAnalysisDlg::InvertColors() {
     m_chart->SetIsBatched(false);
 }
 
-void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
+void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* stem) {
     // The chart takes its background from a file only: the picture goes
-    // through a file of this process, removed at once (or, after a kill,
-    // by the next one). Without a temporary folder of the user's own the
-    // chart keeps its background.
+    // through a private file of this process, removed at once (or, after a
+    // kill, by the next one). Without a temporary folder of the user's own
+    // the chart keeps its background.
     const std::filesystem::path folder = platform::places::tempDir();
     if (folder.empty()) return;
-    const QString path = QString::fromStdString((folder / fileName).string());
-    RemoveDeadSavings(path);
-    const QString file = SavingPath(path);
+    std::error_code ec;
+    const std::optional<std::filesystem::path> made =
+        platform::files::createPrivateFile(folder, stem, ".bmp", {}, ec);
+    if (!made) return;
+    const QString file = QString::fromStdString(made->string());
     CPicture picture;
     if (picture.LoadFromResource(nID, "BMP") && picture.SaveAsBitmap(file))
         m_chart->SetBackgroundPicture(file);
@@ -549,8 +523,8 @@ void CMechanicalAnalysisDlg::SetGridPicture(UINT nID, const char* fileName) {
 
 void CMechanicalAnalysisDlg::PrintGraph() {
     InvertColors();
-    SetGridPicture(IDB_ANALYSIS_PRINT_GRID, "Grid.bmp");
+    SetGridPicture(IDB_ANALYSIS_PRINT_GRID, "Grid");
     m_chart->PrintChart(CHART_FORMAT_BITMAP, CHART_SCALE_FIT, 0, 0, 0, 0);
-    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1.bmp");
+    SetGridPicture(IDB_ANALYSIS_SCREEN_GRID, "Grid1");
     InvertColors();
 }

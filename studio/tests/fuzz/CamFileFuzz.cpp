@@ -25,14 +25,14 @@ QString Model(const CamProfiles& profiles) {
         lines << QString("profile %1 %2 %3")
                      .arg(profile->m_nNumber)
                      .arg(profile->m_bDownload)
-                     .arg(profile->m_nTotalPoints);
-        for (const auto& s : profile->m_arrSegments) {
+                     .arg(profile->TotalPoints());
+        for (const CCamSegment& s : profile->Segments()) {
             QStringList table;
-            for (int32_t point : s->m_nPoints) table << QString::number(point);
-            lines << QString::asprintf("%d %d %d %d %d %d ", s->m_nMasterStart, s->m_nMasterEnd,
-                                       s->m_nSlaveStart, s->m_nSlaveEnd, s->m_nMasterStep, s->m_nPointCount) +
-                         s->m_strCurveShape + "|" + table.join(',') + "|" + s->m_strFault + "|" +
-                         s->m_strStoredSegment + "|" + s->m_strStoredPoints;
+            for (int32_t point : s.m_nPoints) table << QString::number(point);
+            lines << QString::asprintf("%d %d %d %d %d %d ", s.m_nMasterStart, s.m_nMasterEnd,
+                                       s.m_nSlaveStart, s.m_nSlaveEnd, s.m_nMasterStep, s.m_nPointCount) +
+                         s.m_strCurveShape + "|" + table.join(',') + "|" + s.m_strFault + "|" +
+                         s.m_strStoredSegment + "|" + s.m_strStoredPoints;
         }
     }
     return lines.join('\n');

@@ -1,4 +1,4 @@
-#include "tools/BroadcastRun.h"
+#include "plc/BroadcastRun.h"
 
 #include <algorithm>
 #include <optional>
@@ -333,14 +333,15 @@ void CBroadcastRun::OnIdentifyReply(int node, const void* pResults, uint16_t wRe
     std::string model = DeviceTypeName(kNoDevice);
     int image = kImageError;
     bool row = true;
-    if (!first) {
-    } else if (RLY_CODE(wResult) != 0) {
+    // A reply without a block (or no reply) leaves an error row without a
+    // model, and the status as it is.
+    if (first && RLY_CODE(wResult) != 0) {
         m_status = Status::RoutingError;
-    } else if (first->type == kStructIdentity && first->data.size() >= kIdentitySize) {
+    } else if (first && first->type == kStructIdentity && first->data.size() >= kIdentitySize) {
         const int device = first->Word(0).value_or(kNoDevice);
         model = ModelOf(m_pCatalog, *reply, device, first->Word(2).value_or(0));
         image = IsPCDevice(device) ? kImageBoard : kImagePlc;
-    } else if (first->type != kStructIdentity) {
+    } else if (first && first->type != kStructIdentity) {
         m_status = Status::CommsFailure;
         row = false;
     }
