@@ -481,7 +481,8 @@ private slots:
         platform::ipc::Event reply;
         QVERIFY(!reply.create(platform::ipc::Event::Reset::Auto, false));
         QCoreApplication::postEvent(frame->windowHandle(), new QCloseEvent);
-        QMetaObject::invokeMethod(frame, [&] { reply.set(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            frame, [&] { reply.set(); }, Qt::QueuedConnection);
         CPumpingWait wait;
         QVERIFY(wait.Wait(reply, std::chrono::seconds(10)));
         QVERIFY(frame->isVisible());
