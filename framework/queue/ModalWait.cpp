@@ -67,6 +67,9 @@ protected:
             case QEvent::DeferredDelete:
                 return wait.holdDelete(object);
             case QEvent::Shortcut:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
                 return wait.blocks(object);
             default:
                 return dynamic_cast<QInputEvent*>(event) && wait.blocks(object);

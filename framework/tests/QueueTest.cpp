@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
@@ -62,13 +64,14 @@ private:
 struct Seen {
     int closes = 0;  // OnClose
     int messages = 0;
-    int keys = 0;
+    int inputs = 0;  // keys and drops
 };
 
 // Its close goes through OnClose, which destroys it, as the programs' do.
 class Frame : public CFrameWnd {
 public:
     explicit Frame(Seen& seen) : m_seen(seen) {
+        setAcceptDrops(true);
         MapMessage(WM_APP, [this](WPARAM, LPARAM) {
             ++m_seen.messages;
             return LRESULT(0);
@@ -80,7 +83,9 @@ public:
     }
 
 protected:
-    void keyPressEvent(QKeyEvent*) override { ++m_seen.keys; }
+    void keyPressEvent(QKeyEvent*) override { ++m_seen.inputs; }
+    void dragEnterEvent(QDragEnterEvent* event) override { event->accept(); }
+    void dropEvent(QDropEvent*) override { ++m_seen.inputs; }
 
 private:
     Seen& m_seen;
@@ -93,6 +98,14 @@ struct Keyed : QWidget {
 
 void postKey(QObject* receiver) {
     QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+}
+
+// A drag that enters the receiver and drops there.
+void postDrop(QObject* receiver, const QMimeData& data) {
+    QCoreApplication::postEvent(
+        receiver, new QDragEnterEvent(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        receiver, new QDropEvent(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
 }
 
 // Another program's dialog, called from a thread of its own while this one
@@ -213,8 +226,9 @@ private slots:
     // While the program waits, from a dialog of its own, the window system
     // closes that dialog and the frame (refused), the program closes the
     // frame and deletes a part of it (held), a message is posted to the
-    // frame (held), input comes to the frame (dropped) and to a question
-    // shown meanwhile (taken). After the wait the held ones run in order.
+    // frame (held), input (a key, a drop) comes to the frame (dropped) and
+    // to a question shown meanwhile (taken). After the wait the held ones
+    // run in order.
     void aWaitKeepsTheProgramsWindowsUntilItEnds() {
         QFETCH(bool, painting);
         Seen seen;
@@ -223,6 +237,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QPointer<QWidget> part = new QWidget(frame);
         Keyed question;
+        QMimeData dropped;
+        dropped.setText("dropped");
         framework::ModalScript script;
         script.runDialog(kDialogId, [&](CDialog& dialog) {
             QWindow* closeBoxes[] = {frame->windowHandle(), dialog.windowHandle()};
@@ -238,6 +254,7 @@ private slots:
                         question.show();
                         postKey(&question);
                         postKey(frame);
+                        postDrop(frame, dropped);
                     },
                     Qt::QueuedConnection);
             });
@@ -253,7 +270,7 @@ private slots:
         QTRY_VERIFY(!frame);
         QCOMPARE(seen.messages, 1);
         QCOMPARE(seen.closes, 1);
-        QCOMPARE(seen.keys, 0);
+        QCOMPARE(seen.inputs, 0);
         QVERIFY(!part);
     }
 
