@@ -18,6 +18,7 @@
 #include "framework/doc/Document.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/queue/ModalWait.h"
 #include "framework/queue/QueuePump.h"
 #include "framework/resource/Translation.h"
 #include "platform/loader/FileVersion.h"
@@ -102,7 +103,8 @@ int CWinApp::Run() {
                          [&idlePending] { idlePending = true; });
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &idleHooks,
                          [this, &idlePending] {
-                             if (!idlePending) return;
+                             // Idle work is the program's: after a wait, not inside it.
+                             if (!idlePending || framework::ModalWait::Active()) return;
                              idlePending = false;
                              for (long lCount = 0; OnIdle(lCount); ++lCount) {
                              }

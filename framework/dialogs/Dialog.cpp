@@ -1,5 +1,7 @@
 #include "framework/dialogs/Dialog.h"
 
+#include <QShowEvent>
+
 #include "framework/modal/ModalLoop.h"
 #include "framework/resource/Translation.h"
 #include "framework/window/TitleBar.h"
@@ -34,6 +36,8 @@ bool CDialog::InitDialog() {
 }
 
 void CDialog::showEvent(QShowEvent* event) {
+    // A modeless dialog shown again after it ended runs again.
+    if (!event->spontaneous()) m_bEnded = false;
     QDialog::showEvent(event);
     // Wide enough for its title, in every language. Not a least width: the
     // layout keeps raising that as pages and texts need more room.
@@ -60,10 +64,12 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
+// Once ended, a dialog takes no more OK or Cancel: a close and an Escape
+// that were queued together (while the program waited, say) end it once.
 void CDialog::accept() {
-    OnOK();
+    if (!m_bEnded) OnOK();
 }
 
 void CDialog::reject() {
-    OnCancel();
+    if (!m_bEnded) OnCancel();
 }

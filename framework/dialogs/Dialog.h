@@ -13,7 +13,7 @@
 // After OnInitDialog the dialog goes through the translation hook.
 //
 // Escape and the close box go to OnCancel, QDialog::accept() (a button box's
-// OK) to OnOK.
+// OK) to OnOK; none of them reaches a dialog that has ended (EndDialog).
 
 #include <QDialog>
 

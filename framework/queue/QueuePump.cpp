@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QInputEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 
+#include "framework/queue/ModalWait.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace framework {
@@ -49,18 +49,6 @@ public:
 private:
     QSocketNotifier& m_notifier;
     bool m_bWas;
-};
-
-// The thread's input dropped while it lasts.
-class InputDropped : public QObject {
-public:
-    InputDropped() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputDropped() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        return dynamic_cast<QInputEvent*>(event) != nullptr;
-    }
 };
 
 }  // namespace
@@ -126,6 +114,7 @@ bool QueuePump::waitPumping(int fd) {
     connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
     // Messages are what this wait waits for, also inside a wait that holds them back.
     const QueueServed served(*m_pReady, true);
+    const ModalWait modal(ModalWait::Kind::Pumping);
     m_waits.push_back(&wait);
     loop.exec();
     m_waits.pop_back();
@@ -133,19 +122,18 @@ bool QueuePump::waitPumping(int fd) {
 }
 
 bool QueuePump::waitPainting(int fd) {
-    // Qt has no wait for the window system's events alone: the thread looks
-    // at them a moment at a time, leaving timers for later and the queue's
-    // messages too, whose notifier rests meanwhile. Input goes, as it does
-    // to a window whose dialog is open.
-    constexpr auto kFlags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
-    constexpr int kLookMs = 20;
+    // The thread sleeps until the fd or the window system has something:
+    // windows paint, while timers, the queue's messages (whose notifier
+    // rests meanwhile) and the rest of the program wait their turn.
+    if (bool ready = false; WaitOver(fd, ready)) return ready;
+    QEventLoop loop;
+    QSocketNotifier readable(fd, QSocketNotifier::Read);
+    connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
     const QueueServed served(*m_pReady, false);
-    InputDropped dropped;
+    const ModalWait modal(ModalWait::Kind::Painting, &readable);
     for (bool ready = false;;) {
+        loop.exec(QEventLoop::X11ExcludeTimers);
         if (WaitOver(fd, ready)) return ready;
-        QCoreApplication::processEvents(kFlags);
-        pollfd polled{fd, POLLIN, 0};
-        ::poll(&polled, 1, kLookMs);
     }
 }
 

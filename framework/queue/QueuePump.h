@@ -6,8 +6,10 @@
 // without Qt that waits on its queue (waitPumping) runs a nested Qt loop
 // meanwhile, which keeps the thread's windows alive; one that waits for
 // another program's window (waitPainting) has the thread's windows painted
-// meanwhile, while timers and the queue's messages wait and input is
-// dropped, as a window's is while its dialog is open.
+// meanwhile, while timers and the queue's messages wait, and sleeps until
+// the fd or the window system has something. Both are modal states of the
+// program (ModalWait): its windows are neither closed nor destroyed inside
+// them, and take no input, as under a dialog of the program's own.
 //
 // A quit message ends the innermost wait (waitPumping returns false), or,
 // when nothing waits, the thread's event loop (the application's on the GUI

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include "framework/app/WinApp.h"
 #include "framework/command/CommandIds.h"
@@ -26,7 +29,9 @@
 #include "framework/frame/FrameWnd.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/QueuePump.h"
 #include "platform/process/MainWindow.h"
+#include "platform/queue/MessageQueue.h"
 #include "platform/registry/Registry.h"
 #include "testing/TestRoot.h"
 
@@ -87,9 +92,14 @@ public:
         CCommandLineInfo info;
         return ProcessShellCommand(info);
     }
+    bool OnIdle(long lCount) override {
+        if (onIdle) onIdle();
+        return CWinApp::OnIdle(lCount);
+    }
     TestFrame& Frame() { return *dynamic_cast<TestFrame*>(m_pMainWnd); }
     TestView& View() { return *dynamic_cast<TestView*>(Frame().GetActiveView()); }
     TestDoc& Doc() { return *dynamic_cast<TestDoc*>(Frame().GetActiveDocument()); }
+    std::function<void()> onIdle;
 };
 
 constexpr int IDC_GAIN = 1001;
@@ -170,6 +180,38 @@ private slots:
         QCOMPARE(announced, getpid());
         QVERIFY(!frame);
         QCOMPARE(platform::process::findMainWindow(getpid(), ""), 0);
+    }
+
+    // A close signal that comes while the program waits for another
+    // program's dialog is taken once the wait is over, by the close box's
+    // path; the idle work waits as well.
+    void closeSignalDuringAWaitIsTakenAfterIt() {
+        framework::QueuePump::install();
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        bool waiting = false, kept = false;
+        int idleInWait = 0;
+        app.onIdle = [&] { idleInWait += waiting; };
+        QTimer::singleShot(0, [&] {
+            ::raise(SIGTERM);
+            const int ended = ::eventfd(0, EFD_CLOEXEC);
+            std::thread dialog([ended] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const uint64_t one = 1;
+                [[maybe_unused]] const ssize_t n = ::write(ended, &one, sizeof one);
+            });
+            waiting = true;
+            platform::queue::MessageQueue::current().waitPainting(ended);
+            waiting = false;
+            dialog.join();
+            ::close(ended);
+            kept = frame && frame->isVisible() && frame->closes == 0;
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY(kept);
+        QCOMPARE(idleInWait, 0);
+        QVERIFY(!frame);
     }
 
     void showSignalRestoresTheMainWindowFoundByItsClass() {

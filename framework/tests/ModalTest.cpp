@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -53,11 +55,17 @@ public:
             AfxMessageBox("Incorrect password", MB_OK | MB_ICONERROR);
     }
 
+    void OnCancel() override {
+        ++cancels;
+        CDialog::OnCancel();
+    }
+
     QString code() const { return qobject_cast<QLineEdit*>(GetDlgItem(IDC_CODE))->text(); }
     void type(const QString& text) { qobject_cast<QLineEdit*>(GetDlgItem(IDC_CODE))->setText(text); }
 
     int inits = 0;
     int endAtInit = 0;
+    int cancels = 0;
 };
 
 }  // namespace
@@ -142,6 +150,33 @@ private slots:
         QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));
         QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));
         QCOMPARE(dlg.inits, 2);  // once per run
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void cancelsQueuedTogetherEndTheDialogOnce_data() {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("the close box and Escape") << true;
+        QTest::newRow("Escape twice") << false;
+    }
+
+    // Queued while the program could not take them (it waited, say): the
+    // first ends the dialog, the second finds it ended and does nothing.
+    void cancelsQueuedTogetherEndTheDialogOnce() {
+        QFETCH(bool, closeFirst);
+        ModalScript script;
+        script.runDialog(IDD_PASSWORD, [&](CDialog& dlg) {
+            if (closeFirst)
+                QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
+            else
+                QCoreApplication::postEvent(&dlg,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(&dlg,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::sendPostedEvents();
+        });
+        PasswordDlg dlg;
+        QCOMPARE(dlg.DoModal(), INT_PTR(IDCANCEL));
+        QCOMPARE(dlg.cancels, 1);
         QVERIFY(script.unexpected().empty());
     }
 

@@ -2,17 +2,27 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/dialogs/Dialog.h"
+#include "framework/frame/FrameWnd.h"
+#include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
 #include "framework/window/Wnd.h"
 #include "platform/queue/MessageQueue.h"
@@ -49,6 +59,78 @@ public:
 private:
     std::function<void()> m_onMessage;
 };
+
+// What reached a frame of the program's.
+struct Seen {
+    int closes = 0;  // OnClose
+    int messages = 0;
+    int inputs = 0;  // keys and drops
+};
+
+// Its close goes through OnClose, which destroys it, as the programs' do.
+class Frame : public CFrameWnd {
+public:
+    explicit Frame(Seen& seen) : m_seen(seen) {
+        setAcceptDrops(true);
+        MapMessage(WM_APP, [this](WPARAM, LPARAM) {
+            ++m_seen.messages;
+            return LRESULT(0);
+        });
+    }
+    void OnClose() override {
+        ++m_seen.closes;
+        CFrameWnd::OnClose();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++m_seen.inputs; }
+    void dragEnterEvent(QDragEnterEvent* event) override { event->accept(); }
+    void dropEvent(QDropEvent*) override { ++m_seen.inputs; }
+
+private:
+    Seen& m_seen;
+};
+
+struct Keyed : QWidget {
+    int keys = 0;
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+void postKey(QObject* receiver) {
+    QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+}
+
+// A drag that enters the receiver and drops there.
+void postDrop(QObject* receiver, const QMimeData& data) {
+    QCoreApplication::postEvent(
+        receiver, new QDragEnterEvent(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        receiver, new QDropEvent(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+}
+
+// Another program's dialog, called from a thread of its own while this one
+// waits with its windows alive (painting, as for the middleware's dialogs,
+// or pumping, as for a reply): `meanwhile` runs on that thread while the
+// dialog is open, which ends once what it posted has reached this thread.
+// The dialog's answer: 42.
+int DialogCall(bool painting, const std::function<void()>& meanwhile) {
+    Event done;
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    std::thread other([&] {
+        meanwhile();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+        for (int i = 0; i < 1000 && !*reached; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        done.set();
+    });
+    MessageQueue& queue = MessageQueue::current();
+    const bool waited = painting ? queue.waitPainting(done.fd()) : queue.waitPumping(done.fd());
+    other.join();
+    return waited && *reached ? 42 : 0;
+}
+
+constexpr int kDialogId = 300;
 
 // A Qt thread whose loop serves its queue.
 class PumpThread : public QThread {
@@ -133,6 +215,81 @@ private slots:
         QVERIFY(!fired);
         QTRY_VERIFY(handled && fired);
         QCOMPARE(widget.keys, 0);
+    }
+
+    void aWaitKeepsTheProgramsWindowsUntilItEnds_data() {
+        QTest::addColumn<bool>("painting");
+        QTest::newRow("another program's dialog") << true;
+        QTest::newRow("a reply") << false;
+    }
+
+    // While the program waits, from a dialog of its own, the window system
+    // closes that dialog and the frame (refused), the program closes the
+    // frame and deletes a part of it (held), a message is posted to the
+    // frame (held), input (a key, a drop) comes to the frame (dropped) and
+    // to a question shown meanwhile (taken). After the wait the held ones
+    // run in order.
+    void aWaitKeepsTheProgramsWindowsUntilItEnds() {
+        QFETCH(bool, painting);
+        Seen seen;
+        QPointer<Frame> frame = new Frame(seen);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QPointer<QWidget> part = new QWidget(frame);
+        Keyed question;
+        QMimeData dropped;
+        dropped.setText("dropped");
+        framework::ModalScript script;
+        script.runDialog(kDialogId, [&](CDialog& dialog) {
+            QWindow* closeBoxes[] = {frame->windowHandle(), dialog.windowHandle()};
+            const HWND hWnd = frame->GetSafeHwnd();
+            const int answer = DialogCall(painting, [&] {
+                for (QWindow* window : closeBoxes) QCoreApplication::postEvent(window, new QCloseEvent);
+                PostMessage(hWnd, WM_APP);
+                QMetaObject::invokeMethod(
+                    frame,
+                    [&] {
+                        part->deleteLater();
+                        frame->close();
+                        question.show();
+                        postKey(&question);
+                        postKey(frame);
+                        postDrop(frame, dropped);
+                    },
+                    Qt::QueuedConnection);
+            });
+            QVERIFY(frame && part && dialog.isVisible());
+            QCOMPARE(seen.closes, 0);
+            QCOMPARE(seen.messages, 0);
+            QCOMPARE(question.keys, 1);
+            dialog.EndDialog(answer);
+        });
+        CDialog dialog(kDialogId);
+        QCOMPARE(dialog.DoModal(), INT_PTR(42));
+        QVERIFY(script.unexpected().empty());
+        QTRY_VERIFY(!frame);
+        QCOMPARE(seen.messages, 1);
+        QCOMPARE(seen.closes, 1);
+        QCOMPARE(seen.inputs, 0);
+        QVERIFY(!part);
+    }
+
+    // With nothing happening, a wait for another program's dialog sleeps:
+    // the thread wakes for what comes, not to look.
+    void aPaintingWaitSleepsWhileNothingHappens() {
+        int wakes = 0;
+        QObject counter;
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        for (auto signal : {&QAbstractEventDispatcher::awake, &QAbstractEventDispatcher::aboutToBlock})
+            connect(dispatcher, signal, &counter, [&wakes] { ++wakes; });
+        Event done;
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            done.set();
+        });
+        QVERIFY(MessageQueue::current().waitPainting(done.fd()));
+        other.join();
+        QVERIFY2(wakes < 5, std::to_string(wakes).c_str());
     }
 
     void handlerWaitsWhileLaterMessagesRun() {

@@ -1,6 +1,5 @@
 #include "framework/window/Wnd.h"
 
-#include <QMetaObject>
 #include <QVariant>
 #include <QWidget>
 #include <map>
@@ -10,6 +9,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/queue/ModalWait.h"
 
 namespace {
 
@@ -69,14 +69,13 @@ struct CWnd::Private {
 bool PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HandleTable& table = handles();
     // Held while posting, so the window cannot go away between the look-up
-    // and the post; Qt drops the call if the widget is deleted before it runs.
+    // and the post; the call is dropped if the widget is deleted before it
+    // runs, and waits while a wait that keeps windows alive blocks it.
     std::lock_guard lock(table.mutex);
     auto it = table.windows.find(hWnd);
     if (it == table.windows.end()) return false;
-    QMetaObject::invokeMethod(
-        it->second->GetWidget(),
-        [hWnd, message, wParam, lParam] { CWnd::Deliver(hWnd, message, wParam, lParam); },
-        Qt::QueuedConnection);
+    framework::postCall(it->second->GetWidget(),
+                        [hWnd, message, wParam, lParam] { CWnd::Deliver(hWnd, message, wParam, lParam); });
     return true;
 }
 

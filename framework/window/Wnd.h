@@ -77,7 +77,8 @@ public:
     virtual void OnTimer(UINT_PTR nIDEvent);
 
     // A posted message runs later from the event loop, in posting order,
-    // never inside the poster's call. A sent message is a direct call.
+    // never inside the poster's call, nor inside a wait that blocks the
+    // window (framework/queue/ModalWait.h). A sent message is a direct call.
     bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Whether the window's message map has a handler for the message.

@@ -92,6 +92,10 @@ void CCallbackHelper::Cancel() {
     Orphans().insert(this);
 }
 
+void CCallbackHelper::Cancel(CCallbackHelper*& pHelper) {
+    if (CCallbackHelper* helper = std::exchange(pHelper, nullptr)) helper->Cancel();
+}
+
 void CCallbackHelper::FreeOrphans() {
     for (CCallbackHelper* helper : std::exchange(Orphans(), {})) delete helper;
 }

@@ -13,7 +13,7 @@
 //     m_pHelper = new CCallbackHelper(this, &CNetView::PLCCommandHelper);
 //     m_pHelper->SendCommand(hPLC, 20, block.Block());
 //     ...
-//     m_pHelper->Cancel();  // in the window's destructor; never delete it
+//     CCallbackHelper::Cancel(m_pHelper);  // when the window closes; never delete it
 //
 // GUI thread only: the middleware calls the reply procedure on the thread
 // that sent the command.
@@ -35,6 +35,9 @@ public:
     // The owner gives its reference up; the helper goes now, or after the
     // last reply of a command in flight.
     void Cancel();
+    // The same through the owner's pointer, which it clears: a pointer
+    // cleared already is left alone, so that an owner's cancel may run twice.
+    static void Cancel(CCallbackHelper*& pHelper);
     // Once the client library has ended no reply can come any more: the
     // helpers whose owners went while commands were in flight go now.
     static void FreeOrphans();

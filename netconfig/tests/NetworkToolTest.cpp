@@ -5,14 +5,11 @@
 // program's lock, a PLC that stops answering and a server that ends.
 // Against the middleware server and its virtual PLCs.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -45,6 +42,7 @@
 #include "rlyapi/tests/ServerProcess.h"
 #include "support/NetStrings.h"
 #include "testing/AppTestMain.h"
+#include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 #include "tools/ToolIds.h"
@@ -371,44 +369,87 @@ private slots:
     void qfNetKeepsPaintingWhileAMiddlewareDialogIsOpen() {
         MakeProject("Painted.rly", {{"Press", kLine}});
         OpenProject("Painted.rly");
-        std::error_code ec;
-        fs::remove(dialogs, ec);
-        QCOMPARE(::mkfifo(dialogs.c_str(), 0600), 0);
         script += std::string("project ok name=Added config=") + kLine + " comment=x\n";
         enum class By { Nobody, Paint, Watchdog };
         std::atomic<By> answeredBy{By::Nobody};
         std::mutex answering;
-        // Possible only while the middleware reads the pipe, for the dialog.
-        const auto answer = [&](By by) {
-            std::lock_guard lock(answering);
-            if (answeredBy != By::Nobody) return true;
-            const int fd = ::open(dialogs.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) return false;
-            const bool written = ::write(fd, script.data(), script.size()) == ssize_t(script.size());
-            ::close(fd);
-            answeredBy = by;
-            return written;
-        };
-        PaintAnswer painted(view, [&] { return answer(By::Paint); });
-        std::thread watchdog([&] {
-            for (int i = 0; i < 100 && answeredBy == By::Nobody; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            for (int i = 0; i < 200 && !answer(By::Watchdog); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        });
-        view->update();
         std::size_t messages = 0;
         {
-            framework::ModalScript modals;
-            Run(ID_PROJECT_EDIT);
-            messages = modals.shown().size();
+            kivo::testing::MiddlewareDialogPipe pipe(dialogs, script);
+            QVERIFY(pipe.Made());
+            // Possible only while the middleware reads the pipe, for the dialog.
+            const auto answer = [&](By by) {
+                std::lock_guard lock(answering);
+                if (answeredBy != By::Nobody) return true;
+                if (!pipe.Answer()) return false;
+                answeredBy = by;
+                return true;
+            };
+            PaintAnswer painted(view, [&] { return answer(By::Paint); });
+            std::thread watchdog([&] {
+                for (int i = 0; i < 100 && answeredBy == By::Nobody; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                for (int i = 0; i < 200 && !answer(By::Watchdog); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            });
+            view->update();
+            {
+                framework::ModalScript modals;
+                Run(ID_PROJECT_EDIT);
+                messages = modals.shown().size();
+            }
+            watchdog.join();
         }
-        watchdog.join();
-        fs::remove(dialogs, ec);
-        platform::files::writeFileAtomic(dialogs, script, ec);
         QVERIFY2(answeredBy == By::Paint, "QF-Net did not paint while the dialog was open");
         QCOMPARE(messages, std::size_t(0));
         QCOMPARE(PlcNames(), (QStringList{"Added", "Press"}));
+        CloseProject();
+    }
+
+    void aCloseWhileAMiddlewareDialogIsOpenIsRefused_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("plcs");
+        const QString ok = QString(" ok config=") + kLine;
+        QTest::newRow("Project > Edit, OK")
+            << int(ID_PROJECT_EDIT) << "project" + ok + " name=Added" << QStringList{"Added", "Press"};
+        QTest::newRow("Add Device, OK")
+            << int(ID_DEVICE_ADD) << "plc" + ok << QStringList{"New PLC 1", "Press"};
+        QTest::newRow("Add Device, Cancel") << int(ID_DEVICE_ADD) << "plc cancel" << QStringList{"Press"};
+        QTest::newRow("Change Device, OK")
+            << int(ID_DEVICE_CHANGE) << "plc ok comment=changed" << QStringList{"Press"};
+    }
+
+    // While the middleware's dialog is open the window system closes
+    // QF-Net's main window: the close is refused, as under a dialog of
+    // QF-Net's own, and the dialog's answer is used when it comes.
+    void aCloseWhileAMiddlewareDialogIsOpenIsRefused() {
+        QFETCH(int, command);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, plcs);
+        const QString file =
+            QString(QTest::currentDataTag()).remove(QRegularExpression("[^A-Za-z]")) + ".rly";
+        MakeProject(file, {{"Press", kLine}});
+        OpenProject(file);
+        Select("Press");
+        script += answer.toStdString() + "\n";
+        QVERIFY(frame->windowHandle());
+        std::size_t messages = 0;
+        bool closed = false;
+        {
+            kivo::testing::MiddlewareDialogPipe pipe(dialogs, script);
+            QVERIFY(pipe.Made());
+            kivo::testing::ClosingUser user(pipe, {frame->windowHandle()});
+            framework::ModalScript modals;
+            Run(UINT(command));
+            messages = modals.shown().size();
+            closed = user.Finish();
+        }
+        QVERIFY(closed);
+        QCOMPARE(messages, std::size_t(0));
+        QVERIFY(frame->isVisible());
+        QVERIFY(view->IsProjectOpen());
+        QVERIFY(WaitFor([&] { return PlcNames() == plcs; }));
         CloseProject();
     }
 

@@ -2,8 +2,10 @@
 // through the menus, its dialog against the middleware server's virtual
 // PLCs, the values it shows and what it sends.
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "FakeControls.h"
 #include "QfNetSession.h"
@@ -24,6 +27,7 @@
 #include "framework/automation/ControlHost.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/ipc/Event.h"
 #include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
@@ -41,6 +45,7 @@
 #include "tools/ModeInput.h"
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
+#include "tools/PumpingWait.h"
 #include "tools/RVLocDLK.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
@@ -74,6 +79,14 @@ void Check(CDialog& dlg, int nID) {
 }
 
 using FakeCall = FakeControl::Call;
+
+// A tool dialog of the view's, for the open PLC.
+template <class Tool, class... Args>
+std::unique_ptr<CDialog> MakeTool(uint16_t hPLC, Args... args) {
+    auto tool = std::make_unique<Tool>(args...);
+    tool->m_hPLC = hPLC;
+    return tool;
+}
 
 }  // namespace
 
@@ -432,6 +445,48 @@ private slots:
         });
         QVERIFY(Run(ID_TOOL_PING_TEST));
         QVERIFY(script.unexpected().empty());
+    }
+
+    // A tool's cancel may run twice: Close pressed, then a close and an
+    // Escape that came meanwhile, and Close again (a click that came too).
+    // The tool ends once, and the later cancels leave its command sender,
+    // gone by then, alone.
+    void toolsCancelledTwiceEndOnce() {
+        ConnectTo("Twice.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:ETHERNET;TMO:500;"
+                  "[ADDRESS]IPADDR:127.0.250.1;[VPLC]NODES:1-4;[DRVR]PORT:VIRTUAL40;");
+        const uint16_t hPLC = view->GetPLCHandle();
+        std::unique_ptr<CDialog> tools[] = {
+            MakeTool<CUnitStatus>(hPLC, view), MakeTool<CEchoTest>(hPLC, view, view),
+            MakeTool<CDEVComment>(hPLC, view), MakeTool<CModeInput>(hPLC, view),
+            MakeTool<CPingTest>(hPLC, 0x7F00FA02u, view)};
+        for (const auto& tool : tools) {
+            framework::ModalScript script;
+            script.runDialog(int(tool->GetDialogId()), [&](CDialog& dlg) {
+                Click(dlg, IDOK);
+                QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
+                QCoreApplication::postEvent(&dlg,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::sendPostedEvents();
+                Click(dlg, IDOK);
+            });
+            tool->DoModal();
+            QVERIFY2(script.unexpected().empty(), std::to_string(tool->GetDialogId()).c_str());
+            QVERIFY(!tool->isVisible());
+        }
+    }
+
+    // The tools' wait for a reply keeps QF-Net whole: the main window's
+    // close box meanwhile is refused, and the wait ends with its reply.
+    void aCloseWhileAToolWaitsForAReplyIsRefused() {
+        platform::ipc::Event reply;
+        QVERIFY(!reply.create(platform::ipc::Event::Reset::Auto, false));
+        QCoreApplication::postEvent(frame->windowHandle(), new QCloseEvent);
+        QMetaObject::invokeMethod(
+            frame, [&] { reply.set(); }, Qt::QueuedConnection);
+        CPumpingWait wait;
+        QVERIFY(wait.Wait(reply, std::chrono::seconds(10)));
+        QVERIFY(frame->isVisible());
     }
 
     // One node of each kind: a PLC, a gateway (device code 40) and a node

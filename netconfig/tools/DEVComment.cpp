@@ -101,7 +101,7 @@ CDEVComment::CDEVComment(QWidget* pParent)
 }
 
 CDEVComment::~CDEVComment() {
-    if (m_pHelper) m_pHelper->Cancel();
+    CCallbackHelper::Cancel(m_pHelper);
 }
 
 QLabel* CDEVComment::Field(QWidget* parent, int nID) {
@@ -143,8 +143,7 @@ bool CDEVComment::OnInitDialog() {
 }
 
 void CDEVComment::OnCancel() {
-    m_pHelper->Cancel();
-    m_pHelper = nullptr;
+    CCallbackHelper::Cancel(m_pHelper);
     CDialog::OnCancel();
 }
 

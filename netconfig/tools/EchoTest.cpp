@@ -347,7 +347,7 @@ void CEchoTest::OnTargetEdited(bool nodeEdited) {
 }
 
 void CEchoTest::OnCancel() {
-    if (m_pView && !m_pView->CanProceed()) return;
+    if (m_bClosing || (m_pView && !m_pView->CanProceed())) return;
     std::vector<char> config(kConfigBuffer, '\0');
     if (RLY_CODE(RLYChangePLCOnline(m_hPLC, "", config.data(), 0, nullptr)) == 0) {
         std::string current(config.data());
@@ -355,8 +355,7 @@ void CEchoTest::OnCancel() {
         rly::SetConfigEntryInPlace(current, "ADDRESS", "DA1", node.c_str());
         RLYChangePLCOnline(m_hPLC, current.c_str(), nullptr, 0, nullptr);
     }
-    m_pHelper->Cancel();
-    m_pHelper = nullptr;
+    CCallbackHelper::Cancel(m_pHelper);
     m_nDataLength = m_nRepeat = 1;
     m_bClosing = true;
     EndDialog(IDOK);

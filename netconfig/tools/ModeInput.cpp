@@ -88,7 +88,7 @@ CModeInput::CModeInput(QWidget* pParent)
 
 CModeInput::~CModeInput() {
     if (m_bSubscribed) RLYGetPLCMode(m_hPLC, nullptr, &CModeInput::GetPLCModeHelper, 0);
-    if (m_pHelper) m_pHelper->Cancel();
+    CCallbackHelper::Cancel(m_pHelper);
 }
 
 bool CModeInput::OnInitDialog() {
@@ -266,7 +266,6 @@ void CModeInput::Close() {
         RLYGetPLCMode(m_hPLC, nullptr, &CModeInput::GetPLCModeHelper,
                       reinterpret_cast<intptr_t>(GetSafeHwnd()));
     m_bSubscribed = false;
-    m_pHelper->Cancel();
-    m_pHelper = nullptr;
+    CCallbackHelper::Cancel(m_pHelper);
     EndDialog(IDOK);
 }

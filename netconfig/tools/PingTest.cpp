@@ -60,7 +60,7 @@ CPingTest::CPingTest(uint32_t address, QWidget* pParent)
 
 CPingTest::~CPingTest() {
     EndWait();
-    if (m_pHelper) m_pHelper->Cancel();
+    CCallbackHelper::Cancel(m_pHelper);
 }
 
 bool CPingTest::OnInitDialog() {
@@ -149,7 +149,6 @@ int32_t CPingTest::OnReply(uint16_t wCommand, void* pResults, uint16_t wResult) 
 
 void CPingTest::OnCancel() {
     EndWait();
-    m_pHelper->Cancel();
-    m_pHelper = nullptr;
+    CCallbackHelper::Cancel(m_pHelper);
     CDialog::OnCancel();
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/config/ConfigString.h"
+#include "framework/queue/ModalWait.h"
 #include "platform/ipc/Event.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool CPumpingWait::Wait(platform::ipc::Event& event, framework::Clock::Ms bound)
     });
     const framework::Clock::TimerId timer = framework::Clock::start(bound, false, [&loop] { loop.quit(); });
     m_pLoop = &loop;
+    const framework::ModalWait modal(framework::ModalWait::Kind::Pumping);
     loop.exec();
     m_pLoop = nullptr;
     framework::Clock::stop(timer);

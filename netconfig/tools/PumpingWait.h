@@ -3,7 +3,8 @@
 // A wait for an event that goes on handling the thread's messages (the
 // middleware's replies come through them), and that ends after a bound on
 // the framework's clock, so that a reply that never comes cannot hang the
-// window that waits.
+// window that waits. Meanwhile the program is in a modal state (no window
+// of it closes or goes, see framework/queue/ModalWait.h).
 //
 // GUI thread only. One wait at a time per object.
 

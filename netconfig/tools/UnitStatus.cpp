@@ -141,7 +141,7 @@ CUnitStatus::CUnitStatus(QWidget* pParent)
 
 CUnitStatus::~CUnitStatus() {
     EndWait();
-    if (m_pHelper) m_pHelper->Cancel();
+    CCallbackHelper::Cancel(m_pHelper);
 }
 
 bool CUnitStatus::OnInitDialog() {
@@ -311,7 +311,6 @@ void CUnitStatus::OnSave() {
 
 void CUnitStatus::OnCancel() {
     EndWait();
-    m_pHelper->Cancel();
-    m_pHelper = nullptr;
+    CCallbackHelper::Cancel(m_pHelper);
     CDialog::OnCancel();
 }

@@ -5,15 +5,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/files/Files.h"
 #include "platform/ipc/Event.h"
 #include "platform/process/MainWindow.h"
 #include "platform/process/Process.h"
@@ -29,6 +32,7 @@
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/AppTestMain.h"
+#include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
@@ -89,6 +93,7 @@ class ConnectionSettingsTest : public QObject {
 private:
     DriveLinkFixture f;
     CMainFrame* frame = nullptr;
+    fs::path m_dialogs;
 
     CQFServer& Server() { return frame->m_qfServer; }
     QString AppDir() { return GetPVLApp()->m_szAppDir; }
@@ -145,6 +150,12 @@ private:
 
 private slots:
     void initTestCase() {
+        // The middleware's dialogs answer from a script, empty (cancelled)
+        // unless a test holds one open.
+        m_dialogs = kivo::testing::testRoot() / "dialogs.txt";
+        std::error_code ec;
+        QVERIFY(platform::files::writeFileAtomic(m_dialogs, "", ec));
+        qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(m_dialogs.string()));
         QVERIFY(f.StartWithMiddleware());
         frame = f.frame;
     }
@@ -426,6 +437,38 @@ private slots:
         QVERIFY(!FileText(stored).contains("Name=Plain"));
         QCOMPARE(Server().m_remote.name, QString("Line3"));
         Server().m_remote.name = "Default";
+    }
+
+    // While the middleware's PLC window is open (the gateway PLC's
+    // Properties), the window system closes every window of the program:
+    // the settings sheet, the network selection and the main window. Each
+    // close is refused, as under a dialog of the program's own, and the
+    // sheet goes on once the middleware's window has ended.
+    void closesWhileAMiddlewareWindowIsOpenAreRefused() {
+        ModalScript script;
+        bool closed = false;
+        RemoteSheet(
+            [&](CRemoteConnectionSheet& sheet) {
+                QVERIFY(sheet.SetActivePage(1));
+                std::vector<QWindow*> closeBoxes;
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->isVisible() && window->windowHandle())
+                        closeBoxes.push_back(window->windowHandle());
+                QVERIFY(closeBoxes.size() >= 3);
+                {
+                    kivo::testing::MiddlewareDialogPipe pipe(m_dialogs, "plc cancel\n");
+                    QVERIFY(pipe.Made());
+                    kivo::testing::ClosingUser user(pipe, closeBoxes);
+                    sheet.m_gatewayPage.OnProperties();
+                    closed = user.Finish();
+                }
+                QVERIFY(sheet.isVisible());
+                sheet.PressButton(PSBTN_CANCEL);
+            },
+            script);
+        QVERIFY(closed);
+        QVERIFY(frame->isVisible());
+        QVERIFY(script.unexpected().empty());
     }
 
     // The network tool: started from the middleware's folder with a copy of
