@@ -20,6 +20,7 @@
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/resource/Translation.h"
 
 using framework::Clock;
 using framework::ModalKind;
@@ -380,6 +381,32 @@ private slots:
     // Inside a dialog: no buttons of its own, every page made at once by
     // activating them in turn, each told when it becomes active, and
     // Escape in a page reaching the dialog.
+    // A tabbed sheet is as large as its largest page as that page will show
+    // when first made, translated: stepping through the tabs keeps its size.
+    void tabSheetKeepsItsSize() {
+        AfxSetWindowTranslator([](CWnd* pWnd) {
+            auto* page = dynamic_cast<TestPage*>(pWnd);
+            if (!page || page->windowTitle() != "Third") return;
+            for (QCheckBox* use : page->findChildren<QCheckBox*>())
+                if (use->text() == "Use") use->setText("Use this value on every later page as well");
+        });
+        ModalScript script;
+        TabSheet sheet;
+        script.runDialog(0, [](CDialog& dialog) {
+            auto& s = dynamic_cast<TabSheet&>(dialog);
+            const QSize first = s.size();
+            for (int page : {1, 2, 0}) {
+                QVERIFY(s.SetActivePage(page));
+                QCoreApplication::processEvents();
+                QCOMPARE(s.size(), first);
+            }
+            s.EndDialog(IDCANCEL);
+        });
+        sheet.DoModal();
+        AfxSetWindowTranslator({});
+        QVERIFY(script.unexpected().empty());
+    }
+
     void sheetAsAChildOfADialog() {
         ModalScript script;
         CDialog dialog(300);
@@ -418,6 +445,8 @@ private slots:
         spin->SetAccel({{0, 1}, {1, 10}, {2, 100}});
         spin->SetPos(6000);
         QCOMPARE(edit->text(), QString("5000"));
+        // However narrow its place, the buddy shows the range's widest value.
+        QVERIFY(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance("5000") + 4);
         edit->setText("1200");
         spin->Step(1);
         QCOMPARE(edit->text(), QString("1201"));
