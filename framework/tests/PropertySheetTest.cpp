@@ -378,9 +378,6 @@ private slots:
         }
     }
 
-    // Inside a dialog: no buttons of its own, every page made at once by
-    // activating them in turn, each told when it becomes active, and
-    // Escape in a page reaching the dialog.
     // A tabbed sheet is as large as its largest page as that page will show
     // when first made, translated: stepping through the tabs keeps its size.
     void tabSheetKeepsItsSize() {
@@ -407,6 +404,9 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // Inside a dialog: no buttons of its own, every page made at once by
+    // activating them in turn, each told when it becomes active, and
+    // Escape in a page reaching the dialog.
     void sheetAsAChildOfADialog() {
         ModalScript script;
         CDialog dialog(300);
