@@ -511,12 +511,14 @@ private slots:
     }
 
     // In German the curve shape dialog lists the shapes translated, while
-    // the segment and its cam profile file keep their names untranslated.
+    // the segment and its cam profile file keep their names untranslated;
+    // the file read back in German gives the segment its shape again.
     void shapesListedTranslatedAndKeptUntranslated() {
         const fs::path file = kivo::testing::testRoot() / "german.KCP";
         app.m_translator.SetActiveLanguage(app.m_translator.LanguageByName("DEU"));
         QStringList listed;
-        RunCam([this, &file, &listed](CElectronicCamDlg& dlg) {
+        QString chosen;
+        RunCam([this, &file, &listed, &chosen](CElectronicCamDlg& dlg) {
             AddProfile(dlg, "5");
             dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
             TypeRow(dlg, 1, 1000, 500, 100);
@@ -530,11 +532,22 @@ private slots:
             QCOMPARE(Segments(dlg).GetTextMatrix(1, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
             script->answerFileDialog(Text(file));
             Editor(dlg).OnSaveProfile();
+
+            AddProfile(dlg, "6");
+            script->answerFileDialog(Text(file));
+            Editor(dlg).OnOpenProfile();
+            QCOMPARE(Segments(dlg).GetTextMatrix(1, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
+            script->runDialog(IDD_CURVE_SHAPE, [&chosen](CDialog& curve) {
+                chosen = dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo()->currentText();
+                curve.EndDialog(IDCANCEL);
+            });
+            Editor(dlg).OpenCurveShape(1);
         });
         app.m_translator.SetActiveLanguage(app.m_translator.LanguageByName("ENG"));
         QCOMPARE(listed,
                  (QStringList{"Gerade", "Wertetabelle", "sin(-90 to 90)", "sin(0 to 90)", "sin(-90 to 0)"}));
         QVERIFY(studiotest::FileBytes(file).contains(",Straight Line\r\n"));
+        QCOMPARE(chosen, QString("Gerade"));
     }
 
     // The Cam List: totals of the marked profiles, ticks, the double click
