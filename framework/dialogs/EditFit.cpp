@@ -1,9 +1,11 @@
 #include "framework/dialogs/EditFit.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -28,6 +30,9 @@ void FitEditToTexts(QLineEdit* edit, const QStringList& texts) {
     (edit->*&LineEditAccess::initStyleOption)(&option);
     const QSize contents(widest + kCursorWidth + 2 * kEditTextMargin + margins.left() + margins.right(),
                          metrics.height());
-    edit->setMinimumWidth(
-        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width());
+    // A text as long as a user may type (a comment) would otherwise widen
+    // its window past the screen: past half of it, the field scrolls.
+    const int bound = edit->screen() ? edit->screen()->availableGeometry().width() / 2 : INT_MAX;
+    edit->setMinimumWidth(std::min(
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width(), bound));
 }

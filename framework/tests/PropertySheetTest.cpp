@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/EditFit.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
@@ -462,6 +464,17 @@ private slots:
         spin->Step(-1);
         QCOMPARE(spin->GetPos(), 1310);
         Clock::setManual(false);
+    }
+
+    // A field fitted to a text shows it whole, but a text longer than
+    // half the screen does not widen its window past that.
+    void editFittedToItsTextWithinTheScreen() {
+        QLineEdit edit;
+        const int half = edit.screen()->availableGeometry().width() / 2;
+        FitEditToTexts(&edit, {"A PLC's comment"});
+        QVERIFY(edit.minimumWidth() > edit.fontMetrics().horizontalAdvance("A PLC's comment"));
+        FitEditToTexts(&edit, {QString("A PLC's comment ").repeated(200)});
+        QCOMPARE(edit.minimumWidth(), half);
     }
 };
 
