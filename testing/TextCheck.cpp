@@ -4,13 +4,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -43,6 +43,7 @@
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
+#include "framework/modal/HandBreaks.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/modal/QtModals.h"
 #include "framework/window/DrawnTexts.h"
@@ -89,6 +90,15 @@ struct ItemViewAccess : QAbstractItemView {
 struct ComboAccess : QComboBox {
     using QComboBox::initStyleOption;
 };
+struct LineEditAccess : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
+
+// The room a line edit leaves on each side of its text inside its contents
+// (QLineEdit's own horizontal margin), and the cursor's pixel after the
+// text, without which the edit scrolls its text.
+constexpr int kLineEditTextMargin = 2;
+constexpr int kCursorWidth = 1;
 
 QString ClassName(const QObject* object) {
     const char* mangled = typeid(*object).name();
@@ -124,14 +134,14 @@ bool IsOwnWindow(const QWidget* widget, const QWidget* window) {
     return widget != window && (widget->isWindow() || qobject_cast<const QMdiSubWindow*>(widget));
 }
 
-// Widgets whose insides are the widget's business: values typed by the
-// user, scroll bars, and controls that tell their children's texts
-// themselves.
+// Widgets whose insides are the widget's business: a combo box (its edit
+// field is measured with it), scroll bars, and controls that tell their
+// children's texts themselves. A spin box's edit field is measured as an
+// edit.
 bool SkipInside(const QWidget* widget) {
     const auto* own = dynamic_cast<const framework::IDrawnTexts*>(widget);
-    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QScrollBar*>(widget) ||
-           (own && own->TellsChildTexts());
+    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QScrollBar*>(widget) || (own && own->TellsChildTexts());
 }
 
 // Measures the texts of one window into a list.
@@ -225,6 +235,8 @@ private:
             measureHeader(header);
         else if (auto* combo = qobject_cast<QComboBox*>(widget))
             measureCombo(combo);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            measureEdit(edit);
         else if (auto* view = qobject_cast<QAbstractItemView*>(widget))
             measureView(view);
         else if (auto* box = qobject_cast<QPlainTextEdit*>(widget); box && box->isReadOnly())
@@ -268,7 +280,13 @@ private:
                 needed.transpose();
                 given.transpose();
             }
-            if (drawn.clip.isValid()) ink &= drawn.clip;
+            if (drawn.clip.isValid() && !drawn.vertical) {
+                ink &= drawn.clip;
+                // A cell of a pane shows whole: one reaching past the pane's
+                // edge belongs to a column pushed out of it, whatever its
+                // text needs now.
+                needed.setWidth(std::max(needed.width(), room.width()));
+            }
             const QRect inWindow = QRect(widget->mapTo(m_window, ink.topLeft()), ink.size()) & clipOf(widget);
             m_texts.push_back({PathOf(widget, m_window) + QStringLiteral(" (%1)").arg(drawn.part), drawn.text,
                                needed, given, inWindow});
@@ -287,6 +305,21 @@ private:
             needed = label->sizeHint();
         needed = needed.shrunkBy(frame);
         add(label, QString(), label->text(), needed, room, label->alignment());
+        if (label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()))
+            measureHandBrokenLines(label, room.width());
+    }
+
+    // Breaks put in by hand were placed for the text's own language: a line
+    // so broken inside a sentence that the label must wrap it again leaves
+    // its last words alone on a line.
+    void measureHandBrokenLines(const QLabel* label, int width) {
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const int needed = label->fontMetrics().horizontalAdvance(lines[i]);
+            if (needed <= width || !framework::BrokenInsideSentence(lines, i)) continue;
+            m_texts.push_back({QStringLiteral("%1 (line %2)").arg(PathOf(label, m_window)).arg(i), lines[i],
+                               QSize(needed, 0), QSize(width, 0), QRect()});
+        }
     }
 
     void measurePushButton(QPushButton* button) {
@@ -404,8 +437,26 @@ private:
         }
     }
 
+    // The text in an edit field, between its frame's margins.
+    void measureEdit(QLineEdit* edit) {
+        const QString text = edit->displayText();
+        if (text.isEmpty() || edit->echoMode() != QLineEdit::Normal) return;
+        QStyleOptionFrame option;
+        (edit->*&LineEditAccess::initStyleOption)(&option);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QRect room = contents.marginsRemoved(edit->textMargins())
+                               .adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin, 0);
+        const QFontMetrics metrics = edit->fontMetrics();
+        add(edit, QString(), text, QSize(metrics.horizontalAdvance(text) + kCursorWidth, metrics.height()),
+            room, edit->alignment());
+    }
+
     void measureCombo(QComboBox* combo) {
-        if (combo->isEditable() || combo->currentText().isEmpty()) return;
+        if (combo->isEditable()) {
+            if (combo->lineEdit()) measureEdit(combo->lineEdit());
+            return;
+        }
+        if (combo->currentText().isEmpty()) return;
         QStyleOptionComboBox option;
         (combo->*&ComboAccess::initStyleOption)(&option);
         const QRect room =
@@ -514,6 +565,21 @@ std::vector<Finding> findingsOf(const QString& windowName, const std::vector<Tex
     return findings;
 }
 
+std::vector<Finding> textsAlike(const std::vector<Seen>& english, const std::vector<Seen>& german) {
+    QHash<QString, QString> shown;  // window and control -> the English text
+    for (const Seen& s : english) shown.insert(s.window + QLatin1Char('\t') + s.control, s.text);
+    std::vector<Finding> alike;
+    QSet<QString> reported;
+    for (const Seen& s : german) {
+        const QString key = s.window + QLatin1Char('\t') + s.control;
+        const auto found = shown.constFind(key);
+        if (found == shown.constEnd() || *found != s.text || reported.contains(key)) continue;
+        reported.insert(key);
+        alike.push_back({Finding::Kind::Same, s.window, s.control, QStringLiteral("DEU"), s.text, {}, {}});
+    }
+    return alike;
+}
+
 QString windowName(QWidget* window, const QString& state) {
     // An MDI child by the frame it holds.
     auto* sub = qobject_cast<QMdiSubWindow*>(window);
@@ -575,6 +641,22 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
                         text.ink.height());
 }
 
+void Session::checkPages(CPropertySheet& sheet, const QString& state) {
+    QSize first;
+    for (int page = 0; page < sheet.GetPageCount(); ++page) {
+        if (!sheet.SetActivePage(page)) continue;
+        const QString pageState = QStringLiteral("page %1%2").arg(page).arg(state);
+        check(&sheet, pageState);
+        if (!first.isValid()) {
+            first = sheet.size();
+        } else if (sheet.size() != first) {
+            m_findings.push_back({Finding::Kind::Resized, windowName(&sheet, pageState),
+                                  QStringLiteral("(window)"), m_language, sheet.windowTitle(),
+                                  SizeText(first), SizeText(sheet.size())});
+        }
+    }
+}
+
 void Session::see(const QString& window, const QString& control, const QString& text) {
     if (HasLetters(text)) m_seen.push_back({window, control, text});
 }
@@ -588,7 +670,11 @@ void Session::checkModals(const framework::ModalScript& script, const QString& s
                 {nullptr, shown.text, shown.caption, shown.flags, shown.helpId});
             box->show();
             QApplication::processEvents();
-            checkOne(box.get(), QStringLiteral("%1 %2").arg(state).arg(++boxes));
+            const QString boxState = QStringLiteral("%1 %2").arg(state).arg(++boxes);
+            checkOne(box.get(), boxState);
+            const QStringList lines = shown.text.split(QLatin1Char('\n'));
+            for (qsizetype line = 0; lines.size() > 1 && line < lines.size(); ++line)
+                see(windowName(box.get(), boxState), QStringLiteral("(text line %1)").arg(line), lines[line]);
         } else if (shown.kind == framework::ModalKind::FileOpen ||
                    shown.kind == framework::ModalKind::FileSave) {
             const QString window = QStringLiteral("file dialog (%1 %2)").arg(state).arg(++files);

@@ -9,12 +9,15 @@
 // the test once in English and once in German and reports what is cut,
 // drawn over another text, or the same in both languages.
 //
-// What is measured: labels (with and without word wrap), push buttons,
-// check boxes and radio buttons (beside their indicators and icons), tool
-// buttons that show text, group box titles, tabs, header sections, the
-// current text of a combo box, the cells of item views, window titles, and
-// the texts of controls that draw their own (framework::IDrawnTexts: the
-// grid's cells, the chart's titles, labels and tick labels, ...).
+// What is measured: labels (with and without word wrap; in a wrapped one,
+// also each line broken by hand in the middle of a sentence, which must not
+// need wrapping again), push buttons, check boxes and radio buttons (beside
+// their indicators and icons), tool buttons that show text, group box
+// titles, tabs, header sections, the current text of a combo box, the text
+// in an edit field (a spin box's and an editable combo box's too), the
+// cells of item views, window titles, and the texts of controls that draw
+// their own (framework::IDrawnTexts: the grid's cells, the chart's titles,
+// labels and tick labels, ...). A sheet keeps its size from tab to tab.
 //
 // GUI thread only.
 
@@ -24,6 +27,7 @@
 #include <QStringList>
 #include <vector>
 
+class CPropertySheet;
 class QWidget;
 
 namespace framework {
@@ -42,14 +46,22 @@ struct Text {
 };
 
 struct Finding {
-    enum class Kind { Cut, Overlap, Same, Missing };
+    enum class Kind { Cut, Overlap, Same, Missing, Resized };
     Kind kind = Kind::Cut;
     QString window;
     QString control;
     QString language;
     QString text;
-    QString needed;  // cut: the room needed; overlap: the other control and its text
-    QString given;   // cut: the room given; overlap: where they meet
+    QString needed;  // cut: the room needed; overlap: the other control and its text; resized: the first size
+    QString given;   // cut: the room given; overlap: where they meet; resized: the size now
+};
+
+// A text the window showed, by window and control, for the comparison of
+// the languages.
+struct Seen {
+    QString window;
+    QString control;
+    QString text;
 };
 
 // Every text of the window (a top-level widget, or an MDI child) as it is
@@ -63,6 +75,10 @@ std::vector<Finding> findingsOf(const QString& windowName, const std::vector<Tex
 // The name a window is reported and matched by: its class, its template id
 // when it has one, and the state the test gave.
 QString windowName(QWidget* window, const QString& state = QString());
+
+// The texts of the German run that read as those of the English run, each
+// by the same window and control.
+std::vector<Finding> textsAlike(const std::vector<Seen>& english, const std::vector<Seen>& german);
 
 // The dialog templates a program defines: every `IDD_<name> = <number>` of
 // its resource headers, as "IDD_<name>" by number.
@@ -82,20 +98,20 @@ public:
     // checks of one window apart. `templates`: the dialog templates the
     // window shows besides its own and its pages' (bars, panes).
     void check(QWidget* window, const QString& state = QString(), const QList<int>& templates = {});
+    // Each page of the sheet in turn, as a user steps through its tabs: the
+    // sheet must not change its size.
+    void checkPages(CPropertySheet& sheet, const QString& state = QString());
     // What the script answered in place of the user: each message box,
-    // made as it would have been shown, and the titles and file types of
-    // the file dialogs, for the comparison of the languages.
+    // made as it would have been shown, its lines also one by one (a line
+    // from elsewhere, such as the system's reason, must read in the
+    // language too), and the titles and file types of the file dialogs,
+    // for the comparison of the languages.
     void checkModals(const framework::ModalScript& script, const QString& state);
     // The templates of these headers that no checked window had.
     void requireTemplates(const QStringList& headers, const QSet<int>& notDialogs = {});
 
     // What was found and seen, for the run.
     const std::vector<Finding>& findings() const { return m_findings; }
-    struct Seen {
-        QString window;
-        QString control;
-        QString text;
-    };
     const std::vector<Seen>& seen() const { return m_seen; }
 
 private:

@@ -1,7 +1,6 @@
 #include "testing/TextCheckRun.h"
 
 #include <QFile>
-#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <chrono>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "framework/dialogs/Dialog.h"
-#include "framework/dialogs/PropertySheet.h"
 #include "framework/resource/Translation.h"
 #include "platform/process/Process.h"
 #include "testing/TestRoot.h"
@@ -76,13 +74,15 @@ const char* KindName(Finding::Kind kind) {
             return "SAME";
         case Finding::Kind::Missing:
             return "MISSING";
+        case Finding::Kind::Resized:
+            return "RESIZED";
     }
     return "?";
 }
 
 std::optional<Finding::Kind> KindOf(const QString& name) {
-    for (Finding::Kind kind :
-         {Finding::Kind::Cut, Finding::Kind::Overlap, Finding::Kind::Same, Finding::Kind::Missing})
+    for (Finding::Kind kind : {Finding::Kind::Cut, Finding::Kind::Overlap, Finding::Kind::Same,
+                               Finding::Kind::Missing, Finding::Kind::Resized})
         if (name.compare(QLatin1String(KindName(kind)), Qt::CaseInsensitive) == 0) return kind;
     return std::nullopt;
 }
@@ -94,15 +94,14 @@ bool WriteSession(const Session& session, const QString& path) {
     for (const Finding& f : session.findings())
         out << "F\t" << KindName(f.kind) << '\t' << Escape(f.window) << '\t' << Escape(f.control) << '\t'
             << Escape(f.text) << '\t' << Escape(f.needed) << '\t' << Escape(f.given) << '\n';
-    for (const Session::Seen& s : session.seen())
+    for (const Seen& s : session.seen())
         out << "S\t" << Escape(s.window) << '\t' << Escape(s.control) << '\t' << Escape(s.text) << '\n';
     return out.status() == QTextStream::Ok;
 }
 
 struct Report {
     std::vector<Finding> findings;
-    QHash<QString, QString> seen;  // window and control -> text
-    QStringList seenOrder;
+    std::vector<Seen> seen;
 };
 
 bool ReadReport(const QString& path, const QString& language, Report& report) {
@@ -116,9 +115,7 @@ bool ReadReport(const QString& path, const QString& language, Report& report) {
                                        Unescape(f[3]), language, Unescape(f[4]), Unescape(f[5]),
                                        Unescape(f[6])});
         } else if (f.size() == 4 && f[0] == QLatin1String("S")) {
-            const QString key = Unescape(f[1]) + QLatin1Char('\t') + Unescape(f[2]);
-            if (!report.seen.contains(key)) report.seenOrder << key;
-            report.seen.insert(key, Unescape(f[3]));
+            report.seen.push_back({Unescape(f[1]), Unescape(f[2]), Unescape(f[3])});
         }
     }
     return true;
@@ -266,16 +263,9 @@ int RunBoth(int argc, char** argv, const QString& program) {
         }
     }
 
-    // Texts of the German run that are those of the English one.
     std::vector<Finding> findings = reports[0].findings;
     findings.insert(findings.end(), reports[1].findings.begin(), reports[1].findings.end());
-    for (const QString& key : reports[1].seenOrder) {
-        const auto english = reports[0].seen.constFind(key);
-        if (english == reports[0].seen.constEnd() || *english != reports[1].seen.value(key)) continue;
-        const QStringList parts = key.split(QLatin1Char('\t'));
-        findings.push_back(
-            {Finding::Kind::Same, parts[0], parts[1], QStringLiteral("DEU"), *english, {}, {}});
-    }
+    for (Finding& same : textsAlike(reports[0].seen, reports[1].seen)) findings.push_back(std::move(same));
 
     QStringList errors;
     const std::vector<Allowance> allowances =
@@ -307,9 +297,7 @@ framework::ModalScript::DialogCallback checkAndCancel(const QString& state) {
 }
 
 void checkPages(CPropertySheet& sheet, const QString& state) {
-    for (int page = 0; page < sheet.GetPageCount(); ++page)
-        if (sheet.SetActivePage(page))
-            session().check(&sheet, QStringLiteral("page %1%2").arg(page).arg(state));
+    session().checkPages(sheet, state);
 }
 
 void finishScript(const framework::ModalScript& script) {

@@ -8,9 +8,11 @@
 #include <climits>
 #include <optional>
 
+#include "framework/resource/Translation.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
 
+using platform::serial::Cause;
 using platform::serial::Handshake;
 using platform::serial::LineSettings;
 using platform::serial::Result;
@@ -50,6 +52,34 @@ const char* ErrorText(int nError) {
         default:
             return "Communications error";
     }
+}
+
+// What lay behind a port's failure, in the program's language; empty when
+// the error's own text says it all.
+QString CauseText(Cause cause, const QString& port, int systemError) {
+    switch (cause) {
+        case Cause::NoPortName:
+            return AfxTranslate(QStringLiteral("%1 is no port name")).arg(port);
+        case Cause::NoSuchPort:
+            return AfxTranslate(QStringLiteral("there is no port %1")).arg(port);
+        case Cause::NotSerial:
+            return AfxTranslate(QStringLiteral("the device of %1 is no serial device")).arg(port);
+        case Cause::NoPermission:
+            return AfxTranslate(QStringLiteral("this user may not open %1")).arg(port);
+        case Cause::InUse:
+            return AfxTranslate(QStringLiteral("%1 is in use")).arg(port);
+        case Cause::Refused:
+            return AfxTranslate(QStringLiteral("%1 does not take these line settings")).arg(port);
+        case Cause::Gone:
+            return AfxTranslate(QStringLiteral("the device of %1 is gone")).arg(port);
+        case Cause::System:
+            return AfxTranslate(QStringLiteral("%1: system error %2")).arg(port).arg(systemError);
+        case Cause::None:
+        case Cause::Timeout:
+        case Cause::NotOpen:
+            break;
+    }
+    return QString();
 }
 
 short ClampCount(std::size_t count) {
@@ -109,13 +139,16 @@ bool CSerialCommCtrl::Succeed() {
 
 bool CSerialCommCtrl::Fail(int nError, const QString& strDetail) {
     m_nError = nError;
-    m_strErrorText = QString::fromLatin1(ErrorText(nError));
+    m_strErrorText = AfxTranslate(QString::fromLatin1(ErrorText(nError)));
     if (!strDetail.isEmpty()) m_strErrorText += QStringLiteral(" (%1)").arg(strDetail);
     return false;
 }
 
 bool CSerialCommCtrl::FailPortStatus(Status status) {
-    const QString detail = QString::fromStdString(m_pPort->errorText());
+    // The port's own text is English, for logs: the user reads its cause.
+    const QString detail =
+        CauseText(m_pPort->cause(), QString::fromStdString(platform::serial::portName(m_nCommPort)),
+                  m_pPort->systemError());
     switch (status) {
         case Status::NotFound:
             return Fail(comPortInvalid, detail);

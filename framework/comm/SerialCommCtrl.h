@@ -11,9 +11,10 @@
 // then mean bytes on the line.
 //
 // Calls that can fail return false and leave the reason in GetError() (the
-// error numbers below) and GetErrorText(), which a caller can show; every
-// such call sets both, to 0 and empty when it succeeds. A property that was
-// refused keeps its value.
+// error numbers below) and GetErrorText(), which a caller can show: it is
+// in the program's language (AfxTranslate), with what lay behind a port's
+// failure. Every such call sets both, to 0 and empty when it succeeds. A
+// property that was refused keeps its value.
 //
 // Events come only from the Qt event loop, never from inside a call:
 // - comEvReceive when characters arrived and at least RThreshold of them

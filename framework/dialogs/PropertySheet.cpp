@@ -172,6 +172,11 @@ bool CPropertySheet::CreateChild(QWidget* pParentWnd) {
 
 bool CPropertySheet::OnInitDialog() {
     CDialog::OnInitDialog();
+    // A page is made when first shown, and only then translated: its texts
+    // are translated now already, so that the sheet takes the size of its
+    // largest page as shown and keeps it from page to page.
+    for (CPropertyPage* page : m_pages)
+        if (!page->IsCreated()) AfxTranslateWindow(page);
     m_nActive = -1;
     Activate(m_nStartPage, 1);
     return true;

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/dialogs/EditFit.h"
+
 namespace {
 
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
@@ -44,11 +46,13 @@ CSpinButtonCtrl::CSpinButtonCtrl(QWidget* parent)
 
 void CSpinButtonCtrl::SetBuddy(QLineEdit* buddy) {
     m_pBuddy = buddy;
+    FitEditToTexts(m_pBuddy, {QString::number(m_nLower), QString::number(m_nUpper)});
 }
 
 void CSpinButtonCtrl::SetRange(int lower, int upper) {
     m_nLower = std::min(lower, upper);
     m_nUpper = std::max(lower, upper);
+    FitEditToTexts(m_pBuddy, {QString::number(m_nLower), QString::number(m_nUpper)});
 }
 
 int CSpinButtonCtrl::GetPos() const {

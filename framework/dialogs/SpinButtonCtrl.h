@@ -4,7 +4,8 @@
 // down, it repeats) steps the position within its range and writes it into
 // the buddy as a plain integer. Held for a while, it steps faster: the
 // acceleration table gives, from so many seconds of holding on, the step.
-// The position follows what the user types into the buddy.
+// The position follows what the user types into the buddy. The buddy is
+// kept wide enough for every value of the range.
 //
 // GUI thread only.
 

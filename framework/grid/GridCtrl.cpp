@@ -638,6 +638,20 @@ void CGridCtrl::WidenToRows(int nRow1, int nRow2, int nCol1, int nCol2) {
     }
 }
 
+void CGridCtrl::WidenForTexts(int nCol, const QStringList& texts) {
+    const int row = std::min(m_p->fixedRows, GetRows() - 1);
+    if (nCol < 0 || nCol >= GetCols() || row < 0) return;
+    int need = 0;
+    for (const QString& text : texts)
+        need = std::max(need, m_p->textWidths.width(m_p->model.format(row, nCol), text,
+                                                    [&] { return CellFont(row, nCol); }));
+    if (!GridComboList(GetColComboList(nCol)).isPlainText()) need += framework::GridDelegate::buttonRoom();
+    need += kGridLine;
+    if (need <= TwipsToPixelsX(GetColWidth(nCol))) return;
+    m_p->model.col(nCol).widthTwips = PixelsToTwipsX(need);
+    ApplyColWidth(nCol);
+}
+
 std::vector<bool> CGridCtrl::MergedAcross(const std::vector<framework::GridSpan>& spans) const {
     std::vector<bool> spanned(static_cast<size_t>(GetRows()) * GetCols(), false);
     for (const framework::GridSpan& span : spans)

@@ -88,6 +88,7 @@
 // GUI thread only.
 
 #include <QFrame>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -244,6 +245,10 @@ public:
     // of their shown rows, narrowing none: widths set before stay as least
     // widths.
     void WidenToFit(int nCol1, int nCol2 = -1);
+    // Widens column nCol, narrowing it not, so that each of `texts` fits
+    // a cell below the fixed rows, beside the button the column's current
+    // cell shows: for the texts a column will hold.
+    void WidenForTexts(int nCol, const QStringList& texts);
 
     // The room the shown rows and columns take, with the border: the size
     // at which the grid needs no scroll bars.

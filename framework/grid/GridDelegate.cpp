@@ -96,6 +96,11 @@ int GridDelegate::textWidth(const QString& text, const QFontMetrics& metrics) {
     return metrics.size(0, text).width() + 2 * kTextMargin;
 }
 
+int GridDelegate::buttonRoom() {
+    // The text ends a pixel before the button instead of at its margin.
+    return kMaxButtonWidth + 1 - kTextMargin;
+}
+
 int GridDelegate::checkWidth() {
     return kCheckSize + 2 * kTextMargin;
 }

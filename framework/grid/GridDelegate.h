@@ -36,6 +36,8 @@ public:
     // Room a cell's text needs, in pixels, with its margins.
     static int textWidth(const GridCellLook& look);
     static int textWidth(const QString& text, const QFontMetrics& metrics);
+    // Room a cell's button takes from its text, at most.
+    static int buttonRoom();
     // Room a check-box cell needs.
     static int checkWidth();
     static int checkHeight();

@@ -3,13 +3,17 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QScreen>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "framework/dialogs/FileDialogRules.h"
+#include "framework/modal/HandBreaks.h"
 #include "framework/modal/MessageBoxStyle.h"
 #include "framework/window/TitleBar.h"
 
@@ -49,6 +53,20 @@ QMessageBox::Icon qtIcon(UINT flags) {
     }
 }
 
+// A line broken by hand inside a sentence stands whole: the text is not
+// wrapped narrower than the widest such line, up to half the screen's
+// width (past that, the box wraps it).
+void KeepHandBrokenLines(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (BrokenInsideSentence(lines, i))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(lines[i]) + 1);
+    if (widest > 0) label->setMinimumWidth(std::min(widest, box.screen()->availableGeometry().width() / 2));
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request) {
@@ -64,6 +82,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request) {
         grid->addItem(new QSpacerItem(TitleBarWidth(request.caption) - margins.left() - margins.right(), 0),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    KeepHandBrokenLines(*box, request.text);
     return box;
 }
 

@@ -105,6 +105,7 @@ private slots:
     void sizesInTwips();
     void fittedTextsFitTheirCells();
     void widenedColumnsNarrowNone();
+    void widenedForTheTextsAColumnWillHold();
     void sizedToContentsAndExtended();
     void typedEditAcceptedRaisesTheEventsInOrder();
     void editRefusedByValidationStaysOpen();
@@ -420,6 +421,33 @@ void GridTest::widenedColumnsNarrowNone() {
     grid->AutoSizeRow(2, 1, 0);
     QVERIFY(grid->GetColWidth(0) > 2000);
     QCOMPARE(grid->GetColWidth(1), 2000);
+}
+
+// A column widened for the texts it will hold shows each whole, also in
+// its current cell, where a list's button takes part of the room; fitted
+// only to what it holds now, it would cut the text beside the button.
+void GridTest::widenedForTheTextsAColumnWillHold() {
+    Fixture f(2, 2);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    grid->SetEditable(GRID_EDIT_KBDMOUSE);
+    grid->SetColComboList(1, "...");
+    grid->SetTextMatrix(1, 1, "sin(-90 to 90)");
+    grid->Select(1, 1, 1, 1);
+    const auto shownWhole = [grid] {
+        for (const framework::DrawnText& text : grid->GetDrawnTexts())
+            if (text.part == "cell 1,1")
+                return QFontMetrics(text.font).boundingRect(text.rect, text.flags, text.text).width() <=
+                       text.rect.width();
+        return false;
+    };
+    grid->AutoSize(1);
+    QVERIFY(!shownWhole());
+    grid->WidenForTexts(1, {"Straight Line", "sin(-90 to 90)"});
+    QVERIFY(shownWhole());
+    const int widened = grid->GetColWidth(1);
+    grid->WidenForTexts(1, {"x"});
+    QCOMPARE(grid->GetColWidth(1), widened);
 }
 
 // A grid sized to its contents in a layout shows every cell without

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -274,6 +275,25 @@ private slots:
         box->show();
         QVERIFY(box->width() >= TitleBarWidth("KivoStudio Parameters"));
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+    }
+
+    // A line broken by hand inside a sentence stands whole in a message
+    // box; a long paragraph, or a line broken at a sentence's end, wraps at
+    // the box's usual width.
+    void handBrokenLinesStandWhole() {
+        const auto labelOf = [](const QString& text) {
+            auto box = framework::qtmodals::makeMessageBox({nullptr, text, "Warning", MB_OK, 0});
+            box->show();
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            return std::pair{std::move(box), label ? label->width() : -1};
+        };
+        const int usual = labelOf(QString("Operating the machine ").repeated(40)).second;
+        const QFontMetrics metrics(QApplication::font("QMessageBoxLabel"));
+        // Just wider than that, and ending inside a sentence.
+        QString line = "Operating the machine (in the";
+        while (metrics.horizontalAdvance(line) <= usual) line.insert(line.indexOf(" ("), " more");
+        QVERIFY(labelOf(line + "\nworst case).").second >= metrics.horizontalAdvance(line));
+        QVERIFY(labelOf(line + ".\nIn the worst case.").second < metrics.horizontalAdvance(line));
     }
 
     void fileDialogs() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -16,10 +17,12 @@
 #include "framework/clock/Clock.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/EditFit.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/resource/Translation.h"
 
 using framework::Clock;
 using framework::ModalKind;
@@ -377,6 +380,32 @@ private slots:
         }
     }
 
+    // A tabbed sheet is as large as its largest page as that page will show
+    // when first made, translated: stepping through the tabs keeps its size.
+    void tabSheetKeepsItsSize() {
+        AfxSetWindowTranslator([](CWnd* pWnd) {
+            auto* page = dynamic_cast<TestPage*>(pWnd);
+            if (!page || page->windowTitle() != "Third") return;
+            for (QCheckBox* use : page->findChildren<QCheckBox*>())
+                if (use->text() == "Use") use->setText("Use this value on every later page as well");
+        });
+        ModalScript script;
+        TabSheet sheet;
+        script.runDialog(0, [](CDialog& dialog) {
+            auto& s = dynamic_cast<TabSheet&>(dialog);
+            const QSize first = s.size();
+            for (int page : {1, 2, 0}) {
+                QVERIFY(s.SetActivePage(page));
+                QCoreApplication::processEvents();
+                QCOMPARE(s.size(), first);
+            }
+            s.EndDialog(IDCANCEL);
+        });
+        sheet.DoModal();
+        AfxSetWindowTranslator({});
+        QVERIFY(script.unexpected().empty());
+    }
+
     // Inside a dialog: no buttons of its own, every page made at once by
     // activating them in turn, each told when it becomes active, and
     // Escape in a page reaching the dialog.
@@ -418,6 +447,8 @@ private slots:
         spin->SetAccel({{0, 1}, {1, 10}, {2, 100}});
         spin->SetPos(6000);
         QCOMPARE(edit->text(), QString("5000"));
+        // However narrow its place, the buddy shows the range's widest value.
+        QVERIFY(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance("5000") + 4);
         edit->setText("1200");
         spin->Step(1);
         QCOMPARE(edit->text(), QString("1201"));
@@ -433,6 +464,17 @@ private slots:
         spin->Step(-1);
         QCOMPARE(spin->GetPos(), 1310);
         Clock::setManual(false);
+    }
+
+    // A field fitted to a text shows it whole, but a text longer than
+    // half the screen does not widen its window past that.
+    void editFittedToItsTextWithinTheScreen() {
+        QLineEdit edit;
+        const int half = edit.screen()->availableGeometry().width() / 2;
+        FitEditToTexts(&edit, {"A PLC's comment"});
+        QVERIFY(edit.minimumWidth() > edit.fontMetrics().horizontalAdvance("A PLC's comment"));
+        FitEditToTexts(&edit, {QString("A PLC's comment ").repeated(200)});
+        QCOMPARE(edit.minimumWidth(), half);
     }
 };
 

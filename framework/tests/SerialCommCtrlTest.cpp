@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/comm/SerialCommCtrl.h"
+#include "framework/resource/Translation.h"
 #include "framework/window/Wnd.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -121,6 +122,25 @@ private slots:
         QCOMPARE(comm.GetError(), CSerialCommCtrl::comPortNotOpen);
         QCOMPARE(comm.GetInput(), QString());
         QCOMPARE(comm.GetError(), CSerialCommCtrl::comPortNotOpen);
+    }
+
+    // Each part of an error text, the port's cause too, is in the program's
+    // language: here the translation marks what passed through it.
+    void errorTextsInTheProgramsLanguage() {
+        AfxSetTranslator([](const QString& text) { return "<" + text + ">"; });
+        CSerialCommCtrl comm;
+        CSerialCommCtrl other;
+        const QString port = QString::fromStdString(m_pty->portName());
+        QVERIFY(comm.SetCommPort(250) && !comm.SetPortOpen(true));
+        const QString missing = comm.GetErrorText();
+        QVERIFY(OpenOnPty(comm) && !OpenOnPty(other));
+        const QString inUse = other.GetErrorText();
+        QVERIFY(!comm.SetCommPort(0));
+        const QString opened = comm.GetErrorText();
+        AfxSetTranslator({});
+        QCOMPARE(missing, QString("<Invalid port number> (<there is no port COM250>)"));
+        QCOMPARE(inUse, QString("<Port already open> (<%1 is in use>)").arg(port));
+        QCOMPARE(opened, QString("<Operation not valid while the port is opened>"));
     }
 
     void settings_data() {

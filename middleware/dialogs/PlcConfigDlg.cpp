@@ -5,6 +5,7 @@
 
 #include "common/config/ConfigString.h"
 #include "common/util/StringRoutines.h"
+#include "framework/dialogs/EditFit.h"
 #include "framework/dialogs/MessageBox.h"
 #include "middleware/devices/DeviceCatalog.h"
 #include "middleware/server/ProjectData.h"
@@ -71,6 +72,9 @@ bool CPlcConfigDlg::OnInitDialog() {
     setWindowTitle(tr(r.dialog == "device" ? "Device Configuration" : "PLC Configuration"));
     Control<QLineEdit>(IDC_NAME)->setText(q(r.name));
     Control<QLineEdit>(IDC_COMMENT)->setText(q(r.comment));
+    // The dialog widens to show the name and the comment given whole.
+    FitEditToTexts(Control<QLineEdit>(IDC_NAME), {q(r.name)});
+    FitEditToTexts(Control<QLineEdit>(IDC_COMMENT), {q(r.comment)});
     auto* device = Control<QComboBox>(IDC_DEVICE);
     for (const devices::DeviceType& d : devices::deviceTypes()) {
         const bool plc = d.family != devices::Family::CompoWay && d.family != devices::Family::PcSide;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/serial/DeadlineIo.h"
 #include "platform/serial/LineSetup.h"
@@ -24,19 +25,43 @@ bool notSupported(int error) {
     return error == ENOTTY || error == EINVAL;
 }
 
-Status openErrorStatus(int error) {
+std::pair<Status, Cause> openError(int error) {
     switch (error) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return Status::NotFound;
+            return {Status::NotFound, Cause::NoSuchPort};
         case EACCES:
         case EPERM:
+            return {Status::AccessDenied, Cause::NoPermission};
         case EBUSY:
-            return Status::AccessDenied;
+            return {Status::AccessDenied, Cause::InUse};
         default:
-            return Status::Failed;
+            return {Status::Failed, Cause::System};
     }
+}
+
+// The cause a status tells by itself.
+Cause causeOf(Status status) {
+    switch (status) {
+        case Status::Ok:
+            return Cause::None;
+        case Status::NotFound:
+            return Cause::NoSuchPort;
+        case Status::AccessDenied:
+            return Cause::InUse;
+        case Status::BadSetting:
+            return Cause::Refused;
+        case Status::Timeout:
+            return Cause::Timeout;
+        case Status::Disconnected:
+            return Cause::Gone;
+        case Status::NotOpen:
+            return Cause::NotOpen;
+        case Status::Failed:
+            break;
+    }
+    return Cause::System;
 }
 
 }  // namespace
@@ -51,7 +76,8 @@ Status SerialPort::open(std::string_view name, const LineSettings& settings) {
     device_.clear();
     const std::optional<int> number = portNumber(name);
     if (!number) {
-        return fail(Status::NotFound, std::string("\"").append(name).append("\" is no port name"));
+        return fail(Status::NotFound, Cause::NoPortName,
+                    std::string("\"").append(name).append("\" is no port name"));
     }
     name_ = portName(*number);
     const PortMap map;
@@ -77,11 +103,12 @@ Status SerialPort::openPath(const std::filesystem::path& device, std::string nam
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return fail(openErrorStatus(error), "cannot open" + deviceNote() + ": " + std::strerror(error));
+        const auto [status, cause] = openError(error);
+        return fail(status, cause, "cannot open" + deviceNote() + ": " + std::strerror(error), error);
     }
     if (::isatty(fd) != 1) {
         ::close(fd);
-        return fail(Status::NotFound, "no serial device" + deviceNote());
+        return fail(Status::NotFound, Cause::NotSerial, "no serial device" + deviceNote());
     }
     // TIOCEXCL keeps other users out but not the superuser; the lock, taken
     // by every SerialPort, keeps out the superuser's programs too.
@@ -102,6 +129,8 @@ Status SerialPort::openPath(const std::filesystem::path& device, std::string nam
     readCounters(base);
     errorBase_ = base;
     error_.clear();
+    cause_ = Cause::None;
+    systemError_ = 0;
     return Status::Ok;
 }
 
@@ -123,7 +152,13 @@ Status SerialPort::usable() {
 }
 
 Status SerialPort::fail(Status status, const std::string& what) {
+    return fail(status, causeOf(status), what);
+}
+
+Status SerialPort::fail(Status status, Cause cause, const std::string& what, int systemError) {
     error_ = name_.empty() ? what : name_ + ": " + what;
+    cause_ = cause;
+    systemError_ = systemError;
     return status;
 }
 
@@ -137,7 +172,7 @@ Status SerialPort::failErrno(const std::string& what) {
         gone_ = true;
         return fail(Status::Disconnected, "the device is gone" + deviceNote());
     }
-    return fail(Status::Failed, what + ": " + std::strerror(error));
+    return fail(Status::Failed, Cause::System, what + ": " + std::strerror(error), error);
 }
 
 Result SerialPort::ioResult(Result result, const char* what) {

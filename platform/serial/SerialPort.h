@@ -67,8 +67,12 @@ public:
     // The name the port was opened by (the device path for openDevice).
     const std::string& name() const { return name_; }
     const std::filesystem::path& devicePath() const { return device_; }
-    // What went wrong in the last call that failed, for messages and logs.
+    // What went wrong in the last call that failed, in English, for logs.
     const std::string& errorText() const { return error_; }
+    // The same for a message in the user's language: what lay behind it,
+    // and for Cause::System the system's error number.
+    Cause cause() const { return cause_; }
+    int systemError() const { return systemError_; }
 
     // Refused settings leave the port as it was.
     Status configure(const LineSettings& settings);
@@ -105,6 +109,7 @@ private:
     Status openPath(const std::filesystem::path& device, std::string name, const LineSettings& settings);
     Status usable();
     Status fail(Status status, const std::string& what);
+    Status fail(Status status, Cause cause, const std::string& what, int systemError = 0);
     Status failErrno(const std::string& what);
     std::string deviceNote() const;  // the device path when the name is not already it
     Result ioResult(Result result, const char* what);
@@ -118,6 +123,8 @@ private:
     LineSettings settings_;
     LineErrors errorBase_;  // counters at the last clearErrors()
     std::string error_;
+    Cause cause_ = Cause::None;
+    int systemError_ = 0;
 };
 
 }  // namespace platform::serial

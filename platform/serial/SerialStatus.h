@@ -18,6 +18,23 @@ enum class Status {
     Failed,  // any other system failure; the object's error text says which
 };
 
+// What lay behind a failure, for a program that tells its user in the
+// user's language; a port's error text says it in English, with the
+// device's path and the system's words, for logs and traces.
+enum class Cause {
+    None,
+    NoPortName,    // the name names no port
+    NoSuchPort,    // no device has the name
+    NotSerial,     // the device is no serial device
+    NoPermission,  // the user may not open the device
+    InUse,         // the port is open elsewhere
+    Refused,       // the device does not take the line settings
+    Timeout,       // the line did not take it all in time
+    NotOpen,
+    Gone,    // the device went away or the far side hung up
+    System,  // any other failure of the system, by its error number
+};
+
 // A status with the number of bytes moved (or counted).
 struct Result {
     Status status = Status::Ok;

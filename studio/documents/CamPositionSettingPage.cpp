@@ -90,6 +90,9 @@ bool CCamPositionSettingPage::OnInitDialog() {
     m_grid->SetRow(1);
     m_grid->SetCol(CAM_COL_MASTER_END);
     m_grid->AutoSize(0, CAM_COLUMNS - 1);
+    // Whichever shape a segment takes, its name shows whole beside the button.
+    m_grid->WidenForTexts(CAM_COL_CURVE_SHAPE,
+                          QStringList(std::begin(kCamShapeNames), std::end(kCamShapeNames)));
     return CPropertyPage::OnInitDialog();
 }
 

@@ -96,12 +96,16 @@ private:
         dlg.GetNumberEdit()->setText(number);
         QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CAM_ADD_PROFILE)), Qt::LeftButton);
     }
-    // Types the row's ends and step and picks `shape` in the curve shape dialog.
-    void DefineRow(CElectronicCamDlg& dlg, int row, int masterEnd, int slaveEnd, int step,
-                   const char* shape) {
+    // Types the row's ends and step; DefineRow also picks `shape` in the
+    // curve shape dialog.
+    void TypeRow(CElectronicCamDlg& dlg, int row, int masterEnd, int slaveEnd, int step) {
         QVERIFY(TypeInCell(&Segments(dlg), row, CAM_COL_MASTER_END, QString::number(masterEnd)));
         QVERIFY(TypeInCell(&Segments(dlg), row, CAM_COL_SLAVE_END, QString::number(slaveEnd)));
         QVERIFY(TypeInCell(&Segments(dlg), row, CAM_COL_MASTER_STEP, QString::number(step)));
+    }
+    void DefineRow(CElectronicCamDlg& dlg, int row, int masterEnd, int slaveEnd, int step,
+                   const char* shape) {
+        TypeRow(dlg, row, masterEnd, slaveEnd, step);
         script->runDialog(IDD_CURVE_SHAPE, [shape](CDialog& curve) {
             dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo()->setCurrentIndex(ShapeIndex(shape));
             curve.OnOK();
@@ -538,6 +542,46 @@ private slots:
             QCOMPARE(script->shown().back().text,
                      QString("The current profile setting is going to be deleted.\nContinue ? "));
         });
+    }
+
+    // In German the curve shape dialog lists the shapes translated, while
+    // the segment and its cam profile file keep their names untranslated;
+    // the file read back in German gives the segment its shape again.
+    void shapesListedTranslatedAndKeptUntranslated() {
+        const fs::path file = kivo::testing::testRoot() / "german.KCP";
+        app.m_translator.SetActiveLanguage(app.m_translator.LanguageByName("DEU"));
+        QStringList listed;
+        QString chosen;
+        RunCam([this, &file, &listed, &chosen](CElectronicCamDlg& dlg) {
+            AddProfile(dlg, "5");
+            dlg.m_sheet.SetActivePage(CCamPropertySheet::PAGE_POSITION_SETTING);
+            TypeRow(dlg, 1, 1000, 500, 100);
+            script->runDialog(IDD_CURVE_SHAPE, [&listed](CDialog& curve) {
+                QComboBox* shapes = dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo();
+                for (int i = 0; i < shapes->count(); ++i) listed << shapes->itemText(i);
+                shapes->setCurrentIndex(ShapeIndex("Straight Line"));
+                curve.OnOK();
+            });
+            Editor(dlg).OpenCurveShape(1);
+            QCOMPARE(Segments(dlg).GetTextMatrix(1, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
+            script->answerFileDialog(Text(file));
+            Editor(dlg).OnSaveProfile();
+
+            AddProfile(dlg, "6");
+            script->answerFileDialog(Text(file));
+            Editor(dlg).OnOpenProfile();
+            QCOMPARE(Segments(dlg).GetTextMatrix(1, CAM_COL_CURVE_SHAPE), QString("Straight Line"));
+            script->runDialog(IDD_CURVE_SHAPE, [&chosen](CDialog& curve) {
+                chosen = dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo()->currentText();
+                curve.EndDialog(IDCANCEL);
+            });
+            Editor(dlg).OpenCurveShape(1);
+        });
+        app.m_translator.SetActiveLanguage(app.m_translator.LanguageByName("ENG"));
+        QCOMPARE(listed,
+                 (QStringList{"Gerade", "Wertetabelle", "sin(-90 to 90)", "sin(0 to 90)", "sin(-90 to 0)"}));
+        QVERIFY(studiotest::FileBytes(file).contains(",Straight Line\r\n"));
+        QCOMPARE(chosen, QString("Gerade"));
     }
 
     // The Cam List: totals of the marked profiles, ticks, the double click

@@ -31,7 +31,9 @@
 #include "studio/connection/ConnectionResource.h"
 #include "studio/connection/NetworkSelectionDlg.h"
 #include "studio/documents/CamFrame.h"
+#include "studio/documents/CamPoints.h"
 #include "studio/documents/CamPositionSettingPage.h"
+#include "studio/documents/CurveShapeDlg.h"
 #include "studio/documents/DocumentResource.h"
 #include "studio/documents/ElectronicCamDlg.h"
 #include "studio/documents/ParameterValue.h"
@@ -297,8 +299,20 @@ private slots:
             QVERIFY(studiotest::TypeInCell(segments, 1, CAM_COL_MASTER_END, "1000"));
             QVERIFY(studiotest::TypeInCell(segments, 1, CAM_COL_SLAVE_END, "500"));
             QVERIFY(studiotest::TypeInCell(segments, 1, CAM_COL_MASTER_STEP, "100"));
-            script.runDialog(IDD_CURVE_SHAPE, checkAndCancel());
+            // Each shape as the dialog shows it; the segment takes the widest.
+            script.runDialog(IDD_CURVE_SHAPE, [](CDialog& curve) {
+                QComboBox* shapes = dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo();
+                for (int shape = 0; shape < shapes->count(); ++shape) {
+                    shapes->setCurrentIndex(shape);
+                    session().check(&curve, QStringLiteral("shape %1").arg(shape));
+                }
+                shapes->setCurrentIndex(static_cast<int>(CamShape::SinHalf));
+                curve.OnOK();
+            });
             cam.m_sheet.m_pagePositionSetting.OpenCurveShape(1);
+            // The shape's cell as the current one, with its button.
+            segments->Select(1, CAM_COL_CURVE_SHAPE, 1, CAM_COL_CURVE_SHAPE);
+            session().check(&cam, QStringLiteral("segment"));
             dialog.EndDialog(IDCANCEL);
         });
         Command(ID_ELECTRONIC_CAM);
@@ -308,6 +322,14 @@ private slots:
     // --- On line ----------------------------------------------------------------------------------
 
     void onLine() {
+        {
+            // With no drive behind the port, going on line says why it cannot.
+            ModalScript noPort;
+            noPort.answerMessageBox(IDOK);
+            f.UsePort(QStringLiteral("COM99"));
+            Command(ID_ONLINE);
+            finishScript(noPort);
+        }
         drive = f.StartDrive();
         QVERIFY(drive);
         QVERIFY(f.GoOnline(*drive));
@@ -372,11 +394,27 @@ private slots:
         session().check(frame->m_pAlarmsDlg);
         frame->m_pAlarmsDlg->reject();
         studiotest::CloseInfoBoxes(*frame);
+        // The multi-turn limit's alarm, whose reset warns first.
+        Drive([](drivesim::DriveModel& m) {
+            m.resetAlarm();
+            m.raiseAlarm(CAlarmsDlg::kMultiTurnAlarm);
+            return 0;
+        });
+        QVERIFY(f.Poll());
+        Command(ID_ALARMS);
+        QVERIFY(Settle());
+        script.answerMessageBox(IDNO);
+        frame->m_pAlarmsDlg->OnReset();
+        frame->m_pAlarmsDlg->reject();
+        studiotest::CloseInfoBoxes(*frame);
         Drive([](drivesim::DriveModel& m) {
             m.resetAlarm();
             return 0;
         });
         QVERIFY(f.Poll());
+        // The absolute encoder's set-up warns before it starts.
+        script.answerMessageBox(IDNO);
+        Command(ID_ABS_ENCODER);
         finishScript(script);
     }
 
@@ -433,10 +471,14 @@ private slots:
             auto& analysis = static_cast<CMechanicalAnalysisDlg&>(dialog);
             session().check(&analysis);
             script.answerMessageBox(IDOK);
+            // The measurement's progress at each of its steps.
             script.runDialog(IDD_ANALYSIS_MEASURE, [&analysis](CDialog& measure) {
-                session().check(&measure);
-                analysis.m_bAbort = true;
+                QStringList steps;
                 for (int i = 0; i < 100000 && analysis.IsMeasuring(); ++i) {
+                    if (const QString step = analysis.m_progress.m_step->title(); !steps.contains(step)) {
+                        steps << step;
+                        session().check(&measure, QStringLiteral("step %1").arg(steps.size()));
+                    }
                     framework::Clock::advance(std::chrono::milliseconds(CMechanicalAnalysisDlg::kPollMs));
                     QTest::qWait(1);
                 }

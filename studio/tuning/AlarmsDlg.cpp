@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "framework/dialogs/EditFit.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
 #include "studio/app/MainFrame.h"
@@ -117,6 +118,8 @@ void CAlarmsDlg::ShowAlarms(const QString (&values)[11]) {
     m_nCurrentAlarm = HexToInt(values[kTracebackRows]);
     m_strAlarmText = AlarmText(m_nCurrentAlarm);
     m_edAlarmText->setText(m_strAlarmText);
+    // The window widens to show the current alarm's text whole too.
+    FitEditToTexts(m_edAlarmText, {m_strAlarmText});
     m_btnReset->setEnabled(m_nCurrentAlarm == kMultiTurnAlarm || m_nCurrentAlarm == kOptionBoardAlarm);
     m_grid->AutoSize(0, 1);
 }

@@ -205,12 +205,13 @@ bool CMechanicalAnalysisDlg::LoadResults() {
 
 void CMechanicalAnalysisDlg::ShowMarkers() {
     m_gainGroup->SetSeriesLabel(
-        2, m_resonance[0] != -1 ? QString::asprintf("Estimated Resonance Frequency = %d [Hz]", m_resonance[0])
-                                : QStringLiteral("Estimated Resonance Frequency"));
+        2, m_resonance[0] != -1 ? FormatText(TranslateString("Estimated Resonance Frequency = %d [Hz]"),
+                                             {QString::number(m_resonance[0])})
+                                : TranslateString("Estimated Resonance Frequency"));
     m_phaseGroup->SetSeriesLabel(
-        2, m_antiResonance != -1
-               ? QString::asprintf("Estimated Anti-Resonance Frequency = %d [Hz]", m_antiResonance)
-               : QStringLiteral("Estimated Anti-Resonance Frequency"));
+        2, m_antiResonance != -1 ? FormatText(TranslateString("Estimated Anti-Resonance Frequency = %d [Hz]"),
+                                              {QString::number(m_antiResonance)})
+                                 : TranslateString("Estimated Anti-Resonance Frequency"));
     CChartData* gain = m_gainGroup->GetData();
     CChartData* phase = m_phaseGroup->GetData();
     const int count = m_nPointCount;

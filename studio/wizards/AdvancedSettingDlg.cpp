@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
@@ -87,6 +88,9 @@ bool CAdvancedSettingDlg::OnInitDialog() {
         m_grid->SetRowHeight(row, kTwoLinesTwips);
     }
     m_grid->AutoSize(0);
+    // The labels' column takes what its texts need, and the values' column
+    // stays in view beside it.
+    m_grid->setMinimumWidth(std::max(m_grid->minimumWidth(), m_grid->GetContentsSize().width()));
     if (CWizSheet::CatalogBuild() < kFirstRotationBaseBuild)
         GetDlgItem(IDC_AS_ROTATION_BASE)->setEnabled(false);
     else

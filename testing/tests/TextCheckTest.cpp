@@ -1,18 +1,30 @@
 // The text check's measures on a small window of its own: a label, a
-// button and a group box too narrow for their texts, two labels drawn
-// over one another, a grid cell cut by its column and one reaching past the
-// grid's edge, and a window too narrow for its title; the same window wide
-// enough has none of them. A read-only text box's lines, their fields set
-// by tabs.
+// button, a group box, edit fields and a spin box too narrow for their
+// texts, a wrapped label whose breaks by hand fall inside a sentence, two
+// labels drawn over one another, a grid cell cut by its column, one
+// reaching past the grid's edge (its short text would fit in the part
+// shown) and one pushed out of it, and a window too
+// narrow for its title; the same window wide enough has none of them. A
+// read-only text box's lines, their fields set by tabs. A message box's
+// lines compared one by one between the languages, and a sheet that
+// changes its size from tab to tab.
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
 
+#include "framework/dialogs/MessageBox.h"
+#include "framework/dialogs/PropertyPage.h"
+#include "framework/dialogs/PropertySheet.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/modal/ModalScript.h"
 #include "testing/TextCheck.h"
 
 using kivo::textcheck::Finding;
@@ -27,11 +39,21 @@ struct Window {
         group = new QGroupBox("A group box title that is long", &window);
         under = new QLabel("Under", &window);
         over = new QLabel("Over", &window);
+        edit = new QLineEdit("1000", &window);
+        spin = new QSpinBox(&window);
+        spin->setRange(0, 5000);
+        spin->setValue(2000);
+        combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->setEditText("3000");
+        wrapped = new QLabel("Broken by hand (in\nthe middle).\nAt a sentence's end.\nShort", &window);
+        wrapped->setWordWrap(true);
         grid = new CGridCtrl(&window);
         grid->SetRows(2);
-        grid->SetCols(2);
+        grid->SetCols(3);
         grid->SetTextMatrix(1, 0, "a cell text longer than its column");
-        grid->SetTextMatrix(1, 1, "past the edge");
+        grid->SetTextMatrix(1, 1, "10");
+        grid->SetTextMatrix(1, 2, "pushed out");
         grid->SetColWidth(0, 600);
         grid->SetColWidth(1, 1500);
         window.show();
@@ -39,14 +61,17 @@ struct Window {
     // Places the controls narrow, or wide enough for their texts.
     void LayOut(bool wide) {
         const int w = wide ? 400 : 60;
-        window.resize(wide ? 600 : 120, 360);
+        window.resize(wide ? 600 : 120, 420);
         label->setGeometry(5, 5, w, 20);
         button->setGeometry(5, 30, w, 28);
         group->setGeometry(5, 65, w, 40);
         under->setGeometry(5, 110, 60, 20);
         over->setGeometry(wide ? 100 : 20, 110, 60, 20);
         grid->setGeometry(5, 140, wide ? 500 : 100, 80);
-        if (wide) grid->AutoSize(0, 1);
+        if (wide) grid->AutoSize(0, 2);
+        for (QWidget* field : std::initializer_list<QWidget*>{edit, spin, combo})
+            field->setGeometry(5, 230 + 30 * (field == spin) + 60 * (field == combo), wide ? 120 : 30, 26);
+        wrapped->setGeometry(5, 320, w, 80);
         QCoreApplication::processEvents();
     }
     std::vector<Finding> Findings() {
@@ -59,7 +84,36 @@ struct Window {
     QGroupBox* group;
     QLabel* under;
     QLabel* over;
+    QLineEdit* edit;
+    QSpinBox* spin;
+    QComboBox* combo;
+    QLabel* wrapped;
     CGridCtrl* grid;
+};
+
+// A tabbed sheet whose second page grows when it is first shown.
+class GrowingPage : public CPropertyPage {
+public:
+    explicit GrowingPage(const char* title) : CPropertyPage(300) {
+        setWindowTitle(title);
+        new QVBoxLayout(this);
+        layout()->addWidget(new QLabel("Short", this));
+    }
+    bool OnInitDialog() override {
+        if (windowTitle() == "Second")
+            layout()->addWidget(new QLabel("A text far wider than anything on the first page", this));
+        return CPropertyPage::OnInitDialog();
+    }
+};
+
+class Sheet : public CPropertySheet {
+public:
+    Sheet() : CPropertySheet("Sheet", nullptr, 0, Style::Tabs) {
+        AddPage(&first);
+        AddPage(&second);
+    }
+    GrowingPage first{"First"};
+    GrowingPage second{"Second"};
 };
 
 bool Has(const std::vector<Finding>& findings, Finding::Kind kind, const QString& text) {
@@ -79,8 +133,12 @@ private slots:
         const std::vector<Finding> narrow = w.Findings();
         for (const char* text :
              {"A label with a long text", "A button with a long text", "A group box title that is long",
-              "a cell text longer than its column", "past the edge", "A window title wider than the window"})
+              "1000", "2000", "3000", "Broken by hand (in", "a cell text longer than its column", "10",
+              "pushed out", "A window title wider than the window"})
             QVERIFY2(Has(narrow, Finding::Kind::Cut, text), text);
+        // Lines broken at a sentence's end, or not followed by more, may wrap.
+        for (const char* text : {"the middle).", "At a sentence's end.", "Short"})
+            QVERIFY2(!Has(narrow, Finding::Kind::Cut, text), text);
         QVERIFY(Has(narrow, Finding::Kind::Overlap, "Under") || Has(narrow, Finding::Kind::Overlap, "Over"));
 
         w.LayOut(true);
@@ -116,6 +174,39 @@ private slots:
         // What a user types is the user's: not measured.
         box.setReadOnly(false);
         QVERIFY(findings().empty());
+    }
+
+    // A message box's lines are compared one by one: a German box whose
+    // second line came untranslated from elsewhere reads as English there.
+    void messageBoxLinesComparedOneByOne() {
+        const auto shown = [](const QString& language, const QString& text) {
+            kivo::textcheck::Session session(language);
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            AfxMessageBox(text, MB_OK);
+            session.checkModals(script, "box");
+            return session.seen();
+        };
+        const std::vector<Finding> alike = kivo::textcheck::textsAlike(
+            shown("ENG", "The port cannot be opened.\nNo such port"),
+            shown("DEU", "Die Schnittstelle kann nicht geöffnet werden.\nNo such port"));
+        QStringList lines;  // the box's title and button are alike here too
+        for (const Finding& f : alike)
+            if (f.control.startsWith("(text line")) lines << f.text;
+        QCOMPARE(lines, QStringList{"No such port"});
+    }
+
+    // Stepping through the tabs, the sheet keeps its size.
+    void sheetThatChangesItsSize() {
+        kivo::textcheck::Session session("ENG");
+        framework::ModalScript script;
+        script.runDialog(0, [&session](CDialog& dialog) {
+            session.checkPages(dynamic_cast<CPropertySheet&>(dialog));
+            dialog.EndDialog(IDCANCEL);
+        });
+        Sheet sheet;
+        sheet.DoModal();
+        QVERIFY(Has(session.findings(), Finding::Kind::Resized, "Sheet"));
     }
 
     void templatesOfResourceHeaders() {

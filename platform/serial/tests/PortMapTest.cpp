@@ -212,8 +212,10 @@ TEST(PseudoTerminalPort, MissingAndVanishedPortsAreNotFound) {
     SerialPort port;
     EXPECT_EQ(port.open("COM250"), Status::NotFound);
     EXPECT_NE(port.errorText().find("COM250"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.cause(), Cause::NoSuchPort);
     EXPECT_EQ(port.open("LPT1"), Status::NotFound);
     EXPECT_NE(port.errorText().find("LPT1"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.cause(), Cause::NoPortName);
     // Still listed, but its device went away before the next scan.
     reg::setValue(reg::Hive::LocalMachine, kDeviceMapKey, "/dev/ttyUSB-gone", std::string("COM249"));
     EXPECT_EQ(port.open("COM249"), Status::NotFound);

@@ -121,6 +121,7 @@ TEST_F(SerialPortTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     EXPECT_EQ(other.openDevice(pty.devicePath()), Status::AccessDenied);
     EXPECT_FALSE(other.isOpen());
     EXPECT_NE(other.errorText().find("in use"), std::string::npos) << other.errorText();
+    EXPECT_EQ(other.cause(), Cause::InUse);
     port.close();
     ASSERT_EQ(other.openDevice(pty.devicePath()), Status::Ok) << other.errorText();
     // The reopened port still reaches the far end.
@@ -135,6 +136,7 @@ TEST_F(SerialPortTest, FarEndHangingUpGivesDisconnectedFromThenOn) {
     // Even a read without a time limit comes back.
     EXPECT_EQ(port.read(buffer, -1ms).status, Status::Disconnected);
     EXPECT_NE(port.errorText().find("gone"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.cause(), Cause::Gone);
     EXPECT_EQ(port.write("x", kGuard).status, Status::Disconnected);
     EXPECT_EQ(port.inputQueued().status, Status::Disconnected);
     EXPECT_EQ(port.configure({}), Status::Disconnected);
@@ -220,6 +222,7 @@ TEST_F(SerialPortTest, SettingsTable) {
         EXPECT_EQ(reportedBaud(port.readableFd()), baud);
         if (c.expected != Status::Ok) {
             EXPECT_FALSE(port.errorText().empty());
+            EXPECT_EQ(port.cause(), Cause::Refused);
             continue;
         }
         termios t{};
@@ -245,11 +248,14 @@ TEST(SerialPort, OpeningWhatIsNoPortFails) {
     const auto missing = platform::places::tempDir() / "ttyUSB9";
     EXPECT_EQ(port.openDevice(missing), Status::NotFound);
     EXPECT_NE(port.errorText().find("ttyUSB9"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.cause(), Cause::NoSuchPort);
     std::ofstream(missing) << "plain file";
     EXPECT_EQ(port.openDevice(missing), Status::NotFound);
+    EXPECT_EQ(port.cause(), Cause::NotSerial);
     EXPECT_FALSE(port.isOpen());
     char buffer[4];
     EXPECT_EQ(port.read(buffer, 0ms).status, Status::NotOpen);
+    EXPECT_EQ(port.cause(), Cause::NotOpen);
     EXPECT_EQ(port.write("x", 0ms).status, Status::NotOpen);
     EXPECT_EQ(port.readableFd(), -1);
 }
@@ -261,6 +267,7 @@ TEST(SerialPort, RefusedSettingsAtOpenLeaveThePortClosed) {
               Status::BadSetting);
     EXPECT_FALSE(port.isOpen());
     EXPECT_NE(port.errorText().find("1.5"), std::string::npos) << port.errorText();
+    EXPECT_EQ(port.cause(), Cause::Refused);
     // And the refused open left nothing locked.
     EXPECT_EQ(port.openDevice(pty.devicePath()), Status::Ok) << port.errorText();
 }

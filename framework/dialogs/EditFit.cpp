@@ -1,0 +1,38 @@
+#include "framework/dialogs/EditFit.h"
+
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The room QLineEdit keeps on each side of its text, and the cursor's
+// pixel after it.
+constexpr int kEditTextMargin = 2;
+constexpr int kCursorWidth = 1;
+
+struct LineEditAccess : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
+
+}  // namespace
+
+void FitEditToTexts(QLineEdit* edit, const QStringList& texts) {
+    if (!edit) return;
+    const QFontMetrics metrics = edit->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    const QMargins margins = edit->textMargins();
+    QStyleOptionFrame option;
+    (edit->*&LineEditAccess::initStyleOption)(&option);
+    const QSize contents(widest + kCursorWidth + 2 * kEditTextMargin + margins.left() + margins.right(),
+                         metrics.height());
+    // A text as long as a user may type (a comment) would otherwise widen
+    // its window past the screen: past half of it, the field scrolls.
+    const int bound = edit->screen() ? edit->screen()->availableGeometry().width() / 2 : INT_MAX;
+    edit->setMinimumWidth(std::min(
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width(), bound));
+}
