@@ -2,7 +2,7 @@
 // for trying the server from outside:
 //
 //   middleware_random_client [--for <seconds>] [--seed <n>] [--clients <n>]
-//                            [--mute <seconds>] [--server <program>]
+//                            [--mute <seconds>] [--plcs] [--server <program>]
 //                            <corpus folder> ...
 //
 // Each of the clients (1 unless told) opens link after link to the user's
@@ -15,6 +15,10 @@
 // --mute, one more client connects its project's event sink every that many
 // seconds as a bare object and never answers the server's question about
 // it, though it goes on answering pings, until it goes after that time.
+// With --plcs, every other session of each client goes through the client
+// library instead: it opens a virtual PLC somewhere at random (any port,
+// network and node, expansion memory and program room), writes some of its
+// memory and a program of a random name, and closes it.
 // At the end the server's counts (clients, projects, PLCs) are printed.
 
 #include <poll.h>
@@ -25,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,17 +39,22 @@
 #include <thread>
 #include <vector>
 
+#include "frame/RlyapiApp.h"
+#include "middleware/devices/PlcBlocks.h"
+#include "middleware/devices/PlcCommands.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Creation.h"
 #include "platform/com/IConnectionPoint.h"
 #include "platform/com/IConnectionPointContainer.h"
 #include "platform/com/remote/Endpoint.h"
 #include "platform/com/remote/Wire.h"
+#include "platform/text/Text.h"
 #include "protocol/IRLYDbms.h"
 #include "protocol/IRLYProjectEvents.h"
 #include "protocol/IRLYStatistics.h"
 #include "protocol/Remoting.h"
 #include "protocol/ServerIds.h"
+#include "rlyapi.h"
 #include "testing/LinkMessages.h"
 
 namespace com = platform::com;
@@ -208,6 +218,53 @@ void session(const std::string& input, std::mt19937_64& random) {
     link.serve(milliseconds(random() % 4 == 0 ? 0 : 20 + random() % 80));
 }
 
+void command(uint16_t plc, uint16_t code, std::vector<uint8_t> block) {
+    RLYPARAMETERBLOCK* reply = nullptr;
+    RLYPLCCommandEx(plc, code, reinterpret_cast<RLYPARAMETERBLOCK*>(block.data()), &reply);
+    if (reply) RLYDeleteParameterBlock(reply);
+}
+
+template <typename Header>
+std::vector<uint8_t> subBlock(uint16_t type, const Header& header, std::size_t extra) {
+    std::vector<uint8_t> data(sizeof header + extra);
+    std::memcpy(data.data(), &header, sizeof header);
+    return middleware::plc::BlockWriter().add(type, data).take();
+}
+
+// Through the library of this thread (initialised).
+void plcSession(std::mt19937_64& random) {
+    namespace plc = middleware::plc;
+    const std::string config = "[DRVR]PORT:VIRTUAL" + std::to_string(1 + random() % 1000) +
+                               ";[ADDRESS]DNA:" + std::to_string(random() % 128) +
+                               ";DA1:" + std::to_string(random() % 5) +
+                               ";[DEV]DEV:K20HE;[VPLC]EM:" + std::to_string(random() % 17) +
+                               ";UM:" + std::to_string(random() % 1000000) + ";";
+    uint16_t handle = 0;
+    uint32_t scratch = 0;
+    CRlyapiApp::Get().GetInstance()->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 1, &handle,
+                                                        &scratch);
+    if (!handle) return;
+    plc::MemoryRequest memory{};
+    std::memcpy(memory.area, "DM", 2);
+    memory.first = static_cast<uint32_t>(random() % 23000);
+    memory.count = static_cast<uint16_t>(1 + random() % 1000);
+    command(handle, plc::kCmdWriteMemory, subBlock(plc::kStructMemory, memory, 2u * memory.count));
+    plc::ProgramRequest program{};
+    const std::string name = random() % 2 ? "" : "P" + std::to_string(random() % 100000);
+    std::memcpy(program.name, name.data(), name.size());
+    program.total = static_cast<uint32_t>(random() % 200000);
+    for (uint32_t at = 0; at < program.total || at == 0;) {
+        program.offset = at;
+        program.count = static_cast<uint16_t>(std::min<uint32_t>(program.total - at, 60000));
+        program.flags = static_cast<uint16_t>((at == 0 ? plc::kProgramFirst : 0) |
+                                              (at + program.count == program.total ? plc::kProgramLast : 0));
+        command(handle, plc::kCmdWriteProgram, subBlock(plc::kStructProgram, program, program.count));
+        at += program.count;
+        if (program.count == 0) break;
+    }
+    CRlyapiApp::Get().GetInstance()->m_spComms->ClosePLC(handle);
+}
+
 // The object id of the interface reference at the start of `outs`.
 uint64_t objectIn(const std::optional<std::string>& outs) {
     if (!outs) return 0;
@@ -280,7 +337,7 @@ void printCounts() {
 int usage() {
     std::fprintf(stderr,
                  "usage: middleware_random_client [--for <seconds>] [--seed <n>] [--clients <n>]"
-                 " [--mute <seconds>] [--server <program>] <corpus folder> ...\n");
+                 " [--mute <seconds>] [--plcs] [--server <program>] <corpus folder> ...\n");
     return 2;
 }
 
@@ -290,6 +347,7 @@ int main(int argc, char** argv) {
     double seconds = 10;
     double mute = 0;
     int clients = 1;
+    bool plcs = false;
     uint64_t seed = static_cast<uint64_t>(Clock::now().time_since_epoch().count());
     std::vector<fs::path> folders;
     fs::path server = fs::read_symlink("/proc/self/exe").parent_path() / "kivo-middleware";
@@ -306,6 +364,8 @@ int main(int argc, char** argv) {
             mute = std::atof(argv[++i]);
         else if (arg == "--server" && valued)
             server = argv[++i];
+        else if (arg == "--plcs")
+            plcs = true;
         else if (arg.rfind("--", 0) == 0)
             return usage();
         else
@@ -328,12 +388,18 @@ int main(int argc, char** argv) {
     for (int c = 0; c < clients; ++c)
         threads.emplace_back([&, c] {
             std::mt19937_64 random(seed + static_cast<uint64_t>(c));
+            const bool library = plcs && RLYInitialize() == 0;
             while (Clock::now() < end) {
-                std::string input = corpus[random() % corpus.size()];
-                mutate(input, random);
-                session(input, random);
+                if (library && sessions % 2 == 0) {
+                    plcSession(random);
+                } else {
+                    std::string input = corpus[random() % corpus.size()];
+                    mutate(input, random);
+                    session(input, random);
+                }
                 ++sessions;
             }
+            if (library) RLYUninitialize();
         });
     if (mute > 0)
         threads.emplace_back([&] {
