@@ -272,6 +272,20 @@ uint64_t objectIn(const std::optional<std::string>& outs) {
     return r.u8() == 1 ? r.u64() : 0;
 }
 
+void sendCall(RawLink& link, uint64_t callId, uint64_t object, uint32_t slot, const std::string& args) {
+    remote::WireWriter call;
+    call.u64(callId);
+    call.u64(object);
+    call.u32(slot);
+    call.bytes(args.data(), args.size());
+    link.send(kCall, call);
+}
+
+// The object that the answer to `callId` hands back.
+uint64_t answeredObject(RawLink& link, uint64_t callId) {
+    return objectIn(link.serve(milliseconds(10000), callId));
+}
+
 // A client that hands its project's event sink over as a bare object and
 // never answers the question about it, for `time`; meanwhile it sends the
 // messages of `input`.
@@ -283,41 +297,25 @@ void muteSession(milliseconds time, const std::string& input) {
     create.guid(middleware::CLSID_RLYDbms);
     create.guid(middleware::IRLYDbms::iid);
     link.send(kCreate, create);
-    const uint64_t dbms = objectIn(link.serve(milliseconds(10000), 1));
-    remote::WireWriter newProject;
-    newProject.u64(2);
-    newProject.u64(dbms);
-    newProject.u32(5);
-    newProject.bytes("\x01", 1);
-    link.send(kCall, newProject);
-    const uint64_t project = objectIn(link.serve(milliseconds(10000), 2));
+    const uint64_t dbms = answeredObject(link, 1);
+    sendCall(link, 2, dbms, 5, "\x01");  // NewProject
+    const uint64_t project = answeredObject(link, 2);
     remote::WireWriter query;
     query.u64(3);
     query.u64(project);
     query.guid(com::IConnectionPointContainer::iid);
     link.send(kQuery, query);
-    const uint64_t container = objectIn(link.serve(milliseconds(10000), 3));
-    remote::WireWriter find;
-    find.u64(4);
-    find.u64(container);
-    find.u32(3);
-    std::string args(reinterpret_cast<const char*>(&middleware::IRLYProjectEvents::iid), sizeof(com::Guid));
-    args += '\x01';
-    find.bytes(args.data(), args.size());
-    link.send(kCall, find);
-    const uint64_t point = objectIn(link.serve(milliseconds(10000), 4));
-    remote::WireWriter advise;
-    advise.u64(5);
-    advise.u64(point);
-    advise.u32(4);
-    remote::WireWriter sink;
+    const uint64_t container = answeredObject(link, 3);
+    std::string find(reinterpret_cast<const char*>(&middleware::IRLYProjectEvents::iid), sizeof(com::Guid));
+    sendCall(link, 4, container, 3, find + '\x01');  // FindConnectionPoint
+    const uint64_t point = answeredObject(link, 4);
+    remote::WireWriter sink;  // an object of the client's, as IUnknown, and the cookie's room
     sink.u8(1);
     sink.u64(1000);
     sink.guid(com::IUnknown::iid);
     sink.u8(1);
     sink.u32(0);
-    advise.bytes(sink.data().data(), sink.data().size());
-    link.send(kCall, advise);
+    sendCall(link, 5, point, 4, sink.data());  // Advise
     link.send(framed(input));
     link.serve(time, 5, false);
 }
