@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "TraceFixture.h"
 #include "common/trace/Trace.h"
@@ -247,6 +249,29 @@ TEST(TraceChannel, ObjectsArePrivateToTheUser) {
         EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::others_all,
                   std::filesystem::perms::none)
             << entry.path();
+}
+
+// A library maps the channel as it is loaded, which may be before its
+// program has set its folders up (a test its own): a writer that finds no
+// viewer makes nothing, neither a named object nor an event's FIFO.
+TEST(TraceChannel, WriterThatFindsNoViewerMakesNothing) {
+    const std::string saved = std::getenv("KIVO_ROOT");
+    const std::filesystem::path root = std::filesystem::path(saved) / "before-its-places";
+    setenv("KIVO_ROOT", root.c_str(), 1);
+    const std::string prefix = platform::places::objectPrefix().substr(1);
+    std::vector<std::filesystem::path> made;
+    {
+        CTraceWriter writer(kPatient);
+        writer.MapTraceOutput();
+        EXPECT_FALSE(writer.IsMapped());
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm"))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) made.push_back(entry.path());
+        if (std::filesystem::exists(root / "run"))
+            for (const auto& entry : std::filesystem::directory_iterator(root / "run"))
+                made.push_back(entry.path());
+    }
+    setenv("KIVO_ROOT", saved.c_str(), 1);
+    EXPECT_EQ(made, std::vector<std::filesystem::path>{});
 }
 
 TEST(TraceChannel, NamedWritersUseTheirCategories) {

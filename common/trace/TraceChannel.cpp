@@ -30,11 +30,11 @@ std::error_code CTraceChannel::CreateMemory() {
 std::error_code CTraceChannel::OpenMemory() {
     if (std::error_code ec = m_memory.open(kTraceMemoryName, platform::ipc::SharedMemory::Access::ReadWrite))
         return ec;
-    if (m_memory.size() != sizeof(TraceOutput) || !IsViewerAlive()) {
-        m_memory.close();
-        return platform::ipc::Error::NotFound;
-    }
-    return {};
+    std::error_code ec = m_event.isOpen() ? std::error_code() : OpenSync();
+    if (!ec && (m_memory.size() != sizeof(TraceOutput) || !IsViewerAlive()))
+        ec = platform::ipc::Error::NotFound;
+    if (ec) m_memory.close();
+    return ec;
 }
 
 void CTraceChannel::CloseMemory() {

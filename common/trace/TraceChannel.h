@@ -36,8 +36,10 @@ public:
     std::error_code OpenSync();
     // Viewer: creates the memory, or takes over the one that exists.
     std::error_code CreateMemory();
-    // Writer: opens the memory; Error::NotFound when no viewer has made it or
-    // its viewer is gone.
+    // Writer: opens the memory, and once it has found it the mutex and event
+    // as OpenSync() does (unless they are open); Error::NotFound when no
+    // viewer has made it or its viewer is gone. A writer that finds no
+    // viewer makes nothing.
     std::error_code OpenMemory();
     void CloseMemory();
     void Close();

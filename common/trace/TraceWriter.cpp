@@ -68,7 +68,11 @@ CTraceWriter& CTraceWriter::Process() {
 void CTraceWriter::MapTraceOutput() {
     std::lock_guard guard(m_writerLock);
     m_bMapped = false;
-    if (m_channel.OpenSync() || m_channel.OpenMemory()) return;
+    // Nothing of the channel is made unless a viewer has made its memory:
+    // the library maps it as it is loaded, before its program may have set
+    // up its folders (a test its own), and must not leave the channel's
+    // event in the user's runtime folder then.
+    if (m_channel.OpenMemory()) return;
     m_bStalled = false;
     m_bMapped.store(true, std::memory_order_release);
 }

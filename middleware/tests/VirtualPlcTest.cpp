@@ -13,6 +13,7 @@
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/devices/PlcCommands.h"
 #include "middleware/tests/CommsFixture.h"
+#include "simulators/plc/VirtualNetwork.h"
 
 namespace plc = middleware::plc;
 namespace devices = middleware::devices;
@@ -124,6 +125,66 @@ TEST_F(VirtualPlcs, MemoryAndModeAreThePlcsWhoeverOpensIt) {
     EXPECT_EQ(command(two, plc::kCmdReadMemory, memory("D", 0, 1)).result, 0x8A08)
         << "not an area of a K20HX";
     EXPECT_EQ(command(two, 4711).result, 0x8A09);
+}
+
+// The server loads the virtual PLCs for as long as it runs, and its clients
+// may open a PLC anywhere: one closed before the last few is forgotten (and
+// opened again, it is as new), and a program area holds all of a PLC's
+// programs together, and no more than 1 MiB.
+TEST_F(VirtualPlcs, WhatAPlcKeepsIsBounded) {
+    const auto configOf = [](int port, const std::string& more = {}) {
+        return "[DEV]DEV:K20HX;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL" + std::to_string(port) + ";" + more;
+    };
+    const auto dm10 = [&](int port) {
+        const uint16_t h = openPlc(configOf(port));
+        const mwtest::Reply reply = command(h, plc::kCmdReadMemory, memory("DM", 10, 1));
+        const auto read = subs(reply);
+        comms->ClosePLC(h);
+        return read.empty() ? -1 : plc::readWord(read[0].data, 14);
+    };
+    const int first = 500, last = first + static_cast<int>(vplc::kKeptIdlePlcs);
+    for (int port = first; port <= last; ++port) {
+        const uint16_t h = openPlc(configOf(port));
+        EXPECT_EQ(command(h, plc::kCmdWriteMemory, memory("DM", 10, 1, {7})).result, 0);
+        comms->ClosePLC(h);
+    }
+    EXPECT_EQ(dm10(first), 0) << "closed before the last ones: forgotten";
+    EXPECT_EQ(dm10(last), 7) << "closed last: kept";
+
+    const uint16_t h = openPlc(configOf(600, "[VPLC]UM:1000;"));
+    const struct {
+        const char* name;
+        uint32_t size;
+        uint16_t result;
+    } writes[] = {
+        {"A", 600, 0}, {"B", 600, 0x8A1E},  // no room beside A
+        {"A", 900, 0},                      // in the place of its older self
+        {"B", 100, 0}, {"", 1, 0x8A1E},
+    };
+    for (const auto& w : writes) {
+        plc::ProgramRequest r{};
+        std::strncpy(r.name, w.name, sizeof r.name);
+        r.total = w.size;
+        r.count = static_cast<uint16_t>(w.size);
+        r.flags = plc::kProgramFirst | plc::kProgramLast;
+        std::vector<uint8_t> data(reinterpret_cast<uint8_t*>(&r), reinterpret_cast<uint8_t*>(&r) + sizeof r);
+        data.resize(data.size() + w.size, 0x5A);
+        EXPECT_EQ(command(h, plc::kCmdWriteProgram, plc::BlockWriter().add(plc::kStructProgram, data).take())
+                      .result,
+                  w.result)
+            << w.name << " of " << w.size;
+    }
+    std::vector<uint8_t> switches(14);
+    plc::putWord(switches, 0, 16);
+    EXPECT_EQ(command(h, 96, plc::BlockWriter().add(208, switches).take()).result, 0x8A08)
+        << "the software switches of a unit past the last one (15)";
+    comms->ClosePLC(h);
+    const uint16_t big = openPlc(configOf(601, "[VPLC]UM:100000000;"));
+    const mwtest::Reply reply = command(big, plc::kCmdMemoryInfo);
+    const auto info = subs(reply);
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(plc::readWord(info[0].data, 8) | plc::readWord(info[0].data, 10) << 16, 1u << 20);
+    comms->ClosePLC(big);
 }
 
 TEST_F(VirtualPlcs, ExclusiveOpenLocksOtherClientsOutUntilItCloses) {

@@ -11,9 +11,10 @@
 namespace platform::files {
 namespace {
 
-std::optional<int> lockedFd(const std::filesystem::path& file, FileLock::Mode mode, bool wait) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    const int rfd = fd >= 0 ? fd : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<int> lockedFd(const std::filesystem::path& file, FileLock::Mode mode, bool wait, Links links) {
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | noFollow, 0644);
+    const int rfd = fd >= 0 ? fd : ::open(file.c_str(), O_RDONLY | O_CLOEXEC | noFollow);
     if (rfd < 0) return std::nullopt;
     const int op = (mode == FileLock::Mode::Shared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
     int rc;
@@ -30,24 +31,24 @@ std::optional<int> lockedFd(const std::filesystem::path& file, FileLock::Mode mo
 
 }  // namespace
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& file, Mode mode) {
-    if (auto fd = lockedFd(file, mode, true)) return FileLock(*fd);
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& file, Mode mode, Links links) {
+    if (auto fd = lockedFd(file, mode, true, links)) return FileLock(*fd);
     return std::nullopt;
 }
 
-std::optional<FileLock> FileLock::tryAcquire(const std::filesystem::path& file, Mode mode) {
-    if (auto fd = lockedFd(file, mode, false)) return FileLock(*fd);
+std::optional<FileLock> FileLock::tryAcquire(const std::filesystem::path& file, Mode mode, Links links) {
+    if (auto fd = lockedFd(file, mode, false, links)) return FileLock(*fd);
     return std::nullopt;
 }
 
 // flock cannot wait with a time-out: the lock is tried again, a little less
 // often the longer it takes.
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& file, Mode mode,
-                                          std::chrono::milliseconds limit) {
+                                          std::chrono::milliseconds limit, Links links) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::chrono::microseconds pause(100);
     for (;;) {
-        if (auto lock = tryAcquire(file, mode)) return lock;
+        if (auto lock = tryAcquire(file, mode, links)) return lock;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(10000));

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/files/Links.h"
+
 namespace platform::files {
 
 class FileLock {
@@ -16,12 +18,14 @@ public:
 
     // Waits for the lock. The file is created when it does not exist.
     // Returns nullopt when the file cannot be opened.
-    static std::optional<FileLock> acquire(const std::filesystem::path& file, Mode mode);
+    static std::optional<FileLock> acquire(const std::filesystem::path& file, Mode mode,
+                                           Links links = Links::Follow);
     // As acquire, but gives nullopt at once when another holder is in the way.
-    static std::optional<FileLock> tryAcquire(const std::filesystem::path& file, Mode mode);
+    static std::optional<FileLock> tryAcquire(const std::filesystem::path& file, Mode mode,
+                                              Links links = Links::Follow);
     // As acquire, but gives nullopt when the lock has not come within `limit`.
     static std::optional<FileLock> acquire(const std::filesystem::path& file, Mode mode,
-                                           std::chrono::milliseconds limit);
+                                           std::chrono::milliseconds limit, Links links = Links::Follow);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

@@ -64,8 +64,8 @@ bool isFileInUse(const fs::path& path) {
     return busy;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readFile(const fs::path& path, Links links) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) return std::nullopt;
     std::string out;
     char buf[65536];

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/files/Links.h"
+
 namespace platform::files {
 
 // True when `path` names an existing regular file.
@@ -20,7 +22,7 @@ bool fileExists(const std::filesystem::path& path);
 bool isFileInUse(const std::filesystem::path& path);
 
 // The file's bytes, or nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
+std::optional<std::string> readFile(const std::filesystem::path& path, Links links = Links::Follow);
 
 // Replaces the file's content atomically: a reader sees the old or the new
 // bytes, never a mixture, and a crash leaves one of them. The file keeps its

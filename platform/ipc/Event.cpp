@@ -36,8 +36,10 @@ static_assert(std::atomic<uint32_t>::is_always_lock_free, "the flag is shared be
 
 namespace {
 
+// Empty when the runtime folder is refused.
 std::filesystem::path fifoPath(std::string_view name) {
-    return places::runtimeDir() / ("event." + safeObjectName(name));
+    const std::filesystem::path folder = places::runtimeDir();
+    return folder.empty() ? folder : folder / ("event." + safeObjectName(name));
 }
 
 SharedObject::Spec eventSpec(std::string_view name, const std::filesystem::path& fifo) {
@@ -79,10 +81,13 @@ struct Event::State {
 
     // Named events: the flag lies in the object, the FIFO beside it. Bytes in
     // a FIFO die with its last descriptor, so each opener refills it.
+    // The FIFO itself, never what a link in its place points to.
     std::error_code attachFifo(const std::filesystem::path& path) {
         flag = static_cast<EventFlag*>(object.data());
-        fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) return lastError();
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return Error::BadObject;
         settle();
         return {};
     }
@@ -108,6 +113,7 @@ std::error_code Event::create(Reset reset, bool initiallySet) {
 std::error_code Event::create(std::string_view name, Reset reset, bool initiallySet, bool* existed) {
     close();
     const std::filesystem::path fifo = fifoPath(name);
+    if (fifo.empty()) return Error::NotOwned;
     const SharedObject::Init init = [&](void* data) -> std::error_code {
         auto* flag = new (data) EventFlag{};
         flag->set = initiallySet ? 1 : 0;
@@ -126,6 +132,7 @@ std::error_code Event::create(std::string_view name, Reset reset, bool initially
 std::error_code Event::open(std::string_view name) {
     close();
     const std::filesystem::path fifo = fifoPath(name);
+    if (fifo.empty()) return Error::NotOwned;
     auto state = std::make_unique<State>();
     std::error_code ec = state->object.open(eventSpec(name, fifo), true);
     if (!ec) ec = state->attachFifo(fifo);

@@ -10,6 +10,10 @@
 // claim the event with tryWait(); a readable descriptor with nothing to claim
 // is put right by that tryWait(). Waiting costs no CPU.
 //
+// A named event's FIFO lies in the runtime folder: Error::NotOwned when
+// that folder is refused (places::runtimeDir()), and an error when a link
+// or anything but a FIFO lies in the FIFO's place.
+//
 // Thread-safe: any number of threads may set and wait on one Event.
 
 #include <chrono>

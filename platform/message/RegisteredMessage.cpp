@@ -54,10 +54,13 @@ bool appendName(int fd, const std::vector<std::string>& names, const std::string
 // must for as long as any process holds one.
 uint32_t registerMessage(std::string_view name) {
     if (name.empty() || name.find('\n') != std::string_view::npos) return 0;
-    const std::string path = (places::runtimeDir() / "registered-messages").string();
-    const auto lock = files::FileLock::acquire(path, files::FileLock::Mode::Exclusive, kLockBound);
+    const std::filesystem::path runtime = places::runtimeDir();
+    if (runtime.empty()) return 0;
+    const std::string path = (runtime / "registered-messages").string();
+    const auto lock =
+        files::FileLock::acquire(path, files::FileLock::Mode::Exclusive, kLockBound, files::Links::Refuse);
     if (!lock) return 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return 0;
     uint32_t number = 0;
     const std::vector<std::string> names = readNames(fd);

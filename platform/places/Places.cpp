@@ -108,9 +108,17 @@ fs::path tempDir() {
 }
 
 fs::path runtimeDir() {
-    if (auto r = underRoot("run"); !r.empty()) return ensured(r);
-    if (const std::string x = env("XDG_RUNTIME_DIR"); !x.empty()) return ensured(fs::path(x) / "kivo");
-    return ensured(fs::temp_directory_path() / ("kivo-" + std::to_string(getuid()) + "-run"));
+    fs::path folder = underRoot("run");
+    if (folder.empty()) {
+        const std::string x = env("XDG_RUNTIME_DIR");
+        folder = x.empty() ? fs::temp_directory_path() / ("kivo-" + std::to_string(getuid()) + "-run")
+                           : fs::path(x) / "kivo";
+    }
+    ensured(folder.parent_path());
+    // Others may enter it, never change it.
+    return checkOwnFolder(folder, S_IWGRP | S_IWOTH, "no event, lock or socket is made or opened in it")
+               ? folder
+               : fs::path();
 }
 
 bool checkOwnFolder(const fs::path& folder, unsigned closedBits, std::string_view refusal) {

@@ -34,7 +34,12 @@ std::filesystem::path registryDir();
 // files in it.
 std::filesystem::path tempDir();
 
-// FIFOs and lock files of named objects.
+// FIFOs, lock files, sockets and tables of the user's running programs: a
+// folder of the user's own that only the user may change (made so when
+// missing, and closed again when it was opened wider). Empty, after a line
+// on the standard error that says why, when it cannot be had so (as
+// tempDir()): files in another user's folder could be planted or read.
+// Whatever is made in it is opened without following a link.
 std::filesystem::path runtimeDir();
 
 // Whether `folder` is a folder (not a link) of the user's own whose mode

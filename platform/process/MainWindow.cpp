@@ -1,6 +1,7 @@
 #include "platform/process/MainWindow.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -35,15 +36,19 @@ struct Record {
 // for the next program.
 constexpr std::chrono::milliseconds kLockWait{2000};
 
+// Empty when the runtime folder, or this one in it, is refused.
 fs::path recordFolder() {
-    const fs::path folder = places::runtimeDir() / "windows";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    return folder;
+    const fs::path runtime = places::runtimeDir();
+    if (runtime.empty()) return {};
+    const fs::path folder = runtime / "windows";
+    return places::checkOwnFolder(folder, S_IWGRP | S_IWOTH, "no program's main window is announced in it")
+               ? folder
+               : fs::path();
 }
 
 fs::path recordFile(pid_t pid) {
-    return recordFolder() / std::to_string(pid);
+    const fs::path folder = recordFolder();
+    return folder.empty() ? folder : folder / std::to_string(pid);
 }
 
 template <typename Number>
@@ -57,7 +62,7 @@ bool parseLine(std::string_view& text, Number& out) {
 }
 
 std::optional<Record> readRecord(const fs::path& file) {
-    const std::optional<std::string> text = files::readFile(file);
+    const std::optional<std::string> text = files::readFile(file, files::Links::Refuse);
     if (!text) return std::nullopt;
     std::string_view rest = *text;
     Record record;
@@ -116,7 +121,9 @@ bool announceMainWindow(std::string_view title, std::string_view windowClass) {
     text += '\n';
     text += title;
     const fs::path folder = recordFolder();
-    const auto lock = files::FileLock::acquire(folder / ".lock", files::FileLock::Mode::Exclusive, kLockWait);
+    if (folder.empty()) return false;
+    const auto lock = files::FileLock::acquire(folder / ".lock", files::FileLock::Mode::Exclusive, kLockWait,
+                                               files::Links::Refuse);
     if (lock) removeDeadRecords(folder);
     std::error_code ec;
     return files::writeFileAtomic(folder / std::to_string(self), text, ec);

@@ -53,8 +53,10 @@ std::optional<int> numberAfter(std::string_view text, std::size_t prefix) {
 // Fails only when the runtime folder is unusable; the registry still keeps
 // each single change whole then.
 std::optional<files::FileLock> lockMap() {
-    return files::FileLock::acquire(places::runtimeDir() / "serial-ports.lock",
-                                    files::FileLock::Mode::Exclusive);
+    const fs::path runtime = places::runtimeDir();
+    if (runtime.empty()) return std::nullopt;
+    return files::FileLock::acquire(runtime / "serial-ports.lock", files::FileLock::Mode::Exclusive,
+                                    files::Links::Refuse);
 }
 
 // A number that names no port, or that an earlier device holds (a damaged

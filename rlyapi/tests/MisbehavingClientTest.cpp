@@ -11,21 +11,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/ServerDataView.h"
 #include "platform/com/Creation.h"
+#include "platform/com/IConnectionPoint.h"
+#include "platform/com/IConnectionPointContainer.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/com/remote/Connection.h"
 #include "platform/com/remote/Endpoint.h"
+#include "platform/com/remote/Proxy.h"
 #include "platform/ipc/SharedObject.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "protocol/IRLYDbms.h"
+#include "protocol/IRLYProjectEvents.h"
+#include "protocol/IRLYStatistics.h"
 #include "protocol/Remoting.h"
 #include "protocol/ServerIds.h"
 #include "rlyapi.h"
@@ -126,6 +135,57 @@ Clock::duration callTime() {
     uint32_t clients = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &clients), 0x0500);
     return Clock::now() - start;
+}
+
+// An event sink whose program never answers when the server asks it for an
+// interface: the question holds up the thread that reads its link (until
+// the test lets it go, with no interface).
+class MuteSink final : public com::IUnknown {
+public:
+    com::HRESULT QueryInterface(const com::Guid&, void** out) override {
+        *out = nullptr;
+        std::unique_lock lock(mutex_);
+        asked_ = true;
+        free_.wait_for(lock, std::chrono::seconds(30), [&] { return freed_; });
+        return com::E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return 2; }  // on the test's stack
+    uint32_t Release() override { return 1; }
+
+    bool asked() {
+        std::lock_guard lock(mutex_);
+        return asked_;
+    }
+    void letGo() {
+        std::lock_guard lock(mutex_);
+        freed_ = true;
+        free_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    bool asked_ = false;
+    bool freed_ = false;
+};
+
+// The server's counts of client instances, open projects and open PLCs.
+std::array<uint32_t, 3> counts() {
+    com::ComPtr<middleware::IRLYStatistics> statistics;
+    middleware::ServerCounters c{};
+    EXPECT_EQ(com::createInstance(middleware::CLSID_RLYStatistics, statistics), com::S_OK);
+    if (statistics) {
+        EXPECT_TRUE(com::succeeded(statistics->GetCounters(&c)));
+    }
+    return {c.clients, c.projects, c.plcs};
+}
+
+// A new object of the server's class `classId` through `link`.
+template <typename I>
+com::ComPtr<I> created(remote::Connection& link, const com::Guid& classId) {
+    void* raw = nullptr;
+    EXPECT_EQ(link.create(classId, I::iid, &raw), com::S_OK);
+    return com::ComPtr<I>::adopt(static_cast<I*>(raw));
 }
 
 class MisbehavingClients : public ::testing::Test {
@@ -245,4 +305,52 @@ TEST_F(MisbehavingClients, StopSignalEndsTheServerInOrderAndItsFolderGoingEndsIt
     EXPECT_FALSE(fs::exists(folder)) << "nothing was made again";
     dbms.reset();
     remote::disconnectSharedServers();
+}
+
+// A program that connects its project's event sink as a bare object, and
+// then never answers the server's question about it, keeps nobody waiting:
+// the server asks nothing, and its Advise alone fails. Once it has gone,
+// nothing of it is left in the server.
+TEST_F(MisbehavingClients, ClientThatWouldNeverAnswerAboutItsSinkDelaysNoOne) {
+    const auto before = counts();
+    const int fd = remote::connectTo(endpoint());
+    ASSERT_GE(fd, 0);
+    const auto link = remote::Connection::open(fd, remote::Role::Client, {});
+    ASSERT_TRUE(link);
+    const auto dbms = created<middleware::IRLYDbms>(*link, middleware::CLSID_RLYDbms);
+    ASSERT_TRUE(dbms);
+    com::ComPtr<middleware::IRLYProject> project;
+    ASSERT_EQ(com::codeOf(dbms->NewProject(project.put())), 0x0500);
+    com::ComPtr<com::IConnectionPointContainer> container;
+    ASSERT_EQ(project.as(container), com::S_OK);
+    com::ComPtr<com::IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(middleware::IRLYProjectEvents::iid, point.put()), com::S_OK);
+
+    MuteSink sink;
+    remote::Connection::Answer advised;
+    std::thread advising([&] {
+        remote::WireWriter args;
+        link->writeInterface(args, &sink, com::IUnknown::iid);
+        uint32_t cookie = 0;
+        remote::Marshal<uint32_t*>::writeIn(*link, args, &cookie);
+        advised = link->call(remote::ProxyBase::of(point.get())->objectId(),
+                             remote::slotOf(&com::IConnectionPoint::Advise), args);
+    });
+    for (const auto start = Clock::now(); Clock::now() - start < std::chrono::milliseconds(1500);) {
+        EXPECT_LT(callTime(), std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    sink.letGo();
+    advising.join();
+    EXPECT_FALSE(sink.asked());
+    EXPECT_EQ(advised.transport, com::S_OK);
+    EXPECT_EQ(advised.result, com::CONNECT_E_CANNOTCONNECT);
+    point.reset();
+    container.reset();
+    project.reset();
+    link->close();
+    const auto start = Clock::now();
+    while (counts() != before && Clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(counts(), before) << "clients, projects, PLCs";
 }

@@ -264,7 +264,7 @@ Reply writeProgram(Target& t, std::span<const uint8_t> block) {
         return access.answer(0, 0);
     }
     if (r.flags & plc::kProgramFirst) {
-        if (r.total > t.plc.programBytes) return fail(kNoRoom);
+        if (r.total > t.plc.roomFor(access.name)) return fail(kNoRoom);
         staged = StagedProgram{access.name, r.total, {}};
     }
     if (!staged || staged->name != access.name || r.offset != staged->bytes.size() ||

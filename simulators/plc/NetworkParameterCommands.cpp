@@ -6,7 +6,6 @@
 // data link runs, and every PLC of the network then reads them.
 
 #include <chrono>
-#include <map>
 #include <string_view>
 
 #include "common/config/ConfigString.h"
@@ -63,18 +62,11 @@ int configValue(const Target& t, const char* key, int otherwise) {
     return text.empty() ? otherwise : std::atoi(text.c_str());
 }
 
-// When each PLC's data link was last started.
-std::map<const PlcState*, Clock::time_point>& startTimes() {
-    static std::map<const PlcState*, Clock::time_point> times;
-    return times;
-}
-
 // A started link reports running only after its start delay.
 bool reportsRunning(const Target& t) {
     if (!t.plc.dataLinkRunning) return false;
-    const auto it = startTimes().find(&t.plc);
     const auto delay = std::chrono::milliseconds(configValue(t, "DLKDELAY", kDefaultStartDelayMs));
-    return it == startTimes().end() || Clock::now() - it->second >= delay;
+    return Clock::now() - t.plc.dataLinkStarted >= delay;
 }
 
 // The nodes of the network that take part: the port's own node and those
@@ -144,7 +136,7 @@ Reply networkStatus(Target& t, std::span<const uint8_t>) {
 
 Reply startDataLink(Target& t, std::span<const uint8_t>) {
     t.plc.dataLinkRunning = true;
-    startTimes()[&t.plc] = Clock::now();
+    t.plc.dataLinkStarted = Clock::now();
     return Reply{};
 }
 
@@ -153,15 +145,9 @@ Reply stopDataLink(Target& t, std::span<const uint8_t>) {
     return Reply{};
 }
 
-// The parameters each network holds, by port and network number, once written.
-std::map<std::string, std::vector<uint8_t>>& writtenParameters() {
-    static std::map<std::string, std::vector<uint8_t>> parameters;
-    return parameters;
-}
-
-std::string networkKey(const Target& t) {
-    const std::optional<Placement> at = placementOf(t.config);
-    return at ? at->port + "/" + std::to_string(at->network) : std::string();
+// The records of the target's network (the PLC's, held while it is asked).
+NetworkState& networkStateOf(const Target& t) {
+    return vplc::networkStateOf(placementOf(t.config).value_or(Placement{}));
 }
 
 // A new network's parameters: those a unit comes with.
@@ -176,8 +162,8 @@ std::vector<uint8_t> initialParameters(const Target& t) {
 
 // The network's parameters with this unit's node number.
 Reply readParameters(Target& t, std::span<const uint8_t>) {
-    const auto written = writtenParameters().find(networkKey(t));
-    std::vector<uint8_t> data = written != writtenParameters().end() ? written->second : initialParameters(t);
+    const std::optional<std::vector<uint8_t>>& written = networkStateOf(t).parameters;
+    std::vector<uint8_t> data = written ? *written : initialParameters(t);
     data[onTesselLink(t) ? 8 : 9] = ownNode(t);
     return single(onTesselLink(t) ? kStructTesselParameters : kStructVexLinkParameters, data);
 }
@@ -191,7 +177,7 @@ Reply writeParameters(Target& t, std::span<const uint8_t> request) {
     const std::size_t size = onTesselLink(t) ? kTesselParameterSize : kVexLinkParameterSize;
     if (!subs || subs->empty() || subs->front().type != type || subs->front().data.size() != size)
         return Reply{kInvalidParameter};
-    writtenParameters()[networkKey(t)].assign(subs->front().data.begin(), subs->front().data.end());
+    networkStateOf(t).parameters.emplace(subs->front().data.begin(), subs->front().data.end());
     return Reply{};
 }
 

@@ -1,6 +1,6 @@
 // The commands of the network tool's unit dialogs: a unit's software
-// switches (read 95, write 96; a Tessel Link unit's block is 209, any other
-// unit's 208), the KQ7H's routing table permission (434), the system area
+// switches (read 95, write 96 for units 0 to 15; a Tessel Link unit's block
+// is 209, any other unit's 208), the KQ7H's routing table permission (434), the system area
 // of a VEXTOR NET unit (read 84, write 85: the unit address 206 with the
 // area 200), and the unit data of command 20 that these dialogs ask for: a
 // Tessel Link unit by its number (234), and the device of a network service
@@ -139,6 +139,7 @@ Reply writeSwitches(Target& t, std::span<const uint8_t> request) {
         block.data.size() != size)
         return fail(kInvalidParameter);
     const int unit = plc::readWord(block.data, 0);
+    if (unit >= kUnits) return fail(kInvalidAddress);
     t.plc.unitSwitches[unit].assign(block.data.begin(), block.data.end());
     return Reply{0, plc::BlockWriter().add(block.type, block.data).take()};
 }

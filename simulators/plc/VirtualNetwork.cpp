@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <string_view>
 
 #include "common/config/ConfigString.h"
@@ -39,6 +40,48 @@ std::vector<ErrorRecord> errorLogOf(const std::string& config) {
                                                  : std::strtoul(item.substr(dot + 1).c_str(), nullptr, 16))});
     }
     return log;
+}
+
+// A PLC kept, and whether (and since when) nobody holds it.
+struct KeptPlc {
+    Placement placement;
+    PlcState state;
+    int holds = 0;
+    uint64_t closed = 0;  // the count of let-goes when it was let go last
+};
+
+struct Kept {
+    std::map<std::string, KeptPlc> plcs;           // by Placement::resource()
+    std::map<std::string, NetworkState> networks;  // by networkKey()
+    uint64_t letGoes = 0;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
+}
+
+std::string networkKey(const Placement& placement) {
+    return placement.port + "/" + std::to_string(placement.network);
+}
+
+// Forgets the PLCs nobody holds beyond the kKeptIdlePlcs let go last, and
+// the networks that keep no PLC then.
+void forgetIdleBeyondKept() {
+    Kept& k = kept();
+    std::vector<std::map<std::string, KeptPlc>::iterator> idle;
+    for (auto it = k.plcs.begin(); it != k.plcs.end(); ++it)
+        if (it->second.holds == 0) idle.push_back(it);
+    if (idle.size() <= kKeptIdlePlcs) return;
+    std::ranges::sort(idle, {}, [](const auto& it) { return it->second.closed; });
+    idle.resize(idle.size() - kKeptIdlePlcs);
+    for (const auto& it : idle) {
+        const std::string network = networkKey(it->second.placement);
+        k.plcs.erase(it);
+        if (std::ranges::none_of(k.plcs,
+                                 [&](const auto& p) { return networkKey(p.second.placement) == network; }))
+            k.networks.erase(network);
+    }
 }
 
 }  // namespace
@@ -94,6 +137,13 @@ bool PlcState::holds(const middleware::devices::MemoryArea& area, uint32_t first
     return first >= middleware::plc::kExpansionFirstWord && first < end && count <= end - first;
 }
 
+uint32_t PlcState::roomFor(const std::string& name) const {
+    uint64_t others = 0;
+    for (const auto& [stored, bytes] : programs)
+        if (stored != name) others += bytes.size();
+    return others >= programBytes ? 0 : programBytes - static_cast<uint32_t>(others);
+}
+
 std::vector<uint16_t>& PlcState::area(const middleware::devices::MemoryArea& area) {
     std::vector<uint16_t>& words = memory_[area.name];
     const std::size_t size = std::max<std::size_t>(area.words, expansionEnd(area));
@@ -111,39 +161,54 @@ bool hasExpansionMemory(const middleware::devices::DeviceType& device) {
 // was first reached for (a configuration pointed at another node may name
 // any device; what answers there is what the network holds).
 std::string deviceAt(const Placement& placement, const std::string& config) {
-    static std::map<std::string, std::string> networkDevices;
-    const std::string network = placement.port + "/" + std::to_string(placement.network);
-    const auto [first, made] =
-        networkDevices.try_emplace(network, rly::GetConfigEntryString(config.c_str(), "DEV", "DEV"));
+    NetworkState& network = networkStateOf(placement);
+    if (!network.device) network.device = rly::GetConfigEntryString(config.c_str(), "DEV", "DEV");
     const std::string own =
         rly::GetConfigEntryString(config.c_str(), "VPLC", ("DEV" + std::to_string(placement.node)).c_str());
-    return own.empty() ? first->second : own;
+    return own.empty() ? *network.device : own;
 }
 
-PlcState& stateOf(const Placement& placement, const std::string& config) {
-    static std::map<std::string, PlcState> plcs;
-    const auto [it, made] = plcs.try_emplace(placement.resource());
-    if (made) {
-        const std::string key = deviceAt(placement, config);
-        it->second.device = middleware::devices::findDeviceType(key);
-        it->second.cpu = rly::GetConfigEntryString(config.c_str(), "DEV", "CPU");
-        if (it->second.cpu.empty() && it->second.device) it->second.cpu = it->second.device->cpu;
-        it->second.mode = middleware::plc::kModeRun;
-        const std::string banks = rly::GetConfigEntryString(config.c_str(), "VPLC", "EM");
-        if (it->second.device && hasExpansionMemory(*it->second.device))
-            it->second.expansionBanks = banks.empty()
-                                            ? kDefaultExpansionBanks
-                                            : std::clamp(std::atoi(banks.c_str()), 0, kMaxExpansionBanks);
-        const int room = entry(config, "VPLC", "UM");
-        it->second.programBytes = room > 0 ? static_cast<uint32_t>(room) : kDefaultProgramBytes;
-        it->second.errorLog = errorLogOf(config);
-        const int capacity = entry(config, "VPLC", "ERRCAP");
-        it->second.errorLogCapacity = capacity > 0 ? capacity : kDefaultErrorLogCapacity;
-        it->second.errorLog.resize(std::min<std::size_t>(
-            it->second.errorLog.size(), static_cast<std::size_t>(it->second.errorLogCapacity)));
-        for (int k = 1; k <= kDisconnectionCounters; ++k) it->second.disconnections.push_back(k);
-    }
-    return it->second;
+PlcState madeState(const Placement& placement, const std::string& config) {
+    PlcState state;
+    state.device = middleware::devices::findDeviceType(deviceAt(placement, config));
+    state.cpu = rly::GetConfigEntryString(config.c_str(), "DEV", "CPU");
+    if (state.cpu.empty() && state.device) state.cpu = state.device->cpu;
+    state.mode = middleware::plc::kModeRun;
+    const std::string banks = rly::GetConfigEntryString(config.c_str(), "VPLC", "EM");
+    if (state.device && hasExpansionMemory(*state.device))
+        state.expansionBanks = banks.empty() ? kDefaultExpansionBanks
+                                             : std::clamp(std::atoi(banks.c_str()), 0, kMaxExpansionBanks);
+    const int room = entry(config, "VPLC", "UM");
+    state.programBytes =
+        room > 0 ? std::min(static_cast<uint32_t>(room), kMaxProgramBytes) : kDefaultProgramBytes;
+    state.errorLog = errorLogOf(config);
+    const int capacity = entry(config, "VPLC", "ERRCAP");
+    state.errorLogCapacity = capacity > 0 ? capacity : kDefaultErrorLogCapacity;
+    state.errorLog.resize(
+        std::min<std::size_t>(state.errorLog.size(), static_cast<std::size_t>(state.errorLogCapacity)));
+    for (int k = 1; k <= kDisconnectionCounters; ++k) state.disconnections.push_back(k);
+    return state;
+}
+
+PlcState& holdState(const Placement& placement, const std::string& config) {
+    auto& plcs = kept().plcs;
+    auto it = plcs.find(placement.resource());
+    if (it == plcs.end())
+        it = plcs.emplace(placement.resource(), KeptPlc{placement, madeState(placement, config)}).first;
+    ++it->second.holds;
+    return it->second.state;
+}
+
+void letGoOf(const Placement& placement) {
+    Kept& k = kept();
+    const auto it = k.plcs.find(placement.resource());
+    if (it == k.plcs.end() || it->second.holds == 0) return;
+    it->second.closed = ++k.letGoes;
+    if (--it->second.holds == 0) forgetIdleBeyondKept();
+}
+
+NetworkState& networkStateOf(const Placement& placement) {
+    return kept().networks[networkKey(placement)];
 }
 
 }  // namespace vplc

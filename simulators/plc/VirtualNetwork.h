@@ -3,10 +3,16 @@
 // The networks of the virtual ports and the PLCs on them: where a
 // configuration string puts a PLC, whether a node is there, and each PLC's
 // state (device, operating mode, memory with its expansion banks, programs),
-// kept from its first open for as long as the library is loaded.
+// kept from its first open while it is open, and after that while it is
+// among the kKeptIdlePlcs PLCs closed last (the one closed longest ago is
+// forgotten first, with its network's records when it was the last PLC
+// kept on that network): so that the server, which loads the library for as
+// long as it runs, holds no more of it than its clients have open, whatever
+// placements they try.
 //
 // One thread (the middleware server's main thread).
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -52,13 +58,17 @@ struct ErrorRecord {
     uint16_t detail = 0;
 };
 
+inline constexpr std::size_t kKeptIdlePlcs = 32;
+// The most a program area holds ([VPLC]UM).
+inline constexpr uint32_t kMaxProgramBytes = 1u << 20;
+
 struct PlcState {
     const middleware::devices::DeviceType* device = nullptr;  // null: none the catalogue knows
     std::string cpu;                                          // [DEV]CPU
     uint16_t mode = 0;                                        // a mode word
     int expansionBanks = 0;                                   // EM banks continuing the DM area ([VPLC]EM)
-    uint32_t programBytes = 0;                                // room of the program area ([VPLC]UM)
-    std::map<std::string, std::vector<uint8_t>> programs;     // by name; "" the main program
+    uint32_t programBytes = 0;  // room of the program area ([VPLC]UM), for all its programs
+    std::map<std::string, std::vector<uint8_t>> programs;  // by name; "" the main program
     std::optional<StagedProgram> staged;
     // The error log of its network unit ([VPLC]ERRLOG, oldest first) and how
     // many records the unit keeps ([VPLC]ERRCAP).
@@ -70,6 +80,7 @@ struct PlcState {
     // commands; every other command that changes the link's set-up is refused
     // while it runs).
     bool dataLinkRunning = false;
+    std::chrono::steady_clock::time_point dataLinkStarted;  // when it last started
     // The data-link tables of its network unit by their block type, once
     // read or written.
     std::map<uint16_t, std::vector<uint8_t>> dataLinkTables;
@@ -83,6 +94,9 @@ struct PlcState {
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).
     bool holds(const middleware::devices::MemoryArea& area, uint32_t first, uint32_t count) const;
+    // The room of the program area that a program of `name` may take: all
+    // of it but what the other programs take.
+    uint32_t roomFor(const std::string& name) const;
     // The words of each area, made when first used.
     std::vector<uint16_t>& area(const middleware::devices::MemoryArea& area);
 
@@ -95,7 +109,17 @@ private:
 // Whether the device's DM area can be continued by expansion banks.
 bool hasExpansionMemory(const middleware::devices::DeviceType& device);
 
-// The PLC at a placement; made on first use, from this configuration.
-PlcState& stateOf(const Placement& placement, const std::string& config);
+// What a network holds besides its PLCs.
+struct NetworkState {
+    std::optional<std::string> device;  // the [DEV]DEV of the first configuration that reached it
+    std::optional<std::vector<uint8_t>> parameters;  // its network parameters, once written
+};
+
+// The PLC at a placement for an open of it: made on first use, from this
+// configuration; held until the open ends with letGoOf().
+PlcState& holdState(const Placement& placement, const std::string& config);
+void letGoOf(const Placement& placement);
+// The network of a placement whose PLC is held.
+NetworkState& networkStateOf(const Placement& placement);
 
 }  // namespace vplc

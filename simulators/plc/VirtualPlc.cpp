@@ -11,7 +11,8 @@
 // the device at node n (else the [DEV]DEV of the first configuration that
 // reached the network). A command to a node that is not present is never
 // answered. A PLC keeps its memory, operating mode and device from its
-// first open for as long as the library is loaded, whoever opens it.
+// first open, whoever opens it, while it is open and while it is among the
+// 32 PLCs closed last (VirtualNetwork.h).
 //
 // A PLC answers the commands the middleware's device catalogue lets its
 // device take and this library models (middleware/devices/PlcCommands.h:
@@ -38,8 +39,9 @@
 // byte 2 and the unit kind at 3 (1 an optical Tessel Link unit).
 // PLCs of the K20H family (but the plain K20H) continue their DM area with
 // expansion banks of 1000 words from DM7000: [VPLC]EM:<banks> of the first
-// open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes>
-// (128 KiB when not given). Two commands exist for tests:
+// open, 2 when not given. A PLC's program area holds [VPLC]UM:<bytes> of
+// programs, all of them together (128 KiB when not given, 1 MiB at most).
+// Two commands exist for tests:
 //   command 0xF000  answers with the block it was sent
 //   command 0xF001  the request's first sub-block holds a 32-bit count n;
 //                   the answer is a block with one sub-block of type 1 and
@@ -171,7 +173,7 @@ KIVO_VPLC_EXPORT KivoVirtualPlc* KivoVirtualPlcOpen(const char* config, KivoVirt
     plc->config = config;
     plc->placement = *placement;
     plc->resource = placement->resource();
-    plc->state = &vplc::stateOf(*placement, plc->config);
+    plc->state = &vplc::holdState(*placement, plc->config);
     plc->present = vplc::nodePresent(plc->config, *placement);
     plc->network = vplc::networkReached(plc->config, *placement);
     plc->delayMs = rly::GetConfigEntryInt(config, "VPLC", "DELAY");
@@ -196,6 +198,7 @@ KIVO_VPLC_EXPORT void KivoVirtualPlcClose(KivoVirtualPlc* plc) {
         std::lock_guard lock(plc->sink->mutex);
         plc->sink->later = nullptr;
     }
+    vplc::letGoOf(plc->placement);
     delete plc;
 }
 

@@ -85,8 +85,8 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     if (!endpoint) return nullptr;
     if (auto link = sharedLinks().find(*endpoint)) return link;
     const auto deadline = Clock::now() + startTime();
-    const auto lock =
-        files::FileLock::acquire(startLockOf(*endpoint), files::FileLock::Mode::Exclusive, startTime());
+    const auto lock = files::FileLock::acquire(startLockOf(*endpoint), files::FileLock::Mode::Exclusive,
+                                               startTime(), files::Links::Refuse);
     if (!lock) return nullptr;
     if (auto link = sharedLinks().find(*endpoint)) return link;  // another thread was quicker
 

@@ -419,6 +419,10 @@ bool Connection::handleFrame(std::string_view frame) {
     return r.ok();
 }
 
+bool Connection::peerGone() const {
+    return role_ == Role::Server && !isOpen();
+}
+
 bool Connection::lookUpExport(uint64_t id, Export& out) {
     std::lock_guard lock(mutex_);
     const auto it = exports_.find(id);
@@ -456,6 +460,7 @@ void Connection::handleCall(WireReader& r, Caller caller) {
         return;
     }
     auto run = [self = shared_from_this(), target, slot, args = std::move(args), answer]() {
+        if (self->peerGone()) return;
         const CallFrom from(self->id_, self->peerProcess_);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
@@ -495,6 +500,7 @@ void Connection::handleCreate(WireReader& r) {
     const Guid id = r.guid();
     if (!r.ok()) return;
     auto run = [self = shared_from_this(), callId, classId, id]() {
+        if (self->peerGone()) return;
         const CallFrom from(self->id_, self->peerProcess_);
         void* raw = nullptr;
         HRESULT hr = self->events_.create ? self->events_.create(classId, id, &raw) : REGDB_E_CLASSNOTREG;
@@ -906,6 +912,9 @@ HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& arg
 
 HRESULT Connection::queryRemote(uint64_t objectId, const Guid& id, void** out) {
     *out = nullptr;
+    // The answer could take as long as the client likes, and the server
+    // would serve nobody else meanwhile.
+    if (role_ == Role::Server) return E_NOINTERFACE;
     const auto answer = request(Kind::Query, [&](WireWriter& w) {
         w.u64(objectId);
         w.guid(id);
@@ -958,6 +967,13 @@ void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id,
     uint64_t objectId = 0;
     {
         std::lock_guard lock(mutex_);
+        // A broken link has let go of its objects for good (checked under
+        // the lock: broken() empties the table under it); one handed out
+        // now would be held for ever.
+        if (!isOpen()) {
+            w.u8(static_cast<uint8_t>(RefTag::Null));
+            return;
+        }
         const auto key = std::make_pair(static_cast<const void*>(object), id);
         if (const auto it = exportIds_.find(key); it != exportIds_.end()) {
             objectId = it->second;

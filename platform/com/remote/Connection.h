@@ -12,7 +12,15 @@
 // Calls that reach an object run on the thread that handed it over (its
 // apartment), through that thread's message queue; a thread without a queue
 // cannot receive calls. QueryInterface is answered by whichever thread reads
-// the link, so it never waits for an apartment.
+// the link, so it never waits for an apartment. The server asks its
+// clients' objects for no other interface than the one each was handed
+// over as (that would be a wait on one client): a client hands an object
+// over as the interface the server calls (a sink as its connection point's).
+//
+// A server's link lets go of everything it holds when it breaks: the calls
+// and creations of its client that still wait in a queue are dropped (the
+// client is gone, and nobody waits for them), and nothing is handed out on
+// it any more.
 //
 // The link reads its socket on a thread of its own, or, when its owner reads
 // it (a server whose main thread waits on all its sockets at once, which
@@ -180,6 +188,7 @@ public:
     Answer call(uint64_t objectId, uint32_t slot, const WireWriter& args);
     // Sends without waiting; S_OK when sent. `done` (may be empty) runs later.
     HRESULT post(uint64_t objectId, uint32_t slot, const WireWriter& args, PostCompletion done);
+    // Server side: E_NOINTERFACE, without asking (see above).
     HRESULT queryRemote(uint64_t objectId, const Guid& id, void** out);
     void releaseRemote(uint64_t objectId, uint32_t refs);
     void forgetProxy(uint64_t objectId, const Guid& id, ProxyBase* proxy);
@@ -260,6 +269,10 @@ private:
     // top level, else through its queue; false when the thread has no queue.
     bool runOn(queue::ThreadId thread, std::function<void()> work);
     bool lookUpExport(uint64_t id, Export& out);
+    // Server side: the client has gone, and with it whoever waited for what
+    // its calls and creations would do. (A client still takes the events
+    // that came before its server went.)
+    bool peerGone() const;
 
     const int fd_;
     const Role role_;

@@ -35,9 +35,8 @@ constexpr std::string_view kNoServer = "no server is reached through it";
 
 std::optional<fs::path> socketFolder() {
     const fs::path runtime = places::runtimeDir();
-    // Others may enter the runtime folder, never change it; only the user
-    // enters the folder of the sockets.
-    if (!places::checkOwnFolder(runtime, S_IWGRP | S_IWOTH, kNoServer)) return std::nullopt;
+    if (runtime.empty()) return std::nullopt;
+    // Only the user enters the folder of the sockets.
     const fs::path folder = runtime / "com";
     if (!places::checkOwnFolder(folder, 077, kNoServer)) return std::nullopt;
     return folder;

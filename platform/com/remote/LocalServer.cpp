@@ -397,7 +397,8 @@ bool LocalServer::tookStopSignal() {
 // No client for the linger time: go, unless a client is starting to connect
 // (it holds the start lock while it connects) or knocks already.
 bool LocalServer::tryToEnd() {
-    const auto lock = files::FileLock::tryAcquire(startLockOf(endpoint_), files::FileLock::Mode::Exclusive);
+    const auto lock = files::FileLock::tryAcquire(startLockOf(endpoint_), files::FileLock::Mode::Exclusive,
+                                                  files::Links::Refuse);
     if (!lock) return false;
     pollfd p{listener_, POLLIN, 0};
     if (::poll(&p, 1, 0) > 0) return false;

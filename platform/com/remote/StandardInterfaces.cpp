@@ -69,8 +69,26 @@ public:
     HRESULT GetConnectionInterface(Guid* id) override {
         return invoke(&IConnectionPoint::GetConnectionInterface, id);
     }
+    // The sink goes over as the interface the point calls: the server asks
+    // a client's object for no other (Connection.h).
     HRESULT Advise(IUnknown* sink, uint32_t* cookie) override {
-        return invoke(&IConnectionPoint::Advise, sink, cookie);
+        if (!sink || !cookie) return E_POINTER;
+        *cookie = 0;
+        Connection& c = connection();
+        if (c.role() == Role::Server) return E_NOTIMPL;  // a server never waits on its clients
+        Guid wanted;
+        if (const HRESULT hr = GetConnectionInterface(&wanted); failed(hr)) return hr;
+        void* raw = nullptr;
+        if (failed(sink->QueryInterface(wanted, &raw))) return CONNECT_E_CANNOTCONNECT;
+        const auto typed = ComPtr<IUnknown>::adopt(static_cast<IUnknown*>(raw));
+        WireWriter w;
+        c.writeInterface(w, typed.get(), wanted);
+        Marshal<uint32_t*>::writeIn(c, w, cookie);
+        const Connection::Answer answer = c.call(objectId(), slotOf(&IConnectionPoint::Advise), w);
+        if (failed(answer.transport)) return answer.transport;
+        WireReader r(answer.outs);
+        Marshal<uint32_t*>::readOut(c, r, cookie);
+        return answer.result;
     }
     HRESULT Unadvise(uint32_t cookie) override { return invoke(&IConnectionPoint::Unadvise, cookie); }
 };

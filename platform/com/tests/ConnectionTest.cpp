@@ -1,0 +1,100 @@
+// One link in this process, its server side run by this thread through its
+// queue: what a client asked for and then went away from is never done.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/remote/Connection.h"
+#include "platform/com/tests/RemoteTestInterfaces.h"
+#include "platform/queue/MessageQueue.h"
+#include "testing/PumpUntil.h"
+
+namespace com = platform::com;
+namespace remote = platform::com::remote;
+using comtest::ITestEvents;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr com::Guid kSinkClass = com::Guid::literal("{0E7A6C11-52D4-4B0F-A3E8-7C19D2B64F02}");
+
+class Link : public ::testing::Test {
+protected:
+    void SetUp() override {
+        comtest::registerRemoteTestInterfaces();
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        remote::Connection::Events events;
+        events.mainThread = platform::queue::currentThreadId();
+        events.create = [this](const com::Guid&, const com::Guid& id, void** out) {
+            ++made;
+            return sink->QueryInterface(id, out);
+        };
+        // Each side greets the other before it is ready: one opens beside.
+        std::thread serverSide(
+            [&] { server = remote::Connection::open(fds[0], remote::Role::Server, events); });
+        client = remote::Connection::open(fds[1], remote::Role::Client, {});
+        serverSide.join();
+        ASSERT_TRUE(server && client);
+    }
+    void TearDown() override {
+        client->close();
+        server->close();
+        platform::queue::MessageQueue::current().pumpPending();
+    }
+
+    // Runs `ask` on a thread of the client's until what it asked for waits
+    // on this thread's queue, then ends the client's side; what waited runs.
+    void askAndGo(const std::function<void()>& ask) {
+        auto& queue = platform::queue::MessageQueue::current();
+        queue.pumpPending();
+        std::thread asking(ask);
+        EXPECT_TRUE(within([&] { return queue.peek(false).has_value(); }));
+        client->close();
+        asking.join();
+        // Not a message handled before the server's side has seen it go.
+        ASSERT_TRUE(within([&] { return !server->isOpen(); }));
+        queue.pumpPending();
+    }
+    static bool within(const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    int made = 0;
+    com::ComPtr<comtest::EventSink> sink = com::ComPtr<comtest::EventSink>::adopt(new comtest::EventSink);
+    std::shared_ptr<remote::Connection> server, client;
+};
+
+}  // namespace
+
+TEST_F(Link, NothingIsMadeForAClientThatHasGone) {
+    askAndGo([&] {
+        void* raw = nullptr;
+        EXPECT_EQ(client->create(kSinkClass, ITestEvents::iid, &raw), com::RPC_E_DISCONNECTED);
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(comtest::refsOf(sink.get()), 1u) << "held by nothing but the test";
+}
+
+TEST_F(Link, NoCallRunsForAClientThatHasGone) {
+    void* raw = nullptr;
+    std::thread creating([&] { EXPECT_EQ(client->create(kSinkClass, ITestEvents::iid, &raw), com::S_OK); });
+    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return made == 1; }));
+    creating.join();
+    auto events = com::ComPtr<ITestEvents>::adopt(static_cast<ITestEvents*>(raw));
+
+    askAndGo([&] { EXPECT_EQ(events->Fired(7), com::RPC_E_DISCONNECTED); });
+    EXPECT_TRUE(sink->received.empty());
+    events.reset();
+}
