@@ -7,6 +7,7 @@
 
 #include "framework/chart/Chart2D.h"
 #include "framework/chart/ChartCodeMap.h"
+#include "framework/chart/ChartGeometry.h"
 #include "framework/chart/ChartGraph.h"
 #include "framework/chart/ChartText.h"
 #include "framework/chart/ChartTicker.h"
