@@ -4,7 +4,9 @@
 // down, it repeats) steps the position within its range and writes it into
 // the buddy as a plain integer. Held for a while, it steps faster: the
 // acceleration table gives, from so many seconds of holding on, the step.
-// The position follows what the user types into the buddy.
+// The position follows what the user types into the buddy. A step that
+// changes the buddy's text is an edit of the user's, told by the buddy's
+// textEdited as a typed one is; SetPos is the program's and tells nothing.
 //
 // GUI thread only.
 
