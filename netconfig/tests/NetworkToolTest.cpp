@@ -759,8 +759,9 @@ private slots:
         QCOMPARE(open, 0u);
     }
 
-    // The last test: the server goes. A tool that points the connection at
-    // the view's node again finds it lost, and says so; nothing stays
+    // The last test: the server ends. The next tool the user asks for finds
+    // the connection lost (before its mode watch has heard of it: nothing is
+    // pumped meanwhile), and says so instead of opening; nothing stays
     // connected in the view.
     void aConnectionLostWithTheServerIsToldAndLetGo() {
         MakeProject("Gone.rly", {{"Press", kLine}});
@@ -770,11 +771,11 @@ private slots:
         view->ChooseNode(2);
         QVERIFY(WaitFor([&] { return view->IsIdentified() && view->GetNodeNumber() == 2; }));
         for (const pid_t server : rlytest::serverPids()) QVERIFY(platform::process::terminate(server));
-        QVERIFY(WaitFor([] { return rlytest::serverPids().empty(); }));
+        QVERIFY(rlytest::waitForNoServer());
 
         framework::ModalScript script;
         script.answerMessageBox(IDOK);
-        QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
+        QVERIFY(Run(ID_TOOL_INFORMATION));
         QVERIFY(script.unexpected().empty());
         QCOMPARE(int(script.shown().size()), 1);
         QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));

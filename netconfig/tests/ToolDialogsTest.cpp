@@ -31,6 +31,7 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
 #include "support/NetStrings.h"
 #include "support/Resource.h"
 #include "support/RunProgram.h"
@@ -793,6 +794,26 @@ private slots:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(second).center());
         QVERIFY(!list.IsCellHighlighted(second));
         list.grab();  // draws every row without fault
+    }
+
+    // The last test: the middleware's server is killed while a PLC is open.
+    // The mode watch ends with it, and the connection is told lost and let
+    // go then, before the user asks anything of it.
+    void aConnectionThatWentWithTheServerIsLostWhenItsModeWatchEnds() {
+        ConnectTo("Gone.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL40;");
+        framework::ModalScript script;
+        script.answerMessageBox(IDOK);
+        for (const pid_t server : rlytest::serverPids()) QCOMPARE(::kill(server, SIGKILL), 0);
+        QVERIFY(WaitFor([&] { return !view->IsConnected(); }));
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 1);
+        QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));
+        QCOMPARE(view->GetPLCHandle(), uint16_t(0));
+        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
+        QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
+        QVERIFY(!frame->IsNetworkMenuShown());
+        frame->UpdateCmdUI();
+        QVERIFY(!view->GetConnectButton()->isChecked());
     }
 };
 
