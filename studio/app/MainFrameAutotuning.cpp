@@ -254,10 +254,14 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
         case PHASE_IDLE:
             if (dialog && m_bTuningActive) {
                 dialog->m_bPause = false;
-                if (dialog->m_bStop) {
+                // A run given up (Cancel) ended because it was: it goes on
+                // no more, and has nothing to save while the window waits
+                // for the drive to end the cancel.
+                const bool givenUp = dialog->m_bCancel;
+                if (dialog->m_bStop || givenUp) {
                     dialog->SetLabel("Autotuning process has been stopped");
-                    dialog->EnableButton(IDC_AUTOTUNE_CONTINUE, true);
-                    dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, true);
+                    dialog->EnableButton(IDC_AUTOTUNE_CONTINUE, !givenUp);
+                    dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, !givenUp);
                     dialog->m_bStop = false;
                 } else {
                     for (const int nID : {IDC_AUTOTUNE_PAUSE, IDC_AUTOTUNE_STOP, IDC_AUTOTUNE_CONTINUE})
@@ -265,7 +269,7 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
                     dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, true);
                     dialog->SetLabel("Autotuning process ended successfully. Click OK to save values");
                 }
-                dialog->EnableButton(IDOK, true);
+                if (!givenUp) dialog->EnableButton(IDOK, true);
             }
             m_bTuningActive = false;
             if (dialog) dialog->StopAnimation();

@@ -277,8 +277,10 @@ void CAutotuningDlg::OnCancel() {
     CMainFrame* frame = GetMainFrame();
     if (!frame->m_bAutotuneFast && frame->m_bOnline) {
         // The window ends once the drive reports the cancel done (OnTimer).
+        // Values given up are never kept: OK stays off meanwhile.
         SendTuneCommand("08");
         m_bCancel = true;
+        EnableButton(IDOK, false);
         return;
     }
     frame->Request().End();
