@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "LostConnection.h"
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
 #include "app/NetworkAutomation.h"
@@ -857,16 +858,7 @@ private slots:
         framework::ModalScript script;
         script.answerMessageBox(IDOK);
         QVERIFY(Run(ID_TOOL_INFORMATION));
-        QVERIFY(script.unexpected().empty());
-        QCOMPARE(int(script.shown().size()), 1);
-        QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));
-        QVERIFY(!view->IsConnected());
-        QCOMPARE(view->GetPLCHandle(), uint16_t(0));
-        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
-        QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
-        QVERIFY(!frame->IsNetworkMenuShown());
-        frame->UpdateCmdUI();
-        QVERIFY(!view->GetConnectButton()->isChecked());
+        CheckConnectionLostAndLetGo(script, *frame, *view);
     }
 };
 

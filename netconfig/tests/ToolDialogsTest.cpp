@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "FakeControls.h"
+#include "LostConnection.h"
 #include "QfNetSession.h"
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
@@ -805,15 +806,7 @@ private slots:
         script.answerMessageBox(IDOK);
         for (const pid_t server : rlytest::serverPids()) QCOMPARE(::kill(server, SIGKILL), 0);
         QVERIFY(WaitFor([&] { return !view->IsConnected(); }));
-        QVERIFY(script.unexpected().empty());
-        QCOMPARE(int(script.shown().size()), 1);
-        QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));
-        QCOMPARE(view->GetPLCHandle(), uint16_t(0));
-        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
-        QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
-        QVERIFY(!frame->IsNetworkMenuShown());
-        frame->UpdateCmdUI();
-        QVERIFY(!view->GetConnectButton()->isChecked());
+        CheckConnectionLostAndLetGo(script, *frame, *view);
     }
 };
 
