@@ -252,16 +252,14 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
     CAutotuningDlg* dialog = m_pAutotuneDlg;
     switch (phase) {
         case PHASE_IDLE:
-            if (dialog && m_bTuningActive) {
+            // A run given up (Cancel) shows and offers nothing more while the
+            // window waits for the drive to end the cancel.
+            if (dialog && m_bTuningActive && !dialog->m_bCancel) {
                 dialog->m_bPause = false;
-                // A run given up (Cancel) ended because it was: it goes on
-                // no more, and has nothing to save while the window waits
-                // for the drive to end the cancel.
-                const bool givenUp = dialog->m_bCancel;
-                if (dialog->m_bStop || givenUp) {
+                if (dialog->m_bStop) {
                     dialog->SetLabel("Autotuning process has been stopped");
-                    dialog->EnableButton(IDC_AUTOTUNE_CONTINUE, !givenUp);
-                    dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, !givenUp);
+                    dialog->EnableButton(IDC_AUTOTUNE_CONTINUE, true);
+                    dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, true);
                     dialog->m_bStop = false;
                 } else {
                     for (const int nID : {IDC_AUTOTUNE_PAUSE, IDC_AUTOTUNE_STOP, IDC_AUTOTUNE_CONTINUE})
@@ -269,7 +267,7 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
                     dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, true);
                     dialog->SetLabel("Autotuning process ended successfully. Click OK to save values");
                 }
-                if (!givenUp) dialog->EnableButton(IDOK, true);
+                dialog->EnableButton(IDOK, true);
             }
             m_bTuningActive = false;
             if (dialog) dialog->StopAnimation();

@@ -293,8 +293,8 @@ private slots:
     }
 
     // A run given up offers nothing to save, whenever the drive ends it:
-    // Escape while the drive tunes, Cancel after a STOP (which had offered
-    // OK), Cancel to a drive silent at first. The window waits for the
+    // Escape while the drive tunes, Cancel after a STOP or after the drive's
+    // end of the run (each had offered OK), Cancel to a drive silent at first. The window waits for the
     // drive's end of the cancel as ever, and the drive never hears "06".
     void aCancelledRunNeverOffersToSave() {
         const struct {
@@ -306,6 +306,11 @@ private slots:
              [this](CAutotuningDlg& tuning) {
                  Click(tuning, IDC_AUTOTUNE_STOP);
                  QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDOK); }, 300));
+                 Click(tuning, IDCANCEL);
+             }},
+            {"cancel after the drive ended the run",
+             [this](CAutotuningDlg& tuning) {
+                 QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDOK); }, 3000));
                  Click(tuning, IDCANCEL);
              }},
             {"cancel to a silent drive",
