@@ -76,5 +76,9 @@ void CSpinButtonCtrl::Step(int direction) {
     int step = m_accel.front().step;
     for (const Accel& a : m_accel)
         if (m_bHeld && held.count() >= a.seconds) step = a.step;
+    const QString before = m_pBuddy ? m_pBuddy->text() : QString();
     SetPos(GetPos() + direction * step);
+    // A step is the user's edit of the buddy as much as typing is: whoever
+    // listens to the buddy's edits hears of it.
+    if (m_pBuddy && m_pBuddy->text() != before) emit m_pBuddy->textEdited(m_pBuddy->text());
 }

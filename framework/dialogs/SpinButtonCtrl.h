@@ -4,8 +4,10 @@
 // down, it repeats) steps the position within its range and writes it into
 // the buddy as a plain integer. Held for a while, it steps faster: the
 // acceleration table gives, from so many seconds of holding on, the step.
-// The position follows what the user types into the buddy. The buddy is
-// kept wide enough for every value of the range.
+// The position follows what the user types into the buddy, and the buddy is
+// kept wide enough for every value of the range. A step that changes the
+// buddy's text is an edit of the user's, told by the buddy's textEdited as
+// a typed one is; SetPos is the program's and tells nothing.
 //
 // GUI thread only.
 

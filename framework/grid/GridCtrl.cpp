@@ -115,8 +115,10 @@ struct CGridCtrl::Private {
     bool validating = false;  // ValidateEdit runs; the edit cannot end meanwhile
 
     bool mergeQueued = false;
-    bool leftDown = false;       // the left button went down on a cell of the grid
-    bool afterDblClick = false;  // the release that ends a double click raises no Click
+    bool leftDown = false;  // the left button went down on a cell of the grid
+    // The release that ends a double click raises no Click. A dialog that the
+    // double click opens takes that release, so the next press clears it.
+    bool afterDblClick = false;
     int defaultRowPixels = 0;
 };
 
@@ -1469,6 +1471,7 @@ void CGridCtrl::HandleMouse(QObject* viewport, QMouseEvent* event) {
     const QPoint pos = static_cast<QWidget*>(viewport)->mapTo(this, local);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+            m_p->afterDblClick = false;
             HandleMousePress(viewport, event, row, col);
             break;
         case QEvent::MouseButtonRelease:

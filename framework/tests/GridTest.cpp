@@ -116,6 +116,7 @@ private slots:
     void keysMoveTheCurrentCellPastHiddenAndFixedCells();
     void moveRefusedBeforeRowColChange();
     void mouseMovesTheCurrentCellAndTellsTheCell();
+    void eachDoubleClickOpensItsOwnRowThoughADialogTookTheLastRelease();
     void tabMovesBetweenCellsOrLeavesTheGrid();
     void fixedRowsStayWhileTheBodyScrolls();
     void aGridNeverShownMakesNoPanesAndShowsWhatWasSetLater();
@@ -761,6 +762,38 @@ void GridTest::mouseMovesTheCurrentCellAndTellsTheCell() {
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, viewport->mapFrom(f.grid, centre));
     QCOMPARE(doubleClicks, 1);
     QVERIFY(f.grid->IsEditing());
+}
+
+// A grid whose cursor stays in one column and whose Click makes the row
+// clicked current, so that a double click opens that row. A double click
+// that opens a dialog loses its last release to the dialog: the next
+// double click, on another row, still clicks first.
+void GridTest::eachDoubleClickOpensItsOwnRowThoughADialogTookTheLastRelease() {
+    Fixture f(6, 2);
+    QVERIFY(f.ready());
+    f.grid->SetFixedCols(0);
+    connect(f.grid, &CGridCtrl::BeforeRowColChange,
+            [](int, int, int, int newCol, bool* cancel) { *cancel = newCol != 1; });
+    connect(f.grid, &CGridCtrl::Click, [&] { f.grid->SetRow(f.grid->GetMouseRow()); });
+    QList<int> opened;
+    connect(f.grid, &CGridCtrl::DblClick, [&] { opened << f.grid->GetRow(); });
+
+    const struct {
+        int row;
+        bool dialog;  // the release goes to the dialog the double click opened
+    } doubleClicks[] = {{3, true}, {5, true}, {2, false}, {4, false}, {1, true}};
+    QList<int> rows;
+    for (const auto& d : doubleClicks) {
+        const QPoint centre = f.grid->GetCellRect(d.row, 0).center();
+        QWidget* viewport = f.grid->childAt(centre);
+        const QPoint at = viewport->mapFrom(f.grid, centre);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(d.dialog ? static_cast<QWidget*>(f.next) : viewport, Qt::LeftButton);
+        rows << d.row;
+    }
+    QCOMPARE(opened, rows);
 }
 
 void GridTest::tabMovesBetweenCellsOrLeavesTheGrid() {

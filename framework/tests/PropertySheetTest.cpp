@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -436,22 +437,28 @@ private slots:
     }
 
     // The spin keeps its buddy within range, follows what is typed, and
-    // steps faster the longer an arrow is held down.
+    // steps faster the longer an arrow is held down. A step that changes
+    // the buddy is an edit of the user's; the program's SetPos is none.
     void spinStepsItsBuddy() {
         Clock::setManual(true);
         QWidget parent;
         auto* edit = new QLineEdit(&parent);
         auto* spin = new CSpinButtonCtrl(&parent);
         spin->SetBuddy(edit);
+        QSignalSpy edited(edit, &QLineEdit::textEdited);
         spin->SetRange(5000, 0);
         spin->SetAccel({{0, 1}, {1, 10}, {2, 100}});
         spin->SetPos(6000);
         QCOMPARE(edit->text(), QString("5000"));
         // However narrow its place, the buddy shows the range's widest value.
         QVERIFY(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance("5000") + 4);
+        spin->Step(1);  // at the top already
+        QCOMPARE(edited.count(), 0);
         edit->setText("1200");
         spin->Step(1);
         QCOMPARE(edit->text(), QString("1201"));
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.takeFirst().at(0).toString(), QString("1201"));
         auto* up = parent.findChildren<QAbstractButton*>().front();
         QTest::mousePress(up, Qt::LeftButton);
         Clock::advance(std::chrono::milliseconds(1100));

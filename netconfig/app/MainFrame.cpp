@@ -29,6 +29,8 @@ constexpr const char* kSection = "Settings";
 constexpr const char* kEntry = "Window Position";
 constexpr int kNetworkMenuPosition = 2;
 constexpr int kStandbyBit = 18;
+// The mode a watch reports last, when the middleware can report no more.
+constexpr uint32_t kModeNotWatched = 0xFFFFFFFFu;
 constexpr int kSizeTries = 5;
 
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_PANE_STATUS, ID_PANE_MODE};
@@ -311,7 +313,7 @@ void CMainFrame::ShowMode(uint16_t hPLC, uint32_t dwMode) {
     m_hPLC = hPLC;
     const QString text = ModeText(dwMode);
     m_nCurrentMode = dwMode;
-    m_bModeActive = dwMode != 0xFFFFFFFFu;
+    m_bModeActive = dwMode != kModeNotWatched;
     m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_MODE), text);
     const QString status = GetStatusText();
     const bool unknown = text == NetString(IDS_MODE_UNKNOWN);
@@ -319,6 +321,10 @@ void CMainFrame::ShowMode(uint16_t hPLC, uint32_t dwMode) {
         SetStatus(3);
     else if (!unknown && text != NetString(IDS_MODE_STANDBY) && status == NetString(IDS_STATUS_NOT_CONNECTED))
         SetStatus(0);
+    // The middleware ends a watch by itself when its server has gone: the
+    // view finds out, outside this report, whether its connection went too.
+    if (dwMode == kModeNotWatched)
+        if (CView* view = GetActiveView()) view->PostMessage(WM_NET_WATCH_ENDED);
 }
 
 bool CMainFrame::ShowNetworkMenu() {

@@ -13,6 +13,9 @@ constexpr std::size_t kNameBuffer = 261;
 constexpr std::size_t kKeyBuffer = 8;
 constexpr uint16_t kCreate = 5;
 
+// The longest chain of links followed, as the system's own limit.
+constexpr int kMaxLinks = 40;
+
 // A writable copy in a buffer of `size` (at least the text and its NUL).
 std::vector<char> Writable(const char* text, std::size_t size = 0) {
     const std::string copy = text ? text : "";
@@ -21,21 +24,36 @@ std::vector<char> Writable(const char* text, std::size_t size = 0) {
     return buffer;
 }
 
+// The file that `path` names through its symbolic links (it may not exist
+// yet): a save replaces that file and leaves the links as they are, as an
+// editor's does.
+std::filesystem::path FileBehindLinks(std::filesystem::path path) {
+    std::error_code ec;
+    for (int i = 0; i < kMaxLinks && std::filesystem::is_symlink(path, ec); ++i) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.lexically_normal();
+}
+
 }  // namespace
 
 bool CProjectCopier::Copy(uint16_t hSource, std::string& fileName) {
     if (fileName.empty()) return Make(hSource, fileName);
-    std::string made = platform::files::replacementPath(fileName).string();
-    if (made.empty() || !Make(hSource, made)) {
+    const std::filesystem::path file = FileBehindLinks(fileName);
+    std::string made = platform::files::replacementPath(file).string();
+    // A copy that made no file (the middleware may report the project made
+    // without making it) saved nothing: the file there stays as it was.
+    if (made.empty() || !Make(hSource, made) || !platform::files::fileExists(made)) {
         fileName.clear();
         return false;
     }
     // The middleware names the copy by its full path: the file it replaces
     // lies beside it.
-    const std::filesystem::path target =
-        std::filesystem::path(made).parent_path() / std::filesystem::path(fileName).filename();
+    const std::filesystem::path target = std::filesystem::path(made).parent_path() / file.filename();
     std::error_code ec;
-    if (platform::files::fileExists(made)) std::filesystem::rename(made, target, ec);
+    std::filesystem::rename(made, target, ec);
     if (ec) {
         std::filesystem::remove(made, ec);
         fileName.clear();

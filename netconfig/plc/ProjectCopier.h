@@ -5,6 +5,7 @@
 // A named file is made beside its place and takes its name only when the
 // copy is complete, so that an existing file there (the open project's own
 // included) is replaced as a whole or, when the copy fails, left as it was.
+// A name that is a symbolic link stays one: the file it names is replaced.
 //
 // GUI thread only.
 
@@ -17,9 +18,9 @@ public:
 
     // Copies the definitions of `hSource` into the project file `fileName`
     // (an empty name: the middleware asks the user, and the chosen name
-    // comes back). False when the file could not be made or a definition
-    // could not be added: nothing is left of the copy and the name is
-    // emptied.
+    // comes back; a link: the full name of the file it names comes back).
+    // False when the file could not be made or a definition could not be
+    // added: nothing is left of the copy and the name is emptied.
     bool Copy(uint16_t hSource, std::string& fileName);
 
 private:

@@ -5,6 +5,11 @@
 // program's lock, a PLC that stops answering and a server that ends.
 // Against the middleware server and its virtual PLCs.
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -17,9 +22,11 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "LostConnection.h"
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
 #include "app/NetworkAutomation.h"
@@ -97,6 +104,25 @@ private:
 };
 
 }  // namespace
+
+// Projects this program opens, on their way to rlyapi32: its own definition
+// comes first and passes each open on, but for a creation armed to be
+// answered as a middleware that reports the project made without making it.
+namespace projectcreation {
+
+std::optional<RLYRESULT> answerWithoutFile;
+
+}  // namespace projectcreation
+
+extern "C" RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszProjectName, uint16_t wMode,
+                                    uint16_t* lphProject) {
+    static const auto next = reinterpret_cast<decltype(&RLYOpenProject)>(dlsym(RTLD_NEXT, "RLYOpenProject"));
+    if (const auto answer = projectcreation::answerWithoutFile; answer && (wMode & RLY_PROJECT_CREATE)) {
+        projectcreation::answerWithoutFile.reset();
+        return *answer;
+    }
+    return next(hWnd, lpStorage, lpszProjectName, wMode, lphProject);
+}
 
 class NetworkToolTest : public QObject {
     Q_OBJECT
@@ -297,6 +323,66 @@ private slots:
         QVERIFY(frame->windowTitle().startsWith("Odd"));
         QCOMPARE(platform::files::readFile(home / "Other.rly"), before);
         QCOMPARE(replacementsLeft(), 0);
+        CloseProject();
+    }
+
+    // Save As onto a symbolic link replaces the file the link names, at the
+    // end of a chain of links too, or makes it when it is not there yet; the
+    // links stay, and the project opened is that file.
+    void saveAsOntoALinkReplacesTheFileItNames() {
+        const fs::path home = platform::places::homeDir();
+        MakeProject("Linked.rly", {{"Press", kLine}, {"Cell", kLine}});
+        MakeProject("Named.rly", {{"Oven", kLine}});
+        fs::create_directory(home / "sub");
+        fs::create_symlink("Named.rly", home / "Direct.rly");
+        fs::create_symlink("sub/Middle.rly", home / "Chain.rly");
+        fs::create_symlink("../Named.rly", home / "sub" / "Middle.rly");
+        fs::create_symlink(home / "sub" / "Fresh.rly", home / "Dangling.rly");
+        const struct {
+            const char* link;
+            const char* file;
+        } saves[] = {
+            {"Direct.rly", "Named.rly"}, {"Chain.rly", "Named.rly"}, {"Dangling.rly", "sub/Fresh.rly"}};
+        for (const auto& save : saves) {
+            OpenProject("Linked.rly");
+            {
+                framework::ModalScript script;
+                script.answerFileDialog(QString::fromStdString((home / save.link).string()))
+                    .answerMessageBox(IDOK);
+                Run(ID_PROJECT_SAVE_AS);
+                QCOMPARE(int(script.shown().size()), 1);  // the file dialog alone
+            }
+            QVERIFY2(fs::is_symlink(home / save.link), save.link);
+            QCOMPARE(fs::canonical(home / save.link), fs::canonical(home / save.file));
+            QVERIFY(frame->windowTitle().startsWith(fs::path(save.file).stem().c_str()));
+            CloseProject();
+            OpenProject(save.link);
+            QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
+            CloseProject();
+        }
+    }
+
+    // A copy that the middleware reports made without making its file has
+    // saved nothing: Save As says so, the project stays open, and a file of
+    // that name stays as it was.
+    void saveAsThatMakesNoFileFails() {
+        const fs::path home = platform::places::homeDir();
+        MakeProject("Kept.rly", {{"Press", kLine}});
+        MakeProject("There.rly", {{"Oven", kLine}});
+        OpenProject("Kept.rly");
+        for (const char* file : {"There.rly", "Nowhere.rly"}) {
+            const auto before = platform::files::readFile(home / file);
+            projectcreation::answerWithoutFile = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_NO_PROJECT);
+            framework::ModalScript script;
+            script.answerFileDialog(QString::fromStdString((home / file).string())).answerMessageBox(IDOK);
+            Run(ID_PROJECT_SAVE_AS);
+            QVERIFY(!projectcreation::answerWithoutFile);
+            QCOMPARE(int(script.shown().size()), 2);
+            QVERIFY(script.shown()[1].text.startsWith("Cannot create file at"));
+            QVERIFY(frame->windowTitle().startsWith("Kept"));
+            QCOMPARE(PlcNames(), QStringList{"Press"});
+            QCOMPARE(platform::files::readFile(home / file), before);
+        }
         CloseProject();
     }
 
@@ -800,8 +886,9 @@ private slots:
         QCOMPARE(open, 0u);
     }
 
-    // The last test: the server goes. A tool that points the connection at
-    // the view's node again finds it lost, and says so; nothing stays
+    // The last test: the server ends. The next tool the user asks for finds
+    // the connection lost (before its mode watch has heard of it: nothing is
+    // pumped meanwhile), and says so instead of opening; nothing stays
     // connected in the view.
     void aConnectionLostWithTheServerIsToldAndLetGo() {
         MakeProject("Gone.rly", {{"Press", kLine}});
@@ -811,21 +898,12 @@ private slots:
         view->ChooseNode(2);
         QVERIFY(WaitFor([&] { return view->IsIdentified() && view->GetNodeNumber() == 2; }));
         for (const pid_t server : rlytest::serverPids()) QVERIFY(platform::process::terminate(server));
-        QVERIFY(WaitFor([] { return rlytest::serverPids().empty(); }));
+        QVERIFY(rlytest::waitForNoServer());
 
         framework::ModalScript script;
         script.answerMessageBox(IDOK);
-        QVERIFY(Run(ID_TOOL_DISCONNECTION_READ));
-        QVERIFY(script.unexpected().empty());
-        QCOMPARE(int(script.shown().size()), 1);
-        QCOMPARE(script.shown()[0].text, NetString(IDS_CONNECTION_FAILED));
-        QVERIFY(!view->IsConnected());
-        QCOMPARE(view->GetPLCHandle(), uint16_t(0));
-        QCOMPARE(frame->GetStatusText(), NetString(IDS_STATUS_OFFLINE));
-        QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
-        QVERIFY(!frame->IsNetworkMenuShown());
-        frame->UpdateCmdUI();
-        QVERIFY(!view->GetConnectButton()->isChecked());
+        QVERIFY(Run(ID_TOOL_INFORMATION));
+        CheckConnectionLostAndLetGo(script, *frame, *view);
     }
 };
 

@@ -2,6 +2,9 @@
 // through the menus, its dialog against the middleware server's virtual
 // PLCs, the values it shows and what it sends.
 
+#include <signal.h>
+
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -16,9 +19,11 @@
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "FakeControls.h"
+#include "LostConnection.h"
 #include "QfNetSession.h"
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
@@ -32,6 +37,7 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
+#include "rlyapi/tests/ServerProcess.h"
 #include "support/NetStrings.h"
 #include "support/Resource.h"
 #include "support/RunProgram.h"
@@ -385,7 +391,8 @@ private slots:
     }
 
     // Start runs at once on the node the connection has (the PLC at the port,
-    // node 0), and on a node the user types and connects to.
+    // node 0), and on a node the user types, or steps to with the arrows,
+    // and connects to.
     void echoTestStartsOnItsOpeningNodeAndOnANodeTheUserConnects() {
         ConnectTo("EchoNodes.rly",
                   "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[VPLC]NODES:1-4;DEV3:RV200;"
@@ -398,19 +405,35 @@ private slots:
             QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_RUN) == "1" && Enabled(dlg, IDC_TOOL_START); }));
             QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
 
-            node->setFocus();
-            QTest::keyClick(node, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(node, "3");
-            QVERIFY2(!Enabled(dlg, IDC_TOOL_START), "an edited node waits for Connect");
-            Click(dlg, IDC_ECHO_CONNECT);
-            QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_SHOWN_NODE) == "3"; }));
-            QCOMPARE(Text(dlg, IDC_TOOL_STATUS), QString("Response Received"));
-            QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_MODEL), QString("RV200"));
-            QVERIFY(Enabled(dlg, IDC_TOOL_START));
-            Click(dlg, IDC_TOOL_START);
-            QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
-            QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("1"));
-            QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
+            const auto typed = [&] {
+                node->setFocus();
+                QTest::keyClick(node, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(node, "3");
+            };
+            const auto upArrow = [&] {
+                auto* spin = dlg.GetDlgItem(IDC_ECHO_NODE_SPIN);
+                QTest::mouseClick(spin->findChildren<QAbstractButton*>().front(), Qt::LeftButton);
+            };
+            const struct {
+                std::function<void()> edit;
+                const char* node;
+                const char* model;
+            } edits[] = {{typed, "3", "RV200"}, {upArrow, "4", "MX7H-H"}};
+            for (const auto& e : edits) {
+                e.edit();
+                QCOMPARE(node->text(), QString(e.node));
+                QVERIFY2(!Enabled(dlg, IDC_TOOL_START), "an edited node waits for Connect");
+                QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_NODE), QString("0"));
+                Click(dlg, IDC_ECHO_CONNECT);
+                QVERIFY(WaitFor([&] { return Text(dlg, IDC_ECHO_SHOWN_NODE) == e.node; }));
+                QCOMPARE(Text(dlg, IDC_TOOL_STATUS), QString("Response Received"));
+                QCOMPARE(Text(dlg, IDC_ECHO_SHOWN_MODEL), QString(e.model));
+                QVERIFY(Enabled(dlg, IDC_TOOL_START));
+                Click(dlg, IDC_TOOL_START);
+                QVERIFY(WaitFor([&] { return Enabled(dlg, IDC_TOOL_START); }));
+                QCOMPARE(Text(dlg, IDC_ECHO_RUN), QString("1"));
+                QCOMPARE(Text(dlg, IDC_ECHO_GOOD), QString("1"));
+            }
             Click(dlg, IDOK);
         });
         QVERIFY(Run(ID_TOOL_ECHO_TEST));
@@ -829,6 +852,18 @@ private slots:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(second).center());
         QVERIFY(!list.IsCellHighlighted(second));
         list.grab();  // draws every row without fault
+    }
+
+    // The last test: the middleware's server is killed while a PLC is open.
+    // The mode watch ends with it, and the connection is told lost and let
+    // go then, before the user asks anything of it.
+    void aConnectionThatWentWithTheServerIsLostWhenItsModeWatchEnds() {
+        ConnectTo("Gone.rly", "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL40;");
+        framework::ModalScript script;
+        script.answerMessageBox(IDOK);
+        for (const pid_t server : rlytest::serverPids()) QCOMPARE(::kill(server, SIGKILL), 0);
+        QVERIFY(WaitFor([&] { return !view->IsConnected(); }));
+        CheckConnectionLostAndLetGo(script, *frame, *view);
     }
 };
 

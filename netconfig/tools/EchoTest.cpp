@@ -69,7 +69,7 @@ CEchoTest::CEchoTest(IToolOwner* pView, QWidget* pParent)
     QLineEdit* node = Edit(this, IDC_ECHO_NODE);
     auto* nodeSpin = new CSpinButtonCtrl(this);
     nodeSpin->SetBuddy(node);
-    SetDlgCtrlID(nodeSpin, 253);
+    SetDlgCtrlID(nodeSpin, IDC_ECHO_NODE_SPIN);
     add(tr("Target Node:"), node, nodeSpin);
     QLineEdit* network = Edit(this, IDC_ECHO_NETWORK);
     add(tr("Target Network:"), network);
@@ -131,7 +131,7 @@ bool CEchoTest::OnInitDialog() {
     // The connection's own node is always a target: on the PLC at the port
     // itself that is node 0, which the test can start on at once.
     m_nLowestNode = std::min(m_nTargetNode, 1);
-    static_cast<CSpinButtonCtrl*>(GetDlgItem(253))->SetRange(m_nLowestNode, m_nMaxNode);
+    static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ECHO_NODE_SPIN))->SetRange(m_nLowestNode, m_nMaxNode);
     static_cast<CSpinButtonCtrl*>(GetDlgItem(254))->SetRange(1, 255);
     m_strSavedNetwork = m_strNetwork;
     m_strName = DisplayName();

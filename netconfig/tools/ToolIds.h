@@ -49,6 +49,7 @@ constexpr int IDC_DIP_SW3_LABEL = 1644;
 
 // Echo and ping tests.
 constexpr int IDC_ECHO_NODE = 1459;
+constexpr int IDC_ECHO_NODE_SPIN = 253;
 constexpr int IDC_ECHO_NETWORK = 1458;
 constexpr int IDC_ECHO_SHOWN_NODE = 1461;
 constexpr int IDC_ECHO_SHOWN_NETWORK = 1462;

@@ -74,6 +74,7 @@ CNetView::CNetView()
     MapCommands();
     MapMessage(WM_NET_REBUILD_TREE, &CNetView::OnRebuildTree);
     MapMessage(WM_NET_LOCK_ENDED, &CNetView::OnLockEnded);
+    MapMessage(WM_NET_WATCH_ENDED, &CNetView::OnWatchEnded);
     MapMessage(WM_NET_CHECK_CONTROLS, &CNetView::OnCheckControls);
     m_disconnectionReply.create(platform::ipc::Event::Reset::Auto, false);
 }

@@ -210,6 +210,11 @@ private:
     void StopWatch();
     LRESULT OnLockEnded(WPARAM, LPARAM);
     void FoundLocked();
+    // A connection that went with the middleware's server is lost: told
+    // and let go through LoseConnection. False then; true while it lives
+    // (and when there is none).
+    bool CheckConnection();
+    LRESULT OnWatchEnded(WPARAM, LPARAM);
 
     // Texts, flags and messages.
     void ComputeCommandFlags();

@@ -398,6 +398,22 @@ LRESULT CNetView::OnLockEnded(WPARAM, LPARAM) {
     return 0;
 }
 
+bool CNetView::CheckConnection() {
+    if (!m_bConnected) return true;
+    // Reading the connection's configuration reaches the server and not the
+    // PLC: only a server that has gone fails it so.
+    std::vector<char> config(RLY_CONFIG_BUFFER, '\0');
+    if (RLY_CODE(RLYChangePLCOnline(m_hPLC[0], "", config.data(), 0, nullptr)) != RLY_E_INIT_FAIL)
+        return true;
+    LoseConnection();
+    return false;
+}
+
+LRESULT CNetView::OnWatchEnded(WPARAM, LPARAM) {
+    CheckConnection();
+    return 0;
+}
+
 void CNetView::StartWatch() {
     INetViewFrame* frame = Frame();
     if (!frame || !m_bConnected || m_hPLC[0] == 0 || m_bWatching) return;

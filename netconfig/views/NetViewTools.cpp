@@ -3,6 +3,8 @@
 
 #include <arpa/inet.h>
 
+#include <type_traits>
+
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
@@ -36,8 +38,16 @@ constexpr int kTesselLinkUnit = 8;
 }  // namespace
 
 void CNetView::MapToolCommands() {
+    // A tool runs only on a connection that lives: one that went with the
+    // middleware's server is found lost first.
     const auto map = [this](UINT nID, auto handler) {
-        MapCommand(nID, handler);
+        MapCommand(nID, [this, handler] {
+            if (!CheckConnection()) return;
+            if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+                (this->*handler)();
+            else
+                handler();
+        });
         MapCommandUpdate(
             nID, [this, nID](CCmdUI* pCmdUI) { pCmdUI->Enable(ToolCommandEnabled(nID, ToolStateOf())); });
     };

@@ -20,6 +20,8 @@ using rlyapi::ServerBlock;
 constexpr RLYRESULT kGarbledReply = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_DATA);
 constexpr std::size_t kCommandRecord = 6;  // hPLC, command, result
 constexpr std::size_t kNamesInTrace = 64;
+// The mode a watch reports last, when its reports can no longer come.
+constexpr uint32_t kModeNotWatched = 0xFFFFFFFFu;
 
 template <typename T>
 T load(const uint8_t* p) {
@@ -226,6 +228,16 @@ int32_t CQFSCallback::FailCommand(const RLYCALLBACKINFO& info, RLYRESULT result)
         rly::TraceError("Caught exception from command callback\n");
     }
     return taken ? 0 : 1;
+}
+
+void CQFSCallback::EndModeWatch(const RLYCALLBACKINFO& info) {
+    auto proc = reinterpret_cast<RLYPLCMODEPROC>(info.lpfnProc);
+    if (!proc) return;
+    try {
+        proc(info.hPLC, kModeNotWatched, info.lParam);
+    } catch (...) {
+        rly::TraceError("Caught exception from get mode callback\n");
+    }
 }
 
 int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offset, bool set) {

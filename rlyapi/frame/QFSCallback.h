@@ -28,6 +28,9 @@ public:
     // Answers a command request whose reply can never come (the server went)
     // with `result` and no block, as a reply would.
     static int32_t FailCommand(const RLYCALLBACKINFO& info, RLYRESULT result);
+    // Tells a mode watch whose reports can no longer come (the server went)
+    // that the mode is watched no more: a last report of 0xFFFFFFFF.
+    static void EndModeWatch(const RLYCALLBACKINFO& info);
 
 private:
     int32_t CommandCallback(const RLYCALLBACKINFO& info, uint32_t offset);

@@ -87,6 +87,7 @@ bool CRLYInstance::Initialise() {
 void CRLYInstance::FailRequests(CRequestTable& requests) {
     for (const RLYCALLBACKINFO& request : requests.TakeAll()) {
         if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);
+        if (request.dwKind == kReplyMode) CQFSCallback::EndModeWatch(request);
         if ((request.dwKind == kReplyDownload || request.dwKind == kReplyUpload) && request.lpfnProc)
             reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone, request.lParam);
     }

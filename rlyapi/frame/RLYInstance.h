@@ -7,7 +7,8 @@
 //
 // When the link to the server breaks, every outstanding command request is
 // answered with 0x8107 on the instance's thread (when it next pumps, or waits
-// in the library), so that nobody waits for a reply that will never come.
+// in the library), so that nobody waits for a reply that will never come;
+// every mode watch hears a last mode of 0xFFFFFFFF.
 
 #include <cstdint>
 #include <map>
@@ -45,7 +46,8 @@ public:
     void EndRequests(uint32_t kind, uint16_t hPLC) { m_requests->EndFor(kind, hPLC); }
     // The server has gone: every request still outstanding is answered as
     // failed now, on this thread (command procedures with 0x8107, transfer
-    // procedures with its error word), as a reply would be.
+    // procedures with its error word, mode procedures with 0xFFFFFFFF), as
+    // a reply would be.
     void FailOutstanding() { FailRequests(*m_requests); }
 
     platform::com::ComPtr<CQFSCallback> m_pCallback;

@@ -359,7 +359,8 @@ RLYAPI RLYRESULT RLYKeyTranslate(uint16_t hProject, char* lpszKey, char* lpszNam
  * dialog cancelled, 0x850E no such definition, 0x850F no such project, 0x810D not a block, the reply's result
  * (a success carries component 0x0A) or the server's. Configuration buffers hold 4097 bytes. RLYGetPLCMode
  * with a procedure reports every change of the operating mode (0 program, 1 run, 2 monitor, 3 debug) until
- * called with lpdwMode NULL; RLYSetPLCMode takes one of the device's modes (0x880B otherwise), 0xFFFF asks
+ * called with lpdwMode NULL; when the server has gone, a last report of 0xFFFFFFFF (the mode is watched
+ * no more) ends it. RLYSetPLCMode takes one of the device's modes (0x880B otherwise), 0xFFFF asks
  * the user (0x0801 cancelled).
  * ------------------------------------------------------------------------- */
 

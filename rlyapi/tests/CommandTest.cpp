@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "frame/RlyapiApp.h"
@@ -96,10 +97,18 @@ TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) 
     EXPECT_EQ(big.block[8 + 300], 300 % 256);
 }
 
+// A mode watch's report: the PLC and the mode.
+void modeProc(uint16_t hPLC, uint32_t mode, intptr_t lParam) {
+    reinterpret_cast<std::vector<std::pair<uint16_t, uint32_t>>*>(lParam)->emplace_back(hPLC, mode);
+}
+
 TEST_F(Commands, ServerKilledMidCommandAnswersTheCommandInsteadOfLeavingItWaiting) {
     const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:5000;");
     Seen seen;
     ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
+    std::vector<std::pair<uint16_t, uint32_t>> modes;
+    instance->NewRequest(RLYCALLBACKINFO{kReplyMode, reinterpret_cast<void*>(&modeProc),
+                                         reinterpret_cast<intptr_t>(&modes), nullptr, h, 0, nullptr, 0});
     const auto pids = rlytest::serverPids();
     ASSERT_EQ(pids.size(), 1u);
     ::kill(pids[0], SIGKILL);
@@ -108,6 +117,8 @@ TEST_F(Commands, ServerKilledMidCommandAnswersTheCommandInsteadOfLeavingItWaitin
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(seen.result, 0x8107);
     EXPECT_TRUE(seen.block.empty());
+    const std::vector<std::pair<uint16_t, uint32_t>> watchEnded = {{h, 0xFFFFFFFFu}};
+    EXPECT_EQ(modes, watchEnded) << "a mode watch hears that its mode is watched no more";
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "and the server's objects answer at once";
 }

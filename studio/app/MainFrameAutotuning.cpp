@@ -252,7 +252,9 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
     CAutotuningDlg* dialog = m_pAutotuneDlg;
     switch (phase) {
         case PHASE_IDLE:
-            if (dialog && m_bTuningActive) {
+            // A run given up (Cancel) shows and offers nothing more while the
+            // window waits for the drive to end the cancel.
+            if (dialog && m_bTuningActive && !dialog->m_bCancel) {
                 dialog->m_bPause = false;
                 if (dialog->m_bStop) {
                     dialog->SetLabel("Autotuning process has been stopped");

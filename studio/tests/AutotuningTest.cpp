@@ -292,6 +292,64 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
+    // A run given up offers nothing to save, whenever the drive ends it:
+    // Escape while the drive tunes, Cancel after a STOP or after the drive's
+    // end of the run (each had offered OK), Cancel to a drive silent at first. The window waits for the
+    // drive's end of the cancel as ever, and the drive never hears "06".
+    void aCancelledRunNeverOffersToSave() {
+        const struct {
+            const char* how;
+            std::function<void(CAutotuningDlg&)> cancel;
+        } runs[] = {
+            {"escape while tuning", [](CAutotuningDlg& tuning) { QTest::keyClick(&tuning, Qt::Key_Escape); }},
+            {"cancel after stop",
+             [this](CAutotuningDlg& tuning) {
+                 Click(tuning, IDC_AUTOTUNE_STOP);
+                 QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDOK); }, 300));
+                 Click(tuning, IDCANCEL);
+             }},
+            {"cancel after the drive ended the run",
+             [this](CAutotuningDlg& tuning) {
+                 QVERIFY(f.RunUntil([&] { return Enabled(tuning, IDOK); }, 3000));
+                 Click(tuning, IDCANCEL);
+             }},
+            {"cancel to a silent drive",
+             [this](CAutotuningDlg& tuning) {
+                 drive->withDrive([](drivesim::Drive& d) { d.faults().silence.once(); });
+                 Click(tuning, IDCANCEL);
+             }},
+        };
+        for (const auto& run : runs) {
+            Connect();
+            Drive([](drivesim::DriveModel& m) {
+                m.autotuner().cancelBusyQueries = 3;
+                return 0;
+            });
+            ModalScript script;
+            StartFine(script);
+            script.runDialog(IDD_AUTOTUNING, [this, &run](CDialog& dialog) {
+                auto& tuning = static_cast<CAutotuningDlg&>(dialog);
+                QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 3000));
+                run.cancel(tuning);
+                bool offered = false;
+                QVERIFY2(f.RunUntil(
+                             [&] {
+                                 offered = offered || Enabled(tuning, IDOK) ||
+                                           Label(tuning).contains("successfully");
+                                 return !frame->m_pAutotuneDlg;
+                             },
+                             8000),
+                         run.how);
+                QVERIFY2(!offered, run.how);
+            });
+            StartFromMenu();
+            QVERIFY(script.unexpected().empty());
+            QVERIFY2(Count("08") >= 1, run.how);
+            QCOMPARE(Count("06"), 0);
+            cleanup();
+        }
+    }
+
     // With user parameters: the inertia ratio entered is written first, the
     // tuning grid's parameters are read row by row, then the movement starts.
     void fineTuningWithUserParameters() {

@@ -277,8 +277,13 @@ void CAutotuningDlg::OnCancel() {
     CMainFrame* frame = GetMainFrame();
     if (!frame->m_bAutotuneFast && frame->m_bOnline) {
         // The window ends once the drive reports the cancel done (OnTimer).
+        // Values given up are never kept nor offered, whether the drive had
+        // ended the run or not: the window says the run stopped and waits.
         SendTuneCommand("08");
         m_bCancel = true;
+        SetLabel("Autotuning process has been stopped");
+        for (const int nID : {IDOK, IDC_AUTOTUNE_CONTINUE, IDC_AUTOTUNE_ONE_MOVEMENT})
+            EnableButton(nID, false);
         return;
     }
     frame->Request().End();
