@@ -11,7 +11,8 @@
 // An input that ends the process (a sanitizer's report, a failed fuzzCheck,
 // a crash) is written to fuzz-crash-<pid>.bin in the current folder, and the
 // corpus file it came from is named. An input that runs longer than its time
-// limit (10 s unless --timeout says otherwise; 0 for none) is a hang: it is
+// limit (10 s unless --timeout says otherwise; 0 for none; an entry point's
+// LLVMFuzzerInitialize runs before the first and has none) is a hang: it is
 // written to timeout-<hash of its bytes> in the current folder, the stack of
 // the hanging thread is shown where a sanitizer can show it, and the run fails.
 //
@@ -59,6 +60,9 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// An entry point whose set-up takes long (starting a program, a server) does
+// it here, before the first input and outside every time limit.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -280,6 +284,7 @@ int main(int argc, char** argv) {
     std::snprintf(g_timeLimitText, sizeof g_timeLimitText, "%g", g_timeLimit);
 
     watchForDeath();
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<Input> corpus = readCorpus(places);
     if (corpus.empty()) {
         std::fprintf(stderr, "fuzz: the corpus is empty\n");

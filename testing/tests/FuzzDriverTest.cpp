@@ -1,7 +1,8 @@
 // The fuzz driver as a user runs it by hand, on an entry point of its own
 // (fuzz/ProbeFuzz.cpp): an input that hangs is kept and fails the run
-// within its time limit, and the count of inputs is written out before the
-// leak check ends the process.
+// within its time limit, which the entry point's set-up is not held to,
+// and the count of inputs is written out before the leak check ends the
+// process.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ TEST(FuzzDriverTest, AnInputThatHangsIsKeptAndFailsTheRun) {
     EXPECT_EQ(Bytes(run.timeouts[0]), "hang until stopped");
     EXPECT_NE(run.err.find("ran longer than 1 s"), std::string::npos) << run.err;
 
-    // Inputs within their time leave nothing behind.
+    // Inputs within their time leave nothing behind; the set-up before the
+    // first has no limit.
     const ProbeRun quick = RunProbe("quick", "quick", {"--timeout", "1", "--for", "1"});
     EXPECT_EQ(quick.exitCode, 0) << quick.err;
     EXPECT_TRUE(quick.timeouts.empty());

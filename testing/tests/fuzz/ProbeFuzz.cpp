@@ -2,7 +2,8 @@
 // application object as the fuzz programs of windows have one: the input
 // "hang until stopped" never ends, "leak what you take" leaks what it
 // allocates, anything else returns. (Inputs made from others by a few
-// changes are not these.)
+// changes are not these.) Its set-up takes longer than the time limit the
+// test gives an input.
 
 #include <chrono>
 #include <cstddef>
@@ -11,6 +12,12 @@
 #include <thread>
 
 #include "testing/FuzzApplication.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kivo::testing::fuzzApplication();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kivo::testing::fuzzApplication();
