@@ -17,11 +17,11 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "framework/clock/Clock.h"
@@ -206,132 +206,84 @@ struct Operation {
     uint8_t options;
 };
 
-// The frame in flight is the first line, of the request kind the options name.
-void AnyFrame(Operation& op) {
-    op.s.GoOnline();
-    const QString frameText = op.replies.Next();
-    op.frame.Request().Begin(op.options % 16);
-    op.s.Link().m_queue.push_back({frameText, op.frame.Request().Kind()});
-    op.s.Answer(op.replies);
+// How an operation starts, as the user starts it, with its modal dialogs'
+// answers queued; the replies then answer it. All but the identification
+// start on line with the drive identified.
+struct Start {
+    void (*start)(Operation&);
+    bool identified = true;
+};
+
+void AnswerInDialog(Operation& op, UINT nDialogId) {
+    op.modals.runDialog(nDialogId, [&op](CDialog&) { op.s.Answer(op.replies); });
 }
 
-void Identification(Operation& op) {
-    op.frame.GoOnline();
-    op.s.Answer(op.replies);
-}
-
-void DownloadParameters(Operation& op) {
-    op.s.GoOnline();
-    op.frame.m_bUnlockBeforeDownload = (op.options & 1) != 0;
-    op.frame.DownloadParameters();
-    op.s.Answer(op.replies);
-}
-
-void UploadParameters(Operation& op) {
-    op.s.GoOnline();
-    op.frame.StartParameterUpload();
-    op.s.Answer(op.replies);
-}
-
-void DownloadProgram(Operation& op) {
-    op.s.GoOnline();
-    op.frame.DownloadProgram();
-    op.s.Answer(op.replies);
-}
-
-void UploadProgram(Operation& op) {
-    op.s.GoOnline();
-    op.frame.HistoryStep(false);
-    op.s.Answer(op.replies);
-}
-
-// The digit editor opened on a row, its read answered, a digit stepped.
-void DigitEditor(Operation& op) {
-    op.s.GoOnline();
-    const int rows = op.frame.GetParameterGrid()->GetRows();
-    op.s.RightClickRow(1 + op.options % (rows - 1));
-    op.s.Answer(op.replies, 1);
-    CParamDigitDlg& digits = op.frame.GetParametersView()->m_dlgDigit;
-    digits.OnSpin(op.options / 64 % 5, op.options & 32 ? -1 : +1);
-    op.s.Answer(op.replies);
-}
-
-// Start Trace, the set-up, the capture and its read-out under the upload dialog.
-void Trace(Operation& op) {
-    op.s.GoOnline();
-    op.modals.runDialog(IDD_UPLOAD_DATA, [&op](CDialog&) { op.s.Answer(op.replies); });
-    op.frame.m_pChartsView->OnStartTrace();
-    op.s.Answer(op.replies);
-}
-
-// The set-up window's read answered and, when its Start is enabled, the
-// options' choices started; the tuning window then answered.
-void Autotuning(Operation& op) {
-    op.s.GoOnline();
-    op.modals.runDialog(IDD_AUTOTUNING_SETUP, [&op](CDialog& dialog) {
-        auto& setup = static_cast<CAutotuningSetupDlg&>(dialog);
-        op.s.Answer(op.replies, 1 + op.options / 8 % 2);
-        if (!setup.GetDlgItem(IDOK)->isEnabled() || (op.options & 4)) return setup.OnCancel();
-        setup.m_nTuning = op.options & 1;
-        setup.m_nParameters = op.options / 2 % 2;
-        setup.UpdateData(false);
-        setup.OnOK();
-    });
-    op.modals.answerMessageBox(IDYES);
-    op.modals.runDialog(IDD_AUTOTUNING, [&op](CDialog&) { op.s.Answer(op.replies); });
-    op.frame.StartAutotuning();
-}
-
-void ResetToDefaults(Operation& op) {
-    op.s.GoOnline();
-    op.modals.runDialog(IDD_RESET_DEFAULTS, [&op](CDialog&) { op.s.Answer(op.replies); });
-    op.frame.ResetToDefaults();
-    op.s.Answer(op.replies);
-}
-
-void ResetDrive(Operation& op) {
-    op.s.GoOnline();
-    op.modals.answerMessageBox(IDYES);
-    op.frame.ResetDrive();
-    op.s.Answer(op.replies);
-}
-
-void AbsoluteEncoder(Operation& op) {
-    op.s.GoOnline();
-    op.modals.answerMessageBox(IDYES).answerMessageBox(IDYES);
-    op.frame.AbsoluteEncoderSetup();
-    op.s.Answer(op.replies);
-}
-
-void Jog(Operation& op) {
-    op.s.GoOnline();
-    op.modals.runDialog(IDD_JOG, [&op](CDialog&) { op.s.Answer(op.replies); });
-    op.frame.OnJog();
-}
-
-void Alarms(Operation& op) {
-    op.s.GoOnline();
-    op.frame.OnAlarms();
-    op.s.Answer(op.replies);
-}
-
-void DownloadCam(Operation& op) {
-    op.s.GoOnline();
-    op.frame.DownloadCam();
-    op.s.Answer(op.replies);
-}
-
-void SystemInformation(Operation& op) {
-    op.s.GoOnline();
-    op.modals.runDialog(IDD_SYSTEM_INFO, [&op](CDialog&) { op.s.Answer(op.replies); });
-    op.frame.UpdateCmdUI();
-    op.frame.OnCommand(ID_SYSTEM_INFORMATION);
-}
-
-constexpr std::array<void (*)(Operation&), 16> kOperations = {
-    AnyFrame,    Identification, DownloadParameters, UploadParameters, DownloadProgram, UploadProgram,
-    DigitEditor, Trace,          Autotuning,         ResetToDefaults,  ResetDrive,      AbsoluteEncoder,
-    Jog,         Alarms,         DownloadCam,        SystemInformation};
+const Start kStarts[] = {
+    // The frame in flight is the first line, of the request kind the options name.
+    {[](Operation& op) {
+        op.frame.Request().Begin(op.options % 16);
+        op.s.Link().m_queue.push_back({op.replies.Next(), op.frame.Request().Kind()});
+    }},
+    {[](Operation& op) { op.frame.GoOnline(); }, false},
+    {[](Operation& op) {
+        op.frame.m_bUnlockBeforeDownload = (op.options & 1) != 0;
+        op.frame.DownloadParameters();
+    }},
+    {[](Operation& op) { op.frame.StartParameterUpload(); }},
+    {[](Operation& op) { op.frame.DownloadProgram(); }},
+    {[](Operation& op) { op.frame.HistoryStep(false); }},
+    // The digit editor opened on a row, its read answered, a digit stepped.
+    {[](Operation& op) {
+        const int rows = op.frame.GetParameterGrid()->GetRows();
+        op.s.RightClickRow(1 + op.options % (rows - 1));
+        op.s.Answer(op.replies, 1);
+        op.frame.GetParametersView()->m_dlgDigit.OnSpin(op.options / 64 % 5, op.options & 32 ? -1 : +1);
+    }},
+    // Start Trace, the set-up, the capture and its read-out under the upload dialog.
+    {[](Operation& op) {
+        AnswerInDialog(op, IDD_UPLOAD_DATA);
+        op.frame.m_pChartsView->OnStartTrace();
+    }},
+    // The set-up window's read answered and, when its Start is enabled, the
+    // options' choices started; the tuning window then answered.
+    {[](Operation& op) {
+        op.modals.runDialog(IDD_AUTOTUNING_SETUP, [&op](CDialog& dialog) {
+            auto& setup = static_cast<CAutotuningSetupDlg&>(dialog);
+            op.s.Answer(op.replies, 1 + op.options / 8 % 2);
+            if (!setup.GetDlgItem(IDOK)->isEnabled() || (op.options & 4)) return setup.OnCancel();
+            setup.m_nTuning = op.options & 1;
+            setup.m_nParameters = op.options / 2 % 2;
+            setup.UpdateData(false);
+            setup.OnOK();
+        });
+        op.modals.answerMessageBox(IDYES);
+        AnswerInDialog(op, IDD_AUTOTUNING);
+        op.frame.StartAutotuning();
+    }},
+    {[](Operation& op) {
+        AnswerInDialog(op, IDD_RESET_DEFAULTS);
+        op.frame.ResetToDefaults();
+    }},
+    {[](Operation& op) {
+        op.modals.answerMessageBox(IDYES);
+        op.frame.ResetDrive();
+    }},
+    {[](Operation& op) {
+        op.modals.answerMessageBox(IDYES).answerMessageBox(IDYES);
+        op.frame.AbsoluteEncoderSetup();
+    }},
+    {[](Operation& op) {
+        AnswerInDialog(op, IDD_JOG);
+        op.frame.OnJog();
+    }},
+    {[](Operation& op) { op.frame.OnAlarms(); }},
+    {[](Operation& op) { op.frame.DownloadCam(); }},
+    {[](Operation& op) {
+        AnswerInDialog(op, IDD_SYSTEM_INFO);
+        op.frame.UpdateCmdUI();
+        op.frame.OnCommand(ID_SYSTEM_INFORMATION);
+    }},
+};
 
 }  // namespace
 
@@ -347,7 +299,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         ModalScript modals;
         Operation op{s, *s.frame, modals, replies, data[1]};
-        kOperations[data[0] % kOperations.size()](op);
+        const Start& start = kStarts[data[0] % std::size(kStarts)];
+        if (start.identified) s.GoOnline();
+        start.start(op);
+        s.Answer(replies);
         s.End();
     }
     return 0;
