@@ -22,6 +22,7 @@
 #include "network/VLKParam.h"
 #include "plc/ReplyBlock.h"
 #include "plc/UnitStatusText.h"
+#include "rlyapi/tests/ServerProcess.h"
 #include "tables/VNTTable.h"
 #include "tables/VNTTableBlock.h"
 #include "testing/Fuzz.h"
@@ -61,6 +62,10 @@ Window make(Args... args) {
 std::vector<Window>& windows() {
     static std::vector<Window>* made = [] {
         kivo::testing::fuzzApplication();
+        // Installed as QF-Net finds the middleware, so that a table the
+        // data-link window keeps for its editor goes into the test's table
+        // folder, not the current one.
+        rlytest::installServer();
         // Opening without a PLC shows what failed: answered like a cancel.
         const framework::ModalScript modals;
         auto* w = new std::vector<Window>;
