@@ -16,6 +16,10 @@
 // written to timeout-<hash of its bytes> in the current folder, the stack of
 // the hanging thread is shown where a sanitizer can show it, and the run fails.
 //
+// The environment is the one the tests give it where the user's says
+// nothing else: windows on the offscreen platform (no display needed), and
+// a modal dialog no entry point answers ends the run instead of waiting.
+//
 // The counts are written out as they come, before the leak check at exit
 // can end the process. The leak check knows the leaks of the libraries
 // beneath ours (scripts/lsan.supp), so that a run by hand fails on our own
@@ -283,6 +287,8 @@ int main(int argc, char** argv) {
     if (places.empty()) return usage();
     std::snprintf(g_timeLimitText, sizeof g_timeLimitText, "%g", g_timeLimit);
 
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("KIVO_NO_REAL_MODALS", "1", 1);
     watchForDeath();
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<Input> corpus = readCorpus(places);

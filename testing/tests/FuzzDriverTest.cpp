@@ -1,5 +1,6 @@
 // The fuzz driver as a user runs it by hand, on an entry point of its own
-// (fuzz/ProbeFuzz.cpp): an input that hangs is kept and fails the run
+// (fuzz/ProbeFuzz.cpp), with no display and none of the tests' variables:
+// its windows need none, an input that hangs is kept and fails the run
 // within its time limit, which the entry point's set-up is not held to,
 // and the count of inputs is written out before the leak check ends the
 // process.
@@ -35,7 +36,8 @@ struct ProbeRun {
 };
 
 // The probe on a corpus of the one input, with `arguments` before it, in a
-// folder of its own under the test's root.
+// folder of its own under the test's root, without what names a display or
+// what the tests set for the programs they run.
 ProbeRun RunProbe(const std::string& name, const std::string& input, std::vector<std::string> arguments) {
     const fs::path folder = kivo::testing::testRoot() / name;
     fs::create_directories(folder / "corpus");
@@ -44,8 +46,9 @@ ProbeRun RunProbe(const std::string& name, const std::string& input, std::vector
                                          (kivo::testing::binDir() / "testing_fuzz_probe").string()});
     arguments.push_back("corpus");
     std::error_code ec;
-    const pid_t pid =
-        platform::process::start({"/bin/sh", arguments, folder, {{"QT_QPA_PLATFORM", "offscreen"}}}, ec);
+    platform::process::Command command{"/bin/sh", arguments, folder, {}};
+    command.removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "KIVO_NO_REAL_MODALS"};
+    const pid_t pid = platform::process::start(command, ec);
     ProbeRun run;
     if (pid == 0) return run;
     if (!platform::process::waitForExit(pid, 30s)) {
