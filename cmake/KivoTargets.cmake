@@ -213,7 +213,9 @@ function(kivo_add_fuzz)
   kivo_top_folder(folder)
   get_filename_component(corpus ${T_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${corpus})
-  set(environment "KIVO_NO_REAL_MODALS=1")
+  # Without the leak check's options of scripts/test.sh: the program runs as
+  # it does by hand, with the suppressions its driver carries.
+  set(environment "KIVO_NO_REAL_MODALS=1" "LSAN_OPTIONS=")
   if(T_QT)
     list(APPEND environment "QT_QPA_PLATFORM=offscreen")
   endif()

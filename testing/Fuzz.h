@@ -5,6 +5,11 @@
 //
 //   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 //
+// and, where its set-up takes long (a program started, a server), that set-up
+// in the one they call first, which the per-input time limit leaves out:
+//
+//   extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+//
 // kivo_add_fuzz (cmake/KivoTargets.cmake) links it with FuzzDriver.cpp, which
 // runs the corpus beside it as an ordinary test and, by hand, goes on with
 // inputs made from the corpus for as long as it is told (--for <seconds>).

@@ -2,8 +2,9 @@
 
 // The application object of a fuzz program whose reader needs one (windows,
 // the serial control, the translation layer): made at the first call, on the
-// platform that kivo_add_fuzz's QT option sets, and kept for the whole run
-// (the process's end takes it).
+// offscreen platform unless the environment names another (the driver's
+// default, and what kivo_add_fuzz's QT option sets for the test), and kept
+// for the whole run (the process's end takes it).
 
 #include <QApplication>
 

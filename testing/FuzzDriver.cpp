@@ -1,18 +1,34 @@
 // A plain driver for a fuzz entry point, built by any compiler and run as an
 // ordinary test:
 //
-//   <program> <corpus folder or file> ...
+//   <program> [--timeout <seconds>] <corpus folder or file> ...
 //       runs every input of the corpus once;
-//   <program> --for <seconds> [--seed <n>] <corpus folder or file> ...
+//   <program> --for <seconds> [--seed <n>] [--timeout <seconds>] <corpus folder or file> ...
 //       then goes on with inputs made from the corpus by small random changes
 //       (bytes flipped, inserted, removed, repeated, cut, spliced) until the
 //       time is up.
 //
 // An input that ends the process (a sanitizer's report, a failed fuzzCheck,
 // a crash) is written to fuzz-crash-<pid>.bin in the current folder, and the
-// corpus file it came from is named.
+// corpus file it came from is named. An input that runs longer than its time
+// limit (10 s unless --timeout says otherwise; 0 for none; an entry point's
+// LLVMFuzzerInitialize runs before the first and has none) is a hang: it is
+// written to timeout-<hash of its bytes> in the current folder, the stack of
+// the hanging thread is shown where a sanitizer can show it, and the run fails.
+//
+// The environment is the one the tests give it where the user's says
+// nothing else: windows on the offscreen platform (no display needed), and
+// a modal dialog no entry point answers ends the run instead of waiting.
+//
+// The counts are written out as they come, before the leak check at exit
+// can end the process. The leak check knows the leaks of the libraries
+// beneath ours (scripts/lsan.supp), so that a run by hand fails on our own
+// leaks only, as the tests do.
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,11 +51,27 @@
 #define KIVO_FUZZ_DEATH_CALLBACK 1
 #endif
 
+#ifdef KIVO_FUZZ_DEATH_CALLBACK
+// The sanitizer's leak check reads these before main(); the environment's
+// LSAN_OPTIONS go over them.
+extern "C" const char* __lsan_default_suppressions() {
+    return KIVO_LSAN_SUPPRESSIONS;
+}
+
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// An entry point whose set-up takes long (starting a program, a server) does
+// it here, before the first input and outside every time limit.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
 constexpr size_t kLargestInput = 64 * 1024;
+constexpr double kDefaultTimeLimit = 10;
 
 struct Input {
     std::string name;
@@ -54,27 +87,84 @@ size_t g_runningSize = 0;
 bool g_inRun = false;
 char g_runningName[512] = {};
 bool g_written = false;
+pthread_t g_mainThread;
+pid_t g_mainThreadId = 0;
+double g_timeLimit = kDefaultTimeLimit;
+char g_timeLimitText[32] = {};  // as the messages show it
+
+void say(const char* const* lines, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (write(STDERR_FILENO, lines[i], std::strlen(lines[i])) < 0) return;
+}
+
+void writeFile(const char* path, const char* bytes, size_t size) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+}
 
 void writeRunningInput() {
     if (g_written || !g_inRun) return;
     g_written = true;
     char path[64];
     std::snprintf(path, sizeof path, "fuzz-crash-%d.bin", static_cast<int>(getpid()));
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-        size_t done = 0;
-        while (done < g_runningSize) {
-            const ssize_t n = write(fd, g_running + done, g_runningSize - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
-    }
+    writeFile(path, g_running, g_runningSize);
     const char* lines[] = {"fuzz: the input that ended the run, made from ", g_runningName, ", is in ", path,
                            "\n"};
-    for (const char* line : lines) {
-        if (write(STDERR_FILENO, line, std::strlen(line)) < 0) break;
+    say(lines, std::size(lines));
+}
+
+// "timeout-" and the FNV-1a hash of the input, in hexadecimal.
+void timeoutName(char (&name)[25]) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < g_runningSize; ++i)
+        hash = (hash ^ static_cast<uint8_t>(g_running[i])) * 1099511628211ull;
+    static const char kDigits[] = "0123456789abcdef";
+    std::memcpy(name, "timeout-", 8);
+    for (int i = 23; i >= 8; --i, hash >>= 4) name[i] = kDigits[hash & 15];
+    name[24] = '\0';
+}
+
+// The time limit has passed while an input runs. The signal may come to
+// any thread: the one that runs the input takes it over, so that the stack
+// shown is the one that hangs. Only what is safe in a signal handler.
+void onTimeLimit(int) {
+    if (!g_inRun || g_written) return;
+    if (static_cast<pid_t>(syscall(SYS_gettid)) != g_mainThreadId) {
+        pthread_kill(g_mainThread, SIGALRM);
+        return;
     }
+    g_written = true;
+    char path[25];
+    timeoutName(path);
+    writeFile(path, g_running, g_runningSize);
+    const char* lines[] = {"fuzz: an input made from ",
+                           g_runningName,
+                           " ran longer than ",
+                           g_timeLimitText,
+                           " s; it is in ",
+                           path,
+                           "\n"};
+    say(lines, std::size(lines));
+#ifdef KIVO_FUZZ_DEATH_CALLBACK
+    __sanitizer_print_stack_trace();
+#endif
+    _exit(1);
+}
+
+// Arms (or, with 0, disarms) the process's timer for the input that runs.
+void limitTime(double seconds) {
+    itimerval timer{};
+    const auto whole = static_cast<time_t>(seconds);
+    timer.it_value.tv_sec = whole;
+    timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(whole)) * 1e6);
+    setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
 void onFatalSignal(int signal) {
@@ -85,6 +175,13 @@ void onFatalSignal(int signal) {
 
 void watchForDeath() {
     for (int s : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(s, onFatalSignal);
+    g_mainThread = pthread_self();
+    g_mainThreadId = static_cast<pid_t>(syscall(SYS_gettid));
+    struct sigaction timeLimit {};
+    timeLimit.sa_handler = onTimeLimit;
+    sigemptyset(&timeLimit.sa_mask);
+    timeLimit.sa_flags = SA_RESTART;
+    sigaction(SIGALRM, &timeLimit, nullptr);
 #ifdef KIVO_FUZZ_DEATH_CALLBACK
     __sanitizer_set_death_callback(writeRunningInput);
 #endif
@@ -95,7 +192,9 @@ void run(const std::string& bytes, const std::string& from) {
     std::memcpy(g_running, bytes.data(), g_runningSize);
     std::snprintf(g_runningName, sizeof g_runningName, "%s", from.c_str());
     g_inRun = true;
+    if (g_timeLimit > 0) limitTime(g_timeLimit);
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (g_timeLimit > 0) limitTime(0);
     g_inRun = false;
 }
 
@@ -158,7 +257,10 @@ void mutate(std::string& bytes, const std::string& other, std::mt19937_64& rando
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: fuzz-program [--for <seconds>] [--seed <n>] <corpus folder or file> ...\n");
+    std::fprintf(
+        stderr,
+        "usage: fuzz-program [--for <seconds>] [--seed <n>] [--timeout <seconds>] <corpus folder or file> "
+        "...\n");
     return 2;
 }
 
@@ -174,6 +276,8 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[++i]);
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--timeout" && i + 1 < argc) {
+            g_timeLimit = std::atof(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -181,8 +285,12 @@ int main(int argc, char** argv) {
         }
     }
     if (places.empty()) return usage();
+    std::snprintf(g_timeLimitText, sizeof g_timeLimitText, "%g", g_timeLimit);
 
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("KIVO_NO_REAL_MODALS", "1", 1);
     watchForDeath();
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<Input> corpus = readCorpus(places);
     if (corpus.empty()) {
         std::fprintf(stderr, "fuzz: the corpus is empty\n");
@@ -190,12 +298,14 @@ int main(int argc, char** argv) {
     }
     for (const auto& input : corpus) run(input.bytes, input.name);
     std::printf("fuzz: %zu corpus inputs ran\n", corpus.size());
+    std::fflush(stdout);
     if (seconds <= 0) {
         kivo::testing::runFuzzEnds();
         return 0;
     }
 
     std::printf("fuzz: going on for %g s with seed %llu\n", seconds, static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
     std::mt19937_64 random(seed);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     unsigned long long runs = 0;
@@ -208,6 +318,7 @@ int main(int argc, char** argv) {
         ++runs;
     }
     std::printf("fuzz: %llu made inputs ran\n", runs);
+    std::fflush(stdout);
     kivo::testing::runFuzzEnds();
     return 0;
 }

@@ -158,6 +158,9 @@ LRESULT CChartsView::OnTraceSetupNext(WPARAM, LPARAM) {
         frame->SetMode(MODE_STATUS);
         Terminal().SendCodedRequest(CMD_STATUS, QString(), 0, false, QStringLiteral("00000000"));
     } else {
+        // A write's echo comes emptied; any other reply is taken here too,
+        // or it would hold the line.
+        reply.clear();
         SetupTrace(true);
     }
     return 0;

@@ -8,12 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "HandedBlock.h"
 #include "framework/modal/ModalScript.h"
 #include "network/DLKExe.h"
 #include "network/NetworkParameters.h"
@@ -22,6 +22,7 @@
 #include "network/VLKParam.h"
 #include "plc/ReplyBlock.h"
 #include "plc/UnitStatusText.h"
+#include "rlyapi/tests/ServerProcess.h"
 #include "tables/VNTTable.h"
 #include "tables/VNTTableBlock.h"
 #include "testing/Fuzz.h"
@@ -61,6 +62,10 @@ Window make(Args... args) {
 std::vector<Window>& windows() {
     static std::vector<Window>* made = [] {
         kivo::testing::fuzzApplication();
+        // Installed as QF-Net finds the middleware, so that a table the
+        // data-link window keeps for its editor goes into the test's table
+        // folder, not the current one.
+        rlytest::installServer();
         // Opening without a PLC shows what failed: answered like a cancel.
         const framework::ModalScript modals;
         auto* w = new std::vector<Window>;
@@ -131,11 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto command = static_cast<uint16_t>(data[1] | data[2] << 8);
     const auto result = static_cast<uint16_t>(data[3] | data[4] << 8);
     std::vector<uint8_t> block(data + 5, data + size);
-    uint16_t length = 0;
-    if (block.size() > 4) std::memcpy(&length, block.data() + 2, 2);
-    const bool handed = block.size() > 4 && block[0] == 0xFF && block[1] == 0xFF && length != 0 &&
-                        length + 4u <= block.size();
-    void* results = handed ? block.data() : nullptr;
+    void* results = HandedBlock(block);
     decodeEverySubBlock(results);
     window.proc(1, command, results, result, reinterpret_cast<intptr_t>(window.dialog.get()));
     return 0;

@@ -4,6 +4,9 @@
 // reads only what the server's memory holds, and hands the application's
 // procedure only what it may read in full: a command's block within its
 // length word, a data record's name to its NUL and its value's elements.
+// Each input's request ends with it, as its maker ends it, so that every
+// input finds the library as the one before found it: a reply that comes
+// after the end finds no request.
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RLYCALLBACKINFO* info = CRlyapiApp::Get().GetInstance()->NewRequest(record);
     fake.callback()->Reply(info, kind == kReplyDownload || kind == kReplyUpload ? recordSize : offset);
     fake.callback()->Reply(info, offset);
+    CRlyapiApp::Get().GetInstance()->EndRequest(info);
+    // A request still open answers with 0 where it has no procedure to ask
+    // (no kind, a mode, a memory copy) or its procedure takes the reply.
+    kivo::testing::fuzzCheck(fake.callback()->Reply(info, offset) == 1, "a reply found an ended request");
     memory.free(offset);
     platform::queue::MessageQueue::current().pumpPending();
     return 0;

@@ -1,0 +1,32 @@
+// An entry point for the driver's own test (FuzzDriverTest.cpp), with an
+// application object as the fuzz programs of windows have one: the input
+// "hang until stopped" never ends, "leak what you take" leaks what it
+// allocates, anything else returns. (Inputs made from others by a few
+// changes are not these.) Its set-up takes longer than the time limit the
+// test gives an input.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+
+#include "testing/FuzzApplication.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kivo::testing::fuzzApplication();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    kivo::testing::fuzzApplication();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (input == "hang until stopped")
+        for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (input == "leak what you take") {
+        char* lost = new char[64];
+        lost[0] = input[0];
+    }
+    return 0;
+}
