@@ -41,8 +41,11 @@ bool CBroadcastTempFile::Create() {
     const fs::path folder = PrivateFolder();
     if (folder.empty()) return false;
     platform::files::removeFilesOfEndedOwners(folder, OwnerOf);
-    std::string name =
-        (folder / platform::files::ownerTaggedName(kPrefix, "-" + std::string(kRandomChars, 'X'))).string();
+    // The tail is put together in place: prepending the dash to a string
+    // trips the optimiser's overflow check with a false alarm.
+    std::string tail(1 + kRandomChars, 'X');
+    tail.front() = '-';
+    std::string name = (folder / platform::files::ownerTaggedName(kPrefix, tail)).string();
     // mkstemp creates the file exclusively (never an existing one, never
     // through a link), for the user alone.
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -31,6 +31,9 @@ protected:
         int fds[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
         remote::Connection::Events events;
+        // The server's side posts its work to this thread's queue, which
+        // must be there before the first request can arrive.
+        platform::queue::MessageQueue::current();
         events.mainThread = platform::queue::currentThreadId();
         events.create = [this](const com::Guid&, const com::Guid& id, void** out) {
             ++made;
