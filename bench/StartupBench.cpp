@@ -160,7 +160,9 @@ struct Start {
 std::optional<Start> StartChild(const std::string& kind) {
     platform::process::Command command;
     command.program = fs::read_symlink("/proc/self/exe");
-    const std::string output = (fs::temp_directory_path() / ("kivo-startup-" + kind + ".out")).string();
+    // In the run's own root folder (main), so that runs side by side keep
+    // their reports apart.
+    const std::string output = (fs::path(std::getenv("KIVO_ROOT")) / ("startup-" + kind + ".out")).string();
     command.arguments = {kChildOption + kind, output};
     std::error_code ec;
     fs::remove(output, ec);
