@@ -10,7 +10,9 @@
 
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
+#include "middleware/controls/PlcLookup.h"
 #include "middleware/serial/CompoWayFFrame.h"
+#include "middleware/serial/ControllerAttribute.h"
 #include "middleware/serial/SerialLine.h"
 #include "platform/serial/PortMap.h"
 
@@ -19,9 +21,10 @@ namespace {
 
 namespace ps = platform::serial;
 
-// Node 1, sub-address 00, service 0: read the controller's attribute, which
-// every CompoWay/F device answers (if only with "not supported").
-constexpr const char* kQuestion = "010000503";
+// The node a PLC's serial port answers at. Every CompoWay/F device there
+// answers the question, a drive too: a PLC is the device whose answer names
+// a PLC's model.
+constexpr int kNode = 1;
 constexpr std::chrono::milliseconds kTimeout{500};
 constexpr int kRetries = 1;
 
@@ -92,21 +95,25 @@ void CPortScanWnd::Ask(const std::string& port) {
         return;
     }
     m_lines.push_back(line);
-    const serial::SerialLine::Exchange question{compowayf::frame(kQuestion), CompoWayFLine(), kTimeout,
-                                                kRetries};
-    line->exchange(question, [inbox = m_inbox, port](serial::SerialLine::Outcome outcome, std::string) {
-        std::lock_guard guard(inbox->lock);
-        CPortScanWnd* window = inbox->window;
-        if (!window) return;
-        const bool answered = outcome == serial::SerialLine::Outcome::Answered;
-        QMetaObject::invokeMethod(
-            window, [window, port, answered] { window->OnAnswer(port, answered); }, Qt::QueuedConnection);
-    });
+    const serial::SerialLine::Exchange question{compowayf::frame(compowayf::attributeQuestion(kNode)),
+                                                CompoWayFLine(), kTimeout, kRetries};
+    line->exchange(
+        question, [inbox = m_inbox, port](serial::SerialLine::Outcome outcome, std::string response) {
+            const auto model = outcome == serial::SerialLine::Outcome::Answered
+                                   ? compowayf::attributeModel(response, kNode)
+                                   : std::nullopt;
+            const bool plc = model && isPlc(*model);
+            std::lock_guard guard(inbox->lock);
+            CPortScanWnd* window = inbox->window;
+            if (!window) return;
+            QMetaObject::invokeMethod(
+                window, [window, port, plc] { window->OnAnswer(port, plc); }, Qt::QueuedConnection);
+        });
 }
 
-void CPortScanWnd::OnAnswer(const std::string& port, bool answered) {
+void CPortScanWnd::OnAnswer(const std::string& port, bool plc) {
     ++m_nAnswers;
-    if (answered) m_pList->addItem(QString::fromStdString(port));
+    if (plc) m_pList->addItem(QString::fromStdString(port));
     ShowProgress();
 }
 

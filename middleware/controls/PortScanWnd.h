@@ -1,11 +1,11 @@
 #pragma once
 
-// The window of the serial-port scanner: asks a CompoWay/F device at node 1
-// on every serial port of the machine, all at once, and lists the ports on
-// which one answered. Each port's question runs on its line's thread and is
-// bounded by its time-out and one retry; the answers come back to the
-// window on the GUI thread, and those that come after it has gone are
-// dropped.
+// The window of the serial-port scanner: asks the device at CompoWay/F node
+// 1 on every serial port of the machine what it is (its controller
+// attribute), all at once, and lists the ports on which a PLC answered.
+// Each port's question runs on its line's thread and is bounded by its
+// time-out and one retry; the answers come back to the window on the GUI
+// thread, and those that come after it has gone are dropped.
 //
 // GUI thread only.
 
@@ -39,7 +39,7 @@ private:
     struct Inbox;
 
     void Ask(const std::string& port);
-    void OnAnswer(const std::string& port, bool answered);
+    void OnAnswer(const std::string& port, bool plc);
     void ShowProgress();
 
     std::shared_ptr<Inbox> m_inbox;

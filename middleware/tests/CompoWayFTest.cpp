@@ -11,6 +11,7 @@
 #include "middleware/devices/PlcBlocks.h"
 #include "middleware/devices/RawCommand.h"
 #include "middleware/serial/CompoWayFFrame.h"
+#include "middleware/serial/ControllerAttribute.h"
 #include "middleware/tests/CommsFixture.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "simulators/drive/DriveServer.h"
@@ -119,6 +120,33 @@ TEST(CompoWayFFrames, AreTakenWholeFromWhatTheLineBrings) {
         EXPECT_EQ(cf::takeFrame(received), c.frame) << c.what;
         EXPECT_EQ(received, c.left) << c.what;
     }
+}
+
+// What a device at node 01 says it is: only a normal answer to the
+// controller attribute read, whole, names a model.
+TEST(ControllerAttribute, OnlyANormalAnswerNamesTheModel) {
+    namespace cf = middleware::compowayf;
+    EXPECT_EQ(cf::frame(cf::attributeQuestion(1)), "\x02" "01" "00" "0" "0503" "\x03\x34");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<std::string> model;
+    };
+    const Case cases[] = {
+        {"a PLC", "01" "00" "00" "0503" "0000" "MX7G-H    " "0400", "MX7G-H"},
+        {"a model of ten characters", "01" "00" "00" "0503" "0000" "KP7(KP7A) " "00D9", "KP7(KP7A)"},
+        {"not supported, as a drive answers", "01" "00" "00" "0503" "0401", std::nullopt},
+        {"another node", "02" "00" "00" "0503" "0000" "MX7G-H    " "0400", std::nullopt},
+        {"an end code of its own", "01" "00" "14" "0503" "0000" "MX7G-H    " "0400", std::nullopt},
+        {"an answer to another command", "01" "00" "00" "0501" "0000" "MX7G-H    " "0400", std::nullopt},
+        {"a refusal", "01" "00" "00" "0503" "2203" "MX7G-H    " "0400", std::nullopt},
+        {"no buffer size", "01" "00" "00" "0503" "0000" "MX7G-H    ", std::nullopt},
+        {"a buffer size that is no number", "01" "00" "00" "0503" "0000" "MX7G-H    " "04G0", std::nullopt},
+        {"a model cut short", "01" "00" "00" "0503" "0000" "MX7G-H" "0400", std::nullopt},
+        {"no model", "01" "00" "00" "0503" "0000" "          " "0400", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cf::attributeModel(cf::frame(c.text), 1), c.model) << c.what;
+    EXPECT_EQ(cf::attributeModel("01000005030000MX7G-H    0400", 1), std::nullopt) << "no frame";
 }
 
 std::vector<uint8_t> rawCommand(const std::string& name, const std::string& data, uint16_t timeoutMs,

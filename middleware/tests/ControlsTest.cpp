@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "framework/automation/ControlHost.h"
 #include "framework/dialogs/Dialog.h"
@@ -18,6 +20,7 @@
 #include "middleware/controls/ControlIds.h"
 #include "middleware/controls/ControlResources.h"
 #include "middleware/controls/RecordedCalls.h"
+#include "middleware/serial/CompoWayFFrame.h"
 #include "platform/com/Registration.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/files/Files.h"
@@ -73,6 +76,44 @@ bool WaitFor(const std::function<bool()>& done) {
         return done();
     });
 }
+
+// A normal answer from node 01 to the controller attribute read, naming
+// `model`.
+std::string AttributeAnswer(std::string model) {
+    model.resize(10, ' ');
+    return "01000005030000" + model + "0400";
+}
+
+// A device on a port of its own that answers every whole CompoWay/F frame
+// with the response `text`, until it goes.
+class AnsweringDevice {
+public:
+    explicit AnsweringDevice(const std::string& text)
+        : m_response(middleware::compowayf::frame(text)), m_thread([this] { Serve(); }) {}
+    ~AnsweringDevice() {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::string PortName() const { return m_line.portName(); }
+
+private:
+    void Serve() {
+        std::string received;
+        char buffer[64];
+        while (!m_stop) {
+            const auto r = m_line.read(buffer, std::chrono::milliseconds(20));
+            if (!r.ok() && r.status != platform::serial::Status::Timeout) return;
+            received.append(buffer, r.count);
+            while (middleware::compowayf::takeFrame(received))
+                m_line.write(m_response, std::chrono::seconds(1));
+        }
+    }
+
+    platform::serial::PseudoTerminal m_line;
+    std::string m_response;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -319,20 +360,25 @@ private slots:
         QCOMPARE(OpenWindows(*m_form), 0);
     }
 
+    // Only a PLC's answer counts: a drive's (which supports no attribute
+    // read) and that of a device the catalogue has no PLC of do not.
     void scannerListsTheSerialPortsWithAPlcBehindThem() {
         drivesim::DriveServer drive{drivesim::DriveOptions{}};
         QVERIFY2(drive.isOpen(), drive.error().c_str());
         platform::serial::PseudoTerminal silent;  // a port with nothing behind it
         QVERIFY2(silent.isOpen() && !silent.portName().empty(), silent.error().c_str());
+        AnsweringDevice plc(AttributeAnswer("MX7G-H"));
+        AnsweringDevice other(AttributeAnswer("KTC-20"));
         auto host = Host(controls::CLSID_PortScanner);
         QVERIFY(host->InvokeBool(1));
         CDialog* window = WindowOf(*m_form, "Scan Serial Ports For PLCs");
         QVERIFY(window);
         auto* status = static_cast<QLabel*>(window->GetDlgItem(IDC_PORT_SCAN_STATUS));
-        QVERIFY(WaitFor([&] { return status->text().startsWith("A PLC answers"); }));
+        QVERIFY(WaitFor([&] { return !status->text().startsWith("Scanning"); }));
+        QVERIFY2(status->text().startsWith("A PLC answers on 1 of "), qPrintable(status->text()));
         auto* list = static_cast<QListWidget*>(window->GetDlgItem(IDC_PORT_SCAN_LIST));
         QCOMPARE(list->count(), 1);
-        QCOMPARE(list->item(0)->text(), QString::fromStdString(drive.portName()));
+        QCOMPARE(list->item(0)->text(), QString::fromStdString(plc.PortName()));
         QVERIFY(host->InvokeBool(1));  // again, in a new window in place of the first
         host.reset();                  // and gone with the control, mid-scan
         QTRY_COMPARE(OpenWindows(*m_form), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/files/Files.h"
@@ -26,22 +27,31 @@ std::vector<char> Writable(const char* text, std::size_t size = 0) {
 
 // The file that `path` names through its symbolic links (it may not exist
 // yet): a save replaces that file and leaves the links as they are, as an
-// editor's does.
-std::filesystem::path FileBehindLinks(std::filesystem::path path) {
+// editor's does. Nullopt when the links name no file: they lead round in a
+// loop, or on further than the system follows them.
+std::optional<std::filesystem::path> FileBehindLinks(std::filesystem::path path) {
     std::error_code ec;
     for (int i = 0; i < kMaxLinks && std::filesystem::is_symlink(path, ec); ++i) {
         const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
         if (ec) break;
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
+    if (std::filesystem::is_symlink(path, ec)) return std::nullopt;
     return path.lexically_normal();
 }
 
 }  // namespace
 
 bool CProjectCopier::Copy(uint16_t hSource, std::string& fileName) {
+    m_bNoFileNamed = false;
     if (fileName.empty()) return Make(hSource, fileName);
-    const std::filesystem::path file = FileBehindLinks(fileName);
+    const auto behind = FileBehindLinks(fileName);
+    if (!behind) {
+        m_bNoFileNamed = true;
+        fileName.clear();
+        return false;
+    }
+    const std::filesystem::path& file = *behind;
     std::string made = platform::files::replacementPath(file).string();
     // A copy that made no file (the middleware may report the project made
     // without making it) saved nothing: the file there stays as it was.
@@ -50,8 +60,10 @@ bool CProjectCopier::Copy(uint16_t hSource, std::string& fileName) {
         return false;
     }
     // The middleware names the copy by its full path: the file it replaces
-    // lies beside it.
+    // lies beside it, and whoever could read or write that file still can
+    // (a new project stays the user's alone).
     const std::filesystem::path target = std::filesystem::path(made).parent_path() / file.filename();
+    platform::files::keepPermissions(target, made);
     std::error_code ec;
     std::filesystem::rename(made, target, ec);
     if (ec) {

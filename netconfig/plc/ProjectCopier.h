@@ -5,7 +5,8 @@
 // A named file is made beside its place and takes its name only when the
 // copy is complete, so that an existing file there (the open project's own
 // included) is replaced as a whole or, when the copy fails, left as it was.
-// A name that is a symbolic link stays one: the file it names is replaced.
+// A name that is a symbolic link stays one: the file it names is replaced,
+// and keeps its permissions. Links that name no file (a loop) are refused.
 //
 // GUI thread only.
 
@@ -22,6 +23,8 @@ public:
     // False when the file could not be made or a definition could not be
     // added: nothing is left of the copy and the name is emptied.
     bool Copy(uint16_t hSource, std::string& fileName);
+    // The last copy failed because its name's links lead to no file.
+    bool NoFileNamed() const { return m_bNoFileNamed; }
 
 private:
     // The copy into the file `made`, which the middleware creates.
@@ -33,4 +36,5 @@ private:
     intptr_t m_hWnd;
     uint16_t m_hProject = 0;
     bool m_bAddFailed = false;
+    bool m_bNoFileNamed = false;
 };

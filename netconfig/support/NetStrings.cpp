@@ -129,6 +129,8 @@ constexpr CStringTable::Entry kStrings[] = {
     {IDS_SAVE_QUESTION,
      "The current project (*.rly) has been updated.\nDo you wish to save the file with a different name?"},
     {IDS_NEW_PLC, "New PLC %1"},
+    {IDS_SAVE_NO_FILE,
+     "Cannot save the project as %1.\nIts symbolic links lead round in a loop and name no file."},
     {IDS_NETWORK_MENU, "&Network"},
     {IDS_IDLE_PROMPT, "Press F1 for Help"},
 };

@@ -362,6 +362,66 @@ private slots:
         }
     }
 
+    // Save As onto an existing file, or through a link onto the file it
+    // names, keeps that file's mode, as an editor does; a new file is the
+    // user's alone.
+    void saveAsKeepsTheModeOfTheFileItReplaces() {
+        const fs::path home = platform::places::homeDir();
+        MakeProject("Mine.rly", {{"Press", kLine}});
+        const struct {
+            const char* name;
+            const char* file;
+            bool there;
+            fs::perms mode;  // given to the file when it is there
+        } saves[] = {
+            {"Team.rly", "Team.rly", true, fs::perms(0640)},
+            {"World.rly", "World.rly", true, fs::perms(0644)},
+            {"ToShared.rly", "Shared.rly", true, fs::perms(0604)},
+            {"New.rly", "New.rly", false, fs::perms(0600)},
+        };
+        fs::create_symlink("Shared.rly", home / "ToShared.rly");
+        for (const auto& save : saves) {
+            if (save.there) {
+                MakeProject(save.file, {{"Oven", kLine}});
+                fs::permissions(home / save.file, save.mode);
+            }
+            OpenProject("Mine.rly");
+            {
+                framework::ModalScript script;
+                script.answerFileDialog(QString::fromStdString((home / save.name).string()))
+                    .answerMessageBox(IDOK);
+                Run(ID_PROJECT_SAVE_AS);
+                QCOMPARE(int(script.shown().size()), 1);  // the file dialog alone
+            }
+            QCOMPARE(fs::status(home / save.file).permissions(), save.mode);
+            QCOMPARE(PlcNames(), QStringList{"Press"});
+            CloseProject();
+        }
+    }
+
+    // Links that lead round in a loop name no file: Save As onto them says
+    // so and leaves them as they are, and the project stays open.
+    void saveAsOntoALoopOfLinksIsRefused() {
+        const fs::path home = platform::places::homeDir();
+        MakeProject("Looped.rly", {{"Press", kLine}});
+        fs::create_symlink("b.rly", home / "a.rly");
+        fs::create_symlink("a.rly", home / "b.rly");
+        OpenProject("Looped.rly");
+        const QString chosen = QString::fromStdString((home / "a.rly").string());
+        {
+            framework::ModalScript script;
+            script.answerFileDialog(chosen).answerMessageBox(IDOK);
+            Run(ID_PROJECT_SAVE_AS);
+            QCOMPARE(int(script.shown().size()), 2);
+            QCOMPARE(script.shown()[1].text, NetString(IDS_SAVE_NO_FILE).arg(chosen));
+        }
+        QCOMPARE(fs::read_symlink(home / "a.rly"), fs::path("b.rly"));
+        QCOMPARE(fs::read_symlink(home / "b.rly"), fs::path("a.rly"));
+        QVERIFY(frame->windowTitle().startsWith("Looped"));
+        QCOMPARE(PlcNames(), QStringList{"Press"});
+        CloseProject();
+    }
+
     // A copy that the middleware reports made without making its file has
     // saved nothing: Save As says so, the project stays open, and a file of
     // that name stays as it was.

@@ -436,7 +436,8 @@ void CNetView::SaveProjectAs() {
     const QString chosen = QString::fromStdString(path);
     CProjectCopier copier(reinterpret_cast<intptr_t>(GetSafeHwnd()));
     if (!copier.Copy(m_hProject, path)) {
-        AfxMessageBox(NetString(IDS_SAVE_FAILED).arg(chosen), MB_OK | MB_ICONERROR);
+        AfxMessageBox(NetString(copier.NoFileNamed() ? IDS_SAVE_NO_FILE : IDS_SAVE_FAILED).arg(chosen),
+                      MB_OK | MB_ICONERROR);
         return;
     }
     App()->SetProjectUpdated(false);

@@ -49,6 +49,19 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Gives the open file `fd` the permissions of the file `old` describes,
+// whose place it takes: its mode and, where the user may set it, its group.
+// A group that cannot be kept gets no more than others have, so that the
+// bytes reach nobody the old file kept them from.
+bool takePermissions(int fd, const struct stat& old) {
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        mode = (mode & ~(S_ISGID | S_IRWXG)) | ((mode & S_IRWXO) << 3);
+    return ::fchmod(fd, mode) == 0;
+}
+
 }  // namespace
 
 bool fileExists(const fs::path& path) {
@@ -100,7 +113,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
 
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
+        takePermissions(fd, st);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -124,6 +137,16 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         return fail(err);
     }
     return true;
+}
+
+bool keepPermissions(const fs::path& replaced, const fs::path& replacement) {
+    struct stat old {};
+    if (::stat(replaced.c_str(), &old) != 0) return false;
+    const int fd = ::open(replacement.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool kept = takePermissions(fd, old);
+    ::close(fd);
+    return kept;
 }
 
 std::optional<fs::path> createPrivateFile(const fs::path& folder, std::string_view stem,

@@ -35,6 +35,13 @@ std::optional<std::string> readFile(const std::filesystem::path& path, Links lin
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
                      mode_t newFileMode = 0644, bool durable = true);
 
+// Gives `replacement`, a file made whole beside `replaced` to take its
+// place by a rename, the permissions of `replaced` (both through links), as
+// writeFileAtomic keeps them: its mode and, where the user may set it, its
+// group (a group that cannot be kept gets no more than others have). False
+// when `replaced` is missing or `replacement` cannot be changed.
+bool keepPermissions(const std::filesystem::path& replaced, const std::filesystem::path& replacement);
+
 // A new file in `folder` holding `bytes`, the user's alone (0600) and made
 // exclusively: never an existing file, never through a link. Its name is
 // `stem`, ".", this process's id and start time, six random characters and

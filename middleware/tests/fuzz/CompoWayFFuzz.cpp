@@ -1,6 +1,7 @@
 // Any bytes as what a serial line brings: every frame taken out of them is
-// whole, and its text framed again gives the same frame. The first line is
-// also read as a port setting.
+// whole, and its text framed again gives the same frame; a model read from
+// one as a controller attribute fits its field. The first line is also read
+// as a port setting.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "middleware/serial/CompoWayFFrame.h"
+#include "middleware/serial/ControllerAttribute.h"
 #include "middleware/serial/SerialLine.h"
 #include "testing/Fuzz.h"
 
@@ -27,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const auto text = cwf::textOf(*frame);
             fuzzCheck(text.has_value(), "a frame taken has no text");
             fuzzCheck(cwf::frame(*text) == *frame, "a frame's text framed again differs");
+            if (const auto model = cwf::attributeModel(*frame, 1))
+                fuzzCheck(!model->empty() && model->size() <= 10 && model->back() != ' ',
+                          "a model outside its field");
             fuzzCheck(++frames <= static_cast<int>(size), "more frames than bytes");
         }
         fuzzCheck(received.size() <= size, "what was kept grew");

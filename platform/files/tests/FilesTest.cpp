@@ -33,6 +33,34 @@ TEST(Files, AtomicWriteReplacesAndKeepsPermissions) {
     EXPECT_EQ(entries, 1);
 }
 
+// A file made whole beside another to take its place takes that file's
+// permissions first, through a link too; its group where it may be set.
+TEST(Files, AReplacementKeepsThePermissionsOfTheFileItReplaces) {
+    const fs::path folder = platform::places::tempDir() / "replacement";
+    fs::create_directories(folder);
+    const fs::path old = folder / "old.rly", link = folder / "link.rly", made = folder / "made.rly";
+    std::error_code ec;
+    ASSERT_TRUE(writeFileAtomic(old, "old", ec));
+    fs::create_symlink("old.rly", link);
+    for (const fs::perms mode : {fs::perms(0640), fs::perms(0644), fs::perms(0604)}) {
+        fs::permissions(old, mode);
+        fs::remove(made);
+        ASSERT_TRUE(writeFileAtomic(made, "made", ec, 0600));
+        EXPECT_TRUE(keepPermissions(link, made));
+        EXPECT_EQ(fs::status(made).permissions(), mode);
+    }
+    // Root may give the file any group: the old file's is kept.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(old.c_str(), static_cast<uid_t>(-1), 4321), 0);
+        EXPECT_TRUE(keepPermissions(old, made));
+        struct stat st {};
+        ASSERT_EQ(::stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, 4321u);
+    }
+    EXPECT_FALSE(keepPermissions(folder / "missing.rly", made));
+    fs::remove_all(folder);
+}
+
 namespace {
 
 std::set<std::string> othersIn(const fs::path& folder, const std::string& except) {
