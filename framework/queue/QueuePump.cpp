@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include "framework/queue/LoopWait.h"
 #include "framework/queue/ModalWait.h"
 #include "platform/queue/MessageQueue.h"
 
@@ -51,6 +52,18 @@ private:
     bool m_bWas;
 };
 
+// A wait on the pump's list while it lasts, however it ends.
+class Listed {
+public:
+    Listed(std::vector<LoopWait*>& list, LoopWait& wait) : m_list(list) { m_list.push_back(&wait); }
+    ~Listed() { m_list.pop_back(); }
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
+
+private:
+    std::vector<LoopWait*>& m_list;
+};
+
 }  // namespace
 
 void QueuePump::install() {
@@ -87,15 +100,20 @@ void QueuePump::pump() {
             quit(static_cast<int>(message->wParam));
             return;
         }
-        m_queue.dispatch(*message);
+        try {
+            m_queue.dispatch(*message);
+        } catch (...) {
+            // Inside a wait the exception goes on to the wait's caller, round
+            // the event loop, which must not see it.
+            if (!LoopWait::throwFromInnermost(std::current_exception())) throw;
+            return;
+        }
     }
 }
 
 void QueuePump::quit(int exitCode) {
     if (!m_waits.empty()) {
-        Wait* innermost = m_waits.back();
-        innermost->result = false;
-        innermost->loop->exit();
+        m_waits.back()->end();
         return;
     }
     QCoreApplication* app = QCoreApplication::instance();
@@ -108,17 +126,11 @@ void QueuePump::quit(int exitCode) {
 bool QueuePump::waitPumping(int fd) {
     // As the plain pump does, an fd that is ready already wins over messages.
     if (bool ready = false; WaitOver(fd, ready)) return ready;
-    QEventLoop loop;
-    Wait wait{&loop, true};
-    QSocketNotifier readable(fd, QSocketNotifier::Read);
-    connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
+    LoopWait wait;
     // Messages are what this wait waits for, also inside a wait that holds them back.
     const QueueServed served(*m_pReady, true);
-    const ModalWait modal(ModalWait::Kind::Pumping);
-    m_waits.push_back(&wait);
-    loop.exec();
-    m_waits.pop_back();
-    return wait.result;
+    const Listed listed(m_waits, wait);
+    return wait.wait(fd) == LoopWait::End::Ready;
 }
 
 bool QueuePump::waitPainting(int fd) {
@@ -130,7 +142,7 @@ bool QueuePump::waitPainting(int fd) {
     QSocketNotifier readable(fd, QSocketNotifier::Read);
     connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
     const QueueServed served(*m_pReady, false);
-    const ModalWait modal(ModalWait::Kind::Painting, &readable);
+    const ModalWait modal(readable);
     for (bool ready = false;;) {
         loop.exec(QEventLoop::X11ExcludeTimers);
         if (WaitOver(fd, ready)) return ready;
