@@ -6,6 +6,23 @@
 #include "platform/ipc/Event.h"
 #include "platform/queue/MessageQueue.h"
 
+namespace {
+
+// The call's thread ends before the frame whose values it uses, also when
+// the wait throws.
+class Joined {
+public:
+    explicit Joined(std::thread& thread) : m_thread(thread) {}
+    ~Joined() { m_thread.join(); }
+    Joined(const Joined&) = delete;
+    Joined& operator=(const Joined&) = delete;
+
+private:
+    std::thread& m_thread;
+};
+
+}  // namespace
+
 platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRESULT()>& call) {
     platform::ipc::Event done;
     if (done.create(platform::ipc::Event::Reset::Manual, false)) return call();
@@ -20,9 +37,11 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
         done.set();
     });
     platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
-    while (done.tryWait() != platform::ipc::WaitResult::Signalled)
-        if (!queue.waitPainting(done.pollFd())) break;
-    caller.join();
+    {
+        const Joined joined(caller);
+        while (done.tryWait() != platform::ipc::WaitResult::Signalled)
+            if (!queue.waitPainting(done.pollFd())) break;
+    }
     if (failure) std::rethrow_exception(failure);
     return result;
 }
