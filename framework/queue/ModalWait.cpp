@@ -60,6 +60,7 @@ struct ModalWait::State {
     QPointer<QWidget> served;
     std::vector<Kept> kept;
     bool cancelled = false;  // the served window was asked to close
+    bool busy = false;       // the busy cursor is shown
     int unwinding = 0;       // the exceptions in flight when the wait began
     // What runs once the wait is over: held calls and closes in the order
     // they came, then the deferred deletes; the notifiers go on again.
@@ -75,7 +76,7 @@ struct ModalWait::State {
     bool holdNotifier(QObject* object);
     void shownByTheWait(const QObject* object);
     // A user acted on a window the wait blocks.
-    void alert() const;
+    void alert();
     void release();
 };
 
@@ -163,17 +164,23 @@ void ModalWait::State::shownByTheWait(const QObject* object) {
         if (k.window.data() == object && k.role == Role::Hidden) k.role = Role::None;
 }
 
-void ModalWait::State::alert() const {
+void ModalWait::State::alert() {
     QApplication::beep();
     QWidget* front = QApplication::activeModalWidget();
     if (front && roleOf(front) != Role::None) front = nullptr;
     if (!front && served && served->isVisible()) front = served;
-    if (!front) return;
-    front->raise();
-    front->activateWindow();
+    if (front) {
+        front->raise();
+        front->activateWindow();
+    } else if (!busy) {
+        // Nothing of this program's to show: the windows look busy instead.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        busy = true;
+    }
 }
 
 void ModalWait::State::release() {
+    if (busy) QApplication::restoreOverrideCursor();
     for (const QPointer<QSocketNotifier>& notifier : notifiers)
         if (notifier) notifier->setEnabled(true);
     for (auto& [receiver, call] : calls)

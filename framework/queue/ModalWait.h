@@ -11,8 +11,10 @@
 //
 // The windows that were there when the wait began are kept as they are:
 //  - those shown then take no input: a click or a key on one, or its close
-//    box, brings the window in front (what the wait shows or serves) to the
-//    front, and beeps. The window system's close of such a window is
+//    box, beeps and brings the window in front (what the wait shows or
+//    serves) to the front, or, when the program shows none (another
+//    program's dialog is in front, or the wait shows nothing), gives the
+//    program's windows the busy cursor until the wait ends. The window system's close of such a window is
 //    refused, as Qt refuses it to a window that a modal dialog blocks: the
 //    user closes it again once the wait is over, with the program's
 //    questions then. The calls posted to them (postCall, ::PostMessage) are

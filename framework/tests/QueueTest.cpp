@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QInputMethodEvent>
@@ -251,7 +253,8 @@ private slots:
     }
 
     // While the program waits, from a dialog of its own, the window system
-    // closes that dialog and the frame (refused), the program closes the
+    // closes that dialog and the frame (refused, and the windows look busy
+    // until the wait is over: the program shows nothing), the program closes the
     // frame and deletes a part of it and a dialog put away (held), a
     // message is posted to the frame (held), input (a key, an input
     // method's text, a drop) comes to the frame (dropped) and to a question
@@ -265,6 +268,7 @@ private slots:
         QPointer<QWidget> part = new QWidget(frame);
         QPointer<Frame> putAway = new Frame(seen);
         Keyed question;
+        bool busy = false;
         QMimeData dropped;
         dropped.setText("dropped");
         framework::ModalScript script;
@@ -277,6 +281,8 @@ private slots:
                 QMetaObject::invokeMethod(
                     frame,
                     [&] {
+                        busy = QApplication::overrideCursor() &&
+                               QApplication::overrideCursor()->shape() == Qt::BusyCursor;
                         part->deleteLater();
                         frame->close();
                         putAway->close();
@@ -290,6 +296,8 @@ private slots:
                     Qt::QueuedConnection);
             });
             QVERIFY(frame && part && putAway && dialog.isVisible());
+            QVERIFY(busy);
+            QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(seen.closes, 0);
             QCOMPARE(seen.messages, 0);
             QCOMPARE(question.keys, 1);
