@@ -2,11 +2,12 @@
 
 #include <poll.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QWidget>
 
 #include "framework/queue/LoopWait.h"
 #include "framework/queue/ModalWait.h"
@@ -64,6 +65,14 @@ private:
     std::vector<LoopWait*>& m_list;
 };
 
+// The program's modal window, or else its active one.
+uint64_t FrontWindow() {
+    if (!qobject_cast<const QApplication*>(QCoreApplication::instance())) return 0;
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = QApplication::activeWindow();
+    return front ? static_cast<uint64_t>(front->winId()) : 0;
+}
+
 }  // namespace
 
 void QueuePump::install() {
@@ -71,12 +80,14 @@ void QueuePump::install() {
     auto* pump = new QueuePump(MessageQueue::current());
     QThread* thread = QThread::currentThread();
     QCoreApplication* app = QCoreApplication::instance();
-    if (app && thread == app->thread())
+    if (app && thread == app->thread()) {
         pump->setParent(app);
-    else
+        pump->m_queue.setFrontWindowHook(&FrontWindow);
+    } else {
         // Emitted on the thread itself while its event dispatcher still exists.
         QObject::connect(
             thread, &QThread::finished, pump, [pump] { delete pump; }, Qt::DirectConnection);
+    }
     t_pump = pump;
 }
 
@@ -90,6 +101,7 @@ QueuePump::QueuePump(MessageQueue& queue)
 QueuePump::~QueuePump() {
     m_queue.setWaitHook(nullptr);
     m_queue.setPaintHook(nullptr);
+    m_queue.setFrontWindowHook(nullptr);
 }
 
 // Handles what is pending; the notifier calls again while the queue stays

@@ -419,6 +419,16 @@ private slots:
         QVERIFY(!queue.waitPumping(never.fd()));
     }
 
+    // Another program's dialog, shown for this thread, stays in front of the
+    // program's window that is.
+    void theFrontWindowIsTheActiveOne() {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QCOMPARE(MessageQueue::current().frontWindow(), uint64_t(window.winId()));
+    }
+
     // With nothing happening, a wait for another program's dialog sleeps:
     // the thread wakes for what comes, not to look, as little as an event
     // loop that waits for the same thing.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/com/remote/Connection.h"
 #include "platform/ipc/Event.h"
 #include "platform/queue/MessageQueue.h"
 
@@ -28,7 +29,11 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
     if (done.create(platform::ipc::Event::Reset::Manual, false)) return call();
     platform::com::HRESULT result = platform::com::E_FAIL;
     std::exception_ptr failure;
+    platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
+    // The server's dialog stays in front of the window it was asked from.
+    const uint64_t owner = queue.frontWindow();
     std::thread caller([&] {
+        const platform::com::remote::CallerWindow window(owner);
         try {
             result = call();
         } catch (...) {
@@ -36,7 +41,6 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
         }
         done.set();
     });
-    platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
     {
         const Joined joined(caller);
         while (done.tryWait() != platform::ipc::WaitResult::Signalled)
