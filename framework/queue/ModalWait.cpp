@@ -9,73 +9,16 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <exception>
 #include <utility>
-#include <vector>
 
 namespace framework {
-
-struct ModalWait::State {
-    Kind kind;
-    const QSocketNotifier* own;
-    std::vector<QPointer<QWidget>> blocked;  // the windows shown when the wait began
-    // What runs once the wait is over: held calls and closes in the order
-    // they came, then the deferred deletes; the notifiers go on again.
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
-    std::vector<QPointer<QObject>> deletes;
-    std::vector<QPointer<QSocketNotifier>> notifiers;
-
-    bool blocks(const QObject* object) const;
-    bool refuseOrHoldClose(QObject* object, QEvent& event);
-    bool holdDelete(QObject* object);
-    bool holdNotifier(QObject* object);
-    void release();
-};
-
 namespace {
-
-thread_local std::vector<ModalWait::State*> t_waits;  // innermost last
 
 bool onGuiThread() {
     const auto* app = qobject_cast<const QApplication*>(QCoreApplication::instance());
     return app && QThread::currentThread() == app->thread();
 }
-
-// Serves the innermost wait of the GUI thread; installed while one lasts.
-class WaitFilter : public QObject {
-public:
-    static void install(bool on) {
-        static QPointer<WaitFilter> filter;
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!filter) filter = new WaitFilter(app);
-        if (on)
-            app->installEventFilter(filter);
-        else
-            app->removeEventFilter(filter);
-    }
-
-protected:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (t_waits.empty()) return false;
-        ModalWait::State& wait = *t_waits.back();
-        switch (event->type()) {
-            case QEvent::SockAct:
-                return wait.holdNotifier(object);
-            case QEvent::Close:
-                return wait.refuseOrHoldClose(object, *event);
-            case QEvent::DeferredDelete:
-                return wait.holdDelete(object);
-            case QEvent::Shortcut:
-            case QEvent::DragEnter:
-            case QEvent::DragMove:
-            case QEvent::Drop:
-                return wait.blocks(object);
-            default:
-                return dynamic_cast<QInputEvent*>(event) && wait.blocks(object);
-        }
-    }
-};
 
 // The window system's window of a widget has no widget to ask: it is known
 // by the top-level window it belongs to.
@@ -92,47 +35,152 @@ const QWidget* topWidget(const QObject* object) {
     return nullptr;
 }
 
+// What a user does to a window: on a window the wait blocks, it alerts.
+bool isUserAction(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress ||
+           type == QEvent::KeyPress;
+}
+
 }  // namespace
 
-bool ModalWait::State::blocks(const QObject* object) const {
+struct ModalWait::State {
+    // What a window that was there when the wait began is to it.
+    enum class Role {
+        None,     // opened inside the wait, or shown by it
+        Served,   // the window whose handler waits
+        Blocked,  // shown when the wait began
+        Hidden    // hidden then
+    };
+    struct Kept {
+        QPointer<QWidget> window;
+        Role role;
+    };
+
+    const QSocketNotifier* own = nullptr;  // a painting wait's notifier
+    QPointer<QWidget> served;
+    std::vector<Kept> kept;
+    bool cancelled = false;  // the served window was asked to close
+    bool busy = false;       // the busy cursor is shown
+    int unwinding = 0;       // the exceptions in flight when the wait began
+    // What runs once the wait is over: held calls and closes in the order
+    // they came, then the deferred deletes; the notifiers go on again.
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    std::vector<QPointer<QObject>> deletes;
+    std::vector<QPointer<QSocketNotifier>> notifiers;
+
+    void keepWindows();
+    Role roleOf(const QObject* object) const;
+    // Whether the wait takes the event away from the object.
+    bool filter(QObject* object, QEvent& event);
+    bool refuseOrHoldClose(QObject* object, QEvent& event);
+    bool holdNotifier(QObject* object);
+    void shownByTheWait(const QObject* object);
+    // A user acted on a window the wait blocks.
+    void alert();
+    void release();
+};
+
+void ModalWait::State::keepWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != served) kept.push_back({window, window->isVisible() ? Role::Blocked : Role::Hidden});
+    if (served) kept.push_back({served, Role::Served});
+}
+
+ModalWait::State::Role ModalWait::State::roleOf(const QObject* object) const {
+    const auto match = [this](auto&& same) {
+        const auto it =
+            std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.window && same(k); });
+        return it == kept.end() ? Role::None : it->role;
+    };
     if (const auto* window = qobject_cast<const QWindow*>(object)) {
         const QWindow* top = topWindow(window);
-        return std::any_of(blocked.begin(), blocked.end(),
-                           [&](const QPointer<QWidget>& w) { return w && w->windowHandle() == top; });
+        return match([top](const Kept& k) { return k.window->windowHandle() == top; });
     }
     const QWidget* top = topWidget(object);
-    return top &&
-           std::any_of(blocked.begin(), blocked.end(), [&](const QPointer<QWidget>& w) { return w == top; });
+    return top ? match([top](const Kept& k) { return k.window == top; }) : Role::None;
 }
 
-// The close box is refused; a close the program asked for is held. Both
-// reach the window system's window alike: only the widget tells them apart
-// (the close box's close is spontaneous there).
+bool ModalWait::State::filter(QObject* object, QEvent& event) {
+    switch (event.type()) {
+        case QEvent::SockAct:
+            return holdNotifier(object);
+        case QEvent::Close:
+            return refuseOrHoldClose(object, event);
+        case QEvent::DeferredDelete:
+            if (!object->isWidgetType() || roleOf(object) == Role::None) return false;
+            deletes.emplace_back(object);
+            return true;
+        case QEvent::Show:
+            shownByTheWait(object);
+            return false;
+        case QEvent::Shortcut:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        // An input method's text is no QInputEvent, but fires an edit's handlers all the same.
+        case QEvent::InputMethod:
+            return roleOf(object) == Role::Blocked;
+        default:
+            if (!dynamic_cast<QInputEvent*>(&event) || roleOf(object) != Role::Blocked) return false;
+            if (isUserAction(event.type())) alert();
+            return true;
+    }
+}
+
+// The close box is refused; a close the program asked for is held, and
+// ends the runs that can be cancelled. Both reach the window system's
+// window alike: only the widget tells them apart (the close box's close is
+// spontaneous there).
 bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
-    if (!object->isWidgetType() || !blocks(object)) return false;
+    const Role role = roleOf(object);
+    if (!object->isWidgetType() || role == Role::None || role == Role::Served) return false;
     event.ignore();
-    if (!event.spontaneous())
-        calls.emplace_back(object, [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
-            if (widget) widget->close();
+    if (event.spontaneous()) {
+        alert();
+        return true;
+    }
+    calls.emplace_back(object, [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
+        if (widget) widget->close();
+    });
+    for (State* wait : Waits()) {
+        if (!wait->served || std::exchange(wait->cancelled, true)) continue;
+        postCall(wait->served, [served = wait->served] {
+            if (served) served->close();
         });
-    return true;
-}
-
-bool ModalWait::State::holdDelete(QObject* object) {
-    if (!object->isWidgetType() || !blocks(object)) return false;
-    deletes.emplace_back(object);
+    }
     return true;
 }
 
 bool ModalWait::State::holdNotifier(QObject* object) {
     auto* notifier = qobject_cast<QSocketNotifier*>(object);
-    if (kind != Kind::Painting || !notifier || notifier == own) return false;
+    if (!own || !notifier || notifier == own) return false;
     notifier->setEnabled(false);
     notifiers.emplace_back(notifier);
     return true;
 }
 
+void ModalWait::State::shownByTheWait(const QObject* object) {
+    for (Kept& k : kept)
+        if (k.window.data() == object && k.role == Role::Hidden) k.role = Role::None;
+}
+
+void ModalWait::State::alert() {
+    QApplication::beep();
+    QWidget* front = QApplication::activeModalWidget();
+    if (front && roleOf(front) != Role::None) front = nullptr;
+    if (!front && served && served->isVisible()) front = served;
+    if (front) {
+        front->raise();
+        front->activateWindow();
+    } else if (!busy) {
+        // Nothing of this program's to show: the windows look busy instead.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        busy = true;
+    }
+}
+
 void ModalWait::State::release() {
+    if (busy) QApplication::restoreOverrideCursor();
     for (const QPointer<QSocketNotifier>& notifier : notifiers)
         if (notifier) notifier->setEnabled(true);
     for (auto& [receiver, call] : calls)
@@ -141,37 +189,76 @@ void ModalWait::State::release() {
         if (object) object->deleteLater();
 }
 
-ModalWait::ModalWait(Kind kind, const QSocketNotifier* own) {
-    if (!onGuiThread()) return;
-    m_p = std::make_unique<State>();
-    m_p->kind = kind;
-    m_p->own = own;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible()) m_p->blocked.emplace_back(window);
-    if (t_waits.empty()) WaitFilter::install(true);
-    t_waits.push_back(m_p.get());
+// Serves the innermost wait of the GUI thread; installed while one lasts.
+class ModalWait::Filter : public QObject {
+public:
+    static void install(bool on) {
+        static QPointer<Filter> filter;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!filter) filter = new Filter(app);
+        if (on)
+            app->installEventFilter(filter);
+        else
+            app->removeEventFilter(filter);
+    }
+
+protected:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        return !Waits().empty() && Waits().back()->filter(object, *event);
+    }
+};
+
+ModalWait::ModalWait(QWidget* served) : m_p(std::make_unique<State>()) {
+    m_p->served = served;
+    Begin();
+}
+
+ModalWait::ModalWait(const QSocketNotifier& own) : m_p(std::make_unique<State>()) {
+    m_p->own = &own;
+    Begin();
+}
+
+void ModalWait::Begin() {
+    if (!onGuiThread()) {
+        m_p.reset();
+        return;
+    }
+    m_p->unwinding = std::uncaught_exceptions();
+    m_p->keepWindows();
+    if (Waits().empty()) Filter::install(true);
+    Waits().push_back(m_p.get());
 }
 
 ModalWait::~ModalWait() {
     if (!m_p) return;
     // Calls posted before the wait ended and not yet run are held too, so
-    // that they keep their place after the ones held before them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    t_waits.pop_back();
-    if (t_waits.empty()) WaitFilter::install(false);
+    // that they keep their place after the ones held before them; not
+    // while an exception leaves the wait, which runs no more handlers.
+    if (std::uncaught_exceptions() == m_p->unwinding)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    Waits().pop_back();
+    if (Waits().empty()) Filter::install(false);
     m_p->release();
 }
 
 bool ModalWait::Active() {
-    return !t_waits.empty();
+    return !Waits().empty();
+}
+
+std::vector<ModalWait::State*>& ModalWait::Waits() {
+    thread_local std::vector<State*> waits;
+    return waits;
 }
 
 void postCall(QObject* receiver, std::function<void()> call) {
     QMetaObject::invokeMethod(
         receiver,
         [receiver, call = std::move(call)]() mutable {
-            if (!t_waits.empty() && t_waits.back()->blocks(receiver))
-                t_waits.back()->calls.emplace_back(receiver, std::move(call));
+            auto& waits = ModalWait::Waits();
+            if (!waits.empty() && waits.back()->roleOf(receiver) == ModalWait::State::Role::Blocked)
+                waits.back()->calls.emplace_back(receiver, std::move(call));
             else
                 call();
         },

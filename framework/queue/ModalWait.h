@@ -1,43 +1,68 @@
 #pragma once
 
 // A wait that keeps the thread's windows alive while it waits for something
-// else (a nested loop for a reply, the look at the window system while
-// another program's dialog is open) is a modal state of the whole program,
-// as a modal dialog of its own would be. The windows that were there when
-// the wait began take no input, and none of them is closed or destroyed
-// inside it:
-//  - the window system's close of such a window is refused, as Qt refuses
-//    it to a window that a modal dialog blocks: the user closes it again
-//    once the wait is over, with the program's questions then;
-//  - a close the program asks for itself (QWidget::close, which SIGTERM's
-//    handler calls, or a queued call's) is held, and so are the windows'
-//    deferred deletes and the calls posted to them (postCall,
-//    ::PostMessage): they run after the wait, in the order they came, so
-//    that the code that waited finds its windows as it left them.
-// Windows opened inside the wait (what the wait shows, a question asked
-// meanwhile) are not blocked: they take input and close as usual.
+// else is a modal state of the whole program, as a modal dialog of its own
+// would be. There are two such waits:
+//  - a nested loop (LoopWait), in which the whole program runs: its
+//    messages, timers and replies, and the window whose handler waits (the
+//    window the wait serves, a dialog with a Cancel);
+//  - a look at the window system while another program's dialog is open
+//    (QueuePump's painting wait), in which only painting and layout run.
+//
+// The windows that were there when the wait began are kept as they are:
+//  - those shown then take no input: a click or a key on one, or its close
+//    box, beeps and brings the window in front (what the wait shows or
+//    serves) to the front, or, when the program shows none (another
+//    program's dialog is in front, or the wait shows nothing), gives the
+//    program's windows the busy cursor until the wait ends. The window system's close of such a window is
+//    refused, as Qt refuses it to a window that a modal dialog blocks: the
+//    user closes it again once the wait is over, with the program's
+//    questions then. The calls posted to them (postCall, ::PostMessage) are
+//    held;
+//  - none of them is closed or destroyed inside the wait, the hidden ones
+//    (a modeless dialog put away) included: a close the program asks for
+//    itself (QWidget::close, which SIGTERM's handler calls, or a queued
+//    call's) is held, and so are the windows' deferred deletes.
+// What is held runs after the wait, in the order it came, so that the code
+// that waited finds its windows as it left them. A close the program asks
+// for also cancels the waits that serve a window, as that window's Cancel
+// would (it is closed), so that the program's close follows within moments
+// instead of after a long run. A hidden window takes its posted calls
+// inside the wait: a window that is never shown is how a part of the
+// program hears its messages.
+// The window a nested loop serves takes input, its posted calls and its
+// close as usual (only its deferred delete is held); windows opened inside
+// the wait (what it shows, a question asked meanwhile), and hidden ones
+// that it shows, take input and close as usual.
 //
 // A painting wait also holds every socket notifier but the wait's own: each
-// rests from its first activation until the wait ends, so that nothing of
-// the program runs inside it but painting and layout.
+// rests from its first activation until the wait ends. Its timers wait (the
+// loop leaves them out), and so do the thread's messages; what still runs
+// inside it is painting, layout, the calls posted to hidden windows and the
+// queued calls that do not go through postCall (Qt's own, and other
+// objects' queued signals).
 //
-// Waits nest; the innermost one blocks the windows there when it began.
+// Waits nest; the innermost one keeps the windows there when it began.
 // Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
+class QWidget;
 
 namespace framework {
 
 class ModalWait {
 public:
-    enum class Kind { Pumping, Painting };
-
-    // `own`: what a painting wait waits for, the one notifier it lets run.
-    explicit ModalWait(Kind kind, const QSocketNotifier* own = nullptr);
+    // A nested loop's modal state; `served` (may be null) is the window
+    // whose handler waits.
+    explicit ModalWait(QWidget* served);
+    // A painting wait's; `own` is the notifier of what it waits for, the
+    // one it lets run.
+    explicit ModalWait(const QSocketNotifier& own);
     ~ModalWait();
     ModalWait(const ModalWait&) = delete;
     ModalWait& operator=(const ModalWait&) = delete;
@@ -46,15 +71,22 @@ public:
     // work waits until it is over.
     static bool Active();
 
-    struct State;
-
 private:
+    struct State;
+    class Filter;
+    friend void postCall(QObject* receiver, std::function<void()> call);
+
+    // Keeps the windows there now; nothing off the GUI thread.
+    void Begin();
+    // The calling thread's waits, innermost last.
+    static std::vector<State*>& Waits();
+
     std::unique_ptr<State> m_p;
 };
 
 // Queues `call` to run on `receiver`'s thread from its event loop, never
 // inside the caller's call; it is dropped when the receiver has gone by
-// then. While a wait blocks the receiver's window it runs after that wait.
+// then. While a wait keeps the receiver's window it runs after that wait.
 // Any thread.
 void postCall(QObject* receiver, std::function<void()> call);
 

@@ -2,12 +2,14 @@
 
 #include <poll.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QWidget>
 
+#include "framework/queue/LoopWait.h"
 #include "framework/queue/ModalWait.h"
 #include "platform/queue/MessageQueue.h"
 
@@ -51,6 +53,26 @@ private:
     bool m_bWas;
 };
 
+// A wait on the pump's list while it lasts, however it ends.
+class Listed {
+public:
+    Listed(std::vector<LoopWait*>& list, LoopWait& wait) : m_list(list) { m_list.push_back(&wait); }
+    ~Listed() { m_list.pop_back(); }
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
+
+private:
+    std::vector<LoopWait*>& m_list;
+};
+
+// The program's modal window, or else its active one.
+uint64_t FrontWindow() {
+    if (!qobject_cast<const QApplication*>(QCoreApplication::instance())) return 0;
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = QApplication::activeWindow();
+    return front ? static_cast<uint64_t>(front->winId()) : 0;
+}
+
 }  // namespace
 
 void QueuePump::install() {
@@ -58,12 +80,14 @@ void QueuePump::install() {
     auto* pump = new QueuePump(MessageQueue::current());
     QThread* thread = QThread::currentThread();
     QCoreApplication* app = QCoreApplication::instance();
-    if (app && thread == app->thread())
+    if (app && thread == app->thread()) {
         pump->setParent(app);
-    else
+        pump->m_queue.setFrontWindowHook(&FrontWindow);
+    } else {
         // Emitted on the thread itself while its event dispatcher still exists.
         QObject::connect(
             thread, &QThread::finished, pump, [pump] { delete pump; }, Qt::DirectConnection);
+    }
     t_pump = pump;
 }
 
@@ -77,6 +101,7 @@ QueuePump::QueuePump(MessageQueue& queue)
 QueuePump::~QueuePump() {
     m_queue.setWaitHook(nullptr);
     m_queue.setPaintHook(nullptr);
+    m_queue.setFrontWindowHook(nullptr);
 }
 
 // Handles what is pending; the notifier calls again while the queue stays
@@ -87,15 +112,20 @@ void QueuePump::pump() {
             quit(static_cast<int>(message->wParam));
             return;
         }
-        m_queue.dispatch(*message);
+        try {
+            m_queue.dispatch(*message);
+        } catch (...) {
+            // Inside a wait the exception goes on to the wait's caller, round
+            // the event loop, which must not see it.
+            if (!LoopWait::throwFromInnermost(std::current_exception())) throw;
+            return;
+        }
     }
 }
 
 void QueuePump::quit(int exitCode) {
     if (!m_waits.empty()) {
-        Wait* innermost = m_waits.back();
-        innermost->result = false;
-        innermost->loop->exit();
+        m_waits.back()->end();
         return;
     }
     QCoreApplication* app = QCoreApplication::instance();
@@ -108,17 +138,11 @@ void QueuePump::quit(int exitCode) {
 bool QueuePump::waitPumping(int fd) {
     // As the plain pump does, an fd that is ready already wins over messages.
     if (bool ready = false; WaitOver(fd, ready)) return ready;
-    QEventLoop loop;
-    Wait wait{&loop, true};
-    QSocketNotifier readable(fd, QSocketNotifier::Read);
-    connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
+    LoopWait wait;
     // Messages are what this wait waits for, also inside a wait that holds them back.
     const QueueServed served(*m_pReady, true);
-    const ModalWait modal(ModalWait::Kind::Pumping);
-    m_waits.push_back(&wait);
-    loop.exec();
-    m_waits.pop_back();
-    return wait.result;
+    const Listed listed(m_waits, wait);
+    return wait.wait(fd) == LoopWait::End::Ready;
 }
 
 bool QueuePump::waitPainting(int fd) {
@@ -130,7 +154,7 @@ bool QueuePump::waitPainting(int fd) {
     QSocketNotifier readable(fd, QSocketNotifier::Read);
     connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
     const QueueServed served(*m_pReady, false);
-    const ModalWait modal(ModalWait::Kind::Painting, &readable);
+    const ModalWait modal(readable);
     for (bool ready = false;;) {
         loop.exec(QEventLoop::X11ExcludeTimers);
         if (WaitOver(fd, ready)) return ready;

@@ -4,21 +4,21 @@
 // that runs a Qt event loop, the loop serves the thread's queue, so that
 // messages posted to the thread are handled as they arrive, and a library
 // without Qt that waits on its queue (waitPumping) runs a nested Qt loop
-// meanwhile, which keeps the thread's windows alive; one that waits for
-// another program's window (waitPainting) has the thread's windows painted
-// meanwhile, while timers and the queue's messages wait, and sleeps until
-// the fd or the window system has something. Both are modal states of the
-// program (ModalWait): its windows are neither closed nor destroyed inside
-// them, and take no input, as under a dialog of the program's own.
+// meanwhile (a LoopWait that serves no window), which keeps the thread's
+// windows alive; one that waits for another program's window
+// (waitPainting) has the thread's windows painted meanwhile, while timers
+// and the queue's messages wait, and sleeps until the fd or the window
+// system has something. Both are modal states of the program (ModalWait):
+// its windows are neither closed nor destroyed inside them, and take no
+// input, as under a dialog of the program's own.
 //
-// A quit message ends the innermost wait (waitPumping returns false), or,
-// when nothing waits, the thread's event loop (the application's on the GUI
-// thread) with the message's exit code.
+// A quit message ends the innermost of this pump's waits (waitPumping
+// returns false), or, when none runs, the thread's event loop (the
+// application's on the GUI thread) with the message's exit code.
 
 #include <QObject>
 #include <vector>
 
-class QEventLoop;
 class QSocketNotifier;
 
 namespace platform::queue {
@@ -26,6 +26,8 @@ class MessageQueue;
 }
 
 namespace framework {
+
+class LoopWait;
 
 class QueuePump : public QObject {
 public:
@@ -37,11 +39,6 @@ public:
     ~QueuePump() override;
 
 private:
-    struct Wait {
-        QEventLoop* loop;
-        bool result;
-    };
-
     explicit QueuePump(platform::queue::MessageQueue& queue);
     void pump();
     void quit(int exitCode);
@@ -50,7 +47,7 @@ private:
 
     platform::queue::MessageQueue& m_queue;
     QSocketNotifier* m_pReady;
-    std::vector<Wait*> m_waits;  // innermost last
+    std::vector<LoopWait*> m_waits;  // the waits of waitPumping, innermost last
 };
 
 }  // namespace framework

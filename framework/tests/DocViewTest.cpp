@@ -14,11 +14,13 @@
 #include <QVBoxLayout>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "framework/app/WinApp.h"
 #include "framework/command/CommandIds.h"
 #include "framework/dialogs/DataExchange.h"
+#include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/FindReplaceDialog.h"
 #include "framework/dialogs/FontDialog.h"
 #include "framework/doc/Archive.h"
@@ -29,6 +31,7 @@
 #include "framework/frame/FrameWnd.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/LoopWait.h"
 #include "framework/queue/QueuePump.h"
 #include "platform/process/MainWindow.h"
 #include "platform/queue/MessageQueue.h"
@@ -211,6 +214,33 @@ private slots:
         QCOMPARE(app.Run(), 0);
         QVERIFY(kept);
         QCOMPARE(idleInWait, 0);
+        QVERIFY(!frame);
+    }
+
+    // A close signal while a dialog of the program waits for a reply
+    // cancels that dialog, as its Cancel would, and the program closes
+    // right after it: not after the wait's bound.
+    void closeSignalCancelsADialogThatWaits() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        std::optional<framework::LoopWait::End> end;
+        INT_PTR result = 0;
+        QTimer::singleShot(0, [&] {
+            ModalScript script;
+            script.runDialog(300, [&](CDialog& dialog) {
+                ::raise(SIGTERM);
+                const int never = ::eventfd(0, EFD_CLOEXEC);
+                framework::LoopWait wait(&dialog);
+                end = wait.wait(never, std::chrono::seconds(20));
+                ::close(never);
+            });
+            CDialog dialog(300, frame);
+            result = dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY(end == framework::LoopWait::End::Ended);
+        QCOMPARE(result, INT_PTR(IDCANCEL));
         QVERIFY(!frame);
     }
 

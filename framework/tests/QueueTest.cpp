@@ -3,10 +3,17 @@
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
 #include <QDropEvent>
+#include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -16,13 +23,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/clock/Clock.h"
 #include "framework/dialogs/Dialog.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/LoopWait.h"
+#include "framework/queue/ModalWait.h"
 #include "framework/queue/QueuePump.h"
 #include "framework/window/Wnd.h"
 #include "platform/queue/MessageQueue.h"
@@ -72,6 +83,7 @@ class Frame : public CFrameWnd {
 public:
     explicit Frame(Seen& seen) : m_seen(seen) {
         setAcceptDrops(true);
+        setAttribute(Qt::WA_InputMethodEnabled);
         MapMessage(WM_APP, [this](WPARAM, LPARAM) {
             ++m_seen.messages;
             return LRESULT(0);
@@ -84,6 +96,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent*) override { ++m_seen.inputs; }
+    void inputMethodEvent(QInputMethodEvent*) override { ++m_seen.inputs; }
     void dragEnterEvent(QDragEnterEvent* event) override { event->accept(); }
     void dropEvent(QDropEvent*) override { ++m_seen.inputs; }
 
@@ -98,6 +111,13 @@ struct Keyed : QWidget {
 
 void postKey(QObject* receiver) {
     QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+}
+
+// Text an input method commits: no key event, but an edit takes it.
+void postCommittedText(QObject* receiver) {
+    auto* event = new QInputMethodEvent;
+    event->setCommitString("x");
+    QCoreApplication::postEvent(receiver, event);
 }
 
 // A drag that enters the receiver and drops there.
@@ -131,6 +151,15 @@ int DialogCall(bool painting, const std::function<void()>& meanwhile) {
 }
 
 constexpr int kDialogId = 300;
+
+// A dialog with a Cancel button, as the tools that wait for replies have.
+class CancelDialog : public CDialog {
+public:
+    CancelDialog() : CDialog(kDialogId), cancel(new QPushButton("Cancel", this)) {
+        connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    }
+    QPushButton* cancel;
+};
 
 // A Qt thread whose loop serves its queue.
 class PumpThread : public QThread {
@@ -224,11 +253,12 @@ private slots:
     }
 
     // While the program waits, from a dialog of its own, the window system
-    // closes that dialog and the frame (refused), the program closes the
-    // frame and deletes a part of it (held), a message is posted to the
-    // frame (held), input (a key, a drop) comes to the frame (dropped) and
-    // to a question shown meanwhile (taken). After the wait the held ones
-    // run in order.
+    // closes that dialog and the frame (refused, and the windows look busy
+    // until the wait is over: the program shows nothing), the program closes the
+    // frame and deletes a part of it and a dialog put away (held), a
+    // message is posted to the frame (held), input (a key, an input
+    // method's text, a drop) comes to the frame (dropped) and to a question
+    // shown meanwhile (taken). After the wait the held ones run in order.
     void aWaitKeepsTheProgramsWindowsUntilItEnds() {
         QFETCH(bool, painting);
         Seen seen;
@@ -236,7 +266,9 @@ private slots:
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QPointer<QWidget> part = new QWidget(frame);
+        QPointer<Frame> putAway = new Frame(seen);
         Keyed question;
+        bool busy = false;
         QMimeData dropped;
         dropped.setText("dropped");
         framework::ModalScript script;
@@ -249,16 +281,23 @@ private slots:
                 QMetaObject::invokeMethod(
                     frame,
                     [&] {
+                        busy = QApplication::overrideCursor() &&
+                               QApplication::overrideCursor()->shape() == Qt::BusyCursor;
                         part->deleteLater();
                         frame->close();
+                        putAway->close();
+                        putAway->deleteLater();
                         question.show();
                         postKey(&question);
                         postKey(frame);
+                        postCommittedText(frame);
                         postDrop(frame, dropped);
                     },
                     Qt::QueuedConnection);
             });
-            QVERIFY(frame && part && dialog.isVisible());
+            QVERIFY(frame && part && putAway && dialog.isVisible());
+            QVERIFY(busy);
+            QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(seen.closes, 0);
             QCOMPARE(seen.messages, 0);
             QCOMPARE(question.keys, 1);
@@ -267,29 +306,161 @@ private slots:
         CDialog dialog(kDialogId);
         QCOMPARE(dialog.DoModal(), INT_PTR(42));
         QVERIFY(script.unexpected().empty());
-        QTRY_VERIFY(!frame);
+        QTRY_VERIFY(!frame && !putAway);
         QCOMPARE(seen.messages, 1);
-        QCOMPARE(seen.closes, 1);
+        QCOMPARE(seen.closes, 2);
         QCOMPARE(seen.inputs, 0);
         QVERIFY(!part);
     }
 
-    // With nothing happening, a wait for another program's dialog sleeps:
-    // the thread wakes for what comes, not to look.
-    void aPaintingWaitSleepsWhileNothingHappens() {
-        int wakes = 0;
-        QObject counter;
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        for (auto signal : {&QAbstractEventDispatcher::awake, &QAbstractEventDispatcher::aboutToBlock})
-            connect(dispatcher, signal, &counter, [&wakes] { ++wakes; });
-        Event done;
-        std::thread other([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            done.set();
+    void aLoopWaitLeavesTheDialogItServesToTheUser_data() {
+        QTest::addColumn<QString>("ending");
+        for (const char* ending : {"Cancel", "close box", "Escape", "program's close"})
+            QTest::newRow(ending) << QString(ending);
+    }
+
+    // A dialog that waits for a reply keeps its Cancel, its close box and
+    // Escape, and each ends the wait at once; a close the program asks for
+    // meanwhile cancels the dialog, and follows once the wait is over. The
+    // frame below takes nothing: its close box brings the dialog to the
+    // front.
+    void aLoopWaitLeavesTheDialogItServesToTheUser() {
+        QFETCH(QString, ending);
+        Seen seen;
+        QPointer<Frame> frame = new Frame(seen);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        CancelDialog dialog;
+        const auto endAsTheUser = [&] {
+            QTRY_VERIFY(dialog.isActiveWindow());
+            if (ending == "Cancel")
+                QTest::mouseClick(dialog.cancel, Qt::LeftButton);
+            else if (ending == "close box")
+                QCoreApplication::postEvent(dialog.windowHandle(), new QCloseEvent);
+            else if (ending == "Escape")
+                QCoreApplication::postEvent(&dialog,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            else
+                frame->close();
+        };
+        framework::ModalScript script;
+        script.runDialog(kDialogId, [&](CDialog&) {
+            frame->activateWindow();
+            QTRY_VERIFY(frame->isActiveWindow());
+            QCoreApplication::postEvent(frame->windowHandle(), new QCloseEvent);
+            QMetaObject::invokeMethod(&dialog, endAsTheUser, Qt::QueuedConnection);
+            Event never;
+            framework::LoopWait wait(&dialog);
+            QVERIFY(wait.wait(never.fd(), std::chrono::seconds(20)) == framework::LoopWait::End::Ended);
+            QVERIFY(frame);
+            QCOMPARE(seen.closes, 0);
         });
-        QVERIFY(MessageQueue::current().waitPainting(done.fd()));
-        other.join();
-        QVERIFY2(wakes < 5, std::to_string(wakes).c_str());
+        QCOMPARE(dialog.DoModal(), INT_PTR(IDCANCEL));
+        QVERIFY(script.unexpected().empty());
+        if (ending == "program's close") {
+            QTRY_VERIFY(!frame);
+        } else {
+            QTest::qWait(0);
+            QVERIFY(frame);
+            delete frame;
+        }
+    }
+
+    // A handler that throws inside a wait reaches the code that waited and
+    // leaves every wait as it was: a quit then ends the next wait, or the
+    // thread's loop, as ever.
+    void aHandlerThatThrowsLeavesTheWaitsWhole() {
+        // A reply's wait on a thread of its own, whose loop the quit ends.
+        PumpThread thread;
+        thread.start();
+        QTRY_VERIFY(thread.id != 0);
+        std::atomic<bool> caught{false};
+        const auto waitWithAThrowingHandler = [&caught] {
+            MessageQueue& queue = MessageQueue::current();
+            queue.post({WM_APP, 0, 0, [] { throw std::runtime_error("reply"); }});
+            Event never;
+            try {
+                queue.waitPumping(never.fd());
+            } catch (const std::runtime_error&) {
+                caught = true;
+            }
+        };
+        QVERIFY(MessageQueue::postTo(thread.id, {WM_APP, 0, 0, waitWithAThrowingHandler}));
+        QTRY_VERIFY(caught);
+        QVERIFY(MessageQueue::postTo(thread.id, {platform::queue::kQuit, 3, 0, {}}));
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(thread.exitCode, 3);
+
+        // A dialog's bounded wait: its bound goes with it.
+        MessageQueue& queue = MessageQueue::current();
+        Event never;
+        framework::Clock::setManual(true);
+        CDialog dialog(kDialogId);
+        dialog.show();
+        framework::LoopWait bounded(&dialog);
+        queue.post({WM_APP, 0, 0, [] { throw std::runtime_error("reply"); }});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, bounded.wait(never.fd(), std::chrono::seconds(1)));
+        QVERIFY(!bounded.isWaiting() && !framework::ModalWait::Active());
+        framework::Clock::advance(std::chrono::seconds(2));
+        framework::Clock::setManual(false);
+
+        // A wait for another program's dialog: a handler that throws there
+        // passes through Qt's loop, and the wait is undone all the same.
+        QObject thrower;
+        QMetaObject::invokeMethod(
+            &thrower, [] { throw std::runtime_error("paint"); }, Qt::QueuedConnection);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, queue.waitPainting(never.fd()));
+        QVERIFY(!framework::ModalWait::Active());
+        bool served = false;
+        queue.post({WM_APP, 0, 0, [&served] { served = true; }});
+        QTRY_VERIFY(served);
+
+        queue.postQuit(0);
+        QVERIFY(!queue.waitPumping(never.fd()));
+    }
+
+    // Another program's dialog, shown for this thread, stays in front of the
+    // program's window that is.
+    void theFrontWindowIsTheActiveOne() {
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QCOMPARE(MessageQueue::current().frontWindow(), uint64_t(window.winId()));
+    }
+
+    // With nothing happening, a wait for another program's dialog sleeps:
+    // the thread wakes for what comes, not to look, as little as an event
+    // loop that waits for the same thing.
+    void aPaintingWaitSleepsWhileNothingHappens() {
+        // The thread's wake-ups while `wait` waits for a descriptor that
+        // another thread makes ready after a while.
+        const auto wakesWhile = [](const std::function<bool(int fd)>& wait) {
+            int wakes = 0;
+            QObject counter;
+            auto* dispatcher = QAbstractEventDispatcher::instance();
+            for (auto signal : {&QAbstractEventDispatcher::awake, &QAbstractEventDispatcher::aboutToBlock})
+                connect(dispatcher, signal, &counter, [&wakes] { ++wakes; });
+            Event done;
+            std::thread other([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                done.set();
+            });
+            const bool waited = wait(done.fd());
+            other.join();
+            return waited ? wakes : -1;
+        };
+        const int idle = wakesWhile([](int fd) {
+            QEventLoop loop;
+            QSocketNotifier ready(fd, QSocketNotifier::Read);
+            connect(&ready, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+            loop.exec();
+            return true;
+        });
+        const int painting = wakesWhile([](int fd) { return MessageQueue::current().waitPainting(fd); });
+        QVERIFY(idle >= 0 && painting >= 0);
+        QVERIFY2(painting <= idle + 2,
+                 (std::to_string(painting) + " against " + std::to_string(idle)).c_str());
     }
 
     void handlerWaitsWhileLaterMessagesRun() {

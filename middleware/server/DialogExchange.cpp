@@ -90,7 +90,7 @@ std::string formatRequest(const DialogRequest& r) {
     std::string out = line("dialog", r.dialog) + line("mode", std::to_string(r.mode)) +
                       line("fields", std::to_string(r.fields)) + line("name", r.name) +
                       line("config", r.config) + line("comment", r.comment) + line("devices", r.deviceTypes) +
-                      line("networks", r.networkTypes);
+                      line("networks", r.networkTypes) + line("owner", std::to_string(r.owner));
     for (const ProjectItem& item : r.items) out += itemLine("item", item);
     return out;
 }
@@ -115,6 +115,8 @@ DialogRequest parseRequest(const std::string& text) {
             r.deviceTypes = value;
         else if (key == "networks")
             r.networkTypes = value;
+        else if (key == "owner")
+            r.owner = std::strtoull(value.c_str(), nullptr, 10);
         else if (key == "item")
             r.items.push_back(itemOf(raw));
     }

@@ -34,6 +34,9 @@ struct DialogRequest {
     std::string name, config, comment;
     std::string deviceTypes, networkTypes;  // the client's registered lists
     std::vector<ProjectItem> items;         // the project's items of the dialog's kind
+    // The caller's window (a native window id, 0: none) that the dialog
+    // stays in front of.
+    uint64_t owner = 0;
 };
 
 struct DialogAnswer {

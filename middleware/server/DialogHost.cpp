@@ -79,7 +79,10 @@ DialogAnswer DialogHost::run(const DialogRequest& request) {
     // Never in a test run, whichever program asks.
     if (std::getenv("KIVO_NO_REAL_MODALS")) return {};
     const auto display = ClientDisplay::of(platform::com::remote::callingProcess());
-    return display && display->canShow() ? shown(request, *display) : DialogAnswer{};
+    if (!display || !display->canShow()) return {};
+    DialogRequest owned = request;
+    owned.owner = platform::com::remote::callingWindow();
+    return shown(owned, *display);
 }
 
 DialogAnswer DialogHost::scripted(const DialogRequest& request) {

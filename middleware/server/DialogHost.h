@@ -2,8 +2,9 @@
 
 // The server's own configuration dialogs. They are shown by the dialog
 // program kivo-middleware-config beside the server, on the display of the
-// program that asked for the dialog (see ClientDisplay), with the request
-// and the answer passed in files; while a dialog is open the server goes on
+// program that asked for the dialog (see ClientDisplay) and in front of the
+// window the call came with, with the request and the answer passed in
+// files; while a dialog is open the server goes on
 // serving its clients (the call waits through its main thread's
 // waitPumping). When that program has no display, in a test run without a
 // script, or without a temporary folder of the user's own, every dialog

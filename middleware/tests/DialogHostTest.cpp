@@ -101,12 +101,14 @@ TEST(DialogHost, RequestsAndAnswersCrossAsTextWhateverTheirValuesHold) {
     r.config = "[DEV]DEV:MX7G-H;COMMENT:a%b";
     r.comment = "two\nlines\tand a tab";
     r.items.push_back({1, "!00001", "PLC1", "[DEV]DEV:RV50;", "=%"});
+    r.owner = 0x2a00007;
     const middleware::DialogRequest back = middleware::parseRequest(middleware::formatRequest(r));
     EXPECT_EQ(back.dialog, "project");
     EXPECT_EQ(back.mode, 4u);
     EXPECT_EQ(back.fields, 0x30000u);
     EXPECT_EQ(back.config, r.config);
     EXPECT_EQ(back.comment, r.comment);
+    EXPECT_EQ(back.owner, r.owner);
     ASSERT_EQ(back.items.size(), 1u);
     EXPECT_EQ(back.items[0].name, "PLC1");
     EXPECT_EQ(back.items[0].comment, "=%");

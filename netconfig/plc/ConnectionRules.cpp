@@ -1,5 +1,7 @@
 #include "plc/ConnectionRules.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "common/config/ConfigString.h"
@@ -8,6 +10,9 @@
 #include "rlyapi.h"
 
 namespace {
+
+constexpr int kDefaultTimeoutMs = 2000;
+constexpr int kReplyMarginMs = 2000;
 
 // The configuration as the middleware sets an entry in its buffer (a text
 // too long for it is cut to its size first).
@@ -92,4 +97,13 @@ ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& 
     plc.modelMismatch = projectModel != plc.model || projectCpu != plc.cpu;
     if (IsAnyModelDevice(DeviceTypeCode(plc.model))) plc.modelMismatch = false;
     return plc;
+}
+
+std::chrono::milliseconds ReplyBound(const std::string& config) {
+    const int timeout = rly::GetConfigEntryInt(config.c_str(), "NET", "TMO");
+    // The largest time-out leaves room for the margin: the sum stays an int,
+    // as the timers take it.
+    constexpr int kLongest = std::numeric_limits<int>::max() - kReplyMarginMs;
+    return std::chrono::milliseconds((timeout > 0 ? std::min(timeout, kLongest) : kDefaultTimeoutMs) +
+                                     kReplyMarginMs);
 }

@@ -8,6 +8,7 @@
 //
 // Plain functions of their arguments; any thread.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -50,3 +51,7 @@ struct ConnectedPlc {
 // `device` is the connected device code, `banks` the reply's bank count.
 ConnectedPlc ReadConnectedPlc(const CDeviceCatalog& catalog, const std::string& replyConfig, int device,
                               int banks, const std::string& projectModel, const std::string& projectCpu);
+
+// How long a reply over a connection of `config` is waited for: its
+// time-out ([NET]TMO, 2 s when it has none) and a margin.
+std::chrono::milliseconds ReplyBound(const std::string& config);

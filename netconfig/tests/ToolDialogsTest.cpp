@@ -32,6 +32,7 @@
 #include "framework/automation/ControlHost.h"
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/LoopWait.h"
 #include "platform/ipc/Event.h"
 #include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
@@ -51,7 +52,6 @@
 #include "tools/ModeInput.h"
 #include "tools/NetDisconnectInfo.h"
 #include "tools/PingTest.h"
-#include "tools/PumpingWait.h"
 #include "tools/RVLocDLK.h"
 #include "tools/ToolIds.h"
 #include "tools/UnitStatus.h"
@@ -507,8 +507,8 @@ private slots:
         QCoreApplication::postEvent(frame->windowHandle(), new QCloseEvent);
         QMetaObject::invokeMethod(
             frame, [&] { reply.set(); }, Qt::QueuedConnection);
-        CPumpingWait wait;
-        QVERIFY(wait.Wait(reply, std::chrono::seconds(10)));
+        framework::LoopWait wait;
+        QVERIFY(wait.wait(reply, std::chrono::seconds(10)) == framework::LoopWait::End::Ready);
         QVERIFY(frame->isVisible());
     }
 
@@ -578,6 +578,52 @@ private slots:
         QVERIFY(script.unexpected().empty());
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
         QTest::qWait(500);  // the late answers come, and go nowhere
+    }
+
+    void broadcastEndsWithinOneGroup_data() {
+        QTest::addColumn<QString>("ending");
+        for (const char* ending : {"Cancel", "Close", "close box", "Escape", "program's close"})
+            QTest::newRow(ending) << QString(ending);
+    }
+
+    // Against a slow PLC, whose every reply takes a while: Cancel, Close,
+    // the close box and Escape each end the run at once, in the first
+    // group's wait, and so does a close the program asks for meanwhile (of
+    // another of its windows, here), which follows the run.
+    void broadcastEndsWithinOneGroup() {
+        QFETCH(QString, ending);
+        ConnectTo("Slow" + QString(QTest::currentDataTag()).remove(' ') + ".rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:20000;[VPLC]NODES:1-62;DELAY:200;"
+                  "[DRVR]PORT:VIRTUAL54;");
+        QWidget other;
+        other.show();
+        const auto endRun = [&](CDialog& dlg) {
+            if (ending == "Cancel" || ending == "Close")
+                QTest::mouseClick(
+                    qobject_cast<QPushButton*>(dlg.GetDlgItem(ending == "Cancel" ? IDCANCEL : IDOK)),
+                    Qt::LeftButton);
+            else if (ending == "close box")
+                QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
+            else if (ending == "Escape")
+                QCoreApplication::postEvent(&dlg,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            else
+                other.close();
+        };
+        framework::ModalScript script;
+        script.runDialog(IDD_BROADCAST_TEST, [&](CDialog& d) {
+            auto& dlg = static_cast<CBrdcastTest&>(d);
+            QMetaObject::invokeMethod(
+                &dlg, [&] { endRun(dlg); }, Qt::QueuedConnection);
+            Click(dlg, IDC_BCAST_START);
+            QCOMPARE(int(dlg.GetFirstPassGroups().size()), 1);
+            QVERIFY(!dlg.isVisible());
+            QVERIFY(other.isVisible());
+        });
+        QVERIFY(Run(ID_TOOL_BROADCAST_TEST));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(other.isVisible(), ending != "program's close");
     }
 
     // Ethernet, "0 to 126": ten nodes at a time over the temporary project's

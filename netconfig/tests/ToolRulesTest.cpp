@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "controls/RLYListCtrl.h"
+#include "plc/ConnectionRules.h"
 #include "plc/ToolCommandRules.h"
 #include "plc/UnitErrorCodes.h"
 #include "plc/UnitStatusText.h"
 #include "support/Resource.h"
 #include "tools/DEVComment.h"
-#include "tools/PumpingWait.h"
 
 TEST(RLYListCtrl, TextsWiderThanTheirColumnAreCutWithDots) {
     const struct {
@@ -60,8 +60,8 @@ struct Fixture {
 
 // The connection's time-out comes from the project's configuration: any
 // number it holds gives a bound that a timer takes, the largest included.
-TEST(PumpingWait, AReplyIsAwaitedForTheConnectionsTimeOutAndAMargin) {
-    using Ms = framework::Clock::Ms;
+TEST(ReplyBound, AReplyIsAwaitedForTheConnectionsTimeOutAndAMargin) {
+    using Ms = std::chrono::milliseconds;
     const struct {
         const char* config;
         Ms bound;
@@ -72,7 +72,7 @@ TEST(PumpingWait, AReplyIsAwaitedForTheConnectionsTimeOutAndAMargin) {
         {"[NET]NET:VEXNET;TMO:2147483647;", Ms(2147483647)},
         {"[NET]NET:VEXNET;TMO:2147481647;", Ms(2147483647)},
     };
-    for (const auto& c : cases) EXPECT_EQ(CPumpingWait::ReplyBound(c.config), c.bound) << c.config;
+    for (const auto& c : cases) EXPECT_EQ(ReplyBound(c.config), c.bound) << c.config;
 }
 
 TEST(UnitStatusText, EachStructureDecodesItsFieldsWithinItsSubBlock) {

@@ -16,8 +16,10 @@
 #include "controls/RLYListCtrl.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/MessageBox.h"
+#include "framework/queue/LoopWait.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
+#include "plc/ConnectionRules.h"
 #include "plc/DeviceTypes.h"
 #include "plc/ParameterBlock.h"
 #include "support/AppServices.h"
@@ -243,7 +245,7 @@ void CBrdcastTest::ShowRun() {
 }
 
 Clock::Ms CBrdcastTest::WaitBound() const {
-    return CPumpingWait::ReplyBound(m_strConfig);
+    return ReplyBound(m_strConfig);
 }
 
 // --- The temporary project of the Ethernet pass -----------------------------------
@@ -425,7 +427,8 @@ bool CBrdcastTest::WaitForReplies() {
     // Replies come only while the wait handles messages: none can have been
     // missed by this reset.
     m_replied.reset();
-    return m_wait.Wait(m_replied, WaitBound());
+    framework::LoopWait wait(this);
+    return wait.wait(m_replied, WaitBound()) == framework::LoopWait::End::Ready;
 }
 
 // --- Replies -----------------------------------------------------------------------
@@ -486,7 +489,6 @@ void CBrdcastTest::OnCancel() {
 
 void CBrdcastTest::EndRun() {
     m_bClosing = true;
-    m_wait.Abort();
     CloseTempProject();
     Clock::stop(m_clearBound);
     Clock::stop(m_nodeTableBound);

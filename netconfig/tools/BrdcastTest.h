@@ -9,9 +9,10 @@
 // the commands, waits for their replies and shows what the run found.
 //
 // A run goes on inside the Broadcast button's handler and the dialog's own
-// posted messages; its waits for replies handle the window's messages
-// meanwhile and end after the connection's time-out and a margin, a reply
-// that did not come by then counting as no answer. The connection is
+// posted messages; its waits for replies run the program meanwhile, with
+// the dialog taking input (its Cancel, Close, Escape and close box end the
+// wait and the run at once), and end after the connection's time-out and a
+// margin, a reply that did not come by then counting as no answer. The connection is
 // pointed node by node during a run and back at its node at the end and
 // on Close.
 //
@@ -22,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/clock/Clock.h"
 #include "framework/dialogs/Dialog.h"
 #include "platform/ipc/Event.h"
 #include "plc/BroadcastRun.h"
 #include "rlyapi.h"
 #include "tools/BroadcastTempFile.h"
-#include "tools/PumpingWait.h"
 
 class CCallbackHelper;
 class CRLYListCtrl;
@@ -117,7 +118,6 @@ private:
     platform::ipc::Event m_quill;
     // Set when the replies a wait of the run waits for have come.
     platform::ipc::Event m_replied;
-    CPumpingWait m_wait;
     framework::Clock::TimerId m_clearBound = 0;
     framework::Clock::TimerId m_nodeTableBound = 0;
     bool m_bClosing = false;

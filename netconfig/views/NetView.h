@@ -19,12 +19,12 @@
 
 #include "framework/automation/ControlHost.h"
 #include "framework/doc/FormView.h"
+#include "framework/queue/LoopWait.h"
 #include "platform/ipc/Event.h"
 #include "plc/ConnectionRules.h"
 #include "plc/DeviceTypes.h"
 #include "rlyapi.h"
 #include "tools/CloseTools.h"
-#include "tools/PumpingWait.h"
 #include "tools/ToolOwner.h"
 
 struct ToolState;
@@ -283,7 +283,7 @@ private:
     CommandFlags m_flags;
 
     // The disconnection read's wait (while it waits) and what the unit reported.
-    CPumpingWait m_disconnectionWait;
+    framework::LoopWait m_disconnectionWait;
     platform::ipc::Event m_disconnectionReply;
     struct {
         bool read = false;

@@ -205,7 +205,7 @@ bool CNetView::Identify() {
 }
 
 int32_t CNetView::OnPLCReply(uint16_t hPLC, uint16_t wCommand, void* pResults, uint16_t wResult) {
-    if (wCommand == kCmdIdentify && m_disconnectionWait.IsWaiting())
+    if (wCommand == kCmdIdentify && m_disconnectionWait.isWaiting())
         return OnDisconnectionReply(pResults, wResult);
     // A reply for a connection the view has closed since tells nothing about
     // the one it holds now.

@@ -249,7 +249,7 @@ bool CNetView::ReadDisconnectionUnit(int unit) {
     // The reply comes through the message loop; one that never comes ends
     // the wait after the connection's time-out and a margin.
     m_disconnectionReply.reset();
-    m_disconnectionWait.Wait(m_disconnectionReply, CPumpingWait::ReplyBound(m_strWorkingConfig));
+    m_disconnectionWait.wait(m_disconnectionReply, ReplyBound(m_strWorkingConfig));
     return m_disconnectionUnit.read;
 }
 

@@ -27,6 +27,7 @@ struct MessageQueue::State {
     std::function<void(const Message&)> dispatcher;
     WaitHook waitHook;
     WaitHook paintHook;
+    std::function<uint64_t()> frontWindowHook;
 
     // Keeps readyFd readable exactly while something is pending.
     void markReady() {
@@ -254,6 +255,14 @@ void MessageQueue::setWaitHook(WaitHook hook) {
 
 void MessageQueue::setPaintHook(WaitHook hook) {
     state_->paintHook = std::move(hook);
+}
+
+uint64_t MessageQueue::frontWindow() const {
+    return state_->frontWindowHook ? state_->frontWindowHook() : 0;
+}
+
+void MessageQueue::setFrontWindowHook(std::function<uint64_t()> hook) {
+    state_->frontWindowHook = std::move(hook);
 }
 
 }  // namespace platform::queue

@@ -91,6 +91,13 @@ public:
     void setWaitHook(WaitHook hook);
     void setPaintHook(WaitHook hook);
 
+    // The native id of the window in front of this thread's windows: what
+    // another program's dialog, shown for this thread while it waits
+    // painting, stays in front of. 0 without the framework, or when none
+    // of the thread's windows is active.
+    uint64_t frontWindow() const;
+    void setFrontWindowHook(std::function<uint64_t()> hook);
+
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
     ~MessageQueue();

@@ -3,15 +3,37 @@
 #include <exception>
 #include <thread>
 
+#include "platform/com/remote/Connection.h"
 #include "platform/ipc/Event.h"
 #include "platform/queue/MessageQueue.h"
+
+namespace {
+
+// The call's thread ends before the frame whose values it uses, also when
+// the wait throws.
+class Joined {
+public:
+    explicit Joined(std::thread& thread) : m_thread(thread) {}
+    ~Joined() { m_thread.join(); }
+    Joined(const Joined&) = delete;
+    Joined& operator=(const Joined&) = delete;
+
+private:
+    std::thread& m_thread;
+};
+
+}  // namespace
 
 platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRESULT()>& call) {
     platform::ipc::Event done;
     if (done.create(platform::ipc::Event::Reset::Manual, false)) return call();
     platform::com::HRESULT result = platform::com::E_FAIL;
     std::exception_ptr failure;
+    platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
+    // The server's dialog stays in front of the window it was asked from.
+    const uint64_t owner = queue.frontWindow();
     std::thread caller([&] {
+        const platform::com::remote::CallerWindow window(owner);
         try {
             result = call();
         } catch (...) {
@@ -19,10 +41,11 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
         }
         done.set();
     });
-    platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
-    while (done.tryWait() != platform::ipc::WaitResult::Signalled)
-        if (!queue.waitPainting(done.pollFd())) break;
-    caller.join();
+    {
+        const Joined joined(caller);
+        while (done.tryWait() != platform::ipc::WaitResult::Signalled)
+            if (!queue.waitPainting(done.pollFd())) break;
+    }
     if (failure) std::rethrow_exception(failure);
     return result;
 }

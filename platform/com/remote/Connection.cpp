@@ -52,18 +52,22 @@ milliseconds pingIntervalFor(milliseconds silence) {
 thread_local PostDone* innermostPostDone = nullptr;
 thread_local uint64_t callingPeer = 0;
 thread_local pid_t callingPeerProcess = 0;
+thread_local uint64_t callingPeerWindow = 0;
+thread_local uint64_t ownCallerWindow = 0;
 std::atomic<uint64_t> nextLinkId{1};
 
 // Marks the calls the thread runs meanwhile as the peer's of `link`, whose
-// process is `process`.
+// process is `process`, made with the peer's `window`.
 class CallFrom {
 public:
-    CallFrom(uint64_t link, pid_t process)
+    CallFrom(uint64_t link, pid_t process, uint64_t window = 0)
         : outer_(std::exchange(callingPeer, link)),
-          outerProcess_(std::exchange(callingPeerProcess, process)) {}
+          outerProcess_(std::exchange(callingPeerProcess, process)),
+          outerWindow_(std::exchange(callingPeerWindow, window)) {}
     ~CallFrom() {
         callingPeer = outer_;
         callingPeerProcess = outerProcess_;
+        callingPeerWindow = outerWindow_;
     }
     CallFrom(const CallFrom&) = delete;
     CallFrom& operator=(const CallFrom&) = delete;
@@ -71,6 +75,7 @@ public:
 private:
     uint64_t outer_;
     pid_t outerProcess_;
+    uint64_t outerWindow_;
 };
 
 // Whether the calling thread may run on more than one processor.
@@ -136,6 +141,16 @@ pid_t callingProcess() {
     return callingPeerProcess;
 }
 
+CallerWindow::CallerWindow(uint64_t window) : outer_(std::exchange(ownCallerWindow, window)) {}
+
+CallerWindow::~CallerWindow() {
+    ownCallerWindow = outer_;
+}
+
+uint64_t callingWindow() {
+    return callingPeerWindow;
+}
+
 enum class Connection::Kind : uint8_t {
     Hello = 1,
     Welcome,
@@ -148,7 +163,8 @@ enum class Connection::Kind : uint8_t {
     Release,
     Ping,
     Pong,
-    PostTidy,  // a Post whose Done may wait for the next message
+    PostTidy,    // a Post whose Done may wait for the next message
+    WindowCall,  // a Call with its caller's window before the object
 };
 
 struct Connection::Pending {
@@ -383,6 +399,9 @@ bool Connection::handleFrame(std::string_view frame) {
         case Kind::Call:
             handleCall(r, Caller::Waits);
             break;
+        case Kind::WindowCall:
+            handleCall(r, Caller::Waits, true);
+            break;
         case Kind::Post:
             handleCall(r, Caller::Posted);
             break;
@@ -431,8 +450,9 @@ bool Connection::lookUpExport(uint64_t id, Export& out) {
     return true;
 }
 
-void Connection::handleCall(WireReader& r, Caller caller) {
+void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
     const uint64_t callId = r.u64();
+    const uint64_t window = windowed ? r.u64() : 0;
     const uint64_t objectId = r.u64();
     const uint32_t slot = r.u32();
     std::string args(r.bytes());
@@ -459,9 +479,9 @@ void Connection::handleCall(WireReader& r, Caller caller) {
         answer(CO_E_OBJNOTCONNECTED, {});
         return;
     }
-    auto run = [self = shared_from_this(), target, slot, args = std::move(args), answer]() {
+    auto run = [self = shared_from_this(), target, slot, window, args = std::move(args), answer]() {
         if (self->peerGone()) return;
-        const CallFrom from(self->id_, self->peerProcess_);
+        const CallFrom from(self->id_, self->peerProcess_, window);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -877,7 +897,9 @@ HRESULT Connection::interfaceIn(const std::optional<Answer>& answer, const Guid&
 }
 
 Connection::Answer Connection::call(uint64_t objectId, uint32_t slot, const WireWriter& args) {
-    auto answer = request(Kind::Call, [&](WireWriter& w) {
+    const uint64_t window = ownCallerWindow;
+    auto answer = request(window ? Kind::WindowCall : Kind::Call, [&](WireWriter& w) {
+        if (window) w.u64(window);
         w.u64(objectId);
         w.u32(slot);
         w.bytes(args.data().data(), args.data().size());

@@ -120,6 +120,24 @@ uint64_t callingLink();
 // outside such a call.
 pid_t callingProcess();
 
+// Hands `window` (a native window id of the caller's, 0 for none) to the
+// peer with each call that the calling thread makes while the scope lasts:
+// a window that the peer shows for the call stays in front of it.
+class CallerWindow {
+public:
+    explicit CallerWindow(uint64_t window);
+    ~CallerWindow();
+    CallerWindow(const CallerWindow&) = delete;
+    CallerWindow& operator=(const CallerWindow&) = delete;
+
+private:
+    uint64_t outer_;
+};
+
+// The window that the peer's call that the calling thread runs came with,
+// or 0 (none, or outside such a call).
+uint64_t callingWindow();
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Objects the server side makes for Create requests; runs on the
@@ -222,7 +240,8 @@ private:
     bool keepAlive();
     bool handleFrame(std::string_view frame);
     enum class Caller { Waits, Posted, PostedTidy };
-    void handleCall(WireReader& r, Caller caller);
+    // `windowed`: the call came with its caller's window.
+    void handleCall(WireReader& r, Caller caller, bool windowed = false);
     void handleQuery(WireReader& r);
     void handleCreate(WireReader& r);
     void handleReturn(WireReader& r);

@@ -81,6 +81,10 @@ public:
         *pid = static_cast<int32_t>(remote::callingProcess());
         return com::S_OK;
     }
+    com::HRESULT CallingWindow(int32_t* window) override {
+        *window = static_cast<int32_t>(remote::callingWindow());
+        return com::S_OK;
+    }
 
     com::HRESULT GetIDsOfNames(std::span<const std::string_view> names, com::DispId* ids) override {
         return com::idsOfNames(kNames, names, ids);

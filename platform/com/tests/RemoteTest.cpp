@@ -22,6 +22,7 @@
 #include "platform/com/Registration.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Activation.h"
+#include "platform/com/remote/Connection.h"
 #include "platform/com/remote/Endpoint.h"
 #include "platform/com/remote/ServerLock.h"
 #include "platform/com/tests/RemoteTestInterfaces.h"
@@ -97,6 +98,14 @@ TEST_F(Remote, SharedServerStartsOnFirstUseAnswersCallsAndEndsAfterItsLastClient
     int32_t caller = 0;
     EXPECT_EQ(first->CallerProcessId(&caller), com::S_OK);
     EXPECT_EQ(caller, ::getpid()) << "the server knows whose call it runs";
+    int32_t window = -1;
+    {
+        const remote::CallerWindow from(0x2a00007);
+        EXPECT_EQ(first->CallingWindow(&window), com::S_OK);
+        EXPECT_EQ(window, 0x2a00007) << "and the window it came from";
+    }
+    EXPECT_EQ(first->CallingWindow(&window), com::S_OK);
+    EXPECT_EQ(window, 0);
 
     first.reset();
     second.reset();

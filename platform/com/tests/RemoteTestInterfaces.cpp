@@ -26,6 +26,9 @@ public:
         return invoke(&IRemoteTest::FireInTurn, count, tidy);
     }
     com::HRESULT CallerProcessId(int32_t* pid) override { return invoke(&IRemoteTest::CallerProcessId, pid); }
+    com::HRESULT CallingWindow(int32_t* window) override {
+        return invoke(&IRemoteTest::CallingWindow, window);
+    }
 };
 
 class TestEventsProxy final : public RemoteProxy<ITestEvents> {
@@ -41,7 +44,7 @@ void registerRemoteTestInterfaces() {
     registerRemoteInterface<RemoteTestProxy, &IRemoteTest::Add, &IRemoteTest::Echo, &IRemoteTest::Subscribe,
                             &IRemoteTest::Fire, &IRemoteTest::ProcessId, &IRemoteTest::LiveObjects,
                             &IRemoteTest::Stall, &IRemoteTest::Die, &IRemoteTest::FireInTurn,
-                            &IRemoteTest::CallerProcessId>();
+                            &IRemoteTest::CallerProcessId, &IRemoteTest::CallingWindow>();
     registerRemoteInterface<TestEventsProxy, &ITestEvents::Fired>();
 }
 

@@ -32,7 +32,8 @@ public:
     // before has been handled; `tidy`: their answers only tidy up
     // (PostDone::Answer::Tidy)
     virtual com::HRESULT FireInTurn(int32_t count, int32_t tidy) = 0;
-    virtual com::HRESULT CallerProcessId(int32_t* pid) = 0;  // 12: the calling client's
+    virtual com::HRESULT CallerProcessId(int32_t* pid) = 0;   // 12: the calling client's
+    virtual com::HRESULT CallingWindow(int32_t* window) = 0;  // 13: the window the call came with
 
 protected:
     ~IRemoteTest() = default;
