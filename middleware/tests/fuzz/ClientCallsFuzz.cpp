@@ -112,11 +112,7 @@ void serverOnce() {
 
 std::string framed(const uint8_t* data, size_t size) {
     if (size > 0 && data[0] == 0xFF) return std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string out;
-    kivo::testing::forEachLinkMessage(data, size, [&](char kind, std::string_view payload) {
-        kivo::testing::appendLinkFrame(out, kind, payload);
-    });
-    return out;
+    return kivo::testing::linkFramesOf(data, size);
 }
 
 // Takes whatever the server wrote, as a client that reads would.
@@ -133,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& queue = platform::queue::MessageQueue::current();
     int fds[2];
     fuzzCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "no socket pair");
-    const std::string greeting = kivo::testing::linkGreeting(false);
+    const std::string greeting = remote::greetingFrame(remote::Role::Client);
     fuzzCheck(::send(fds[1], greeting.data(), greeting.size(), 0) == static_cast<ssize_t>(greeting.size()),
               "the greeting did not go");
     remote::Connection::Events events;
