@@ -6,7 +6,8 @@
 // never reads outside what came; the client's going ends them all.
 //
 // The project files a client names are kept to the server's own folder
-// here: a file opened or saved by a path that names a folder is refused.
+// (the middleware's, in the test's root) here: a file opened or saved by a
+// path that names a folder is refused.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +31,6 @@
 #include "protocol/ServerIds.h"
 #include "testing/Fuzz.h"
 #include "testing/LinkMessages.h"
-#include "testing/TestRoot.h"
 
 namespace com = platform::com;
 namespace remote = platform::com::remote;
@@ -89,9 +88,6 @@ struct InProcessServer {
 
     InProcessServer() {
         middleware::registerRemoteInterfaces();
-        const std::filesystem::path home = kivo::testing::testRoot() / "middleware";
-        std::filesystem::create_directories(home);
-        std::filesystem::current_path(home);
         fuzzCheck(server.start(), "the server did not start");
         middleware::serveClasses(module);
     }
@@ -100,15 +96,6 @@ struct InProcessServer {
         middleware::revokeServedClasses();
     }
 };
-
-void serverOnce() {
-    static bool made = [] {
-        auto* server = new InProcessServer;
-        kivo::testing::atFuzzEnd([server] { delete server; });
-        return true;
-    }();
-    (void)made;
-}
 
 std::string framed(const uint8_t* data, size_t size) {
     if (size > 0 && data[0] == 0xFF) return std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -124,8 +111,13 @@ void drain(int fd) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    auto* server = new InProcessServer;
+    kivo::testing::atFuzzEnd([server] { delete server; });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    serverOnce();
     auto& queue = platform::queue::MessageQueue::current();
     int fds[2];
     fuzzCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "no socket pair");
