@@ -15,6 +15,8 @@
 // LLVMFuzzerInitialize runs before the first and has none) is a hang: it is
 // written to timeout-<hash of its bytes> in the current folder, the stack of
 // the hanging thread is shown where a sanitizer can show it, and the run fails.
+// Either way the run's test root (testing/TestRoot.h) goes with it, as it
+// does at a normal end.
 //
 // The environment is the one the tests give it where the user's says
 // nothing else: windows on the offscreen platform (no display needed), and
@@ -29,9 +31,11 @@
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -45,6 +49,7 @@
 #include <vector>
 
 #include "testing/Fuzz.h"
+#include "testing/TestRoot.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -92,6 +97,10 @@ pid_t g_mainThreadId = 0;
 double g_timeLimit = kDefaultTimeLimit;
 char g_timeLimitText[32] = {};  // as the messages show it
 
+// The test root when the process removes it, for the endings that skip
+// the exit that would (empty otherwise, and once removed).
+char g_testRoot[4096] = {};
+
 void say(const char* const* lines, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (write(STDERR_FILENO, lines[i], std::strlen(lines[i])) < 0) return;
@@ -118,6 +127,30 @@ void writeRunningInput() {
     const char* lines[] = {"fuzz: the input that ended the run, made from ", g_runningName, ", is in ", path,
                            "\n"};
     say(lines, std::size(lines));
+}
+
+// Removes the test root from a handler, where nothing that allocates or
+// takes a lock may run: a program of its own does it.
+void removeTestRoot() {
+    if (g_testRoot[0] == '\0') return;
+    const pid_t child = _Fork();
+    if (child == 0) {
+        char program[] = "/bin/rm", force[] = "-rf", last[] = "--";
+        char* const arguments[] = {program, force, last, g_testRoot, nullptr};
+        char* const environment[] = {nullptr};
+        execve(program, arguments, environment);
+        _exit(127);
+    }
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    g_testRoot[0] = '\0';
+}
+
+// The process ends here, not through exit().
+void onDeath() {
+    writeRunningInput();
+    removeTestRoot();
 }
 
 // "timeout-" and the FNV-1a hash of the input, in hexadecimal.
@@ -155,6 +188,7 @@ void onTimeLimit(int) {
 #ifdef KIVO_FUZZ_DEATH_CALLBACK
     __sanitizer_print_stack_trace();
 #endif
+    removeTestRoot();
     _exit(1);
 }
 
@@ -168,7 +202,7 @@ void limitTime(double seconds) {
 }
 
 void onFatalSignal(int signal) {
-    writeRunningInput();
+    onDeath();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -183,7 +217,7 @@ void watchForDeath() {
     timeLimit.sa_flags = SA_RESTART;
     sigaction(SIGALRM, &timeLimit, nullptr);
 #ifdef KIVO_FUZZ_DEATH_CALLBACK
-    __sanitizer_set_death_callback(writeRunningInput);
+    __sanitizer_set_death_callback(onDeath);
 #endif
 }
 
@@ -289,6 +323,8 @@ int main(int argc, char** argv) {
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("KIVO_NO_REAL_MODALS", "1", 1);
+    if (kivo::testing::removesTestRoot())
+        std::snprintf(g_testRoot, sizeof g_testRoot, "%s", kivo::testing::testRoot().c_str());
     watchForDeath();
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const std::vector<Input> corpus = readCorpus(places);

@@ -40,8 +40,11 @@ struct Root {
     std::filesystem::path inherited = inheritedRoot();
     std::filesystem::path path = inherited.empty() ? makeRoot() : inherited;
     pid_t owner = getpid();
+    bool removed() const {
+        return inherited.empty() && getpid() == owner && !std::getenv("KIVO_KEEP_TEST_ROOT");
+    }
     ~Root() {
-        if (!inherited.empty() || getpid() != owner || std::getenv("KIVO_KEEP_TEST_ROOT")) return;
+        if (!removed()) return;
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -59,6 +62,10 @@ Root& root() {
 
 const std::filesystem::path& testRoot() {
     return root().path;
+}
+
+bool removesTestRoot() {
+    return root().removed();
 }
 
 std::filesystem::path binDir() {

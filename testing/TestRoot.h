@@ -11,6 +11,10 @@ namespace kivo::testing {
 // main() and removed at exit unless KIVO_KEEP_TEST_ROOT is set.
 const std::filesystem::path& testRoot();
 
+// Whether this process removes its root when it ends: it made the root (a
+// child that a test started shares its parent's) and is not told to keep it.
+bool removesTestRoot();
+
 // Folder holding the built programs and libraries (<build>/bin).
 std::filesystem::path binDir();
 

@@ -21,10 +21,6 @@
 // memory and a program of a random name, and closes it.
 // At the end the server's counts (clients, projects, PLCs) are printed.
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -56,6 +52,7 @@
 #include "protocol/ServerIds.h"
 #include "rlyapi.h"
 #include "testing/LinkMessages.h"
+#include "testing/WireClient.h"
 
 namespace com = platform::com;
 namespace remote = platform::com::remote;
@@ -65,109 +62,13 @@ using std::chrono::milliseconds;
 
 namespace {
 
-enum Kind : char {
-    kCreate = 3,
-    kCall = 4,
-    kPost = 5,
-    kReturn = 6,
-    kDone = 7,
-    kQuery = 8,
-    kPing = 10,
-    kPong = 11,
-    kPostTidy = 12
-};
+using kivo::testing::WireClient;
+using remote::FrameKind;
 
 fs::path& endpoint() {
     static fs::path socket;
     return socket;
 }
-
-// One link to the server, spoken byte by byte.
-class RawLink {
-public:
-    RawLink() : fd_(remote::connectTo(endpoint())) {}
-    ~RawLink() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawLink(const RawLink&) = delete;
-    RawLink& operator=(const RawLink&) = delete;
-
-    bool greet() {
-        return fd_ >= 0 && send(kivo::testing::linkGreeting(false)) && frame(milliseconds(5000)).has_value();
-    }
-    bool send(const std::string& bytes) {
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            sent += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    bool send(char kind, const remote::WireWriter& payload) {
-        std::string bytes;
-        kivo::testing::appendLinkFrame(bytes, kind, payload.data());
-        return send(bytes);
-    }
-    // Answers what the server sends for `time`; the outputs of the answer to
-    // `callId` (0: none wanted) as soon as it comes.
-    std::optional<std::string> serve(milliseconds time, uint64_t callId = 0, bool answerQueries = true) {
-        const auto end = Clock::now() + time;
-        while (Clock::now() < end) {
-            const auto got = frame(std::chrono::duration_cast<milliseconds>(end - Clock::now()));
-            if (!got) return std::nullopt;
-            remote::WireReader r(*got);
-            const char kind = static_cast<char>(r.u8());
-            const uint64_t id = r.u64();
-            if (kind == kReturn && id == callId && callId != 0) {
-                r.i32();
-                return std::string(r.bytes());
-            }
-            remote::WireWriter w;
-            if (kind == kPing) {
-                w.u8(1);
-                send(kPong, w);
-            } else if (kind == kPost || kind == kPostTidy) {
-                w.u64(id);
-                w.i32(0);
-                send(kDone, w);
-            } else if (kind == kQuery && answerQueries) {
-                w.u64(id);
-                w.i32(static_cast<int32_t>(0x80004002u));  // no such interface
-                w.bytes("", 0);
-                send(kReturn, w);
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    // The next frame within `time`, without its length.
-    std::optional<std::string> frame(milliseconds time) {
-        const auto end = Clock::now() + time;
-        for (;;) {
-            if (inbox_.size() >= 4) {
-                const uint32_t size = static_cast<uint8_t>(inbox_[0]) | static_cast<uint8_t>(inbox_[1]) << 8 |
-                                      static_cast<uint8_t>(inbox_[2]) << 16 |
-                                      static_cast<uint32_t>(static_cast<uint8_t>(inbox_[3])) << 24;
-                if (inbox_.size() >= 4 + std::size_t{size}) {
-                    std::string got = inbox_.substr(4, size);
-                    inbox_.erase(0, 4 + std::size_t{size});
-                    return got;
-                }
-            }
-            pollfd p{fd_, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now()).count();
-            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return std::nullopt;
-            char buffer[65536];
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) return std::nullopt;
-            inbox_.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
-    int fd_;
-    std::string inbox_;
-};
 
 std::vector<std::string> readCorpus(const std::vector<fs::path>& folders) {
     std::vector<std::string> inputs;
@@ -201,15 +102,11 @@ void mutate(std::string& bytes, std::mt19937_64& random) {
 }
 
 std::string framed(const std::string& input) {
-    std::string frames;
-    kivo::testing::forEachLinkMessage(
-        reinterpret_cast<const uint8_t*>(input.data()), input.size(),
-        [&](char kind, std::string_view payload) { kivo::testing::appendLinkFrame(frames, kind, payload); });
-    return frames;
+    return kivo::testing::linkFramesOf(reinterpret_cast<const uint8_t*>(input.data()), input.size());
 }
 
 void session(const std::string& input, std::mt19937_64& random) {
-    RawLink link;
+    WireClient link(endpoint());
     if (!link.greet()) return;
     std::string frames = framed(input);
     // Now and then it goes before it has sent everything.
@@ -272,17 +169,17 @@ uint64_t objectIn(const std::optional<std::string>& outs) {
     return r.u8() == 1 ? r.u64() : 0;
 }
 
-void sendCall(RawLink& link, uint64_t callId, uint64_t object, uint32_t slot, const std::string& args) {
+void sendCall(WireClient& link, uint64_t callId, uint64_t object, uint32_t slot, const std::string& args) {
     remote::WireWriter call;
     call.u64(callId);
     call.u64(object);
     call.u32(slot);
     call.bytes(args.data(), args.size());
-    link.send(kCall, call);
+    link.send(FrameKind::Call, call);
 }
 
 // The object that the answer to `callId` hands back.
-uint64_t answeredObject(RawLink& link, uint64_t callId) {
+uint64_t answeredObject(WireClient& link, uint64_t callId) {
     return objectIn(link.serve(milliseconds(10000), callId));
 }
 
@@ -290,13 +187,13 @@ uint64_t answeredObject(RawLink& link, uint64_t callId) {
 // never answers the question about it, for `time`; meanwhile it sends the
 // messages of `input`.
 void muteSession(milliseconds time, const std::string& input) {
-    RawLink link;
+    WireClient link(endpoint());
     if (!link.greet()) return;
     remote::WireWriter create;
     create.u64(1);
     create.guid(middleware::CLSID_RLYDbms);
     create.guid(middleware::IRLYDbms::iid);
-    link.send(kCreate, create);
+    link.send(FrameKind::Create, create);
     const uint64_t dbms = answeredObject(link, 1);
     sendCall(link, 2, dbms, 5, "\x01");  // NewProject
     const uint64_t project = answeredObject(link, 2);
@@ -304,7 +201,7 @@ void muteSession(milliseconds time, const std::string& input) {
     query.u64(3);
     query.u64(project);
     query.guid(com::IConnectionPointContainer::iid);
-    link.send(kQuery, query);
+    link.send(FrameKind::Query, query);
     const uint64_t container = answeredObject(link, 3);
     std::string find(reinterpret_cast<const char*>(&middleware::IRLYProjectEvents::iid), sizeof(com::Guid));
     sendCall(link, 4, container, 3, find + '\x01');  // FindConnectionPoint

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace platform::places {
@@ -49,6 +51,48 @@ bool refuse(const fs::path& folder, const char* why, std::string_view refusal) {
     std::fprintf(stderr, "kivo: the folder %s %s; %.*s\n", folder.c_str(), why,
                  static_cast<int>(refusal.size()), refusal.data());
     return false;
+}
+
+// A folder as lstat() finds it: which it is, whose, and open to whom.
+struct FolderState {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    mode_t mode = 0;
+
+    static FolderState of(const fs::path& folder) {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0) return {};
+        return {true, st.st_dev, st.st_ino, st.st_uid, st.st_mode};
+    }
+    bool operator==(const FolderState&) const = default;
+};
+
+// checkOwnFolder() for a folder that is asked for again and again (every
+// event, lock and registered message asks for the runtime folder): it is
+// checked, and a refusal said, once, by the first thread that asks, and
+// the verdict stands while the folder is as it was then. One changed since
+// (made again in its place, perhaps by someone else, or opened wider) is
+// checked anew.
+bool checkedOnce(const fs::path& folder, unsigned closedBits, std::string_view refusal) {
+    struct Verdict {
+        FolderState state;  // after the check
+        bool own = false;
+    };
+    struct Verdicts {
+        std::mutex mutex;
+        std::map<fs::path, Verdict> byFolder;  // guarded by mutex
+    };
+    static Verdicts& verdicts = *new Verdicts;  // asked for until the very end of the process
+    const std::lock_guard lock(verdicts.mutex);
+    auto it = verdicts.byFolder.find(folder);
+    if (it == verdicts.byFolder.end() || it->second.state != FolderState::of(folder)) {
+        ensured(folder.parent_path());
+        const bool own = checkOwnFolder(folder, closedBits, refusal);
+        it = verdicts.byFolder.insert_or_assign(folder, Verdict{FolderState::of(folder), own}).first;
+    }
+    return it->second.own;
 }
 
 fs::path underRoot(const char* sub) {
@@ -114,9 +158,8 @@ fs::path runtimeDir() {
         folder = x.empty() ? fs::temp_directory_path() / ("kivo-" + std::to_string(getuid()) + "-run")
                            : fs::path(x) / "kivo";
     }
-    ensured(folder.parent_path());
     // Others may enter it, never change it.
-    return checkOwnFolder(folder, S_IWGRP | S_IWOTH, "no event, lock or socket is made or opened in it")
+    return checkedOnce(folder, S_IWGRP | S_IWOTH, "no event, lock or socket is made or opened in it")
                ? folder
                : fs::path();
 }

@@ -39,7 +39,9 @@ std::filesystem::path tempDir();
 // missing, and closed again when it was opened wider). Empty, after a line
 // on the standard error that says why, when it cannot be had so (as
 // tempDir()): files in another user's folder could be planted or read.
-// Whatever is made in it is opened without following a link.
+// Whatever is made in it is opened without following a link. It is checked
+// once per process (the first call, from any thread), and again only when
+// it has changed since. Thread-safe.
 std::filesystem::path runtimeDir();
 
 // Whether `folder` is a folder (not a link) of the user's own whose mode

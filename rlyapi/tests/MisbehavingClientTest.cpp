@@ -6,15 +6,10 @@
 // user's others nor make a second server.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -40,6 +35,7 @@
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/TestRoot.h"
+#include "testing/WireClient.h"
 
 namespace fs = std::filesystem;
 namespace com = platform::com;
@@ -52,81 +48,7 @@ fs::path endpoint() {
     return remote::sharedEndpoint(kivo::testing::binDir() / "kivo-middleware").value_or(fs::path());
 }
 
-// A frame of the link as it travels: its length (the kind byte and the
-// payload), the kind, the payload.
-std::string frame(uint8_t kind, const std::string& payload) {
-    const auto size = static_cast<uint32_t>(payload.size() + 1);
-    std::string bytes(reinterpret_cast<const char*>(&size), 4);
-    bytes += static_cast<char>(kind);
-    return bytes + payload;
-}
-
-constexpr uint8_t kHello = 1, kPing = 10;
-
-// A client that speaks the link's bytes itself: it greets as the library
-// does, and then does what the library never does.
-class RawClient {
-public:
-    RawClient() : fd_(remote::connectTo(endpoint())) {}
-    ~RawClient() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return fd_ >= 0; }
-
-    // Says hello ("KKVOCOM1", version 1, the client's role) and waits for the welcome.
-    bool greet() {
-        const uint64_t magic = 0x314D4F434F564B4Bull;
-        const uint32_t version = 1;
-        std::string hello(reinterpret_cast<const char*>(&magic), 8);
-        hello.append(reinterpret_cast<const char*>(&version), 4);
-        hello += '\x01';
-        if (!send(frame(kHello, hello))) return false;
-        std::string welcome;
-        while (welcome.size() < 4 + 14) {
-            pollfd p{fd_, POLLIN, 0};
-            char buf[64];
-            if (::poll(&p, 1, 5000) <= 0) return false;
-            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) return false;
-            welcome.append(buf, static_cast<std::size_t>(n));
-        }
-        return welcome[4] == 2;
-    }
-    // Sends all of `bytes` within a few seconds.
-    bool send(const std::string& bytes) {
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        for (std::size_t sent = 0; sent < bytes.size();) {
-            const ssize_t n =
-                ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN) return false;
-            pollfd p{fd_, POLLOUT, 0};
-            if (Clock::now() > deadline || ::poll(&p, 1, 100) < 0) return false;
-        }
-        return true;
-    }
-    // Whether the server broke the link within `limit` (what it sent is dropped).
-    bool closedWithin(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            char buf[4096];
-            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return true;
-        }
-        return false;
-    }
-
-private:
-    int fd_;
-};
+using kivo::testing::WireClient;
 
 // The time a well-behaved client of this process takes for a call that
 // reaches the server's main thread.
@@ -205,9 +127,9 @@ protected:
 }  // namespace
 
 TEST_F(MisbehavingClients, ConnectionsThatNeverGreetDelayNoOne) {
-    std::vector<std::unique_ptr<RawClient>> silent;
+    std::vector<std::unique_ptr<WireClient>> silent;
     for (int i = 0; i < 3; ++i) {
-        silent.push_back(std::make_unique<RawClient>());
+        silent.push_back(std::make_unique<WireClient>(endpoint()));
         ASSERT_TRUE(silent.back()->connected());
     }
     // A new program's link, made and used while they keep silent.
@@ -230,8 +152,8 @@ TEST_F(MisbehavingClients, PeersThatNeverReadStallOnlyThemselves) {
     // Each asks for more answers than its socket takes (some 200 KiB), and
     // reads none.
     std::string pings;
-    for (int i = 0; i < 60000; ++i) pings += frame(kPing, {});
-    RawClient first, second;
+    for (int i = 0; i < 60000; ++i) remote::appendFrame(pings, remote::FrameKind::Ping, {});
+    WireClient first(endpoint()), second(endpoint());
     ASSERT_TRUE(first.greet());
     ASSERT_TRUE(second.greet());
     ASSERT_TRUE(first.send(pings));
@@ -240,7 +162,7 @@ TEST_F(MisbehavingClients, PeersThatNeverReadStallOnlyThemselves) {
 }
 
 TEST_F(MisbehavingClients, FrameLargerThanTheLinkCarriesBreaksThatLinkAlone) {
-    RawClient big;
+    WireClient big(endpoint());
     ASSERT_TRUE(big.greet());
     const uint32_t size = 200u << 20;
     std::string header(reinterpret_cast<const char*>(&size), 4);

@@ -1,14 +1,19 @@
 // PLCs through the library's exports against the server process and its
 // virtual PLCs: opening, commands and their replies, operating modes,
-// enumerations, validation, and two client processes contending for one PLC.
+// enumerations, validation, two client processes contending for one PLC,
+// and a client that fills a PLC while others are served.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/config/ConfigString.h"
+#include "middleware/devices/PlcCommands.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/modal/PlcDialogs.h"
 #include "platform/places/Places.h"
@@ -16,6 +21,7 @@
 #include "rlyapi.h"
 #include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "simulators/plc/VirtualNetwork.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
@@ -59,6 +65,28 @@ int32_t commandProc(uint16_t, uint16_t, void*, uint16_t result, intptr_t lParam)
 
 void modeProc(uint16_t, uint32_t mode, intptr_t lParam) {
     reinterpret_cast<Replies*>(lParam)->modes.push_back(mode);
+}
+
+// Sends `command` with a block of one sub-block and waits for the reply.
+RLYRESULT commandWith(uint16_t h, uint16_t command, uint16_t type, const void* data, int32_t size) {
+    void* block = nullptr;
+    void* room = nullptr;
+    if (RLYCreateParameterBlock(type, size, &block, &room) != 0) return 0;
+    std::memcpy(room, data, static_cast<std::size_t>(size));
+    RLYPARAMETERBLOCK* reply = nullptr;
+    const RLYRESULT result = RLYPLCCommandEx(h, command, static_cast<RLYPARAMETERBLOCK*>(block), &reply);
+    if (reply) RLYDeleteParameterBlock(reply);
+    RLYDeleteParameterBlock(block);
+    return result;
+}
+
+// Writes an empty program of `name` in one go.
+RLYRESULT writeEmptyProgram(uint16_t h, const std::string& name) {
+    namespace plc = middleware::plc;
+    plc::ProgramRequest r{};
+    std::strncpy(r.name, name.c_str(), sizeof r.name);
+    r.flags = plc::kProgramFirst | plc::kProgramLast;
+    return commandWith(h, plc::kCmdWriteProgram, plc::kStructProgram, &r, sizeof r);
 }
 
 class PlcProcess : public ::testing::Test {
@@ -287,4 +315,48 @@ TEST_F(PlcProcess, ClientThatTakesNoRepliesLeavesRoomForTheOthers) {
         RLYDeleteParameterBlock(reply);
     }
     RLYDeleteParameterBlock(fill);
+}
+
+// One server thread serves every client: one that writes empty programs
+// (which fit in any room) is refused once the PLC's program table is full,
+// and the others are served meanwhile as at any other time.
+TEST_F(PlcProcess, ClientFillingAProgramTableIsRefusedWhenItIsFullWhileOthersAreServed) {
+    constexpr RLYRESULT kDone = 0x0A00, kNoRoom = 0x8A1E;
+    std::atomic<bool> filling = true;
+    std::vector<RLYRESULT> writes;
+    RLYRESULT again = 0, main = 0;
+    std::thread filler([&] {
+        uint16_t memory = 0, h = 0;
+        std::string plc = "Small", config = kLine + "[VPLC]UM:1000;", comment = "one";
+        rly::SetConfigEntryInPlace(config, "DRVR", "PORT", "VIRTUAL3");
+        config.resize(4097);
+        char made[8] = {};
+        if (RLYInitialize() == 0 &&
+            RLYOpenProjectEx(nullptr, nullptr, 0x101, &memory, nullptr, 0) == 0x0500 &&
+            RLYAddPLC(memory, plc.data(), config.data(), comment.data(), made) == 0x0500 &&
+            RLYOpenPLC(memory, plc.data(), 1, &h) == 0x0800) {
+            while (writes.size() < vplc::kProgramEntries + 16 && (writes.empty() || writes.back() == kDone))
+                writes.push_back(writeEmptyProgram(h, "P" + std::to_string(writes.size())));
+            again = writeEmptyProgram(h, "P0");
+            main = writeEmptyProgram(h, "");
+        }
+        RLYUninitialize();
+        filling = false;
+    });
+    char name[] = "Line1";
+    uint16_t line = 0;
+    EXPECT_EQ(RLYOpenPLC(project, name, 1, &line), 0x0800);
+    const uint16_t word = 0x1234;
+    do {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(commandWith(line, 0xF000, 1, &word, sizeof word), kDone);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    } while (filling);
+    filler.join();
+
+    std::vector<RLYRESULT> expected(vplc::kProgramEntries - 1, kDone);  // the main program's entry kept
+    expected.push_back(kNoRoom);
+    EXPECT_EQ(writes, expected);
+    EXPECT_EQ(again, kDone) << "in the place of its older self";
+    EXPECT_EQ(main, kDone) << "in the main program's own entry";
 }

@@ -243,10 +243,10 @@ constexpr RLYRESULT kNoRoom = RLY_RESULT(RLY_ERROR, RLY_C_DEVICE, RLY_E_LIMIT);
 Reply readProgram(Target& t, std::span<const uint8_t> block) {
     const ProgramAccess access(block);
     if (!access.valid) return fail(kInvalidParameter);
-    const auto it = t.plc.programs.find(access.name);
-    if (it == t.plc.programs.end() && !access.name.empty()) return fail(kNoProgram);
+    const std::vector<uint8_t>* stored = t.plc.program(access.name);
+    if (!stored && !access.name.empty()) return fail(kNoProgram);
     const std::vector<uint8_t> none;
-    const std::vector<uint8_t>& program = it == t.plc.programs.end() ? none : it->second;
+    const std::vector<uint8_t>& program = stored ? *stored : none;
     if (access.request.offset > program.size()) return fail(kInvalidParameter);
     const std::size_t count =
         std::min<std::size_t>(access.request.count, program.size() - access.request.offset);
@@ -264,7 +264,7 @@ Reply writeProgram(Target& t, std::span<const uint8_t> block) {
         return access.answer(0, 0);
     }
     if (r.flags & plc::kProgramFirst) {
-        if (r.total > t.plc.roomFor(access.name)) return fail(kNoRoom);
+        if (!t.plc.fits(access.name, r.total)) return fail(kNoRoom);
         staged = StagedProgram{access.name, r.total, {}};
     }
     if (!staged || staged->name != access.name || r.offset != staged->bytes.size() ||
@@ -273,12 +273,11 @@ Reply writeProgram(Target& t, std::span<const uint8_t> block) {
     staged->bytes.insert(staged->bytes.end(), access.data.begin(), access.data.begin() + r.count);
     if (r.flags & plc::kProgramLast) {
         if (staged->bytes.size() != staged->total) return fail(kInvalidParameter);
-        t.plc.programs[staged->name] = std::move(staged->bytes);
+        t.plc.store(staged->name, std::move(staged->bytes));
         staged.reset();
     }
-    const auto stored = t.plc.programs.find(access.name);
-    return access.answer(stored == t.plc.programs.end() ? 0 : static_cast<uint32_t>(stored->second.size()),
-                         r.count);
+    const std::vector<uint8_t>* stored = t.plc.program(access.name);
+    return access.answer(stored ? static_cast<uint32_t>(stored->size()) : 0, r.count);
 }
 
 Reply setMode(Target& t, std::span<const uint8_t> block) {

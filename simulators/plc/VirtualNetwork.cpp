@@ -137,11 +137,24 @@ bool PlcState::holds(const middleware::devices::MemoryArea& area, uint32_t first
     return first >= middleware::plc::kExpansionFirstWord && first < end && count <= end - first;
 }
 
-uint32_t PlcState::roomFor(const std::string& name) const {
-    uint64_t others = 0;
-    for (const auto& [stored, bytes] : programs)
-        if (stored != name) others += bytes.size();
-    return others >= programBytes ? 0 : programBytes - static_cast<uint32_t>(others);
+const std::vector<uint8_t>* PlcState::program(const std::string& name) const {
+    const auto it = programs_.find(name);
+    return it == programs_.end() ? nullptr : &it->second;
+}
+
+bool PlcState::fits(const std::string& name, uint32_t size) const {
+    const std::vector<uint8_t>* older = program(name);
+    // The main program's entry is kept for it, written or not.
+    const std::size_t named = programs_.size() - programs_.count("");
+    if (!older && !name.empty() && named + 1 >= kProgramEntries) return false;
+    const uint64_t others = programTotal_ - (older ? older->size() : 0);
+    return others + size <= programBytes;
+}
+
+void PlcState::store(const std::string& name, std::vector<uint8_t> bytes) {
+    std::vector<uint8_t>& stored = programs_[name];
+    programTotal_ = programTotal_ - stored.size() + bytes.size();
+    stored = std::move(bytes);
 }
 
 std::vector<uint16_t>& PlcState::area(const middleware::devices::MemoryArea& area) {

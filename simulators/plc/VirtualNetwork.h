@@ -61,6 +61,9 @@ struct ErrorRecord {
 inline constexpr std::size_t kKeptIdlePlcs = 32;
 // The most a program area holds ([VPLC]UM).
 inline constexpr uint32_t kMaxProgramBytes = 1u << 20;
+// The entries of a PLC's program table, the main program's among them: a
+// PLC runs a program per task, and has a task table of fixed size.
+inline constexpr std::size_t kProgramEntries = 256;
 
 struct PlcState {
     const middleware::devices::DeviceType* device = nullptr;  // null: none the catalogue knows
@@ -68,7 +71,6 @@ struct PlcState {
     uint16_t mode = 0;                                        // a mode word
     int expansionBanks = 0;                                   // EM banks continuing the DM area ([VPLC]EM)
     uint32_t programBytes = 0;  // room of the program area ([VPLC]UM), for all its programs
-    std::map<std::string, std::vector<uint8_t>> programs;  // by name; "" the main program
     std::optional<StagedProgram> staged;
     // The error log of its network unit ([VPLC]ERRLOG, oldest first) and how
     // many records the unit keeps ([VPLC]ERRCAP).
@@ -94,9 +96,14 @@ struct PlcState {
     // Whether `count` words from `first` lie in the area (its catalogue
     // words, or its expansion banks).
     bool holds(const middleware::devices::MemoryArea& area, uint32_t first, uint32_t count) const;
-    // The room of the program area that a program of `name` may take: all
-    // of it but what the other programs take.
-    uint32_t roomFor(const std::string& name) const;
+    // The stored program of `name` ("" the main program); null when there is none.
+    const std::vector<uint8_t>* program(const std::string& name) const;
+    // Whether a program of `name` and `size` bytes may be stored: in the
+    // place of its older self or in a free entry of the program table, and
+    // in the room of the program area that the other programs leave.
+    bool fits(const std::string& name, uint32_t size) const;
+    // Stores it in the place of its older self (fits() said it may).
+    void store(const std::string& name, std::vector<uint8_t> bytes);
     // The words of each area, made when first used.
     std::vector<uint16_t>& area(const middleware::devices::MemoryArea& area);
 
@@ -104,6 +111,10 @@ private:
     uint32_t expansionEnd(const middleware::devices::MemoryArea& area) const;
 
     std::map<std::string, std::vector<uint16_t>> memory_;
+    std::map<std::string, std::vector<uint8_t>> programs_;  // by name; "" the main program
+    // What they take together, kept as they are stored: a client may store
+    // as many as the table holds, and each write must not cost them all.
+    uint64_t programTotal_ = 0;
 };
 
 // Whether the device's DM area can be continued by expansion banks.

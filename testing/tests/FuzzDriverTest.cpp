@@ -2,8 +2,9 @@
 // (fuzz/ProbeFuzz.cpp), with no display and none of the tests' variables:
 // its windows need none, an input that hangs is kept and fails the run
 // within its time limit, which the entry point's set-up is not held to,
-// and the count of inputs is written out before the leak check ends the
-// process.
+// the count of inputs is written out before the leak check ends the
+// process, a leak of ours is found wherever it was called from, and
+// however the run ends its test root goes.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -33,11 +35,20 @@ struct ProbeRun {
     std::string out;
     std::string err;
     std::vector<fs::path> timeouts;  // the timeout-* files it left
+    std::vector<fs::path> roots;     // the test roots it left
 };
+
+std::vector<fs::path> Entries(const fs::path& folder, std::string_view prefix = {}) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    return found;
+}
 
 // The probe on a corpus of the one input, with `arguments` before it, in a
 // folder of its own under the test's root, without what names a display or
-// what the tests set for the programs they run.
+// what the tests set for the programs they run: it makes a test root of its
+// own there, as it does under the temporary folder when run by hand.
 ProbeRun RunProbe(const std::string& name, const std::string& input, std::vector<std::string> arguments) {
     const fs::path folder = kivo::testing::testRoot() / name;
     fs::create_directories(folder / "corpus");
@@ -45,9 +56,12 @@ ProbeRun RunProbe(const std::string& name, const std::string& input, std::vector
     arguments.insert(arguments.begin(), {"-c", R"(exec "$0" "$@" >out.txt 2>err.txt)",
                                          (kivo::testing::binDir() / "testing_fuzz_probe").string()});
     arguments.push_back("corpus");
+    fs::create_directories(folder / "roots");
     std::error_code ec;
-    platform::process::Command command{"/bin/sh", arguments, folder, {}};
-    command.removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "KIVO_NO_REAL_MODALS"};
+    platform::process::Command command{
+        "/bin/sh", arguments, folder, {{"KIVO_ROOT", (folder / "roots").string()}}};
+    command.removed = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "KIVO_NO_REAL_MODALS",
+                       "KIVO_TEST_PROCESS_ROOT"};
     const pid_t pid = platform::process::start(command, ec);
     ProbeRun run;
     if (pid == 0) return run;
@@ -59,8 +73,8 @@ ProbeRun RunProbe(const std::string& name, const std::string& input, std::vector
     run.exitCode = platform::process::exitCode(pid);
     run.out = Bytes(folder / "out.txt");
     run.err = Bytes(folder / "err.txt");
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("timeout-")) run.timeouts.push_back(entry.path());
+    run.timeouts = Entries(folder, "timeout-");
+    run.roots = Entries(folder / "roots");
     return run;
 }
 
@@ -76,19 +90,26 @@ TEST(FuzzDriverTest, AnInputThatHangsIsKeptAndFailsTheRun) {
     EXPECT_EQ(run.timeouts[0].filename().string().size(), std::string("timeout-").size() + 16);
     EXPECT_EQ(Bytes(run.timeouts[0]), "hang until stopped");
     EXPECT_NE(run.err.find("ran longer than 1 s"), std::string::npos) << run.err;
+    EXPECT_EQ(run.roots, std::vector<fs::path>{}) << "the run's test root goes with it";
 
     // Inputs within their time leave nothing behind; the set-up before the
     // first has no limit.
     const ProbeRun quick = RunProbe("quick", "quick", {"--timeout", "1", "--for", "1"});
     EXPECT_EQ(quick.exitCode, 0) << quick.err;
     EXPECT_TRUE(quick.timeouts.empty());
+    EXPECT_TRUE(quick.roots.empty());
 }
 
-TEST(FuzzDriverTest, TheCountsAreWrittenBeforeTheLeakCheck) {
-    const ProbeRun run = RunProbe("leak", "leak what you take", {"--for", "1"});
-    ASSERT_TRUE(run.exitCode) << "the run did not end";
-    EXPECT_NE(*run.exitCode, 0);
-    EXPECT_NE(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("fuzz: 1 corpus inputs ran"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" made inputs ran"), std::string::npos) << run.out;
+// Qt's own leaks are known by what they are, not by their library: a leak
+// of ours that Qt's code called (a slot) is reported as any other.
+TEST(FuzzDriverTest, OurLeaksAreReportedAfterTheCounts) {
+    for (const char* input : {"leak what you take", "leak through a slot"}) {
+        const ProbeRun run = RunProbe("leak", input, {"--for", "1"});
+        ASSERT_TRUE(run.exitCode) << input << ": the run did not end";
+        EXPECT_NE(*run.exitCode, 0) << input;
+        EXPECT_NE(run.err.find("LeakSanitizer"), std::string::npos) << input << run.err;
+        EXPECT_NE(run.out.find("fuzz: 1 corpus inputs ran"), std::string::npos) << input << run.out;
+        EXPECT_NE(run.out.find(" made inputs ran"), std::string::npos) << input << run.out;
+        EXPECT_EQ(run.roots, std::vector<fs::path>{}) << input;
+    }
 }

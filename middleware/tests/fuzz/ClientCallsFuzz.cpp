@@ -6,7 +6,8 @@
 // never reads outside what came; the client's going ends them all.
 //
 // The project files a client names are kept to the server's own folder
-// here: a file opened or saved by a path that names a folder is refused.
+// (the middleware's, in the test's root) here: a file opened or saved by a
+// path that names a folder is refused.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +31,6 @@
 #include "protocol/ServerIds.h"
 #include "testing/Fuzz.h"
 #include "testing/LinkMessages.h"
-#include "testing/TestRoot.h"
 
 namespace com = platform::com;
 namespace remote = platform::com::remote;
@@ -89,9 +88,6 @@ struct InProcessServer {
 
     InProcessServer() {
         middleware::registerRemoteInterfaces();
-        const std::filesystem::path home = kivo::testing::testRoot() / "middleware";
-        std::filesystem::create_directories(home);
-        std::filesystem::current_path(home);
         fuzzCheck(server.start(), "the server did not start");
         middleware::serveClasses(module);
     }
@@ -101,22 +97,9 @@ struct InProcessServer {
     }
 };
 
-void serverOnce() {
-    static bool made = [] {
-        auto* server = new InProcessServer;
-        kivo::testing::atFuzzEnd([server] { delete server; });
-        return true;
-    }();
-    (void)made;
-}
-
 std::string framed(const uint8_t* data, size_t size) {
     if (size > 0 && data[0] == 0xFF) return std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string out;
-    kivo::testing::forEachLinkMessage(data, size, [&](char kind, std::string_view payload) {
-        kivo::testing::appendLinkFrame(out, kind, payload);
-    });
-    return out;
+    return kivo::testing::linkFramesOf(data, size);
 }
 
 // Takes whatever the server wrote, as a client that reads would.
@@ -128,12 +111,17 @@ void drain(int fd) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    auto* server = new InProcessServer;
+    kivo::testing::atFuzzEnd([server] { delete server; });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    serverOnce();
     auto& queue = platform::queue::MessageQueue::current();
     int fds[2];
     fuzzCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "no socket pair");
-    const std::string greeting = kivo::testing::linkGreeting(false);
+    const std::string greeting = remote::greetingFrame(remote::Role::Client);
     fuzzCheck(::send(fds[1], greeting.data(), greeting.size(), 0) == static_cast<ssize_t>(greeting.size()),
               "the greeting did not go");
     remote::Connection::Events events;

@@ -127,6 +127,11 @@ void decodeEverySubBlock(const void* block) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    windows();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
     std::vector<Window>& all = windows();

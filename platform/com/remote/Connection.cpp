@@ -23,8 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr uint32_t kVersion = 1;
-constexpr uint64_t kMagic = 0x314D4F434F564B4Bull;  // "KKVOCOM1"
 constexpr uint32_t kMaxGreeting = 64;
 // Far more than any call of the interfaces carries (parameter blocks of
 // 64 KiB, texts of a few thousand characters, lists of points), and little
@@ -151,22 +149,6 @@ uint64_t callingWindow() {
     return callingPeerWindow;
 }
 
-enum class Connection::Kind : uint8_t {
-    Hello = 1,
-    Welcome,
-    Create,
-    Call,
-    Post,
-    Return,
-    Done,
-    Query,
-    Release,
-    Ping,
-    Pong,
-    PostTidy,    // a Post whose Done may wait for the next message
-    WindowCall,  // a Call with its caller's window before the object
-};
-
 struct Connection::Pending {
     bool done = false;       // answered, or the link broke
     bool delivered = false;  // answered
@@ -205,11 +187,10 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
 }
 
 Connection::Greeting Connection::greetingIn(std::string_view received) {
-    if (received.size() < 4) return Greeting::Incomplete;
-    uint32_t size = 0;
-    std::memcpy(&size, received.data(), 4);
-    if (size == 0 || size > kMaxGreeting) return Greeting::Bad;
-    return received.size() < 4 + size ? Greeting::Incomplete : Greeting::Complete;
+    const std::optional<uint32_t> size = frameSize(received);
+    if (!size) return Greeting::Incomplete;
+    if (*size == 0 || *size > kMaxGreeting) return Greeting::Bad;
+    return received.size() < kFrameLengthBytes + *size ? Greeting::Incomplete : Greeting::Complete;
 }
 
 Connection::~Connection() {
@@ -231,11 +212,7 @@ void Connection::close() {
 }
 
 bool Connection::greet() {
-    WireWriter hello;
-    hello.u64(kMagic);
-    hello.u32(kVersion);
-    hello.u8(static_cast<uint8_t>(role_));
-    if (role_ == Role::Client && !send(Kind::Hello, hello.data())) return false;
+    if (role_ == Role::Client && !send(Kind::Hello, greetingPayload(role_))) return false;
 
     // One frame from the peer within the silence time.
     const auto deadline = Clock::now() + silence_;
@@ -250,18 +227,11 @@ bool Connection::greet() {
         if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR))) return false;
         if (n > 0) inbox_.append(buf, static_cast<std::size_t>(n));
     }
-    uint32_t size = 0;
-    std::memcpy(&size, inbox_.data(), 4);
-    WireReader r(std::string_view(inbox_).substr(4, size));
-    const auto kind = static_cast<Kind>(r.u8());
-    const uint64_t magic = r.u64();
-    const uint32_t version = r.u32();
-    const auto peerRole = static_cast<Role>(r.u8());
-    inbox_.erase(0, 4 + size);
-    const Kind expected = role_ == Role::Client ? Kind::Welcome : Kind::Hello;
-    if (!r.ok() || kind != expected || magic != kMagic || version != kVersion || peerRole == role_)
-        return false;
-    if (role_ == Role::Server) return send(Kind::Welcome, hello.data());
+    const uint32_t size = *frameSize(inbox_);
+    const std::optional<Role> peer = greeterOf(std::string_view(inbox_).substr(kFrameLengthBytes, size));
+    inbox_.erase(0, kFrameLengthBytes + size);
+    if (!peer || *peer == role_) return false;
+    if (role_ == Role::Server) return send(Kind::Welcome, greetingPayload(role_));
     return true;
 }
 
@@ -592,10 +562,7 @@ void Connection::handleRelease(WireReader& r) {
 }
 
 void Connection::appendFrame(Kind kind, const std::string& payload) {
-    const uint32_t size = static_cast<uint32_t>(payload.size() + 1);
-    outbox_.append(reinterpret_cast<const char*>(&size), 4);
-    outbox_.push_back(static_cast<char>(kind));
-    outbox_.append(payload);
+    remote::appendFrame(outbox_, kind, payload);
 }
 
 bool Connection::send(Kind kind, const std::string& payload) {

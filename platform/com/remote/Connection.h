@@ -61,6 +61,7 @@
 #include <vector>
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/remote/Frame.h"
 #include "platform/com/remote/Times.h"
 #include "platform/com/remote/Wire.h"
 #include "platform/queue/MessageQueue.h"
@@ -68,8 +69,6 @@
 namespace platform::com::remote {
 
 class ProxyBase;
-
-enum class Role : uint8_t { Client = 1, Server = 2 };
 
 // Runs when a posted call has been answered, or with RPC_E_DISCONNECTED when
 // it never will be; on the thread that posted it.
@@ -221,7 +220,7 @@ public:
     HRESULT readInterface(WireReader& r, const Guid& id, void** out);
 
 private:
-    enum class Kind : uint8_t;
+    using Kind = FrameKind;
     struct Pending;
     struct Export {
         ComPtr<IUnknown> object;  // the pointer of `id`

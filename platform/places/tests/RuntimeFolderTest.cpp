@@ -1,12 +1,13 @@
 // What the programs keep in the runtime folder (events' FIFOs, the table of
 // registered messages, the main windows' records, the serial ports' lock)
 // is made and opened in a folder of the user's own alone, and never
-// through a link planted at its name.
+// through a link planted at its name. A refusal of the folder is said once.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/ipc/Event.h"
 #include "platform/message/RegisteredMessage.h"
@@ -127,4 +130,29 @@ TEST_F(RuntimeFolder, LinkPlantedInItIsNeverFollowed) {
         held.reset();
         fs::remove(planted);
     }
+}
+
+// Every event, lock and registered message asks for the folder, from any
+// thread: a refusal is said once, and stands until the folder changes.
+TEST_F(RuntimeFolder, RefusalIsSaidOnceAndStandsUntilTheFolderChanges) {
+    const fs::path other = scratch() / "other";
+    fs::create_directories(other / "elsewhere");
+    fs::create_directory_symlink(other / "elsewhere", other / "run");
+    const std::string saved = std::getenv("KIVO_ROOT");
+    ::setenv("KIVO_ROOT", other.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    std::vector<std::thread> users;
+    for (int t = 0; t < 4; ++t)
+        users.emplace_back([] {
+            for (int i = 0; i < 20; ++i) EXPECT_EQ(platform::places::runtimeDir(), fs::path());
+        });
+    for (std::thread& user : users) user.join();
+    fs::remove(other / "run");
+    fs::create_directory(other / "run");
+    EXPECT_EQ(platform::places::runtimeDir(), other / "run") << "a folder of ours in its place";
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::setenv("KIVO_ROOT", saved.c_str(), 1);
+    const std::size_t first = said.find("kivo: the folder");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("kivo: the folder", first + 1), std::string::npos) << said;
 }

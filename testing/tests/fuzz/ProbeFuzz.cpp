@@ -1,15 +1,17 @@
 // An entry point for the driver's own test (FuzzDriverTest.cpp), with an
 // application object as the fuzz programs of windows have one: the input
 // "hang until stopped" never ends, "leak what you take" leaks what it
-// allocates, anything else returns. (Inputs made from others by a few
-// changes are not these.) Its set-up takes longer than the time limit the
-// test gives an input.
+// allocates, "leak through a slot" leaks in a slot that Qt calls, anything
+// else returns. (Inputs made from others by a few changes are not these.)
+// Its set-up takes longer than the time limit the test gives an input.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <thread>
+
+#include <QObject>
 
 #include "testing/FuzzApplication.h"
 
@@ -24,9 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     if (input == "hang until stopped")
         for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (input == "leak what you take") {
+    const auto leak = [&input] {
         char* lost = new char[64];
         lost[0] = input[0];
+    };
+    if (input == "leak what you take") leak();
+    if (input == "leak through a slot") {
+        QObject sender;
+        QObject::connect(&sender, &QObject::objectNameChanged, leak);
+        sender.setObjectName("named");
     }
     return 0;
 }

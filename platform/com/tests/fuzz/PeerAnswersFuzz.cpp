@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,17 +32,18 @@ using kivo::testing::fuzzCheck;
 
 namespace {
 
-constexpr char kAnswer = 6;
-// Kinds of the client's frames that ask for an answer: Create, Call, Query.
-constexpr char kRequests[] = {3, 4, 8};
+using remote::FrameKind;
+
+// Kinds of the client's frames that ask for an answer.
+constexpr FrameKind kRequests[] = {FrameKind::Create, FrameKind::Call, FrameKind::Query};
 
 // The server's turns: each up to and with an answer.
 std::vector<std::string> turns(const uint8_t* data, size_t size) {
     if (size > 0 && data[0] == 0xFF) return {std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
     std::vector<std::string> out(1);
-    kivo::testing::forEachLinkMessage(data, size, [&](char kind, std::string_view payload) {
-        kivo::testing::appendLinkFrame(out.back(), kind, payload);
-        if (kind == kAnswer) out.emplace_back();
+    kivo::testing::forEachLinkMessage(data, size, [&](FrameKind kind, std::string_view payload) {
+        remote::appendFrame(out.back(), kind, payload);
+        if (kind == FrameKind::Return) out.emplace_back();
     });
     return out;
 }
@@ -59,13 +60,10 @@ void serve(int fd, std::vector<std::string> said) {
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         inbox.append(buffer, static_cast<std::size_t>(n));
-        while (inbox.size() >= 5) {
-            uint32_t length = 0;
-            std::memcpy(&length, inbox.data(), 4);
-            if (inbox.size() < 4 + std::size_t{length}) break;
-            const char kind = inbox[4];
-            inbox.erase(0, 4 + std::size_t{length});
-            if (std::find(std::begin(kRequests), std::end(kRequests), kind) == std::end(kRequests)) continue;
+        while (const std::optional<std::string> frame = kivo::testing::takeLinkFrame(inbox)) {
+            if (frame->empty() || std::find(std::begin(kRequests), std::end(kRequests),
+                                            static_cast<FrameKind>(frame->front())) == std::end(kRequests))
+                continue;
             if (next < said.size()) ::send(fd, said[next].data(), said[next].size(), MSG_NOSIGNAL);
             if (++next >= said.size()) ::shutdown(fd, SHUT_WR);
         }
@@ -95,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)registered;
     int fds[2];
     fuzzCheck(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "no socket pair");
-    const std::string greeting = kivo::testing::linkGreeting(true);
+    const std::string greeting = remote::greetingFrame(remote::Role::Server);
     fuzzCheck(::send(fds[1], greeting.data(), greeting.size(), MSG_NOSIGNAL) ==
                   static_cast<ssize_t>(greeting.size()),
               "the greeting did not go");
