@@ -14,9 +14,19 @@ namespace {
 constexpr int kEditTextMargin = 2;
 constexpr int kCursorWidth = 1;
 
-struct LineEditAccess : QLineEdit {
-    using QLineEdit::initStyleOption;
-};
+// The frame option the edit draws itself with, as QLineEdit fills it.
+QStyleOptionFrame FrameOption(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    return option;
+}
 
 }  // namespace
 
@@ -26,8 +36,7 @@ void FitEditToTexts(QLineEdit* edit, const QStringList& texts) {
     int widest = 0;
     for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
     const QMargins margins = edit->textMargins();
-    QStyleOptionFrame option;
-    (edit->*&LineEditAccess::initStyleOption)(&option);
+    const QStyleOptionFrame option = FrameOption(*edit);
     const QSize contents(widest + kCursorWidth + 2 * kEditTextMargin + margins.left() + margins.right(),
                          metrics.height());
     // A text as long as a user may type (a comment) would otherwise widen

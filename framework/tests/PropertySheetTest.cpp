@@ -445,7 +445,7 @@ private slots:
         auto* edit = new QLineEdit(&parent);
         auto* spin = new CSpinButtonCtrl(&parent);
         spin->SetBuddy(edit);
-        QSignalSpy edited(edit, &QLineEdit::textEdited);
+        QSignalSpy edited(spin, &CSpinButtonCtrl::stepped);
         spin->SetRange(5000, 0);
         spin->SetAccel({{0, 1}, {1, 10}, {2, 100}});
         spin->SetPos(6000);
@@ -458,7 +458,7 @@ private slots:
         spin->Step(1);
         QCOMPARE(edit->text(), QString("1201"));
         QCOMPARE(edited.count(), 1);
-        QCOMPARE(edited.takeFirst().at(0).toString(), QString("1201"));
+        QCOMPARE(edited.takeFirst().at(0).toInt(), 1201);
         auto* up = parent.findChildren<QAbstractButton*>().front();
         QTest::mousePress(up, Qt::LeftButton);
         Clock::advance(std::chrono::milliseconds(1100));
