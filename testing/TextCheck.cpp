@@ -313,7 +313,7 @@ private:
     // so broken inside a sentence that the label must wrap it again leaves
     // its last words alone on a line.
     void measureHandBrokenLines(const QLabel* label, int width) {
-        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        const QStringList lines = framework::TextLines(label->text());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const int needed = label->fontMetrics().horizontalAdvance(lines[i]);
             if (needed <= width || !framework::BrokenInsideSentence(lines, i)) continue;
@@ -672,7 +672,7 @@ void Session::checkModals(const framework::ModalScript& script, const QString& s
             QApplication::processEvents();
             const QString boxState = QStringLiteral("%1 %2").arg(state).arg(++boxes);
             checkOne(box.get(), boxState);
-            const QStringList lines = shown.text.split(QLatin1Char('\n'));
+            const QStringList lines = framework::TextLines(shown.text);
             for (qsizetype line = 0; lines.size() > 1 && line < lines.size(); ++line)
                 see(windowName(box.get(), boxState), QStringLiteral("(text line %1)").arg(line), lines[line]);
         } else if (shown.kind == framework::ModalKind::FileOpen ||

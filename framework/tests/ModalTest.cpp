@@ -296,6 +296,29 @@ private slots:
         QVERIFY(labelOf(line + ".\nIn the worst case.").second < metrics.horizontalAdvance(line));
     }
 
+    // Every line shows whole, whatever ends it: a short first line broken
+    // inside a sentence does not make the box as narrow as itself.
+    void everyLineShowsWhole_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR") << "\r";
+    }
+    void everyLineShowsWhole() {
+        QFETCH(QString, end);
+        const QStringList lines = {"Failed to enumerate PLCs", "From DataBase Module: Invalid Project"};
+        const auto box = framework::qtmodals::makeMessageBox(
+            {nullptr, lines.join(end), "QF-Net", MB_OK | MB_ICONERROR, 0});
+        box->show();
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->text(), lines.join('\n'));
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : lines)
+            QVERIFY2(label->width() > metrics.horizontalAdvance(line), qPrintable(line));
+        QVERIFY(label->height() >= 2 * metrics.lineSpacing());
+    }
+
     void fileDialogs() {
         const QString filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
         ModalScript script;

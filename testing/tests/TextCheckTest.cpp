@@ -176,24 +176,36 @@ private slots:
         QVERIFY(findings().empty());
     }
 
-    // A message box's lines are compared one by one: a German box whose
-    // second line came untranslated from elsewhere reads as English there.
+    // A message box's lines are compared one by one, whatever ends them: a
+    // German box whose second line came untranslated from elsewhere reads
+    // as English there. Each box shows its lines whole.
+    void messageBoxLinesComparedOneByOne_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR") << "\r";
+    }
     void messageBoxLinesComparedOneByOne() {
+        QFETCH(QString, end);
         const auto shown = [](const QString& language, const QString& text) {
             kivo::textcheck::Session session(language);
             framework::ModalScript script;
             script.answerMessageBox(IDOK);
             AfxMessageBox(text, MB_OK);
             session.checkModals(script, "box");
-            return session.seen();
+            return session;
         };
-        const std::vector<Finding> alike = kivo::textcheck::textsAlike(
-            shown("ENG", "The port cannot be opened.\nNo such port"),
-            shown("DEU", "Die Schnittstelle kann nicht geöffnet werden.\nNo such port"));
+        const QString reason = "From Communications Driver: Communications Failed";
+        const kivo::textcheck::Session english = shown("ENG", "Cannot open the port" + end + reason);
+        const kivo::textcheck::Session german =
+            shown("DEU", "Die Schnittstelle kann nicht geöffnet werden" + end + reason);
+        for (const auto* session : {&english, &german})
+            for (const Finding& f : session->findings())
+                QFAIL(qPrintable(f.control + " \"" + f.text + "\" " + f.needed + " " + f.given));
         QStringList lines;  // the box's title and button are alike here too
-        for (const Finding& f : alike)
+        for (const Finding& f : kivo::textcheck::textsAlike(english.seen(), german.seen()))
             if (f.control.startsWith("(text line")) lines << f.text;
-        QCOMPARE(lines, QStringList{"No such port"});
+        QCOMPARE(lines, QStringList{reason});
     }
 
     // Stepping through the tabs, the sheet keeps its size.
