@@ -1,11 +1,11 @@
 #include "framework/dialogs/EditFit.h"
 
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
-#include <climits>
+
+#include "framework/window/ScreenFit.h"
 
 namespace {
 
@@ -30,18 +30,18 @@ QStyleOptionFrame FrameOption(const QLineEdit& edit) {
 
 }  // namespace
 
-void FitEditToTexts(QLineEdit* edit, const QStringList& texts) {
-    if (!edit) return;
-    const QFontMetrics metrics = edit->fontMetrics();
+int EditWidthFor(const QLineEdit& edit, const QStringList& texts) {
+    const QFontMetrics metrics = edit.fontMetrics();
     int widest = 0;
     for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
-    const QMargins margins = edit->textMargins();
-    const QStyleOptionFrame option = FrameOption(*edit);
+    const QMargins margins = edit.textMargins();
+    const QStyleOptionFrame option = FrameOption(edit);
     const QSize contents(widest + kCursorWidth + 2 * kEditTextMargin + margins.left() + margins.right(),
                          metrics.height());
-    // A text as long as a user may type (a comment) would otherwise widen
-    // its window past the screen: past half of it, the field scrolls.
-    const int bound = edit->screen() ? edit->screen()->availableGeometry().width() / 2 : INT_MAX;
-    edit->setMinimumWidth(std::min(
-        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width(), bound));
+    return std::min(edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &edit).width(),
+                    FieldWidthBound(&edit));
+}
+
+void FitEditToTexts(QLineEdit* edit, const QStringList& texts) {
+    if (edit) edit->setMinimumWidth(EditWidthFor(*edit, texts));
 }

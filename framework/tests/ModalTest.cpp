@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "framework/modal/ModalLoop.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/modal/QtModals.h"
+#include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 #include "platform/modal/FileDialogs.h"
 #include "platform/places/Places.h"
@@ -275,6 +277,26 @@ private slots:
         box->show();
         QVERIFY(box->width() >= TitleBarWidth("KivoStudio Parameters"));
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+    }
+
+    // A dialog is no larger than its screen: not for a title longer than
+    // the screen is wide, nor for a size it took while a text needed more
+    // room than the screen has.
+    void dialogsFitTheirScreen() {
+        CDialog titled(IDD_PASSWORD);
+        titled.setWindowTitle(QString("A title of a long name ").repeated(60));
+        titled.Create();
+        QCOMPARE(titled.width(), ScreenRoom(&titled).width());
+
+        CDialog dlg(IDD_PASSWORD);
+        auto* label = new QLabel(QString("A text of many words ").repeated(60), &dlg);
+        (new QVBoxLayout(&dlg))->addWidget(label);
+        dlg.Create();
+        QVERIFY(dlg.width() > ScreenRoom(&dlg).width());  // the label's least width holds it
+        label->setWordWrap(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(dlg.width() <= ScreenRoom(&dlg).width());
+        QVERIFY(dlg.height() <= ScreenRoom(&dlg).height());
     }
 
     // A line broken by hand inside a sentence stands whole in a message

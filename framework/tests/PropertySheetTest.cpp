@@ -22,6 +22,7 @@
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
+#include "framework/dialogs/ValueField.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/resource/Translation.h"
 
@@ -474,14 +475,27 @@ private slots:
     }
 
     // A field fitted to a text shows it whole, but a text longer than
-    // half the screen does not widen its window past that.
-    void editFittedToItsTextWithinTheScreen() {
+    // half the screen does not widen its window past that: it scrolls in
+    // the field, which shows it from its start.
+    void fieldsFittedToTheirTextsWithinTheScreen() {
+        const QString shortText = "A PLC's comment";
+        const QString longText = QString("A PLC's comment ").repeated(200);
         QLineEdit edit;
         const int half = edit.screen()->availableGeometry().width() / 2;
-        FitEditToTexts(&edit, {"A PLC's comment"});
-        QVERIFY(edit.minimumWidth() > edit.fontMetrics().horizontalAdvance("A PLC's comment"));
-        FitEditToTexts(&edit, {QString("A PLC's comment ").repeated(200)});
+        FitEditToTexts(&edit, {shortText});
+        QVERIFY(edit.minimumWidth() > edit.fontMetrics().horizontalAdvance(shortText));
+        FitEditToTexts(&edit, {longText});
         QCOMPARE(edit.minimumWidth(), half);
+
+        CValueField field;
+        QVERIFY(field.isReadOnly());
+        field.setText(shortText);
+        const int fitted = field.sizeHint().width();
+        QVERIFY(fitted > field.fontMetrics().horizontalAdvance(shortText) && fitted < half);
+        field.setText(longText);
+        QCOMPARE(field.sizeHint().width(), half);
+        QCOMPARE(field.minimumSizeHint(), field.sizeHint());
+        QCOMPARE(field.cursorPosition(), 0);
     }
 };
 

@@ -19,6 +19,8 @@ namespace devices = middleware::devices;
 constexpr const char* kAllPlcs = "V1_2";
 constexpr int kVirtualPorts = 8;
 constexpr int kSerialPorts = 8;
+// As long a comment as the project's record keeps.
+constexpr int kCommentLength = sizeof(RLYITEM::szComment) / sizeof(char16_t) - 1;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -58,7 +60,9 @@ CPlcConfigDlg::CPlcConfigDlg(const middleware::DialogRequest& request, QWidget* 
     auto* network = new QSpinBox(this);
     network->setRange(0, 127);
     add(IDC_NETWORK_NUMBER, "Network n&umber:", network);
-    add(IDC_COMMENT, "&Comment:", new QLineEdit(this));
+    auto* comment = new QLineEdit(this);
+    comment->setMaxLength(kCommentLength);
+    add(IDC_COMMENT, "&Comment:", comment);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
