@@ -492,10 +492,12 @@ private slots:
         field.setText(shortText);
         const int fitted = field.sizeHint().width();
         QVERIFY(fitted > field.fontMetrics().horizontalAdvance(shortText) && fitted < half);
-        field.setText(longText);
+        for (int times = 0; times < 2; ++times) {  // set again, unchanged
+            field.setText(longText);
+            QCOMPARE(field.cursorPosition(), 0);
+        }
         QCOMPARE(field.sizeHint().width(), half);
         QCOMPARE(field.minimumSizeHint(), field.sizeHint());
-        QCOMPARE(field.cursorPosition(), 0);
     }
 };
 

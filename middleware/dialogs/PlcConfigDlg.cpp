@@ -76,9 +76,13 @@ bool CPlcConfigDlg::OnInitDialog() {
     setWindowTitle(tr(r.dialog == "device" ? "Device Configuration" : "PLC Configuration"));
     Control<QLineEdit>(IDC_NAME)->setText(q(r.name));
     Control<QLineEdit>(IDC_COMMENT)->setText(q(r.comment));
-    // The dialog widens to show the name and the comment given whole.
-    FitEditToTexts(Control<QLineEdit>(IDC_NAME), {q(r.name)});
-    FitEditToTexts(Control<QLineEdit>(IDC_COMMENT), {q(r.comment)});
+    // The dialog widens to show the name and the comment given whole, up
+    // to half the screen: a longer one shows from its start.
+    for (int id : {IDC_NAME, IDC_COMMENT}) {
+        auto* edit = Control<QLineEdit>(id);
+        FitEditToTexts(edit, {edit->text()});
+        edit->setCursorPosition(0);
+    }
     auto* device = Control<QComboBox>(IDC_DEVICE);
     for (const devices::DeviceType& d : devices::deviceTypes()) {
         const bool plc = d.family != devices::Family::CompoWay && d.family != devices::Family::PcSide;
