@@ -36,6 +36,8 @@ int FieldWidthBound(const QWidget* widget) {
 }
 
 void FitWindowToScreen(QWidget* window) {
+    // The window manager fits a maximized window, frame and all.
+    if (window->isMaximized() || window->isFullScreen()) return;
     const QSize fitted = window->size().boundedTo(ScreenRoom(window)).expandedTo(window->minimumSize());
     if (fitted != window->size()) window->resize(fitted);
 }

@@ -22,5 +22,5 @@ QSize ScreenRoom(const QWidget* window);
 // screen.
 int FieldWidthBound(const QWidget* widget);
 // Makes the window no larger than ScreenRoom, as far as its least size
-// lets it.
+// lets it; a maximized one is left as it is.
 void FitWindowToScreen(QWidget* window);
