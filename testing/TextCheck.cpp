@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -47,6 +48,7 @@
 #include "framework/modal/ModalScript.h"
 #include "framework/modal/QtModals.h"
 #include "framework/window/DrawnTexts.h"
+#include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 
 namespace kivo::textcheck {
@@ -186,7 +188,7 @@ private:
     // A text drawn into `room` (in the widget) as `align` says, needing
     // `needed`.
     void add(const QWidget* widget, const QString& part, const QString& text, QSize needed, QRect room,
-             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool scrolls = false) {
         if (text.trimmed().isEmpty()) return;
         const QRect inkInWidget =
             QStyle::alignedRect(widget->layoutDirection(), align, needed.boundedTo(room.size()), room);
@@ -194,7 +196,8 @@ private:
             QRect(widget->mapTo(m_window, inkInWidget.topLeft()), inkInWidget.size()) & clipOf(widget);
         QString control = PathOf(widget, m_window);
         if (!part.isEmpty()) control += QStringLiteral(" (%1)").arg(part);
-        m_texts.push_back({control, text, needed, QSize(ShownWidth(widget, room), room.height()), ink});
+        m_texts.push_back(
+            {control, text, needed, QSize(ShownWidth(widget, room), room.height()), ink, scrolls});
     }
 
     static QSize TextSize(const QFontMetrics& metrics, const QString& text) {
@@ -313,7 +316,7 @@ private:
     // so broken inside a sentence that the label must wrap it again leaves
     // its last words alone on a line.
     void measureHandBrokenLines(const QLabel* label, int width) {
-        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        const QStringList lines = framework::TextLines(label->text());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const int needed = label->fontMetrics().horizontalAdvance(lines[i]);
             if (needed <= width || !framework::BrokenInsideSentence(lines, i)) continue;
@@ -447,8 +450,9 @@ private:
         const QRect room = contents.marginsRemoved(edit->textMargins())
                                .adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin, 0);
         const QFontMetrics metrics = edit->fontMetrics();
+        // As wide as a field may be made, it scrolls what is longer.
         add(edit, QString(), text, QSize(metrics.horizontalAdvance(text) + kCursorWidth, metrics.height()),
-            room, edit->alignment());
+            room, edit->alignment(), edit->width() >= FieldWidthBound(edit));
     }
 
     void measureCombo(QComboBox* combo) {
@@ -472,6 +476,7 @@ private:
         if (!model) return;
         auto* tree = qobject_cast<QTreeView*>(view);
         QWidget* viewport = view->viewport();
+        const bool sideways = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
         const int rows = std::min(model->rowCount(view->rootIndex()), kMaxViewRows);
         for (int row = 0; row < rows; ++row) {
             if (tree && tree->isRowHidden(row, view->rootIndex())) continue;
@@ -487,8 +492,13 @@ private:
                 option.rect = cell;
                 const QSize needed = view->itemDelegateForIndex(index)->sizeHint(option, index);
                 const QRect room(viewport->mapTo(view, cell.topLeft()), cell.size());
+                // A text longer than a field may be, whole in its column,
+                // is seen as the list scrolls sideways.
+                const bool scrolls =
+                    sideways && needed.width() > FieldWidthBound(view) && needed.width() <= cell.width();
                 add(view, QStringLiteral("row %1, column %2").arg(row).arg(col), text,
-                    QSize(needed.width(), std::min(needed.height(), cell.height())), room);
+                    QSize(needed.width(), std::min(needed.height(), cell.height())), room,
+                    Qt::AlignLeft | Qt::AlignVCenter, scrolls);
             }
         }
     }
@@ -549,7 +559,8 @@ std::vector<Text> measureWindow(QWidget* window) {
 std::vector<Finding> findingsOf(const QString& windowName, const std::vector<Text>& texts) {
     std::vector<Finding> findings;
     for (const Text& text : texts)
-        if (text.needed.width() > text.given.width() || text.needed.height() > text.given.height())
+        if (!text.scrolls &&
+            (text.needed.width() > text.given.width() || text.needed.height() > text.given.height()))
             findings.push_back({Finding::Kind::Cut, windowName, text.control, QString(), text.text,
                                 SizeText(text.needed), SizeText(text.given)});
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -622,6 +633,8 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
     if (auto* dialog = dynamic_cast<CDialog*>(window))
         m_templates.insert(static_cast<int>(dialog->GetDialogId()));
     const std::vector<Text> texts = measureWindow(window);
+    // A maximized window is the window manager's to fit.
+    if (window->isWindow() && !window->isMaximized() && !window->isFullScreen()) checkFit(window, name);
     // A page that is shown is checked with its sheet.
     for (QWidget* page : window->findChildren<QWidget*>())
         if (auto* p = dynamic_cast<CPropertyPage*>(page); p && page->isVisibleTo(window))
@@ -639,6 +652,14 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
                         qPrintable(text.text), qPrintable(SizeText(text.needed)),
                         qPrintable(SizeText(text.given)), text.ink.x(), text.ink.y(), text.ink.width(),
                         text.ink.height());
+}
+
+void Session::checkFit(QWidget* window, const QString& name) {
+    const QSize framed = window->size().grownBy(WindowFrameMargins(window));
+    const QSize screen = window->screen()->availableGeometry().size();
+    if (framed.width() > screen.width() || framed.height() > screen.height())
+        m_findings.push_back({Finding::Kind::Large, name, QStringLiteral("(window)"), m_language,
+                              window->windowTitle(), SizeText(framed), SizeText(screen)});
 }
 
 void Session::checkPages(CPropertySheet& sheet, const QString& state) {
@@ -672,7 +693,7 @@ void Session::checkModals(const framework::ModalScript& script, const QString& s
             QApplication::processEvents();
             const QString boxState = QStringLiteral("%1 %2").arg(state).arg(++boxes);
             checkOne(box.get(), boxState);
-            const QStringList lines = shown.text.split(QLatin1Char('\n'));
+            const QStringList lines = framework::TextLines(shown.text);
             for (qsizetype line = 0; lines.size() > 1 && line < lines.size(); ++line)
                 see(windowName(box.get(), boxState), QStringLiteral("(text line %1)").arg(line), lines[line]);
         } else if (shown.kind == framework::ModalKind::FileOpen ||

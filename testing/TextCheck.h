@@ -19,6 +19,11 @@
 // their own (framework::IDrawnTexts: the grid's cells, the chart's titles,
 // labels and tick labels, ...). A sheet keeps its size from tab to tab.
 //
+// A window fits its screen with a window manager's frame around it. A text
+// longer than a field may be made (half the screen's width) scrolls in its
+// field: it may be cut in an edit field that wide, and in a list that
+// scrolls sideways to its cell; any other text must show whole.
+//
 // GUI thread only.
 
 #include <QRect>
@@ -42,18 +47,23 @@ struct Text {
     QString text;
     QSize needed;
     QSize given;
-    QRect ink;  // where the text lies in the window, cut to what can be seen
+    QRect ink;             // where the text lies in the window, cut to what can be seen
+    bool scrolls = false;  // a long text its field scrolls: it may need more than its room
 };
 
 struct Finding {
-    enum class Kind { Cut, Overlap, Same, Missing, Resized };
+    enum class Kind { Cut, Overlap, Same, Missing, Resized, Large };
     Kind kind = Kind::Cut;
     QString window;
     QString control;
     QString language;
     QString text;
-    QString needed;  // cut: the room needed; overlap: the other control and its text; resized: the first size
-    QString given;   // cut: the room given; overlap: where they meet; resized: the size now
+    // cut: the room needed; overlap: the other control and its text;
+    // resized: the first size; large: the window's size in its frame
+    QString needed;
+    // cut: the room given; overlap: where they meet; resized: the size now;
+    // large: the screen's available size
+    QString given;
 };
 
 // A text the window showed, by window and control, for the comparison of
@@ -116,6 +126,8 @@ public:
 
 private:
     void checkOne(QWidget* window, const QString& state, const QList<int>& templates = {});
+    // A window larger than its screen's available area, in its frame.
+    void checkFit(QWidget* window, const QString& name);
     void see(const QString& window, const QString& control, const QString& text);
 
     QString m_language;

@@ -24,9 +24,10 @@ constexpr const char* kOutputSwitch = "--text-check-output";
 // A language's run ends well inside the test's own time-out.
 constexpr auto kRunLimit = std::chrono::seconds(280);
 
-// The screen the windows are checked on: a small one of today's.
+// The screen the windows are checked on: the smallest the programs are
+// made for.
 constexpr const char* kScreen =
-    R"({"screens": [{"name": "TextCheck", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})";
+    R"({"screens": [{"name": "TextCheck", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})";
 
 struct LanguageRun {
     const char* language;
@@ -76,13 +77,15 @@ const char* KindName(Finding::Kind kind) {
             return "MISSING";
         case Finding::Kind::Resized:
             return "RESIZED";
+        case Finding::Kind::Large:
+            return "LARGE";
     }
     return "?";
 }
 
 std::optional<Finding::Kind> KindOf(const QString& name) {
     for (Finding::Kind kind : {Finding::Kind::Cut, Finding::Kind::Overlap, Finding::Kind::Same,
-                               Finding::Kind::Missing, Finding::Kind::Resized})
+                               Finding::Kind::Missing, Finding::Kind::Resized, Finding::Kind::Large})
         if (name.compare(QLatin1String(KindName(kind)), Qt::CaseInsensitive) == 0) return kind;
     return std::nullopt;
 }
@@ -135,8 +138,11 @@ struct Allowance {
     int line;
 };
 
+// A text of several lines (a message box's) is one field: "." reaches
+// across its line breaks.
 QRegularExpression Whole(const QString& pattern) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                              QRegularExpression::DotMatchesEverythingOption);
 }
 
 std::vector<Allowance> ReadAllowances(const QString& path, const QString& program, QStringList& errors) {
@@ -204,12 +210,12 @@ int RunLanguage(int argc, char** argv, const char* language, const QString& outp
 }
 
 void Print(const Finding& f) {
-    std::printf(
-        "%-8s %s | %s | %s | \"%s\" | %s | %s\n", KindName(f.kind), qPrintable(f.window),
-        qPrintable(f.control), qPrintable(f.language),
-        qPrintable(QString(f.text).replace(QLatin1Char('\n'), QLatin1String("\\n"))),
-        f.kind == Finding::Kind::Cut ? qPrintable(QStringLiteral("needs ") + f.needed) : qPrintable(f.needed),
-        f.kind == Finding::Kind::Cut ? qPrintable(QStringLiteral("given ") + f.given) : qPrintable(f.given));
+    const bool sizes = f.kind == Finding::Kind::Cut || f.kind == Finding::Kind::Large;
+    std::printf("%-8s %s | %s | %s | \"%s\" | %s | %s\n", KindName(f.kind), qPrintable(f.window),
+                qPrintable(f.control), qPrintable(f.language),
+                qPrintable(QString(f.text).replace(QLatin1Char('\n'), QLatin1String("\\n"))),
+                sizes ? qPrintable(QStringLiteral("needs ") + f.needed) : qPrintable(f.needed),
+                sizes ? qPrintable(QStringLiteral("given ") + f.given) : qPrintable(f.given));
 }
 
 int RunBoth(int argc, char** argv, const QString& program) {

@@ -1,9 +1,11 @@
 #include "framework/dialogs/Dialog.h"
 
 #include <QShowEvent>
+#include <algorithm>
 
 #include "framework/modal/ModalLoop.h"
 #include "framework/resource/Translation.h"
+#include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 
 CDialog::CDialog(UINT nIDTemplate, QWidget* pParentWnd)
@@ -35,13 +37,24 @@ bool CDialog::InitDialog() {
     return !m_bEnded;
 }
 
+bool CDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The layout has taken the new least size by now: a window sized while
+    // its texts needed more room gives it back to the screen.
+    if (event->type() == QEvent::LayoutRequest && isWindow() && isVisible()) FitWindowToScreen(this);
+    return handled;
+}
+
 void CDialog::showEvent(QShowEvent* event) {
     // A modeless dialog shown again after it ended runs again.
     if (!event->spontaneous()) m_bEnded = false;
     QDialog::showEvent(event);
-    // Wide enough for its title, in every language. Not a least width: the
-    // layout keeps raising that as pages and texts need more room.
-    if (const int title = TitleBarWidth(windowTitle()); width() < title) resize(title, height());
+    // Wide enough for its title, in every language, as far as its screen
+    // lets it. Not a least width: the layout keeps raising that as pages and
+    // texts need more room.
+    const int title = std::min(TitleBarWidth(windowTitle()), ScreenRoom(this).width());
+    if (width() < title) resize(title, height());
+    if (isWindow()) FitWindowToScreen(this);
 }
 
 void CDialog::EndDialog(int nResult) {

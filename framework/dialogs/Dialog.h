@@ -14,6 +14,9 @@
 //
 // Escape and the close box go to OnCancel, QDialog::accept() (a button box's
 // OK) to OnOK; none of them reaches a dialog that has ended (EndDialog).
+//
+// A dialog window is no larger than its screen allows (ScreenFit.h): when
+// shown, and again whenever its layout has changed.
 
 #include <QDialog>
 
@@ -52,6 +55,7 @@ public:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

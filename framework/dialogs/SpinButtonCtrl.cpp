@@ -78,7 +78,5 @@ void CSpinButtonCtrl::Step(int direction) {
         if (m_bHeld && held.count() >= a.seconds) step = a.step;
     const QString before = m_pBuddy ? m_pBuddy->text() : QString();
     SetPos(GetPos() + direction * step);
-    // A step is the user's edit of the buddy as much as typing is: whoever
-    // listens to the buddy's edits hears of it.
-    if (m_pBuddy && m_pBuddy->text() != before) emit m_pBuddy->textEdited(m_pBuddy->text());
+    if (m_pBuddy && m_pBuddy->text() != before) emit stepped(m_nPos);
 }

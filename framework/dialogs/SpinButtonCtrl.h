@@ -6,8 +6,9 @@
 // acceleration table gives, from so many seconds of holding on, the step.
 // The position follows what the user types into the buddy, and the buddy is
 // kept wide enough for every value of the range. A step that changes the
-// buddy's text is an edit of the user's, told by the buddy's textEdited as
-// a typed one is; SetPos is the program's and tells nothing.
+// buddy's text is an edit of the user's, told by stepped (a typed one is
+// told by the buddy's textEdited); SetPos is the program's and tells
+// nothing.
 //
 // GUI thread only.
 
@@ -21,6 +22,8 @@ class QLineEdit;
 class QToolButton;
 
 class CSpinButtonCtrl : public QWidget, public CWnd {
+    Q_OBJECT
+
 public:
     struct Accel {
         int seconds;  // from this long of holding on
@@ -42,6 +45,10 @@ public:
     // One step as a click of the arrow does (+1 up, -1 down), faster the
     // longer an arrow has been held down.
     void Step(int direction);
+
+signals:
+    // A step changed the buddy's text to show `pos`.
+    void stepped(int pos);
 
 private:
     QLineEdit* m_pBuddy = nullptr;

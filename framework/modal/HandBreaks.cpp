@@ -4,6 +4,11 @@
 
 namespace framework {
 
+QStringList TextLines(const QString& text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineEnd);
+}
+
 bool BrokenInsideSentence(const QStringList& lines, qsizetype i) {
     static const QRegularExpression sentenceEnd(QStringLiteral("[.:!?]\\s*$"));
     return i >= 0 && i + 1 < lines.size() && !lines[i].trimmed().isEmpty() &&

@@ -9,6 +9,10 @@
 
 namespace framework {
 
+// The lines of a text, whatever ends them: "\r\n", "\r" or "\n" (texts
+// from the middleware and from files end their lines as Windows does).
+QStringList TextLines(const QString& text);
+
 // Whether line `i` of a text split at its line breaks ends inside a
 // sentence: no sentence's mark ends it, and more text follows directly.
 bool BrokenInsideSentence(const QStringList& lines, qsizetype i);

@@ -55,23 +55,29 @@ QMessageBox::Icon qtIcon(UINT flags) {
 
 // A line broken by hand inside a sentence stands whole: the text is not
 // wrapped narrower than the widest such line, up to half the screen's
-// width (past that, the box wraps it).
-void KeepHandBrokenLines(QMessageBox& box, const QString& text) {
+// width (past that, the box wraps it). The box takes the label's least
+// width for the width of its text unwrapped: the least width holds every
+// line (within that bound), or the lines wider than the broken one would
+// be cut.
+void KeepHandBrokenLines(QMessageBox& box, const QStringList& lines) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label) return;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool broken = false;
     int widest = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (BrokenInsideSentence(lines, i))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(lines[i]) + 1);
-    if (widest > 0) label->setMinimumWidth(std::min(widest, box.screen()->availableGeometry().width() / 2));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        broken = broken || BrokenInsideSentence(lines, i);
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(lines[i]) + 1);
+    }
+    if (broken) label->setMinimumWidth(std::min(widest, box.screen()->availableGeometry().width() / 2));
 }
 
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request) {
-    auto box = std::make_unique<QMessageBox>(qtIcon(request.flags), request.caption, request.text,
-                                             QMessageBox::NoButton, request.parent);
+    const QStringList lines = TextLines(request.text);
+    auto box =
+        std::make_unique<QMessageBox>(qtIcon(request.flags), request.caption, lines.join(QLatin1Char('\n')),
+                                      QMessageBox::NoButton, request.parent);
     for (int id : messageBoxButtons(request.flags)) box->addButton(qtButton(id));
     box->setDefaultButton(qtButton(messageBoxDefaultButton(request.flags)));
     box->setEscapeButton(box->button(qtButton(messageBoxCancelResult(request.flags))));
@@ -82,7 +88,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request) {
         grid->addItem(new QSpacerItem(TitleBarWidth(request.caption) - margins.left() - margins.right(), 0),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    KeepHandBrokenLines(*box, request.text);
+    KeepHandBrokenLines(*box, lines);
     return box;
 }
 

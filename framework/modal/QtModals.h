@@ -11,8 +11,9 @@ class QMessageBox;
 namespace framework::qtmodals {
 
 // The box showMessageBox shows: its buttons, its default and escape
-// buttons, at least as wide as its caption needs, and its text's lines
-// broken by hand inside a sentence left whole.
+// buttons, at least as wide as its caption needs, its text's lines as
+// they end ("\r\n", "\r" or "\n"), and those broken by hand inside a
+// sentence left whole.
 std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request);
 int showMessageBox(const MessageBoxRequest& request);
 FileDialogAnswer showFileDialog(const FileDialogRequest& request);

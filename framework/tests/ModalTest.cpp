@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "framework/modal/ModalLoop.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/modal/QtModals.h"
+#include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 #include "platform/modal/FileDialogs.h"
 #include "platform/places/Places.h"
@@ -277,6 +279,26 @@ private slots:
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
     }
 
+    // A dialog is no larger than its screen: not for a title longer than
+    // the screen is wide, nor for a size it took while a text needed more
+    // room than the screen has.
+    void dialogsFitTheirScreen() {
+        CDialog titled(IDD_PASSWORD);
+        titled.setWindowTitle(QString("A title of a long name ").repeated(60));
+        titled.Create();
+        QCOMPARE(titled.width(), ScreenRoom(&titled).width());
+
+        CDialog dlg(IDD_PASSWORD);
+        auto* label = new QLabel(QString("A text of many words ").repeated(60), &dlg);
+        (new QVBoxLayout(&dlg))->addWidget(label);
+        dlg.Create();
+        QVERIFY(dlg.width() > ScreenRoom(&dlg).width());  // the label's least width holds it
+        label->setWordWrap(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(dlg.width() <= ScreenRoom(&dlg).width());
+        QVERIFY(dlg.height() <= ScreenRoom(&dlg).height());
+    }
+
     // A line broken by hand inside a sentence stands whole in a message
     // box; a long paragraph, or a line broken at a sentence's end, wraps at
     // the box's usual width.
@@ -294,6 +316,29 @@ private slots:
         while (metrics.horizontalAdvance(line) <= usual) line.insert(line.indexOf(" ("), " more");
         QVERIFY(labelOf(line + "\nworst case).").second >= metrics.horizontalAdvance(line));
         QVERIFY(labelOf(line + ".\nIn the worst case.").second < metrics.horizontalAdvance(line));
+    }
+
+    // Every line shows whole, whatever ends it: a short first line broken
+    // inside a sentence does not make the box as narrow as itself.
+    void everyLineShowsWhole_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR") << "\r";
+    }
+    void everyLineShowsWhole() {
+        QFETCH(QString, end);
+        const QStringList lines = {"Failed to enumerate PLCs", "From DataBase Module: Invalid Project"};
+        const auto box = framework::qtmodals::makeMessageBox(
+            {nullptr, lines.join(end), "QF-Net", MB_OK | MB_ICONERROR, 0});
+        box->show();
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->text(), lines.join('\n'));
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : lines)
+            QVERIFY2(label->width() > metrics.horizontalAdvance(line), qPrintable(line));
+        QVERIFY(label->height() >= 2 * metrics.lineSpacing());
     }
 
     void fileDialogs() {

@@ -22,6 +22,7 @@
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/dialogs/SpinButtonCtrl.h"
+#include "framework/dialogs/ValueField.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/resource/Translation.h"
 
@@ -445,7 +446,7 @@ private slots:
         auto* edit = new QLineEdit(&parent);
         auto* spin = new CSpinButtonCtrl(&parent);
         spin->SetBuddy(edit);
-        QSignalSpy edited(edit, &QLineEdit::textEdited);
+        QSignalSpy edited(spin, &CSpinButtonCtrl::stepped);
         spin->SetRange(5000, 0);
         spin->SetAccel({{0, 1}, {1, 10}, {2, 100}});
         spin->SetPos(6000);
@@ -458,7 +459,7 @@ private slots:
         spin->Step(1);
         QCOMPARE(edit->text(), QString("1201"));
         QCOMPARE(edited.count(), 1);
-        QCOMPARE(edited.takeFirst().at(0).toString(), QString("1201"));
+        QCOMPARE(edited.takeFirst().at(0).toInt(), 1201);
         auto* up = parent.findChildren<QAbstractButton*>().front();
         QTest::mousePress(up, Qt::LeftButton);
         Clock::advance(std::chrono::milliseconds(1100));
@@ -474,14 +475,29 @@ private slots:
     }
 
     // A field fitted to a text shows it whole, but a text longer than
-    // half the screen does not widen its window past that.
-    void editFittedToItsTextWithinTheScreen() {
+    // half the screen does not widen its window past that: it scrolls in
+    // the field, which shows it from its start.
+    void fieldsFittedToTheirTextsWithinTheScreen() {
+        const QString shortText = "A PLC's comment";
+        const QString longText = QString("A PLC's comment ").repeated(200);
         QLineEdit edit;
         const int half = edit.screen()->availableGeometry().width() / 2;
-        FitEditToTexts(&edit, {"A PLC's comment"});
-        QVERIFY(edit.minimumWidth() > edit.fontMetrics().horizontalAdvance("A PLC's comment"));
-        FitEditToTexts(&edit, {QString("A PLC's comment ").repeated(200)});
+        FitEditToTexts(&edit, {shortText});
+        QVERIFY(edit.minimumWidth() > edit.fontMetrics().horizontalAdvance(shortText));
+        FitEditToTexts(&edit, {longText});
         QCOMPARE(edit.minimumWidth(), half);
+
+        CValueField field;
+        QVERIFY(field.isReadOnly());
+        field.setText(shortText);
+        const int fitted = field.sizeHint().width();
+        QVERIFY(fitted > field.fontMetrics().horizontalAdvance(shortText) && fitted < half);
+        for (int times = 0; times < 2; ++times) {  // set again, unchanged
+            field.setText(longText);
+            QCOMPARE(field.cursorPosition(), 0);
+        }
+        QCOMPARE(field.sizeHint().width(), half);
+        QCOMPARE(field.minimumSizeHint(), field.sizeHint());
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "framework/dialogs/ValueField.h"
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
 #include "middleware/devices/PlcBlocks.h"
@@ -40,7 +41,9 @@ QString Hex(uint16_t value) {
 CPlcErrorLogWnd::CPlcErrorLogWnd(uint16_t hPLC, const QString& plcName, const QString& config)
     : CDialog(IDD_PLC_ERROR_LOG), m_hPLC(hPLC), m_pStatus(new QLabel(this)), m_pList(new QTreeWidget(this)) {
     auto* form = new QFormLayout(this);
-    form->addRow(AfxTranslate("Configuration:"), new QLabel(config, this));
+    auto* configuration = new CValueField(this);
+    configuration->setText(config);
+    form->addRow(AfxTranslate("Configuration:"), configuration);
     SetDlgCtrlID(m_pStatus, IDC_ERROR_LOG_STATUS);
     form->addRow(m_pStatus);
     SetDlgCtrlID(m_pList, IDC_ERROR_LOG_LIST);

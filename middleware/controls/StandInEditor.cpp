@@ -2,11 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <system_error>
 
+#include "framework/dialogs/ValueField.h"
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
 #include "platform/files/Files.h"
@@ -23,7 +23,9 @@ CStandInEditor::CStandInEditor(const QString& title)
 }
 
 void CStandInEditor::AddDetail(const QString& label, const QString& value) {
-    m_pForm->insertRow(m_pForm->rowCount() - 1, label, new QLabel(value, this));
+    auto* field = new CValueField(this);
+    field->setText(value);
+    m_pForm->insertRow(m_pForm->rowCount() - 1, label, field);
 }
 
 void CStandInEditor::SetTable(const std::string& text, const std::filesystem::path& file) {

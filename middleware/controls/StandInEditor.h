@@ -2,7 +2,8 @@
 
 // The editor window of a control: a modeless window owned by the host's
 // window, with a title naming what it edits, a row per detail (PLC,
-// configuration, table kind, file) and, for a table, the table's text,
+// configuration, table kind, file: a long one scrolls in its field) and,
+// for a table, the table's text,
 // which Save writes back to its file. The window deletes itself when the
 // user closes it.
 //

@@ -19,6 +19,8 @@ namespace devices = middleware::devices;
 constexpr const char* kAllPlcs = "V1_2";
 constexpr int kVirtualPorts = 8;
 constexpr int kSerialPorts = 8;
+// As long a comment as the project's record keeps.
+constexpr int kCommentLength = sizeof(RLYITEM::szComment) / sizeof(char16_t) - 1;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -58,7 +60,9 @@ CPlcConfigDlg::CPlcConfigDlg(const middleware::DialogRequest& request, QWidget* 
     auto* network = new QSpinBox(this);
     network->setRange(0, 127);
     add(IDC_NETWORK_NUMBER, "Network n&umber:", network);
-    add(IDC_COMMENT, "&Comment:", new QLineEdit(this));
+    auto* comment = new QLineEdit(this);
+    comment->setMaxLength(kCommentLength);
+    add(IDC_COMMENT, "&Comment:", comment);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
@@ -72,9 +76,13 @@ bool CPlcConfigDlg::OnInitDialog() {
     setWindowTitle(tr(r.dialog == "device" ? "Device Configuration" : "PLC Configuration"));
     Control<QLineEdit>(IDC_NAME)->setText(q(r.name));
     Control<QLineEdit>(IDC_COMMENT)->setText(q(r.comment));
-    // The dialog widens to show the name and the comment given whole.
-    FitEditToTexts(Control<QLineEdit>(IDC_NAME), {q(r.name)});
-    FitEditToTexts(Control<QLineEdit>(IDC_COMMENT), {q(r.comment)});
+    // The dialog widens to show the name and the comment given whole, up
+    // to half the screen: a longer one shows from its start.
+    for (int id : {IDC_NAME, IDC_COMMENT}) {
+        auto* edit = Control<QLineEdit>(id);
+        FitEditToTexts(edit, {edit->text()});
+        edit->setCursorPosition(0);
+    }
     auto* device = Control<QComboBox>(IDC_DEVICE);
     for (const devices::DeviceType& d : devices::deviceTypes()) {
         const bool plc = d.family != devices::Family::CompoWay && d.family != devices::Family::PcSide;

@@ -4,6 +4,7 @@
 // what they were called with read back from their record.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,9 +65,11 @@ int OpenWindows(Form& form) {
     return count;
 }
 
-QStringList LabelTexts(QWidget* window) {
+// The texts of the window's labels and value fields.
+QStringList ShownTexts(QWidget* window) {
     QStringList texts;
     for (auto* label : window->findChildren<QLabel*>()) texts << label->text();
+    for (auto* field : window->findChildren<QLineEdit*>()) texts << field->text();
     return texts;
 }
 
@@ -220,8 +223,8 @@ private slots:
             QVERIFY(host->InvokeBool(r.open, args(m_hPLC, m_config)));
             CDialog* editor = WindowOf(*m_form, r.title);
             QVERIFY2(editor, qPrintable(r.title));
-            QVERIFY(LabelTexts(editor).contains(QString::fromStdString(m_config)));
-            QVERIFY(LabelTexts(editor).contains("MX7G-H"));
+            QVERIFY(ShownTexts(editor).contains(QString::fromStdString(m_config)));
+            QVERIFY(ShownTexts(editor).contains("MX7G-H"));
             host->Activate();
             QVERIFY(host->InvokeBool(r.close));
             QCOMPARE(OpenWindows(*m_form), 0);
@@ -311,7 +314,7 @@ private slots:
         QVERIFY(host->InvokeBool(6, {Short(m_hProject), Short(m_hPLC), Short(1), Short(16)}));
         CDialog* online = WindowOf(*m_form, "Data Link Table - Press");
         QVERIFY(online);
-        QVERIFY(LabelTexts(online).contains("16"));
+        QVERIFY(ShownTexts(online).contains("16"));
         QVERIFY(!host->InvokeBool(6, {Short(m_hProject), Short(m_hPLC + 100), Short(1), Short(16)}));
 
         const auto file = platform::places::homeDir() / "Line.vlk";

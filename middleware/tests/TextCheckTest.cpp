@@ -1,6 +1,7 @@
 // The text check of the middleware's own windows, in English and in
 // German: the configuration dialogs in each of their kinds, filled as the
-// server asks for them, the statistics window and the data-link editor.
+// server asks for them (the longest comment it keeps among them), the
+// statistics window and the data-link editor.
 // (The controls' windows are checked where the network tool hosts them.)
 
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "middleware/stats/StatisticsFrame.h"
 #include "platform/places/Places.h"
 #include "protocol/RlyItem.h"
+#include "testing/LongestTexts.h"
 #include "testing/TextCheckRun.h"
 
 using framework::ModalScript;
@@ -27,14 +29,13 @@ using middleware::DialogRequest;
 namespace {
 
 // A project's PLCs as a plant names them: long names, the longest device
-// names and comments.
+// names, and comments up to the longest the middleware keeps.
 std::vector<middleware::ProjectItem> Plcs() {
     return {
         {middleware::kItemDevice, "!00001", "Press line 1",
          "[DEV]DEV:COMPOWAYFDEVICE;[NET]NET:CompowayF;[DRVR]PORT:COM1;", "Hydraulic press, hall 2"},
         {middleware::kItemDevice, "!00002", "Paint shop conveyor",
-         "[DEV]DEV:MX7G;[NET]NET:ETNTCPFINS;[DRVR]PORT:VIRTUAL1;",
-         "Conveyor between the oven and the cooling zone"},
+         "[DEV]DEV:MX7G;[NET]NET:ETNTCPFINS;[DRVR]PORT:VIRTUAL1;", kivo::testing::longestComment()},
         {middleware::kItemDevice, "!00003", "Oven", "[DEV]DEV:K20HX-Z;[NET]NET:VEXLINK;[DRVR]PORT:VIRTUAL2;",
          ""},
     };

@@ -72,13 +72,14 @@ protected:
         });
     }
     // A project file of its own with one PLC "Press"; its path.
-    std::string MakeProject(const QString& file, const std::string& config) {
+    std::string MakeProject(const QString& file, const std::string& config,
+                            const std::string& plcComment = "Line 1") {
         std::string name = (platform::places::homeDir() / file.toStdString()).string();
         const std::string path = name;
         name.resize(1025);
         uint16_t h = 0;
         if (RLYOpenProject(0, nullptr, name.data(), 5, &h) != 0x0500) return std::string();
-        std::string plc = "Press", c = config, comment = "Line 1";
+        std::string plc = "Press", c = config, comment = plcComment;
         c.resize(4097);
         char key[8] = {};
         const bool added = RLYAddPLC(h, plc.data(), c.data(), comment.data(), key) == 0x0500;
@@ -87,8 +88,8 @@ protected:
     }
     // That project opened through the menu and the PLC connected and
     // identified.
-    void ConnectTo(const QString& file, const std::string& config) {
-        const std::string path = MakeProject(file, config);
+    void ConnectTo(const QString& file, const std::string& config, const std::string& comment = "Line 1") {
+        const std::string path = MakeProject(file, config, comment);
         QVERIFY(!path.empty());
         framework::ModalScript script;
         script.answerFileDialog(QString::fromStdString(path));

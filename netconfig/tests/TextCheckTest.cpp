@@ -1,12 +1,15 @@
 // The text check of QF-Net's windows, in English and in German: the main
 // window and every dialog template as a user first sees it, those that
-// show a PLC's data filled from the middleware server's virtual PLCs, and
-// the middleware's tools that QF-Net hosts.
+// show a PLC's data filled from the middleware server's virtual PLCs (the
+// PLC's definition with the longest comment and configuration the
+// middleware keeps), the middleware's tools that QF-Net hosts, and the
+// message of a call the ended server could not answer.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -19,8 +22,10 @@
 #include "network/NetParamDlg.h"
 #include "network/NetworkIds.h"
 #include "network/VLKNetStatus.h"
+#include "platform/process/Process.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
+#include "testing/LongestTexts.h"
 #include "testing/TextCheckRun.h"
 #include "tools/BrdcastTest.h"
 #include "tools/ModeInput.h"
@@ -48,9 +53,12 @@ const QStringList kResourceHeaders = {
     KIVO_MIDDLEWARE_SOURCE "/controls/ControlResources.h",
 };
 
+// A label's text, or a value field's.
 QString Text(const CDialog& dlg, int nID) {
-    const auto* label = qobject_cast<const QLabel*>(dlg.GetDlgItem(nID));
-    return label ? label->text() : QString();
+    const QWidget* control = dlg.GetDlgItem(nID);
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) return field->text();
+    return QString();
 }
 
 void Click(CDialog& dlg, int nID) {
@@ -338,7 +346,10 @@ private slots:
     // Last: the error log's control counts as open from then on, and every
     // later closing of the tools shows their closing dialog.
     void connectedWithTools() {
-        ConnectTo("Info.rly", Plc("MX7G-H", "VEXLINK", 1, "[VPLC]DIP:81;UM:262144;ERRLOG:0101.0002;"));
+        ConnectTo("Info.rly",
+                  kivo::testing::longestConfig(
+                      Plc("MX7G-H", "VEXLINK", 1, "[VPLC]DIP:81;UM:262144;ERRLOG:0101.0002;")),
+                  kivo::testing::longestComment());
         session().check(frame, QStringLiteral("connected"));
         ModalScript script;
         script
@@ -377,6 +388,25 @@ private slots:
             LetToolsClose()(dlg);
         });
         QVERIFY(Run(ID_PLC_OPEN));
+        finishScript(script);
+    }
+
+    // The server ended under an open project: the message says what could
+    // not be done, and the middleware's reason on a line of its own. (The
+    // tools' closing dialog shows, as after the tools above.)
+    void messageOfTheEndedServer() {
+        const std::string path = MakeProject("Ended.rly", Plc("RV100", "VEXLINK", 15));
+        ModalScript script;
+        script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+        script.answerFileDialog(QString::fromStdString(path));
+        QVERIFY(Run(ID_PROJECT_OPEN));
+        for (const pid_t server : rlytest::serverPids()) QVERIFY(platform::process::terminate(server));
+        QVERIFY(rlytest::waitForNoServer());
+        script.answerMessageBox(IDOK);
+        QVERIFY(Run(ID_PROJECT_EDIT));
+        const framework::ModalRecord& box = script.shown().back();
+        QCOMPARE(box.kind, framework::ModalKind::MessageBox);
+        QVERIFY2(box.text.contains("\r\n"), qPrintable(box.text));
         finishScript(script);
     }
 };

@@ -59,9 +59,12 @@
 
 namespace {
 
+// A label's text, or a value field's.
 QString Text(const CDialog& dlg, int nID) {
-    const auto* label = qobject_cast<const QLabel*>(dlg.GetDlgItem(nID));
-    return label ? label->text() : QString("<no label %1>").arg(nID);
+    const QWidget* control = dlg.GetDlgItem(nID);
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) return field->text();
+    return QString("<no text %1>").arg(nID);
 }
 
 void SetText(CDialog& dlg, int nID, const QString& text) {

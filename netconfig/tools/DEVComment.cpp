@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "framework/dialogs/ValueField.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
@@ -104,11 +105,10 @@ CDEVComment::~CDEVComment() {
     CCallbackHelper::Cancel(m_pHelper);
 }
 
-QLabel* CDEVComment::Field(QWidget* parent, int nID) {
-    auto* label = new QLabel(parent);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SetDlgCtrlID(label, nID);
-    return label;
+CValueField* CDEVComment::Field(QWidget* parent, int nID) {
+    auto* field = new CValueField(parent);
+    SetDlgCtrlID(field, nID);
+    return field;
 }
 
 std::string CDEVComment::CpuText(int cpu) {
@@ -267,8 +267,8 @@ void CDEVComment::OnFirmware(const CReplyBlock& reply) {
 
 void CDEVComment::ShowValues() {
     const auto set = [this](int nID, const std::string& text) {
-        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(nID)))
-            label->setText(QString::fromStdString(text));
+        if (auto* field = qobject_cast<QLineEdit*>(GetDlgItem(nID)))
+            field->setText(QString::fromStdString(text));
     };
     set(IDC_INFO_DEVICE_NAME, m_strDeviceName);
     set(IDC_INFO_DEVICE_TYPE, m_strDeviceType);

@@ -18,6 +18,7 @@
 #include "plc/ReplyBlock.h"
 
 class CCallbackHelper;
+class CValueField;
 class QLabel;
 class QPushButton;
 
@@ -76,7 +77,7 @@ private:
     void ShowValues();
     void OnDipSwitches();
     int ConnectedCode() const;
-    QLabel* Field(QWidget* parent, int nID);
+    CValueField* Field(QWidget* parent, int nID);
 
     CCallbackHelper* m_pHelper;
     std::string m_strProjectType;

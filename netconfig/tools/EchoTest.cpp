@@ -107,6 +107,7 @@ CEchoTest::CEchoTest(IToolOwner* pView, QWidget* pParent)
                     IDC_ECHO_RUN, IDC_ECHO_GOOD, IDC_ECHO_FAILED, IDC_TOOL_STATUS})
         m_fields[nID] = qobject_cast<QLabel*>(GetDlgItem(nID));
     connect(node, &QLineEdit::textEdited, this, [this] { OnTargetEdited(true); });
+    connect(nodeSpin, &CSpinButtonCtrl::stepped, this, [this] { OnTargetEdited(true); });
     connect(network, &QLineEdit::textEdited, this, [this] { OnTargetEdited(false); });
 }
 

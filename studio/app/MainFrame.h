@@ -517,6 +517,8 @@ private:
     // A window of the client area placed at (x, y, cx, cy) of the client
     // area, shown and on top.
     void PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy);
+    // The least width of such a window with its frame, its title whole.
+    int NeededWidth(QWidget* pWnd) const;
     // The workspace shown at the left, the Command page in front, for the
     // fixed layouts; the left edge of the room it leaves the documents: 0
     // when it is docked beside the client area, its width when it floats

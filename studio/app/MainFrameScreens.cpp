@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/mdi/MDIClient.h"
+#include "framework/window/TitleBar.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
@@ -213,10 +214,33 @@ void CMainFrame::ApplyProjectScreen() {
     const QSize client = GetMDIClient()->viewport()->size();
     const int w = client.width() - left;
     const int h = client.height();
-    PlaceWindow(m_pProgramFrame, left, 0, w / 2, h / 2);
+    // The cam list and the history take a quarter each, or what they need
+    // (a small screen) from the program window's half while that keeps a
+    // quarter; in a client area too small for that, their quarters.
+    int cam = std::max(w / 4, NeededWidth(m_pCamFrame));
+    int history = std::max(w / 4, NeededWidth(&m_dlgHistory));
+    int program = w / 2 - (cam - w / 4) - (history - w / 4);
+    if (program < w / 4) {
+        cam = history = w / 4;
+        program = w / 2;
+    }
+    PlaceWindow(m_pProgramFrame, left, 0, program, h / 2);
     PlaceWindow(m_pParametersFrame, left, h / 2, w, h / 2);
-    PlaceWindow(m_pCamFrame, w / 2 + left, 0, w / 4, h / 2);
-    PlaceWindow(&m_dlgHistory, w / 2 + w / 4 + left, 0, w / 4, h / 2);
+    PlaceWindow(m_pCamFrame, left + program, 0, cam, h / 2);
+    PlaceWindow(&m_dlgHistory, left + program + cam, 0, history, h / 2);
+}
+
+int CMainFrame::NeededWidth(QWidget* pWnd) const {
+    if (!pWnd) return 0;
+    if (pWnd->isWindow()) {
+        const QMargins frame = ToolWindowFrame(pWnd, this);
+        return std::max(pWnd->minimumSizeHint().width(), TitleBarWidth(pWnd->windowTitle())) + frame.left() +
+               frame.right();
+    }
+    // An MDI child in its window in the client area, which draws the title.
+    const QWidget* window = qobject_cast<QMdiSubWindow*>(pWnd->parentWidget());
+    const int least = window ? window->minimumSizeHint().width() : pWnd->minimumSizeHint().width();
+    return std::max(least, TitleBarWidth(pWnd->windowTitle()));
 }
 
 void CMainFrame::ApplyEditScreen() {

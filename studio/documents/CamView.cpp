@@ -38,8 +38,10 @@ CCamView::CCamView() : m_grid(new CGridCtrl(this, IDC_CAM_LIST_GRID)) {
     m_grid->SetColDataType(kDownloadCol, GRID_DT_BOOLEAN);
     m_grid->SetColWidth(kNumberCol, 630);
     m_grid->SetColWidth(kDownloadCol, 830);
-    // Wider where the titles need it, in whatever language.
+    // Wider where the titles need it, in whatever language, and the window
+    // never narrower than the columns.
     m_grid->WidenToFit(kNumberCol, kSizeCol);
+    m_grid->SetSizeToContents(Qt::Horizontal);
     m_grid->SetEditable(GRID_EDIT_KBDMOUSE);
     // The cursor stays in the Download column.
     connect(m_grid, &CGridCtrl::BeforeRowColChange, this,

@@ -6,9 +6,11 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/resource/StringTable.h"
+#include "framework/window/ListColumns.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
 #include "platform/database/Recordset.h"
@@ -47,6 +49,11 @@ void CParGroup::OnInitialUpdate() {
     m_wndList->setUpdatesEnabled(true);
     if (m_wndList->topLevelItemCount() > 0) m_wndList->setCurrentItem(m_wndList->topLevelItem(0));
     TranslateWindow(*this);
+    // The pane is never narrower than the groups' names in the program's
+    // language: on a small screen the frame's splitter would cut them.
+    const int title =
+        m_wndList->fontMetrics().horizontalAdvance(m_wndList->headerItem()->text(0)) + kTitleMargin;
+    m_wndList->setMinimumWidth(FitListColumns(*m_wndList, std::array{title}));
     QGuiApplication::restoreOverrideCursor();
 }
 

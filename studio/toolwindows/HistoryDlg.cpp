@@ -29,6 +29,8 @@ CHistoryDlg::CHistoryDlg(QWidget* pParentWnd)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
+    // Never narrower than the columns shown: a narrow place cuts none.
+    m_grid->SetSizeToContents(Qt::Horizontal);
     connect(m_grid, &CGridCtrl::DblClick, this, [this] { OnDblClick(); });
 }
 

@@ -7,7 +7,8 @@
 // narrow for its title; the same window wide enough has none of them. A
 // read-only text box's lines, their fields set by tabs. A message box's
 // lines compared one by one between the languages, and a sheet that
-// changes its size from tab to tab.
+// changes its size from tab to tab. A window larger than its screen, and
+// long texts that scroll in their fields.
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,8 +16,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -176,24 +179,87 @@ private slots:
         QVERIFY(findings().empty());
     }
 
-    // A message box's lines are compared one by one: a German box whose
-    // second line came untranslated from elsewhere reads as English there.
+    // A window fits its screen with a window manager's frame around it
+    // (a maximized one is the window manager's to fit).
+    void windowLargerThanItsScreen() {
+        QWidget window;
+        window.setWindowTitle("Large");
+        const QSize screen = window.screen()->availableGeometry().size();
+        const auto large = [&window] {
+            kivo::textcheck::Session session("ENG");
+            session.check(&window);
+            return Has(session.findings(), Finding::Kind::Large, "Large");
+        };
+        window.resize(screen.width() / 2, screen.height() / 2);
+        QVERIFY(!large());
+        window.resize(screen.width() / 2, screen.height());
+        QVERIFY(large());
+        window.showMaximized();
+        QVERIFY(!large());
+    }
+
+    // A text longer than a field may be made (half the screen) scrolls in
+    // its field: in an edit field that wide, and in a list that scrolls
+    // sideways to it, whole in its column. A shorter text shows whole.
+    void longTextsScrollInTheirFields() {
+        QWidget window;
+        const int half = window.screen()->availableGeometry().width() / 2;
+        const QString longText = QString("A PLC's comment ").repeated(60);
+        auto* edit = new QLineEdit(longText, &window);
+        auto* list = new QTreeWidget(&window);
+        list->setHeaderLabels({"Name", "Comment", "Device"});
+        new QTreeWidgetItem(list, {"Press", longText, "MX7G"});
+        for (int column = 0; column < 3; ++column) list->resizeColumnToContents(column);
+        edit->setGeometry(0, 0, half, 30);
+        list->setGeometry(0, 40, half, 100);
+        window.resize(half + 10, 150);
+        window.show();
+        QCoreApplication::processEvents();
+        std::vector<Finding> found =
+            kivo::textcheck::findingsOf("window", kivo::textcheck::measureWindow(&window));
+        QVERIFY(!Has(found, Finding::Kind::Cut, longText));
+        QVERIFY(Has(found, Finding::Kind::Cut, "MX7G"));  // past the list's edge, and short
+
+        edit->setGeometry(0, 0, half - 10, 30);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QCoreApplication::processEvents();
+        found = kivo::textcheck::findingsOf("window", kivo::textcheck::measureWindow(&window));
+        QCOMPARE(std::count_if(
+                     found.begin(), found.end(),
+                     [&](const Finding& f) { return f.kind == Finding::Kind::Cut && f.text == longText; }),
+                 2);
+    }
+
+    // A message box's lines are compared one by one, whatever ends them: a
+    // German box whose second line came untranslated from elsewhere reads
+    // as English there. Each box shows its lines whole.
+    void messageBoxLinesComparedOneByOne_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR") << "\r";
+    }
     void messageBoxLinesComparedOneByOne() {
+        QFETCH(QString, end);
         const auto shown = [](const QString& language, const QString& text) {
             kivo::textcheck::Session session(language);
             framework::ModalScript script;
             script.answerMessageBox(IDOK);
             AfxMessageBox(text, MB_OK);
             session.checkModals(script, "box");
-            return session.seen();
+            return session;
         };
-        const std::vector<Finding> alike = kivo::textcheck::textsAlike(
-            shown("ENG", "The port cannot be opened.\nNo such port"),
-            shown("DEU", "Die Schnittstelle kann nicht geöffnet werden.\nNo such port"));
+        const QString reason = "From Communications Driver: Communications Failed";
+        const kivo::textcheck::Session english = shown("ENG", "Cannot open the port" + end + reason);
+        const kivo::textcheck::Session german =
+            shown("DEU", "Die Schnittstelle kann nicht geöffnet werden" + end + reason);
+        for (const auto* session : {&english, &german})
+            for (const Finding& f : session->findings())
+                QFAIL(qPrintable(f.control + " \"" + f.text + "\" " + f.needed + " " + f.given));
         QStringList lines;  // the box's title and button are alike here too
-        for (const Finding& f : alike)
+        for (const Finding& f : kivo::textcheck::textsAlike(english.seen(), german.seen()))
             if (f.control.startsWith("(text line")) lines << f.text;
-        QCOMPARE(lines, QStringList{"No such port"});
+        QCOMPARE(lines, QStringList{reason});
     }
 
     // Stepping through the tabs, the sheet keeps its size.
