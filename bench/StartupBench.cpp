@@ -6,7 +6,10 @@
 // machine-wide monotonic clock), the processor time it has used by then
 // (its task clock, which a busy machine does not stretch) and its peak
 // memory in a file it is given.
-// The two kinds of start alternate, so that a busy machine slows both alike.
+// The two kinds of start alternate, so that a busy machine slows both alike,
+// and each start of KivoStudio is compared with the bare window's start
+// just before it: the ratios are the medians of these pairs' ratios, which
+// a round that was slow for both leaves as they are.
 //
 // KivoStudio starts as a user starts it: the Drive Version Selection dialog
 // is answered with its default, the catalog opens, the chart window, the
@@ -35,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PairedTimes.h"
 #include "bench/ShortRun.h"
 #include "framework/app/WinApp.h"
 #include "framework/dialogs/Dialog.h"
@@ -50,6 +54,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kivo::bench::PairedTimes;
 
 // --startup-child=<kind> <report file>
 constexpr const char* kChildOption = "--startup-child=";
@@ -190,7 +195,8 @@ double Median(std::vector<double> values) {
 }
 
 void BM_StartupAgainstBareWindow(benchmark::State& state) {
-    std::vector<double> studio, bare, studioCpu, bareCpu, studioPeak, barePeak;
+    std::vector<double> studio, bare, studioCpu, bareCpu;
+    PairedTimes time, cpu, memory;
     for (auto _ : state) {
         const auto a = StartChild("bare");
         const auto b = StartChild("studio");
@@ -201,17 +207,18 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
         studio.push_back(b->ms);
         bareCpu.push_back(a->cpuMs);
         studioCpu.push_back(b->cpuMs);
-        barePeak.push_back(a->peakKiB);
-        studioPeak.push_back(b->peakKiB);
+        time.add(b->ms, a->ms);
+        cpu.add(b->cpuMs, a->cpuMs);
+        memory.add(b->peakKiB, a->peakKiB);
         state.SetIterationTime((a->ms + b->ms) / 1000);
     }
     state.counters["bare_ms"] = Median(bare);
     state.counters["studio_ms"] = Median(studio);
-    state.counters["time_ratio"] = Median(studio) / Median(bare);
+    state.counters["time_ratio"] = time.ratio();
     state.counters["bare_cpu_ms"] = Median(bareCpu);
     state.counters["studio_cpu_ms"] = Median(studioCpu);
-    state.counters["cpu_ratio"] = Median(studioCpu) / Median(bareCpu);
-    state.counters["memory_ratio"] = Median(studioPeak) / Median(barePeak);
+    state.counters["cpu_ratio"] = cpu.ratio();
+    state.counters["memory_ratio"] = memory.ratio();
 }
 BENCHMARK(BM_StartupAgainstBareWindow)
     ->UseManualTime()

@@ -1,12 +1,23 @@
 #include "framework/grid/GridCellEditor.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace framework {
+
+namespace {
+
+// The least height of a combo box's text line.
+constexpr int kLeastLineHeight = 14;
+
+}  // namespace
 
 GridCellEditor::GridCellEditor(QObject* parent) : QObject(parent) {}
 
@@ -14,10 +25,29 @@ GridCellEditor::~GridCellEditor() {
     close();
 }
 
+int GridCellEditor::widthFor(const GridComboList& list, const QFont& font, const QStringList& texts) {
+    if (list.isPlainText() || list.hasButton()) return 0;
+    // What a combo box asks for its entries: the widest text in a line of
+    // the font's height, with what the style draws around it. Measured
+    // without making a box, which would cost a window that fits its columns
+    // as it opens a few milliseconds.
+    const QFontMetrics metrics(font);
+    QSize contents(0, std::max(metrics.height(), kLeastLineHeight) + 2);
+    for (const QString& text : texts)
+        contents.setWidth(std::max(contents.width(), metrics.boundingRect(text).width()));
+    QStyleOptionComboBox option;
+    option.editable = list.isEditable();
+    option.frame = true;
+    option.fontMetrics = metrics;
+    return QApplication::style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents).width();
+}
+
 void GridCellEditor::open(QWidget* parent, const QRect& rect, const QFont& font, const QString& text,
                           const GridComboList& list, Start start) {
     close();
     m_list = list;
+    // Whatever the last editor's list did, this one's has not dropped down.
+    m_listDropped = false;
     if (list.isPlainText() || list.hasButton()) {
         m_lineEdit = new QLineEdit(parent);
         m_widget = m_lineEdit;
@@ -32,18 +62,18 @@ void GridCellEditor::open(QWidget* parent, const QRect& rect, const QFont& font,
         m_lineEdit = m_combo->lineEdit();
         if (m_lineEdit) connect(m_lineEdit, &QLineEdit::textEdited, this, &GridCellEditor::changed);
         connect(m_combo, &QComboBox::activated, this, &GridCellEditor::changed);
-        // A choice from the dropped-down list of a fixed list is the whole
-        // edit: the cell takes it at once. Left open, the editor would keep
-        // the focus, and the next click elsewhere (a dialog's OK) would only
-        // take the focus from it and end the edit instead of acting.
-        if (!m_combo->isEditable())
-            connect(m_combo, &QComboBox::activated, this, [this] {
-                if (m_listDropped) emit commitRequested(Exit::Stay);
-            });
+        // A choice from the dropped-down list is the whole edit, in a list
+        // that takes typed values too: the cell takes it at once. Left open,
+        // the editor would keep the focus, and the next click elsewhere (a
+        // dialog's OK) would only take the focus from it and end the edit
+        // instead of acting.
+        connect(m_combo, &QComboBox::activated, this, [this] {
+            if (m_listDropped) emit commitRequested(Exit::Stay);
+        });
         m_combo->view()->installEventFilter(this);
     }
     m_widget->setFont(font);
-    m_widget->setGeometry(rect);
+    move(rect);
     if (m_lineEdit) {
         m_lineEdit->setFrame(false);
         m_lineEdit->setText(text);
@@ -69,7 +99,17 @@ void GridCellEditor::close() {
 }
 
 void GridCellEditor::move(const QRect& rect) {
-    if (m_widget) m_widget->setGeometry(rect);
+    if (!m_widget) return;
+    // A box shows its value beside its button: over a column narrower than
+    // that it is as wide as its widest entry needs, as far as its pane
+    // shows it.
+    QRect place = rect;
+    if (m_combo) {
+        const int room = m_widget->parentWidget()->width() - rect.left();
+        const int wanted = widthFor(m_list, m_widget->font(), m_list.texts());
+        place.setWidth(std::max(rect.width(), std::min(wanted, room)));
+    }
+    m_widget->setGeometry(place);
 }
 
 void GridCellEditor::setFocus() {

@@ -2,15 +2,18 @@
 
 // The editor of the grid cell being edited: a line edit, or a combo box when
 // the cell has a choice list (editable when the list takes typed values). It
-// lies over the cell in the grid's scrolling pane and tells the grid what the
-// user asks for: the text changed, keep the text and move on, throw it away,
-// or the focus went elsewhere. The grid decides what happens then.
+// lies over the cell in the grid's scrolling pane (a combo box widened to
+// its entries beside its button) and tells the grid what the user asks for:
+// the text changed, keep the text and move on, throw it away, or the focus
+// went elsewhere; a choice from the dropped-down list asks to keep it. The
+// grid decides what happens then.
 //
 // GUI thread only.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "framework/grid/GridComboList.h"
 
@@ -35,6 +38,10 @@ public:
     explicit GridCellEditor(QObject* parent = nullptr);
     ~GridCellEditor() override;
 
+    // The width the editor of a cell with this choice list takes to show
+    // each of `texts` whole beside its button; 0 for a list edited as text.
+    static int widthFor(const GridComboList& list, const QFont& font, const QStringList& texts);
+
     // `text` is what the editor starts with; a fixed list chooses its entry
     // showing that text.
     void open(QWidget* parent, const QRect& rect, const QFont& font, const QString& text,
@@ -42,6 +49,7 @@ public:
     void close();
     bool isOpen() const { return m_widget != nullptr; }
     QWidget* widget() const { return m_widget; }
+    // Lays the editor over the cell at `rect` (in its parent).
     void move(const QRect& rect);
     void setFocus();
 

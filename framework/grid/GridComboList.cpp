@@ -1,7 +1,5 @@
 #include "framework/grid/GridComboList.h"
 
-#include <QStringList>
-
 namespace framework {
 
 namespace {
@@ -28,6 +26,12 @@ GridComboList::GridComboList(const QString& list) {
     if (body.endsWith('|')) body.chop(1);
     if (body.isEmpty()) return;
     for (const QString& entry : body.split('|')) m_entries.push_back(ParseEntry(entry));
+}
+
+QStringList GridComboList::texts() const {
+    QStringList texts;
+    for (const GridComboEntry& entry : m_entries) texts << entry.text;
+    return texts;
 }
 
 int GridComboList::indexOfText(const QString& text) const {

@@ -10,6 +10,7 @@
 // Any thread, one list on one thread at a time.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace framework {
@@ -30,6 +31,8 @@ public:
     bool hasButton() const { return m_button; }
     bool isEditable() const { return m_editable; }
     const std::vector<GridComboEntry>& entries() const { return m_entries; }
+    // The entries' texts, in order.
+    QStringList texts() const;
     // The first entry showing exactly this text; -1 when none does.
     int indexOfText(const QString& text) const;
 

@@ -647,8 +647,9 @@ void CGridCtrl::WidenForTexts(int nCol, const QStringList& texts) {
     for (const QString& text : texts)
         need = std::max(need, m_p->textWidths.width(m_p->model.format(row, nCol), text,
                                                     [&] { return CellFont(row, nCol); }));
-    if (!GridComboList(GetColComboList(nCol)).isPlainText()) need += framework::GridDelegate::buttonRoom();
-    need += kGridLine;
+    const GridComboList list(GetColComboList(nCol));
+    if (!list.isPlainText()) need += framework::GridDelegate::buttonRoom();
+    need = std::max(need, GridCellEditor::widthFor(list, CellFont(row, nCol), texts)) + kGridLine;
     if (need <= TwipsToPixelsX(GetColWidth(nCol))) return;
     m_p->model.col(nCol).widthTwips = PixelsToTwipsX(need);
     ApplyColWidth(nCol);

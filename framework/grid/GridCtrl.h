@@ -247,7 +247,8 @@ public:
     void WidenToFit(int nCol1, int nCol2 = -1);
     // Widens column nCol, narrowing it not, so that each of `texts` fits
     // a cell below the fixed rows, beside the button the column's current
-    // cell shows: for the texts a column will hold.
+    // cell shows and in the box that edits a cell of a list: for the texts
+    // a column will hold.
     void WidenForTexts(int nCol, const QStringList& texts);
 
     // The room the shown rows and columns take, with the border: the size

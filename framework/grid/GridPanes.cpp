@@ -276,29 +276,43 @@ int GridPanes::rightCol() {
 
 namespace {
 
-// Scrolls the bar the least that brings the section into a view of this
-// length.
-void EnsureVisible(QScrollBar* bar, const QHeaderView* header, int section, int length) {
+// The least scrolling of the bar that brings the section into a view of
+// this length: the bar's value then.
+int ScrollTarget(const QScrollBar* bar, const QHeaderView* header, int section, int length) {
     const int position = header->sectionPosition(section);
     const int size = header->sectionSize(section);
-    if (position < bar->value())
-        bar->setValue(position);
-    else if (position + size > bar->value() + length)
-        bar->setValue(std::min(position, position + size - length));
+    if (position < bar->value()) return position;
+    if (position + size > bar->value() + length) return std::min(position, position + size - length);
+    return bar->value();
 }
 
 }  // namespace
 
+int GridPanes::rowTarget(int row) const {
+    QTableView* body = m_views[kBody];
+    if (row < m_fixedRows || body->isRowHidden(row)) return body->verticalScrollBar()->value();
+    return ScrollTarget(body->verticalScrollBar(), body->verticalHeader(), row, body->viewport()->height());
+}
+
+int GridPanes::colTarget(int col) const {
+    QTableView* body = m_views[kBody];
+    if (col < m_fixedCols || body->isColumnHidden(col)) return body->horizontalScrollBar()->value();
+    return ScrollTarget(body->horizontalScrollBar(), body->horizontalHeader(), col,
+                        body->viewport()->width());
+}
+
 void GridPanes::showCell(int row, int col) {
     if (!made() || !m_model.contains(row, col)) return;
     QTableView* body = m_views[kBody];
+    QScrollBar* vertical = body->verticalScrollBar();
+    QScrollBar* horizontal = body->horizontalScrollBar();
     // Rows and columns added just now count in the scroll ranges only once
-    // the view has laid them out, which it otherwise does later.
-    body->doItemsLayout();
-    if (row >= m_fixedRows && !body->isRowHidden(row))
-        EnsureVisible(body->verticalScrollBar(), body->verticalHeader(), row, body->viewport()->height());
-    if (col >= m_fixedCols && !body->isColumnHidden(col))
-        EnsureVisible(body->horizontalScrollBar(), body->horizontalHeader(), col, body->viewport()->width());
+    // the view has laid them out, which it otherwise does later. Laying it
+    // out is a good part of an edit's time in a small grid: it is done now
+    // only for a cell that the ranges do not reach yet.
+    if (rowTarget(row) > vertical->maximum() || colTarget(col) > horizontal->maximum()) body->doItemsLayout();
+    vertical->setValue(rowTarget(row));
+    horizontal->setValue(colTarget(col));
 }
 
 void GridPanes::repaint() {

@@ -118,6 +118,10 @@ private:
     // (columns) or one that shows scrolling rows (columns).
     bool rowHiddenIn(Pane pane, int row) const;
     bool colHiddenIn(Pane pane, int col) const;
+    // The scroll bar's value that brings the row (column) of the body into
+    // view with the least scrolling; its value now for one it does not show.
+    int rowTarget(int row) const;
+    int colTarget(int col) const;
     int fixedWidth() const;
     int fixedHeight() const;
 

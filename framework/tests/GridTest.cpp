@@ -449,6 +449,25 @@ void GridTest::widenedForTheTextsAColumnWillHold() {
     const int widened = grid->GetColWidth(1);
     grid->WidenForTexts(1, {"x"});
     QCOMPARE(grid->GetColWidth(1), widened);
+
+    // The box that edits a cell of a list shows the value whole beside its
+    // arrow: over a column fitted to the text alone it is wider than the
+    // cell; a column widened for the list's values holds it.
+    grid->SetColComboList(1, "|1|10|100|1000");
+    grid->SetTextMatrix(1, 1, "100");
+    const auto editorShowsTheValue = [&f, grid](bool withinTheCell) {
+        if (!grid->EditCell()) return false;
+        QComboBox* combo = f.comboEditor();
+        const QLineEdit* line = combo ? combo->lineEdit() : nullptr;
+        const bool whole = line && line->width() >= line->fontMetrics().horizontalAdvance("100") + 4;
+        const bool within = combo && combo->width() <= grid->GetCellRect(1, 1).width();
+        if (combo) QTest::keyClick(combo, Qt::Key_Escape);
+        return whole && within == withinTheCell && !grid->IsEditing();
+    };
+    grid->AutoSize(1);
+    QVERIFY(editorShowsTheValue(false));
+    grid->WidenForTexts(1, {"1", "10", "100", "1000"});
+    QVERIFY(editorShowsTheValue(true));
 }
 
 // A grid sized to its contents in a layout shows every cell without
@@ -651,6 +670,19 @@ void GridTest::choiceListEditGivesIndexAndCode() {
     QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("300"));
     QCOMPARE(f.grid->GetComboIndex(), -1);
     QCOMPARE(f.grid->GetComboList(), QString());
+
+    // A value picked from its dropped-down list is the whole edit, as in a
+    // fixed list; the arrow keys in the closed box leave the edit open.
+    QVERIFY(f.grid->EditCell());
+    combo = f.comboEditor();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QVERIFY(f.grid->IsEditing());
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!f.grid->IsEditing());
+    QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("500"));
+    QCOMPARE(f.grid->GetComboIndex(), 2);
 }
 
 void GridTest::checkBoxClickIsAnEdit() {

@@ -909,7 +909,7 @@ void CMainFrame::LowerBar(CStatusDialogBar& bar) {
 
 void CMainFrame::ShowStoreBar(uint32_t colour, const QString& text) {
     m_wndStoreBar.m_clrBarText = QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    m_wndStoreBar.SetBarText(text);
+    m_wndStoreBar.SetBarText(TranslateString(text));
     ShowControlBar(&m_wndStoreBar, true);
 }
 

@@ -162,7 +162,7 @@ public:
     void OnStopProgram();
     // A drive reset: off line now, on line again once the drive has restarted.
     void RestartLink() override;
-    // The store-status bar with its text in `colour` (0x00BBGGRR).
+    // The store-status bar with its text, translated, in `colour` (0x00BBGGRR).
     void ShowStoreBar(uint32_t colour, const QString& text);
     // The wait cursor while the drive is busy; ending more often than
     // beginning is harmless.

@@ -188,7 +188,9 @@ void CMainFrame::AutotuneStatusStep(bool bContinuing) {
     }
     QString& reply = m_dlgTerminal.m_strReply;
     CGridCtrl& grid = *m_pAutotuneDlg->m_grid;
-    for (int row = 1; row <= grid.GetRows() - 2; ++row) {
+    // An answer that comes after Cancel puts no parameter of the given-up
+    // run back in progress.
+    for (int row = 1; !m_pAutotuneDlg->m_bCancel && row <= grid.GetRows() - 2; ++row) {
         if (grid.GetTextMatrix(row, 0).right(3).compare(reply.mid(8, 3), Qt::CaseInsensitive) != 0) continue;
         const QChar state = reply.size() > 7 ? reply[7] : QChar();
         if (state == '1' || state == '2') m_pAutotuneDlg->SetRowStatus(state.digitValue(), row);
@@ -249,12 +251,12 @@ void CMainFrame::SetGridParameterMarker(const QString& id, const QString& text) 
 }
 
 void CMainFrame::ShowAutotunePhase(uint32_t phase) {
-    CAutotuningDlg* dialog = m_pAutotuneDlg;
+    // A run given up (Cancel) shows, offers and asks nothing more while the
+    // window waits for the drive to end the cancel.
+    CAutotuningDlg* dialog = m_pAutotuneDlg && !m_pAutotuneDlg->m_bCancel ? m_pAutotuneDlg : nullptr;
     switch (phase) {
         case PHASE_IDLE:
-            // A run given up (Cancel) shows and offers nothing more while the
-            // window waits for the drive to end the cancel.
-            if (dialog && m_bTuningActive && !dialog->m_bCancel) {
+            if (dialog && m_bTuningActive) {
                 dialog->m_bPause = false;
                 if (dialog->m_bStop) {
                     dialog->SetLabel("Autotuning process has been stopped");
@@ -295,14 +297,14 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
             }
             break;
         default:
+            m_bTuningActive = true;
             if (dialog) {
                 dialog->SetLabel("Autotuning in progress");
                 dialog->EnableButton(IDC_AUTOTUNE_PAUSE, true);
                 dialog->EnableButton(IDC_AUTOTUNE_STOP, true);
                 dialog->StartAnimation();
+                AutotuneStatusStep(false);
             }
-            m_bTuningActive = true;
-            AutotuneStatusStep(false);
             break;
     }
 }

@@ -77,7 +77,7 @@ void CMainFrame::ProgramStoring() {
 }
 
 void CMainFrame::ProgramStoreFailed() {
-    ShowStoreBar(0x0000FF, "Error in Program or ECam store ");
+    ShowStoreBar(0x0000FF, "Error in Program or ECam store");
     EndTransferring();
 }
 

@@ -9,15 +9,21 @@ CStatusDialogBar::CStatusDialogBar() = default;
 
 bool CStatusDialogBar::Create(CFrameWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) {
     if (!CDialogBar::Create(pParentWnd, nIDTemplate, nStyle, nID)) return false;
+    // The controls span the bar, which spans the frame: a text centred in
+    // them is not cut by the edge of a narrower template.
+    GetDialog()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ApplyTextColour();
     return true;
 }
 
 void CStatusDialogBar::ApplyTextColour() {
     for (QWidget* control : GetDialog()->findChildren<QWidget*>()) {
+        // A control draws its text in its foreground role's colour, which in
+        // a tool bar is the button text's, not the window text's.
         QPalette palette = control->palette();
-        palette.setColor(QPalette::WindowText, m_clrBarText);
-        palette.setColor(QPalette::Text, m_clrBarText);
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, control->foregroundRole()})
+            palette.setColor(role, m_clrBarText);
         control->setPalette(palette);
     }
 }
@@ -42,7 +48,7 @@ void CStatusDialogBar::FitToFrame() {
     const CFrameWnd* frame = GetDockingFrame();
     if (!frame) return;
     const int width = frame->centralWidget() ? frame->centralWidget()->width() : frame->width();
+    // The template's controls follow through the bar's layout.
     resize(width, height());
-    if (QWidget* text = GetDlgItem(IDC_STATUS_BAR_TEXT)) text->resize(width, height());
     update();
 }

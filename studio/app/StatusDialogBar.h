@@ -1,8 +1,9 @@
 #pragma once
 
 // A one-line bar under the tool bar (emergency, store status, alarm): one
-// centred text (item 1102) drawn in m_clrBarText, as wide as the main
-// window's client area whatever its template says.
+// centred text (item 1102) drawn in m_clrBarText; the bar is as wide as the
+// main window's client area and its controls span it, whatever the
+// template says.
 
 #include <QColor>
 

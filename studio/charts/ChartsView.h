@@ -76,6 +76,9 @@ public:
     // The I/O signals' choice lists from the catalog.
     void LoadIOSelections();
     void InitGraphGrid();
+    // The graph grid's columns fitted to their texts; the list columns' to
+    // every value of their lists beside the current cell's button.
+    void FitGraphColumns();
     void InitTriggerGrid();
     void OnTriggerBeforeEdit(int nRow, int nCol, bool* pCancel);
     void OnTriggerAfterEdit(int nRow, int nCol);

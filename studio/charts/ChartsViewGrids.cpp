@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "framework/chart/Chart2D.h"
+#include "framework/grid/GridComboList.h"
 #include "framework/grid/GridCtrl.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseError.h"
@@ -129,10 +130,17 @@ void CChartsView::InitGraphGrid() {
     grid.SetColWidth(0, 200);
     grid.SetColWidth(1, 500);
     grid.WidenToFit(0, 1);
-    grid.AutoSize(2, 4);
+    FitGraphColumns();
     grid.SetColHidden(6, true);
     m_strCh1Unit.clear();
     m_strCh2Unit.clear();
+}
+
+void CChartsView::FitGraphColumns() {
+    CGridCtrl& grid = *m_gridGraph;
+    grid.AutoSize(2, 4);
+    for (const int col : {3, 4})
+        grid.WidenForTexts(col, framework::GridComboList(grid.GetColComboList(col)).texts());
 }
 
 void CChartsView::InitTriggerGrid() {
@@ -267,7 +275,7 @@ void CChartsView::OnGraphClick() {
 void CChartsView::OnGraphAfterEdit(int nRow, int nCol) {
     CGridCtrl& grid = *m_gridGraph;
     if (nCol == 4) grid.SetCellBackColor(nRow, 5, nRow, 5, RowColour(nRow));
-    grid.AutoSize(2, 4);
+    FitGraphColumns();
     if (nCol == 2 && (nRow == 2 || nRow == 3)) {
         const QString source = TriggerCell(kTriggerSource, 2);
         if (source == QLatin1String("01")) m_gridTrigger->SetTextMatrix(kTriggerSource, 1, GraphCell(2, 2));

@@ -94,6 +94,18 @@ private:
         return "no row";
     }
     QString Label(CAutotuningDlg& tuning) { return tuning.m_pLabel->GetLabelText(); }
+    // What shows a run as going on: PAUSE or STOP to press, a parameter in
+    // progress, the animation; empty when nothing does.
+    QString GoingOn(CAutotuningDlg& tuning) {
+        QStringList going;
+        if (Enabled(tuning, IDC_AUTOTUNE_PAUSE)) going << "PAUSE";
+        if (Enabled(tuning, IDC_AUTOTUNE_STOP)) going << "STOP";
+        for (int row = 1; row <= CAutotuningDlg::kParameterRows; ++row)
+            if (tuning.m_grid->GetTextMatrix(row, 3) == "In Progress")
+                going << tuning.m_grid->GetTextMatrix(row, 0) + " in progress";
+        if (tuning.IsAnimating()) going << "animation";
+        return going.join(", ");
+    }
 
     // A new project on line with a fresh drive whose values give the gains
     // of the worked example: an inertia ratio of 100 %, 0F07 and 0F0C of
@@ -292,11 +304,12 @@ private slots:
         QVERIFY(script.unexpected().empty());
     }
 
-    // A run given up offers nothing to save, whenever the drive ends it:
-    // Escape while the drive tunes, Cancel after a STOP or after the drive's
-    // end of the run (each had offered OK), Cancel to a drive silent at first. The window waits for the
+    // A run given up looks stopped from the Cancel on and offers nothing to
+    // save, whenever the drive ends it: Escape while the drive tunes, Cancel
+    // after a STOP or after the drive's end of the run (each had offered
+    // OK), Cancel to a drive silent at first. The window waits for the
     // drive's end of the cancel as ever, and the drive never hears "06".
-    void aCancelledRunNeverOffersToSave() {
+    void aCancelledRunLooksStoppedAndNeverOffersToSave() {
         const struct {
             const char* how;
             std::function<void(CAutotuningDlg&)> cancel;
@@ -332,15 +345,18 @@ private slots:
                 QVERIFY(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 3000));
                 run.cancel(tuning);
                 bool offered = false;
+                QString goingOn;
                 QVERIFY2(f.RunUntil(
                              [&] {
                                  offered = offered || Enabled(tuning, IDOK) ||
                                            Label(tuning).contains("successfully");
+                                 if (goingOn.isEmpty()) goingOn = GoingOn(tuning);
                                  return !frame->m_pAutotuneDlg;
                              },
                              8000),
                          run.how);
                 QVERIFY2(!offered, run.how);
+                QVERIFY2(goingOn.isEmpty(), qPrintable(QString(run.how) + ": " + goingOn));
             });
             StartFromMenu();
             QVERIFY(script.unexpected().empty());
@@ -369,9 +385,12 @@ private slots:
             QCOMPARE(Registers('0'),
                      (QStringList{"0103", "01A4", "01A5", "01A9", "01AA", "01AB", "01AC", "01BB", "01BD"}));
             QCOMPARE(tuning.m_grid->GetTextMatrix(7, 2), QString::number(Register(0x01BB)));
+            QVERIFY(!GoingOn(tuning).isEmpty());
             frame->GoOffline();
-            // Off line the timer says so, and Cancel closes at once.
+            // Off line the timer says so, the run looks stopped, and Cancel
+            // closes at once.
             QVERIFY(f.RunUntil([&] { return Label(tuning) == "Communication error"; }, 200));
+            QCOMPARE(GoingOn(tuning), QString());
             tuning.OnCancel();
         });
         StartFromMenu();

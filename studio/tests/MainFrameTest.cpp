@@ -10,8 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "framework/modal/ModalScript.h"
@@ -47,6 +49,38 @@ QString PaneText(CMainFrame& frame, UINT nID) {
 bool Enabled(CMainFrame& frame, UINT nID) {
     frame.UpdateCmdUI();
     return frame.GetCommandAction(nID)->isEnabled();
+}
+
+// The text a bar draws in an image of its text's room: the columns its ink
+// spans, and how many of the ink's pixels are not of the text's colour
+// (drawn on a light grey, the text's edges blend into it). The room's first
+// column is the bar's background, which may shade from row to row.
+struct Ink {
+    int left = -1;
+    int right = -1;
+    int otherPixels = 0;
+};
+
+Ink InkOf(const QImage& image, const QColor& colour) {
+    Ink ink;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            const QColor background = image.pixelColor(0, y);
+            if (std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                    std::abs(pixel.blue() - background.blue()) <
+                48)
+                continue;
+            if (ink.left < 0) ink.left = x;
+            ink.right = x;
+            // Blended with grey, the text's colour is still the pixel's
+            // strongest part by far.
+            const int towards =
+                std::min({colour.red() ? pixel.red() - pixel.blue() : pixel.blue() - pixel.red(),
+                          colour.red() ? pixel.red() - pixel.green() : pixel.blue() - pixel.green()});
+            if (towards < 24 && pixel.lightness() < 200) ++ink.otherPixels;
+        }
+    return ink;
 }
 
 void WriteFile(const fs::path& file, const std::string& text) {
@@ -141,18 +175,55 @@ private slots:
         QVERIFY(frame->m_bInsertMode);
     }
 
-    // The one-line bars span the client area after every layout; the
-    // background picture stays centred, whatever the client's size.
+    // The one-line bars span the client area, on a window wider than their
+    // template too, and draw their whole text centred in their colour from
+    // the moment they are shown: the store status as the drive reports it,
+    // and the alarm. The background picture stays centred, whatever the
+    // client's size.
     void frameWindowsAndBars() {
-        CStatusDialogBar& bar = frame->m_wndAlarmBar;
-        frame->ShowControlBar(&bar, true);
-        bar.SetBarText("Alarm");
-        frame->RecalcLayout();
-        QCOMPARE(bar.width(), frame->centralWidget()->width());
-        QCOMPARE(bar.GetDlgItem(IDC_STATUS_BAR_TEXT)->width(), frame->centralWidget()->width());
-        QCOMPARE(bar.GetDlgItem(IDC_STATUS_BAR_TEXT)->palette().color(QPalette::WindowText),
-                 QColor(255, 0, 0));
-        frame->ShowControlBar(&bar, false);
+        const QSize size = frame->size();
+        frame->resize(1400, 700);
+        const struct {
+            std::function<void()> show;
+            CStatusDialogBar& bar;
+            QString text;
+            QColor colour;
+        } shown[] = {
+            {[this] { frame->ProgramStoring(); }, frame->m_wndStoreBar,
+             "Program or ECam storing is in progress. Don't turn off the drive until the storing is "
+             "finished.",
+             Qt::blue},
+            {[this] { frame->ProgramStoreFailed(); }, frame->m_wndStoreBar, "Error in Program or ECam store",
+             Qt::red},
+            {[this] {
+                 frame->ShowControlBar(&frame->m_wndAlarmBar, true);
+                 frame->m_wndAlarmBar.SetBarText("Alarm");
+             },
+             frame->m_wndAlarmBar, "Alarm", Qt::red},
+        };
+        for (const auto& c : shown) {
+            c.show();
+            QVERIFY(c.bar.IsVisible());
+            QCOMPARE(c.bar.GetBarText(), c.text);
+            QCOMPARE(c.bar.width(), frame->centralWidget()->width());
+            QWidget* label = c.bar.GetDlgItem(IDC_STATUS_BAR_TEXT);
+            const QRect room(label->mapTo(&c.bar, QPoint()), label->size());
+            QVERIFY(c.bar.rect().contains(room));
+            // Drawn as it is first shown, before any later layout.
+            const Ink ink = InkOf(c.bar.grab().toImage().copy(room), c.colour);
+            const int advance = label->fontMetrics().horizontalAdvance(c.text);
+            QVERIFY2(std::abs(ink.right - ink.left + 1 - advance) <= 2 &&
+                         std::abs(ink.left + ink.right - room.width()) <= 4,
+                     qPrintable(QString("%1: ink %2-%3 in %4 px, text %5 px")
+                                    .arg(c.text)
+                                    .arg(ink.left)
+                                    .arg(ink.right)
+                                    .arg(room.width())
+                                    .arg(advance)));
+            QVERIFY2(ink.otherPixels == 0, qPrintable(c.text));
+            frame->ShowControlBar(&c.bar, false);
+        }
+        frame->resize(size);
 
         QCOMPARE(frame->m_wndMDIClient.Background().size(), QSize(594, 338));
         QCOMPARE(CenteredOrigin(QSize(800, 600), QSize(594, 338)), QPoint(103, 131));

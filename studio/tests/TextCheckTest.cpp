@@ -365,6 +365,15 @@ private slots:
         QVERIFY(Settle());
     }
 
+    // A program stored shows the store-status bar until the drive is done.
+    void storeStatus() {
+        Command(ID_DOWNLOAD_PROGRAM);
+        QVERIFY(f.RunUntil([this] { return frame->m_wndStoreBar.IsVisible(); }, 3000));
+        session().check(frame, QStringLiteral("storing"), {IDD_STATUS_BAR});
+        QVERIFY(f.Poll());
+        QVERIFY(!frame->m_wndStoreBar.IsVisible());
+    }
+
     void driveFunctions() {
         ModalScript script;
         script.runDialog(IDD_JOG, [this](CDialog& dialog) {

@@ -6,7 +6,10 @@
 // data; zooming to the limit, Drive Unit, measuring; chart files both ways,
 // CSV, bitmap and printout.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
@@ -246,6 +249,31 @@ private slots:
         }
         QVERIFY(EditCell(trigger, 4, 1, "50"));
         QCOMPARE(trigger->GetTextMatrix(4, 2), QString("500"));
+    }
+
+    // The Scale cell's box shows the scale whole within the cell, and a
+    // scale picked from its list takes effect at once and closes the box, as
+    // in every list cell.
+    void scalePickedFromItsListTakesEffectAtOnce() {
+        CGridCtrl* graph = view->GetGraphGrid();
+        graph->SetRow(2);
+        graph->SetCol(3);
+        QVERIFY(graph->EditCell());
+        QComboBox* box = nullptr;
+        for (QComboBox* candidate : graph->findChildren<QComboBox*>())
+            if (candidate->isVisible()) box = candidate;
+        QVERIFY(box && box->lineEdit());
+        const QLineEdit* line = box->lineEdit();
+        QCOMPARE(line->text(), QString("100"));
+        QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance("100") + 4);
+        QVERIFY(box->width() <= graph->GetCellRect(2, 3).width());
+        box->showPopup();
+        box->view()->setCurrentIndex(box->model()->index(box->findText("1000"), 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QVERIFY(!graph->IsEditing());
+        QCOMPARE(graph->GetTextMatrix(2, 3), QString("1000"));
+        QCOMPARE(view->GetChart()->GetAxis("y")->GetMax(), 5000.0);
+        QVERIFY(EditCell(graph, 2, 3, "100"));
     }
 
     // Start Trace sends the set-up as its exact frames, the capture is

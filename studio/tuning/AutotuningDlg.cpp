@@ -167,6 +167,7 @@ void CAutotuningDlg::LoadDescriptions() {
 }
 
 void CAutotuningDlg::SetRowStatus(int nStatus, int nRow) {
+    if (nRow < 1 || nRow > kParameterRows) return;
     m_grid->SetCellBackColor(1, kColId, kParameterRows, kColId, OleSysColor(kColorButtonFace));
     switch (nStatus) {
         case ROW_IN_PROGRESS:
@@ -183,8 +184,9 @@ void CAutotuningDlg::SetRowStatus(int nStatus, int nRow) {
             m_grid->SetCellBackColor(nRow, kColStatus, nRow, kColStatus, kTuningRed);
             break;
         default:
-            break;
+            return;
     }
+    m_rowStatus[static_cast<size_t>(nRow - 1)] = nStatus;
     m_grid->AutoSizeRow(nRow, kColStatus);
 }
 
@@ -282,8 +284,7 @@ void CAutotuningDlg::OnCancel() {
         SendTuneCommand("08");
         m_bCancel = true;
         SetLabel("Autotuning process has been stopped");
-        for (const int nID : {IDOK, IDC_AUTOTUNE_CONTINUE, IDC_AUTOTUNE_ONE_MOVEMENT})
-            EnableButton(nID, false);
+        ShowRunStopped();
         return;
     }
     frame->Request().End();
@@ -295,7 +296,7 @@ void CAutotuningDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kTimer) return CDialog::OnTimer(nIDEvent);
     CMainFrame* frame = GetMainFrame();
     if (!frame->m_bOnline) {
-        StopAnimation();
+        ShowRunStopped();
         SetLabel("Communication error");
     }
     if (m_bCancel) {
@@ -308,6 +309,15 @@ void CAutotuningDlg::Finish(int nResult) {
     KillTimer(kTimer);
     StopAnimation();
     EndDialog(nResult);
+}
+
+void CAutotuningDlg::ShowRunStopped() {
+    StopAnimation();
+    for (const int nID :
+         {IDOK, IDC_AUTOTUNE_PAUSE, IDC_AUTOTUNE_CONTINUE, IDC_AUTOTUNE_ONE_MOVEMENT, IDC_AUTOTUNE_STOP})
+        EnableButton(nID, false);
+    for (int row = 1; row <= kParameterRows; ++row)
+        if (m_rowStatus[static_cast<size_t>(row - 1)] == ROW_IN_PROGRESS) SetRowStatus(ROW_NOT_TUNED, row);
 }
 
 void CAutotuningDlg::SetLabel(const QString& text) {

@@ -21,6 +21,7 @@
 // GUI thread only.
 
 #include <QString>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     void StopAnimation();
     // Ends the window with `nResult`, its timer and animation stopped.
     void Finish(int nResult);
+    // A run given up or cut off by the link goes on no more, so nothing
+    // looks as if it did: no button steers it or offers its values, no
+    // parameter is left in progress, the animation stands.
+    void ShowRunStopped();
 
     CGridCtrl* m_grid;
     bool m_bStop = false;
@@ -88,6 +93,9 @@ public:
     CLabelCtrl* m_pLabel;
 
 private:
+    // The status each parameter row was last given (SetRowStatus).
+    std::array<int, kParameterRows> m_rowStatus{};
+
     // Sends coded request 91 with `argument`, in service mode.
     void SendTuneCommand(const char* argument);
     void ShowDescription(int nRow);
