@@ -130,6 +130,7 @@ constexpr CStringTable::Entry kStrings[] = {
      "The current project (*.rly) has been updated.\nDo you wish to save the file with a different name?"},
     {IDS_NEW_PLC, "New PLC %1"},
     {IDS_NETWORK_MENU, "&Network"},
+    {IDS_SERVER_LOST, "The connection to QF-Server has been lost. Open the project again."},
     {IDS_IDLE_PROMPT, "Press F1 for Help"},
 };
 

@@ -84,6 +84,28 @@ bool CRLYInstance::Initialise() {
     return true;
 }
 
+bool CRLYInstance::ServerGone() const {
+    return !m_spComms || !com::remote::linkIsOpen(m_spComms.get());
+}
+
+bool CRLYInstance::Reconnect() {
+    rly::TraceSystem("CRLYInstance::Reconnect(%08lX)\n", rlyapi::TraceThread());
+    FailOutstanding();
+    if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
+    m_linkWatch = 0;
+    const auto keep = [this](auto& object) {
+        if (object) m_goneObjects.push_back(com::ComPtr<com::IUnknown>::adopt(object.detach()));
+    };
+    for (auto& [config, component] : m_mapComponents) keep(component);
+    m_mapComponents.clear();
+    keep(m_spComms);
+    keep(m_spConfig);
+    keep(m_spDbms);
+    keep(m_spData);
+    keep(m_pCallback);
+    return Initialise();
+}
+
 void CRLYInstance::FailRequests(CRequestTable& requests) {
     for (const RLYCALLBACKINFO& request : requests.TakeAll()) {
         if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);

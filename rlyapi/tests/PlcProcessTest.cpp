@@ -3,6 +3,7 @@
 // enumerations, validation, and two client processes contending for one PLC.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstring>
 #include <string>
@@ -287,4 +288,39 @@ TEST_F(PlcProcess, ClientThatTakesNoRepliesLeavesRoomForTheOthers) {
         RLYDeleteParameterBlock(reply);
     }
     RLYDeleteParameterBlock(fill);
+}
+
+// The server is killed (asked to end, or killed outright) under a client
+// with a project and a PLC open. What was open in it is lost with it: its
+// handles answer 0x8107 and never reach a new server, and closing them
+// succeeds. The client's next call that needs a server starts a new one: it
+// opens the project and the PLC again, with no new instance.
+TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        char name[] = "Line1";
+        uint16_t plc = 0;
+        ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+        const std::vector<pid_t> ended = rlytest::serverPids();
+        ASSERT_EQ(ended.size(), 1u);
+        ASSERT_EQ(::kill(ended[0], signal), 0);
+        ASSERT_TRUE(platform::process::waitForExit(ended[0], std::chrono::seconds(10)));
+
+        char config[4097] = "";
+        EXPECT_EQ(RLYChangePLCOnline(plc, "", config, 0, nullptr), 0x8107);
+        EXPECT_EQ(RLYEnumPLCs(project, nullptr, 0), 0x8107);
+        EXPECT_EQ(RLYClosePLC(plc), 0x0800);
+        EXPECT_EQ(RLYCloseProject(project), 0x0500);
+
+        std::string reopened = path;
+        reopened.resize(1025);
+        ASSERT_EQ(RLYOpenProject(0, nullptr, reopened.data(), 1, &project), 0x0500);
+        const std::vector<pid_t> started = rlytest::serverPids();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_NE(started, ended);
+        ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+        EXPECT_EQ(RLYChangePLCOnline(plc, "", config, 0, nullptr), 0x0500);
+        EXPECT_EQ(RLYClosePLC(plc), 0x0800);
+    }
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
 }
