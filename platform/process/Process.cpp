@@ -54,9 +54,12 @@ Child reap(pid_t pid) {
     return Child::Ended;
 }
 
-void forgetReaped(pid_t pid) {
+// A child of ours that has ended and been reaped: its pid may since have
+// gone to a process that is none of ours, which must be neither signalled
+// nor taken for it.
+bool reapedChild(pid_t pid) {
     std::lock_guard lock(reaped().mutex);
-    reaped().codes.erase(pid);
+    return reaped().codes.contains(pid);
 }
 
 // By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
@@ -71,20 +74,19 @@ int openProcessDescriptor(pid_t pid) {
 // sandboxes) a child is reaped when it is asked about, as any other.
 class Reaper {
 public:
-    ~Reaper() {
-        if (!thread_.joinable()) return;
+    // Joins the thread; children started later are reaped when they are
+    // asked about, as without process descriptors.
+    void stop() {
+        std::unique_lock lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
         // A forked child inherits this object, but neither the thread nor the children.
-        if (owner_ != ::getpid()) {
-            thread_.detach();
-            return;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
+        if (owner_ != ::getpid() || !thread_.joinable()) return;
         wake();
+        lock.unlock();
         thread_.join();
         for (const auto& [fd, pid] : children_) ::close(fd);
+        children_.clear();
         ::close(wake_);
     }
 
@@ -92,7 +94,7 @@ public:
         const int fd = openProcessDescriptor(pid);
         if (fd < 0) return;
         std::lock_guard lock(mutex_);
-        if (owner_ != ::getpid() && !startThread()) {
+        if (stopping_ || (owner_ != ::getpid() && !startThread())) {
             ::close(fd);
             return;
         }
@@ -153,9 +155,14 @@ private:
     bool stopping_ = false;
 };
 
+// Never destroyed: a thread may start a child while the process ends. Its
+// thread is joined as the process ends.
 Reaper& reaper() {
-    static Reaper instance;
-    return instance;
+    static Reaper* instance = new Reaper;
+    static const struct Stop {
+        ~Stop() { instance->stop(); }
+    } stop;
+    return *instance;
 }
 
 std::vector<std::string> environmentFor(const Command& command) {
@@ -217,7 +224,7 @@ bool pollUntilEnded(pid_t pid, std::optional<Clock::time_point> deadline) {
 
 bool sendSignal(pid_t pid, int signal) {
     // 0 and negative ids name process groups: never ours to close.
-    return pid > 0 && ::kill(pid, signal) == 0;
+    return pid > 0 && !reapedChild(pid) && ::kill(pid, signal) == 0;
 }
 
 }  // namespace
@@ -246,13 +253,18 @@ pid_t start(const Command& command, std::error_code& ec) {
     posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attributes,
-                                 pointers(args).data(), pointers(env).data());
-    if (rc != 0) {
-        ec.assign(rc, std::generic_category());
-        return 0;
+    {
+        // The new child's pid may be that of one reaped before: its record
+        // goes before anyone can reap the new one.
+        std::lock_guard lock(reaped().mutex);
+        const int rc = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attributes,
+                                     pointers(args).data(), pointers(env).data());
+        if (rc != 0) {
+            ec.assign(rc, std::generic_category());
+            return 0;
+        }
+        reaped().codes.erase(pid);
     }
-    forgetReaped(pid);
     reaper().watch(pid);
     ec.clear();
     return pid;
@@ -282,6 +294,7 @@ bool isRunning(pid_t pid) {
         case Child::NotOurs:
             break;
     }
+    if (reapedChild(pid)) return false;
     if (::kill(pid, 0) != 0 && errno != EPERM) return false;
     const std::optional<ProcStat> stat = readProcStat(pid);
     return !stat || (stat->state != 'Z' && stat->state != 'X');

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
@@ -125,6 +127,24 @@ TEST(Process, EndedChildIsReapedWithoutBeingAskedAbout) {
     EXPECT_EQ(exitCode(pid), 5);
     EXPECT_FALSE(isRunning(pid));
     EXPECT_TRUE(waitForExit(pid, 0ms));
+}
+
+// Threads start children and ask for their codes while the reaper reaps
+// them: every child keeps its own code, whoever reaped it.
+TEST(Process, ChildrenOfSeveralThreadsKeepTheirOwnExitCodes) {
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::optional<int>>> codes(4);
+    for (std::size_t t = 0; t < codes.size(); ++t)
+        threads.emplace_back([&codes, t] {
+            for (int i = 0; i < 8; ++i) {
+                std::error_code ec;
+                const pid_t pid = start({kHelper, {"exit", std::to_string(10 * t + i)}, {}, {}}, ec);
+                codes[t].push_back(pid > 0 && waitForExit(pid, kGuard) ? exitCode(pid) : std::nullopt);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < codes.size(); ++t)
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(codes[t][i], static_cast<int>(10 * t + i));
 }
 
 TEST(Process, StoppedProgramIsSeenStoppedUntilContinued) {
