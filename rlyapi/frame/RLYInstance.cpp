@@ -49,6 +49,7 @@ CRLYInstance::~CRLYInstance() {
     for (uint16_t hProject : projects) CRlyapiApp::Get().CloseProject(hProject);
     if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
     m_requests->Close();
+    for (const auto& requests : m_goneRequests) requests->Close();
     m_mapComponents.clear();
     release(m_spComms, "comms");
     release(m_spConfig, "config");
@@ -89,9 +90,18 @@ bool CRLYInstance::ServerGone() const {
 }
 
 bool CRLYInstance::Reconnect() {
+    // A procedure that the waits below run may call the library: it finds
+    // no server yet.
+    if (std::exchange(m_bReconnecting, true)) return false;
+    const struct Done {
+        bool& reconnecting;
+        ~Done() { reconnecting = false; }
+    } done{m_bReconnecting};
     rly::TraceSystem("CRLYInstance::Reconnect(%08lX)\n", rlyapi::TraceThread());
-    FailOutstanding();
-    if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
+    // What was outstanding with the gone server is failed by the gone
+    // link's notice, from this thread's queue, whether it came already or
+    // not; the new server's requests go into a table that notice never sees.
+    m_goneRequests.push_back(std::exchange(m_requests, std::make_shared<CRequestTable>()));
     m_linkWatch = 0;
     const auto keep = [this](auto& object) {
         if (object) m_goneObjects.push_back(com::ComPtr<com::IUnknown>::adopt(object.detach()));

@@ -44,7 +44,8 @@ public:
     // Whether the server objects went with their server (or could not all
     // be had again).
     bool ServerGone() const;
-    // Lets the gone server's objects go and makes new ones (Initialise).
+    // Lets the gone server's objects go and makes new ones (Initialise);
+    // false, at once, for a call made while it does so.
     bool Reconnect();
 
     // A request record for the server; the instance keeps it until its last reply.
@@ -75,8 +76,12 @@ private:
 
     std::shared_ptr<CRequestTable> m_requests = std::make_shared<CRequestTable>();
     uint64_t m_linkWatch = 0;
+    bool m_bReconnecting = false;
     // The objects of servers that have gone, kept to the instance's end: a
     // caller further up this thread may still hold one of them (they answer
     // RPC_E_DISCONNECTED).
     std::vector<platform::com::ComPtr<platform::com::IUnknown>> m_goneObjects;
+    // Their requests, closed with the instance: a gone link's notice that
+    // comes later answers nobody.
+    std::vector<std::shared_ptr<CRequestTable>> m_goneRequests;
 };

@@ -163,9 +163,10 @@ COpenProject* CRlyapiApp::GetProject(uint16_t hProject) {
 
 // The record holds a reference of its own to the server's project: ending
 // it (RLYCloseProject or RLYUninitialize here) ends this process's use of
-// the project and its PLCs, never the owner's.
+// the project and its PLCs, never the owner's. Only a project of a server
+// that still runs can be adopted.
 COpenProject* CRlyapiApp::AdoptProject(uint16_t hProject) {
-    CRLYInstance* instance = GetInstance();
+    CRLYInstance* instance = FindInstance();
     if (!instance || !instance->m_spDbms || hProject == 0) return nullptr;
     com::ComPtr<middleware::IRLYProject> project;
     if (com::failed(instance->m_spDbms->GetProject(hProject, project.put())) || !project) return nullptr;

@@ -39,6 +39,10 @@ public:
     // makes new server objects first, starting a new server as its first
     // call did; none when that fails (the next call tries again).
     CRLYInstance* GetInstance();
+    // The calling thread's instance as it is, starting no server: for
+    // callers that hold m_lock, which no other thread should wait on for a
+    // server's start.
+    CRLYInstance* FindInstance();
     bool HasInstance() { return GetInstance() != nullptr; }
     middleware::IRLYDbms* GetDbms();
     middleware::IRLYConfig* GetConfig();
@@ -206,8 +210,6 @@ public:
     std::map<platform::queue::ThreadId, CRLYInstance*> m_mapInstances;
 
 private:
-    // The calling thread's instance as it is.
-    CRLYInstance* FindInstance();
     COpenProject* AdoptProject(uint16_t hProject);
     static bool IsLost(const COpenProject& project);
 

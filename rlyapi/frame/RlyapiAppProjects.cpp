@@ -88,10 +88,12 @@ std::string taskString(char16_t* text) {
 
 }  // namespace
 
+// The server is replaced first when it has gone: a project found lost only
+// then is asked nothing of the new one.
 com::ComPtr<middleware::IRLYProject> CRlyapiApp::ProjectObject(uint16_t hProject) {
     com::ComPtr<middleware::IRLYProject> project;
-    if (IsLostProject(hProject)) return project;
-    if (middleware::IRLYDbms* dbms = GetDbms()) dbms->GetProject(hProject, project.put());
+    middleware::IRLYDbms* dbms = GetDbms();
+    if (dbms && !IsLostProject(hProject)) dbms->GetProject(hProject, project.put());
     return project;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -291,16 +292,22 @@ TEST_F(PlcProcess, ClientThatTakesNoRepliesLeavesRoomForTheOthers) {
 }
 
 // The server is killed (asked to end, or killed outright) under a client
-// with a project and a PLC open. What was open in it is lost with it: its
-// handles answer 0x8107 and never reach a new server, and closing them
-// succeeds. The client's next call that needs a server starts a new one: it
-// opens the project and the PLC again, with no new instance.
+// with a project and a PLC open and its mode watched. What was open in it is
+// lost with it: its handles answer 0x8107 and never reach a new server,
+// closing them succeeds, and the watch hears its end. The client's next call
+// that needs a server starts a new one, before the client has pumped: it
+// opens the project and the PLC again, with no new instance, and the new
+// watch is not ended by the notice of the link that broke.
 TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
         char name[] = "Line1";
         uint16_t plc = 0;
+        uint32_t mode = 0;
+        Replies lost, watched;
         ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+        ASSERT_EQ(RLYGetPLCMode(plc, &mode, modeProc, reinterpret_cast<intptr_t>(&lost)), 0x0800);
+        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return !lost.modes.empty(); }));
         const std::vector<pid_t> ended = rlytest::serverPids();
         ASSERT_EQ(ended.size(), 1u);
         ASSERT_EQ(::kill(ended[0], signal), 0);
@@ -319,7 +326,12 @@ TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
         ASSERT_EQ(started.size(), 1u);
         EXPECT_NE(started, ended);
         ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+        ASSERT_EQ(RLYGetPLCMode(plc, &mode, modeProc, reinterpret_cast<intptr_t>(&watched)), 0x0800);
+        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return !watched.modes.empty(); }));
+        EXPECT_EQ(lost.modes.back(), 0xFFFFFFFFu) << "the watch of the lost PLC ended";
+        EXPECT_EQ(std::count(watched.modes.begin(), watched.modes.end(), 0xFFFFFFFFu), 0);
         EXPECT_EQ(RLYChangePLCOnline(plc, "", config, 0, nullptr), 0x0500);
+        EXPECT_EQ(RLYGetPLCMode(plc, nullptr, modeProc, 0), 0x0800);
         EXPECT_EQ(RLYClosePLC(plc), 0x0800);
     }
     EXPECT_EQ(RLYCloseProject(project), 0x0500);

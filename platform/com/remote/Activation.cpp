@@ -34,7 +34,7 @@ public:
     std::shared_ptr<Connection> find(const fs::path& endpoint) {
         std::lock_guard lock(mutex_);
         const auto it = links_.find(endpoint.string());
-        return it != links_.end() && it->second->isOpen() ? it->second : nullptr;
+        return it != links_.end() && it->second->isLive() ? it->second : nullptr;
     }
     void keep(const fs::path& endpoint, std::shared_ptr<Connection> link) {
         std::shared_ptr<Connection> old;

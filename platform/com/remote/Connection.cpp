@@ -315,6 +315,11 @@ bool Connection::keepAlive() {
     return !ping || send(Kind::Ping, {});
 }
 
+bool Connection::isLive() const {
+    pollfd p{fd_, POLLRDHUP, 0};
+    return isOpen() && ::poll(&p, 1, 0) <= 0;
+}
+
 bool Connection::peerStopped() const {
     return process::isStopped(peerProcess_);
 }

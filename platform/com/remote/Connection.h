@@ -157,6 +157,9 @@ public:
 
     Role role() const { return role_; }
     bool isOpen() const { return open_.load(std::memory_order_acquire); }
+    // Open, and its peer has not closed its end: a peer that has just ended
+    // is seen here before the link's reader has taken its last frames.
+    bool isLive() const;
 
     // Client side: a new object of the class in the peer, asked for by interface.
     HRESULT create(const Guid& classId, const Guid& id, void** out);
