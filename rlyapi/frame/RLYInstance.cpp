@@ -90,18 +90,20 @@ bool CRLYInstance::ServerGone() const {
 }
 
 bool CRLYInstance::Reconnect() {
-    // A procedure that the waits below run may call the library: it finds
-    // no server yet.
+    // A procedure called meanwhile (a failed request's, or one that the
+    // waits below run) may call the library: it finds no server yet.
     if (std::exchange(m_bReconnecting, true)) return false;
     const struct Done {
         bool& reconnecting;
         ~Done() { reconnecting = false; }
     } done{m_bReconnecting};
     rly::TraceSystem("CRLYInstance::Reconnect(%08lX)\n", rlyapi::TraceThread());
-    // What was outstanding with the gone server is failed by the gone
-    // link's notice, from this thread's queue, whether it came already or
-    // not; the new server's requests go into a table that notice never sees.
+    // What was outstanding with the gone server is answered now, as a call
+    // that waits answers it; the gone link's notice, which may still wait
+    // in this thread's queue, then finds nothing, and never sees the new
+    // server's requests, which go into a table of their own.
     m_goneRequests.push_back(std::exchange(m_requests, std::make_shared<CRequestTable>()));
+    FailRequests(*m_goneRequests.back());
     m_linkWatch = 0;
     const auto keep = [this](auto& object) {
         if (object) m_goneObjects.push_back(com::ComPtr<com::IUnknown>::adopt(object.detach()));

@@ -229,10 +229,11 @@ bool Connection::greet() {
         const Greeting got = greetingIn(inbox_);
         if (got == Greeting::Bad) return false;
         if (got == Greeting::Complete) break;
+        if (peerStopped()) return false;
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, std::min(pollMs(deadline), static_cast<int>(pingInterval_.count())));
         if (ready < 0 && errno != EINTR) return false;
-        if (ready <= 0 && (Clock::now() >= deadline || peerStopped())) return false;
+        if (ready <= 0 && Clock::now() >= deadline) return false;
         if (ready <= 0) continue;
         char buf[128];
         const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
