@@ -101,9 +101,12 @@ bool CRLYInstance::Reconnect() {
     // What was outstanding with the gone server is answered now, as a call
     // that waits answers it; the gone link's notice, which may still wait
     // in this thread's queue, then finds nothing, and never sees the new
-    // server's requests, which go into a table of their own.
-    m_goneRequests.push_back(std::exchange(m_requests, std::make_shared<CRequestTable>()));
-    FailRequests(*m_goneRequests.back());
+    // server's requests, which go into a table of their own. (Without its
+    // objects, from a try that failed, there was no server to ask.)
+    if (m_spComms) {
+        m_goneRequests.push_back(std::exchange(m_requests, std::make_shared<CRequestTable>()));
+        FailRequests(*m_goneRequests.back());
+    }
     m_linkWatch = 0;
     const auto keep = [this](auto& object) {
         if (object) m_goneObjects.push_back(com::ComPtr<com::IUnknown>::adopt(object.detach()));
