@@ -3,17 +3,38 @@
 // here) until the user closes it.
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
-#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// What the window manager puts beside a title: the window's icon and its
+// buttons.
+constexpr int kTitleBarExtra = 120;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QWidget window;
+    QDialog window;
     window.setWindowTitle(QApplication::translate("nrxscm", "Gatewise Service Manager"));
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(
         new QLabel(QApplication::translate("nrxscm", "No gateway services are installed."), &window));
-    window.show();
-    return application.exec();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(buttons);
+    // As wide as its title needs, which the window manager would cut
+    // otherwise, and in the middle of the screen rather than at its corner
+    // over another program's menus.
+    const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarExtra;
+    window.resize(std::max(window.sizeHint().width(), titleWidth), window.sizeHint().height());
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.exec();
+    return 0;
 }

@@ -132,6 +132,7 @@ constexpr CStringTable::Entry kStrings[] = {
     {IDS_SAVE_NO_FILE,
      "Cannot save the project as %1.\nIts symbolic links lead round in a loop and name no file."},
     {IDS_NETWORK_MENU, "&Network"},
+    {IDS_SERVER_LOST, "The connection to QF-Server has been lost. Open the project again."},
     {IDS_IDLE_PROMPT, "Press F1 for Help"},
 };
 

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -42,6 +43,7 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/MainWindow.h"
+#include "platform/process/ProcStat.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "rlyapi.h"
@@ -946,24 +948,48 @@ private slots:
         QCOMPARE(open, 0u);
     }
 
-    // The last test: the server ends. The next tool the user asks for finds
-    // the connection lost (before its mode watch has heard of it: nothing is
-    // pumped meanwhile), and says so instead of opening; nothing stays
-    // connected in the view.
-    void aConnectionLostWithTheServerIsToldAndLetGo() {
+    // The last test: the server is killed. The next tool the user asks for
+    // finds the connection lost (before its mode watch has heard of it:
+    // nothing is pumped meanwhile), and says so instead of opening; nothing
+    // stays connected in the view, and the server is not left a zombie.
+    // Connecting again names the lost connection to the server (the project
+    // went with it), and the project opened again goes on line through a
+    // new server, without a restart.
+    void aConnectionLostWithTheServerIsToldAndLetGoAndComesBack() {
         MakeProject("Gone.rly", {{"Press", kLine}});
         OpenProject("Gone.rly");
         Connect("Press");
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
         view->ChooseNode(2);
         QVERIFY(WaitFor([&] { return view->IsIdentified() && view->GetNodeNumber() == 2; }));
-        for (const pid_t server : rlytest::serverPids()) QVERIFY(platform::process::terminate(server));
+        const std::vector<pid_t> killed = rlytest::serverPids();
+        for (const pid_t server : killed) QVERIFY(platform::process::terminate(server));
         QVERIFY(rlytest::waitForNoServer());
-
-        framework::ModalScript script;
-        script.answerMessageBox(IDOK);
-        QVERIFY(Run(ID_TOOL_INFORMATION));
-        CheckConnectionLostAndLetGo(script, *frame, *view);
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_TOOL_INFORMATION));
+            CheckConnectionLostAndLetGo(script, *frame, *view);
+        }
+        QVERIFY(WaitFor([&] {
+            return std::none_of(killed.begin(), killed.end(),
+                                [](pid_t pid) { return platform::process::readProcStat(pid).has_value(); });
+        }));
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            Connect("Press");
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_LOST));
+            QVERIFY(!view->IsConnected());
+        }
+        OpenProject("Gone.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        const std::vector<pid_t> started = rlytest::serverPids();
+        QCOMPARE(int(started.size()), 1);
+        QVERIFY(started != killed);
     }
 };
 

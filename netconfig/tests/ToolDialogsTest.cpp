@@ -36,6 +36,7 @@
 #include "platform/ipc/Event.h"
 #include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
+#include "platform/process/ProcStat.h"
 #include "platform/process/Process.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
@@ -866,14 +867,16 @@ private slots:
         QVERIFY(!view->AnyToolOpen());
     }
 
-    void gatewayServiceManagerStartsByItsAbsolutePathOnly() {
+    // Closed, it is reaped by itself: no zombie stays under QF-Net.
+    void gatewayServiceManagerStartsByItsAbsolutePathOnlyAndIsReapedWhenClosed() {
         QVERIFY(!app->m_strGatewayFolder.isEmpty());
         const QString manager = app->m_strGatewayFolder + "/BIN/nrxscm";
         const pid_t pid = RunProgram(manager, *view);
         QVERIFY(pid > 0);
         QVERIFY(platform::process::isRunning(pid));
-        platform::process::terminate(pid);
-        QVERIFY(platform::process::waitForExit(pid, std::chrono::seconds(10)));
+        QVERIFY(platform::process::requestClose(pid));
+        QVERIFY(WaitFor([&] { return !platform::process::readProcStat(pid); }));
+        QVERIFY(platform::process::exitCode(pid).has_value());
 
         for (const QString& missing : {app->m_strGatewayFolder + "/BIN/none", QString("nrxscm")}) {
             framework::ModalScript script;

@@ -623,6 +623,10 @@ void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
 // --- Messages ----------------------------------------------------------------------
 
 void CNetView::ShowError(int context, RLYRESULT result) {
+    if (result == kServerGone) {
+        AfxMessageBox(NetString(IDS_SERVER_LOST), MB_OK | MB_ICONERROR, kHelpContext);
+        return;
+    }
     QString text = NetString(kErrorContextStrings[context]);
     if (RLY_FAILED(result)) {
         const unsigned component = RLY_COMPONENT(result);

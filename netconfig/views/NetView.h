@@ -44,6 +44,10 @@ enum class UnitPurpose;
 
 class CNetView : public CFormView, public IToolOwner {
 public:
+    // What the middleware answers when its server has gone or stopped
+    // answering (this program always has its client instance).
+    static constexpr RLYRESULT kServerGone = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
+
     CNetView();
     ~CNetView() override;
 
@@ -221,6 +225,8 @@ private:
     void RefreshTexts();
     void ClearConnectedTexts();
     void ShowControls();
+    // The error of `context`, with the component and code of `result`; a
+    // result that says the middleware's server has gone names that alone.
     void ShowError(int context, RLYRESULT result);
     void SetMessagePane(UINT nID);
     void BeginBusy();

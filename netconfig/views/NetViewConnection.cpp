@@ -70,7 +70,7 @@ void CNetView::Connect() {
         m_bSelectionGuard = false;
         if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
         SetMessagePane(IDS_CONNECTION_FAILED);
-        ShowError(RLY_CODE(opened) == RLY_E_BUSY ? 15 : 5, 0);
+        ShowError(RLY_CODE(opened) == RLY_E_BUSY ? 15 : 5, opened == kServerGone ? opened : 0);
         RefreshTexts();
         m_bBusy = false;
         EndBusy();

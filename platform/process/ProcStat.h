@@ -11,7 +11,7 @@
 namespace platform::process {
 
 struct ProcStat {
-    char state = '?';        // 'Z' and 'X': ended, not yet or no longer reaped
+    char state = '?';        // 'Z' and 'X': ended, not yet or no longer reaped; 'T': stopped
     uint64_t startTime = 0;  // clock ticks after boot; with the pid, names one process
 };
 

@@ -3,15 +3,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
@@ -51,9 +54,115 @@ Child reap(pid_t pid) {
     return Child::Ended;
 }
 
-void forgetReaped(pid_t pid) {
+// A child of ours that has ended and been reaped: its pid may since have
+// gone to a process that is none of ours, which must be neither signalled
+// nor taken for it.
+bool reapedChild(pid_t pid) {
     std::lock_guard lock(reaped().mutex);
-    reaped().codes.erase(pid);
+    return reaped().codes.contains(pid);
+}
+
+// By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
+int openProcessDescriptor(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Reaps our children as they end, so that none stays a zombie until someone
+// asks about it: a thread waits on their process descriptors (readable once
+// the process has ended). It starts with the first child and is joined as
+// the process ends. Without process descriptors (older kernels, strict
+// sandboxes) a child is reaped when it is asked about, as any other.
+class Reaper {
+public:
+    // Joins the thread; children started later are reaped when they are
+    // asked about, as without process descriptors.
+    void stop() {
+        std::unique_lock lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+        // A forked child inherits this object, but neither the thread nor the children.
+        if (owner_ != ::getpid() || !thread_.joinable()) return;
+        wake();
+        lock.unlock();
+        thread_.join();
+        for (const auto& [fd, pid] : children_) ::close(fd);
+        children_.clear();
+        ::close(wake_);
+    }
+
+    void watch(pid_t pid) {
+        const int fd = openProcessDescriptor(pid);
+        if (fd < 0) return;
+        std::lock_guard lock(mutex_);
+        if (stopping_ || (owner_ != ::getpid() && !startThread())) {
+            ::close(fd);
+            return;
+        }
+        children_.emplace(fd, pid);
+        wake();
+    }
+
+private:
+    // mutex_ held.
+    bool startThread() {
+        if (thread_.joinable()) thread_.detach();  // a forked child's inheritance: not its own
+        children_.clear();
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0) return false;
+        owner_ = ::getpid();
+        thread_ = std::thread(&Reaper::run, this);
+        return true;
+    }
+
+    void wake() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    }
+
+    void run() {
+        std::vector<pollfd> waits;
+        for (;;) {
+            waits.assign(1, pollfd{wake_, POLLIN, 0});
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                for (const auto& [fd, pid] : children_) waits.push_back(pollfd{fd, POLLIN, 0});
+            }
+            // Until a child ends, another is started, or the process ends.
+            if (::poll(waits.data(), waits.size(), -1) < 0) continue;  // interrupted
+            uint64_t count = 0;
+            if (waits[0].revents) {
+                [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+            }
+            for (std::size_t i = 1; i < waits.size(); ++i) {
+                if (!waits[i].revents) continue;
+                pid_t pid = 0;
+                {
+                    std::lock_guard lock(mutex_);
+                    pid = children_.extract(waits[i].fd).mapped();
+                }
+                reap(pid);  // a caller that asked first has reaped it already: nothing is lost
+                ::close(waits[i].fd);
+            }
+        }
+    }
+
+    std::mutex mutex_;               // guards everything below
+    std::map<int, pid_t> children_;  // by process descriptor
+    int wake_ = -1;                  // an eventfd: the children changed, or the process ends
+    std::thread thread_;
+    pid_t owner_ = 0;  // the process that started thread_
+    bool stopping_ = false;
+};
+
+// Never destroyed: a thread may start a child while the process ends. Its
+// thread is joined as the process ends.
+Reaper& reaper() {
+    static Reaper* instance = new Reaper;
+    static const struct Stop {
+        ~Stop() { instance->stop(); }
+    } stop;
+    return *instance;
 }
 
 std::vector<std::string> environmentFor(const Command& command) {
@@ -97,8 +206,7 @@ int millisecondsLeft(std::optional<Clock::time_point> deadline) {
 }
 
 bool pollUntilEnded(pid_t pid, std::optional<Clock::time_point> deadline) {
-    // By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const int fd = openProcessDescriptor(pid);
     if (fd >= 0) {
         pollfd ended{fd, POLLIN, 0};
         while (::poll(&ended, 1, millisecondsLeft(deadline)) < 0 && errno == EINTR) {
@@ -116,7 +224,7 @@ bool pollUntilEnded(pid_t pid, std::optional<Clock::time_point> deadline) {
 
 bool sendSignal(pid_t pid, int signal) {
     // 0 and negative ids name process groups: never ours to close.
-    return pid > 0 && ::kill(pid, signal) == 0;
+    return pid > 0 && !reapedChild(pid) && ::kill(pid, signal) == 0;
 }
 
 }  // namespace
@@ -145,13 +253,19 @@ pid_t start(const Command& command, std::error_code& ec) {
     posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attributes,
-                                 pointers(args).data(), pointers(env).data());
-    if (rc != 0) {
-        ec.assign(rc, std::generic_category());
-        return 0;
+    {
+        // The new child's pid may be that of one reaped before: its record
+        // goes before anyone can reap the new one.
+        std::lock_guard lock(reaped().mutex);
+        const int rc = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attributes,
+                                     pointers(args).data(), pointers(env).data());
+        if (rc != 0) {
+            ec.assign(rc, std::generic_category());
+            return 0;
+        }
+        reaped().codes.erase(pid);
     }
-    forgetReaped(pid);
+    reaper().watch(pid);
     ec.clear();
     return pid;
 }
@@ -180,9 +294,15 @@ bool isRunning(pid_t pid) {
         case Child::NotOurs:
             break;
     }
+    if (reapedChild(pid)) return false;
     if (::kill(pid, 0) != 0 && errno != EPERM) return false;
     const std::optional<ProcStat> stat = readProcStat(pid);
     return !stat || (stat->state != 'Z' && stat->state != 'X');
+}
+
+bool isStopped(pid_t pid) {
+    const std::optional<ProcStat> stat = readProcStat(pid);
+    return stat && stat->state == 'T';
 }
 
 bool waitForExit(pid_t pid, std::optional<std::chrono::milliseconds> timeout) {

@@ -3,8 +3,9 @@
 // Starting other programs and following them by process id.
 //
 // Children are started without a shell: arguments reach the program exactly as
-// given. A child of ours that has ended is reaped by whichever call first sees
-// it end; its exit code stays available through exitCode().
+// given. A child of ours is reaped as soon as it ends, whether anyone asks
+// about it or not, so that none is left a zombie; its exit code stays
+// available through exitCode().
 
 #include <sys/types.h>
 
@@ -40,6 +41,10 @@ pid_t start(const Command& command, std::error_code& ec);
 // True while the process exists and has not ended. Our own child that has
 // ended (a zombie) counts as ended and is reaped here; so does any other zombie.
 bool isRunning(pid_t pid);
+
+// True while the process is stopped by a signal (kill -STOP, or Ctrl+Z in
+// its terminal): it runs nothing, and answers nothing, until it is continued.
+bool isStopped(pid_t pid);
 
 // The environment the process was started with, as "NAME=value" entries
 // (what it changed later is not seen); nullopt when it cannot be read (it

@@ -5,6 +5,7 @@
 #include "frame/ProjectEvents.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/IConnectionPointContainer.h"
+#include "platform/com/remote/Proxy.h"
 #include "platform/text/Text.h"
 #include "protocol/IRLYProjectEvents.h"
 
@@ -135,8 +136,12 @@ CProjectItem* COpenProject::GetDevice(const std::string& nameOrKey) {
         middleware::setField(item.szKey, toUtf16(nameOrKey));
     else
         middleware::setField(item.szName, toUtf16(nameOrKey));
+    // A project lost with its server asks nothing of the server that
+    // replaced it, which may have given its number to another project.
+    if (!com::remote::linkIsOpen(spProject.get())) return nullptr;
     com::ComPtr<middleware::IRLYProject> project;
-    if (middleware::IRLYDbms* dbms = CRlyapiApp::Get().GetDbms()) dbms->GetProject(hProject, project.put());
+    if (CRLYInstance* instance = CRlyapiApp::Get().FindInstance(); instance && instance->m_spDbms)
+        instance->m_spDbms->GetProject(hProject, project.put());
     if (!project) project = spProject;
     if (!project || RLY_FAILED(CRlyapiApp::MapServerResult(project->ReadItem(&item)))) return nullptr;
     const std::string key = toUtf8(fieldText(item.szKey));

@@ -49,6 +49,7 @@ CRLYInstance::~CRLYInstance() {
     for (uint16_t hProject : projects) CRlyapiApp::Get().CloseProject(hProject);
     if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
     m_requests->Close();
+    for (const auto& requests : m_goneRequests) requests->Close();
     m_mapComponents.clear();
     release(m_spComms, "comms");
     release(m_spConfig, "config");
@@ -82,6 +83,42 @@ bool CRLYInstance::Initialise() {
     com::taskFree(accepted);
     com::taskFree(refused);
     return true;
+}
+
+bool CRLYInstance::ServerGone() const {
+    return !m_spComms || !com::remote::linkIsOpen(m_spComms.get());
+}
+
+bool CRLYInstance::Reconnect() {
+    // A procedure called meanwhile (a failed request's, or one that the
+    // waits below run) may call the library: it finds no server yet.
+    if (std::exchange(m_bReconnecting, true)) return false;
+    const struct Done {
+        bool& reconnecting;
+        ~Done() { reconnecting = false; }
+    } done{m_bReconnecting};
+    rly::TraceSystem("CRLYInstance::Reconnect(%08lX)\n", rlyapi::TraceThread());
+    // What was outstanding with the gone server is answered now, as a call
+    // that waits answers it; the gone link's notice, which may still wait
+    // in this thread's queue, then finds nothing, and never sees the new
+    // server's requests, which go into a table of their own. (Without its
+    // objects, from a try that failed, there was no server to ask.)
+    if (m_spComms) {
+        m_goneRequests.push_back(std::exchange(m_requests, std::make_shared<CRequestTable>()));
+        FailRequests(*m_goneRequests.back());
+    }
+    m_linkWatch = 0;
+    const auto keep = [this](auto& object) {
+        if (object) m_goneObjects.push_back(com::ComPtr<com::IUnknown>::adopt(object.detach()));
+    };
+    for (auto& [config, component] : m_mapComponents) keep(component);
+    m_mapComponents.clear();
+    keep(m_spComms);
+    keep(m_spConfig);
+    keep(m_spDbms);
+    keep(m_spData);
+    keep(m_pCallback);
+    return Initialise();
 }
 
 void CRLYInstance::FailRequests(CRequestTable& requests) {

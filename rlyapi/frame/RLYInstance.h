@@ -8,7 +8,9 @@
 // When the link to the server breaks, every outstanding command request is
 // answered with 0x8107 on the instance's thread (when it next pumps, or waits
 // in the library), so that nobody waits for a reply that will never come;
-// every mode watch hears a last mode of 0xFFFFFFFF.
+// every mode watch hears a last mode of 0xFFFFFFFF. The thread's next call
+// that needs the server makes new server objects (Reconnect), which starts
+// a new server as the first call did.
 
 #include <cstdint>
 #include <map>
@@ -16,6 +18,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/QFSCallback.h"
 #include "frame/RequestTable.h"
@@ -38,6 +41,12 @@ public:
     // the server the callback object. False at the first object that
     // cannot be had.
     bool Initialise();
+    // Whether the server objects went with their server (or could not all
+    // be had again).
+    bool ServerGone() const;
+    // Lets the gone server's objects go and makes new ones (Initialise);
+    // false, at once, for a call made while it does so.
+    bool Reconnect();
 
     // A request record for the server; the instance keeps it until its last reply.
     RLYCALLBACKINFO* NewRequest(const RLYCALLBACKINFO& record);
@@ -67,4 +76,12 @@ private:
 
     std::shared_ptr<CRequestTable> m_requests = std::make_shared<CRequestTable>();
     uint64_t m_linkWatch = 0;
+    bool m_bReconnecting = false;
+    // The objects of servers that have gone, kept to the instance's end: a
+    // caller further up this thread may still hold one of them (they answer
+    // RPC_E_DISCONNECTED).
+    std::vector<platform::com::ComPtr<platform::com::IUnknown>> m_goneObjects;
+    // Their requests, closed with the instance: a gone link's notice that
+    // comes later answers nobody.
+    std::vector<std::shared_ptr<CRequestTable>> m_goneRequests;
 };

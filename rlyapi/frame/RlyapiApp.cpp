@@ -9,6 +9,7 @@
 #include "frame/LibraryResults.h"
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
+#include "platform/com/remote/Proxy.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ CRlyapiApp::~CRlyapiApp() {
 }
 
 RLYRESULT CRlyapiApp::InitializeInstance() {
-    if (CRLYInstance* instance = GetInstance()) {
+    if (CRLYInstance* instance = FindInstance()) {
         std::lock_guard lock(m_lock);
         ++instance->m_nRefs;
         return kDone;
@@ -76,10 +77,17 @@ RLYRESULT CRlyapiApp::UninitializeInstance() {
     return kDone;
 }
 
-CRLYInstance* CRlyapiApp::GetInstance() {
+CRLYInstance* CRlyapiApp::FindInstance() {
     std::lock_guard lock(m_lock);
     const auto it = m_mapInstances.find(platform::queue::currentThreadId());
     return it == m_mapInstances.end() ? nullptr : it->second;
+}
+
+// Not while the instance ends: closing what it had needs no new server.
+CRLYInstance* CRlyapiApp::GetInstance() {
+    CRLYInstance* instance = FindInstance();
+    if (instance && instance->m_nRefs > 0 && instance->ServerGone() && !instance->Reconnect()) return nullptr;
+    return instance;
 }
 
 middleware::IRLYDbms* CRlyapiApp::GetDbms() {
@@ -119,6 +127,15 @@ std::string CRlyapiApp::MakeFullPath(const std::string& name) {
 void CRlyapiApp::AddProject(uint16_t hProject, COpenProject* project) {
     rly::TraceSystem("CRlyapiApp::AddProject[%08X]\n", rlyapi::TraceAddress(project));
     std::lock_guard lock(m_lock);
+    // A new server may give the number of a project lost with the old one:
+    // the number now names the new project alone.
+    if (const auto it = m_mapProjects.find(hProject); it != m_mapProjects.end()) {
+        COpenProject* lost = it->second;
+        for (uint16_t hPLC : lost->OpenHandles()) m_mapOpenPLCs.erase(hPLC);
+        for (auto& [thread, instance] : m_mapInstances) instance->m_setProjects.erase(hProject);
+        m_mapProjects.erase(it);
+        lost->Close();
+    }
     m_mapProjects[hProject] = project;
 }
 
@@ -146,9 +163,10 @@ COpenProject* CRlyapiApp::GetProject(uint16_t hProject) {
 
 // The record holds a reference of its own to the server's project: ending
 // it (RLYCloseProject or RLYUninitialize here) ends this process's use of
-// the project and its PLCs, never the owner's.
+// the project and its PLCs, never the owner's. Only a project of a server
+// that still runs can be adopted.
 COpenProject* CRlyapiApp::AdoptProject(uint16_t hProject) {
-    CRLYInstance* instance = GetInstance();
+    CRLYInstance* instance = FindInstance();
     if (!instance || !instance->m_spDbms || hProject == 0) return nullptr;
     com::ComPtr<middleware::IRLYProject> project;
     if (com::failed(instance->m_spDbms->GetProject(hProject, project.put())) || !project) return nullptr;
@@ -164,6 +182,8 @@ void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string&
     std::lock_guard lock(m_lock);
     COpenProject* project = GetProject(hProject);
     if (!project) return;
+    // The number of a PLC lost with the old server now names this one alone.
+    if (IsLostPLC(hPLC)) CloseDevice(hPLC);
     project->OpenDevice(hPLC, nameOrKey, mode);
     m_mapOpenPLCs[hPLC] = hProject;
 }
@@ -203,4 +223,24 @@ bool CRlyapiApp::IsDeviceOpen(uint16_t hProject, const std::string& key) {
 void CRlyapiApp::SetDeviceMode(uint16_t hPLC, int32_t mode) {
     std::lock_guard lock(m_lock);
     if (CProjectItem* item = GetDevice(hPLC)) item->nMode = mode;
+}
+
+bool CRlyapiApp::IsLost(const COpenProject& project) {
+    return project.spProject && !com::remote::linkIsOpen(project.spProject.get());
+}
+
+bool CRlyapiApp::IsLostProject(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    const COpenProject* project = FindProject(hProject);
+    return project && IsLost(*project);
+}
+
+bool CRlyapiApp::IsLostPLC(uint16_t hPLC) {
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapOpenPLCs.find(hPLC);
+    return it != m_mapOpenPLCs.end() && IsLostProject(it->second);
+}
+
+RLYRESULT CRlyapiApp::NoProject(uint16_t hProject, RLYRESULT missing) {
+    return IsLostProject(hProject) ? kNoAnswer : missing;
 }

@@ -35,7 +35,14 @@ public:
     // --- Client instances
     RLYRESULT InitializeInstance();
     RLYRESULT UninitializeInstance();
+    // The calling thread's instance. When its server has gone, the instance
+    // makes new server objects first, starting a new server as its first
+    // call did; none when that fails (the next call tries again).
     CRLYInstance* GetInstance();
+    // The calling thread's instance as it is, starting no server: for
+    // callers that hold m_lock, which no other thread should wait on for a
+    // server's start.
+    CRLYInstance* FindInstance();
     bool HasInstance() { return GetInstance() != nullptr; }
     middleware::IRLYDbms* GetDbms();
     middleware::IRLYConfig* GetConfig();
@@ -65,6 +72,15 @@ public:
     bool IsDeviceOpen(uint16_t hProject, const std::string& key);
     // The mode a report gave for an open PLC (nothing when it is not open).
     void SetDeviceMode(uint16_t hPLC, int32_t mode);
+    // Projects and PLCs open in a server that has gone are lost with it: a
+    // call with one of their handles answers 0x8107, as that server would
+    // have, and never reaches the server that replaced it (which may have
+    // given the number to another project or PLC); closing one answers as a
+    // close does, without a server.
+    bool IsLostProject(uint16_t hProject);
+    bool IsLostPLC(uint16_t hPLC);
+    // `missing` for a handle that names no project, 0x8107 for a lost one.
+    RLYRESULT NoProject(uint16_t hProject, RLYRESULT missing);
     int BuildPointsList(uint16_t hProject, const char* pointList, RLYPOINTENTRY** ppEntries);
     void DeletePointsList(int count, RLYPOINTENTRY* entries);
 
@@ -195,6 +211,7 @@ public:
 
 private:
     COpenProject* AdoptProject(uint16_t hProject);
+    static bool IsLost(const COpenProject& project);
 
     // How an enumeration finds the component of a device it is given.
     enum class DeviceLookup {

@@ -60,7 +60,7 @@ RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint
     const bool stop = wAccess & middleware::kReadStop;
     const bool noList = !lpszPointList || !*lpszPointList;
     if (!stop && (noList || (!lpDataProc && lParam == 0))) return kBadRequest;
-    if (!ProjectObject(hProject)) return kNoProject;
+    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
     if (stop && noList) return MapServerResult(instance->m_spComms->StopData(0));
     Points list(*this, hProject, lpszPointList);
     if (list.points.empty()) return kEmptyPointList;
@@ -100,7 +100,7 @@ RLYRESULT CRlyapiApp::SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lp
         }
         items.push_back(std::move(item));
     }
-    if (!ProjectObject(hProject)) return kNoProject;
+    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
     RLYRESULT first = 0, last = 0;
     for (const Item& item : items) {
         Points list(*this, hProject, item.name.c_str());

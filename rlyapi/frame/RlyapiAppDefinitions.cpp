@@ -63,7 +63,7 @@ void putComment(RLYITEM& item, const char* text) {
 RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware::IRLYProject>& project,
                                       bool& readOnly) {
     project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return NoProject(hProject, kNoProject);
     uint32_t flags = 0;
     if (RLY_FAILED(MapServerResult(project->GetAccessFlags(&flags)))) return kNoProject;
     readOnly = flags & rlyapi::kItemReadOnly;
@@ -273,7 +273,7 @@ RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProjectObject;
+    if (!project) return NoProject(hProject, kNoProjectObject);
     CallShowingDialog([&] {
         return instance->m_spConfig->ConfigureDeviceProject(
             project.get(), wFlags, Wide(instance->m_strDeviceTypes.c_str()).c_str(),

@@ -116,7 +116,7 @@ bool CRlyapiApp::ComponentByDevice(const char* lpszDevice, uint32_t recordKind, 
 RLYRESULT CRlyapiApp::EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     com::ComPtr<middleware::IRLYEnumItems> items;
     if (com::failed(project->EnumItems(middleware::kItemDevice, u"", nullptr, items.put())) || !items)
         return kProjectMissing;
@@ -135,7 +135,7 @@ RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYP
                                  intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     const std::string filter = lpszFilter ? lpszFilter : "";
     const bool groups = filter.find("/g") != std::string::npos || filter.find("/G") != std::string::npos;
     com::ComPtr<middleware::IRLYEnumItems> items;
@@ -219,7 +219,7 @@ bool CRlyapiApp::DefinitionConfig(uint16_t hProject, const char* lpszPLC, std::s
 RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                     RLYDATATYPEENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
-    if (!ProjectObject(hProject)) return kNoProject;
+    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
     std::string config;
     if (!DefinitionConfig(hProject, lpszPLC, config)) return kNoPlcName;
     com::ComPtr<middleware::IRLYItem> component;
@@ -242,7 +242,7 @@ RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, cons
 RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                     RLYADDRMODIFIERENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoInstance;
-    if (!ProjectObject(hProject)) return kNoProject;
+    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
     std::string config;
     if (!DefinitionConfig(hProject, lpszPLC, config)) return kBadPlc;
     com::ComPtr<middleware::IRLYItem> component;

@@ -59,7 +59,7 @@ RLYRESULT CRlyapiApp::GetPLCInfo(uint16_t hProject, const char* lpszKey, char* l
     if (!HasInstance()) return kNoInstance;
     if (!lpszKey || !*lpszKey) return kBadKey;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProjectObject;
+    if (!project) return NoProject(hProject, kNoProjectObject);
     RLYITEM item{};
     item.dwType = middleware::kItemDevice;
     const std::u16string key = Wide(lpszKey);
@@ -77,7 +77,7 @@ RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint1
     if (!HasInstance()) return kNoInstance;
     if (!lpszPLC || !lpwStatus) return kBadArgument;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return NoProject(hProject, kNoProject);
     RLYITEM item{};
     item.dwType = middleware::kItemDevice;
     if (rlyapi::IsKey(lpszPLC)) {
@@ -159,7 +159,7 @@ RLYRESULT CRlyapiApp::ValidateCommand(uint16_t hPLC, uint16_t wCommand) {
 RLYRESULT CRlyapiApp::ValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return NoProject(hProject, kNoProject);
     RLYITEM item{};
     item.dwType = (wType & 1) ? middleware::kItemDevice : middleware::kItemPoint;
     middleware::setField(item.szName, Wide(lpszLogName));

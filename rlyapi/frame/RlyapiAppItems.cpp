@@ -82,7 +82,7 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     if (!lpszGroupName) return kNullName;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     RLYITEM item = record(middleware::kItemGroup);
@@ -103,7 +103,7 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
 RLYRESULT CRlyapiApp::SelectGroup(uint16_t hProject, char* lpszGroupName, uint16_t wFlags) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     RLYRESULT result =
         MapServerResult(project->SelectGroup(lpszGroupName ? Wide(lpszGroupName).c_str() : nullptr));
     if (RLY_CODE(result) != 0 || (wFlags != 1 && wFlags != 2)) return result;
@@ -117,7 +117,7 @@ RLYRESULT CRlyapiApp::SelectGroup(uint16_t hProject, char* lpszGroupName, uint16
 RLYRESULT CRlyapiApp::DeleteGroup(uint16_t hProject, const char* lpszGroupName) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     RLYITEM item = record(middleware::kItemGroup);
     if (lpszGroupName && *lpszGroupName && rly::CharCount(lpszGroupName) <= static_cast<int>(kPointNameMax))
         named(item, lpszGroupName);
@@ -128,7 +128,7 @@ RLYRESULT CRlyapiApp::ChangeGroup(uint16_t hProject, const char* lpszOldGroupNam
     if (!HasInstance()) return kNoInstance;
     if (!lpszOldGroupName || !*lpszOldGroupName || !lpszNewGroupName || !*lpszNewGroupName) return kDbBadName;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     RLYITEM item = record(middleware::kItemGroup);
     item.dwFlags = rlyapi::kItemNameField;
     RLYRESULT result = 0;
@@ -159,7 +159,7 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return NoProject(hProject, kNoProject);
     if (!lpszLogName && !lpszPhysAddr) return kNoPointGiven;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     RLYITEM item = record(middleware::kItemPoint);
@@ -201,7 +201,7 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     if (const RLYRESULT r = AccessOf(*project, kProjectMissing); r) return r;
     RLYITEM item = record(middleware::kItemPoint);
     if (lpszKey) {
@@ -259,7 +259,7 @@ RLYRESULT CRlyapiApp::DeletePoint(uint16_t hProject, char* lpszPointList) {
     if (!HasInstance()) return kNoInstance;
     if (!lpszPointList || !*lpszPointList) return kDbBadArgument;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     const std::string list = lpszPointList;
     std::vector<std::string> kept;
     RLYRESULT first = 0, last = 0;
@@ -286,7 +286,7 @@ RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList,
                                          uint16_t wBufLen) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     if (!lpszPointList || !*lpszPointList || !lpszPhysAddr) return kDbBadArgument;
     std::string list = lpszPointList, collected;
     RLYRESULT result = kDbDone;
@@ -314,7 +314,7 @@ RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char*
                                    char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     if (!lpszKey || !*lpszKey) return kBadKey;
     RLYITEM item = record(middleware::kItemPoint);
     middleware::setField(item.szKey, Wide(lpszKey));
@@ -331,7 +331,7 @@ RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, u
     if (!HasInstance()) return kNoInstance;
     if (!lpwStatus || !lpszPoint || !*lpszPoint) return kBadArgument;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return NoProject(hProject, kNoProject);
     RLYITEM item = record(middleware::kItemPoint);
     putNameOrKey(item, lpszPoint);
     if (RLY_FAILED(MapServerResult(project->ReadItem(&item)))) return kInvalidPoint;
@@ -344,7 +344,7 @@ RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint1
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProjectObject;
+    if (!project) return NoProject(hProject, kNoProjectObject);
     if (!(wFlags & kChooseMany)) return kNoSelection;
     char16_t* points = nullptr;
     const RLYRESULT result = MapServerResult(
@@ -361,7 +361,7 @@ RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* l
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProject;
+    if (!project) return NoProject(hProject, kNoProject);
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     if (!lpszKey || !*lpszKey || !lpszNewName) return kBadArgument;
     RLYITEM item = record(0);

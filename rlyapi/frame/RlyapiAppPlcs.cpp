@@ -201,7 +201,7 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
     if (!instance) return kNoInstance;
     if (!oneAccessBit(wMode)) return kBadPlcAccess;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     uint16_t handle = 0;
     uint16_t* out = lphPLC ? lphPLC : &handle;
     std::string opened = lpszPLCName ? lpszPLCName : "";
@@ -249,7 +249,7 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
 RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                                      RLYPARAMETERBLOCK** lppResults) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
     std::span<const uint8_t> block;
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     const CWaitSet::Lease waits;
@@ -371,7 +371,7 @@ RLYRESULT CRlyapiApp::ApplyOnlineConfig(uint16_t hPLC, const std::string& config
 RLYRESULT CRlyapiApp::ChangeOnline(uint16_t hPLC, const std::string& config, uint32_t mode,
                                    std::string* oldConfig, uint32_t* oldMode) {
     middleware::IRLYComms* comms = GetComms();
-    if (!comms) return kNoInstance;
+    if (!comms || IsLostPLC(hPLC)) return kNoInstance;
     char16_t* previous = nullptr;
     uint32_t previousMode = 0;
     RLYRESULT result = kInitFail;
@@ -443,7 +443,7 @@ RLYRESULT CRlyapiApp::ChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, 
 RLYRESULT CRlyapiApp::PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                                  RLYCOMMANDPROC lpCommandProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
     std::span<const uint8_t> block;
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
@@ -473,6 +473,7 @@ RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPR
         *lpdwMode = static_cast<uint32_t>(cached);
         return kModeDone;
     }
+    if (IsLostPLC(hPLC)) return kNoInstance;
     const middleware::PointEntry point{u"SPEC1", Wide(modePointConfig().c_str()), 0, hPLC};
     middleware::DataTiming timing{};
     timing.intervalMs = kModeWatchInterval;
@@ -497,7 +498,7 @@ RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPR
 
 RLYRESULT CRlyapiApp::SetPLCMode(uint16_t hPLC, uint16_t wMode) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
     std::string config;
     int32_t current = 0;
     {

@@ -39,6 +39,7 @@ constexpr RLYRESULT kBadName = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALI
 constexpr RLYRESULT kBadProjectAccess = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kTitleTooLong = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_NAME);
 constexpr RLYRESULT kDefinitionRefused = RLY_RESULT(RLY_ERROR, RLY_C_CONFIGURATOR, RLY_E_INVALID_PLC);
+constexpr RLYRESULT kPlcClosed = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_OK);
 
 constexpr uint16_t kCreate = 0x4;
 constexpr uint16_t kMemory = 0x100;
@@ -87,9 +88,12 @@ std::string taskString(char16_t* text) {
 
 }  // namespace
 
+// The server is replaced first when it has gone: a project found lost only
+// then is asked nothing of the new one.
 com::ComPtr<middleware::IRLYProject> CRlyapiApp::ProjectObject(uint16_t hProject) {
     com::ComPtr<middleware::IRLYProject> project;
-    if (middleware::IRLYDbms* dbms = GetDbms()) dbms->GetProject(hProject, project.put());
+    middleware::IRLYDbms* dbms = GetDbms();
+    if (dbms && !IsLostProject(hProject)) dbms->GetProject(hProject, project.put());
     return project;
 }
 
@@ -208,6 +212,10 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
 }
 
 RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
+    if (IsLostPLC(hPLC)) {
+        CloseDevice(hPLC);
+        return kPlcClosed;
+    }
     middleware::IRLYComms* comms = GetComms();
     if (!comms) return kNoInstance;
     RLYRESULT result = kInitFail;
@@ -223,7 +231,7 @@ RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
 }
 
 RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
-    CRLYInstance* instance = GetInstance();
+    CRLYInstance* instance = IsLostProject(hProject) ? FindInstance() : GetInstance();
     if (!instance) return kNoInstance;
     COpenProject* project = FindProject(hProject);
     if (!project) return kNoProject;
@@ -243,7 +251,7 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
 
 RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lpszProjectName) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance || IsLostProject(hProject)) return kNoInstance;
     com::HRESULT hr = com::S_OK;
     std::string name;
     try {
@@ -282,7 +290,7 @@ RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kNoProjectObject;
+    if (!project) return NoProject(hProject, kNoProjectObject);
     CallShowingDialog([&] {
         return instance->m_spConfig->ConfigureProject(project.get(), wFlags,
                                                       toUtf16(instance->m_strDeviceTypes).c_str(),
@@ -294,7 +302,7 @@ RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
 RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint32_t* lpdwConfig) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     if (!lpdwConfig) return kDbBadArgument;
     try {
         return MapServerResult(project->GetConfig(wIndex, lpdwConfig));
@@ -307,7 +315,7 @@ RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint3
 RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     char16_t* path = nullptr;
     RLYRESULT result = kInitFail;
     try {
@@ -327,7 +335,7 @@ RLYRESULT CRlyapiApp::KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszN
                                    uint16_t wType) {
     if (!HasInstance()) return kNoInstance;
     const auto project = ProjectObject(hProject);
-    if (!project) return kProjectMissing;
+    if (!project) return NoProject(hProject, kProjectMissing);
     if (!lpszKey || !lpszName || (!*lpszKey && !*lpszName) || (*lpszKey && *lpszName)) return kDbBadArgument;
     const bool fromKey = *lpszKey != '\0';
     char16_t* first = nullptr;

@@ -350,7 +350,7 @@ RLYRESULT CRlyapiApp::TransferProgram(bool upload, uint16_t hPLC, const char* lp
 RLYRESULT CRlyapiApp::SendTransfer(uint16_t hPLC, uint16_t wCommand, void* block, RLYCALLBACKINFO record,
                                    uint8_t* lpbCopies, uint32_t dwCopiesSize) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
     RLYCALLBACKINFO* copies = nullptr;
     if (lpbCopies) {
         copies = instance->NewRequest(

@@ -20,9 +20,15 @@
  *   thread that asked for them, while that thread pumps its message queue
  *   (or waits inside the library); never inside the call that asked.
  * - When the middleware server cannot be started, ends, or stops
- *   answering, the functions answer at once with the server-unreachable
- *   results (0x8007 from RLYInitialize, 0x8107 from the others), and
- *   replies still outstanding arrive with 0x8107; nothing waits for ever.
+ *   answering (a stopped process within a few seconds), the functions
+ *   answer with the server-unreachable results (0x8007 from RLYInitialize,
+ *   0x8107 from the others), and replies still outstanding arrive with
+ *   0x8107; nothing waits for ever.
+ * - After the server has ended, a thread's next call that needs it starts
+ *   a new one, as its first call did; the instance stays open. Projects and
+ *   PLCs that were open in the server that ended are lost with it: calls
+ *   with their handles answer 0x8107, and closing them succeeds. Close them
+ *   before opening them again: the new server may give the same numbers.
  * - Every function but the two configuration-entry functions writes its
  *   name, its arguments and its result to the trace channel when the trace
  *   viewer was running when the library was loaded. Secrets passed as

@@ -120,7 +120,8 @@ TEST_F(Commands, ServerKilledMidCommandAnswersTheCommandInsteadOfLeavingItWaitin
     const std::vector<std::pair<uint16_t, uint32_t>> watchEnded = {{h, 0xFFFFFFFFu}};
     EXPECT_EQ(modes, watchEnded) << "a mode watch hears that its mode is watched no more";
     uint32_t value = 0;
-    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "and the server's objects answer at once";
+    EXPECT_EQ(CRlyapiApp::MapServerResult(instance->m_spDbms->GetSystemConfig(4, &value)), 0x8107)
+        << "and the gone server's objects answer at once";
 }
 
 TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {

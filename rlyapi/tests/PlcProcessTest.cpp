@@ -1,10 +1,13 @@
 // PLCs through the library's exports against the server process and its
 // virtual PLCs: opening, commands and their replies, operating modes,
 // enumerations, validation, two client processes contending for one PLC,
-// and a client that fills a PLC while others are served.
+// a client that fills a PLC while others are served, and a server that
+// ends under its client.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -359,4 +362,50 @@ TEST_F(PlcProcess, ClientFillingAProgramTableIsRefusedWhenItIsFullWhileOthersAre
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(again, kDone) << "in the place of its older self";
     EXPECT_EQ(main, kDone) << "in the main program's own entry";
+}
+
+// The server is killed (asked to end, or killed outright) under a client
+// with a project and a PLC open and its mode watched. What was open in it is
+// lost with it: its handles answer 0x8107 and never reach a new server,
+// closing them succeeds, and the watch hears its end. The client's next call
+// that needs a server starts a new one, before the client has pumped: it
+// opens the project and the PLC again, with no new instance, and the new
+// watch is not ended by the notice of the link that broke.
+TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        char name[] = "Line1";
+        uint16_t plc = 0;
+        uint32_t mode = 0;
+        Replies lost, watched;
+        ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+        ASSERT_EQ(RLYGetPLCMode(plc, &mode, modeProc, reinterpret_cast<intptr_t>(&lost)), 0x0800);
+        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return !lost.modes.empty(); }));
+        const std::vector<pid_t> ended = rlytest::serverPids();
+        ASSERT_EQ(ended.size(), 1u);
+        ASSERT_EQ(::kill(ended[0], signal), 0);
+        ASSERT_TRUE(platform::process::waitForExit(ended[0], std::chrono::seconds(10)));
+
+        char config[4097] = "";
+        EXPECT_EQ(RLYChangePLCOnline(plc, "", config, 0, nullptr), 0x8107);
+        EXPECT_EQ(RLYEnumPLCs(project, nullptr, 0), 0x8107);
+        EXPECT_EQ(RLYClosePLC(plc), 0x0800);
+        EXPECT_EQ(RLYCloseProject(project), 0x0500);
+
+        std::string reopened = path;
+        reopened.resize(1025);
+        ASSERT_EQ(RLYOpenProject(0, nullptr, reopened.data(), 1, &project), 0x0500);
+        const std::vector<pid_t> started = rlytest::serverPids();
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_NE(started, ended);
+        ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+        ASSERT_EQ(RLYGetPLCMode(plc, &mode, modeProc, reinterpret_cast<intptr_t>(&watched)), 0x0800);
+        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return !watched.modes.empty(); }));
+        EXPECT_EQ(lost.modes.back(), 0xFFFFFFFFu) << "the watch of the lost PLC ended";
+        EXPECT_EQ(std::count(watched.modes.begin(), watched.modes.end(), 0xFFFFFFFFu), 0);
+        EXPECT_EQ(RLYChangePLCOnline(plc, "", config, 0, nullptr), 0x0500);
+        EXPECT_EQ(RLYGetPLCMode(plc, nullptr, modeProc, 0), 0x0800);
+        EXPECT_EQ(RLYClosePLC(plc), 0x0800);
+    }
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
 }

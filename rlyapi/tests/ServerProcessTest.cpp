@@ -170,16 +170,13 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "nothing was kept";
 }
 
-TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextInstance) {
+TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     ASSERT_EQ(RLYInitialize(), 0);
     const auto first = rlytest::serverPids();
     ASSERT_EQ(first.size(), 1u);
     platform::process::terminate(first[0]);
-    ASSERT_TRUE(rlytest::waitForNoServer());
+    ASSERT_TRUE(platform::process::waitForExit(first[0], std::chrono::seconds(10)));
     uint32_t value = 0;
-    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107);
-    EXPECT_EQ(RLYUninitialize(), 0);
-    ASSERT_EQ(RLYInitialize(), 0);
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
     EXPECT_NE(rlytest::serverPids(), first);
 }

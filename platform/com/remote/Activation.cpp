@@ -34,7 +34,7 @@ public:
     std::shared_ptr<Connection> find(const fs::path& endpoint) {
         std::lock_guard lock(mutex_);
         const auto it = links_.find(endpoint.string());
-        return it != links_.end() && it->second->isOpen() ? it->second : nullptr;
+        return it != links_.end() && it->second->isLive() ? it->second : nullptr;
     }
     void keep(const fs::path& endpoint, std::shared_ptr<Connection> link) {
         std::shared_ptr<Connection> old;
@@ -49,17 +49,10 @@ public:
         }
         for (auto& [endpoint, link] : links) link->close();
     }
-    // Servers we started are our children: reap the ones that ended.
-    void started(pid_t pid) {
-        std::lock_guard lock(mutex_);
-        std::erase_if(children_, [](pid_t child) { return !process::isRunning(child); });
-        children_.push_back(pid);
-    }
 
 private:
-    std::mutex mutex_;  // guards links_ and children_
+    std::mutex mutex_;  // guards links_
     std::map<std::string, std::shared_ptr<Connection>> links_;
-    std::vector<pid_t> children_;
 };
 
 SharedLinks& sharedLinks() {
@@ -79,7 +72,9 @@ pid_t startServer(const fs::path& program, std::vector<std::pair<std::string, st
 // start a second one, which would only be turned away. A server that was
 // killed keeps its socket listening until the system has ended all its
 // threads: a client that connects meanwhile is dropped without a welcome,
-// and goes on as if nobody had listened.
+// and goes on as if nobody had listened. A server that is stopped (kill
+// -STOP) welcomes nobody until it is continued: its client gives up at once
+// rather than wait the start time for it.
 std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     const auto endpoint = sharedEndpoint(program);
     if (!endpoint) return nullptr;
@@ -93,10 +88,12 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     pid_t started = 0;
     for (;;) {
         if (const int fd = connectTo(*endpoint); fd >= 0) {
+            const pid_t server = peerOf(fd);
             if (auto link = Connection::open(fd, Role::Client, {})) {
                 sharedLinks().keep(*endpoint, link);
                 return link;
             }
+            if (process::isStopped(server)) return nullptr;
         }
         if (Clock::now() >= deadline) return nullptr;
         if (started) {
@@ -106,7 +103,6 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
             ::unlink(endpoint->c_str());
             started = startServer(program, {});
             if (started <= 0) return nullptr;
-            sharedLinks().started(started);
         }
         std::this_thread::sleep_for(kRetry);
     }
@@ -139,7 +135,6 @@ std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
         if (pid > 0) process::terminate(pid);
         return nullptr;
     }
-    sharedLinks().started(pid);
     // The link lasts as long as the client holds something of the object.
     auto self = std::make_shared<std::weak_ptr<Connection>>();
     Connection::Events events;

@@ -15,8 +15,9 @@
 // when its client releases the object or dies.
 //
 // Starting is bounded: a program that cannot be started, ends, or does not
-// connect within the start time (KIVO_COM_START_MS, else 10 s) fails the
-// creation with CO_E_SERVER_EXEC_FAILURE at once.
+// connect within the start time (KIVO_COM_START_MS, else 10 s), and a shared
+// server that is stopped by a signal, fail the creation with
+// CO_E_SERVER_EXEC_FAILURE at once.
 
 #include <filesystem>
 

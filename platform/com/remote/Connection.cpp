@@ -16,6 +16,7 @@
 
 #include "platform/com/remote/InterfaceRegistry.h"
 #include "platform/com/remote/Proxy.h"
+#include "platform/process/Process.h"
 
 namespace platform::com::remote {
 namespace {
@@ -214,14 +215,19 @@ void Connection::close() {
 bool Connection::greet() {
     if (role_ == Role::Client && !send(Kind::Hello, greetingPayload(role_))) return false;
 
-    // One frame from the peer within the silence time.
+    // One frame from the peer within the silence time; none from a peer
+    // that is stopped.
     const auto deadline = Clock::now() + silence_;
     for (;;) {
         const Greeting got = greetingIn(inbox_);
         if (got == Greeting::Bad) return false;
         if (got == Greeting::Complete) break;
+        if (peerStopped()) return false;
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, pollMs(deadline)) <= 0) return false;
+        const int ready = ::poll(&p, 1, std::min(pollMs(deadline), static_cast<int>(pingInterval_.count())));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready <= 0 && Clock::now() >= deadline) return false;
+        if (ready <= 0) continue;
         char buf[128];
         const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
         if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR))) return false;
@@ -282,6 +288,7 @@ void Connection::armReader(bool armed) {
 
 bool Connection::keepAlive() {
     bool ping = false;
+    bool unanswered = false;
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty()) return true;
@@ -289,8 +296,19 @@ bool Connection::keepAlive() {
         if (quiet > silence_) return false;
         ping = !pingOut_ && quiet > pingInterval_;
         if (ping) pingOut_ = true;
+        unanswered = pingOut_ && quiet > 2 * pingInterval_;
     }
+    if (unanswered && peerStopped()) return false;
     return !ping || send(Kind::Ping, {});
+}
+
+bool Connection::isLive() const {
+    pollfd p{fd_, POLLRDHUP, 0};
+    return isOpen() && ::poll(&p, 1, 0) <= 0;
+}
+
+bool Connection::peerStopped() const {
+    return process::isStopped(peerProcess_);
 }
 
 bool Connection::readAvailable() {

@@ -35,9 +35,10 @@
 // answer, and the calls it posted on the way) leaves in one write when the
 // call ends, waking the peer once.
 //
-// Every wait is bounded: a peer that ends breaks the link at once, and a peer
-// that stops answering (its process stopped, or its apartment thread stuck)
-// breaks it after the silence time; calls then fail with RPC_E_DISCONNECTED.
+// Every wait is bounded: a peer that ends breaks the link at once, a peer
+// whose process is stopped by a signal within two ping intervals, and a peer
+// that stops answering otherwise (its apartment thread stuck) after the
+// silence time; calls then fail with RPC_E_DISCONNECTED.
 // A link whose owner reads it (a server's) never waits to write either: what
 // the peer does not take yet waits for it, and a peer that takes nothing for
 // the silence time, lets too much pile up, or sends a frame larger than any
@@ -173,6 +174,9 @@ public:
 
     Role role() const { return role_; }
     bool isOpen() const { return open_.load(std::memory_order_acquire); }
+    // Open, and its peer has not closed its end: a peer that has just ended
+    // is seen here before the link's reader has taken its last frames.
+    bool isLive() const;
 
     // Client side: a new object of the class in the peer, asked for by interface.
     HRESULT create(const Guid& classId, const Guid& id, void** out);
@@ -235,8 +239,12 @@ private:
     static void readerMain(std::shared_ptr<Connection> self);
     bool readFrames();
     // Pings a peer that is waited for and has been quiet; false once it has
-    // been silent too long.
+    // been silent too long, or has left a ping unanswered while it is
+    // stopped by a signal (it answers nothing until it is continued, and
+    // its caller, often a program's window, would wait the whole silence
+    // time).
     bool keepAlive();
+    bool peerStopped() const;
     bool handleFrame(std::string_view frame);
     enum class Caller { Waits, Posted, PostedTidy };
     // `windowed`: the call came with its caller's window.

@@ -98,4 +98,10 @@ int connectTo(const fs::path& path) {
     return fd;
 }
 
+pid_t peerOf(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+}
+
 }  // namespace platform::com::remote

@@ -10,6 +10,8 @@
 // codes of the callers cannot). A folder of the user's own that is open to
 // others is closed first.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,5 +33,8 @@ std::filesystem::path serverLockOf(const std::filesystem::path& endpoint);
 int listenAt(const std::filesystem::path& path);
 // A socket connected to `path`, or -1.
 int connectTo(const std::filesystem::path& path);
+// The process that listened at the other end of a connected socket; 0 when
+// it cannot be told.
+pid_t peerOf(int fd);
 
 }  // namespace platform::com::remote

@@ -75,4 +75,9 @@ void unwatchLink(IUnknown* object, uint64_t id) {
     if (ProxyBase* proxy = ProxyBase::of(object); proxy && id) proxy->connection().unwatch(id);
 }
 
+bool linkIsOpen(IUnknown* object) {
+    const ProxyBase* proxy = ProxyBase::of(object);
+    return !proxy || proxy->connection().isLive();
+}
+
 }  // namespace platform::com::remote

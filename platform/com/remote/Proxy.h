@@ -96,5 +96,8 @@ public:
 // object of this process.
 uint64_t watchLink(IUnknown* object, std::function<void()> broken);
 void unwatchLink(IUnknown* object, uint64_t id);
+// False once the link behind the proxy `object` has broken or its peer has
+// ended; true while it lives, and for an object of this process.
+bool linkIsOpen(IUnknown* object);
 
 }  // namespace platform::com::remote

@@ -323,6 +323,40 @@ TEST_F(Remote, ServerThatGoesSilentFailsTheCallAfterTheSilenceTime) {
     unsetenv("KIVO_COM_SILENCE_MS");
 }
 
+// A stopped server (kill -STOP) answers nothing until it is continued: its
+// client's call fails within a few pings, and a new client is turned away at
+// once, long before the silence and start times (here a minute) are up.
+TEST_F(Remote, StoppedServerFailsItsCallersSoonUntilItIsContinued) {
+    setenv("KIVO_COM_SILENCE_MS", "60000", 1);
+    setenv("KIVO_COM_START_MS", "60000", 1);
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    const pid_t server = pidOf(object.get());
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    int32_t sum = 0;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_DISCONNECTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    object.reset();
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(com::createInstance(comtest::kSharedClassId, object), com::CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+
+    // Continued, it serves again (or, had it ended with its last client
+    // meanwhile, a new one does).
+    ASSERT_EQ(::kill(server, SIGCONT), 0);
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    EXPECT_EQ(object->Add(1, 2, &sum), com::S_OK);
+    const pid_t serving = pidOf(object.get());
+    object.reset();
+    remote::disconnectSharedServers();
+    EXPECT_TRUE(waitForExit(server));
+    EXPECT_TRUE(waitForExit(serving));
+    unsetenv("KIVO_COM_SILENCE_MS");
+    unsetenv("KIVO_COM_START_MS");
+}
+
 TEST_F(Remote, ClientThatDiesReleasesWhatItHeld) {
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);

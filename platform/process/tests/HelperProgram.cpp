@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,11 +41,6 @@ StartedHelper startReady(const std::string& mode, const std::vector<std::string>
     ::unlink(fifo.c_str());
     if (!ok) return StartedHelper(0);
     return helper;
-}
-
-bool awaitZombie(pid_t pid) {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) == 0;
 }
 
 }  // namespace platform::process::testing

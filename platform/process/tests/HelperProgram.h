@@ -24,7 +24,4 @@ struct StartedHelper {
 // `extra`, and returns once it has said it is ready; pid 0 on failure.
 StartedHelper startReady(const std::string& mode, const std::vector<std::string>& extra = {});
 
-// Blocks until our child `pid` has ended, leaving it unreaped (a zombie).
-bool awaitZombie(pid_t pid);
-
 }  // namespace platform::process::testing

@@ -51,8 +51,8 @@ TEST(MainWindow, WindowOfAnEndedProgramIsIgnored) {
     const pid_t tool = started.pid;
     ASSERT_GT(tool, 0);
     ASSERT_TRUE(terminate(tool));  // no chance to withdraw
-    ASSERT_TRUE(awaitZombie(tool));
-    EXPECT_EQ(findMainWindow(tool, ""), 0) << "a zombie has no window";
+    ASSERT_TRUE(waitForExit(tool, kGuard));
+    EXPECT_EQ(findMainWindow(tool, ""), 0) << "an ended program has no window";
     EXPECT_EQ(findMainWindow(0, "QF-NET"), 0);
     EXPECT_TRUE(hasRecord(tool));
 }

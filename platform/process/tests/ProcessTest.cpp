@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
+#include "platform/process/ProcStat.h"
 #include "platform/process/Process.h"
 #include "platform/process/tests/HelperProgram.h"
 #include "testing/TestRoot.h"
@@ -111,14 +115,52 @@ TEST(Process, TerminateEndsTheProgramAtOnce) {
     EXPECT_FALSE(requestClose(pid)) << "the reaped process is gone";
 }
 
-TEST(Process, EndedChildIsNotRunningAndIsReaped) {
+// Nobody asks about the child: it is reaped all the same, and never lingers
+// as a zombie (a server that was killed, a tool window the user closed).
+TEST(Process, EndedChildIsReapedWithoutBeingAskedAbout) {
     const pid_t pid = startOrFail({kHelper, {"exit", "5"}, {}, {}});
-    ASSERT_TRUE(awaitZombie(pid));
-    EXPECT_FALSE(isRunning(pid));
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (readProcStat(pid) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(readProcStat(pid)) << "left a zombie";
     int status = 0;
     EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1) << "already reaped";
     EXPECT_EQ(exitCode(pid), 5);
+    EXPECT_FALSE(isRunning(pid));
     EXPECT_TRUE(waitForExit(pid, 0ms));
+}
+
+// Threads start children and ask for their codes while the reaper reaps
+// them: every child keeps its own code, whoever reaped it.
+TEST(Process, ChildrenOfSeveralThreadsKeepTheirOwnExitCodes) {
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::optional<int>>> codes(4);
+    for (std::size_t t = 0; t < codes.size(); ++t)
+        threads.emplace_back([&codes, t] {
+            for (int i = 0; i < 8; ++i) {
+                std::error_code ec;
+                const pid_t pid = start({kHelper, {"exit", std::to_string(10 * t + i)}, {}, {}}, ec);
+                codes[t].push_back(pid > 0 && waitForExit(pid, kGuard) ? exitCode(pid) : std::nullopt);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < codes.size(); ++t)
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(codes[t][i], static_cast<int>(10 * t + i));
+}
+
+TEST(Process, StoppedProgramIsSeenStoppedUntilContinued) {
+    const StartedHelper started = startReady("close");
+    ASSERT_GT(started.pid, 0);
+    EXPECT_FALSE(isStopped(started.pid));
+    ASSERT_EQ(::kill(started.pid, SIGSTOP), 0);
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (!isStopped(started.pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(isStopped(started.pid));
+    EXPECT_TRUE(isRunning(started.pid)) << "stopped is not ended";
+    ASSERT_EQ(::kill(started.pid, SIGCONT), 0);
+    while (isStopped(started.pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(isStopped(started.pid));
 }
 
 TEST(Process, OtherProcessesAreSeenButNotOurs) {
