@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 
 #include "QfNetSession.h"
 #include "controls/RLYListCtrl.h"
@@ -22,7 +24,7 @@
 #include "network/NetParamDlg.h"
 #include "network/NetworkIds.h"
 #include "network/VLKNetStatus.h"
-#include "platform/process/Process.h"
+#include "platform/places/Places.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
 #include "testing/LongestTexts.h"
@@ -391,19 +393,17 @@ private slots:
         finishScript(script);
     }
 
-    // The server ended under an open project: the message says what could
-    // not be done, and the middleware's reason on a line of its own. (The
-    // tools' closing dialog shows, as after the tools above.)
-    void messageOfTheEndedServer() {
-        const std::string path = MakeProject("Ended.rly", Plc("RV100", "VEXLINK", 15));
+    // A project file that is no project: the message says what could not be
+    // done, and the middleware's reason on a line of its own. (The tools'
+    // closing dialog shows, as after the tools above.)
+    void messageOfADamagedProject() {
+        const std::filesystem::path path = platform::places::homeDir() / "Damaged.rly";
+        std::ofstream(path, std::ios::binary) << "no project\r\n";
         ModalScript script;
         script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
-        script.answerFileDialog(QString::fromStdString(path));
-        QVERIFY(Run(ID_PROJECT_OPEN));
-        for (const pid_t server : rlytest::serverPids()) QVERIFY(platform::process::terminate(server));
-        QVERIFY(rlytest::waitForNoServer());
+        script.answerFileDialog(QString::fromStdString(path.string()));
         script.answerMessageBox(IDOK);
-        QVERIFY(Run(ID_PROJECT_EDIT));
+        QVERIFY(Run(ID_PROJECT_OPEN));
         const framework::ModalRecord& box = script.shown().back();
         QCOMPARE(box.kind, framework::ModalKind::MessageBox);
         QVERIFY2(box.text.contains("\r\n"), qPrintable(box.text));
