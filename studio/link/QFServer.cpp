@@ -363,16 +363,22 @@ bool CQFServer::GetSystemPath(QString& out) {
 
 bool CQFServer::OpenPLC() {
     if (m_bServerLost && !Reconnect()) return false;
-    uint16_t& handle = ActivePLC();
-    if (handle) return false;
+    if (ActivePLC()) return false;
+    uint16_t result = OpenActivePLC();
+    // A server that ended while no PLC was open is first heard of here: its
+    // projects went with it, and the next server serves the link.
+    if (result == kServerUnreachable && Reconnect()) result = OpenActivePLC();
+    if (result == kServerUnreachable) m_bServerLost = true;
+    return IsOk(result);
+}
+
+uint16_t CQFServer::OpenActivePLC() {
     const uint16_t project = m_bDirect ? m_hDirectProject : m_hRemoteProject;
     std::vector<char> name = Buffer(PLCName(), kNameBuffer);
     uint16_t opened = 0;
     const RLYRESULT result = RLYOpenPLC(project, name.data(), kPlcOpenMode, &opened);
-    if (result == kServerUnreachable) m_bServerLost = true;
-    if (!IsOk(result)) return false;
-    handle = opened;
-    return true;
+    if (IsOk(result)) ActivePLC() = opened;
+    return result;
 }
 
 void CQFServer::ClosePLC() {

@@ -197,6 +197,8 @@ private:
     // The middleware client was lost with the server: forgets every handle.
     void ForgetServer();
     bool Reconnect();
+    // RLYOpenPLC of the link in use; its handle kept when it opens.
+    uint16_t OpenActivePLC();
 
     void ShowLog();
     void showEvent(QShowEvent* event) override;

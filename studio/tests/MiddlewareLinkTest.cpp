@@ -3,7 +3,8 @@
 // middleware's own serial line) and the remote link (a virtual gateway PLC
 // passing the frames on through its serial unit). Going on line, a
 // parameter download, a drive's command error and a refused register write,
-// a silent line, a middleware that stops answering or is killed.
+// a silent line, a middleware that stops answering or is killed (on line
+// or off line).
 
 #include <signal.h>
 
@@ -15,6 +16,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/process/Process.h"
 #include "studio/Resource.h"
 #include "studio/app/InfoDlg.h"
 #include "studio/app/MainFrame.h"
@@ -320,6 +322,24 @@ private slots:
         QCOMPARE(script.shown().front().text, QString("The connection to the middleware has been lost."));
         QVERIFY(!Middleware().IsPLCOpen());
         QVERIFY(f.GoOnline(*drive));
+        QVERIFY(ServerPid() != 0 && ServerPid() != server);
+        QVERIFY(f.Poll());
+    }
+
+    // The middleware server killed while the program is off line: nothing
+    // tells the program, and its next On-Line, the first, is served by a new
+    // server without a word.
+    void middlewareKilledOffLineServesTheNextOnLine() {
+        auto drive = Connect(false);
+        QVERIFY(drive);
+        frame->GoOffline();
+        const pid_t server = ServerPid();
+        QVERIFY(server != 0);
+        ::kill(server, SIGKILL);
+        QVERIFY(platform::process::waitForExit(server, std::chrono::seconds(10)));
+        ModalScript script;
+        QVERIFY(f.GoOnline(*drive));
+        QCOMPARE(script.shown().size(), std::size_t{0});
         QVERIFY(ServerPid() != 0 && ServerPid() != server);
         QVERIFY(f.Poll());
     }
