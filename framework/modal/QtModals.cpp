@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QScreen>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "framework/dialogs/FileDialogRules.h"
 #include "framework/modal/HandBreaks.h"
 #include "framework/modal/MessageBoxStyle.h"
+#include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 
 namespace framework::qtmodals {
@@ -68,7 +68,7 @@ void KeepHandBrokenLines(QMessageBox& box, const QStringList& lines) {
         broken = broken || BrokenInsideSentence(lines, i);
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(lines[i]) + 1);
     }
-    if (broken) label->setMinimumWidth(std::min(widest, box.screen()->availableGeometry().width() / 2));
+    if (broken) label->setMinimumWidth(std::min(widest, FieldWidthBound(&box)));
 }
 
 }  // namespace

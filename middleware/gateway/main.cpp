@@ -10,13 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-// What the window manager puts beside a title: the window's icon and its
-// buttons.
-constexpr int kTitleBarExtra = 120;
-
-}  // namespace
+#include "framework/window/TitleBar.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -31,8 +25,8 @@ int main(int argc, char** argv) {
     // As wide as its title needs, which the window manager would cut
     // otherwise, and in the middle of the screen rather than at its corner
     // over another program's menus.
-    const int titleWidth = window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarExtra;
-    window.resize(std::max(window.sizeHint().width(), titleWidth), window.sizeHint().height());
+    window.resize(std::max(window.sizeHint().width(), TitleBarWidth(window.windowTitle())),
+                  window.sizeHint().height());
     if (const QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.exec();
