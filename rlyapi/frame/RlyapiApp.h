@@ -80,6 +80,7 @@ public:
     // projects and PLCs afresh: a number that a lost handle still holds is
     // passed over (OpenProjectObject, OpenServerPLC), so that the program's
     // old handle never names what it opened since.
+    //
     // The calling thread's instance for a call with the project `hProject`
     // or the PLC `hPLC`: none, as for 0x8107, when no server can be had or
     // the handle was lost. The one look-up of a handle's loss.
