@@ -225,9 +225,20 @@ private slots:
         const QString plant = QString::fromStdString((platform::places::homeDir() / "Plant.rly").string());
         const QString copy = QString::fromStdString((platform::places::homeDir() / "Copy.rly").string());
         {
+            // The middleware's dialog comes when the file dialog has closed
+            // and no window of QF-Net is active yet: it stays in front of
+            // QF-Net's main window all the same (an answer for another
+            // window cancels it).
+            QWidget fileDialog;
+            fileDialog.show();
+            fileDialog.activateWindow();
+            QTRY_VERIFY(fileDialog.isActiveWindow());
+            fileDialog.hide();
+            QVERIFY(!QApplication::activeWindow());
             framework::ModalScript script;
             script.answerFileDialog(plant);
-            AnswerMiddleware(std::string("project ok name=Press config=") + kLine + " comment=Line 1\n");
+            AnswerMiddleware("project ok owner=" + std::to_string(frame->winId()) +
+                             " name=Press config=" + kLine + " comment=Line 1\n");
             QVERIFY(Run(ID_PROJECT_NEW));
             QVERIFY(script.unexpected().empty());
         }
