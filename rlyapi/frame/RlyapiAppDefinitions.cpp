@@ -71,7 +71,10 @@ RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware:
 
 com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
                                       RLYITEM& item) {
+    // The server may have ended since the project was looked up, and no new
+    // one may start: the call then fails as every call on a gone server does.
     CRLYInstance* instance = GetInstance();
+    if (!instance) return com::RPC_E_DISCONNECTED;
     const std::u16string devices = Wide(instance->m_strDeviceTypes.c_str());
     const std::u16string networks = Wide(instance->m_strNetworkTypes.c_str());
     return CallShowingDialog([&] {
