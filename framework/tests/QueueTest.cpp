@@ -36,6 +36,7 @@
 #include "framework/queue/ModalWait.h"
 #include "framework/queue/QueuePump.h"
 #include "framework/window/Wnd.h"
+#include "platform/ipc/Event.h"
 #include "platform/queue/MessageQueue.h"
 
 using platform::queue::Message;
@@ -417,6 +418,32 @@ private slots:
 
         queue.postQuit(0);
         QVERIFY(!queue.waitPumping(never.fd()));
+    }
+
+    // A reply that comes while a handler keeps the thread busy until the
+    // wait's bound has passed: the loop then sees both in one round. The
+    // first that ends the wait is its end, and a reply that the wait did
+    // not take is left for the caller.
+    void aReplyAndTheBoundInOneRoundEndTheWaitOnce() {
+        platform::ipc::Event reply;
+        QVERIFY(!reply.create(platform::ipc::Event::Reset::Auto, false));
+        framework::Clock::setManual(true);
+        const auto bound = std::chrono::milliseconds(20);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                reply.set();
+                // Due before the handler ends, seen in the round after it.
+                QTimer::singleShot(1, [bound] { framework::Clock::advance(bound); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            },
+            Qt::QueuedConnection);
+        framework::LoopWait wait;
+        const framework::LoopWait::End end = wait.wait(reply, bound);
+        const bool left = reply.tryWait() == platform::ipc::WaitResult::Signalled;
+        framework::Clock::setManual(false);
+        QVERIFY2(end == framework::LoopWait::End::Ready ? !left : left,
+                 end == framework::LoopWait::End::Ready ? "a reply and a reply left" : "the reply was lost");
     }
 
     // Another program's dialog, shown for this thread, stays in front of the
