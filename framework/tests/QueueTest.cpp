@@ -405,16 +405,14 @@ private slots:
         framework::Clock::advance(std::chrono::seconds(2));
         framework::Clock::setManual(false);
 
-        // A wait for another program's dialog: a handler that throws there
-        // passes through Qt's loop, and the wait is undone all the same.
-        QObject thrower;
-        QMetaObject::invokeMethod(
-            &thrower, [] { throw std::runtime_error("paint"); }, Qt::QueuedConnection);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, queue.waitPainting(never.fd()));
+        // A wait for another program's dialog runs none of the thread's
+        // handlers: one that throws waits until it is over, and reaches the
+        // next wait for a reply.
+        queue.post({WM_APP, 0, 0, [] { throw std::runtime_error("reply"); }});
+        QCOMPARE(DialogCall(true, [] {}), 42);
         QVERIFY(!framework::ModalWait::Active());
-        bool served = false;
-        queue.post({WM_APP, 0, 0, [&served] { served = true; }});
-        QTRY_VERIFY(served);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, queue.waitPumping(never.fd()));
+        QVERIFY(!framework::ModalWait::Active());
 
         queue.postQuit(0);
         QVERIFY(!queue.waitPumping(never.fd()));
