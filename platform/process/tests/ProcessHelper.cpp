@@ -136,14 +136,16 @@ int reuseInside(const std::string& title) {
     if (::mkfifo(fifo.c_str(), 0600) != 0) return failed("no FIFO");
     std::vector<char*> argv{self.data(), mode.data(), fifo.data(), named.data(), nullptr};
     const pid_t parent = startAsAnothers(ours, argv);
-    if (parent < 0 || !readyOrEnded(fifo, parent))
-        return failed("no other program was given our child's pid");
+    const bool ready = parent > 0 && readyOrEnded(fifo, parent);
+    ::unlink(fifo.c_str());
+    if (!ready) return failed("no other program was given our child's pid");
 
     if (!process::isRunning(ours)) return failed("the other program is seen as not running");
     if (process::findMainWindow(0, title) != ours) return failed("the other program's window is not found");
     // A program that announces its window clears the records of the dead.
-    if (!process::announceMainWindow("reuse") || process::findMainWindow(ours, title) != ours)
-        return failed("the other program's window was taken for a dead one's");
+    const bool kept = process::announceMainWindow("reuse") && process::findMainWindow(ours, title) == ours;
+    process::withdrawMainWindow();
+    if (!kept) return failed("the other program's window was taken for a dead one's");
     if (process::exitCode(ours) != 0) return failed("our child's exit code went");
     if (!process::requestClose(ours)) return failed("the other program cannot be asked to close");
     int status = 0;
