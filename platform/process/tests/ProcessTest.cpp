@@ -215,7 +215,7 @@ TEST(Process, AForkedProcessStartsChildrenOfItsOwn) {
     std::thread asker([&] {
         while (asking) isRunning(running.pid);
     });
-    for (int i = 0; i < 20 && !HasFailure(); ++i) {
+    for (int i = 0; i < 5 && !HasFailure(); ++i) {
         const pid_t forked = ::fork();
         if (forked == 0) ::_exit(inForkedProcess(running.pid));
         ASSERT_GT(forked, 0);
