@@ -441,7 +441,7 @@ private slots:
         const bool left = reply.tryWait() == platform::ipc::WaitResult::Signalled;
         framework::Clock::setManual(false);
         QVERIFY2(end == framework::LoopWait::End::Ready ? !left : left,
-                 end == framework::LoopWait::End::Ready ? "a reply and a reply left" : "the reply was lost");
+                 end == framework::LoopWait::End::Ready ? "the wait took no reply" : "the reply was lost");
     }
 
     // Another program's dialog, shown for this thread, stays in front of the

@@ -42,8 +42,9 @@ struct ProbeRun {
 // Waits for a run to end for as long as it goes on. On a loaded machine a
 // run gets the processor seldom and takes long on the wall clock, but no
 // more processor time: it counts as hanging only when it has used far more
-// of that than a run needs (a few seconds, its leak check at exit included), or
-// none for far longer than the run ever waits (1.5 s in its set-up).
+// of that than a run needs (a few seconds, its leak check at exit
+// included), or none for far longer than the run ever waits (1.5 s in its
+// set-up).
 bool WaitForRun(pid_t pid) {
     constexpr auto kMostProcessorTime = 60s;
     constexpr auto kLongestIdle = 60s;
