@@ -47,8 +47,8 @@
 // A painting wait also holds every socket notifier but the wait's own: each
 // rests from its first activation until the wait ends. Its timers wait (the
 // loop leaves them out), and so do the thread's messages; what still runs
-// inside it is painting, layout, and the calls posted to what has no shown
-// window, Qt's and postCall's alike.
+// inside it is painting, layout, and the queued calls it does not hold
+// (see above), Qt's and postCall's alike.
 //
 // Waits nest; the innermost one keeps the windows there when it began.
 // Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
