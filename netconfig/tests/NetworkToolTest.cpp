@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -621,6 +622,41 @@ private slots:
             QCOMPARE(script.shown()[0].text, NetString(IDS_DEVICE_OPEN));
         }
         RLYClosePLC(other);
+        CloseProject();
+    }
+
+    // After Change Device the PLC changed stays selected: Open connects to
+    // it as changed, and Information shows its new comment.
+    void aChangedDeviceStaysSelectedAsChanged() {
+        MakeProject("Changed.rly", {{"Cell", kLine}, {"Press", kLine}});
+        OpenProject("Changed.rly");
+        Select("Press");
+        std::string changed = kLine;
+        changed.replace(changed.find("DA1:1;"), 6, "DA1:2;");
+        AnswerMiddleware("plc ok config=" + changed + " comment=short comment\n");
+        QVERIFY(Run(ID_DEVICE_CHANGE));
+        QVERIFY2(WaitFor([&] { return view->GetWorkingConfig().find("DA1:2;") != std::string::npos; }),
+                 view->GetWorkingConfig().c_str());
+        QVERIFY(view->GetTree()->currentItem());
+        QCOMPARE(view->GetTree()->currentItem()->text(0), QString("Press"));
+
+        QVERIFY(Run(ID_PLC_OPEN));
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(view->GetNodeNumber(), 2);
+        {
+            framework::ModalScript script;
+            script.runDialog(IDD_DEVICE_INFO, [](CDialog& dlg) {
+                const auto text = [&](int nID) {
+                    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(nID))->text();
+                };
+                QCOMPARE(text(IDC_INFO_DEVICE_NAME), QString("Press"));
+                QCOMPARE(text(IDC_INFO_COMMENT), QString("short comment"));
+                dlg.EndDialog(IDOK);
+            });
+            QVERIFY(Run(ID_TOOL_INFORMATION));
+            QCOMPARE(int(script.shown().size()), 1);
+        }
+        QVERIFY(Run(ID_PLC_OPEN));
         CloseProject();
     }
 
