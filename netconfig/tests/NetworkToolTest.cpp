@@ -196,6 +196,16 @@ class NetworkToolTest : public QObject {
         Select(plc);
         QVERIFY(Run(ID_PLC_OPEN));
     }
+    // A chain of `links` symbolic links in the home folder, `<stem>1.rly` to
+    // `<stem><links>.rly`, each naming the next and the last `target`; the
+    // first one's name.
+    static std::string MakeLinkChain(const std::string& stem, int links, const std::string& target) {
+        const fs::path home = platform::places::homeDir();
+        for (int i = links; i >= 1; --i)
+            fs::create_symlink(i == links ? target : stem + std::to_string(i + 1) + ".rly",
+                               home / (stem + std::to_string(i) + ".rly"));
+        return stem + "1.rly";
+    }
 
 private slots:
     void initTestCase() {
@@ -330,8 +340,9 @@ private slots:
     }
 
     // Save As onto a symbolic link replaces the file the link names, at the
-    // end of a chain of links too, or makes it when it is not there yet; the
-    // links stay, and the project opened is that file.
+    // end of a chain of links too (as long as the system follows), or makes
+    // it when it is not there yet; the links stay, and the project opened is
+    // that file.
     void saveAsOntoALinkReplacesTheFileItNames() {
         const fs::path home = platform::places::homeDir();
         MakeProject("Linked.rly", {{"Press", kLine}, {"Cell", kLine}});
@@ -341,11 +352,14 @@ private slots:
         fs::create_symlink("sub/Middle.rly", home / "Chain.rly");
         fs::create_symlink("../Named.rly", home / "sub" / "Middle.rly");
         fs::create_symlink(home / "sub" / "Fresh.rly", home / "Dangling.rly");
+        const std::string longest = MakeLinkChain("Forty", 40, "Named.rly");
         const struct {
-            const char* link;
+            std::string link;
             const char* file;
-        } saves[] = {
-            {"Direct.rly", "Named.rly"}, {"Chain.rly", "Named.rly"}, {"Dangling.rly", "sub/Fresh.rly"}};
+        } saves[] = {{"Direct.rly", "Named.rly"},
+                     {"Chain.rly", "Named.rly"},
+                     {"Dangling.rly", "sub/Fresh.rly"},
+                     {longest, "Named.rly"}};
         for (const auto& save : saves) {
             OpenProject("Linked.rly");
             {
@@ -355,11 +369,11 @@ private slots:
                 Run(ID_PROJECT_SAVE_AS);
                 QCOMPARE(int(script.shown().size()), 1);  // the file dialog alone
             }
-            QVERIFY2(fs::is_symlink(home / save.link), save.link);
+            QVERIFY2(fs::is_symlink(home / save.link), save.link.c_str());
             QCOMPARE(fs::canonical(home / save.link), fs::canonical(home / save.file));
             QVERIFY(frame->windowTitle().startsWith(fs::path(save.file).stem().c_str()));
             CloseProject();
-            OpenProject(save.link);
+            OpenProject(QString::fromStdString(save.link));
             QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
             CloseProject();
         }
@@ -402,24 +416,32 @@ private slots:
         }
     }
 
-    // Links that lead round in a loop name no file: Save As onto them says
-    // so and leaves them as they are, and the project stays open.
-    void saveAsOntoALoopOfLinksIsRefused() {
+    // Links that lead round in a loop, or on through more links than the
+    // system follows, name no file: Save As onto them says which it may be
+    // and leaves them as they are, and the project stays open.
+    void saveAsOntoLinksThatNameNoFileIsRefused() {
         const fs::path home = platform::places::homeDir();
         MakeProject("Looped.rly", {{"Press", kLine}});
+        MakeProject("Far.rly", {{"Oven", kLine}});
         fs::create_symlink("b.rly", home / "a.rly");
         fs::create_symlink("a.rly", home / "b.rly");
+        const std::string chain = MakeLinkChain("FortyOne", 41, "Far.rly");
+        const std::string far = platform::files::readFile(home / "Far.rly").value_or("");
         OpenProject("Looped.rly");
-        const QString chosen = QString::fromStdString((home / "a.rly").string());
-        {
+        for (const std::string& link : {std::string("a.rly"), chain}) {
+            const QString chosen = QString::fromStdString((home / link).string());
             framework::ModalScript script;
             script.answerFileDialog(chosen).answerMessageBox(IDOK);
             Run(ID_PROJECT_SAVE_AS);
             QCOMPARE(int(script.shown().size()), 2);
             QCOMPARE(script.shown()[1].text, NetString(IDS_SAVE_NO_FILE).arg(chosen));
+            QVERIFY(
+                script.shown()[1].text.contains("lead round in a loop, or on through more than 40 links"));
         }
         QCOMPARE(fs::read_symlink(home / "a.rly"), fs::path("b.rly"));
         QCOMPARE(fs::read_symlink(home / "b.rly"), fs::path("a.rly"));
+        QCOMPARE(fs::read_symlink(home / "FortyOne41.rly"), fs::path("Far.rly"));
+        QCOMPARE(platform::files::readFile(home / "Far.rly").value_or(""), far);
         QVERIFY(frame->windowTitle().startsWith("Looped"));
         QCOMPARE(PlcNames(), QStringList{"Press"});
         CloseProject();
