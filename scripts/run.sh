@@ -8,7 +8,8 @@
 # they need it), the network tool QF-Net registers its file types and its
 # automation object, and KivoStudio's gateway PLC, which QF-Net opens, is a
 # virtual PLC of the middleware with the simulated drive's line behind its
-# serial unit unless its user set another port.
+# serial unit unless its user set another port. KivoStudio starts in the
+# user's folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -106,4 +107,15 @@ elif [[ -n $gateway ]]; then
     echo "run.sh: KivoStudio's gateway PLC Default keeps its port $gateway" >&2
 fi
 
-quiet_qt "$build/bin/kivostudio" "$@"
+# The programs start in the user's folder (under KIVO_ROOT, the program
+# folder there), where their file dialogs open first, so that files saved
+# there do not land in this clone; a project named on the command line is
+# found from where run.sh was started.
+arguments=()
+for argument in "$@"; do
+    [[ $argument == [-/]* ]] || argument=$PWD/$argument
+    arguments+=("$argument")
+done
+if [[ -n ${KIVO_ROOT:-} ]]; then start=$home; else start=$HOME; fi
+mkdir -p "$start" && cd "$start"
+quiet_qt "$build/bin/kivostudio" "${arguments[@]}"
