@@ -637,8 +637,10 @@ private slots:
         QCOMPARE(RLYOpenPLC(view->GetProjectHandle(), name, 1, &other), uint16_t(0x0800));
         {
             framework::ModalScript script;
+            // No answer for the middleware's dialog: it is not to open (it
+            // would be cancelled), and an answer left unused would be the
+            // next test's.
             script.answerMessageBox(IDOK);
-            AnswerMiddleware("plc ok comment=again\n");
             QVERIFY(Run(ID_DEVICE_CHANGE));
             QCOMPARE(int(script.shown().size()), 1);
             QCOMPARE(script.shown()[0].text, NetString(IDS_DEVICE_OPEN));
