@@ -130,7 +130,8 @@ constexpr CStringTable::Entry kStrings[] = {
      "The current project (*.rly) has been updated.\nDo you wish to save the file with a different name?"},
     {IDS_NEW_PLC, "New PLC %1"},
     {IDS_SAVE_NO_FILE,
-     "Cannot save the project as %1.\nIts symbolic links lead round in a loop and name no file."},
+     "Cannot save the project as %1.\nIts symbolic links name no file: they lead round in a loop, or on "
+     "through more than 40 links."},
     {IDS_NETWORK_MENU, "&Network"},
     {IDS_SERVER_LOST, "The connection to QF-Server has been lost. Open the project again."},
     {IDS_IDLE_PROMPT, "Press F1 for Help"},

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -195,6 +196,16 @@ class NetworkToolTest : public QObject {
         Select(plc);
         QVERIFY(Run(ID_PLC_OPEN));
     }
+    // A chain of `links` symbolic links in the home folder, `<stem>1.rly` to
+    // `<stem><links>.rly`, each naming the next and the last `target`; the
+    // first one's name.
+    static std::string MakeLinkChain(const std::string& stem, int links, const std::string& target) {
+        const fs::path home = platform::places::homeDir();
+        for (int i = links; i >= 1; --i)
+            fs::create_symlink(i == links ? target : stem + std::to_string(i + 1) + ".rly",
+                               home / (stem + std::to_string(i) + ".rly"));
+        return stem + "1.rly";
+    }
 
 private slots:
     void initTestCase() {
@@ -340,8 +351,9 @@ private slots:
     }
 
     // Save As onto a symbolic link replaces the file the link names, at the
-    // end of a chain of links too, or makes it when it is not there yet; the
-    // links stay, and the project opened is that file.
+    // end of a chain of links too (as long as the system follows), or makes
+    // it when it is not there yet; the links stay, and the project opened is
+    // that file.
     void saveAsOntoALinkReplacesTheFileItNames() {
         const fs::path home = platform::places::homeDir();
         MakeProject("Linked.rly", {{"Press", kLine}, {"Cell", kLine}});
@@ -351,11 +363,14 @@ private slots:
         fs::create_symlink("sub/Middle.rly", home / "Chain.rly");
         fs::create_symlink("../Named.rly", home / "sub" / "Middle.rly");
         fs::create_symlink(home / "sub" / "Fresh.rly", home / "Dangling.rly");
+        const std::string longest = MakeLinkChain("Forty", 40, "Named.rly");
         const struct {
-            const char* link;
+            std::string link;
             const char* file;
-        } saves[] = {
-            {"Direct.rly", "Named.rly"}, {"Chain.rly", "Named.rly"}, {"Dangling.rly", "sub/Fresh.rly"}};
+        } saves[] = {{"Direct.rly", "Named.rly"},
+                     {"Chain.rly", "Named.rly"},
+                     {"Dangling.rly", "sub/Fresh.rly"},
+                     {longest, "Named.rly"}};
         for (const auto& save : saves) {
             OpenProject("Linked.rly");
             {
@@ -365,11 +380,11 @@ private slots:
                 Run(ID_PROJECT_SAVE_AS);
                 QCOMPARE(int(script.shown().size()), 1);  // the file dialog alone
             }
-            QVERIFY2(fs::is_symlink(home / save.link), save.link);
+            QVERIFY2(fs::is_symlink(home / save.link), save.link.c_str());
             QCOMPARE(fs::canonical(home / save.link), fs::canonical(home / save.file));
             QVERIFY(frame->windowTitle().startsWith(fs::path(save.file).stem().c_str()));
             CloseProject();
-            OpenProject(save.link);
+            OpenProject(QString::fromStdString(save.link));
             QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
             CloseProject();
         }
@@ -412,24 +427,32 @@ private slots:
         }
     }
 
-    // Links that lead round in a loop name no file: Save As onto them says
-    // so and leaves them as they are, and the project stays open.
-    void saveAsOntoALoopOfLinksIsRefused() {
+    // Links that lead round in a loop, or on through more links than the
+    // system follows, name no file: Save As onto them says which it may be
+    // and leaves them as they are, and the project stays open.
+    void saveAsOntoLinksThatNameNoFileIsRefused() {
         const fs::path home = platform::places::homeDir();
         MakeProject("Looped.rly", {{"Press", kLine}});
+        MakeProject("Far.rly", {{"Oven", kLine}});
         fs::create_symlink("b.rly", home / "a.rly");
         fs::create_symlink("a.rly", home / "b.rly");
+        const std::string chain = MakeLinkChain("FortyOne", 41, "Far.rly");
+        const std::string far = platform::files::readFile(home / "Far.rly").value_or("");
         OpenProject("Looped.rly");
-        const QString chosen = QString::fromStdString((home / "a.rly").string());
-        {
+        for (const std::string& link : {std::string("a.rly"), chain}) {
+            const QString chosen = QString::fromStdString((home / link).string());
             framework::ModalScript script;
             script.answerFileDialog(chosen).answerMessageBox(IDOK);
             Run(ID_PROJECT_SAVE_AS);
             QCOMPARE(int(script.shown().size()), 2);
             QCOMPARE(script.shown()[1].text, NetString(IDS_SAVE_NO_FILE).arg(chosen));
+            QVERIFY(
+                script.shown()[1].text.contains("lead round in a loop, or on through more than 40 links"));
         }
         QCOMPARE(fs::read_symlink(home / "a.rly"), fs::path("b.rly"));
         QCOMPARE(fs::read_symlink(home / "b.rly"), fs::path("a.rly"));
+        QCOMPARE(fs::read_symlink(home / "FortyOne41.rly"), fs::path("Far.rly"));
+        QCOMPARE(platform::files::readFile(home / "Far.rly").value_or(""), far);
         QVERIFY(frame->windowTitle().startsWith("Looped"));
         QCOMPARE(PlcNames(), QStringList{"Press"});
         CloseProject();
@@ -625,13 +648,50 @@ private slots:
         QCOMPARE(RLYOpenPLC(view->GetProjectHandle(), name, 1, &other), uint16_t(0x0800));
         {
             framework::ModalScript script;
+            // No answer for the middleware's dialog: it is not to open (it
+            // would be cancelled), and an answer left unused would be the
+            // next test's.
             script.answerMessageBox(IDOK);
-            AnswerMiddleware("plc ok comment=again\n");
             QVERIFY(Run(ID_DEVICE_CHANGE));
             QCOMPARE(int(script.shown().size()), 1);
             QCOMPARE(script.shown()[0].text, NetString(IDS_DEVICE_OPEN));
         }
         RLYClosePLC(other);
+        CloseProject();
+    }
+
+    // After Change Device the PLC changed stays selected: Open connects to
+    // it as changed, and Information shows its new comment.
+    void aChangedDeviceStaysSelectedAsChanged() {
+        MakeProject("Changed.rly", {{"Cell", kLine}, {"Press", kLine}});
+        OpenProject("Changed.rly");
+        Select("Press");
+        std::string changed = kLine;
+        changed.replace(changed.find("DA1:1;"), 6, "DA1:2;");
+        AnswerMiddleware("plc ok config=" + changed + " comment=short comment\n");
+        QVERIFY(Run(ID_DEVICE_CHANGE));
+        QVERIFY2(WaitFor([&] { return view->GetWorkingConfig().find("DA1:2;") != std::string::npos; }),
+                 view->GetWorkingConfig().c_str());
+        QVERIFY(view->GetTree()->currentItem());
+        QCOMPARE(view->GetTree()->currentItem()->text(0), QString("Press"));
+
+        QVERIFY(Run(ID_PLC_OPEN));
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(view->GetNodeNumber(), 2);
+        {
+            framework::ModalScript script;
+            script.runDialog(IDD_DEVICE_INFO, [](CDialog& dlg) {
+                const auto text = [&](int nID) {
+                    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(nID))->text();
+                };
+                QCOMPARE(text(IDC_INFO_DEVICE_NAME), QString("Press"));
+                QCOMPARE(text(IDC_INFO_COMMENT), QString("short comment"));
+                dlg.EndDialog(IDOK);
+            });
+            QVERIFY(Run(ID_TOOL_INFORMATION));
+            QCOMPARE(int(script.shown().size()), 1);
+        }
+        QVERIFY(Run(ID_PLC_OPEN));
         CloseProject();
     }
 

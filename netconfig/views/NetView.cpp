@@ -495,11 +495,18 @@ void CNetView::ChangeDevice() {
 
 LRESULT CNetView::OnRebuildTree(WPARAM, LPARAM) {
     if (!m_bProjectOpen) return 0;
+    // The PLC just changed stays selected, and what the view keeps of it (its
+    // comment, its configuration) is read again from the changed definition;
+    // when it has gone the root stays selected with nothing of it kept.
+    const QString selected = m_strSelectedName;
     EnumeratePLCs();
     BuildTree();
+    SelectPLC(selected);
+    ResetSelection();
     ReadSelection();
     ComputeCommandFlags();
     RefreshTexts();
+    update();
     return 0;
 }
 
@@ -524,6 +531,17 @@ bool CNetView::IsRootSelected() const {
 
 void CNetView::SelectRoot() {
     if (QTreeWidgetItem* root = m_pTree->topLevelItem(0)) m_pTree->setCurrentItem(root);
+}
+
+void CNetView::SelectPLC(const QString& name) {
+    QTreeWidgetItem* root = m_pTree->topLevelItem(0);
+    for (int i = 0; root && !name.isEmpty() && i < root->childCount(); ++i) {
+        if (root->child(i)->text(0).left(kMaxItemText) != name) continue;
+        m_bSuppressSelection = true;
+        m_pTree->setCurrentItem(root->child(i));
+        m_bSuppressSelection = false;
+        return;
+    }
 }
 
 // Below the middle of the selected item, in the tree's coordinates.

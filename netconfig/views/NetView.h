@@ -187,6 +187,9 @@ private:
     void OnSelectionChanged(QTreeWidgetItem* current);
     bool IsRootSelected() const;
     void SelectRoot();
+    // Selects the PLC of that name (as the view keeps it) without the
+    // selection's change running; nothing when the tree has none.
+    void SelectPLC(const QString& name);
     // The pop-up menu of the tree and the form, at a point of the screen.
     void ShowPopupMenu(const QPoint& at);
     QPoint TreeMenuPoint() const;
