@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
+#include "middleware/server/Installation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/Registration.h"
@@ -85,6 +87,23 @@ bool Call(com::IDispatch* object, com::DispId member, std::vector<com::Variant> 
 }
 
 const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
+
+// A process stopped (SIGSTOP) while this lives: it goes on at the end of
+// the scope, also when a check in it fails.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid) : m_pid(pid), m_bStopped(::kill(pid, SIGSTOP) == 0) {}
+    ~StoppedProcess() {
+        if (m_bStopped) ::kill(m_pid, SIGCONT);
+    }
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+    bool IsStopped() const { return m_bStopped; }
+
+private:
+    pid_t m_pid;
+    bool m_bStopped;
+};
 
 // Calls `answer` whenever the widget paints, until it succeeds.
 class PaintAnswer : public QObject {
@@ -195,6 +214,22 @@ class NetworkToolTest : public QObject {
         Select(plc);
         QVERIFY(Run(ID_PLC_OPEN));
     }
+    // QF-Net started as a user starts it, and ended.
+    void StartQfNet() {
+        app = new CNetworkApp;
+        QVERIFY(app->InitInstance());
+        frame = app->GetMainFrame();
+        QVERIFY(frame);
+        view = app->GetNetView();
+        QVERIFY(view);
+    }
+    void EndQfNet() {
+        CloseProject();
+        app->ExitInstance();
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+    }
 
 private slots:
     void initTestCase() {
@@ -204,21 +239,37 @@ private slots:
         qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
         framework::QueuePump::install();  // as the program's loop serves its thread's queue
         framework::Clock::setManual(true);
-        app = new CNetworkApp;
-        QVERIFY(app->InitInstance());
-        frame = app->GetMainFrame();
-        QVERIFY(frame);
-        view = app->GetNetView();
-        QVERIFY(view);
+        StartQfNet();
         QVERIFY(frame->windowTitle().contains("QF-NET"));
     }
 
-    void cleanupTestCase() {
-        CloseProject();
-        app->ExitInstance();
-        delete app;
-        platform::com::remote::disconnectSharedServers();
-        QVERIFY(rlytest::waitForNoServer());
+    void cleanupTestCase() { EndQfNet(); }
+
+    // QF-Net started where the middleware was never installed: its client
+    // cannot start, and opening a project says so (no server ever ran that
+    // could have been lost).
+    // The middleware is installed again before anything is checked: the
+    // tests after this one need it.
+    void aStartWithoutTheMiddlewareSaysSo() {
+        EndQfNet();
+        QVERIFY(middleware::uninstall());
+        StartQfNet();
+        QStringList shown;
+        bool unexpected = false;
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            Run(ID_PROJECT_OPEN);
+            for (const framework::ModalRecord& box : script.shown()) shown << box.text;
+            unexpected = !script.unexpected().empty();
+        }
+        const bool opened = view->IsProjectOpen();
+        EndQfNet();
+        rlytest::installServer();
+        StartQfNet();
+        QVERIFY(!unexpected);
+        QCOMPARE(shown, QStringList{NetString(IDS_SERVER_NOT_STARTED)});
+        QVERIFY(!opened);
     }
 
     void newProjectIsEditedSavedUnderANewNameAndClosed() {
@@ -946,6 +997,46 @@ private slots:
         uint32_t open = 1;
         QCOMPARE(RLYGetSystemConfig(4, &open), uint16_t(0x0500));
         QCOMPARE(open, 0u);
+    }
+
+    // A stopped server: a connection and Project > Open say that QF-Server
+    // does not answer, and the project stays open under its name (no other
+    // could be opened). Once the server goes on, the connection says that
+    // the project went with the old link, and opening it again connects.
+    void aStoppedServerIsToldAndTheProjectStays() {
+        MakeProject("Still.rly", {{"Press", kLine}});
+        OpenProject("Still.rly");
+        Select("Press");
+        const std::vector<pid_t> servers = rlytest::serverPids();
+        QCOMPARE(int(servers.size()), 1);
+        {
+            const StoppedProcess stopped(servers.front());
+            QVERIFY(stopped.IsStopped());
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(Run(ID_PROJECT_OPEN));
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 2);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_SILENT));
+            QCOMPARE(script.shown()[1].text, NetString(IDS_SERVER_SILENT));
+            QVERIFY(!view->IsConnected());
+            QVERIFY(view->IsProjectOpen());
+            QVERIFY(frame->windowTitle().startsWith("Still.rly"));
+        }
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_LOST));
+        }
+        OpenProject("Still.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        CloseProject();
     }
 
     // The last test: the server is killed. The next tool the user asks for
