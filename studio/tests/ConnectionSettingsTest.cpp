@@ -3,6 +3,8 @@
 // direct and the remote settings sheets with their pages, the network
 // configuration tool; and two programs' claims on the middleware projects.
 
+#include <signal.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -564,6 +566,42 @@ private slots:
         QVERIFY(Server().RemotePLCExists("Default"));
         QCOMPARE(StoredDirect("NET", "TMO", Server().m_direct.name), QString("1000"));
         other.DestroyWindow();
+    }
+
+    // The middleware server ends while the gateway PLCs are shown (the last
+    // test: the server that replaces it counts the dialog answers anew).
+    // The sheet goes on with the new server: Properties opens the PLC's
+    // window there, and Cancel puts back what the sheet changed before and
+    // after, without a word.
+    void gatewayPlcsGoOnWithTheServerThatReplacesAGoneOne() {
+        ModalScript script;
+        const fs::path copy = fs::path(AppDir().toStdString()) / Server().m_strRemoteProject.toStdString();
+        RemoteSheet(
+            [&](CRemoteConnectionSheet& sheet) {
+                QVERIFY(sheet.SetActivePage(1));
+                CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
+                page.m_cbDevices->setEditText("Spare");
+                page.OnAdd();
+                const std::vector<pid_t> servers =
+                    kivo::testing::processesOf(kivo::testing::binDir() / "kivo-middleware");
+                QCOMPARE(int(servers.size()), 1);
+                QCOMPARE(::kill(servers.front(), SIGKILL), 0);
+                QVERIFY(platform::process::waitForExit(servers.front(), std::chrono::seconds(10)));
+                std::error_code ec;
+                QVERIFY(
+                    platform::files::writeFileAtomic(m_dialogs, "plc ok comment=After the restart\n", ec));
+                page.m_cbDevices->setCurrentIndex(page.m_cbDevices->findText("Default"));
+                page.OnProperties();
+                QVERIFY(FileText(copy).contains("Comment=After the restart"));
+                QVERIFY(Server().RemotePLCExists("Spare"));
+                sheet.PressButton(PSBTN_CANCEL);
+            },
+            script);
+        QVERIFY(script.unexpected().empty());  // no message: none is answered
+        QVERIFY(!Server().RemotePLCExists("Spare"));
+        QVERIFY(!FileText(copy).contains("After the restart"));
+        std::error_code ec;
+        QVERIFY(platform::files::writeFileAtomic(m_dialogs, "", ec));
     }
 };
 
