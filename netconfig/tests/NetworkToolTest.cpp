@@ -2,7 +2,8 @@
 // opened, edited, saved under a new name and closed; PLC definitions added
 // and changed through the middleware's dialogs; connections to virtual
 // PLCs, their identification, a node change, a refused device, another
-// program's lock, a PLC that stops answering and a server that ends.
+// program's lock, a PLC that stops answering, a server that is stopped and
+// one that ends, and a start where the middleware is not installed.
 // Against the middleware server and its virtual PLCs.
 
 #include <dlfcn.h>
@@ -55,6 +56,7 @@
 #include "testing/AppTestMain.h"
 #include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 #include "tools/ToolIds.h"
 #include "views/DragDropDlg.h"
@@ -87,23 +89,6 @@ bool Call(com::IDispatch* object, com::DispId member, std::vector<com::Variant> 
 }
 
 const char* kLine = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
-
-// A process stopped (SIGSTOP) while this lives: it goes on at the end of
-// the scope, also when a check in it fails.
-class StoppedProcess {
-public:
-    explicit StoppedProcess(pid_t pid) : m_pid(pid), m_bStopped(::kill(pid, SIGSTOP) == 0) {}
-    ~StoppedProcess() {
-        if (m_bStopped) ::kill(m_pid, SIGCONT);
-    }
-    StoppedProcess(const StoppedProcess&) = delete;
-    StoppedProcess& operator=(const StoppedProcess&) = delete;
-    bool IsStopped() const { return m_bStopped; }
-
-private:
-    pid_t m_pid;
-    bool m_bStopped;
-};
 
 // Calls `answer` whenever the widget paints, until it succeeds.
 class PaintAnswer : public QObject {
@@ -1010,7 +995,7 @@ private slots:
         const std::vector<pid_t> servers = rlytest::serverPids();
         QCOMPARE(int(servers.size()), 1);
         {
-            const StoppedProcess stopped(servers.front());
+            const kivo::testing::StoppedProcess stopped(servers.front());
             QVERIFY(stopped.IsStopped());
             framework::ModalScript script;
             script.answerMessageBox(IDOK);

@@ -36,6 +36,7 @@
 #include "testing/AppTestMain.h"
 #include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +146,9 @@ private:
                 dlg.OnOK();
             },
             script);
+    }
+    static std::vector<pid_t> MiddlewareServers() {
+        return kivo::testing::processesOf(kivo::testing::binDir() / "kivo-middleware");
     }
     QString StoredDirect(const QString& section, const QString& key, const QString& plc = QString()) {
         return Server().GetPLCConfigEntry(section, key, 0, true, plc);
@@ -568,6 +572,33 @@ private slots:
         other.DestroyWindow();
     }
 
+    // The middleware server is stopped while the gateway PLCs are shown:
+    // Properties says in words that the middleware does not answer. Once the
+    // server goes on, Properties reaches it again (its window is cancelled)
+    // without a word.
+    void gatewayPlcsSayThatAStoppedMiddlewareDoesNotAnswer() {
+        ModalScript script;
+        RemoteSheet(
+            [&](CRemoteConnectionSheet& sheet) {
+                QVERIFY(sheet.SetActivePage(1));
+                CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
+                const std::vector<pid_t> servers = MiddlewareServers();
+                QCOMPARE(int(servers.size()), 1);
+                {
+                    const kivo::testing::StoppedProcess stopped(servers.front());
+                    QVERIFY(stopped.IsStopped());
+                    script.answerMessageBox(IDOK);
+                    page.OnProperties();
+                }
+                page.OnProperties();
+                sheet.PressButton(PSBTN_CANCEL);
+            },
+            script);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 3);  // the selection, the sheet and the message
+        QCOMPARE(script.shown()[2].text, QString("The middleware does not answer."));
+    }
+
     // The middleware server ends while the gateway PLCs are shown (the last
     // test: the server that replaces it counts the dialog answers anew).
     // The sheet goes on with the new server: Properties opens the PLC's
@@ -582,8 +613,7 @@ private slots:
                 CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
                 page.m_cbDevices->setEditText("Spare");
                 page.OnAdd();
-                const std::vector<pid_t> servers =
-                    kivo::testing::processesOf(kivo::testing::binDir() / "kivo-middleware");
+                const std::vector<pid_t> servers = MiddlewareServers();
                 QCOMPARE(int(servers.size()), 1);
                 QCOMPARE(::kill(servers.front(), SIGKILL), 0);
                 QVERIFY(platform::process::waitForExit(servers.front(), std::chrono::seconds(10)));
