@@ -986,12 +986,15 @@ private slots:
 
     // A stopped server: a connection and Project > Open say that QF-Server
     // does not answer, and the project stays open under its name (no other
-    // could be opened). Once the server goes on, the connection says that
+    // could be opened); the mode watch of the connection before, which the
+    // middleware ends, leaves the mode unknown. Once the server goes on, the connection says that
     // the project went with the old link, and opening it again connects.
     void aStoppedServerIsToldAndTheProjectStays() {
         MakeProject("Still.rly", {{"Press", kLine}});
         OpenProject("Still.rly");
-        Select("Press");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QVERIFY(Run(ID_PLC_OPEN));
         const std::vector<pid_t> servers = rlytest::serverPids();
         QCOMPARE(int(servers.size()), 1);
         {
@@ -1006,6 +1009,7 @@ private slots:
             QCOMPARE(int(script.shown().size()), 2);
             QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_SILENT));
             QCOMPARE(script.shown()[1].text, NetString(IDS_SERVER_SILENT));
+            QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
             QVERIFY(!view->IsConnected());
             QVERIFY(view->IsProjectOpen());
             QVERIFY(frame->windowTitle().startsWith("Still.rly"));
