@@ -8,7 +8,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,9 +231,8 @@ private slots:
 
     // QF-Net started where the middleware was never installed: its client
     // cannot start, and opening a project says so (no server ever ran that
-    // could have been lost).
-    // The middleware is installed again before anything is checked: the
-    // tests after this one need it.
+    // could have been lost). The middleware is installed again before
+    // anything is checked: the tests after this one need it.
     void aStartWithoutTheMiddlewareSaysSo() {
         EndQfNet();
         QVERIFY(middleware::uninstall());
@@ -987,8 +985,9 @@ private slots:
     // A stopped server: a connection and Project > Open say that QF-Server
     // does not answer, and the project stays open under its name (no other
     // could be opened); the mode watch of the connection before, which the
-    // middleware ends, leaves the mode unknown. Once the server goes on, the connection says that
-    // the project went with the old link, and opening it again connects.
+    // middleware ends, leaves the mode unknown. Once the server goes on, the
+    // connection says that the project went with the old link, and opening
+    // it again connects.
     void aStoppedServerIsToldAndTheProjectStays() {
         MakeProject("Still.rly", {{"Press", kLine}});
         OpenProject("Still.rly");
