@@ -134,6 +134,9 @@ constexpr CStringTable::Entry kStrings[] = {
      "through more than 40 links."},
     {IDS_NETWORK_MENU, "&Network"},
     {IDS_SERVER_LOST, "The connection to QF-Server has been lost. Open the project again."},
+    {IDS_SERVER_SILENT, "QF-Server does not answer."},
+    {IDS_SERVER_NOT_STARTED,
+     "QF-Server could not be started. Check that it is installed, then start QF-Net again."},
     {IDS_IDLE_PROMPT, "Press F1 for Help"},
 };
 

@@ -2,7 +2,8 @@
 // opened, edited, saved under a new name and closed; PLC definitions added
 // and changed through the middleware's dialogs; connections to virtual
 // PLCs, their identification, a node change, a refused device, another
-// program's lock, a PLC that stops answering and a server that ends.
+// program's lock, a PLC that stops answering, a server that is stopped and
+// one that ends, and a start where the middleware is not installed.
 // Against the middleware server and its virtual PLCs.
 
 #include <dlfcn.h>
@@ -37,6 +38,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
+#include "middleware/server/Installation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/Registration.h"
@@ -54,6 +56,7 @@
 #include "testing/AppTestMain.h"
 #include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 #include "tools/ToolIds.h"
 #include "views/DragDropDlg.h"
@@ -206,6 +209,22 @@ class NetworkToolTest : public QObject {
                                home / (stem + std::to_string(i) + ".rly"));
         return stem + "1.rly";
     }
+    // QF-Net started as a user starts it, and ended.
+    void StartQfNet() {
+        app = new CNetworkApp;
+        QVERIFY(app->InitInstance());
+        frame = app->GetMainFrame();
+        QVERIFY(frame);
+        view = app->GetNetView();
+        QVERIFY(view);
+    }
+    void EndQfNet() {
+        CloseProject();
+        app->ExitInstance();
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+    }
 
 private slots:
     void initTestCase() {
@@ -215,21 +234,36 @@ private slots:
         qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
         framework::QueuePump::install();  // as the program's loop serves its thread's queue
         framework::Clock::setManual(true);
-        app = new CNetworkApp;
-        QVERIFY(app->InitInstance());
-        frame = app->GetMainFrame();
-        QVERIFY(frame);
-        view = app->GetNetView();
-        QVERIFY(view);
+        StartQfNet();
         QVERIFY(frame->windowTitle().contains("QF-NET"));
     }
 
-    void cleanupTestCase() {
-        CloseProject();
-        app->ExitInstance();
-        delete app;
-        platform::com::remote::disconnectSharedServers();
-        QVERIFY(rlytest::waitForNoServer());
+    void cleanupTestCase() { EndQfNet(); }
+
+    // QF-Net started where the middleware was never installed: its client
+    // cannot start, and opening a project says so (no server ever ran that
+    // could have been lost). The middleware is installed again before
+    // anything is checked: the tests after this one need it.
+    void aStartWithoutTheMiddlewareSaysSo() {
+        EndQfNet();
+        QVERIFY(middleware::uninstall());
+        StartQfNet();
+        QStringList shown;
+        bool unexpected = false;
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            Run(ID_PROJECT_OPEN);
+            for (const framework::ModalRecord& box : script.shown()) shown << box.text;
+            unexpected = !script.unexpected().empty();
+        }
+        const bool opened = view->IsProjectOpen();
+        EndQfNet();
+        rlytest::installServer();
+        StartQfNet();
+        QVERIFY(!unexpected);
+        QCOMPARE(shown, QStringList{NetString(IDS_SERVER_NOT_STARTED)});
+        QVERIFY(!opened);
     }
 
     void newProjectIsEditedSavedUnderANewNameAndClosed() {
@@ -1017,6 +1051,51 @@ private slots:
         uint32_t open = 1;
         QCOMPARE(RLYGetSystemConfig(4, &open), uint16_t(0x0500));
         QCOMPARE(open, 0u);
+    }
+
+    // A stopped server: a connection and Project > Open say that QF-Server
+    // does not answer, and the project stays open under its name (no other
+    // could be opened); the mode watch of the connection before, which the
+    // middleware ends, leaves the mode unknown. Once the server goes on, the
+    // connection says that the project went with the old link, and opening
+    // it again connects.
+    void aStoppedServerIsToldAndTheProjectStays() {
+        MakeProject("Still.rly", {{"Press", kLine}});
+        OpenProject("Still.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QVERIFY(Run(ID_PLC_OPEN));
+        const std::vector<pid_t> servers = rlytest::serverPids();
+        QCOMPARE(int(servers.size()), 1);
+        {
+            const kivo::testing::StoppedProcess stopped(servers.front());
+            QVERIFY(stopped.IsStopped());
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(Run(ID_PROJECT_OPEN));
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 2);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_SILENT));
+            QCOMPARE(script.shown()[1].text, NetString(IDS_SERVER_SILENT));
+            QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
+            QVERIFY(!view->IsConnected());
+            QVERIFY(view->IsProjectOpen());
+            QVERIFY(frame->windowTitle().startsWith("Still.rly"));
+        }
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_LOST));
+        }
+        OpenProject("Still.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        CloseProject();
     }
 
     // The last test: the server is killed. The next tool the user asks for

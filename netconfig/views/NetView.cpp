@@ -28,6 +28,7 @@
 #include "plc/ProjectCopier.h"
 #include "support/AppServices.h"
 #include "support/NetStrings.h"
+#include "support/ServerAnswer.h"
 #include "views/NetViewFrame.h"
 
 namespace {
@@ -235,7 +236,10 @@ bool CNetView::OpenFile(const QString& path, uint16_t hProject, bool byName, boo
         if (CDocument* doc = GetDocument()) doc->SetTitle(QString::fromUtf8(name.data()));
         return false;
     }
+    // While the server does not answer no other project can be opened: the
+    // open one stays.
     if (m_bProjectOpen) {
+        if (!ServerAnswersOrTold()) return false;
         CloseProject();
         if (m_bProjectOpen) return false;
     }
@@ -325,6 +329,7 @@ void CNetView::ResetSelection() {
 
 void CNetView::NewProject() {
     if (m_bProjectOpen) {
+        if (!ServerAnswersOrTold()) return;
         CloseProject();
         if (m_bProjectOpen) return;
     }
@@ -642,7 +647,7 @@ void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
 
 void CNetView::ShowError(int context, RLYRESULT result) {
     if (result == kServerGone) {
-        AfxMessageBox(NetString(IDS_SERVER_LOST), MB_OK | MB_ICONERROR, kHelpContext);
+        AfxMessageBox(NetString(ServerLostMessage()), MB_OK | MB_ICONERROR, kHelpContext);
         return;
     }
     QString text = NetString(kErrorContextStrings[context]);

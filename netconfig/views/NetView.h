@@ -44,8 +44,8 @@ enum class UnitPurpose;
 
 class CNetView : public CFormView, public IToolOwner {
 public:
-    // What the middleware answers when its server has gone or stopped
-    // answering (this program always has its client instance).
+    // What the middleware answers when its server has gone or does not
+    // answer, or when this program's client could not start.
     static constexpr RLYRESULT kServerGone = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
 
     CNetView();
@@ -229,7 +229,8 @@ private:
     void ClearConnectedTexts();
     void ShowControls();
     // The error of `context`, with the component and code of `result`; a
-    // result that says the middleware's server has gone names that alone.
+    // result that says the middleware's server cannot be reached says
+    // alone what is true of the server (ServerAnswer.h).
     void ShowError(int context, RLYRESULT result);
     void SetMessagePane(UINT nID);
     void BeginBusy();
