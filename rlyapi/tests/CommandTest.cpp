@@ -14,6 +14,7 @@
 #include "platform/text/Text.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "testing/LibraryLife.h"
 #include "testing/PumpUntil.h"
 
 namespace {
@@ -73,6 +74,13 @@ protected:
 // The virtual PLCs' test command that answers with the block it was sent.
 constexpr uint16_t kEcho = 0xF000;
 const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+
+// Ends the server (with `signal`) and waits until it has gone.
+bool endServer(int signal) {
+    const std::vector<pid_t> servers = rlytest::serverPids();
+    return servers.size() == 1 && ::kill(servers[0], signal) == 0 &&
+           platform::process::waitForExit(servers[0], std::chrono::seconds(10));
+}
 
 }  // namespace
 
@@ -141,4 +149,27 @@ TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
     ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
     ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
+}
+
+// Each server that ends under the client leaves nothing of its link behind
+// in the client (its socket, its reader's thread and what that waits on):
+// after many servers, the client holds as much as after the first.
+TEST_F(Commands, ServersReplacedUnderTheClientLeaveNoDescriptorsOrThreadsBehind) {
+    const auto replace = [&] {
+        ASSERT_TRUE(endServer(SIGKILL));
+        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return instance->ServerGone(); }));
+        ASSERT_EQ(CRlyapiApp::Get().GetInstance(), instance) << "the instance went on a new server";
+        uint32_t open = 1;
+        EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+        EXPECT_EQ(open, 0u);
+    };
+    replace();
+    const std::size_t descriptors = kivo::testing::descriptorCount();
+    const std::size_t threads = kivo::testing::threadCount();
+    for (int i = 0; i < 10 && !HasFatalFailure(); ++i) replace();
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] {
+        return kivo::testing::descriptorCount() == descriptors && kivo::testing::threadCount() == threads;
+    })) << kivo::testing::descriptorCount()
+        << " descriptors (" << descriptors << " before), " << kivo::testing::threadCount() << " threads ("
+        << threads << " before)";
 }

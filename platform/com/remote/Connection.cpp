@@ -196,20 +196,29 @@ Connection::Greeting Connection::greetingIn(std::string_view received) {
 
 Connection::~Connection() {
     close();
-    if (reader_.joinable()) {
-        if (reader_.get_id() == std::this_thread::get_id())
-            reader_.detach();  // the reader's last act was to let go of us
-        else
-            reader_.join();
-    }
-    ::close(fd_);
-    for (const int fd : {wakeFd_, epollFd_, soonFd_})
-        if (fd >= 0) ::close(fd);
+    closeDescriptors();
 }
 
 void Connection::close() {
     broken();
-    if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
+    // Joined unless it has let itself go already (or this is its thread).
+    std::thread reader;
+    {
+        std::lock_guard lock(descriptorsMutex_);
+        if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader = std::move(reader_);
+    }
+    if (reader.joinable()) reader.join();
+}
+
+void Connection::closeDescriptors() {
+    std::scoped_lock lock(readMutex_, writeMutex_, descriptorsMutex_);
+    for (int* fd : {&fd_, &wakeFd_, &epollFd_, &soonFd_})
+        if (*fd >= 0) ::close(std::exchange(*fd, -1));
+}
+
+void Connection::letReaderGo() {
+    std::lock_guard lock(descriptorsMutex_);
+    if (reader_.joinable()) reader_.detach();
 }
 
 bool Connection::greet() {
@@ -251,6 +260,8 @@ bool Connection::start() {
         e.data.fd = fd;
         if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0) return false;
     }
+    // Held until the thread is kept, which a reader that ends at once waits for.
+    std::lock_guard lock(descriptorsMutex_);
     reader_ = std::thread(&Connection::readerMain, shared_from_this());
     return true;
 }
@@ -276,10 +287,16 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
         if (!c.keepAlive()) break;
     }
     c.broken();
+    // Nothing waits on the link now: what it holds of the system goes at
+    // once, not with the last proxy of the gone peer.
+    c.closeDescriptors();
+    c.letReaderGo();
     self.reset();
 }
 
 void Connection::armReader(bool armed) {
+    std::lock_guard lock(descriptorsMutex_);
+    if (epollFd_ < 0) return;
     epoll_event e{};
     e.events = armed ? static_cast<uint32_t>(EPOLLIN) : 0u;  // a hang-up still wakes it
     e.data.fd = fd_;
@@ -303,8 +320,12 @@ bool Connection::keepAlive() {
 }
 
 bool Connection::isLive() const {
+    std::lock_guard lock(descriptorsMutex_);
     pollfd p{fd_, POLLRDHUP, 0};
-    return isOpen() && ::poll(&p, 1, 0) <= 0;
+    if (!isOpen() || fd_ < 0) return false;
+    if (::poll(&p, 1, 0) <= 0) return true;
+    peerGone_.store(true, std::memory_order_release);
+    return false;
 }
 
 bool Connection::peerStopped() const {
@@ -718,9 +739,15 @@ void Connection::sendReturn(uint64_t callId, HRESULT hr, const std::string& outs
 
 void Connection::broken() {
     if (!open_.exchange(false, std::memory_order_acq_rel)) return;
-    ::shutdown(fd_, SHUT_RDWR);
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    {
+        // The reader may have seen the link broken and given them back already.
+        std::lock_guard lock(descriptorsMutex_);
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+        if (wakeFd_ >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        }
+    }
     std::map<uint64_t, PostEntry> posts, watchers;
     {
         std::lock_guard lock(mutex_);
@@ -832,9 +859,10 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     bool slept = false;
     for (;;) {
         {
-            // The reader thread may have read it before it stood aside.
+            // The reader thread may have read it before it stood aside; a
+            // link found broken by another thread fails it any moment.
             std::lock_guard lock(mutex_);
-            if (pending->done) break;
+            if (pending->done || !isOpen()) break;
         }
         if (Clock::now() < until) {
             std::this_thread::yield();
