@@ -2,9 +2,12 @@
 // back, and what happens when either side goes in the middle.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <cstring>
+#include <future>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,19 +56,23 @@ protected:
         EXPECT_TRUE(rlytest::waitForNoServer());
     }
 
-    uint16_t openPlc(const char* config) {
+    // Through the client instance of this thread (`of`) or the fixture's.
+    uint16_t openPlc(const char* config, CRLYInstance* of = nullptr) {
         uint16_t h = 0;
         uint32_t scratch = 0;
         EXPECT_EQ(CRlyapiApp::MapServerResult(
-                      instance->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &h, &scratch)),
+                      (of ? of : instance)
+                          ->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &h, &scratch)),
                   0x0800);
         return h;
     }
-    RLYRESULT send(uint16_t h, uint16_t command, const std::vector<uint8_t>& block, Seen& seen) {
-        RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&commandProc),
-                                                                     reinterpret_cast<intptr_t>(&seen),
-                                                                     nullptr, h, command, nullptr, 0});
-        return CRlyapiApp::MapServerResult(instance->m_spComms->SendCommand(h, command, block, info));
+    RLYRESULT send(uint16_t h, uint16_t command, const std::vector<uint8_t>& block, Seen& seen,
+                   CRLYInstance* of = nullptr) {
+        if (!of) of = instance;
+        RLYCALLBACKINFO* info = of->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&commandProc),
+                                                               reinterpret_cast<intptr_t>(&seen), nullptr, h,
+                                                               command, nullptr, 0});
+        return CRlyapiApp::MapServerResult(of->m_spComms->SendCommand(h, command, block, info));
     }
 
     CRLYInstance* instance = nullptr;
@@ -74,6 +81,13 @@ protected:
 // The virtual PLCs' test command that answers with the block it was sent.
 constexpr uint16_t kEcho = 0xF000;
 const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+
+// Waits, without taking it, until something is posted to this thread (a
+// reply, here): false after the guard time.
+bool somethingWaits() {
+    pollfd p{platform::queue::MessageQueue::current().readyFd(), POLLIN, 0};
+    return ::poll(&p, 1, 10000) == 1;
+}
 
 // Ends the server (with `signal`) and waits until it has gone.
 bool endServer(int signal) {
@@ -149,6 +163,51 @@ TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
     ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
     ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
+}
+
+// A reply the server announced before it ended, and which the client takes
+// only afterwards: the server's memory is no longer its own (the server
+// freed it as it went, or the next one emptied it and wrote another
+// client's reply there). The command is answered as lost with its server,
+// never with what the memory holds now; the other client gets its own.
+TEST_F(Commands, ReplyTakenAfterItsServerEndedIsAnsweredAsLostNotReadFromReusedMemory) {
+    const std::vector<uint8_t> theirBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0x11, 0x22};
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        instance = CRlyapiApp::Get().GetInstance();  // on a server again
+        ASSERT_TRUE(instance);
+        const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
+        Seen late;
+        ASSERT_EQ(send(h, kEcho, kBlock, late), 0x0800);
+        ASSERT_TRUE(somethingWaits()) << "the reply is announced";
+        ASSERT_TRUE(endServer(signal));
+
+        // Another thread's client starts the next server, whose reply waits
+        // in that thread until this one has taken its own.
+        std::promise<void> theirsWaits, taken;
+        Seen theirs;
+        std::thread other([&] {
+            ASSERT_EQ(RLYInitialize(), 0);
+            CRLYInstance* mine = CRlyapiApp::Get().GetInstance();
+            const uint16_t hOther = openPlc("[DRVR]PORT:VIRTUAL1;", mine);
+            EXPECT_EQ(send(hOther, kEcho, theirBlock, theirs, mine), 0x0800);
+            EXPECT_TRUE(somethingWaits());
+            theirsWaits.set_value();
+            taken.get_future().wait();
+            EXPECT_TRUE(kivo::testing::pumpUntil([&] { return theirs.calls == 1; }));
+            RLYUninitialize();
+        });
+        const bool waits =
+            theirsWaits.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        const bool answered = waits && kivo::testing::pumpUntil([&] { return late.calls == 1; });
+        taken.set_value();
+        other.join();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(late.result, 0x8107);
+        EXPECT_TRUE(late.block.empty());
+        EXPECT_EQ(theirs.result, 0x0A00);
+        EXPECT_EQ(theirs.block, theirBlock);
+    }
 }
 
 // Each server that ends under the client leaves nothing of its link behind

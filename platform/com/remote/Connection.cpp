@@ -50,21 +50,24 @@ milliseconds pingIntervalFor(milliseconds silence) {
 
 thread_local PostDone* innermostPostDone = nullptr;
 thread_local uint64_t callingPeer = 0;
+thread_local const Connection* callingPeerLink = nullptr;
 thread_local pid_t callingPeerProcess = 0;
 thread_local uint64_t callingPeerWindow = 0;
 thread_local uint64_t ownCallerWindow = 0;
 std::atomic<uint64_t> nextLinkId{1};
 
-// Marks the calls the thread runs meanwhile as the peer's of `link`, whose
-// process is `process`, made with the peer's `window`.
+// Marks the calls the thread runs meanwhile as the peer's of `link` (whose
+// id is `id`), whose process is `process`, made with the peer's `window`.
 class CallFrom {
 public:
-    CallFrom(uint64_t link, pid_t process, uint64_t window = 0)
-        : outer_(std::exchange(callingPeer, link)),
+    CallFrom(const Connection& link, uint64_t id, pid_t process, uint64_t window = 0)
+        : outer_(std::exchange(callingPeer, id)),
+          outerLink_(std::exchange(callingPeerLink, &link)),
           outerProcess_(std::exchange(callingPeerProcess, process)),
           outerWindow_(std::exchange(callingPeerWindow, window)) {}
     ~CallFrom() {
         callingPeer = outer_;
+        callingPeerLink = outerLink_;
         callingPeerProcess = outerProcess_;
         callingPeerWindow = outerWindow_;
     }
@@ -73,6 +76,7 @@ public:
 
 private:
     uint64_t outer_;
+    const Connection* outerLink_;
     pid_t outerProcess_;
     uint64_t outerWindow_;
 };
@@ -138,6 +142,10 @@ uint64_t callingLink() {
 
 pid_t callingProcess() {
     return callingPeerProcess;
+}
+
+bool callingPeerLives() {
+    return !callingPeerLink || callingPeerLink->looksLive();
 }
 
 CallerWindow::CallerWindow(uint64_t window) : outer_(std::exchange(ownCallerWindow, window)) {}
@@ -490,7 +498,7 @@ void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
     }
     auto run = [self = shared_from_this(), target, slot, window, args = std::move(args), answer]() {
         if (self->peerGone()) return;
-        const CallFrom from(self->id_, self->peerProcess_, window);
+        const CallFrom from(*self, self->id_, self->peerProcess_, window);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -530,7 +538,7 @@ void Connection::handleCreate(WireReader& r) {
     if (!r.ok()) return;
     auto run = [self = shared_from_this(), callId, classId, id]() {
         if (self->peerGone()) return;
-        const CallFrom from(self->id_, self->peerProcess_);
+        const CallFrom from(*self, self->id_, self->peerProcess_);
         void* raw = nullptr;
         HRESULT hr = self->events_.create ? self->events_.create(classId, id, &raw) : REGDB_E_CLASSNOTREG;
         WireWriter out;

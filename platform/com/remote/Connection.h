@@ -124,6 +124,9 @@ uint64_t callingLink();
 // The process of that peer (as it was when the link was made), or 0
 // outside such a call.
 pid_t callingProcess();
+// Whether the link whose peer made the call that the calling thread runs
+// still looks live (Connection::looksLive); true outside such a call.
+bool callingPeerLives();
 
 // Hands `window` (a native window id of the caller's, 0 for none) to the
 // peer with each call that the calling thread makes while the scope lasts:
