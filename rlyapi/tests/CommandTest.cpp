@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -89,13 +90,6 @@ bool somethingWaits() {
     return ::poll(&p, 1, 10000) == 1;
 }
 
-// Ends the server (with `signal`) and waits until it has gone.
-bool endServer(int signal) {
-    const std::vector<pid_t> servers = rlytest::serverPids();
-    return servers.size() == 1 && ::kill(servers[0], signal) == 0 &&
-           platform::process::waitForExit(servers[0], std::chrono::seconds(10));
-}
-
 }  // namespace
 
 TEST_F(Commands, ReplyComesThroughTheSharedMemoryOnTheCallersThreadWhenItPumps) {
@@ -165,22 +159,27 @@ TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
     EXPECT_EQ(seen.result, 0x0A00);
 }
 
-// A reply the server announced before it ended, and which the client takes
-// only afterwards: the server's memory is no longer its own (the server
-// freed it as it went, or the next one emptied it and wrote another
-// client's reply there). The command is answered as lost with its server,
-// never with what the memory holds now; the other client gets its own.
-TEST_F(Commands, ReplyTakenAfterItsServerEndedIsAnsweredAsLostNotReadFromReusedMemory) {
+// Commands in flight when their server ends, whose replies the client takes
+// only afterwards: a reply the server announced lies in memory that is no
+// longer its own (the server freed it as it went, or the next one emptied
+// it and wrote another client's reply there). In every run, each command is
+// answered as lost with its server, never with what the memory holds now;
+// the other client gets its own.
+TEST_F(Commands, CommandsInFlightWhenTheServerEndsAreAnsweredAsLostNeverWithReusedMemory) {
     const std::vector<uint8_t> theirBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0x11, 0x22};
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(signal);
+    constexpr int kRuns = 8;
+    constexpr std::size_t kInFlight = 4;
+    for (int run = 0; run < kRuns && !HasFailure(); ++run) {
+        // A server ended by SIGTERM runs what it posted on its way out.
+        const int signal = run % 4 == 3 ? SIGKILL : SIGTERM;
+        SCOPED_TRACE(testing::Message() << "run " << run << ", signal " << signal);
         instance = CRlyapiApp::Get().GetInstance();  // on a server again
         ASSERT_TRUE(instance);
         const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
-        Seen late;
-        ASSERT_EQ(send(h, kEcho, kBlock, late), 0x0800);
-        ASSERT_TRUE(somethingWaits()) << "the reply is announced";
-        ASSERT_TRUE(endServer(signal));
+        std::vector<Seen> late(kInFlight);
+        for (Seen& seen : late) ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
+        ASSERT_TRUE(somethingWaits()) << "a reply is announced";
+        ASSERT_TRUE(rlytest::endServer(signal));
 
         // Another thread's client starts the next server, whose reply waits
         // in that thread until this one has taken its own.
@@ -199,12 +198,17 @@ TEST_F(Commands, ReplyTakenAfterItsServerEndedIsAnsweredAsLostNotReadFromReusedM
         });
         const bool waits =
             theirsWaits.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-        const bool answered = waits && kivo::testing::pumpUntil([&] { return late.calls == 1; });
+        const auto allAnswered = [&] {
+            return std::all_of(late.begin(), late.end(), [](const Seen& seen) { return seen.calls == 1; });
+        };
+        const bool answered = waits && kivo::testing::pumpUntil(allAnswered);
         taken.set_value();
         other.join();
         ASSERT_TRUE(answered);
-        EXPECT_EQ(late.result, 0x8107);
-        EXPECT_TRUE(late.block.empty());
+        for (const Seen& seen : late) {
+            EXPECT_EQ(seen.result, 0x8107);
+            EXPECT_TRUE(seen.block.empty());
+        }
         EXPECT_EQ(theirs.result, 0x0A00);
         EXPECT_EQ(theirs.block, theirBlock);
     }
@@ -215,8 +219,7 @@ TEST_F(Commands, ReplyTakenAfterItsServerEndedIsAnsweredAsLostNotReadFromReusedM
 // after many servers, the client holds as much as after the first.
 TEST_F(Commands, ServersReplacedUnderTheClientLeaveNoDescriptorsOrThreadsBehind) {
     const auto replace = [&] {
-        ASSERT_TRUE(endServer(SIGKILL));
-        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return instance->ServerGone(); }));
+        ASSERT_TRUE(rlytest::endServer(SIGKILL));
         ASSERT_EQ(CRlyapiApp::Get().GetInstance(), instance) << "the instance went on a new server";
         uint32_t open = 1;
         EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
@@ -225,7 +228,7 @@ TEST_F(Commands, ServersReplacedUnderTheClientLeaveNoDescriptorsOrThreadsBehind)
     replace();
     const std::size_t descriptors = kivo::testing::descriptorCount();
     const std::size_t threads = kivo::testing::threadCount();
-    for (int i = 0; i < 10 && !HasFatalFailure(); ++i) replace();
+    for (int i = 0; i < 50 && !HasFatalFailure(); ++i) replace();
     EXPECT_TRUE(kivo::testing::pumpUntil([&] {
         return kivo::testing::descriptorCount() == descriptors && kivo::testing::threadCount() == threads;
     })) << kivo::testing::descriptorCount()

@@ -12,7 +12,6 @@
 #include "platform/com/Creation.h"
 #include "platform/com/Registration.h"
 #include "platform/com/remote/Activation.h"
-#include "platform/com/remote/Proxy.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
@@ -171,17 +170,10 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "nothing was kept";
 }
 
-// Once the client has seen the server end (its link's reader sees that as
-// it comes), the next call starts a new one.
 TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     ASSERT_EQ(RLYInitialize(), 0);
-    com::ComPtr<middleware::IRLYDbms> onTheLink;
-    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, onTheLink), com::S_OK);
     const auto first = rlytest::serverPids();
-    ASSERT_EQ(first.size(), 1u);
-    platform::process::terminate(first[0]);
-    ASSERT_TRUE(platform::process::waitForExit(first[0], std::chrono::seconds(10)));
-    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return !com::remote::linkIsOpen(onTheLink.get()); }));
+    ASSERT_TRUE(rlytest::endServer(SIGKILL));
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
     EXPECT_NE(rlytest::serverPids(), first);
