@@ -6,13 +6,24 @@
 
 namespace kivo::testing {
 
-std::size_t threadCount() {
+namespace {
+
+std::size_t entriesOf(const char* folder) {
     std::error_code ec;
     std::size_t count = 0;
-    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end;
-         it.increment(ec))
-        ++count;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++count;
     return count;
+}
+
+}  // namespace
+
+std::size_t threadCount() {
+    return entriesOf("/proc/self/task");
+}
+
+std::size_t descriptorCount() {
+    // Less the one the listing holds open while it reads.
+    return entriesOf("/proc/self/fd") - 1;
 }
 
 bool threadCountReturnsTo(std::size_t count, std::chrono::milliseconds guard) {

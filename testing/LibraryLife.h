@@ -11,6 +11,8 @@ namespace kivo::testing {
 
 // The threads of this process now.
 std::size_t threadCount();
+// The descriptors this process holds now.
+std::size_t descriptorCount();
 
 // Waits at most `guard` for the threads of this process to come back to
 // `count`: a thread that has been joined may be listed for a moment longer.

@@ -58,6 +58,7 @@ int runServer(const std::filesystem::path& self) {
     }
     middleware::serveClasses(module);
     const int code = local.run();
+    server.replies().close();
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();
     middleware::revokeServedClasses();

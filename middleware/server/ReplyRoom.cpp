@@ -36,7 +36,7 @@ bool ReplyRoom::post(const std::shared_ptr<ClientLink>& client, WaitingReply& re
         PostDone handled(
             [room = weak_from_this(), client, allocations, blocks](platform::com::HRESULT) {
                 const auto self = room.lock();
-                if (!self) return;  // the server has gone, and its memory with it
+                if (!self || self->closed_) return;  // the server has gone or is going
                 for (const uint32_t offset : allocations) self->data_.free(offset);
                 client->blocksHeld -= blocks;
                 self->freed();

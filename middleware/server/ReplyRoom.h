@@ -22,6 +22,11 @@ public:
     ReplyRoom& operator=(const ReplyRoom&) = delete;
 
     void deliver(const std::shared_ptr<ClientLink>& client, WaitingReply reply);
+    // The server ends, its links broken: the replies it posted stay where
+    // they lie, freed by nothing that comes later. A client may still be
+    // reading one (it takes only what it read while the server lived); the
+    // next server empties the memory.
+    void close() { closed_ = true; }
 
 private:
     // Posts what waits of `client` while there is room; whether all went.
@@ -34,6 +39,7 @@ private:
     std::vector<std::weak_ptr<ClientLink>> waiting_;
     bool posting_ = false;         // a post may free at once (a client in this process) ...
     bool freedMeanwhile_ = false;  // ... which is then taken up when it returns
+    bool closed_ = false;
 };
 
 }  // namespace middleware

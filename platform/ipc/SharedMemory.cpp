@@ -31,6 +31,10 @@ std::error_code SharedMemory::holdAlone() {
     return object_ ? object_->holdAlone() : std::error_code(Error::NotFound);
 }
 
+pid_t SharedMemory::holder() const {
+    return object_ ? object_->holder() : 0;
+}
+
 void SharedMemory::close() {
     object_.reset();
 }

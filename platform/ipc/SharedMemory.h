@@ -9,6 +9,8 @@
 //
 // A handle is used by one thread at a time; distinct handles are independent.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -40,6 +42,11 @@ public:
     // writer can tell whether another writer lives: Error::Held when another
     // handle holds it already. The kernel lets go when the holder dies.
     std::error_code holdAlone();
+    // The process that holds the object alone, or held it last; 0 when none
+    // has (or the handle is not open). A reader of the bytes a holder writes
+    // asks after it has read them: a holder that took over meanwhile, and
+    // may have written them anew, shows then.
+    pid_t holder() const;
 
     bool isOpen() const;
     void* data() const;  // null when not open

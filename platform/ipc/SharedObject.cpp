@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <new>
 #include <utility>
@@ -19,7 +20,7 @@ namespace platform::ipc {
 namespace {
 
 constexpr uint32_t kMagic = 0x4f43504b;
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 constexpr uint32_t kLive = 1;
 constexpr uint32_t kRemoved = 2;
 constexpr std::size_t kMaxUsers = 120;
@@ -38,10 +39,12 @@ struct Header {
     uint16_t version;
     uint16_t kind;
     uint32_t state;
+    std::atomic<int32_t> holder;  // holdAlone()'s process, or 0
     uint32_t dataOffset;
     uint64_t size;
     User users[kMaxUsers];
 };
+static_assert(std::atomic<int32_t>::is_always_lock_free, "the holder is read by other processes");
 
 // The caller's bytes start on a page boundary, so that a read-only view can
 // protect them while the header stays writable.
@@ -332,8 +335,19 @@ std::error_code SharedObject::holdAlone() {
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 1;
-    if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return {};
-    return errno == EAGAIN || errno == EACCES ? std::error_code(Error::Held) : lastError();
+    if (::fcntl(fd_, F_OFD_SETLK, &range) != 0)
+        return errno == EAGAIN || errno == EACCES ? std::error_code(Error::Held) : lastError();
+    // Known before anything the holder writes from now on.
+    static_cast<Header*>(base_)->holder.store(static_cast<int32_t>(::getpid()), std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    return {};
+}
+
+pid_t SharedObject::holder() const {
+    if (!base_) return 0;
+    // After the bytes the caller read: a holder whose writes they met shows.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return static_cast<const Header*>(base_)->holder.load(std::memory_order_relaxed);
 }
 
 void SharedObject::unmap() {

@@ -17,6 +17,8 @@
 //
 // Internal to platform::ipc.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -63,6 +65,8 @@ public:
     // Holds the object for this handle alone while it is open: a second
     // holder gets Error::Held. Opening and attaching are not affected.
     std::error_code holdAlone();
+    // The process that holds it alone, or held it last; 0 when none has.
+    pid_t holder() const;
 
     bool isOpen() const { return fd_ >= 0; }
     void* data() const;

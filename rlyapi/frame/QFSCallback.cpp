@@ -1,5 +1,6 @@
 #include "frame/QFSCallback.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "frame/LibraryModule.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
+#include "platform/com/remote/Connection.h"
 #include "protocol/DataTypes.h"
 
 namespace {
@@ -117,12 +119,54 @@ struct DataList {
         return std::vector<uint8_t>(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(size));
     }
 
+    RLYDATA* first() { return records.empty() ? nullptr : records.data(); }
+
     std::string joinedNames() const {
         std::string joined;
         for (const std::string& n : names) joined += (joined.empty() ? "" : ",") + n;
         return joined;
     }
 };
+
+// What a reply of `kind` says, copied out of the server's memory.
+//
+// A reply's records lie in memory that the server which announced the reply
+// shares out, and frees them when it has been answered; once that server
+// has ended, the next server empties the memory and writes its own clients'
+// replies there. What was read counts only when, after the read, the link
+// that announced the reply is not known to be gone and the memory is still
+// its server's: the reply is read into the library's own copy first, and
+// taken only then.
+struct ReplyRead {
+    std::vector<uint8_t> record;  // a reply of one record
+    DataList list;                // a data reply
+    bool fromMemory = false;
+
+    static ReplyRead of(uint32_t kind, uint32_t offset) {
+        ReplyRead read;
+        if (kind == kReplyGetData || kind == kReplySetData) {
+            read.list = DataList::readList(offset);
+        } else if (kind == kReplyCommand || kind == kReplyMode || kind == kReplyMemoryCopy) {
+            const std::span<const uint8_t> record = ServerBlock(offset);
+            read.record.assign(record.begin(), record.end());
+        } else {
+            return read;  // a transfer's progress comes in the reply itself
+        }
+        read.fromMemory = true;
+        return read;
+    }
+};
+
+// Whether the server that announced the reply being taken was still there
+// after its records were read: its link is not known to be gone, and the
+// memory is still the one it writes (no server has taken it over since). A
+// reply of a server in this process (no link, no process of its own) has
+// nothing to outlive.
+bool AnnouncerStillThere() {
+    const pid_t announcer = platform::com::remote::callingProcess();
+    return platform::com::remote::callingPeerLives() &&
+           (announcer == 0 || rlyapi::ServerDataWriter() == announcer);
+}
 
 }  // namespace
 
@@ -141,22 +185,29 @@ int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
     }
     if (kind == kReplyNone) return 0;
     rly::TraceSystem("CQFSCallback::Reply\n");
+    ReplyRead read = ReplyRead::of(kind, value);
+    if (read.fromMemory && !AnnouncerStillThere()) {
+        // As if it never came: the request is answered as lost with its
+        // server, as every request still open with it is.
+        rly::TraceError("Reply of a server that has gone\n");
+        return 1;
+    }
     int32_t answer = 1;
     switch (kind) {
         case kReplyCommand:
-            answer = CommandCallback(request, value);
+            answer = CommandCallback(request, read.record);
             m_requests->End(info);  // a command has one reply
             break;
         case kReplyGetData:
-            answer = GetDataCallback(request, value, false);
+            answer = GetDataCallback(request, read.list.first(), read.list.joinedNames(), false);
             if (request.bOnce) m_requests->End(info);
             break;
         case kReplySetData:
-            answer = GetDataCallback(request, value, true);
+            answer = GetDataCallback(request, read.list.first(), read.list.joinedNames(), true);
             m_requests->End(info);
             break;
         case kReplyMode:
-            answer = GetModeCallback(request, value);
+            answer = GetModeCallback(request, read.record);
             break;
         case kReplyDownload:
         case kReplyUpload:
@@ -167,7 +218,7 @@ int32_t CQFSCallback::Reply(RLYCALLBACKINFO* info, uint32_t value) {
             }
             break;
         case kReplyMemoryCopy:
-            answer = MemoryCopy(request, value);
+            answer = MemoryCopy(request, read.record);
             break;
         default:
             break;
@@ -185,25 +236,27 @@ int32_t CQFSCallback::ReplyList(std::span<RLYCALLBACKINFO* const> infos, std::sp
     return 0;
 }
 
-int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, uint32_t offset) {
+int32_t CQFSCallback::CommandCallback(const RLYCALLBACKINFO& info, std::vector<uint8_t>& record) {
     rly::TraceReply("CQFSCallback::CommandCallback[%08lX]\n", fullAddress(this));
     auto proc = reinterpret_cast<RLYCOMMANDPROC>(info.lpfnProc);
     if (!proc) return 1;
-    const std::span<const uint8_t> record = ServerBlock(offset);
     if (record.size() < kCommandRecord) return FailCommand(info, kGarbledReply);
     const uint16_t hPLC = load<uint16_t>(record.data());
     const uint16_t command = load<uint16_t>(record.data() + 2);
     RLYRESULT result = load<uint16_t>(record.data() + 4);
-    const std::span<const uint8_t> block = record.subspan(kCommandRecord);
+    const std::span<const uint8_t> block = std::span<const uint8_t>(record).subspan(kCommandRecord);
     if (!RLY_FAILED(result))
         result = static_cast<RLYRESULT>(RLY_RESULT(RLY_SUCCESS, RLY_C_DEVICE, RLY_CODE(result)));
     const bool unitReply = command == 87 && RLY_CODE(result) == RLY_E_INVALID_UNIT;
     const bool wellFormed = block.size() > 4 && load<uint16_t>(block.data()) == 0xFFFF &&
                             load<uint16_t>(block.data() + 2) != 0 &&
                             load<uint16_t>(block.data() + 2) + 4u <= block.size();
-    void* results = (!RLY_FAILED(result) && wellFormed) || (unitReply && block.size() >= 4)
-                        ? const_cast<uint8_t*>(block.data())
-                        : nullptr;
+    const bool passed = (!RLY_FAILED(result) && wellFormed) || (unitReply && block.size() >= 4);
+    // The procedure reads as far as the block's length word says: what the
+    // reply did not hold reads as zeros, as the rest of its allocation did.
+    if (passed)
+        record.resize(std::max(record.size(), kCommandRecord + 4u + load<uint16_t>(block.data() + 2)));
+    void* results = passed ? record.data() + kCommandRecord : nullptr;
     rly::TraceReplyData("   COMMAND[%08X](%d, %d, %08X, %04X, %08X)\n",
                         static_cast<unsigned>(fullAddress(info.lpfnProc)), hPLC, command,
                         static_cast<unsigned>(fullAddress(results)), result,
@@ -240,18 +293,17 @@ void CQFSCallback::EndModeWatch(const RLYCALLBACKINFO& info) {
     }
 }
 
-int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offset, bool set) {
+int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, RLYDATA* records, std::string names,
+                                      bool set) {
     auto proc = reinterpret_cast<RLYDATAPROC>(info.lpfnProc);
     if (!proc) return 1;
-    DataList list = DataList::readList(offset);
-    std::string names = list.joinedNames();
     if (!set && names.size() > kNamesInTrace) names = names.substr(0, kNamesInTrace) + "...";
     rly::TraceReplyData(set ? "   SETDATA[%08X](%s, %08X)\n" : "   GETDATA[%08X](%s, %08X)\n",
                         static_cast<unsigned>(fullAddress(info.lpfnProc)), names.c_str(),
                         static_cast<unsigned>(info.lParam));
     int32_t taken = 0;
     try {
-        taken = proc(list.records.empty() ? nullptr : list.records.data(), info.lParam);
+        taken = proc(records, info.lParam);
     } catch (...) {
         rly::TraceError(set ? "Caught exception from set data callback\n"
                             : "Caught exception from get data callback\n");
@@ -261,11 +313,10 @@ int32_t CQFSCallback::GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offs
     return taken ? 0 : 1;
 }
 
-int32_t CQFSCallback::GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offset) {
+int32_t CQFSCallback::GetModeCallback(const RLYCALLBACKINFO& info, std::span<const uint8_t> record) {
     rly::TraceReply("CQFSCallback::GetModeCallback[%08X]\n", static_cast<unsigned>(fullAddress(this)));
     auto proc = reinterpret_cast<RLYPLCMODEPROC>(info.lpfnProc);
     if (!proc) return 1;
-    const std::span<const uint8_t> record = ServerBlock(offset);
     if (record.size() < 6) return 1;
     const uint16_t hPLC = load<uint16_t>(record.data());
     const uint32_t mode = load<uint32_t>(record.data() + 2);
@@ -307,9 +358,8 @@ int32_t CQFSCallback::TransferCallback(const RLYCALLBACKINFO& info, uint32_t pro
 // The bytes go only into the buffer the request registered, at the offset
 // the reply gives, and only when they fit there: whatever destination the
 // reply names besides.
-int32_t CQFSCallback::MemoryCopy(const RLYCALLBACKINFO& info, uint32_t offset) {
+int32_t CQFSCallback::MemoryCopy(const RLYCALLBACKINFO& info, std::span<const uint8_t> record) {
     rly::TraceSystem("CQFSCallback::MemoryCopy[%08X]\n", static_cast<unsigned>(fullAddress(this)));
-    const std::span<const uint8_t> record = ServerBlock(offset);
     if (record.size() < 12) return 0;
     const uint32_t at = load<uint32_t>(record.data() + 4);
     const uint32_t length = load<uint32_t>(record.data() + 8);

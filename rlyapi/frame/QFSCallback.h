@@ -7,9 +7,15 @@
 // to the procedure of the request it answers, on that thread.
 //
 // A reply is taken only for a request the instance made and has not ended;
-// anything else is answered 1 and written to the trace.
+// anything else is answered 1 and written to the trace. A reply whose
+// records the server has gone from by the time they are read is not taken
+// either: its request is answered as lost with the server.
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "frame/CallbackInfo.h"
 #include "frame/RequestTable.h"
@@ -33,11 +39,13 @@ public:
     static void EndModeWatch(const RLYCALLBACKINFO& info);
 
 private:
-    int32_t CommandCallback(const RLYCALLBACKINFO& info, uint32_t offset);
-    int32_t GetDataCallback(const RLYCALLBACKINFO& info, uint32_t offset, bool set);
-    int32_t GetModeCallback(const RLYCALLBACKINFO& info, uint32_t offset);
+    // Each with what its reply says, read out of the server's memory
+    // (`names`: the data records' names, for the trace).
+    int32_t CommandCallback(const RLYCALLBACKINFO& info, std::vector<uint8_t>& record);
+    int32_t GetDataCallback(const RLYCALLBACKINFO& info, RLYDATA* records, std::string names, bool set);
+    int32_t GetModeCallback(const RLYCALLBACKINFO& info, std::span<const uint8_t> record);
     int32_t TransferCallback(const RLYCALLBACKINFO& info, uint32_t progress, bool upload);
-    int32_t MemoryCopy(const RLYCALLBACKINFO& info, uint32_t offset);
+    int32_t MemoryCopy(const RLYCALLBACKINFO& info, std::span<const uint8_t> record);
 
     std::shared_ptr<CRequestTable> m_requests;
     platform::com::ModuleCount::Hold m_hold;

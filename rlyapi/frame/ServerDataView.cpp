@@ -111,6 +111,12 @@ std::span<const uint8_t> ServerBlock(uint32_t offset) {
     return {base + offset, size};
 }
 
+pid_t ServerDataWriter() {
+    View& v = view();
+    std::lock_guard lock(v.lock);
+    return v.memory.holder();
+}
+
 std::optional<uint32_t> RebaseInBlock(std::span<const uint8_t> block, uint32_t stored) {
     if (block.empty()) return std::nullopt;
     const uint32_t serverBase = read<uint32_t>(block.data() - kHeaderBytes + 8);

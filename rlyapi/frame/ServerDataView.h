@@ -11,6 +11,8 @@
 //
 // Thread-safe: the view's state is guarded by one lock.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,6 +33,11 @@ namespace rlyapi {
 // The data of the allocation at `offset` (from the start of the memory);
 // empty, with an error line, when `offset` is not one.
 std::span<const uint8_t> ServerBlock(uint32_t offset);
+// The process of the server that writes the memory, or wrote it last (0:
+// none, or the view is not open). Each server takes the memory over as it
+// starts, before it writes a byte: asked after a reply was read, it tells
+// whether the bytes read were still those of the server that announced it.
+pid_t ServerDataWriter();
 // Where the pointer `stored`, read from the allocation `block`, points in
 // this process, as an offset into that block; nullopt when outside it. A
 // stored pointer is an address in the process whose base the allocation's

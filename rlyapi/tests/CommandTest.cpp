@@ -2,9 +2,13 @@
 // back, and what happens when either side goes in the middle.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "platform/text/Text.h"
 #include "rlyapi.h"
 #include "rlyapi/tests/ServerProcess.h"
+#include "testing/LibraryLife.h"
 #include "testing/PumpUntil.h"
 
 namespace {
@@ -52,19 +57,23 @@ protected:
         EXPECT_TRUE(rlytest::waitForNoServer());
     }
 
-    uint16_t openPlc(const char* config) {
+    // Through the client instance of this thread (`of`) or the fixture's.
+    uint16_t openPlc(const char* config, CRLYInstance* of = nullptr) {
         uint16_t h = 0;
         uint32_t scratch = 0;
         EXPECT_EQ(CRlyapiApp::MapServerResult(
-                      instance->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &h, &scratch)),
+                      (of ? of : instance)
+                          ->m_spComms->OpenPLC(platform::text::toUtf16(config).c_str(), 5, &h, &scratch)),
                   0x0800);
         return h;
     }
-    RLYRESULT send(uint16_t h, uint16_t command, const std::vector<uint8_t>& block, Seen& seen) {
-        RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&commandProc),
-                                                                     reinterpret_cast<intptr_t>(&seen),
-                                                                     nullptr, h, command, nullptr, 0});
-        return CRlyapiApp::MapServerResult(instance->m_spComms->SendCommand(h, command, block, info));
+    RLYRESULT send(uint16_t h, uint16_t command, const std::vector<uint8_t>& block, Seen& seen,
+                   CRLYInstance* of = nullptr) {
+        if (!of) of = instance;
+        RLYCALLBACKINFO* info = of->NewRequest(RLYCALLBACKINFO{1, reinterpret_cast<void*>(&commandProc),
+                                                               reinterpret_cast<intptr_t>(&seen), nullptr, h,
+                                                               command, nullptr, 0});
+        return CRlyapiApp::MapServerResult(of->m_spComms->SendCommand(h, command, block, info));
     }
 
     CRLYInstance* instance = nullptr;
@@ -73,6 +82,13 @@ protected:
 // The virtual PLCs' test command that answers with the block it was sent.
 constexpr uint16_t kEcho = 0xF000;
 const std::vector<uint8_t> kBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+
+// Waits, without taking it, until something is posted to this thread (a
+// reply, here): false after the guard time.
+bool somethingWaits() {
+    pollfd p{platform::queue::MessageQueue::current().readyFd(), POLLIN, 0};
+    return ::poll(&p, 1, 10000) == 1;
+}
 
 }  // namespace
 
@@ -141,4 +157,81 @@ TEST_F(Commands, ClientKilledMidCommandReleasesItsPlcsAndOthersGoOn) {
     ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
     ASSERT_TRUE(kivo::testing::pumpUntil([&] { return seen.calls == 1; }));
     EXPECT_EQ(seen.result, 0x0A00);
+}
+
+// Commands in flight when their server ends, whose replies the client takes
+// only afterwards: a reply the server announced lies in memory that is no
+// longer its own (the server freed it as it went, or the next one emptied
+// it and wrote another client's reply there). In every run, each command is
+// answered as lost with its server, never with what the memory holds now;
+// the other client gets its own.
+TEST_F(Commands, CommandsInFlightWhenTheServerEndsAreAnsweredAsLostNeverWithReusedMemory) {
+    const std::vector<uint8_t> theirBlock = {0xFF, 0xFF, 0x06, 0x00, 0x05, 0x00, 0x02, 0x00, 0x11, 0x22};
+    constexpr int kRuns = 8;
+    constexpr std::size_t kInFlight = 4;
+    for (int run = 0; run < kRuns && !HasFailure(); ++run) {
+        // A server ended by SIGTERM runs what it posted on its way out.
+        const int signal = run % 4 == 3 ? SIGKILL : SIGTERM;
+        SCOPED_TRACE(testing::Message() << "run " << run << ", signal " << signal);
+        instance = CRlyapiApp::Get().GetInstance();  // on a server again
+        ASSERT_TRUE(instance);
+        const uint16_t h = openPlc("[DRVR]PORT:VIRTUAL1;");
+        std::vector<Seen> late(kInFlight);
+        for (Seen& seen : late) ASSERT_EQ(send(h, kEcho, kBlock, seen), 0x0800);
+        ASSERT_TRUE(somethingWaits()) << "a reply is announced";
+        ASSERT_TRUE(rlytest::endServer(signal));
+
+        // Another thread's client starts the next server, whose reply waits
+        // in that thread until this one has taken its own.
+        std::promise<void> theirsWaits, taken;
+        Seen theirs;
+        std::thread other([&] {
+            ASSERT_EQ(RLYInitialize(), 0);
+            CRLYInstance* mine = CRlyapiApp::Get().GetInstance();
+            const uint16_t hOther = openPlc("[DRVR]PORT:VIRTUAL1;", mine);
+            EXPECT_EQ(send(hOther, kEcho, theirBlock, theirs, mine), 0x0800);
+            EXPECT_TRUE(somethingWaits());
+            theirsWaits.set_value();
+            taken.get_future().wait();
+            EXPECT_TRUE(kivo::testing::pumpUntil([&] { return theirs.calls == 1; }));
+            RLYUninitialize();
+        });
+        const bool waits =
+            theirsWaits.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        const auto allAnswered = [&] {
+            return std::all_of(late.begin(), late.end(), [](const Seen& seen) { return seen.calls == 1; });
+        };
+        const bool answered = waits && kivo::testing::pumpUntil(allAnswered);
+        taken.set_value();
+        other.join();
+        ASSERT_TRUE(answered);
+        for (const Seen& seen : late) {
+            EXPECT_EQ(seen.result, 0x8107);
+            EXPECT_TRUE(seen.block.empty());
+        }
+        EXPECT_EQ(theirs.result, 0x0A00);
+        EXPECT_EQ(theirs.block, theirBlock);
+    }
+}
+
+// Each server that ends under the client leaves nothing of its link behind
+// in the client (its socket, its reader's thread and what that waits on):
+// after many servers, the client holds as much as after the first.
+TEST_F(Commands, ServersReplacedUnderTheClientLeaveNoDescriptorsOrThreadsBehind) {
+    const auto replace = [&] {
+        ASSERT_TRUE(rlytest::endServer(SIGKILL));
+        ASSERT_EQ(CRlyapiApp::Get().GetInstance(), instance) << "the instance went on a new server";
+        uint32_t open = 1;
+        EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+        EXPECT_EQ(open, 0u);
+    };
+    replace();
+    const std::size_t descriptors = kivo::testing::descriptorCount();
+    const std::size_t threads = kivo::testing::threadCount();
+    for (int i = 0; i < 50 && !HasFatalFailure(); ++i) replace();
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] {
+        return kivo::testing::descriptorCount() == descriptors && kivo::testing::threadCount() == threads;
+    })) << kivo::testing::descriptorCount()
+        << " descriptors (" << descriptors << " before), " << kivo::testing::threadCount() << " threads ("
+        << threads << " before)";
 }

@@ -382,9 +382,7 @@ TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
         ASSERT_EQ(RLYGetPLCMode(plc, &mode, modeProc, reinterpret_cast<intptr_t>(&lost)), 0x0800);
         ASSERT_TRUE(kivo::testing::pumpUntil([&] { return !lost.modes.empty(); }));
         const std::vector<pid_t> ended = rlytest::serverPids();
-        ASSERT_EQ(ended.size(), 1u);
-        ASSERT_EQ(::kill(ended[0], signal), 0);
-        ASSERT_TRUE(platform::process::waitForExit(ended[0], std::chrono::seconds(10)));
+        ASSERT_TRUE(rlytest::endServer(signal));
 
         char config[4097] = "";
         EXPECT_EQ(RLYChangePLCOnline(plc, "", config, 0, nullptr), 0x8107);
@@ -419,10 +417,7 @@ TEST_F(PlcProcess, HandlesLostWithTheirServerNeverNameWhatTheNextOneOpens) {
     char name[] = "Line1";
     uint16_t plc = 0;
     ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
-    const std::vector<pid_t> ended = rlytest::serverPids();
-    ASSERT_EQ(ended.size(), 1u);
-    ASSERT_EQ(::kill(ended[0], SIGKILL), 0);
-    ASSERT_TRUE(platform::process::waitForExit(ended[0], std::chrono::seconds(10)));
+    ASSERT_TRUE(rlytest::endServer(SIGKILL));
 
     std::string reopened = path;
     reopened.resize(1025);

@@ -3,9 +3,15 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <thread>
 
 #include "middleware/server/Installation.h"
+#include "platform/com/Creation.h"
+#include "platform/com/remote/Proxy.h"
+#include "platform/process/Process.h"
+#include "protocol/IRLYDbms.h"
+#include "protocol/ServerIds.h"
 #include "testing/TestRoot.h"
 
 namespace rlytest {
@@ -19,13 +25,34 @@ std::vector<pid_t> serverPids() {
     return kivo::testing::processesOf(kivo::testing::binDir() / "kivo-middleware");
 }
 
-bool waitForNoServer() {
+namespace {
+
+// Waits at most 10 s for `done`.
+template <typename Done>
+bool waitUntil(const Done& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!serverPids().empty()) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+}  // namespace
+
+bool waitForNoServer() {
+    return waitUntil([] { return serverPids().empty(); });
+}
+
+bool endServer(int signal) {
+    const std::vector<pid_t> servers = serverPids();
+    // An object of the server, on the one link of this process to it.
+    platform::com::ComPtr<middleware::IRLYDbms> onTheLink;
+    return servers.size() == 1 &&
+           platform::com::createInstance(middleware::CLSID_RLYDbms, onTheLink) == platform::com::S_OK &&
+           ::kill(servers[0], signal) == 0 &&
+           platform::process::waitForExit(servers[0], std::chrono::seconds(10)) &&
+           waitUntil([&] { return !platform::com::remote::linkIsOpen(onTheLink.get()); });
 }
 
 }  // namespace rlytest

@@ -19,5 +19,10 @@ void installServer();
 std::vector<pid_t> serverPids();
 // Waits (at most 10 s) until no server of this test's root runs.
 bool waitForNoServer();
+// Ends the one server that runs with `signal` and waits (at most 10 s) until
+// it has gone and this process's link to it has broken: the link's reader
+// tells the library's calls so, and the next call starts a new server.
+// False when not exactly one server ran, or it did not end in time.
+bool endServer(int signal);
 
 }  // namespace rlytest

@@ -173,9 +173,7 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
 TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     ASSERT_EQ(RLYInitialize(), 0);
     const auto first = rlytest::serverPids();
-    ASSERT_EQ(first.size(), 1u);
-    platform::process::terminate(first[0]);
-    ASSERT_TRUE(platform::process::waitForExit(first[0], std::chrono::seconds(10)));
+    ASSERT_TRUE(rlytest::endServer(SIGKILL));
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
     EXPECT_NE(rlytest::serverPids(), first);

@@ -50,21 +50,24 @@ milliseconds pingIntervalFor(milliseconds silence) {
 
 thread_local PostDone* innermostPostDone = nullptr;
 thread_local uint64_t callingPeer = 0;
+thread_local const Connection* callingPeerLink = nullptr;
 thread_local pid_t callingPeerProcess = 0;
 thread_local uint64_t callingPeerWindow = 0;
 thread_local uint64_t ownCallerWindow = 0;
 std::atomic<uint64_t> nextLinkId{1};
 
-// Marks the calls the thread runs meanwhile as the peer's of `link`, whose
-// process is `process`, made with the peer's `window`.
+// Marks the calls the thread runs meanwhile as the peer's of `link` (whose
+// id is `id`), whose process is `process`, made with the peer's `window`.
 class CallFrom {
 public:
-    CallFrom(uint64_t link, pid_t process, uint64_t window = 0)
-        : outer_(std::exchange(callingPeer, link)),
+    CallFrom(const Connection& link, uint64_t id, pid_t process, uint64_t window = 0)
+        : outer_(std::exchange(callingPeer, id)),
+          outerLink_(std::exchange(callingPeerLink, &link)),
           outerProcess_(std::exchange(callingPeerProcess, process)),
           outerWindow_(std::exchange(callingPeerWindow, window)) {}
     ~CallFrom() {
         callingPeer = outer_;
+        callingPeerLink = outerLink_;
         callingPeerProcess = outerProcess_;
         callingPeerWindow = outerWindow_;
     }
@@ -73,6 +76,7 @@ public:
 
 private:
     uint64_t outer_;
+    const Connection* outerLink_;
     pid_t outerProcess_;
     uint64_t outerWindow_;
 };
@@ -140,6 +144,10 @@ pid_t callingProcess() {
     return callingPeerProcess;
 }
 
+bool callingPeerLives() {
+    return !callingPeerLink || callingPeerLink->looksLive();
+}
+
 CallerWindow::CallerWindow(uint64_t window) : outer_(std::exchange(ownCallerWindow, window)) {}
 
 CallerWindow::~CallerWindow() {
@@ -196,20 +204,29 @@ Connection::Greeting Connection::greetingIn(std::string_view received) {
 
 Connection::~Connection() {
     close();
-    if (reader_.joinable()) {
-        if (reader_.get_id() == std::this_thread::get_id())
-            reader_.detach();  // the reader's last act was to let go of us
-        else
-            reader_.join();
-    }
-    ::close(fd_);
-    for (const int fd : {wakeFd_, epollFd_, soonFd_})
-        if (fd >= 0) ::close(fd);
+    closeDescriptors();
 }
 
 void Connection::close() {
     broken();
-    if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
+    // Joined unless it has let itself go already (or this is its thread).
+    std::thread reader;
+    {
+        std::lock_guard lock(descriptorsMutex_);
+        if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader = std::move(reader_);
+    }
+    if (reader.joinable()) reader.join();
+}
+
+void Connection::closeDescriptors() {
+    std::scoped_lock lock(readMutex_, writeMutex_, descriptorsMutex_);
+    for (int* fd : {&fd_, &wakeFd_, &epollFd_, &soonFd_})
+        if (*fd >= 0) ::close(std::exchange(*fd, -1));
+}
+
+void Connection::letReaderGo() {
+    std::lock_guard lock(descriptorsMutex_);
+    if (reader_.joinable()) reader_.detach();
 }
 
 bool Connection::greet() {
@@ -251,6 +268,8 @@ bool Connection::start() {
         e.data.fd = fd;
         if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &e) != 0) return false;
     }
+    // Held until the thread is kept, which a reader that ends at once waits for.
+    std::lock_guard lock(descriptorsMutex_);
     reader_ = std::thread(&Connection::readerMain, shared_from_this());
     return true;
 }
@@ -276,10 +295,16 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
         if (!c.keepAlive()) break;
     }
     c.broken();
+    // Nothing waits on the link now: what it holds of the system goes at
+    // once, not with the last proxy of the gone peer.
+    c.closeDescriptors();
+    c.letReaderGo();
     self.reset();
 }
 
 void Connection::armReader(bool armed) {
+    std::lock_guard lock(descriptorsMutex_);
+    if (epollFd_ < 0) return;
     epoll_event e{};
     e.events = armed ? static_cast<uint32_t>(EPOLLIN) : 0u;  // a hang-up still wakes it
     e.data.fd = fd_;
@@ -303,8 +328,12 @@ bool Connection::keepAlive() {
 }
 
 bool Connection::isLive() const {
+    std::lock_guard lock(descriptorsMutex_);
     pollfd p{fd_, POLLRDHUP, 0};
-    return isOpen() && ::poll(&p, 1, 0) <= 0;
+    if (!isOpen() || fd_ < 0) return false;
+    if (::poll(&p, 1, 0) <= 0) return true;
+    peerGone_.store(true, std::memory_order_release);
+    return false;
 }
 
 bool Connection::peerStopped() const {
@@ -469,7 +498,7 @@ void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
     }
     auto run = [self = shared_from_this(), target, slot, window, args = std::move(args), answer]() {
         if (self->peerGone()) return;
-        const CallFrom from(self->id_, self->peerProcess_, window);
+        const CallFrom from(*self, self->id_, self->peerProcess_, window);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -509,7 +538,7 @@ void Connection::handleCreate(WireReader& r) {
     if (!r.ok()) return;
     auto run = [self = shared_from_this(), callId, classId, id]() {
         if (self->peerGone()) return;
-        const CallFrom from(self->id_, self->peerProcess_);
+        const CallFrom from(*self, self->id_, self->peerProcess_);
         void* raw = nullptr;
         HRESULT hr = self->events_.create ? self->events_.create(classId, id, &raw) : REGDB_E_CLASSNOTREG;
         WireWriter out;
@@ -718,9 +747,15 @@ void Connection::sendReturn(uint64_t callId, HRESULT hr, const std::string& outs
 
 void Connection::broken() {
     if (!open_.exchange(false, std::memory_order_acq_rel)) return;
-    ::shutdown(fd_, SHUT_RDWR);
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    {
+        // The reader may have seen the link broken and given them back already.
+        std::lock_guard lock(descriptorsMutex_);
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+        if (wakeFd_ >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+        }
+    }
     std::map<uint64_t, PostEntry> posts, watchers;
     {
         std::lock_guard lock(mutex_);
@@ -832,9 +867,10 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     bool slept = false;
     for (;;) {
         {
-            // The reader thread may have read it before it stood aside.
+            // The reader thread may have read it before it stood aside; a
+            // link found broken by another thread fails it any moment.
             std::lock_guard lock(mutex_);
-            if (pending->done) break;
+            if (pending->done || !isOpen()) break;
         }
         if (Clock::now() < until) {
             std::this_thread::yield();

@@ -35,6 +35,11 @@
 // answer, and the calls it posted on the way) leaves in one write when the
 // call ends, waking the peer once.
 //
+// A link that reads on its own thread gives its descriptors back, and lets
+// its thread go, as soon as that thread has found it broken: the proxies
+// that still hold the link (a program may keep them for a while) answer
+// RPC_E_DISCONNECTED without them.
+//
 // Every wait is bounded: a peer that ends breaks the link at once, a peer
 // whose process is stopped by a signal within two ping intervals, and a peer
 // that stops answering otherwise (its apartment thread stuck) after the
@@ -119,6 +124,9 @@ uint64_t callingLink();
 // The process of that peer (as it was when the link was made), or 0
 // outside such a call.
 pid_t callingProcess();
+// Whether the link whose peer made the call that the calling thread runs
+// still looks live (Connection::looksLive); true outside such a call.
+bool callingPeerLives();
 
 // Hands `window` (a native window id of the caller's, 0 for none) to the
 // peer with each call that the calling thread makes while the scope lasts:
@@ -174,9 +182,14 @@ public:
 
     Role role() const { return role_; }
     bool isOpen() const { return open_.load(std::memory_order_acquire); }
-    // Open, and its peer has not closed its end: a peer that has just ended
-    // is seen here before the link's reader has taken its last frames.
+    // Open, and its peer has not closed its end, asked of the socket: a peer
+    // that has just ended is seen here before the link's reader has taken
+    // its last frames (which it still hands on).
     bool isLive() const;
+    // What the link knows of that without a system call: false once it has
+    // broken (its reader finds a peer that ended as soon as it runs) or
+    // isLive() has found its peer gone.
+    bool looksLive() const { return isOpen() && !peerGone_.load(std::memory_order_acquire); }
 
     // Client side: a new object of the class in the peer, asked for by interface.
     HRESULT create(const Guid& classId, const Guid& id, void** out);
@@ -245,6 +258,11 @@ private:
     // time).
     bool keepAlive();
     bool peerStopped() const;
+    // Reading::OwnThread, once the reader has ended: nothing waits on the
+    // descriptors any more; also at the link's end.
+    void closeDescriptors();
+    // The reader's last act: nobody has to join it.
+    void letReaderGo();
     bool handleFrame(std::string_view frame);
     enum class Caller { Waits, Posted, PostedTidy };
     // `windowed`: the call came with its caller's window.
@@ -300,7 +318,11 @@ private:
     // that came before its server went.)
     bool peerGone() const;
 
-    const int fd_;
+    // The descriptors: -1 once given back (closeDescriptors), which happens
+    // under readMutex_, writeMutex_ and descriptorsMutex_; each use takes
+    // one of them, and those that take neither of the first two (broken(),
+    // armReader(), isLive()) take descriptorsMutex_.
+    int fd_;
     const Role role_;
     const uint64_t id_;
     pid_t peerProcess_ = 0;  // set before the link is shared
@@ -309,10 +331,12 @@ private:
     Events events_;
     int wakeFd_ = -1;
     std::atomic<bool> open_{true};
-    bool ownReader_ = false;  // set before the link is shared
-    int epollFd_ = -1;        // what the reader thread waits on: fd_ (while armed), wakeFd_ and soonFd_
-    int soonFd_ = -1;         // a timer: frames in the outbox wait to go soon
-    std::thread reader_;
+    mutable std::atomic<bool> peerGone_{false};  // isLive() found the peer's end closed
+    bool ownReader_ = false;                     // set before the link is shared
+    int epollFd_ = -1;    // what the reader thread waits on: fd_ (while armed), wakeFd_ and soonFd_
+    int soonFd_ = -1;     // a timer: frames in the outbox wait to go soon
+    std::thread reader_;  // guarded by descriptorsMutex_
+    mutable std::mutex descriptorsMutex_;
     // The caller that reads the link while it waits (0: the reader thread reads).
     std::atomic<queue::ThreadId> readingCaller_{0};
 

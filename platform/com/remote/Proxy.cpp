@@ -77,7 +77,7 @@ void unwatchLink(IUnknown* object, uint64_t id) {
 
 bool linkIsOpen(IUnknown* object) {
     const ProxyBase* proxy = ProxyBase::of(object);
-    return !proxy || proxy->connection().isLive();
+    return !proxy || proxy->connection().looksLive();
 }
 
 }  // namespace platform::com::remote

@@ -96,8 +96,10 @@ public:
 // object of this process.
 uint64_t watchLink(IUnknown* object, std::function<void()> broken);
 void unwatchLink(IUnknown* object, uint64_t id);
-// False once the link behind the proxy `object` has broken or its peer has
-// ended; true while it lives, and for an object of this process.
+// False once the link behind the proxy `object` is known to have broken or
+// its peer to have ended (Connection::looksLive: the link's reader finds
+// that as soon as it runs); true before, and for an object of this
+// process. Asked before calls, so it asks nothing of the system.
 bool linkIsOpen(IUnknown* object);
 
 }  // namespace platform::com::remote

@@ -236,3 +236,25 @@ TEST(SharedMemory, OneHandleHoldsTheObjectAloneUntilItCloses) {
     first.close();
     EXPECT_FALSE(second.holdAlone());
 }
+
+// Each handle knows which process holds the object alone, or held it last
+// (gone or not): a reader of what the holder writes tells by it whether a
+// new holder has taken the object over since.
+TEST(SharedMemory, EveryHandleKnowsTheProcessThatHoldsTheObjectOrHeldItLast) {
+    SharedMemory reader;
+    ASSERT_FALSE(reader.create("RLY_SERVER_DATA", kServerDataSize));
+    EXPECT_EQ(reader.holder(), 0) << "none yet";
+    for (int turn = 0; turn < 2; ++turn) {
+        ChildProcess writer([](ChildProcess&) {
+            SharedMemory m;
+            if (m.open("RLY_SERVER_DATA", SharedMemory::Access::ReadWrite) || m.holdAlone()) return 1;
+            const pid_t self = ::getpid();
+            std::memcpy(m.data(), &self, sizeof self);
+            return 0;
+        });
+        ASSERT_EQ(writer.exitCode(), 0);
+        pid_t wrote = 0;
+        std::memcpy(&wrote, reader.data(), sizeof wrote);
+        EXPECT_EQ(reader.holder(), wrote) << turn;
+    }
+}
