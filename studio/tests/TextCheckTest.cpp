@@ -153,6 +153,8 @@ private slots:
         session().check(frame->m_pChartsFrame->GetWidget(), QStringLiteral("empty"));
         Command(ID_VIEW_WORKSPACE);
         session().check(frame, QStringLiteral("workspace"), {IDD_PROPPAGE_CMND, IDD_PROPPAGE_PROJ});
+        // The chart beside the workspace docked, as a project shows it.
+        session().check(frame->m_pChartsFrame->GetWidget(), QStringLiteral("workspace"));
     }
 
     void helpAndMaintenance() {
@@ -229,6 +231,9 @@ private slots:
         finishScript(script);
         QVERIFY(frame->m_pParametersFrame);
         frame->SetProjectModified(false);
+        // The project screen's windows where the program puts them.
+        session().check(&frame->m_dlgHistory, QStringLiteral("project screen"));
+        session().check(frame->m_pCamFrame->GetWidget(), QStringLiteral("project screen"));
     }
 
     void motorWizard() {
