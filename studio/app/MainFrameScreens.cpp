@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/mdi/MDIClient.h"
+#include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -23,20 +24,6 @@ namespace {
 
 constexpr int kWorkspaceWidth = CWorkspaceFrame::kWidth;
 constexpr int kCommandPage = 1;
-
-// The frame a window manager draws around a tool window. It reports a
-// window's frame only a while after the window is first shown; until then
-// the main window's frame, which the same window manager drew, stands for it.
-QMargins ToolWindowFrame(const QWidget* pWnd, const QWidget* pMainWnd) {
-    const auto margins = [](const QWidget* window) {
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                        frame.right() - client.right(), frame.bottom() - client.bottom());
-    };
-    const QMargins own = margins(pWnd);
-    return own.isNull() ? margins(pMainWnd) : own;
-}
 
 // Shows a hidden window and hides a shown one.
 void Toggle(CFrameWnd* frame) {
@@ -157,7 +144,7 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
         // title bar and borders inside the rectangle, not above it over the
         // tool bar.
         pWnd->show();
-        const QMargins frame = ToolWindowFrame(pWnd, this);
+        const QMargins frame = WindowFrameMargins(pWnd);
         const QPoint corner = GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y));
         pWnd->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()),
                                 QSize(cx - frame.left() - frame.right(), cy - frame.top() - frame.bottom())));
@@ -179,12 +166,22 @@ void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
     // Where its frame already lies inside the area, it stays.
     const QWidget* client = GetMDIClient()->viewport();
     const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
-    const QRect frame = pWnd->geometry().marginsAdded(ToolWindowFrame(pWnd, this));
+    const QRect frame = WindowFrameRect(pWnd);
     const QPoint inside(
         std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())),
         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
     if (inside != frame.topLeft()) pWnd->move(pWnd->pos() + inside - frame.topLeft());
     pWnd->raise();
+}
+
+void CMainFrame::MoveToolWindowsWithClient(const QPoint& delta) {
+    const QWidget* client = GetMDIClient()->viewport();
+    // Where the area lay before it moved.
+    const QRect area(client->mapToGlobal(QPoint(0, 0)) - delta, client->size());
+    for (QWidget* window : {static_cast<QWidget*>(&m_dlgHistory), static_cast<QWidget*>(&m_dlgVariables),
+                            static_cast<QWidget*>(m_pWorkspace)})
+        if (window && window->isVisible() && window->isWindow() && area.intersects(window->geometry()))
+            window->move(window->pos() + delta);
 }
 
 int CMainFrame::PlaceWorkspace() {
@@ -214,6 +211,9 @@ void CMainFrame::ApplyProjectScreen() {
     const QSize client = GetMDIClient()->viewport()->size();
     const int w = client.width() - left;
     const int h = client.height();
+    // The history fits its columns as it is shown: it is measured shown,
+    // where it stood, before it takes its place.
+    m_dlgHistory.show();
     // The cam list and the history take a quarter each, or what they need
     // (a small screen) from the program window's half while that keeps a
     // quarter; in a client area too small for that, their quarters.
@@ -233,7 +233,7 @@ void CMainFrame::ApplyProjectScreen() {
 int CMainFrame::NeededWidth(QWidget* pWnd) const {
     if (!pWnd) return 0;
     if (pWnd->isWindow()) {
-        const QMargins frame = ToolWindowFrame(pWnd, this);
+        const QMargins frame = WindowFrameMargins(pWnd);
         return std::max(pWnd->minimumSizeHint().width(), TitleBarWidth(pWnd->windowTitle())) + frame.left() +
                frame.right();
     }
