@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/GridDelegate.h"
 #include "framework/grid/Twips.h"
 #include "framework/modal/ModalScript.h"
 
@@ -112,6 +114,7 @@ private slots:
     void editEndedByTheProgramDropsARefusedText();
     void beforeEditRefusesOrTurnsEditingOff();
     void choiceListEditGivesIndexAndCode();
+    void arrowDropsTheListWithOneClick();
     void checkBoxClickIsAnEdit();
     void keysMoveTheCurrentCellPastHiddenAndFixedCells();
     void moveRefusedBeforeRowColChange();
@@ -683,6 +686,32 @@ void GridTest::choiceListEditGivesIndexAndCode() {
     QVERIFY(!f.grid->IsEditing());
     QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("500"));
     QCOMPARE(f.grid->GetComboIndex(), 2);
+}
+
+// One click on the current cell's arrow drops its list down, and the list
+// stays down when the button comes up (a list that takes typed values
+// drops below its box, where that release lands): a pick from it ends the
+// edit.
+void GridTest::arrowDropsTheListWithOneClick() {
+    Fixture f(3, 3);
+    QVERIFY(f.ready());
+    f.grid->SetEditable(GRID_EDIT_KBDMOUSE);
+    f.grid->SetColComboList(1, "|1|10|100|1000");
+    f.grid->SetTextMatrix(1, 1, "100");
+    f.click(1, 1);
+    QVERIFY(!f.grid->IsEditing());
+    // Through the window system, which hands a release to a list that is
+    // down.
+    const QPoint arrow = framework::GridDelegate::buttonRect(f.grid->GetCellRect(1, 1)).center();
+    QWindow* window = f.window->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, f.grid->mapTo(f.window.get(), arrow));
+    QComboBox* combo = f.comboEditor();
+    QVERIFY(combo);
+    QVERIFY(combo->view()->isVisible());
+    combo->view()->setCurrentIndex(combo->model()->index(3, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!f.grid->IsEditing());
+    QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("1000"));
 }
 
 void GridTest::checkBoxClickIsAnEdit() {
