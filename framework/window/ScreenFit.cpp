@@ -52,9 +52,11 @@ int Inside(int from, int length, int low, int high) {
 QMargins WindowFrameMargins(const QWidget* window) {
     const QWindow* handle = window->windowHandle();
     const QMargins reported = handle ? handle->frameMargins() : QMargins();
-    return {std::max(reported.left(), kUsualFrame.left()), std::max(reported.top(), kUsualFrame.top()),
-            std::max(reported.right(), kUsualFrame.right()),
-            std::max(reported.bottom(), kUsualFrame.bottom())};
+    // A window system without a window manager (the offscreen one) reports
+    // a thin line of its own, where a user's screen has a title bar.
+    if (reported.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return kUsualFrame;
+    return reported;
 }
 
 QRect WindowScreenArea(const QWidget* widget) {

@@ -14,8 +14,9 @@
 class QWidget;
 
 // The frame a window manager puts around a top-level window: what the
-// window system reports once it is shown, and before that (or where it
-// reports less) a title bar and borders of a usual theme.
+// window system reports once the window manager has framed it, and before
+// that (or where no window manager frames windows) a title bar and borders
+// of a usual theme.
 QMargins WindowFrameMargins(const QWidget* window);
 // The available area of the screen nearest the centre of the widget's
 // window.
