@@ -211,9 +211,12 @@ void CMainFrame::ApplyProjectScreen() {
     const QSize client = GetMDIClient()->viewport()->size();
     const int w = client.width() - left;
     const int h = client.height();
-    // The history fits its columns as it is shown: it is measured shown,
-    // where it stood, before it takes its place.
+    // The cam list and the history take the widths their columns need as
+    // they are shown: they are measured shown, where they stood, before they
+    // take their places.
+    if (m_pCamFrame) ShowWindow(m_pCamFrame, SW_SHOWNORMAL);
     m_dlgHistory.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // The cam list and the history take a quarter each, or what they need
     // (a small screen) from the program window's half while that keeps a
     // quarter; in a client area too small for that, their quarters.

@@ -15,6 +15,7 @@
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/window/ScreenFit.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"
@@ -231,9 +232,12 @@ private slots:
         finishScript(script);
         QVERIFY(frame->m_pParametersFrame);
         frame->SetProjectModified(false);
-        // The project screen's windows where the program puts them.
+        // The project screen's windows where the program puts them: the
+        // history beside the cam list, not over it.
         session().check(&frame->m_dlgHistory, QStringLiteral("project screen"));
         session().check(frame->m_pCamFrame->GetWidget(), QStringLiteral("project screen"));
+        const QWidget* cam = frame->m_pCamFrame->parentWidget();
+        QVERIFY(WindowFrameRect(&frame->m_dlgHistory).left() > cam->mapToGlobal(cam->rect().topRight()).x());
     }
 
     void motorWizard() {
