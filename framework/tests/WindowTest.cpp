@@ -13,6 +13,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/frame/WindowPlacement.h"
 #include "framework/window/ScreenFit.h"
+#include "framework/window/ScreenKeeper.h"
 #include "framework/window/Wnd.h"
 
 using framework::Clock;
@@ -246,9 +247,8 @@ private slots:
     // program put partly off it, one the window system placed, one whose
     // layout grows after it is shown (from where it stands), one restored
     // from a placement kept on a larger screen (shown, or first hidden and
-    // then maximized, whose normal place is fitted too). One larger than
-    // the screen keeps its title bar on it; a maximized one is the window
-    // manager's.
+    // then maximized, whose normal place is fitted too), one placed by its
+    // frame. One larger than the screen keeps its title bar on it.
     void windowsAreKeptOnTheirScreen() {
         QDialog placed;
         placed.resize(300, 200);
@@ -290,6 +290,14 @@ private slots:
         const RECT& normal = kept.rcNormalPosition;
         QVERIFY(area.contains(
             QRect(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top)));
+
+        // A window placed by its frame has that frame once it is shown.
+        QWidget tool;
+        const QRect frame(area.topLeft() + QPoint(40, 30), QSize(300, 200));
+        tool.show();
+        framework::PlaceWindowFrame(&tool, frame);
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        QCOMPARE(WindowFrameRect(&tool), frame);
 
         QWidget huge;
         huge.setMinimumSize(area.size() + QSize(100, 100));

@@ -13,6 +13,8 @@ namespace {
 
 // Set on a shown window's handle until the window is first on the screen.
 constexpr const char* kAwaitsScreen = "kivoAwaitsScreen";
+// The frame a window was placed by before the window manager framed it.
+constexpr const char* kPlacedFrame = "kivoPlacedFrame";
 
 bool IsKeptWindow(const QObject* object) {
     if (!object->isWidgetType()) return false;
@@ -65,13 +67,25 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             if (auto* handle = qobject_cast<QWindow*>(watched);
                 handle && handle->isExposed() && handle->property(kAwaitsScreen).toBool()) {
                 handle->setProperty(kAwaitsScreen, QVariant());
-                if (QWidget* window = WidgetOf(handle); window && IsKeptWindow(window)) keep(window);
+                QWidget* window = WidgetOf(handle);
+                if (!window || !IsKeptWindow(window)) break;
+                if (const QVariant placed = window->property(kPlacedFrame); placed.isValid()) {
+                    window->setProperty(kPlacedFrame, QVariant());
+                    window->setGeometry(placed.toRect().marginsRemoved(WindowFrameMargins(window)));
+                }
+                keep(window);
             }
             break;
         default:
             break;
     }
     return false;
+}
+
+void PlaceWindowFrame(QWidget* window, const QRect& frame) {
+    window->setGeometry(frame.marginsRemoved(WindowFrameMargins(window)));
+    const QWindow* handle = window->windowHandle();
+    window->setProperty(kPlacedFrame, handle && handle->isExposed() ? QVariant() : QVariant(frame));
 }
 
 void ScreenKeeper::keep(QWidget* window) {

@@ -12,10 +12,14 @@
 // One keeper watches the events of the whole application; it is made with
 // the application object of every process that loads the framework.
 //
+// A window placed by its frame (PlaceWindowFrame) keeps that frame when the
+// window manager frames it.
+//
 // GUI thread only.
 
 #include <QObject>
 
+class QRect;
 class QWidget;
 
 namespace framework {
@@ -34,5 +38,11 @@ private:
 
     bool m_fitting = false;  // a fit's own moves and resizes are not fitted again
 };
+
+// Places a top-level window so that its frame covers `frame` (screen
+// coordinates), by the frame it has, or is taken to get, now; a window the
+// window manager has not framed yet is placed once more by its own frame
+// when it is first on the screen, so that it lines up with its neighbours.
+void PlaceWindowFrame(QWidget* window, const QRect& frame);
 
 }  // namespace framework

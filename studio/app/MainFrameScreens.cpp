@@ -8,6 +8,7 @@
 
 #include "framework/mdi/MDIClient.h"
 #include "framework/window/ScreenFit.h"
+#include "framework/window/ScreenKeeper.h"
 #include "framework/window/TitleBar.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
@@ -144,10 +145,8 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
         // title bar and borders inside the rectangle, not above it over the
         // tool bar.
         pWnd->show();
-        const QMargins frame = WindowFrameMargins(pWnd);
-        const QPoint corner = GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y));
-        pWnd->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()),
-                                QSize(cx - frame.left() - frame.right(), cy - frame.top() - frame.bottom())));
+        framework::PlaceWindowFrame(
+            pWnd, QRect(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)), QSize(cx, cy)));
         pWnd->raise();
         return;
     }
