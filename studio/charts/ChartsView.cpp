@@ -149,8 +149,9 @@ void CChartsView::BuildForm() {
     auto* form = new QHBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     form->addWidget(chartArea, 0, Qt::AlignLeft | Qt::AlignTop);
-    form->addWidget(settingsPane);
-    form->addStretch(1);
+    // All the room beside the chart: the pane scrolls only when that is
+    // narrower than the settings.
+    form->addWidget(settingsPane, 1);
 }
 
 void CChartsView::ConnectControls() {
