@@ -26,6 +26,13 @@ namespace {
 constexpr int kWorkspaceWidth = CWorkspaceFrame::kWidth;
 constexpr int kCommandPage = 1;
 
+// The room of the client area for the windows the fixed layouts place in
+// it: the whole area, also while its scroll bars still show for a window
+// that reached past it before (they go as the windows are placed inside).
+QSize ClientRoom(const QMdiArea* client) {
+    return client->contentsRect().size();
+}
+
 // Shows a hidden window and hides a shown one.
 void Toggle(CFrameWnd* frame) {
     if (!frame) return;
@@ -193,7 +200,7 @@ int CMainFrame::PlaceWorkspace() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int width = std::max(kWorkspaceWidth, m_pWorkspace->minimumSizeHint().width());
     if (m_pWorkspace->isFloating()) {
-        PlaceWindow(m_pWorkspace, 0, 0, width, GetMDIClient()->viewport()->height());
+        PlaceWindow(m_pWorkspace, 0, 0, width, ClientRoom(GetMDIClient()).height());
         return width;
     }
     resizeDocks({m_pWorkspace}, {width}, Qt::Horizontal);
@@ -207,7 +214,7 @@ void CMainFrame::ApplyProjectScreen() {
     m_nScreenPos = SCREEN_PROJECT;
     HideAllWindows();
     const int left = PlaceWorkspace();
-    const QSize client = GetMDIClient()->viewport()->size();
+    const QSize client = ClientRoom(GetMDIClient());
     const int w = client.width() - left;
     const int h = client.height();
     // The cam list and the history take the widths their columns need as
@@ -250,7 +257,7 @@ void CMainFrame::ApplyEditScreen() {
     m_nScreenPos = SCREEN_EDIT;
     HideAllWindows();
     const int left = PlaceWorkspace();
-    const QSize client = GetMDIClient()->viewport()->size();
+    const QSize client = ClientRoom(GetMDIClient());
     PlaceWindow(m_pProgramFrame, left, 0, client.width() - left, client.height());
 }
 
