@@ -7,7 +7,9 @@
 # server of this build is installed for the user (its clients start it when
 # they need it), the network tool QF-Net registers its file types and its
 # automation object, and KivoStudio's gateway PLC, which QF-Net opens, is a
-# virtual PLC of the middleware unless its user set another port.
+# virtual PLC of the middleware with the simulated drive's line behind its
+# serial unit unless its user set another port. KivoStudio starts in the
+# user's folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -71,22 +73,13 @@ set_port() {
         }' "$ini" >"$ini.new" && mv "$ini.new" "$ini"
 }
 
-# QF-Net, started from KivoStudio, works on a fresh copy of KivoStudio's
-# remote project (KDREMOTE.rly), whose gateway PLC "Default" is set here to
-# the first virtual PLC, so that QF-Net connects to it. A port the user gave
-# that PLC (KivoStudio's remote settings) stays.
-if gateway=$("$build/bin/kivo-virtualplc-setup" KDREMOTE.rly Default VIRTUAL1); then
-    echo "run.sh: KivoStudio's gateway PLC Default, which QF-Net opens, is the virtual PLC on $gateway" >&2
-elif [[ -n $gateway ]]; then
-    echo "run.sh: KivoStudio's gateway PLC Default keeps its port $gateway" >&2
-fi
-
 # The simulator prints "COMn /dev/pts/N" once it answers; reading that line
 # is the wait.
 exec {drive}< <(exec "$build/bin/kivo-drivesim")
 simulator=$!
 trap 'kill "$simulator" 2>/dev/null && wait "$simulator"' EXIT
 trap 'exit 130' INT TERM
+port=
 if ! read -r port device <&"$drive"; then
     echo "run.sh: the drive simulator did not start; KivoStudio keeps its port setting" >&2
 elif set_port "${port#COM}"; then
@@ -94,4 +87,35 @@ elif set_port "${port#COM}"; then
 else
     echo "run.sh: cannot write $home/KDR.INI; KivoStudio keeps its port setting" >&2
 fi
-quiet_qt "$build/bin/kivostudio" "$@"
+
+# QF-Net, started from KivoStudio, works on a fresh copy of KivoStudio's
+# remote project (KDREMOTE.rly), whose gateway PLC "Default" is set here to
+# the first virtual PLC, so that QF-Net connects to it. Behind that virtual
+# PLC's serial unit at address 128 (KivoStudio's remote link sends there
+# unless its user chose another unit) lies the simulated drive's line, so
+# that KivoStudio's remote link (Remote(VIA PLC)) reaches the drive through
+# it. A port the user gave that PLC (KivoStudio's remote settings) stays,
+# and so does the PLC as it is.
+unit=128
+line=()
+[[ -z $port ]] || line=("$unit" "$port,9600,Even,7,1")
+if gateway=$("$build/bin/kivo-virtualplc-setup" KDREMOTE.rly Default VIRTUAL1 "${line[@]}"); then
+    behind=
+    [[ -z $port ]] || behind=", with the simulated drive's line behind its unit $unit"
+    echo "run.sh: KivoStudio's gateway PLC Default, which QF-Net opens, is the virtual PLC on $gateway$behind" >&2
+elif [[ -n $gateway ]]; then
+    echo "run.sh: KivoStudio's gateway PLC Default keeps its port $gateway" >&2
+fi
+
+# The programs start in the user's folder (under KIVO_ROOT, the program
+# folder there), where their file dialogs open first, so that files saved
+# there do not land in this clone; a project named on the command line is
+# found from where run.sh was started.
+arguments=()
+for argument in "$@"; do
+    [[ $argument == [-/]* ]] || argument=$PWD/$argument
+    arguments+=("$argument")
+done
+if [[ -n ${KIVO_ROOT:-} ]]; then start=$home; else start=$HOME; fi
+mkdir -p "$start" && cd "$start"
+quiet_qt "$build/bin/kivostudio" "${arguments[@]}"

@@ -62,7 +62,11 @@ struct LoopWait::Run {
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
+    // The first end stands: a reply taken and a bound that passed in the
+    // same round of the loop is a reply, not a time-out.
     void finish(End how) {
+        if (over) return;
+        over = true;
         end = how;
         loop.exit();
     }
@@ -70,6 +74,7 @@ struct LoopWait::Run {
     LoopWait& owner;
     QEventLoop loop;
     End end = End::Ended;
+    bool over = false;
     std::exception_ptr failure;
     Clock::TimerId timer = 0;
 };
@@ -83,8 +88,9 @@ LoopWait::End LoopWait::wait(int fd, std::optional<Clock::Ms> bound, const std::
     if (readable(fd) && taken()) return End::Ready;
     Run run(*this);
     QSocketNotifier ready(fd, QSocketNotifier::Read);
+    // Once the wait has ended nothing more is taken: it stays for the caller.
     QObject::connect(&ready, &QSocketNotifier::activated, &run.loop, [&] {
-        if (taken()) run.finish(End::Ready);
+        if (!run.over && taken()) run.finish(End::Ready);
     });
     if (bound) run.timer = Clock::start(*bound, false, [&run] { run.finish(End::TimedOut); });
     const ServedWatch watch(m_served, [&run] { run.finish(End::Ended); });

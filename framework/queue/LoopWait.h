@@ -48,7 +48,9 @@ public:
 
     // Until `fd` is readable and `claim` (when given) takes what is there;
     // `claim` is asked each time the descriptor looks readable, and says
-    // false when nothing was there after all.
+    // false when nothing was there after all. Whatever ends the wait first
+    // is its end: a bound that passes in the same round as the claim leaves
+    // it Ready, and once the wait has ended `claim` is asked no more.
     End wait(int fd, std::optional<Clock::Ms> bound = std::nullopt, const std::function<bool()>& claim = {});
     // Until the event is set; an auto-reset event is reset by it.
     End wait(platform::ipc::Event& event, std::optional<Clock::Ms> bound = std::nullopt);

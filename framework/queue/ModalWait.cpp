@@ -233,8 +233,9 @@ void ModalWait::Begin() {
 
 ModalWait::~ModalWait() {
     if (!m_p) return;
-    // Calls posted before the wait ended and not yet run are held too, so
-    // that they keep their place after the ones held before them; not
+    // Calls posted before the wait ended and not yet run are taken now:
+    // those for the kept windows are held behind the ones held before
+    // them, so that they keep their place, and the others run here; not
     // while an exception leaves the wait, which runs no more handlers.
     if (std::uncaught_exceptions() == m_p->unwinding)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);

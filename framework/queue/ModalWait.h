@@ -23,13 +23,22 @@
 //    (a modeless dialog put away) included: a close the program asks for
 //    itself (QWidget::close, which SIGTERM's handler calls, or a queued
 //    call's) is held, and so are the windows' deferred deletes.
-// What is held runs after the wait, in the order it came, so that the code
-// that waited finds its windows as it left them. A close the program asks
+// What is held is queued again as the wait ends, in the order it came, and
+// runs from the event loop once the code that waited has gone on, so that
+// that code finds its windows as it left them. A close the program asks
 // for also cancels the waits that serve a window, as that window's Cancel
 // would (it is closed), so that the program's close follows within moments
-// instead of after a long run. A hidden window takes its posted calls
-// inside the wait: a window that is never shown is how a part of the
-// program hears its messages.
+// instead of after a long run.
+// Calls posted to anything else run inside the wait as they come: to a
+// hidden window (a window that is never shown is how a part of the program
+// hears its messages), to the window the wait serves or one opened inside
+// it, and to an object of no window at all (a library's, the
+// application's). So do Qt's own queued calls and queued signals.
+// As the wait ends, the queued calls that have not run yet are taken before
+// the code that waited goes on, in its frame (the wait's end): those for
+// the windows it kept join what is held, behind it; the others run there
+// and then. An exception that leaves the wait takes none of them: they run
+// from the event loop later.
 // The window a nested loop serves takes input, its posted calls and its
 // close as usual (only its deferred delete is held); windows opened inside
 // the wait (what it shows, a question asked meanwhile), and hidden ones
@@ -38,9 +47,8 @@
 // A painting wait also holds every socket notifier but the wait's own: each
 // rests from its first activation until the wait ends. Its timers wait (the
 // loop leaves them out), and so do the thread's messages; what still runs
-// inside it is painting, layout, the calls posted to hidden windows and the
-// queued calls that do not go through postCall (Qt's own, and other
-// objects' queued signals).
+// inside it is painting, layout, and the queued calls it does not hold
+// (see above), Qt's and postCall's alike.
 //
 // Waits nest; the innermost one keeps the windows there when it began.
 // Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
@@ -86,8 +94,9 @@ private:
 
 // Queues `call` to run on `receiver`'s thread from its event loop, never
 // inside the caller's call; it is dropped when the receiver has gone by
-// then. While a wait keeps the receiver's window it runs after that wait.
-// Any thread.
+// then. While a wait keeps the receiver's window shown, the call is held
+// and runs after that wait; a receiver of no shown window (a hidden one,
+// or an object of no window) takes it inside the wait. Any thread.
 void postCall(QObject* receiver, std::function<void()> call);
 
 }  // namespace framework

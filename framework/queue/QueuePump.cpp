@@ -9,8 +9,10 @@
 #include <QThread>
 #include <QWidget>
 
+#include "framework/app/WinApp.h"
 #include "framework/queue/LoopWait.h"
 #include "framework/queue/ModalWait.h"
+#include "framework/window/Wnd.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace framework {
@@ -65,11 +67,15 @@ private:
     std::vector<LoopWait*>& m_list;
 };
 
-// The program's modal window, or else its active one.
+// The program's modal window, or else its active one, or else its main
+// window: right after one of its windows closed (a file dialog) none is
+// active until the window system has given the focus back.
 uint64_t FrontWindow() {
     if (!qobject_cast<const QApplication*>(QCoreApplication::instance())) return 0;
     QWidget* front = QApplication::activeModalWidget();
     if (!front) front = QApplication::activeWindow();
+    if (const CWnd* main = AfxGetMainWnd(); !front && main && main->GetWidget()->isVisible())
+        front = main->GetWidget();
     return front ? static_cast<uint64_t>(front->winId()) : 0;
 }
 

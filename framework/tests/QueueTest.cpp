@@ -36,6 +36,7 @@
 #include "framework/queue/ModalWait.h"
 #include "framework/queue/QueuePump.h"
 #include "framework/window/Wnd.h"
+#include "platform/ipc/Event.h"
 #include "platform/queue/MessageQueue.h"
 
 using platform::queue::Message;
@@ -404,19 +405,43 @@ private slots:
         framework::Clock::advance(std::chrono::seconds(2));
         framework::Clock::setManual(false);
 
-        // A wait for another program's dialog: a handler that throws there
-        // passes through Qt's loop, and the wait is undone all the same.
-        QObject thrower;
-        QMetaObject::invokeMethod(
-            &thrower, [] { throw std::runtime_error("paint"); }, Qt::QueuedConnection);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, queue.waitPainting(never.fd()));
+        // A wait for another program's dialog runs none of the thread's
+        // handlers: one that throws waits until it is over, and reaches the
+        // next wait for a reply.
+        queue.post({WM_APP, 0, 0, [] { throw std::runtime_error("reply"); }});
+        QCOMPARE(DialogCall(true, [] {}), 42);
         QVERIFY(!framework::ModalWait::Active());
-        bool served = false;
-        queue.post({WM_APP, 0, 0, [&served] { served = true; }});
-        QTRY_VERIFY(served);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, queue.waitPumping(never.fd()));
+        QVERIFY(!framework::ModalWait::Active());
 
         queue.postQuit(0);
         QVERIFY(!queue.waitPumping(never.fd()));
+    }
+
+    // A reply that comes while a handler keeps the thread busy until the
+    // wait's bound has passed: the loop then sees both in one round. The
+    // first that ends the wait is its end, and a reply that the wait did
+    // not take is left for the caller.
+    void aReplyAndTheBoundInOneRoundEndTheWaitOnce() {
+        platform::ipc::Event reply;
+        QVERIFY(!reply.create(platform::ipc::Event::Reset::Auto, false));
+        framework::Clock::setManual(true);
+        const auto bound = std::chrono::milliseconds(20);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                reply.set();
+                // Due before the handler ends, seen in the round after it.
+                QTimer::singleShot(1, [bound] { framework::Clock::advance(bound); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            },
+            Qt::QueuedConnection);
+        framework::LoopWait wait;
+        const framework::LoopWait::End end = wait.wait(reply, bound);
+        const bool left = reply.tryWait() == platform::ipc::WaitResult::Signalled;
+        framework::Clock::setManual(false);
+        QVERIFY2(end == framework::LoopWait::End::Ready ? !left : left,
+                 end == framework::LoopWait::End::Ready ? "the wait took no reply" : "the reply was lost");
     }
 
     // Another program's dialog, shown for this thread, stays in front of the

@@ -20,7 +20,7 @@
 namespace middleware {
 namespace {
 
-constexpr std::string_view kFields[] = {"name=", "config=", "comment=", "points="};
+constexpr std::string_view kFields[] = {"name=", "config=", "comment=", "points=", "owner="};
 constexpr std::string_view kFileStem = "middleware-dialog";
 
 std::vector<std::string> scriptLines() {
@@ -74,14 +74,14 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
 }
 
 DialogAnswer DialogHost::run(const DialogRequest& request) {
+    DialogRequest owned = request;
+    owned.owner = platform::com::remote::callingWindow();
     if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script)
-        return scripted(request);
+        return scripted(owned);
     // Never in a test run, whichever program asks.
     if (std::getenv("KIVO_NO_REAL_MODALS")) return {};
     const auto display = ClientDisplay::of(platform::com::remote::callingProcess());
     if (!display || !display->canShow()) return {};
-    DialogRequest owned = request;
-    owned.owner = platform::com::remote::callingWindow();
     return shown(owned, *display);
 }
 
@@ -91,6 +91,9 @@ DialogAnswer DialogHost::scripted(const DialogRequest& request) {
     std::string dialog;
     DialogAnswer a = parseAnswer(lines[used_++], dialog);
     if (dialog != request.dialog) return {};
+    if (const auto owner = a.fields.extract("owner");
+        owner && owner.mapped() != std::to_string(request.owner))
+        return {};
     if ((dialog == "project" || dialog == "device-project") && a.fields.count("name")) {
         ProjectItem added;
         added.type = kItemDevice;

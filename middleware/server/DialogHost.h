@@ -23,7 +23,8 @@
 // the user filled in (the rest of the line after "name=", "config=",
 // "comment=" or "points=" up to the next field); a project dialog's fields
 // are a definition the user added. An answer for another dialog than the one
-// shown cancels that dialog and is used up.
+// shown cancels that dialog and is used up, as does one whose "owner=" names
+// another window than the one the dialog would stay in front of.
 //
 // Main thread only.
 

@@ -311,7 +311,9 @@ void CMainFrame::ResetMode() {
 
 void CMainFrame::ShowMode(uint16_t hPLC, uint32_t dwMode) {
     m_hPLC = hPLC;
-    const QString text = ModeText(dwMode);
+    // A watch the middleware ended tells nothing of the PLC's mode (all its
+    // bits are set, the standby bit among them).
+    const QString text = dwMode == kModeNotWatched ? NetString(IDS_MODE_UNKNOWN) : ModeText(dwMode);
     m_nCurrentMode = dwMode;
     m_bModeActive = dwMode != kModeNotWatched;
     m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_PANE_MODE), text);

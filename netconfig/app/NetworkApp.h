@@ -52,6 +52,7 @@ public:
     CNetView* GetNetView() const;
 
     // What the windows ask of the application (IAppServices).
+    bool HasMiddlewareClient() const override { return m_bInitialized; }
     const CDeviceCatalog& GetCatalog() const override { return m_catalog; }
     const std::map<std::string, std::string>& GetNetworkTypes() const override { return m_networkTypes; }
     bool IsMemoryProject() const override { return m_bMemoryProject; }

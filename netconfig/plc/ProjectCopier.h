@@ -6,7 +6,8 @@
 // copy is complete, so that an existing file there (the open project's own
 // included) is replaced as a whole or, when the copy fails, left as it was.
 // A name that is a symbolic link stays one: the file it names is replaced,
-// and keeps its permissions. Links that name no file (a loop) are refused.
+// and keeps its permissions. Links that name no file (a loop, or a chain
+// longer than the system follows) are refused.
 //
 // GUI thread only.
 

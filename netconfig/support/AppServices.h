@@ -23,6 +23,9 @@ public:
     // the value cannot be read.
     static QString MiddlewareFolder(const char* name);
 
+    // The middleware client started with the program (QF-Net runs without
+    // one when it could not).
+    virtual bool HasMiddlewareClient() const = 0;
     virtual const CDeviceCatalog& GetCatalog() const = 0;
     virtual const std::map<std::string, std::string>& GetNetworkTypes() const = 0;
 

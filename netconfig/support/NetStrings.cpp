@@ -130,9 +130,13 @@ constexpr CStringTable::Entry kStrings[] = {
      "The current project (*.rly) has been updated.\nDo you wish to save the file with a different name?"},
     {IDS_NEW_PLC, "New PLC %1"},
     {IDS_SAVE_NO_FILE,
-     "Cannot save the project as %1.\nIts symbolic links lead round in a loop and name no file."},
+     "Cannot save the project as %1.\nIts symbolic links name no file: they lead round in a loop, or on "
+     "through more than 40 links."},
     {IDS_NETWORK_MENU, "&Network"},
     {IDS_SERVER_LOST, "The connection to QF-Server has been lost. Open the project again."},
+    {IDS_SERVER_SILENT, "QF-Server does not answer."},
+    {IDS_SERVER_NOT_STARTED,
+     "QF-Server could not be started. Check that it is installed, then start QF-Net again."},
     {IDS_IDLE_PROMPT, "Press F1 for Help"},
 };
 

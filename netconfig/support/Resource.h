@@ -138,6 +138,8 @@ constexpr UINT IDS_NEW_PLC = 15565;
 constexpr UINT IDS_SAVE_NO_FILE = 15566;
 constexpr UINT IDS_NETWORK_MENU = 15765;
 constexpr UINT IDS_SERVER_LOST = 15766;
+constexpr UINT IDS_SERVER_SILENT = 15767;
+constexpr UINT IDS_SERVER_NOT_STARTED = 15768;
 constexpr UINT IDS_IDLE_PROMPT = 57345;
 
 // Error contexts 0 to 16 of the view's error report.

@@ -2,7 +2,8 @@
 // opened, edited, saved under a new name and closed; PLC definitions added
 // and changed through the middleware's dialogs; connections to virtual
 // PLCs, their identification, a node change, a refused device, another
-// program's lock, a PLC that stops answering and a server that ends.
+// program's lock, a PLC that stops answering, a server that is stopped and
+// one that ends, and a start where the middleware is not installed.
 // Against the middleware server and its virtual PLCs.
 
 #include <dlfcn.h>
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -36,6 +38,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
+#include "middleware/server/Installation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/Registration.h"
@@ -53,6 +56,7 @@
 #include "testing/AppTestMain.h"
 #include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 #include "tools/ToolIds.h"
 #include "views/DragDropDlg.h"
@@ -195,6 +199,32 @@ class NetworkToolTest : public QObject {
         Select(plc);
         QVERIFY(Run(ID_PLC_OPEN));
     }
+    // A chain of `links` symbolic links in the home folder, `<stem>1.rly` to
+    // `<stem><links>.rly`, each naming the next and the last `target`; the
+    // first one's name.
+    static std::string MakeLinkChain(const std::string& stem, int links, const std::string& target) {
+        const fs::path home = platform::places::homeDir();
+        for (int i = links; i >= 1; --i)
+            fs::create_symlink(i == links ? target : stem + std::to_string(i + 1) + ".rly",
+                               home / (stem + std::to_string(i) + ".rly"));
+        return stem + "1.rly";
+    }
+    // QF-Net started as a user starts it, and ended.
+    void StartQfNet() {
+        app = new CNetworkApp;
+        QVERIFY(app->InitInstance());
+        frame = app->GetMainFrame();
+        QVERIFY(frame);
+        view = app->GetNetView();
+        QVERIFY(view);
+    }
+    void EndQfNet() {
+        CloseProject();
+        app->ExitInstance();
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+    }
 
 private slots:
     void initTestCase() {
@@ -204,30 +234,56 @@ private slots:
         qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
         framework::QueuePump::install();  // as the program's loop serves its thread's queue
         framework::Clock::setManual(true);
-        app = new CNetworkApp;
-        QVERIFY(app->InitInstance());
-        frame = app->GetMainFrame();
-        QVERIFY(frame);
-        view = app->GetNetView();
-        QVERIFY(view);
+        StartQfNet();
         QVERIFY(frame->windowTitle().contains("QF-NET"));
     }
 
-    void cleanupTestCase() {
-        CloseProject();
-        app->ExitInstance();
-        delete app;
-        platform::com::remote::disconnectSharedServers();
-        QVERIFY(rlytest::waitForNoServer());
+    void cleanupTestCase() { EndQfNet(); }
+
+    // QF-Net started where the middleware was never installed: its client
+    // cannot start, and opening a project says so (no server ever ran that
+    // could have been lost). The middleware is installed again before
+    // anything is checked: the tests after this one need it.
+    void aStartWithoutTheMiddlewareSaysSo() {
+        EndQfNet();
+        QVERIFY(middleware::uninstall());
+        StartQfNet();
+        QStringList shown;
+        bool unexpected = false;
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            Run(ID_PROJECT_OPEN);
+            for (const framework::ModalRecord& box : script.shown()) shown << box.text;
+            unexpected = !script.unexpected().empty();
+        }
+        const bool opened = view->IsProjectOpen();
+        EndQfNet();
+        rlytest::installServer();
+        StartQfNet();
+        QVERIFY(!unexpected);
+        QCOMPARE(shown, QStringList{NetString(IDS_SERVER_NOT_STARTED)});
+        QVERIFY(!opened);
     }
 
     void newProjectIsEditedSavedUnderANewNameAndClosed() {
         const QString plant = QString::fromStdString((platform::places::homeDir() / "Plant.rly").string());
         const QString copy = QString::fromStdString((platform::places::homeDir() / "Copy.rly").string());
         {
+            // The middleware's dialog comes when the file dialog has closed
+            // and no window of QF-Net is active yet: it stays in front of
+            // QF-Net's main window all the same (an answer for another
+            // window cancels it).
+            QWidget fileDialog;
+            fileDialog.show();
+            fileDialog.activateWindow();
+            QTRY_VERIFY(fileDialog.isActiveWindow());
+            fileDialog.hide();
+            QVERIFY(!QApplication::activeWindow());
             framework::ModalScript script;
             script.answerFileDialog(plant);
-            AnswerMiddleware(std::string("project ok name=Press config=") + kLine + " comment=Line 1\n");
+            AnswerMiddleware("project ok owner=" + std::to_string(frame->winId()) +
+                             " name=Press config=" + kLine + " comment=Line 1\n");
             QVERIFY(Run(ID_PROJECT_NEW));
             QVERIFY(script.unexpected().empty());
         }
@@ -329,8 +385,9 @@ private slots:
     }
 
     // Save As onto a symbolic link replaces the file the link names, at the
-    // end of a chain of links too, or makes it when it is not there yet; the
-    // links stay, and the project opened is that file.
+    // end of a chain of links too (as long as the system follows), or makes
+    // it when it is not there yet; the links stay, and the project opened is
+    // that file.
     void saveAsOntoALinkReplacesTheFileItNames() {
         const fs::path home = platform::places::homeDir();
         MakeProject("Linked.rly", {{"Press", kLine}, {"Cell", kLine}});
@@ -340,11 +397,14 @@ private slots:
         fs::create_symlink("sub/Middle.rly", home / "Chain.rly");
         fs::create_symlink("../Named.rly", home / "sub" / "Middle.rly");
         fs::create_symlink(home / "sub" / "Fresh.rly", home / "Dangling.rly");
+        const std::string longest = MakeLinkChain("Forty", 40, "Named.rly");
         const struct {
-            const char* link;
+            std::string link;
             const char* file;
-        } saves[] = {
-            {"Direct.rly", "Named.rly"}, {"Chain.rly", "Named.rly"}, {"Dangling.rly", "sub/Fresh.rly"}};
+        } saves[] = {{"Direct.rly", "Named.rly"},
+                     {"Chain.rly", "Named.rly"},
+                     {"Dangling.rly", "sub/Fresh.rly"},
+                     {longest, "Named.rly"}};
         for (const auto& save : saves) {
             OpenProject("Linked.rly");
             {
@@ -354,11 +414,11 @@ private slots:
                 Run(ID_PROJECT_SAVE_AS);
                 QCOMPARE(int(script.shown().size()), 1);  // the file dialog alone
             }
-            QVERIFY2(fs::is_symlink(home / save.link), save.link);
+            QVERIFY2(fs::is_symlink(home / save.link), save.link.c_str());
             QCOMPARE(fs::canonical(home / save.link), fs::canonical(home / save.file));
             QVERIFY(frame->windowTitle().startsWith(fs::path(save.file).stem().c_str()));
             CloseProject();
-            OpenProject(save.link);
+            OpenProject(QString::fromStdString(save.link));
             QCOMPARE(PlcNames(), (QStringList{"Cell", "Press"}));
             CloseProject();
         }
@@ -401,24 +461,32 @@ private slots:
         }
     }
 
-    // Links that lead round in a loop name no file: Save As onto them says
-    // so and leaves them as they are, and the project stays open.
-    void saveAsOntoALoopOfLinksIsRefused() {
+    // Links that lead round in a loop, or on through more links than the
+    // system follows, name no file: Save As onto them says which it may be
+    // and leaves them as they are, and the project stays open.
+    void saveAsOntoLinksThatNameNoFileIsRefused() {
         const fs::path home = platform::places::homeDir();
         MakeProject("Looped.rly", {{"Press", kLine}});
+        MakeProject("Far.rly", {{"Oven", kLine}});
         fs::create_symlink("b.rly", home / "a.rly");
         fs::create_symlink("a.rly", home / "b.rly");
+        const std::string chain = MakeLinkChain("FortyOne", 41, "Far.rly");
+        const std::string far = platform::files::readFile(home / "Far.rly").value_or("");
         OpenProject("Looped.rly");
-        const QString chosen = QString::fromStdString((home / "a.rly").string());
-        {
+        for (const std::string& link : {std::string("a.rly"), chain}) {
+            const QString chosen = QString::fromStdString((home / link).string());
             framework::ModalScript script;
             script.answerFileDialog(chosen).answerMessageBox(IDOK);
             Run(ID_PROJECT_SAVE_AS);
             QCOMPARE(int(script.shown().size()), 2);
             QCOMPARE(script.shown()[1].text, NetString(IDS_SAVE_NO_FILE).arg(chosen));
+            QVERIFY(
+                script.shown()[1].text.contains("lead round in a loop, or on through more than 40 links"));
         }
         QCOMPARE(fs::read_symlink(home / "a.rly"), fs::path("b.rly"));
         QCOMPARE(fs::read_symlink(home / "b.rly"), fs::path("a.rly"));
+        QCOMPARE(fs::read_symlink(home / "FortyOne41.rly"), fs::path("Far.rly"));
+        QCOMPARE(platform::files::readFile(home / "Far.rly").value_or(""), far);
         QVERIFY(frame->windowTitle().startsWith("Looped"));
         QCOMPARE(PlcNames(), QStringList{"Press"});
         CloseProject();
@@ -614,13 +682,50 @@ private slots:
         QCOMPARE(RLYOpenPLC(view->GetProjectHandle(), name, 1, &other), uint16_t(0x0800));
         {
             framework::ModalScript script;
+            // No answer for the middleware's dialog: it is not to open (it
+            // would be cancelled), and an answer left unused would be the
+            // next test's.
             script.answerMessageBox(IDOK);
-            AnswerMiddleware("plc ok comment=again\n");
             QVERIFY(Run(ID_DEVICE_CHANGE));
             QCOMPARE(int(script.shown().size()), 1);
             QCOMPARE(script.shown()[0].text, NetString(IDS_DEVICE_OPEN));
         }
         RLYClosePLC(other);
+        CloseProject();
+    }
+
+    // After Change Device the PLC changed stays selected: Open connects to
+    // it as changed, and Information shows its new comment.
+    void aChangedDeviceStaysSelectedAsChanged() {
+        MakeProject("Changed.rly", {{"Cell", kLine}, {"Press", kLine}});
+        OpenProject("Changed.rly");
+        Select("Press");
+        std::string changed = kLine;
+        changed.replace(changed.find("DA1:1;"), 6, "DA1:2;");
+        AnswerMiddleware("plc ok config=" + changed + " comment=short comment\n");
+        QVERIFY(Run(ID_DEVICE_CHANGE));
+        QVERIFY2(WaitFor([&] { return view->GetWorkingConfig().find("DA1:2;") != std::string::npos; }),
+                 view->GetWorkingConfig().c_str());
+        QVERIFY(view->GetTree()->currentItem());
+        QCOMPARE(view->GetTree()->currentItem()->text(0), QString("Press"));
+
+        QVERIFY(Run(ID_PLC_OPEN));
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(view->GetNodeNumber(), 2);
+        {
+            framework::ModalScript script;
+            script.runDialog(IDD_DEVICE_INFO, [](CDialog& dlg) {
+                const auto text = [&](int nID) {
+                    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(nID))->text();
+                };
+                QCOMPARE(text(IDC_INFO_DEVICE_NAME), QString("Press"));
+                QCOMPARE(text(IDC_INFO_COMMENT), QString("short comment"));
+                dlg.EndDialog(IDOK);
+            });
+            QVERIFY(Run(ID_TOOL_INFORMATION));
+            QCOMPARE(int(script.shown().size()), 1);
+        }
+        QVERIFY(Run(ID_PLC_OPEN));
         CloseProject();
     }
 
@@ -946,6 +1051,51 @@ private slots:
         uint32_t open = 1;
         QCOMPARE(RLYGetSystemConfig(4, &open), uint16_t(0x0500));
         QCOMPARE(open, 0u);
+    }
+
+    // A stopped server: a connection and Project > Open say that QF-Server
+    // does not answer, and the project stays open under its name (no other
+    // could be opened); the mode watch of the connection before, which the
+    // middleware ends, leaves the mode unknown. Once the server goes on, the
+    // connection says that the project went with the old link, and opening
+    // it again connects.
+    void aStoppedServerIsToldAndTheProjectStays() {
+        MakeProject("Still.rly", {{"Press", kLine}});
+        OpenProject("Still.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QVERIFY(Run(ID_PLC_OPEN));
+        const std::vector<pid_t> servers = rlytest::serverPids();
+        QCOMPARE(int(servers.size()), 1);
+        {
+            const kivo::testing::StoppedProcess stopped(servers.front());
+            QVERIFY(stopped.IsStopped());
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(Run(ID_PROJECT_OPEN));
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 2);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_SILENT));
+            QCOMPARE(script.shown()[1].text, NetString(IDS_SERVER_SILENT));
+            QCOMPARE(frame->GetModeText(), NetString(IDS_MODE_UNKNOWN));
+            QVERIFY(!view->IsConnected());
+            QVERIFY(view->IsProjectOpen());
+            QVERIFY(frame->windowTitle().startsWith("Still.rly"));
+        }
+        {
+            framework::ModalScript script;
+            script.answerMessageBox(IDOK);
+            QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(int(script.shown().size()), 1);
+            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_LOST));
+        }
+        OpenProject("Still.rly");
+        Connect("Press");
+        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        CloseProject();
     }
 
     // The last test: the server is killed. The next tool the user asks for

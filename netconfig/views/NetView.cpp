@@ -28,6 +28,7 @@
 #include "plc/ProjectCopier.h"
 #include "support/AppServices.h"
 #include "support/NetStrings.h"
+#include "support/ServerAnswer.h"
 #include "views/NetViewFrame.h"
 
 namespace {
@@ -235,7 +236,10 @@ bool CNetView::OpenFile(const QString& path, uint16_t hProject, bool byName, boo
         if (CDocument* doc = GetDocument()) doc->SetTitle(QString::fromUtf8(name.data()));
         return false;
     }
+    // While the server does not answer no other project can be opened: the
+    // open one stays.
     if (m_bProjectOpen) {
+        if (!ServerAnswersOrTold()) return false;
         CloseProject();
         if (m_bProjectOpen) return false;
     }
@@ -325,6 +329,7 @@ void CNetView::ResetSelection() {
 
 void CNetView::NewProject() {
     if (m_bProjectOpen) {
+        if (!ServerAnswersOrTold()) return;
         CloseProject();
         if (m_bProjectOpen) return;
     }
@@ -495,11 +500,18 @@ void CNetView::ChangeDevice() {
 
 LRESULT CNetView::OnRebuildTree(WPARAM, LPARAM) {
     if (!m_bProjectOpen) return 0;
+    // The PLC just changed stays selected, and what the view keeps of it (its
+    // comment, its configuration) is read again from the changed definition;
+    // when it has gone the root stays selected with nothing of it kept.
+    const QString selected = m_strSelectedName;
     EnumeratePLCs();
     BuildTree();
+    SelectPLC(selected);
+    ResetSelection();
     ReadSelection();
     ComputeCommandFlags();
     RefreshTexts();
+    update();
     return 0;
 }
 
@@ -524,6 +536,17 @@ bool CNetView::IsRootSelected() const {
 
 void CNetView::SelectRoot() {
     if (QTreeWidgetItem* root = m_pTree->topLevelItem(0)) m_pTree->setCurrentItem(root);
+}
+
+void CNetView::SelectPLC(const QString& name) {
+    QTreeWidgetItem* root = m_pTree->topLevelItem(0);
+    for (int i = 0; root && !name.isEmpty() && i < root->childCount(); ++i) {
+        if (root->child(i)->text(0).left(kMaxItemText) != name) continue;
+        m_bSuppressSelection = true;
+        m_pTree->setCurrentItem(root->child(i));
+        m_bSuppressSelection = false;
+        return;
+    }
 }
 
 // Below the middle of the selected item, in the tree's coordinates.
@@ -624,7 +647,7 @@ void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
 
 void CNetView::ShowError(int context, RLYRESULT result) {
     if (result == kServerGone) {
-        AfxMessageBox(NetString(IDS_SERVER_LOST), MB_OK | MB_ICONERROR, kHelpContext);
+        AfxMessageBox(NetString(ServerLostMessage()), MB_OK | MB_ICONERROR, kHelpContext);
         return;
     }
     QString text = NetString(kErrorContextStrings[context]);

@@ -44,8 +44,8 @@ enum class UnitPurpose;
 
 class CNetView : public CFormView, public IToolOwner {
 public:
-    // What the middleware answers when its server has gone or stopped
-    // answering (this program always has its client instance).
+    // What the middleware answers when its server has gone or does not
+    // answer, or when this program's client could not start.
     static constexpr RLYRESULT kServerGone = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
 
     CNetView();
@@ -187,6 +187,9 @@ private:
     void OnSelectionChanged(QTreeWidgetItem* current);
     bool IsRootSelected() const;
     void SelectRoot();
+    // Selects the PLC of that name (as the view keeps it) without the
+    // selection's change running; nothing when the tree has none.
+    void SelectPLC(const QString& name);
     // The pop-up menu of the tree and the form, at a point of the screen.
     void ShowPopupMenu(const QPoint& at);
     QPoint TreeMenuPoint() const;
@@ -226,7 +229,8 @@ private:
     void ClearConnectedTexts();
     void ShowControls();
     // The error of `context`, with the component and code of `result`; a
-    // result that says the middleware's server has gone names that alone.
+    // result that says the middleware's server cannot be reached says
+    // alone what is true of the server (ServerAnswer.h).
     void ShowError(int context, RLYRESULT result);
     void SetMessagePane(UINT nID);
     void BeginBusy();

@@ -15,7 +15,6 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/ProcStat.h"
-#include "platform/process/Process.h"
 
 namespace platform::process {
 namespace fs = std::filesystem;
@@ -74,10 +73,10 @@ std::optional<Record> readRecord(const fs::path& file) {
     return record;
 }
 
+// The pid and the start time name the process, whoever started it.
 bool isLive(const Record& record) {
-    if (!isRunning(record.pid)) return false;
     const std::optional<ProcStat> stat = readProcStat(record.pid);
-    return stat && stat->startTime == record.startTime;
+    return stat && stat->state != 'Z' && stat->state != 'X' && stat->startTime == record.startTime;
 }
 
 bool matches(const std::optional<Record>& record, pid_t pid, std::string_view titlePart) {

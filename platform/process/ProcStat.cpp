@@ -1,5 +1,7 @@
 #include "platform/process/ProcStat.h"
 
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 
@@ -19,9 +21,14 @@ std::optional<ProcStat> readProcStat(pid_t pid) {
     ProcStat stat;
     fields >> stat.state;
     std::string skipped;
-    for (int field = 4; field < 22; ++field) fields >> skipped;  // ppid .. itrealvalue
+    for (int field = 4; field < 14; ++field) fields >> skipped;  // ppid .. cmajflt
+    uint64_t userTicks = 0, systemTicks = 0;
+    fields >> userTicks >> systemTicks;
+    for (int field = 16; field < 22; ++field) fields >> skipped;  // cutime .. itrealvalue
     fields >> stat.startTime;
     if (!fields) return std::nullopt;
+    static const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    stat.processorTime = std::chrono::milliseconds((userTicks + systemTicks) * 1000 / ticksPerSecond);
     return stat;
 }
 

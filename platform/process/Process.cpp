@@ -1,6 +1,7 @@
 #include "platform/process/Process.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -29,14 +30,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Exit codes of the children we have reaped, kept until their pid is given to
-// a new child of ours.
+// a new child of ours. Once reaped, a child is gone: a process that has its
+// number since is another program's, and is seen and signalled as such.
 struct Reaped {
     std::mutex mutex;  // guards codes and makes a reap and its record one step
     std::unordered_map<pid_t, int> codes;
 };
 
 Reaped& reaped() {
-    static Reaped* r = new Reaped;  // children may still be asked about during exit
+    // Never destroyed: children may still be asked about during exit. A fork
+    // waits until no thread holds the lock, so that the new process can
+    // take it (a thread that held it is not copied, and would never let go).
+    static Reaped* r = [] {
+        auto* made = new Reaped;
+        ::pthread_atfork([] { reaped().mutex.lock(); }, [] { reaped().mutex.unlock(); },
+                         [] { reaped().mutex.unlock(); });
+        return made;
+    }();
     return *r;
 }
 
@@ -54,18 +64,13 @@ Child reap(pid_t pid) {
     return Child::Ended;
 }
 
-// A child of ours that has ended and been reaped: its pid may since have
-// gone to a process that is none of ours, which must be neither signalled
-// nor taken for it.
-bool reapedChild(pid_t pid) {
-    std::lock_guard lock(reaped().mutex);
-    return reaped().codes.contains(pid);
-}
-
 // By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
 int openProcessDescriptor(pid_t pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
+
+class Reaper;
+Reaper& reaper();
 
 // Reaps our children as they end, so that none stays a zombie until someone
 // asks about it: a thread waits on their process descriptors (readable once
@@ -74,14 +79,21 @@ int openProcessDescriptor(pid_t pid) {
 // sandboxes) a child is reaped when it is asked about, as any other.
 class Reaper {
 public:
+    Reaper() {
+        // A forked process has neither the thread nor the children: it
+        // closes their descriptors and starts a thread of its own with its
+        // first child. The fork waits for the lock, as for the codes'.
+        ::pthread_atfork([] { reaper().mutex_.lock(); }, [] { reaper().mutex_.unlock(); },
+                         [] { reaper().forgetAfterFork(); });
+    }
+
     // Joins the thread; children started later are reaped when they are
     // asked about, as without process descriptors.
     void stop() {
         std::unique_lock lock(mutex_);
         if (stopping_) return;
         stopping_ = true;
-        // A forked child inherits this object, but neither the thread nor the children.
-        if (owner_ != ::getpid() || !thread_.joinable()) return;
+        if (!thread_.joinable()) return;
         wake();
         lock.unlock();
         thread_.join();
@@ -94,7 +106,7 @@ public:
         const int fd = openProcessDescriptor(pid);
         if (fd < 0) return;
         std::lock_guard lock(mutex_);
-        if (stopping_ || (owner_ != ::getpid() && !startThread())) {
+        if (stopping_ || (!thread_.joinable() && !startThread())) {
             ::close(fd);
             return;
         }
@@ -105,13 +117,22 @@ public:
 private:
     // mutex_ held.
     bool startThread() {
-        if (thread_.joinable()) thread_.detach();  // a forked child's inheritance: not its own
-        children_.clear();
         wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (wake_ < 0) return false;
-        owner_ = ::getpid();
         thread_ = std::thread(&Reaper::run, this);
         return true;
+    }
+
+    // In a forked process, with mutex_ held since before the fork.
+    void forgetAfterFork() {
+        for (const auto& [fd, pid] : children_) ::close(fd);
+        children_.clear();
+        if (thread_.joinable()) {
+            ::close(wake_);
+            thread_.detach();  // the parent's thread, which does not run here
+        }
+        wake_ = -1;
+        mutex_.unlock();
     }
 
     void wake() const {
@@ -151,7 +172,6 @@ private:
     std::map<int, pid_t> children_;  // by process descriptor
     int wake_ = -1;                  // an eventfd: the children changed, or the process ends
     std::thread thread_;
-    pid_t owner_ = 0;  // the process that started thread_
     bool stopping_ = false;
 };
 
@@ -224,7 +244,11 @@ bool pollUntilEnded(pid_t pid, std::optional<Clock::time_point> deadline) {
 
 bool sendSignal(pid_t pid, int signal) {
     // 0 and negative ids name process groups: never ours to close.
-    return pid > 0 && !reapedChild(pid) && ::kill(pid, signal) == 0;
+    if (pid <= 0) return false;
+    // A child of ours is not reaped meanwhile, so its number still names it
+    // (or what is left of it), never a process that took the number after it.
+    std::lock_guard lock(reaped().mutex);
+    return ::kill(pid, signal) == 0;
 }
 
 }  // namespace
@@ -294,7 +318,6 @@ bool isRunning(pid_t pid) {
         case Child::NotOurs:
             break;
     }
-    if (reapedChild(pid)) return false;
     if (::kill(pid, 0) != 0 && errno != EPERM) return false;
     const std::optional<ProcStat> stat = readProcStat(pid);
     return !stat || (stat->state != 'Z' && stat->state != 'X');

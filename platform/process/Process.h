@@ -5,7 +5,9 @@
 // Children are started without a shell: arguments reach the program exactly as
 // given. A child of ours is reaped as soon as it ends, whether anyone asks
 // about it or not, so that none is left a zombie; its exit code stays
-// available through exitCode().
+// available through exitCode(). A process id names the process that has it
+// now: once a child of ours has ended, its number may go to another program,
+// which is then seen, and signalled, as that program.
 
 #include <sys/types.h>
 
@@ -63,7 +65,8 @@ bool requestClose(pid_t pid);
 bool terminate(pid_t pid);
 
 // The exit code of our child that has ended: its exit status, or 128 + the
-// signal that killed it. Nullopt while it runs or for a process that is not our child.
+// signal that killed it; kept until a new child of ours is given its pid.
+// Nullopt while it runs or for a process that was never our child.
 std::optional<int> exitCode(pid_t pid);
 
 }  // namespace platform::process

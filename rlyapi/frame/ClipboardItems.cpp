@@ -20,7 +20,7 @@ namespace clip = platform::clipboard;
 
 constexpr RLYRESULT kBadClipArgument = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);  // 0x810D
 constexpr RLYRESULT kFault = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_ERROR);                   // 0x8106
-constexpr RLYRESULT kNoMemory = kNoInstance;                                                      // 0x8107
+constexpr RLYRESULT kNoMemory = kNoServer;                                                        // 0x8107
 constexpr RLYRESULT kNoSuchItem = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_LIMIT);              // 0x811E
 constexpr RLYRESULT kDamagedBlock = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_DATA);     // 0x8124
 

@@ -9,7 +9,10 @@
 
 namespace rlyapi {
 
-inline constexpr RLYRESULT kNoInstance = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);     // 0x8107
+// The call has no server to answer it: the thread has no instance, its
+// server has gone or stopped answering, or the handle it names was lost with
+// a server that has gone.
+inline constexpr RLYRESULT kNoServer = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);       // 0x8107
 inline constexpr RLYRESULT kInitFail = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INIT_FAIL);          // 0x8007
 inline constexpr RLYRESULT kBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);    // 0x800D
 inline constexpr RLYRESULT kBadPlc = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PLC);          // 0x800E

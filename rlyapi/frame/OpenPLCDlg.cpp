@@ -62,9 +62,7 @@ std::string COpenPLCDlg::OpenRow(const Row& row) {
     char16_t* config = nullptr;
     row.component->GetConfiguration(&config);
     const std::string text = rlyapi::TakeTaskText(config);
-    uint32_t scratch = 0;
-    const RLYRESULT result = CRlyapiApp::MapServerResult(
-        m_spComms->OpenPLC(rlyapi::Wide(text.c_str()).c_str(), m_wMode, m_lphPLC, &scratch));
+    const RLYRESULT result = CRlyapiApp::Get().OpenServerPLC(*m_spComms, text, m_wMode, m_lphPLC);
     switch (RLY_CODE(result)) {
         case RLY_S_OK:
             return {};

@@ -8,6 +8,7 @@
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
 #include "frame/FrameShared.h"
+#include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Marshal.h"
@@ -44,8 +45,8 @@ int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOI
     if (!ppEntries) return 0;
     *ppEntries = nullptr;
     if (!GetProject(hProject)) return 0;
-    const auto project = ProjectObject(hProject);
-    if (!project) return 0;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (ProjectObject(hProject, rlyapi::kNoProject, project) != 0) return 0;
 
     const std::vector<std::string> items =
         pointList ? rly::SplitList(pointList, ',') : std::vector<std::string>{};

@@ -2,6 +2,7 @@
 
 #include "common/trace/Trace.h"
 #include "frame/FrameShared.h"
+#include "frame/LibraryResults.h"
 #include "frame/LibraryState.h"
 #include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
@@ -15,8 +16,6 @@
 namespace {
 
 namespace com = platform::com;
-
-constexpr RLYRESULT kServerGone = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
 
 template <typename T>
 bool make(const com::Guid& classId, com::ComPtr<T>& object, const char* what) {
@@ -123,10 +122,11 @@ bool CRLYInstance::Reconnect() {
 
 void CRLYInstance::FailRequests(CRequestTable& requests) {
     for (const RLYCALLBACKINFO& request : requests.TakeAll()) {
-        if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, kServerGone);
+        if (request.dwKind == kReplyCommand) CQFSCallback::FailCommand(request, rlyapi::kNoServer);
         if (request.dwKind == kReplyMode) CQFSCallback::EndModeWatch(request);
         if ((request.dwKind == kReplyDownload || request.dwKind == kReplyUpload) && request.lpfnProc)
-            reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | kServerGone, request.lParam);
+            reinterpret_cast<RLYTRANSFERPROC>(request.lpfnProc)(0xC0000000u | rlyapi::kNoServer,
+                                                                request.lParam);
     }
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::kInitFail;
+using rlyapi::kNoServer;
 
 constexpr RLYRESULT kDone = 0;
-constexpr RLYRESULT kNoAnswer = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INIT_FAIL);
 
 }  // namespace
 
@@ -111,7 +111,7 @@ middleware::IRLYData* CRlyapiApp::GetData() {
 }
 
 RLYRESULT CRlyapiApp::MapServerResult(com::HRESULT hr) {
-    return com::facilityOf(hr) == com::FACILITY_ITF ? static_cast<RLYRESULT>(com::codeOf(hr)) : kNoAnswer;
+    return com::facilityOf(hr) == com::FACILITY_ITF ? static_cast<RLYRESULT>(com::codeOf(hr)) : kNoServer;
 }
 
 std::string CRlyapiApp::MakeFullPath(const std::string& name) {
@@ -126,16 +126,9 @@ std::string CRlyapiApp::MakeFullPath(const std::string& name) {
 
 void CRlyapiApp::AddProject(uint16_t hProject, COpenProject* project) {
     rly::TraceSystem("CRlyapiApp::AddProject[%08X]\n", rlyapi::TraceAddress(project));
+    // The number is free here: a server gives none that is open in it, and
+    // none that a lost project holds is taken (OpenProjectObject).
     std::lock_guard lock(m_lock);
-    // A new server may give the number of a project lost with the old one:
-    // the number now names the new project alone.
-    if (const auto it = m_mapProjects.find(hProject); it != m_mapProjects.end()) {
-        COpenProject* lost = it->second;
-        for (uint16_t hPLC : lost->OpenHandles()) m_mapOpenPLCs.erase(hPLC);
-        for (auto& [thread, instance] : m_mapInstances) instance->m_setProjects.erase(hProject);
-        m_mapProjects.erase(it);
-        lost->Close();
-    }
     m_mapProjects[hProject] = project;
 }
 
@@ -182,8 +175,6 @@ void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string&
     std::lock_guard lock(m_lock);
     COpenProject* project = GetProject(hProject);
     if (!project) return;
-    // The number of a PLC lost with the old server now names this one alone.
-    if (IsLostPLC(hPLC)) CloseDevice(hPLC);
     project->OpenDevice(hPLC, nameOrKey, mode);
     m_mapOpenPLCs[hPLC] = hProject;
 }
@@ -241,6 +232,14 @@ bool CRlyapiApp::IsLostPLC(uint16_t hPLC) {
     return it != m_mapOpenPLCs.end() && IsLostProject(it->second);
 }
 
-RLYRESULT CRlyapiApp::NoProject(uint16_t hProject, RLYRESULT missing) {
-    return IsLostProject(hProject) ? kNoAnswer : missing;
+// The server is replaced first when it has gone: a project or PLC found
+// lost only then is asked nothing of the new one.
+CRLYInstance* CRlyapiApp::ProjectInstance(uint16_t hProject) {
+    CRLYInstance* instance = GetInstance();
+    return instance && !IsLostProject(hProject) ? instance : nullptr;
+}
+
+CRLYInstance* CRlyapiApp::PlcInstance(uint16_t hPLC) {
+    CRLYInstance* instance = GetInstance();
+    return instance && !IsLostPLC(hPLC) ? instance : nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,13 +75,21 @@ public:
     void SetDeviceMode(uint16_t hPLC, int32_t mode);
     // Projects and PLCs open in a server that has gone are lost with it: a
     // call with one of their handles answers 0x8107, as that server would
-    // have, and never reaches the server that replaced it (which may have
-    // given the number to another project or PLC); closing one answers as a
-    // close does, without a server.
-    bool IsLostProject(uint16_t hProject);
-    bool IsLostPLC(uint16_t hPLC);
-    // `missing` for a handle that names no project, 0x8107 for a lost one.
-    RLYRESULT NoProject(uint16_t hProject, RLYRESULT missing);
+    // have, and never reaches the server that replaced it; closing one
+    // answers as a close does, without a server. The new server numbers its
+    // projects and PLCs afresh: a number that a lost handle still holds is
+    // passed over (OpenProjectObject, OpenServerPLC), so that the program's
+    // old handle never names what it opened since.
+    //
+    // The calling thread's instance for a call with the project `hProject`
+    // or the PLC `hPLC`: none, as for 0x8107, when no server can be had or
+    // the handle was lost. The one look-up of a handle's loss.
+    CRLYInstance* ProjectInstance(uint16_t hProject);
+    CRLYInstance* PlcInstance(uint16_t hPLC);
+    // Opens a PLC at the server, past the numbers of lost PLCs, as
+    // OpenProjectObject does.
+    RLYRESULT OpenServerPLC(middleware::IRLYComms& comms, const std::string& config, uint16_t wMode,
+                            uint16_t* lphPLC);
     int BuildPointsList(uint16_t hProject, const char* pointList, RLYPOINTENTRY** ppEntries);
     void DeletePointsList(int count, RLYPOINTENTRY* entries);
 
@@ -212,6 +221,8 @@ public:
 private:
     COpenProject* AdoptProject(uint16_t hProject);
     static bool IsLost(const COpenProject& project);
+    bool IsLostProject(uint16_t hProject);
+    bool IsLostPLC(uint16_t hPLC);
 
     // How an enumeration finds the component of a device it is given.
     enum class DeviceLookup {
@@ -220,8 +231,19 @@ private:
         NewForConfig,  // a new component for a configuration, or none
     };
 
-    // The project object of a handle, through the calling thread's instance.
-    platform::com::ComPtr<middleware::IRLYProject> ProjectObject(uint16_t hProject);
+    // The project object of a handle, through the calling thread's
+    // instance: 0 with the object; 0x8107 when no server can be had or the
+    // project was lost, `missing` when the server has no such project.
+    RLYRESULT ProjectObject(uint16_t hProject, RLYRESULT missing,
+                            platform::com::ComPtr<middleware::IRLYProject>& project);
+    // ProjectObject's result, for a call that needs no more than to know.
+    RLYRESULT ProjectFound(uint16_t hProject, RLYRESULT missing);
+    // Opens a project through `open`, past the numbers of lost projects:
+    // an open that got such a number is held while the next is made, so
+    // that the server gives another, and let go after.
+    platform::com::HRESULT OpenProjectObject(
+        const std::function<platform::com::HRESULT(middleware::IRLYProject**)>& open,
+        platform::com::ComPtr<middleware::IRLYProject>& project);
     bool DefinitionsAccepted(middleware::IRLYProject* project);
 
     RLYRESULT OpenPLCSteps(uint16_t hPLC, uint32_t* lpdwRunMode, char* lpszConfiguration);

@@ -13,8 +13,8 @@
 namespace {
 
 namespace com = platform::com;
-using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
+using rlyapi::kNoServer;
 
 constexpr RLYRESULT kBadRequest = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
 constexpr RLYRESULT kNoList = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_PARM);
@@ -56,11 +56,11 @@ struct Points {
 RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint16_t wInterval,
                               uint16_t wAccess, RLYDATAPROC lpDataProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     const bool stop = wAccess & middleware::kReadStop;
     const bool noList = !lpszPointList || !*lpszPointList;
     if (!stop && (noList || (!lpDataProc && lParam == 0))) return kBadRequest;
-    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
+    if (const RLYRESULT failure = ProjectFound(hProject, kNoProject)) return failure;
     if (stop && noList) return MapServerResult(instance->m_spComms->StopData(0));
     Points list(*this, hProject, lpszPointList);
     if (list.points.empty()) return kEmptyPointList;
@@ -73,7 +73,7 @@ RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint
         kReplyGetData, reinterpret_cast<void*>(lpDataProc), lParam, nullptr, 0, 0, nullptr, 0};
     request.bOnce = !(wAccess & middleware::kReadRepeat);
     RLYCALLBACKINFO* info = instance->NewRequest(request);
-    if (!info) return kNoInstance;
+    if (!info) return kNoServer;
     const RLYRESULT result = MapServerResult(instance->m_spComms->GetData(list.points, timing, info));
     if (RLY_CODE(result) != 0 || stop) instance->EndRequest(info);
     return result;
@@ -82,7 +82,7 @@ RLYRESULT CRlyapiApp::GetData(uint16_t hProject, const char* lpszPointList, uint
 // Every item is written; the first failure is the result.
 RLYRESULT CRlyapiApp::SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lpDataProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     if (!lpData) return kNoList;
     struct Item {
         std::string name;
@@ -100,7 +100,7 @@ RLYRESULT CRlyapiApp::SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lp
         }
         items.push_back(std::move(item));
     }
-    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
+    if (const RLYRESULT failure = ProjectFound(hProject, kNoProject)) return failure;
     RLYRESULT first = 0, last = 0;
     for (const Item& item : items) {
         Points list(*this, hProject, item.name.c_str());
@@ -116,7 +116,7 @@ RLYRESULT CRlyapiApp::SetData(uint16_t hProject, RLYDATA* lpData, RLYDATAPROC lp
             RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
                 kReplySetData, reinterpret_cast<void*>(lpDataProc), lParam, nullptr, 0, 0, nullptr, 0});
             last =
-                info ? MapServerResult(instance->m_spComms->SetData(list.points, buffer, info)) : kNoInstance;
+                info ? MapServerResult(instance->m_spComms->SetData(list.points, buffer, info)) : kNoServer;
             if (info && RLY_CODE(last) != 0) instance->EndRequest(info);
         }
         if (RLY_FAILED(last) && !first) first = last;

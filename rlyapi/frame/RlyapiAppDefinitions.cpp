@@ -17,9 +17,9 @@ namespace com = platform::com;
 using rlyapi::ItemText;
 using rlyapi::kBadArgument;
 using rlyapi::kBadKey;
-using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
+using rlyapi::kNoServer;
 using rlyapi::kNullName;
 using rlyapi::kReadOnly;
 using rlyapi::Wide;
@@ -62,8 +62,7 @@ void putComment(RLYITEM& item, const char* text) {
 
 RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware::IRLYProject>& project,
                                       bool& readOnly) {
-    project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProject);
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     uint32_t flags = 0;
     if (RLY_FAILED(MapServerResult(project->GetAccessFlags(&flags)))) return kNoProject;
     readOnly = flags & rlyapi::kItemReadOnly;
@@ -72,7 +71,10 @@ RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware:
 
 com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
                                       RLYITEM& item) {
+    // The server may have ended since the project was looked up, and no new
+    // one may start: the call then fails as every call on a gone server does.
     CRLYInstance* instance = GetInstance();
+    if (!instance) return com::RPC_E_DISCONNECTED;
     const std::u16string devices = Wide(instance->m_strDeviceTypes.c_str());
     const std::u16string networks = Wide(instance->m_strNetworkTypes.c_str());
     return CallShowingDialog([&] {
@@ -85,7 +87,7 @@ com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* proj
 
 RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
                                     char* lpszComment, char* lpszKey) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     com::ComPtr<middleware::IRLYProject> project;
     bool readOnly = false;
     const RLYRESULT access = WritableProject(hProject, project, readOnly);
@@ -174,7 +176,7 @@ RLYRESULT CRlyapiApp::PrepareChange(middleware::IRLYProject& project, const char
 
 RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszNewName,
                                        char* lpszNewConfig, char* lpszComment) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!givenText(lpszKey)) return kBadKey;
     com::ComPtr<middleware::IRLYProject> project;
     bool readOnly = false;
@@ -210,7 +212,7 @@ RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const cha
 // PLC shows the dialog with nothing to fill in.
 RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* lpszNewName,
                                   char* lpszNewConfig, char* lpszComment, uint16_t wFlags) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!givenText(lpszKey)) return kBadKey;
     com::ComPtr<middleware::IRLYProject> project;
     bool readOnly = false;
@@ -241,7 +243,7 @@ RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* 
 
 RLYRESULT CRlyapiApp::ConfigDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszConfig,
                                        uint16_t wFlags) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     com::ComPtr<middleware::IRLYProject> project;
     bool readOnly = false;
     if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
@@ -257,7 +259,7 @@ RLYRESULT CRlyapiApp::ConfigDefinition(bool device, uint16_t hProject, const cha
 }
 
 RLYRESULT CRlyapiApp::DeleteDefinition(uint16_t hProject, const char* lpszName) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     com::ComPtr<middleware::IRLYProject> project;
     bool readOnly = false;
     if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
@@ -271,9 +273,9 @@ RLYRESULT CRlyapiApp::DeleteDefinition(uint16_t hProject, const char* lpszName) 
 
 RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProjectObject);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     CallShowingDialog([&] {
         return instance->m_spConfig->ConfigureDeviceProject(
             project.get(), wFlags, Wide(instance->m_strDeviceTypes.c_str()).c_str(),
@@ -286,7 +288,7 @@ RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
 // the list the caller gave took room.
 RLYRESULT CRlyapiApp::RegisterTypes(bool devices, char* lpszList) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     if (devices && !lpszList) return kBadList;
     char16_t* kept = nullptr;
     char16_t* echoed = nullptr;

@@ -19,9 +19,9 @@ using rlyapi::kBadArgument;
 using rlyapi::kBadPlc;
 using rlyapi::kDbDone;
 using rlyapi::kInitFail;
-using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
+using rlyapi::kNoServer;
 using rlyapi::kProjectMissing;
 using rlyapi::kStopped;
 using rlyapi::Wide;
@@ -114,9 +114,9 @@ bool CRlyapiApp::ComponentByDevice(const char* lpszDevice, uint32_t recordKind, 
 }
 
 RLYRESULT CRlyapiApp::EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     com::ComPtr<middleware::IRLYEnumItems> items;
     if (com::failed(project->EnumItems(middleware::kItemDevice, u"", nullptr, items.put())) || !items)
         return kProjectMissing;
@@ -133,9 +133,9 @@ RLYRESULT CRlyapiApp::EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t
 
 RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC proc,
                                  intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     const std::string filter = lpszFilter ? lpszFilter : "";
     const bool groups = filter.find("/g") != std::string::npos || filter.find("/G") != std::string::npos;
     com::ComPtr<middleware::IRLYEnumItems> items;
@@ -163,7 +163,7 @@ RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYP
 
 RLYRESULT CRlyapiApp::EnumNetworkTypes(RLYNETWORKENUMPROC proc, intptr_t lParam, const char* lpszDevice) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     RLYRESULT result = 0;
     com::ComPtr<middleware::IRLYItem> component;
     if (!ComponentByDevice(lpszDevice, middleware::kInfoDevice, DeviceLookup::Strict, component, result))
@@ -180,7 +180,7 @@ RLYRESULT CRlyapiApp::EnumNetworkTypes(RLYNETWORKENUMPROC proc, intptr_t lParam,
 
 RLYRESULT CRlyapiApp::EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
     if (com::failed(instance->m_spData->EnumTypes(
             rlyapi::kDeviceTypes, Wide(instance->m_strDeviceTypes.c_str()).c_str(), entries.put())) ||
@@ -192,7 +192,7 @@ RLYRESULT CRlyapiApp::EnumPLCDeviceTypes(RLYDEVENUMPROC proc, intptr_t lParam) {
 }
 
 RLYRESULT CRlyapiApp::EnumPLCModes(RLYPLCMODEENUMPROC proc, intptr_t lParam, const char* lpszDevice) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     RLYRESULT result = 0;
     com::ComPtr<middleware::IRLYItem> component;
     if (!ComponentByDevice(lpszDevice, 0, DeviceLookup::Cached, component, result) || !component)
@@ -218,8 +218,8 @@ bool CRlyapiApp::DefinitionConfig(uint16_t hProject, const char* lpszPLC, std::s
 
 RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                     RLYDATATYPEENUMPROC proc, intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
-    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
+    if (!HasInstance()) return kNoServer;
+    if (const RLYRESULT failure = ProjectFound(hProject, kNoProject)) return failure;
     std::string config;
     if (!DefinitionConfig(hProject, lpszPLC, config)) return kNoPlcName;
     com::ComPtr<middleware::IRLYItem> component;
@@ -241,8 +241,8 @@ RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, cons
 
 RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                     RLYADDRMODIFIERENUMPROC proc, intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
-    if (!ProjectObject(hProject)) return NoProject(hProject, kNoProject);
+    if (!HasInstance()) return kNoServer;
+    if (const RLYRESULT failure = ProjectFound(hProject, kNoProject)) return failure;
     std::string config;
     if (!DefinitionConfig(hProject, lpszPLC, config)) return kBadPlc;
     com::ComPtr<middleware::IRLYItem> component;
@@ -269,7 +269,7 @@ RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, cons
 
 RLYRESULT CRlyapiApp::EnumDeviceData(uint16_t hPLC, const char* lpszDevice, const char* lpszFilter,
                                      uint16_t wFlags, RLYDEVICEDATAENUMPROC proc, intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!(wFlags & kDeviceDataFlags)) return kBadArgument;
     if (!hPLC && (!lpszDevice || !*lpszDevice)) return kNoDeviceGiven;
     RLYRESULT result = 0;

@@ -25,7 +25,7 @@ RLYRESULT CRlyapiApp::ShowInfo() {
 // The statistics program is found by its window's class; shown when it runs,
 // started from the middleware's folder when it does not, closed on request.
 RLYRESULT CRlyapiApp::ShowStatistics(bool fShow) {
-    if (!HasInstance()) return rlyapi::kNoInstance;
+    if (!HasInstance()) return rlyapi::kNoServer;
     const pid_t running = platform::process::findMainWindowOfClass(kStatisticsWindow);
     if (!fShow) {
         if (running) platform::process::requestClose(running);

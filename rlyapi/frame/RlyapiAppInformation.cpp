@@ -20,9 +20,9 @@ using rlyapi::ItemText;
 using rlyapi::kBadArgument;
 using rlyapi::kBadKey;
 using rlyapi::kBadPlc;
-using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
+using rlyapi::kNoServer;
 using rlyapi::Wide;
 
 constexpr RLYRESULT kNoDevice = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_NO_NAME);
@@ -44,7 +44,7 @@ void putText(char (&field)[N], std::string_view text) {
 }  // namespace
 
 RLYRESULT CRlyapiApp::GetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* lpszKey) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!lphProject || !lpszKey) return kBadArgument;
     std::lock_guard lock(m_lock);
     CProjectItem* item = GetDevice(hPLC);
@@ -56,10 +56,10 @@ RLYRESULT CRlyapiApp::GetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* 
 
 RLYRESULT CRlyapiApp::GetPLCInfo(uint16_t hProject, const char* lpszKey, char* lpszName, char* lpszConfig,
                                  char* lpszComment) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!lpszKey || !*lpszKey) return kBadKey;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProjectObject);
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     RLYITEM item{};
     item.dwType = middleware::kItemDevice;
     const std::u16string key = Wide(lpszKey);
@@ -74,10 +74,10 @@ RLYRESULT CRlyapiApp::GetPLCInfo(uint16_t hProject, const char* lpszKey, char* l
 }
 
 RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint16_t* lpwStatus) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!lpszPLC || !lpwStatus) return kBadArgument;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProject);
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     RLYITEM item{};
     item.dwType = middleware::kItemDevice;
     if (rlyapi::IsKey(lpszPLC)) {
@@ -101,7 +101,7 @@ RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint1
 // The rewritten address goes into lpszPhysAddr as far as an address's room
 // (1049 bytes) goes.
 RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (hProject && !GetProject(hProject)) return kNoProject;
     if (!lpszPhysAddr) return kNoDevice;
     PhysicalAddressRecord address{};
@@ -141,7 +141,7 @@ RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
 }
 
 RLYRESULT CRlyapiApp::ValidateCommand(uint16_t hPLC, uint16_t wCommand) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     std::string config;
     {
         std::lock_guard lock(m_lock);
@@ -157,9 +157,9 @@ RLYRESULT CRlyapiApp::ValidateCommand(uint16_t hPLC, uint16_t wCommand) {
 }
 
 RLYRESULT CRlyapiApp::ValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProject);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     RLYITEM item{};
     item.dwType = (wType & 1) ? middleware::kItemDevice : middleware::kItemPoint;
     middleware::setField(item.szName, Wide(lpszLogName));
@@ -172,7 +172,7 @@ RLYRESULT CRlyapiApp::MakePhysicalAddress(const char* lpszPLCName, const char* l
                                           const char* lpszDataLocation, uint16_t wElements,
                                           uint16_t wInternalDataType, char* lpszAddress) {
     middleware::IRLYData* data = GetData();
-    if (!data) return kNoInstance;
+    if (!data) return kNoServer;
     if (!lpszPLCName || !lpszDataLocation || !lpszAddress) return kBadArgument;
     PhysicalAddressRecord record{};
     if (std::strlen(lpszPLCName) >= sizeof record.szPLC || (lpszModifier && std::strlen(lpszModifier) > 2) ||
@@ -192,7 +192,7 @@ RLYRESULT CRlyapiApp::SplitPhysicalAddress(const char* lpszAddress, char* lpszPL
                                            char* lpszDataLocation, uint16_t* lpwElements,
                                            uint16_t* lpwInternalDataType, uint16_t* lpwExternalDataType) {
     middleware::IRLYData* data = GetData();
-    if (!data) return kNoInstance;
+    if (!data) return kNoServer;
     PhysicalAddressRecord record{};
     if (!lpszAddress || !*lpszAddress || std::strlen(lpszAddress) >= sizeof record.szAddress)
         return kBadArgument;

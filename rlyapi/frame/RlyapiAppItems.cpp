@@ -20,9 +20,9 @@ using rlyapi::kBadArgument;
 using rlyapi::kBadKey;
 using rlyapi::kDbBadArgument;
 using rlyapi::kDbDone;
-using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
+using rlyapi::kNoServer;
 using rlyapi::kNullName;
 using rlyapi::kOverflow;
 using rlyapi::kProjectMissing;
@@ -80,9 +80,9 @@ RLYRESULT CRlyapiApp::AccessOf(middleware::IRLYProject& project, RLYRESULT failu
 
 RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszGroupName) return kNullName;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     RLYITEM item = record(middleware::kItemGroup);
@@ -101,9 +101,9 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
 }
 
 RLYRESULT CRlyapiApp::SelectGroup(uint16_t hProject, char* lpszGroupName, uint16_t wFlags) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     RLYRESULT result =
         MapServerResult(project->SelectGroup(lpszGroupName ? Wide(lpszGroupName).c_str() : nullptr));
     if (RLY_CODE(result) != 0 || (wFlags != 1 && wFlags != 2)) return result;
@@ -115,9 +115,9 @@ RLYRESULT CRlyapiApp::SelectGroup(uint16_t hProject, char* lpszGroupName, uint16
 }
 
 RLYRESULT CRlyapiApp::DeleteGroup(uint16_t hProject, const char* lpszGroupName) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     RLYITEM item = record(middleware::kItemGroup);
     if (lpszGroupName && *lpszGroupName && rly::CharCount(lpszGroupName) <= static_cast<int>(kPointNameMax))
         named(item, lpszGroupName);
@@ -125,10 +125,10 @@ RLYRESULT CRlyapiApp::DeleteGroup(uint16_t hProject, const char* lpszGroupName) 
 }
 
 RLYRESULT CRlyapiApp::ChangeGroup(uint16_t hProject, const char* lpszOldGroupName, char* lpszNewGroupName) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!lpszOldGroupName || !*lpszOldGroupName || !lpszNewGroupName || !*lpszNewGroupName) return kDbBadName;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     RLYITEM item = record(middleware::kItemGroup);
     item.dwFlags = rlyapi::kItemNameField;
     RLYRESULT result = 0;
@@ -157,9 +157,9 @@ RLYRESULT CRlyapiApp::PointAddress(uint16_t hProject, char* lpszPhysAddr, RLYITE
 RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment,
                                char* lpszKey) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProject);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (!lpszLogName && !lpszPhysAddr) return kNoPointGiven;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     RLYITEM item = record(middleware::kItemPoint);
@@ -199,9 +199,9 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
 RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName,
                                   char* lpszPhysAddr, char* lpszLogComment) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (const RLYRESULT r = AccessOf(*project, kProjectMissing); r) return r;
     RLYITEM item = record(middleware::kItemPoint);
     if (lpszKey) {
@@ -256,10 +256,10 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
 // Every item of the list is asked to go; the first failure is the result,
 // and the list keeps the items that did not go.
 RLYRESULT CRlyapiApp::DeletePoint(uint16_t hProject, char* lpszPointList) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!lpszPointList || !*lpszPointList) return kDbBadArgument;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     const std::string list = lpszPointList;
     std::vector<std::string> kept;
     RLYRESULT first = 0, last = 0;
@@ -284,9 +284,9 @@ RLYRESULT CRlyapiApp::DeletePoint(uint16_t hProject, char* lpszPointList) {
 
 RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
                                          uint16_t wBufLen) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszPointList || !*lpszPointList || !lpszPhysAddr) return kDbBadArgument;
     std::string list = lpszPointList, collected;
     RLYRESULT result = kDbDone;
@@ -312,9 +312,9 @@ RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList,
 
 RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName,
                                    char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszKey || !*lpszKey) return kBadKey;
     RLYITEM item = record(middleware::kItemPoint);
     middleware::setField(item.szKey, Wide(lpszKey));
@@ -328,10 +328,10 @@ RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char*
 }
 
 RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     if (!lpwStatus || !lpszPoint || !*lpszPoint) return kBadArgument;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProject);
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     RLYITEM item = record(middleware::kItemPoint);
     putNameOrKey(item, lpszPoint);
     if (RLY_FAILED(MapServerResult(project->ReadItem(&item)))) return kInvalidPoint;
@@ -342,9 +342,9 @@ RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, u
 RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen,
                                    uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProjectObject);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     if (!(wFlags & kChooseMany)) return kNoSelection;
     char16_t* points = nullptr;
     const RLYRESULT result = MapServerResult(
@@ -359,9 +359,9 @@ RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint1
 // The server's answers are mapped like those of every other export.
 RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProject);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     if (!lpszKey || !*lpszKey || !lpszNewName) return kBadArgument;
     RLYITEM item = record(0);

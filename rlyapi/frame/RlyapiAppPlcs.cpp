@@ -28,7 +28,7 @@ using rlyapi::kBadArgument;
 using rlyapi::kBadPlc;
 using rlyapi::kDialogCancelled;
 using rlyapi::kInitFail;
-using rlyapi::kNoInstance;
+using rlyapi::kNoServer;
 using rlyapi::kProjectMissing;
 using rlyapi::Wide;
 
@@ -198,10 +198,10 @@ bool oneAccessBit(uint16_t mode) {
 
 RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMode, uint16_t* lphPLC) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     if (!oneAccessBit(wMode)) return kBadPlcAccess;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     uint16_t handle = 0;
     uint16_t* out = lphPLC ? lphPLC : &handle;
     std::string opened = lpszPLCName ? lpszPLCName : "";
@@ -227,9 +227,7 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
         if (RLY_FAILED(MapServerResult(project->ReadItem(&item)))) return kUnknownPlc;
         com::ComPtr<middleware::IRLYItem> component;
         GetDeviceConfigurationComponent(ItemText(item.szConfig), component);
-        uint32_t scratch = 0;
-        result = MapServerResult(instance->m_spComms->OpenPLC(Wide(ItemText(item.szConfig).c_str()).c_str(),
-                                                              wMode, out, &scratch));
+        result = OpenServerPLC(*instance->m_spComms, ItemText(item.szConfig), wMode, out);
     }
     if (RLY_CODE(result) != 0) return result;
     // The definition is marked open in the project database. A key goes in
@@ -246,10 +244,30 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
     return result;
 }
 
+RLYRESULT CRlyapiApp::OpenServerPLC(middleware::IRLYComms& comms, const std::string& config, uint16_t wMode,
+                                    uint16_t* lphPLC) {
+    std::size_t tries = 0;
+    {
+        std::lock_guard lock(m_lock);
+        tries = m_mapOpenPLCs.size() + 1;
+    }
+    std::vector<uint16_t> held;
+    RLYRESULT result = kNoServer;
+    for (; tries > 0; --tries) {
+        uint32_t scratch = 0;
+        result = MapServerResult(comms.OpenPLC(Wide(config.c_str()).c_str(), wMode, lphPLC, &scratch));
+        if (RLY_CODE(result) != 0 || !IsLostPLC(*lphPLC)) break;
+        held.push_back(*lphPLC);
+        result = kNoServer;
+    }
+    for (uint16_t hPLC : held) comms.ClosePLC(hPLC);
+    return result;
+}
+
 RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                                      RLYPARAMETERBLOCK** lppResults) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
+    CRLYInstance* instance = PlcInstance(hPLC);
+    if (!instance) return kNoServer;
     std::span<const uint8_t> block;
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     const CWaitSet::Lease waits;
@@ -257,7 +275,7 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     RLYCALLBACKINFO* info = instance->NewRequest(
         RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&CommandReplyProc),
                         reinterpret_cast<intptr_t>(&reply), nullptr, hPLC, wCommand, nullptr, 0});
-    if (!info) return kNoInstance;
+    if (!info) return kNoServer;
     const com::HRESULT hr = instance->m_spComms->SendCommand(hPLC, wCommand, block, info);
     const RLYRESULT sent = MapServerResult(hr);
     if (RLY_CODE(sent) != 0) {
@@ -274,7 +292,7 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
         // into.
         instance->EndRequest(info);
         rly::DeleteParameterBlock(reply.block);
-        return end == CCoreThread::WaitEnd::Quit ? kAborted : kNoInstance;
+        return end == CCoreThread::WaitEnd::Quit ? kAborted : kNoServer;
     }
     const auto result = static_cast<RLYRESULT>(reply.result);
     if (RLY_CODE(result) == 0 && lppResults)
@@ -370,14 +388,14 @@ RLYRESULT CRlyapiApp::ApplyOnlineConfig(uint16_t hPLC, const std::string& config
 
 RLYRESULT CRlyapiApp::ChangeOnline(uint16_t hPLC, const std::string& config, uint32_t mode,
                                    std::string* oldConfig, uint32_t* oldMode) {
-    middleware::IRLYComms* comms = GetComms();
-    if (!comms || IsLostPLC(hPLC)) return kNoInstance;
+    CRLYInstance* instance = PlcInstance(hPLC);
+    if (!instance) return kNoServer;
     char16_t* previous = nullptr;
     uint32_t previousMode = 0;
     RLYRESULT result = kInitFail;
     try {
-        result = MapServerResult(
-            comms->OnlineConfig(hPLC, Wide(config.c_str()).c_str(), &previous, mode, &previousMode));
+        result = MapServerResult(instance->m_spComms->OnlineConfig(hPLC, Wide(config.c_str()).c_str(),
+                                                                   &previous, mode, &previousMode));
     } catch (...) {
         rly::TraceError("caught exception from change PLC online\n");
     }
@@ -391,7 +409,7 @@ RLYRESULT CRlyapiApp::ChangeOnline(uint16_t hPLC, const std::string& config, uin
 
 RLYRESULT CRlyapiApp::ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpdwRunMode,
                                     char* lpszConfiguration) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     std::string old;
     RLYRESULT result = ReadOnlineConfig(hPLC, old);
     if (RLY_CODE(result) != 0) return result;
@@ -428,7 +446,7 @@ RLYRESULT CRlyapiApp::ChangePLCNode(uint16_t hPLC, uint16_t wNode, uint32_t* lpd
 
 RLYRESULT CRlyapiApp::ChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, char* lpszOldConfig,
                                       uint16_t wNewMode, uint16_t* lpwOldMode) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     std::string old;
     uint32_t oldMode = 0;
     const RLYRESULT result = ChangeOnline(hPLC, lpszNewConfig ? lpszNewConfig : "", wNewMode, &old, &oldMode);
@@ -442,13 +460,13 @@ RLYRESULT CRlyapiApp::ChangePLCOnline(uint16_t hPLC, const char* lpszNewConfig, 
 
 RLYRESULT CRlyapiApp::PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERBLOCK* lpParameters,
                                  RLYCOMMANDPROC lpCommandProc, intptr_t lParam) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
+    CRLYInstance* instance = PlcInstance(hPLC);
+    if (!instance) return kNoServer;
     std::span<const uint8_t> block;
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
         kReplyCommand, reinterpret_cast<void*>(lpCommandProc), lParam, nullptr, hPLC, wCommand, nullptr, 0});
-    if (!info) return kNoInstance;
+    if (!info) return kNoServer;
     const RLYRESULT result = MapServerResult(instance->m_spComms->SendCommand(hPLC, wCommand, block, info));
     if (RLY_CODE(result) != 0) instance->EndRequest(info);
     return result;
@@ -456,10 +474,10 @@ RLYRESULT CRlyapiApp::PLCCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAMETERB
 
 RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPROC lpfnPLCModeProc,
                                  intptr_t lParam) {
-    CRLYInstance* instance = GetInstance();
+    CRLYInstance* instance = PlcInstance(hPLC);
     if (!instance) {
         rly::TraceError("SDK Interface: Invalid applicaiton\n");
-        return kNoInstance;
+        return kNoServer;
     }
     int32_t cached = 0;
     {
@@ -473,14 +491,13 @@ RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPR
         *lpdwMode = static_cast<uint32_t>(cached);
         return kModeDone;
     }
-    if (IsLostPLC(hPLC)) return kNoInstance;
     const middleware::PointEntry point{u"SPEC1", Wide(modePointConfig().c_str()), 0, hPLC};
     middleware::DataTiming timing{};
     timing.intervalMs = kModeWatchInterval;
     timing.access = kModeWatch | (lpdwMode ? 0 : middleware::kReadStop);
     RLYCALLBACKINFO* info = instance->NewRequest(RLYCALLBACKINFO{
         kReplyMode, reinterpret_cast<void*>(lpfnPLCModeProc), lParam, nullptr, hPLC, 0, nullptr, 0});
-    if (!info) return kNoInstance;
+    if (!info) return kNoServer;
     const RLYRESULT result =
         MapServerResult(instance->m_spComms->GetData(std::span(&point, 1), timing, info));
     if (!lpdwMode) {
@@ -497,8 +514,8 @@ RLYRESULT CRlyapiApp::GetPLCMode(uint16_t hPLC, uint32_t* lpdwMode, RLYPLCMODEPR
 }
 
 RLYRESULT CRlyapiApp::SetPLCMode(uint16_t hPLC, uint16_t wMode) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
+    CRLYInstance* instance = PlcInstance(hPLC);
+    if (!instance) return kNoServer;
     std::string config;
     int32_t current = 0;
     {
@@ -532,7 +549,7 @@ RLYRESULT CRlyapiApp::SetPLCMode(uint16_t hPLC, uint16_t wMode) {
     const middleware::PointEntry point{u"", Wide(modePointConfig().c_str()), 0, hPLC};
     RLYCALLBACKINFO* info =
         instance->NewRequest(RLYCALLBACKINFO{kReplySetData, nullptr, 0, nullptr, hPLC, 0, nullptr, 0});
-    if (!info) return kNoInstance;
+    if (!info) return kNoServer;
     const RLYRESULT result = MapServerResult(instance->m_spComms->SetData(std::span(&point, 1), value, info));
     if (RLY_CODE(result) != 0) {
         instance->EndRequest(info);

@@ -29,9 +29,9 @@ using rlyapi::kDbBadArgument;
 using rlyapi::kDbDone;
 using rlyapi::kDialogCancelled;
 using rlyapi::kInitFail;
-using rlyapi::kNoInstance;
 using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
+using rlyapi::kNoServer;
 using rlyapi::kOverflow;
 using rlyapi::kProjectMissing;
 
@@ -88,18 +88,45 @@ std::string taskString(char16_t* text) {
 
 }  // namespace
 
-// The server is replaced first when it has gone: a project found lost only
-// then is asked nothing of the new one.
-com::ComPtr<middleware::IRLYProject> CRlyapiApp::ProjectObject(uint16_t hProject) {
+RLYRESULT CRlyapiApp::ProjectObject(uint16_t hProject, RLYRESULT missing,
+                                    com::ComPtr<middleware::IRLYProject>& project) {
+    project.reset();
+    CRLYInstance* instance = ProjectInstance(hProject);
+    if (!instance) return kNoServer;
+    const com::HRESULT hr = instance->m_spDbms->GetProject(hProject, project.put());
+    if (project) return 0;
+    // A server that ended during the call has lost the project with it.
+    return com::failed(hr) && com::facilityOf(hr) != com::FACILITY_ITF ? kNoServer : missing;
+}
+
+RLYRESULT CRlyapiApp::ProjectFound(uint16_t hProject, RLYRESULT missing) {
     com::ComPtr<middleware::IRLYProject> project;
-    middleware::IRLYDbms* dbms = GetDbms();
-    if (dbms && !IsLostProject(hProject)) dbms->GetProject(hProject, project.put());
-    return project;
+    return ProjectObject(hProject, missing, project);
+}
+
+com::HRESULT CRlyapiApp::OpenProjectObject(const std::function<com::HRESULT(middleware::IRLYProject**)>& open,
+                                           com::ComPtr<middleware::IRLYProject>& project) {
+    std::size_t tries = 0;
+    {
+        std::lock_guard lock(m_lock);
+        tries = m_mapProjects.size() + 1;
+    }
+    std::vector<com::ComPtr<middleware::IRLYProject>> held;
+    for (; tries > 0; --tries) {
+        project.reset();
+        const com::HRESULT hr = open(project.put());
+        uint16_t hProject = 0;
+        if (RLY_CODE(MapServerResult(hr)) != 0 || !project || com::failed(project->GetHandle(&hProject)) ||
+            !IsLostProject(hProject))
+            return hr;
+        held.push_back(std::move(project));
+    }
+    return com::E_FAIL;
 }
 
 RLYRESULT CRlyapiApp::GetSystemConfig(uint16_t wIndex, uint32_t* lpdzConfig) {
     middleware::IRLYDbms* dbms = GetDbms();
-    if (!dbms) return kNoInstance;
+    if (!dbms) return kNoServer;
     if (!lpdzConfig) return kDbBadArgument;
     static constexpr uint32_t kKinds[] = {4, 2, 3};  // for the indexes 3, 4 and 5
     if (wIndex <= 2) {
@@ -116,7 +143,7 @@ RLYRESULT CRlyapiApp::GetSystemConfig(uint16_t wIndex, uint32_t* lpdzConfig) {
 }
 
 RLYRESULT CRlyapiApp::GetSystemPath(char* lpszPath, uint16_t wBufLen) {
-    if (!HasInstance()) return kNoInstance;
+    if (!HasInstance()) return kNoServer;
     std::string path = rly::MiddlewareSetting("PATH");
     if (!path.empty() && path.back() != '/') path += '/';
     if (!lpszPath || path.size() >= wBufLen) return kOverflow;
@@ -143,7 +170,7 @@ bool CRlyapiApp::DefinitionsAccepted(middleware::IRLYProject* project) {
 RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint16_t wMode,
                                     uint16_t* lphProject, RLYPROJECTPROC lpProjectProc, intptr_t lParam) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     if (((wMode & rlyapi::kOpenReadWrite) != 0) == ((wMode & rlyapi::kOpenReadOnly) != 0))
         return kBadProjectAccess;
     const std::string given = lpszProjectName ? lpszProjectName : "";
@@ -154,10 +181,14 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
     com::HRESULT hr = com::S_OK;
     try {
         if (wMode & kMemory) {
-            hr = instance->m_spDbms->NewProject(project.put());
+            hr = OpenProjectObject([&](auto** out) { return instance->m_spDbms->NewProject(out); }, project);
         } else if (lpStorage) {
-            hr = instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage),
-                                                 toUtf16(given).c_str(), wMode, project.put());
+            hr = OpenProjectObject(
+                [&](auto** out) {
+                    return instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage),
+                                                           toUtf16(given).c_str(), wMode, out);
+                },
+                project);
         } else {
             std::string name = given.empty() ? std::string() : MakeFullPath(given);
             if (name.empty()) {
@@ -178,7 +209,9 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
             }
             // The full path comes back in the caller's buffer: it must fit there.
             if (name.empty() || name.size() > kProjectPathMax) return kBadName;
-            hr = instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, project.put());
+            hr = OpenProjectObject(
+                [&](auto** out) { return instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, out); },
+                project);
         }
     } catch (...) {
         rly::TraceError("Caught exception from OpenProject\n");
@@ -217,7 +250,7 @@ RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
         return kPlcClosed;
     }
     middleware::IRLYComms* comms = GetComms();
-    if (!comms) return kNoInstance;
+    if (!comms) return kNoServer;
     RLYRESULT result = kInitFail;
     try {
         result = MapServerResult(comms->ClosePLC(hPLC));
@@ -226,13 +259,13 @@ RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
         return kInitFail;
     }
     // A server that cannot be reached has taken the connection with it.
-    if (RLY_CODE(result) == 0 || result == kNoInstance) CloseDevice(hPLC);
+    if (RLY_CODE(result) == 0 || result == kNoServer) CloseDevice(hPLC);
     return result;
 }
 
 RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
     CRLYInstance* instance = IsLostProject(hProject) ? FindInstance() : GetInstance();
-    if (!instance) return kNoInstance;
+    if (!instance) return kNoServer;
     COpenProject* project = FindProject(hProject);
     if (!project) return kNoProject;
     std::vector<uint16_t> open;
@@ -242,7 +275,7 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
     }
     // A server that has gone took its PLCs with it: the project closes all the same.
     for (uint16_t hPLC : open)
-        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoInstance) return r;
+        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoServer) return r;
     std::lock_guard lock(m_lock);
     instance->m_setProjects.erase(hProject);
     FreeProject(hProject);
@@ -250,8 +283,8 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
 }
 
 RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lpszProjectName) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance || IsLostProject(hProject)) return kNoInstance;
+    CRLYInstance* instance = ProjectInstance(hProject);
+    if (!instance) return kNoServer;
     com::HRESULT hr = com::S_OK;
     std::string name;
     try {
@@ -288,9 +321,9 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
 
 RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kNoProjectObject);
+    if (!instance) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     CallShowingDialog([&] {
         return instance->m_spConfig->ConfigureProject(project.get(), wFlags,
                                                       toUtf16(instance->m_strDeviceTypes).c_str(),
@@ -300,9 +333,9 @@ RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
 }
 
 RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint32_t* lpdwConfig) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpdwConfig) return kDbBadArgument;
     try {
         return MapServerResult(project->GetConfig(wIndex, lpdwConfig));
@@ -313,9 +346,9 @@ RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint3
 }
 
 RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     char16_t* path = nullptr;
     RLYRESULT result = kInitFail;
     try {
@@ -333,9 +366,9 @@ RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
 
 RLYRESULT CRlyapiApp::KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen,
                                    uint16_t wType) {
-    if (!HasInstance()) return kNoInstance;
-    const auto project = ProjectObject(hProject);
-    if (!project) return NoProject(hProject, kProjectMissing);
+    if (!HasInstance()) return kNoServer;
+    com::ComPtr<middleware::IRLYProject> project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszKey || !lpszName || (!*lpszKey && !*lpszName) || (*lpszKey && *lpszName)) return kDbBadArgument;
     const bool fromKey = *lpszKey != '\0';
     char16_t* first = nullptr;

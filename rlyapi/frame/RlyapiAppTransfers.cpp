@@ -23,7 +23,7 @@
 namespace {
 
 namespace com = platform::com;
-using rlyapi::kNoInstance;
+using rlyapi::kNoServer;
 
 constexpr RLYRESULT kNoStartAddress = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_ADDRESS);  // 0x8208
 constexpr RLYRESULT kBufferOrFile = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_PARM);       // 0x820D
@@ -157,7 +157,7 @@ bool CRlyapiApp::NeedsEMDetection(const RLYLOCATIONINFO& location, middleware::I
 }
 
 bool CRlyapiApp::DetectEMBanks(uint16_t hPLC, std::string& configuration) {
-    CRLYInstance* instance = GetInstance();
+    CRLYInstance* instance = PlcInstance(hPLC);
     if (!instance) return false;
     EMBankQuery query;
     RLYCALLBACKINFO* info = instance->NewRequest(
@@ -254,7 +254,7 @@ RLYRESULT CRlyapiApp::CheckTransferAddress(uint16_t hPLC, const char* lpszStartA
 RLYRESULT CRlyapiApp::TransferMemory(bool upload, uint16_t hPLC, const char* lpszStartAddress,
                                      const char* lpszFilename, uint8_t* lpbData, int32_t lOffset,
                                      int32_t lLength, RLYTRANSFERPROC lpfnProc, intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
+    if (!PlcInstance(hPLC)) return kNoServer;
     if (!lpszStartAddress || !*lpszStartAddress) return kNoStartAddress;
     const bool file = lpszFilename && *lpszFilename;
     if (file == (lpbData != nullptr)) return kBufferOrFile;
@@ -298,14 +298,14 @@ RLYRESULT CRlyapiApp::TransferMemory(bool upload, uint16_t hPLC, const char* lps
     } catch (...) {
         rly::TraceError(upload ? "Caught exception from Upload\n"
                                : "Caught exception from download memory\n");
-        return upload ? kUploadFailed : kNoInstance;
+        return upload ? kUploadFailed : kNoServer;
     }
 }
 
 RLYRESULT CRlyapiApp::TransferProgram(bool upload, uint16_t hPLC, const char* lpszSrcFilename,
                                       const char* lpszDestFilename, uint8_t* lpEndmask, uint16_t wMasklen,
                                       RLYTRANSFERPROC lpfnProc, intptr_t lParam) {
-    if (!HasInstance()) return kNoInstance;
+    if (!PlcInstance(hPLC)) return kNoServer;
     const char* pcFile = upload ? lpszDestFilename : lpszSrcFilename;
     const char* plcName = upload ? lpszSrcFilename : lpszDestFilename;
     if (!pcFile || !*pcFile) return kBadSource;
@@ -349,19 +349,19 @@ RLYRESULT CRlyapiApp::TransferProgram(bool upload, uint16_t hPLC, const char* lp
 // may write only into that buffer.
 RLYRESULT CRlyapiApp::SendTransfer(uint16_t hPLC, uint16_t wCommand, void* block, RLYCALLBACKINFO record,
                                    uint8_t* lpbCopies, uint32_t dwCopiesSize) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance || IsLostPLC(hPLC)) return kNoInstance;
+    CRLYInstance* instance = PlcInstance(hPLC);
+    if (!instance) return kNoServer;
     RLYCALLBACKINFO* copies = nullptr;
     if (lpbCopies) {
         copies = instance->NewRequest(
             RLYCALLBACKINFO{kReplyMemoryCopy, nullptr, 0, nullptr, hPLC, wCommand, lpbCopies, dwCopiesSize});
-        if (!copies) return kNoInstance;
+        if (!copies) return kNoServer;
         record.pCopies = copies;
     }
     RLYCALLBACKINFO* info = instance->NewRequest(record);
     if (!info) {
         if (copies) instance->EndRequest(copies);
-        return kNoInstance;
+        return kNoServer;
     }
     const auto end = [&] {
         instance->EndRequest(info);

@@ -409,3 +409,39 @@ TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
     }
     EXPECT_EQ(RLYCloseProject(project), 0x0500);
 }
+
+// The program opens the project and its PLC again before it closes the
+// handles it had in the server that ended. The new server numbers what it
+// opens afresh, from the numbers the old one gave first: the old handles
+// keep theirs, answer 0x8107 and never reach what was opened since, which
+// gets numbers of its own, and closing them leaves it open.
+TEST_F(PlcProcess, HandlesLostWithTheirServerNeverNameWhatTheNextOneOpens) {
+    char name[] = "Line1";
+    uint16_t plc = 0;
+    ASSERT_EQ(RLYOpenPLC(project, name, 5, &plc), 0x0800);
+    const std::vector<pid_t> ended = rlytest::serverPids();
+    ASSERT_EQ(ended.size(), 1u);
+    ASSERT_EQ(::kill(ended[0], SIGKILL), 0);
+    ASSERT_TRUE(platform::process::waitForExit(ended[0], std::chrono::seconds(10)));
+
+    std::string reopened = path;
+    reopened.resize(1025);
+    uint16_t again = 0, againPlc = 0;
+    ASSERT_EQ(RLYOpenProject(0, nullptr, reopened.data(), 1, &again), 0x0500);
+    ASSERT_EQ(RLYOpenPLC(again, name, 5, &againPlc), 0x0800);
+    EXPECT_NE(again, project);
+    EXPECT_NE(againPlc, plc);
+    char config[4097] = "";
+    const auto answers = [&](uint16_t hProject, uint16_t hPLC) {
+        return std::vector<RLYRESULT>{RLYEnumPLCs(hProject, nullptr, 0),
+                                      RLYChangePLCOnline(hPLC, "", config, 0, nullptr)};
+    };
+    const std::vector<RLYRESULT> lost{0x8107, 0x8107}, served{0, 0x0500};
+    EXPECT_EQ(answers(project, plc), lost);
+    EXPECT_EQ(answers(again, againPlc), served);
+    EXPECT_EQ(RLYClosePLC(plc), 0x0800);
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
+    EXPECT_EQ(answers(again, againPlc), served);
+    EXPECT_EQ(RLYClosePLC(againPlc), 0x0800);
+    project = again;  // closed with the instance
+}

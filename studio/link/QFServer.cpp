@@ -114,6 +114,12 @@ void SetDirectDefaults(QFPLCRecord& record) {
     record.timeout = kDefaultTimeout;
 }
 
+// The codes of a middleware that cannot be reached would tell the user
+// nothing.
+void TellNoAnswer() {
+    AfxMessageBox(TranslateString("The middleware does not answer."), MB_OK | MB_ICONWARNING);
+}
+
 // Field n (from 1) of a comma-separated value; the last there is when it
 // has fewer.
 QString Field(const QString& value, int n) {
@@ -216,6 +222,18 @@ bool CQFServer::OpenProject(const QString& fileName, uint16_t& handle) {
     return IsOk(result);
 }
 
+bool CQFServer::Served(uint16_t& project) {
+    std::vector<char> name(kNameBuffer, '\0');
+    // Asking for the project's name reaches its server; a server that has
+    // gone is replaced by this very call.
+    if (project != 0 && RLYGetProjectName(project, name.data()) != kServerUnreachable) return true;
+    const QString& file = &project == &m_hDirectProject ? m_strDirectProject : m_strRemoteProject;
+    // The gone server's handle goes first: the new server may give the
+    // reopened project the same number.
+    if (project != 0) RLYCloseProject(project);
+    return OpenProject(file, project);
+}
+
 QString CQFServer::KeyOf(uint16_t project, const QString& name) {
     std::vector<char> key(kKeyBuffer, '\0');
     std::vector<char> spelt = Buffer(name, kNameBuffer);
@@ -228,7 +246,7 @@ bool CQFServer::PLCExists(uint16_t project, const QString& name) {
 }
 
 bool CQFServer::RemotePLCExists(const QString& name) {
-    return PLCExists(m_hRemoteProject, name);
+    return Served(m_hRemoteProject) && PLCExists(m_hRemoteProject, name);
 }
 
 bool CQFServer::ReadDirectPLC() {
@@ -594,7 +612,8 @@ bool CQFServer::SetConfigEntry(QString& config, const QString& section, const QS
 
 QString CQFServer::GetPLCConfigEntry(const QString& section, const QString& key, int item, bool direct,
                                      const QString& plcName) {
-    const uint16_t project = direct ? m_hDirectProject : m_hRemoteProject;
+    uint16_t& project = direct ? m_hDirectProject : m_hRemoteProject;
+    if (!Served(project)) return QString();
     const QString name = !plcName.isEmpty() ? plcName : direct ? m_direct.name : m_remote.name;
     const QString plcKey = KeyOf(project, name);
     if (plcKey.isEmpty()) return QString();
@@ -610,7 +629,8 @@ QString CQFServer::GetPLCConfigEntry(const QString& section, const QString& key,
 
 bool CQFServer::SetPLCConfigEntry(const QString& value, const QString& section, const QString& key,
                                   bool direct, const QString& plcName) {
-    const uint16_t project = direct ? m_hDirectProject : m_hRemoteProject;
+    uint16_t& project = direct ? m_hDirectProject : m_hRemoteProject;
+    if (!Served(project)) return false;
     const QString name = !plcName.isEmpty() ? plcName : direct ? m_direct.name : m_remote.name;
     const QString plcKey = KeyOf(project, name);
     if (plcKey.isEmpty()) return false;
@@ -624,6 +644,7 @@ bool CQFServer::SetPLCConfigEntry(const QString& value, const QString& section, 
 }
 
 bool CQFServer::ChangeDirectPLCConfig(const QString& name, const QString& config) {
+    if (!Served(m_hDirectProject)) return false;
     const QString key = KeyOf(m_hDirectProject, name);
     if (key.isEmpty()) return false;
     std::vector<char> text = Buffer(config, RLY_CONFIG_BUFFER);
@@ -635,8 +656,8 @@ bool CQFServer::ChangeDirectPLCConfig(const QString& name, const QString& config
 bool CQFServer::RefreshRemotePLCs() {
     m_pSelectedRemote = nullptr;
     m_remotePLCs.clear();
-    return !RLY_FAILED(
-        RLYEnumPLCs(m_hRemoteProject, &CQFServer::EnumPLCsProc, reinterpret_cast<intptr_t>(this)));
+    return Served(m_hRemoteProject) && !RLY_FAILED(RLYEnumPLCs(m_hRemoteProject, &CQFServer::EnumPLCsProc,
+                                                               reinterpret_cast<intptr_t>(this)));
 }
 
 int32_t CQFServer::EnumPLCsProc(const char* key, const char* name, const char* config, const char* comment,
@@ -661,13 +682,24 @@ void CQFServer::AddRemoteRecord(std::unique_ptr<QFPLCRecord> record) {
     m_remotePLCs.push_back(std::move(record));
 }
 
+bool CQFServer::ServedOrTold(uint16_t& project) {
+    if (Served(project)) return true;
+    TellNoAnswer();
+    return false;
+}
+
 void CQFServer::Warn(const QString& what, uint16_t result) {
+    if (result == kServerUnreachable) {
+        TellNoAnswer();
+        return;
+    }
     AfxMessageBox(
         QString::asprintf("%s 0x%X,0x%X\n", qPrintable(what), RLY_COMPONENT(result), RLY_CODE(result)),
         MB_OK | MB_ICONWARNING);
 }
 
 bool CQFServer::AddRemotePLC(const QString& plcName) {
+    if (!ServedOrTold(m_hRemoteProject)) return false;
     QString key;
     RLYRESULT result =
         AddPLC(m_hRemoteProject, plcName.left(kPlcNameLength), m_strRemoteDefaultConfig, kDirectComment, key);
@@ -683,6 +715,7 @@ bool CQFServer::AddRemotePLC(const QString& plcName) {
 }
 
 bool CQFServer::EditRemotePLC(const QString& name) {
+    if (!ServedOrTold(m_hRemoteProject)) return false;
     const QString key = KeyOf(m_hRemoteProject, name);
     if (key.isEmpty()) return false;
     char empty[RLY_CONFIG_BUFFER] = {};
@@ -693,9 +726,11 @@ bool CQFServer::EditRemotePLC(const QString& name) {
 }
 
 bool CQFServer::IsPLCInUse(const QString& name) {
+    uint16_t& project = m_bDirect ? m_hDirectProject : m_hRemoteProject;
     uint16_t status = 0;
-    const RLYRESULT result = RLYGetPLCStatus(m_bDirect ? m_hDirectProject : m_hRemoteProject,
-                                             Bytes(name.left(kPlcNameLength)).constData(), &status);
+    const RLYRESULT result =
+        Served(project) ? RLYGetPLCStatus(project, Bytes(name.left(kPlcNameLength)).constData(), &status)
+                        : kServerUnreachable;
     if (!IsOk(result)) {
         Warn("RLYGetStatusPLC", result);
         return false;
@@ -714,6 +749,7 @@ bool CQFServer::DeleteRemotePLC(const QString& plcName) {
                       MB_OK | MB_ICONWARNING);
         return false;
     }
+    if (!ServedOrTold(m_hRemoteProject)) return false;
     if (IsPLCInUse(name)) {
         AfxMessageBox(
             FormatText(TranslateString("The gateway PLC %s is in use and cannot be removed."), {name}),
@@ -729,6 +765,7 @@ bool CQFServer::DeleteRemotePLC(const QString& plcName) {
 }
 
 void CQFServer::RestoreRemotePLCs(const QStringList& names) {
+    if (!Served(m_hRemoteProject)) return;
     for (const auto& record : m_remotePLCs) {
         if (!RemotePLCExists(record->name) && AddRemotePLC(record->name))
             record->key = KeyOf(m_hRemoteProject, record->name);

@@ -29,7 +29,8 @@
 // often as the direct PLC's NumberOfRetries allows, and then (the remote
 // link at once) the program goes off line. A middleware that can no longer
 // be reached takes the program off line with a message; going on line again
-// connects to it anew.
+// connects to it anew. The services of the connection settings open their
+// project again in the server that replaced one that has gone, and go on.
 //
 // GUI thread only: the RLY calls and their replies run on the thread that
 // initialised the middleware client.
@@ -172,6 +173,14 @@ public:
 
 private:
     bool OpenProject(const QString& fileName, uint16_t& handle);
+    // `project` (m_hDirectProject or m_hRemoteProject) as a server serves
+    // it: one whose server has gone is opened again from its file in the
+    // server that replaces it. The middleware wrote each change into the
+    // file, so the settings go on where the user left them. False when no
+    // server serves it.
+    bool Served(uint16_t& project);
+    // The same, and the user told when no server serves it.
+    bool ServedOrTold(uint16_t& project);
     bool PLCExists(uint16_t project, const QString& name);
     bool DirectPLCExists(const QString& name) { return PLCExists(m_hDirectProject, name); }
     // The key of a PLC of a project; empty when it has none.
@@ -186,6 +195,8 @@ private:
     static int32_t EnumPLCsProc(const char* key, const char* name, const char* config, const char* comment,
                                 intptr_t lParam);
     void AddRemoteRecord(std::unique_ptr<QFPLCRecord> record);
+    // The failed call and its result's component and code; words for a
+    // middleware that does not answer.
     void Warn(const QString& what, uint16_t result);
     // The side of the link in use.
     uint16_t& ActivePLC() { return m_bDirect ? m_hDirectPLC : m_hRemotePLC; }

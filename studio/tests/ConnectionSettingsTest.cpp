@@ -3,6 +3,8 @@
 // direct and the remote settings sheets with their pages, the network
 // configuration tool; and two programs' claims on the middleware projects.
 
+#include <signal.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include "testing/AppTestMain.h"
 #include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +146,9 @@ private:
                 dlg.OnOK();
             },
             script);
+    }
+    static std::vector<pid_t> MiddlewareServers() {
+        return kivo::testing::processesOf(kivo::testing::binDir() / "kivo-middleware");
     }
     QString StoredDirect(const QString& section, const QString& key, const QString& plc = QString()) {
         return Server().GetPLCConfigEntry(section, key, 0, true, plc);
@@ -564,6 +570,68 @@ private slots:
         QVERIFY(Server().RemotePLCExists("Default"));
         QCOMPARE(StoredDirect("NET", "TMO", Server().m_direct.name), QString("1000"));
         other.DestroyWindow();
+    }
+
+    // The middleware server is stopped while the gateway PLCs are shown:
+    // Properties says in words that the middleware does not answer. Once the
+    // server goes on, Properties reaches it again (its window is cancelled)
+    // without a word.
+    void gatewayPlcsSayThatAStoppedMiddlewareDoesNotAnswer() {
+        ModalScript script;
+        RemoteSheet(
+            [&](CRemoteConnectionSheet& sheet) {
+                QVERIFY(sheet.SetActivePage(1));
+                CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
+                const std::vector<pid_t> servers = MiddlewareServers();
+                QCOMPARE(int(servers.size()), 1);
+                {
+                    const kivo::testing::StoppedProcess stopped(servers.front());
+                    QVERIFY(stopped.IsStopped());
+                    script.answerMessageBox(IDOK);
+                    page.OnProperties();
+                }
+                page.OnProperties();
+                sheet.PressButton(PSBTN_CANCEL);
+            },
+            script);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 3);  // the selection, the sheet and the message
+        QCOMPARE(script.shown()[2].text, QString("The middleware does not answer."));
+    }
+
+    // The middleware server ends while the gateway PLCs are shown (the last
+    // test: the server that replaces it counts the dialog answers anew).
+    // The sheet goes on with the new server: Properties opens the PLC's
+    // window there, and Cancel puts back what the sheet changed before and
+    // after, without a word.
+    void gatewayPlcsGoOnWithTheServerThatReplacesAGoneOne() {
+        ModalScript script;
+        const fs::path copy = fs::path(AppDir().toStdString()) / Server().m_strRemoteProject.toStdString();
+        RemoteSheet(
+            [&](CRemoteConnectionSheet& sheet) {
+                QVERIFY(sheet.SetActivePage(1));
+                CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
+                page.m_cbDevices->setEditText("Spare");
+                page.OnAdd();
+                const std::vector<pid_t> servers = MiddlewareServers();
+                QCOMPARE(int(servers.size()), 1);
+                QCOMPARE(::kill(servers.front(), SIGKILL), 0);
+                QVERIFY(platform::process::waitForExit(servers.front(), std::chrono::seconds(10)));
+                std::error_code ec;
+                QVERIFY(
+                    platform::files::writeFileAtomic(m_dialogs, "plc ok comment=After the restart\n", ec));
+                page.m_cbDevices->setCurrentIndex(page.m_cbDevices->findText("Default"));
+                page.OnProperties();
+                QVERIFY(FileText(copy).contains("Comment=After the restart"));
+                QVERIFY(Server().RemotePLCExists("Spare"));
+                sheet.PressButton(PSBTN_CANCEL);
+            },
+            script);
+        QVERIFY(script.unexpected().empty());  // no message: none is answered
+        QVERIFY(!Server().RemotePLCExists("Spare"));
+        QVERIFY(!FileText(copy).contains("After the restart"));
+        std::error_code ec;
+        QVERIFY(platform::files::writeFileAtomic(m_dialogs, "", ec));
     }
 };
 

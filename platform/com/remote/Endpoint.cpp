@@ -17,17 +17,43 @@ namespace platform::com::remote {
 namespace fs = std::filesystem;
 namespace {
 
-bool addressOf(const fs::path& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (text.size() >= sizeof address.sun_path) {
-        errno = ENAMETOOLONG;
-        return false;
+// The address of the socket at `path`. A path longer than an address holds
+// (a runtime folder deep down) is named through a descriptor of its folder,
+// as /proc/self/fd/N/name, which the system resolves to the same file: both
+// ends meet at one socket wherever the folder lies, and the folder's checks
+// stand as they were.
+class SocketAddress {
+public:
+    explicit SocketAddress(const fs::path& path) {
+        address_.sun_family = AF_UNIX;
+        if (fits(path.string())) return;
+        folder_ = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder_ < 0) return;
+        if (!fits("/proc/self/fd/" + std::to_string(folder_) + "/" + path.filename().string()))
+            errno = ENAMETOOLONG;
     }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
-}
+    ~SocketAddress() {
+        if (folder_ >= 0) ::close(folder_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool ok() const { return ok_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t size() const { return sizeof address_; }
+
+private:
+    bool fits(const std::string& text) {
+        if (text.size() >= sizeof address_.sun_path) return false;
+        std::memcpy(address_.sun_path, text.c_str(), text.size() + 1);
+        ok_ = true;
+        return true;
+    }
+
+    sockaddr_un address_{};
+    int folder_ = -1;
+    bool ok_ = false;
+};
 
 constexpr std::string_view kNoServer = "no server is reached through it";
 
@@ -68,13 +94,13 @@ fs::path serverLockOf(const fs::path& endpoint) {
 }
 
 int listenAt(const fs::path& path) {
-    sockaddr_un address;
-    if (!addressOf(path, address)) return -1;
+    const SocketAddress address(path);
+    if (!address.ok()) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     // The folder keeps others out; the socket itself says so too.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 64) != 0) {
+    if (::bind(fd, address.get(), address.size()) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+        ::listen(fd, 64) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -84,12 +110,12 @@ int listenAt(const fs::path& path) {
 }
 
 int connectTo(const fs::path& path) {
-    sockaddr_un address;
-    if (!addressOf(path, address)) return -1;
+    const SocketAddress address(path);
+    if (!address.ok()) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     int r;
-    do r = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    do r = ::connect(fd, address.get(), address.size());
     while (r != 0 && errno == EINTR);
     if (r != 0) {
         ::close(fd);

@@ -29,7 +29,8 @@ std::filesystem::path startLockOf(const std::filesystem::path& endpoint);
 std::filesystem::path serverLockOf(const std::filesystem::path& endpoint);
 
 // A listening socket at `path` (0600), or -1 with errno set. An existing
-// file at `path` is not replaced: EADDRINUSE.
+// file at `path` is not replaced: EADDRINUSE. The path may be longer than a
+// socket address holds, as may connectTo's.
 int listenAt(const std::filesystem::path& path);
 // A socket connected to `path`, or -1.
 int connectTo(const std::filesystem::path& path);

@@ -26,6 +26,7 @@
 #include "platform/com/remote/Endpoint.h"
 #include "platform/com/remote/ServerLock.h"
 #include "platform/com/tests/RemoteTestInterfaces.h"
+#include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "platform/queue/MessageQueue.h"
 #include "testing/PumpUntil.h"
@@ -228,6 +229,40 @@ TEST_F(Remote, PerObjectServerHasAProcessForEachObjectThatEndsWithIt) {
     EXPECT_TRUE(process::isRunning(pb));
     b.reset();
     EXPECT_TRUE(waitForExit(pb));
+}
+
+// A runtime folder so deep down that its sockets' paths are longer than a
+// socket's address holds: the shared server and a process per object are
+// reached all the same, their sockets lying in the checked folder.
+TEST_F(Remote, ServersAreReachedThroughARuntimeFolderOfAnyLength) {
+    const std::filesystem::path root = kivo::testing::testRoot() / std::string(150, 'r');
+    const std::filesystem::path registry = platform::places::registryDir();
+    setenv("KIVO_ROOT", root.c_str(), 1);
+    setenv("KIVO_REGISTRY", registry.c_str(), 1);
+    const struct Restored {
+        ~Restored() {
+            setenv("KIVO_ROOT", kivo::testing::testRoot().c_str(), 1);
+            unsetenv("KIVO_REGISTRY");
+        }
+    } restored;
+    const auto folder = remote::socketFolder();
+    ASSERT_TRUE(folder);
+    ASSERT_GT(folder->string().size(), 108u);
+
+    com::ComPtr<IRemoteTest> shared, own;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, shared), com::S_OK);
+    ASSERT_EQ(com::createInstance(comtest::kPerObjectClassId, own), com::S_OK);
+    int32_t sum = 0;
+    EXPECT_EQ(shared->Add(2, 40, &sum), com::S_OK);
+    EXPECT_EQ(own->Add(sum, 1, &sum), com::S_OK);
+    EXPECT_EQ(sum, 43);
+    EXPECT_TRUE(std::filesystem::is_socket(*remote::sharedEndpoint(server_)));
+
+    const pid_t servers[] = {pidOf(shared.get()), pidOf(own.get())};
+    shared.reset();
+    own.reset();
+    remote::disconnectSharedServers();
+    for (const pid_t pid : servers) EXPECT_TRUE(waitForExit(pid));
 }
 
 TEST_F(Remote, ServerThatCannotStartFailsAtOnce) {

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,25 @@ pid_t startOrFail(const Command& command) {
     const pid_t pid = start(command, ec);
     EXPECT_GT(pid, 0) << ec.message();
     return pid;
+}
+
+// The descriptors of this process that follow process `pid`.
+int processDescriptorsOf(pid_t pid) {
+    int count = 0;
+    const std::string line = "\nPid:\t" + std::to_string(pid) + '\n';
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fdinfo", ec))
+        count += platform::files::readFile(entry.path()).value_or("").find(line) != std::string::npos;
+    return count;
+}
+
+// A forked process of ours: it keeps no descriptor of the parent's children
+// and starts one of its own. 0 when all went well.
+int inForkedProcess(pid_t parentsChild) {
+    std::error_code ec;
+    const pid_t own = start({kHelper, {"exit", "7"}, {}, {}}, ec);
+    if (own <= 0 || !waitForExit(own, kGuard) || exitCode(own) != 7) return 2;
+    return processDescriptorsOf(parentsChild) == 0 ? 0 : 3;
 }
 
 }  // namespace
@@ -169,4 +190,40 @@ TEST(Process, OtherProcessesAreSeenButNotOurs) {
     EXPECT_EQ(exitCode(::getppid()), std::nullopt);
     EXPECT_FALSE(isRunning(0));
     EXPECT_FALSE(isRunning(-1));
+}
+
+// Once our child has ended, its pid is free for other programs: one that
+// gets it is seen running, its window is found and kept, and it can be
+// asked to close. The helper gives the pid on in a pid namespace of its own.
+TEST(Process, AnotherProgramWithTheNumberOfAnEndedChildIsItself) {
+    const pid_t pid = startOrFail({kHelper, {"reuse", "Reused - QF-NET"}, {}, {}});
+    ASSERT_TRUE(waitForExit(pid, kGuard));
+    if (exitCode(pid) == 77) GTEST_SKIP() << "this system gives no user and pid namespaces";
+    EXPECT_EQ(exitCode(pid), 0) << "see what the helper said above";
+}
+
+// A process may fork while threads of its parent start children and ask
+// about them (a library that forks): the forked process starts children of
+// its own, and keeps no descriptor of its parent's.
+TEST(Process, AForkedProcessStartsChildrenOfItsOwn) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread sanitizer ends a forked process that starts a thread";
+#endif
+    const StartedHelper running = startReady("close");
+    ASSERT_GT(running.pid, 0);
+    std::atomic<bool> asking{true};
+    std::thread asker([&] {
+        while (asking) isRunning(running.pid);
+    });
+    for (int i = 0; i < 5 && !HasFailure(); ++i) {
+        const pid_t forked = ::fork();
+        if (forked == 0) ::_exit(inForkedProcess(running.pid));
+        ASSERT_GT(forked, 0);
+        const bool ended = waitForExit(forked, kGuard);
+        if (!ended) terminate(forked);
+        EXPECT_TRUE(ended) << "the forked process waits for ever";
+        EXPECT_EQ(exitCode(forked), 0) << "2: its child failed, 3: it kept its parent's descriptor";
+    }
+    asking = false;
+    asker.join();
 }

@@ -21,9 +21,24 @@ namespace {
 
 constexpr const char* kPortSection = "DRVR";
 constexpr const char* kPortKey = "PORT";
+constexpr const char* kVirtualSection = "VPLC";
 
 std::string PortOf(const std::string& config) {
     return rly::GetConfigEntryString(config.c_str(), kPortSection, kPortKey);
+}
+
+// A virtual PLC's serial unit finds its line under [VPLC]SERIAL<unit address>.
+std::string LineKey(int unitAddress) {
+    return "SERIAL" + std::to_string(unitAddress);
+}
+
+std::string LineOf(const std::string& config, int unitAddress) {
+    return rly::GetConfigEntryString(config.c_str(), kVirtualSection, LineKey(unitAddress).c_str());
+}
+
+void SetLine(std::string& config, const SerialUnitLine& line) {
+    rly::SetConfigEntryInPlace(config, kVirtualSection, LineKey(line.unitAddress).c_str(),
+                               line.setting.c_str());
 }
 
 // The port the shipped project gives PLC `plc`; nullopt when it has no such
@@ -40,7 +55,7 @@ std::optional<std::string> ShippedPort(const fs::path& shipped, std::string_view
 }  // namespace
 
 PortSetupResult PointPlcAtPort(const fs::path& project, const fs::path& shipped, std::string_view plc,
-                               std::string_view port) {
+                               std::string_view port, const std::optional<SerialUnitLine>& line) {
     if (platform::files::isFileInUse(project)) return {PortSetupOutcome::InUse, {}};
     std::shared_ptr<middleware::ProjectData> data;
     if (middleware::ProjectData::openFile(project, false, data) != middleware::kDbDone)
@@ -48,21 +63,24 @@ PortSetupResult PointPlcAtPort(const fs::path& project, const fs::path& shipped,
     const middleware::ProjectItem* item = data->findByName(middleware::kItemDevice, plc);
     if (!item) return {PortSetupOutcome::NoSuchPlc, {}};
     const std::string now = PortOf(item->config);
-    if (now == port) return {PortSetupOutcome::AlreadyThere, now};
-    if (ShippedPort(shipped, plc) != now) return {PortSetupOutcome::UsersOwn, now};
+    if (now != port && ShippedPort(shipped, plc) != now) return {PortSetupOutcome::UsersOwn, now};
     middleware::ProjectItem changed = *item;
     rly::SetConfigEntryInPlace(changed.config, kPortSection, kPortKey, std::string(port).c_str());
+    if (line) SetLine(changed.config, *line);
+    if (changed.config == item->config) return {PortSetupOutcome::AlreadyThere, now};
     if (PortOf(changed.config) != port ||
+        (line && LineOf(changed.config, line->unitAddress) != line->setting) ||
         data->change(changed, middleware::kItemConfigChanged) != middleware::kDbDone)
         return {PortSetupOutcome::NotWritten, now};
     return {PortSetupOutcome::Set, std::string(port)};
 }
 
-PortSetupResult PointSeededPlcAtPort(const fs::path& fileName, std::string_view plc, std::string_view port) {
+PortSetupResult PointSeededPlcAtPort(const fs::path& fileName, std::string_view plc, std::string_view port,
+                                     const std::optional<SerialUnitLine>& line) {
     // A copy that cannot be made shows as an unreadable project below.
     platform::places::seedHome(std::array{fileName}, platform::places::SeedPolicy::KeepCopy);
     return PointPlcAtPort(platform::places::homeDir() / fileName, platform::places::installDir() / fileName,
-                          plc, port);
+                          plc, port, line);
 }
 
 }  // namespace vplc

@@ -83,6 +83,39 @@ TEST(PortSetupTest, ChangesOnlyTheShippedPortOfThePlcItNames) {
     }
 }
 
+// The drive simulator's line behind the virtual PLC's serial unit: given
+// with the port, put in place of another line, and never to a PLC that
+// keeps its user's port.
+TEST(PortSetupTest, PutsTheSerialLineBehindTheVirtualPlcsUnit) {
+    const fs::path shipped = kivo::testing::testRoot() / "shipped.rly";
+    const fs::path project = kivo::testing::testRoot() / "lined.rly";
+    Write(shipped, Project(Plc("!00001", "Default", kShipped)));
+    const std::string lined = std::string(kVirtual) + "[VPLC]SERIAL128:COM3,9600,Even,7,1;";
+    const std::string users = "[DEV]DEV:MX7G-H;[DRVR]DETECT:1;PORT:COM3,19200,Even,7,2;";
+    const Case cases[] = {
+        {"the shipped port", Project(Plc("!00001", "Default", kShipped)), PortSetupOutcome::Set, "VIRTUAL1",
+         Project(Plc("!00001", "Default", lined))},
+        {"the virtual port without a line", Project(Plc("!00001", "Default", kVirtual)),
+         PortSetupOutcome::Set, "VIRTUAL1", Project(Plc("!00001", "Default", lined))},
+        {"another line",
+         Project(Plc("!00001", "Default", std::string(kVirtual) + "[VPLC]SERIAL128:COM1,9600,Even,7,1;")),
+         PortSetupOutcome::Set, "VIRTUAL1", Project(Plc("!00001", "Default", lined))},
+        {"the line already", Project(Plc("!00001", "Default", lined)), PortSetupOutcome::AlreadyThere,
+         "VIRTUAL1", std::nullopt},
+        {"a port the user chose", Project(Plc("!00001", "Default", users)), PortSetupOutcome::UsersOwn,
+         "COM3,19200,Even,7,2", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(project, c.project);
+        const PortSetupResult result = PointPlcAtPort(project, shipped, "Default", "VIRTUAL1",
+                                                      SerialUnitLine{128, "COM3,9600,Even,7,1"});
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.port, c.port);
+        EXPECT_EQ(Read(project), c.after.value_or(c.project));
+    }
+}
+
 TEST(PortSetupTest, LeavesAProjectAnotherProgramHoldsOpen) {
     const fs::path project = kivo::testing::testRoot() / "held.rly";
     const std::string bytes = Project(Plc("!00001", "Default", kShipped));
