@@ -108,6 +108,7 @@ private slots:
     void fittedTextsFitTheirCells();
     void widenedColumnsNarrowNone();
     void widenedForTheTextsAColumnWillHold();
+    void cellsShowTheirColumnsShownTexts();
     void sizedToContentsAndExtended();
     void typedEditAcceptedRaisesTheEventsInOrder();
     void editRefusedByValidationStaysOpen();
@@ -471,6 +472,30 @@ void GridTest::widenedForTheTextsAColumnWillHold() {
     QVERIFY(editorShowsTheValue(false));
     grid->WidenForTexts(1, {"1", "10", "100", "1000"});
     QVERIFY(editorShowsTheValue(true));
+}
+
+// A column's cells hold their texts as the program set them and show them
+// as the column says, where it says so: drawn, and fitted, so; the rest
+// show what they hold.
+void GridTest::cellsShowTheirColumnsShownTexts() {
+    Fixture f(3, 2);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    grid->SetColShownTexts(1, {{"Line", "A line shown in other words"}});
+    grid->SetTextMatrix(1, 1, "Line");
+    grid->SetTextMatrix(2, 1, "Other");
+    QCOMPARE(grid->GetTextMatrix(1, 1), QString("Line"));
+    const auto drawn = [grid](const QString& part) {
+        for (const framework::DrawnText& text : grid->GetDrawnTexts())
+            if (text.part == part) return text;
+        return framework::DrawnText();
+    };
+    QCOMPARE(drawn("cell 1,1").text, QString("A line shown in other words"));
+    QCOMPARE(drawn("cell 2,1").text, QString("Other"));
+    grid->AutoSize(1);
+    const framework::DrawnText fitted = drawn("cell 1,1");
+    QVERIFY(QFontMetrics(fitted.font).boundingRect(fitted.rect, fitted.flags, fitted.text).width() <=
+            fitted.rect.width());
 }
 
 // A grid sized to its contents in a layout shows every cell without

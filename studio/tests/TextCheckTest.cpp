@@ -322,6 +322,15 @@ private slots:
             // The shape's cell as the current one, with its button.
             segments->Select(1, CAM_COL_CURVE_SHAPE, 1, CAM_COL_CURVE_SHAPE);
             session().check(&cam, QStringLiteral("segment"));
+            // A shape named in words shows in the program's language.
+            script.runDialog(IDD_CURVE_SHAPE, [](CDialog& curve) {
+                dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo()->setCurrentIndex(
+                    static_cast<int>(CamShape::StraightLine));
+                curve.OnOK();
+            });
+            cam.m_sheet.m_pagePositionSetting.OpenCurveShape(1);
+            QCOMPARE(segments->GetTextMatrix(1, CAM_COL_CURVE_SHAPE), QString(kCamShapeNames[0]));
+            session().check(&cam, QStringLiteral("straight segment"));
             dialog.EndDialog(IDCANCEL);
         });
         Command(ID_ELECTRONIC_CAM);
