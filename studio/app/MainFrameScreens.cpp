@@ -190,6 +190,13 @@ void CMainFrame::MoveToolWindowsWithClient(const QPoint& delta) {
             window->move(window->pos() + delta);
 }
 
+void CMainFrame::HideToolWindowsOverClient() {
+    const QWidget* client = GetMDIClient()->viewport();
+    const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+    for (QWidget* window : {static_cast<QWidget*>(&m_dlgHistory), static_cast<QWidget*>(&m_dlgVariables)})
+        if (window->isVisible() && area.intersects(WindowFrameRect(window))) window->hide();
+}
+
 int CMainFrame::PlaceWorkspace() {
     m_pWorkspace->GetSheet()->setCurrentIndex(kCommandPage);
     // The workspace is never narrower than its command names need in the

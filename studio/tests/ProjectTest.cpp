@@ -814,6 +814,17 @@ private slots:
             frame->OnCommand(nID);
             QVERIFY(!window->isVisible());
         }
+
+        // The chart shown takes the whole client area: the History over it
+        // goes, so that the chart's settings show, and comes back from the
+        // View menu.
+        frame->OnCommand(ID_SCREEN_PROJECT);
+        QVERIFY(frame->m_dlgHistory.isVisible());
+        frame->OnCommand(ID_VIEW_CHART);
+        QVERIFY(frame->m_pChartsFrame->isVisible() && !frame->m_dlgHistory.isVisible());
+        frame->OnCommand(ID_VIEW_HISTORY);
+        QVERIFY(frame->m_dlgHistory.isVisible());
+        frame->OnCommand(ID_VIEW_CHART);
     }
 
     void printParameters() {
