@@ -67,6 +67,27 @@ private:
 
 using Fired = std::vector<std::pair<UINT_PTR, long long>>;
 
+// A window whose least height hangs on its width, as a text wrapped at it
+// does: narrow (as made) it needs more than the screen's height, wide
+// enough it asks for less as it is resized.
+class WrappedText : public QDialog {
+public:
+    explicit WrappedText(int tall) : m_text(new QLabel("Wrapped", this)), m_tall(tall) {
+        (new QVBoxLayout(this))->addWidget(m_text);
+        m_text->setMinimumSize(400, tall);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        m_text->setMinimumHeight(width() < 400 ? m_tall : 50);
+    }
+
+private:
+    QLabel* m_text;
+    int m_tall;
+};
+
 // The window's frame lies wholly on its screen.
 bool OnScreen(const QWidget& window) {
     return WindowScreenArea(&window).contains(WindowFrameRect(&window));
@@ -298,6 +319,14 @@ private slots:
         framework::PlaceWindowFrame(&tool, frame);
         QVERIFY(QTest::qWaitForWindowExposed(&tool));
         QCOMPARE(WindowFrameRect(&tool), frame);
+
+        // One made taller than the screen, which its layout asks for less
+        // once it is wide, is shown within the screen from the start: a
+        // window mapped taller than its screen is the window manager's to
+        // place.
+        WrappedText wrapped(area.height() * 2);
+        wrapped.show();
+        QVERIFY(WindowFrameRect(&wrapped).height() <= area.height());
 
         QWidget huge;
         huge.setMinimumSize(area.size() + QSize(100, 100));

@@ -53,6 +53,12 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event) {
             if (!event->spontaneous() && IsKeptWindow(watched)) {
                 auto* window = static_cast<QWidget*>(watched);
                 if (QWindow* handle = window->windowHandle()) handle->setProperty(kAwaitsScreen, true);
+                // The least size its layout has asked for since (a header
+                // that wrapped at a width the window no longer has) is
+                // taken first: mapped taller than the screen, a window is
+                // placed by the window manager as it sees fit, its title
+                // bar above the screen's top edge at times.
+                QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
                 keep(window);
             }
             break;
