@@ -169,11 +169,11 @@ public:
     // it, as the document windows in it do, so that they stay where they
     // were placed in it and never lie over the bar.
     void MoveToolWindowsWithClient(const QPoint& delta);
-    // The chart maximized takes the whole client area: the History and
-    // Variables windows shown over it, which stay above the document
-    // windows, are hidden so that they do not cover its settings; the View
-    // menu shows them again.
-    void HideToolWindowsOverClient();
+    // The History and Variables windows, which stay above the document
+    // windows, are hidden where they lie over the chart or its settings
+    // (the chart shown over the whole client area); the View menu shows
+    // them again.
+    void HideToolWindowsOverChart();
     // The wait cursor while the drive is busy; ending more often than
     // beginning is harmless.
     void BeginWaitCursor() override;

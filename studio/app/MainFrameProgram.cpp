@@ -222,7 +222,7 @@ void CMainFrame::OnViewChart() {
         m_pChartsFrame->ActivateFrame(SW_RESTORE);
     else if (!m_pChartsFrame->isVisible()) {
         m_pChartsFrame->ActivateFrame(SW_SHOWMAXIMIZED);
-        HideToolWindowsOverClient();
+        HideToolWindowsOverChart();
     } else
         m_pChartsFrame->ActivateFrame(SW_HIDE);
 }

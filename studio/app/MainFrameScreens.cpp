@@ -14,6 +14,7 @@
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/charts/ChartsFrame.h"
+#include "studio/charts/ChartsView.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
@@ -190,11 +191,13 @@ void CMainFrame::MoveToolWindowsWithClient(const QPoint& delta) {
             window->move(window->pos() + delta);
 }
 
-void CMainFrame::HideToolWindowsOverClient() {
-    const QWidget* client = GetMDIClient()->viewport();
-    const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+void CMainFrame::HideToolWindowsOverChart() {
+    if (!m_pChartsView) return;
+    // Measured where the chart has just taken its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect chart = m_pChartsView->ShownContentsRect();
     for (QWidget* window : {static_cast<QWidget*>(&m_dlgHistory), static_cast<QWidget*>(&m_dlgVariables)})
-        if (window->isVisible() && area.intersects(WindowFrameRect(window))) window->hide();
+        if (window->isVisible() && chart.intersects(WindowFrameRect(window))) window->hide();
 }
 
 int CMainFrame::PlaceWorkspace() {

@@ -154,6 +154,17 @@ void CChartsView::BuildForm() {
     form->addWidget(settingsPane, 1);
 }
 
+QRect CChartsView::ShownContentsRect() const {
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QRect shown = onScreen(m_chart->parentWidget());
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{m_gridTrigger, m_gridGraph, m_gridShow, m_editCaption})
+        shown |= onScreen(control);
+    return shown & onScreen(this);
+}
+
 void CChartsView::ConnectControls() {
     connect(m_chart, &CChart2D::Repainted, this, &CChartsView::OnChartEvent6);
     connect(m_sliderY, &QSlider::valueChanged, this, [this] { OnSliderDraw(1); });
