@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -146,6 +148,13 @@ bool SkipInside(const QWidget* widget) {
            qobject_cast<const QScrollBar*>(widget) || (own && own->TellsChildTexts());
 }
 
+// The widget is what a pane that scrolls sideways holds.
+bool ScrollsSideways(const QWidget* widget) {
+    const QWidget* viewport = widget->parentWidget();
+    const auto* pane = qobject_cast<const QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return pane && pane->widget() == widget && pane->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
 // Measures the texts of one window into a list.
 class Measure {
 public:
@@ -175,11 +184,22 @@ private:
         return clip & m_window->rect();
     }
 
+    // The part of the widget that can be brought into sight: a pane that
+    // scrolls sideways shows any part of what it holds as it scrolls.
+    QRect reachOf(const QWidget* widget) const {
+        QRect reach(widget->mapTo(m_window, QPoint()), widget->size());
+        for (const QWidget* w = widget; w && w != m_window; w = w->parentWidget()) {
+            reach &= QRect(w->mapTo(m_window, QPoint()), w->size());
+            if (ScrollsSideways(w)) return reach;
+        }
+        return reach & m_window->rect();
+    }
+
     // How much of the room's width can be seen: the widget's parents cut
     // what reaches past their sides. (Above and below, a scrolled list
     // shows what it does not show now when scrolled.)
     int ShownWidth(const QWidget* widget, const QRect& room) const {
-        const QRect clip = clipOf(widget);
+        const QRect clip = reachOf(widget);
         const int left = widget->mapTo(m_window, room.topLeft()).x();
         return std::clamp(std::min(left + room.width(), clip.right() + 1) - std::max(left, clip.left()), 0,
                           room.width());
@@ -550,6 +570,17 @@ QString SizeText(QSize size) {
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
+// As the window system writes a window's place: 684x756+160-20.
+QString RectText(const QRect& rect) {
+    return QStringLiteral("%1x%2%3%4%5%6")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x() < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(std::abs(rect.x()))
+        .arg(rect.y() < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(std::abs(rect.y()));
+}
+
 }  // namespace
 
 std::vector<Text> measureWindow(QWidget* window) {
@@ -633,8 +664,7 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
     if (auto* dialog = dynamic_cast<CDialog*>(window))
         m_templates.insert(static_cast<int>(dialog->GetDialogId()));
     const std::vector<Text> texts = measureWindow(window);
-    // A maximized window is the window manager's to fit.
-    if (window->isWindow() && !window->isMaximized() && !window->isFullScreen()) checkFit(window, name);
+    checkFit(window, name);
     // A page that is shown is checked with its sheet.
     for (QWidget* page : window->findChildren<QWidget*>())
         if (auto* p = dynamic_cast<CPropertyPage*>(page); p && page->isVisibleTo(window))
@@ -655,11 +685,31 @@ void Session::checkOne(QWidget* window, const QString& state, const QList<int>& 
 }
 
 void Session::checkFit(QWidget* window, const QString& name) {
-    const QSize framed = window->size().grownBy(WindowFrameMargins(window));
-    const QSize screen = window->screen()->availableGeometry().size();
-    if (framed.width() > screen.width() || framed.height() > screen.height())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+        // A client area that scrolls reaches a window past its edge.
+        const QMdiArea* area = sub->mdiArea();
+        const QRect shown = area ? area->viewport()->rect() : QRect();
+        const QRect place = sub->geometry();
+        const bool across = place.left() < shown.left() || place.right() > shown.right();
+        const bool along = place.top() < shown.top() || place.bottom() > shown.bottom();
+        if (area && ((across && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) ||
+                     (along && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)))
+            m_findings.push_back({Finding::Kind::Outside, name, QStringLiteral("(window)"), m_language,
+                                  sub->windowTitle(), RectText(place),
+                                  QStringLiteral("client area ") + RectText(shown)});
+        return;
+    }
+    // A maximized window is the window manager's to fit.
+    if (!window->isWindow() || window->isMaximized() || window->isFullScreen()) return;
+    const QRect frame = WindowFrameRect(window);
+    const QRect screen = WindowScreenArea(window);
+    if (frame.width() > screen.width() || frame.height() > screen.height())
         m_findings.push_back({Finding::Kind::Large, name, QStringLiteral("(window)"), m_language,
-                              window->windowTitle(), SizeText(framed), SizeText(screen)});
+                              window->windowTitle(), SizeText(frame.size()), SizeText(screen.size())});
+    else if (!screen.contains(frame))
+        m_findings.push_back({Finding::Kind::Outside, name, QStringLiteral("(window)"), m_language,
+                              window->windowTitle(), RectText(frame),
+                              QStringLiteral("screen ") + RectText(screen)});
 }
 
 void Session::checkPages(CPropertySheet& sheet, const QString& state) {

@@ -19,10 +19,14 @@
 // their own (framework::IDrawnTexts: the grid's cells, the chart's titles,
 // labels and tick labels, ...). A sheet keeps its size from tab to tab.
 //
-// A window fits its screen with a window manager's frame around it. A text
+// A window fits its screen with a window manager's frame around it, and
+// its frame lies wholly on the screen (the available area of the screen
+// nearest it); a window in the main window's client area lies wholly inside
+// that area, or the area scrolls to it. A text
 // longer than a field may be made (half the screen's width) scrolls in its
 // field: it may be cut in an edit field that wide, and in a list that
-// scrolls sideways to its cell; any other text must show whole.
+// scrolls sideways to its cell; any other text must show whole, in the
+// window or in a pane that scrolls sideways to it.
 //
 // GUI thread only.
 
@@ -52,17 +56,19 @@ struct Text {
 };
 
 struct Finding {
-    enum class Kind { Cut, Overlap, Same, Missing, Resized, Large };
+    enum class Kind { Cut, Overlap, Same, Missing, Resized, Large, Outside };
     Kind kind = Kind::Cut;
     QString window;
     QString control;
     QString language;
     QString text;
     // cut: the room needed; overlap: the other control and its text;
-    // resized: the first size; large: the window's size in its frame
+    // resized: the first size; large: the window's size in its frame;
+    // outside: where the window lies in its frame
     QString needed;
     // cut: the room given; overlap: where they meet; resized: the size now;
-    // large: the screen's available size
+    // large: the screen's available size; outside: the screen's available
+    // area, or the client area
     QString given;
 };
 
@@ -126,7 +132,9 @@ public:
 
 private:
     void checkOne(QWidget* window, const QString& state, const QList<int>& templates = {});
-    // A window larger than its screen's available area, in its frame.
+    // A window larger than its screen's available area, in its frame, or
+    // one whose frame lies partly off it; a window in the client area
+    // partly outside that area where the area does not scroll to it.
     void checkFit(QWidget* window, const QString& name);
     void see(const QString& window, const QString& control, const QString& text);
 

@@ -79,13 +79,16 @@ const char* KindName(Finding::Kind kind) {
             return "RESIZED";
         case Finding::Kind::Large:
             return "LARGE";
+        case Finding::Kind::Outside:
+            return "OUTSIDE";
     }
     return "?";
 }
 
 std::optional<Finding::Kind> KindOf(const QString& name) {
-    for (Finding::Kind kind : {Finding::Kind::Cut, Finding::Kind::Overlap, Finding::Kind::Same,
-                               Finding::Kind::Missing, Finding::Kind::Resized, Finding::Kind::Large})
+    for (Finding::Kind kind :
+         {Finding::Kind::Cut, Finding::Kind::Overlap, Finding::Kind::Same, Finding::Kind::Missing,
+          Finding::Kind::Resized, Finding::Kind::Large, Finding::Kind::Outside})
         if (name.compare(QLatin1String(KindName(kind)), Qt::CaseInsensitive) == 0) return kind;
     return std::nullopt;
 }

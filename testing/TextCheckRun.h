@@ -14,8 +14,9 @@
 // once in German (the German system locale, Qt's own texts in German;
 // session().german() tells the test to set its program's language too).
 // Each run has a KIVO_ROOT of its own, and a screen of 1024 x 768. Then it
-// reports, one line each, every window larger than that screen, every
-// text that does not fit its room or overlaps another, every text
+// reports, one line each, every window larger than that screen or lying
+// partly off it (or outside the client area it lies in), every text that
+// does not fit its room or overlaps another, every text
 // with letters that is the same in German as in English, and every dialog
 // template that was not checked, except what the allowance file
 // (testing/text-allowance.txt) allows for this program, and fails when

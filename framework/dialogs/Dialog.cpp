@@ -54,7 +54,6 @@ void CDialog::showEvent(QShowEvent* event) {
     // texts need more room.
     const int title = std::min(TitleBarWidth(windowTitle()), ScreenRoom(this).width());
     if (width() < title) resize(title, height());
-    if (isWindow()) FitWindowToScreen(this);
 }
 
 void CDialog::EndDialog(int nResult) {

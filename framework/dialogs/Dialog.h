@@ -15,8 +15,8 @@
 // Escape and the close box go to OnCancel, QDialog::accept() (a button box's
 // OK) to OnOK; none of them reaches a dialog that has ended (EndDialog).
 //
-// A dialog window is no larger than its screen allows (ScreenFit.h): when
-// shown, and again whenever its layout has changed.
+// A dialog window is kept on its screen as every window is (ScreenKeeper.h),
+// and gives back to the screen what its layout no longer needs.
 
 #include <QDialog>
 

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "framework/window/ScreenFit.h"
+
 namespace {
 
 constexpr const char* kNormalGeometry = "kivoNormalGeometry";
@@ -89,6 +91,9 @@ bool SetWindowPlacement(QWidget* pWnd, const WINDOWPLACEMENT* lpwndpl) {
     if (!window->isWindow() && (window->isMaximized() || window->isMinimized())) window->showNormal();
     const RECT& r = lpwndpl->rcNormalPosition;
     window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // A placement kept from a larger screen, or from a screen that is gone,
+    // is brought onto the screen this window is on now.
+    if (window->isWindow()) FitWindowToScreen(window);
     ShowWindow(pWnd, static_cast<int>(lpwndpl->showCmd));
     return true;
 }

@@ -47,7 +47,9 @@ struct WINDOWPLACEMENT {
 
 void ShowWindow(QWidget* pWnd, int nCmdShow);
 bool GetWindowPlacement(const QWidget* pWnd, WINDOWPLACEMENT* lpwndpl);
-// Moves the window to its normal rectangle and shows it with showCmd.
+// Moves the window to its normal rectangle and shows it with showCmd. A
+// top-level window's rectangle is first fitted to the screen nearest it
+// (FitWindowToScreen).
 bool SetWindowPlacement(QWidget* pWnd, const WINDOWPLACEMENT* lpwndpl);
 // Keeps the normal rectangle of a window that is not top-level (an MDI
 // child window), which Qt does not keep for it.

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -84,13 +86,28 @@ void GridCellEditor::open(QWidget* parent, const QRect& rect, const QFont& font,
     m_widget->show();
     m_widget->setFocus(Qt::OtherFocusReason);
     if (start == Start::Typed) emit changed();
-    if (m_combo && start == Start::DropDown) m_combo->showPopup();
+    if (m_combo && start == Start::DropDown) dropDownWhenReleased();
+}
+
+void GridCellEditor::dropDownWhenReleased() {
+    // A list dropped down while the press that asked for it still holds the
+    // mouse would take that press's release as a click outside it and close
+    // at once: it drops down when the button is up, as a box's own arrow
+    // does it. The release goes where the press went, to the cell's pane.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        m_combo->showPopup();
+        return;
+    }
+    m_dropPane = m_widget->parentWidget();
+    m_dropPane->installEventFilter(this);
 }
 
 void GridCellEditor::close() {
     if (!m_widget) return;
     QWidget* widget = m_widget;
     m_widget = nullptr;
+    if (m_dropPane) m_dropPane->removeEventFilter(this);
+    m_dropPane = nullptr;
     m_lineEdit = nullptr;
     m_combo = nullptr;
     widget->removeEventFilter(this);
@@ -134,6 +151,15 @@ int GridCellEditor::comboIndex() const {
 }
 
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_dropPane) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+            m_dropPane->removeEventFilter(this);
+            m_dropPane = nullptr;
+            if (m_combo) m_combo->showPopup();
+        }
+        return false;
+    }
     // Set while the list is dropped down: the arrow keys choose in the
     // closed box too, and leave the edit open.
     if (m_combo && watched == m_combo->view()) {

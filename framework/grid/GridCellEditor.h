@@ -32,7 +32,8 @@ public:
     // How the user left the editor when asking to keep the text.
     enum class Exit { Stay, Up, Down, Tab, Backtab };
     // How the edit began: the whole text selected, the text typed so far
-    // (the caret after it), or the list dropped down.
+    // (the caret after it), or the list dropped down (by a click on the
+    // cell's arrow: once the mouse button is up).
     enum class Start { SelectAll, Typed, DropDown };
 
     explicit GridCellEditor(QObject* parent = nullptr);
@@ -70,6 +71,8 @@ protected:
 
 private:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // Drops the combo box's list down, once no mouse button is held.
+    void dropDownWhenReleased();
 
     QPointer<QWidget> m_widget;
     QLineEdit* m_lineEdit = nullptr;  // the line edit, or the editable combo box's
@@ -77,6 +80,8 @@ private:
     GridComboList m_list;
     // The list is dropped down, or was until this turn of the event loop.
     bool m_listDropped = false;
+    // The pane whose mouse button release drops the list down.
+    QPointer<QWidget> m_dropPane;
 };
 
 }  // namespace framework

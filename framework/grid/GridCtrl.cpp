@@ -711,7 +711,7 @@ int CGridCtrl::RowPixels(int nRow) const {
 int CGridCtrl::FitWidth(int nRow, int nCol) const {
     const bool fixed = nRow < m_p->fixedRows || nCol < m_p->fixedCols;
     if (!fixed && m_p->model.col(nCol).boolean) return framework::GridDelegate::checkWidth() + kGridLine;
-    return kGridLine + m_p->textWidths.width(m_p->model.format(nRow, nCol), m_p->model.text(nRow, nCol),
+    return kGridLine + m_p->textWidths.width(m_p->model.format(nRow, nCol), ShownText(nRow, nCol),
                                              [&] { return CellFont(nRow, nCol); });
 }
 
@@ -748,6 +748,12 @@ void CGridCtrl::SetColHidden(int nCol, bool bHidden) {
     m_p->model.col(nCol).hidden = bHidden;
     m_p->panes->applyColHidden(nCol);
     ContentsResized();
+}
+
+void CGridCtrl::SetColShownTexts(int nCol, const QHash<QString, QString>& shown) {
+    if (nCol < 0 || nCol >= GetCols()) return;
+    m_p->model.col(nCol).shownTexts = shown;
+    m_p->model.repaint(0, nCol, GetRows() - 1, nCol);
 }
 
 // ---------------------------------------------------------------------------
@@ -1182,12 +1188,19 @@ bool CGridCtrl::IsSelected(int nRow, int nCol) const {
     return nRow != m_p->row || nCol != m_p->col;  // the current cell shows its own colours
 }
 
+const QString& CGridCtrl::ShownText(int nRow, int nCol) const {
+    const QString& text = m_p->model.text(nRow, nCol);
+    const QHash<QString, QString>& shown = m_p->model.col(nCol).shownTexts;
+    const auto found = shown.constFind(text);
+    return found == shown.cend() ? text : *found;
+}
+
 GridCellLook CGridCtrl::CellLook(int nRow, int nCol, bool bForPrint) const {
     const GridModel& model = m_p->model;
     const bool fixed = nRow < m_p->fixedRows || nCol < m_p->fixedCols;
     const bool focused = m_p->panes->bodyHasFocus() || IsEditing();
     GridCellLook look;
-    look.text = model.text(nRow, nCol);
+    look.text = ShownText(nRow, nCol);
     look.font = CellFont(nRow, nCol);
     look.alignment = AlignmentOf(GetColAlignment(nCol));
     look.wordWrap = m_p->wordWrap;

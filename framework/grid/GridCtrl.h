@@ -88,6 +88,7 @@
 // GUI thread only.
 
 #include <QFrame>
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -269,6 +270,11 @@ public:
     void SetRowsHidden(int nRow1, int nRow2, bool bHidden);
     bool GetColHidden(int nCol) const;
     void SetColHidden(int nCol, bool bHidden);
+    // The text a cell of column nCol shows in place of each text it may
+    // hold: a name that files and callers keep as it is, shown in the
+    // user's language. GetTextMatrix gives the text held; a cell holding a
+    // text not among them shows it as it is.
+    void SetColShownTexts(int nCol, const QHash<QString, QString>& shown);
 
     // --- Choice lists and editing -------------------------------------------
     // The column's choice list (GridComboList.h gives the form).
@@ -414,6 +420,8 @@ private:
     bool IsScrollingCell(int nRow, int nCol) const;
     bool IsSelected(int nRow, int nCol) const;
     framework::GridCellLook CellLook(int nRow, int nCol, bool bForPrint) const;
+    // The cell's text as it is shown (SetColShownTexts).
+    const QString& ShownText(int nRow, int nCol) const;
     // Widens the columns nCol1 to nCol2 where the shown texts of rows nRow1
     // to nRow2 need more room than they have.
     void WidenToRows(int nRow1, int nRow2, int nCol1, int nCol2);

@@ -8,6 +8,7 @@
 // GUI thread only.
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,8 @@ struct GridColInfo {
     bool merge = false;
     bool boolean = false;  // cells are check boxes
     QString comboList;
+    // What a cell shows in place of the text it holds (GridCtrl.h).
+    QHash<QString, QString> shownTexts;
 };
 
 class GridModel : public QAbstractTableModel {

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 #include "framework/grid/GridCtrl.h"
+#include "framework/grid/GridDelegate.h"
 #include "framework/grid/Twips.h"
 #include "framework/modal/ModalScript.h"
 
@@ -106,12 +108,14 @@ private slots:
     void fittedTextsFitTheirCells();
     void widenedColumnsNarrowNone();
     void widenedForTheTextsAColumnWillHold();
+    void cellsShowTheirColumnsShownTexts();
     void sizedToContentsAndExtended();
     void typedEditAcceptedRaisesTheEventsInOrder();
     void editRefusedByValidationStaysOpen();
     void editEndedByTheProgramDropsARefusedText();
     void beforeEditRefusesOrTurnsEditingOff();
     void choiceListEditGivesIndexAndCode();
+    void arrowDropsTheListWithOneClick();
     void checkBoxClickIsAnEdit();
     void keysMoveTheCurrentCellPastHiddenAndFixedCells();
     void moveRefusedBeforeRowColChange();
@@ -470,6 +474,30 @@ void GridTest::widenedForTheTextsAColumnWillHold() {
     QVERIFY(editorShowsTheValue(true));
 }
 
+// A column's cells hold their texts as the program set them and show them
+// as the column says, where it says so: drawn, and fitted, so; the rest
+// show what they hold.
+void GridTest::cellsShowTheirColumnsShownTexts() {
+    Fixture f(3, 2);
+    QVERIFY(f.ready());
+    CGridCtrl* grid = f.grid;
+    grid->SetColShownTexts(1, {{"Line", "A line shown in other words"}});
+    grid->SetTextMatrix(1, 1, "Line");
+    grid->SetTextMatrix(2, 1, "Other");
+    QCOMPARE(grid->GetTextMatrix(1, 1), QString("Line"));
+    const auto drawn = [grid](const QString& part) {
+        for (const framework::DrawnText& text : grid->GetDrawnTexts())
+            if (text.part == part) return text;
+        return framework::DrawnText();
+    };
+    QCOMPARE(drawn("cell 1,1").text, QString("A line shown in other words"));
+    QCOMPARE(drawn("cell 2,1").text, QString("Other"));
+    grid->AutoSize(1);
+    const framework::DrawnText fitted = drawn("cell 1,1");
+    QVERIFY(QFontMetrics(fitted.font).boundingRect(fitted.rect, fitted.flags, fitted.text).width() <=
+            fitted.rect.width());
+}
+
 // A grid sized to its contents in a layout shows every cell without
 // scrolling; one whose last column takes the rest fills its width, and a
 // tall cell with word wrap shows a long text in lines.
@@ -683,6 +711,32 @@ void GridTest::choiceListEditGivesIndexAndCode() {
     QVERIFY(!f.grid->IsEditing());
     QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("500"));
     QCOMPARE(f.grid->GetComboIndex(), 2);
+}
+
+// One click on the current cell's arrow drops its list down, and the list
+// stays down when the button comes up (a list that takes typed values
+// drops below its box, where that release lands): a pick from it ends the
+// edit.
+void GridTest::arrowDropsTheListWithOneClick() {
+    Fixture f(3, 3);
+    QVERIFY(f.ready());
+    f.grid->SetEditable(GRID_EDIT_KBDMOUSE);
+    f.grid->SetColComboList(1, "|1|10|100|1000");
+    f.grid->SetTextMatrix(1, 1, "100");
+    f.click(1, 1);
+    QVERIFY(!f.grid->IsEditing());
+    // Through the window system, which hands a release to a list that is
+    // down.
+    const QPoint arrow = framework::GridDelegate::buttonRect(f.grid->GetCellRect(1, 1)).center();
+    QWindow* window = f.window->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, f.grid->mapTo(f.window.get(), arrow));
+    QComboBox* combo = f.comboEditor();
+    QVERIFY(combo);
+    QVERIFY(combo->view()->isVisible());
+    combo->view()->setCurrentIndex(combo->model()->index(3, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!f.grid->IsEditing());
+    QCOMPARE(f.grid->GetTextMatrix(1, 1), QString("1000"));
 }
 
 void GridTest::checkBoxClickIsAnEdit() {

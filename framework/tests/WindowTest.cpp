@@ -1,6 +1,9 @@
+#include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
 #include <thread>
@@ -8,6 +11,9 @@
 #include <vector>
 
 #include "framework/clock/Clock.h"
+#include "framework/frame/WindowPlacement.h"
+#include "framework/window/ScreenFit.h"
+#include "framework/window/ScreenKeeper.h"
 #include "framework/window/Wnd.h"
 
 using framework::Clock;
@@ -60,6 +66,32 @@ private:
 };
 
 using Fired = std::vector<std::pair<UINT_PTR, long long>>;
+
+// A window whose least height hangs on its width, as a text wrapped at it
+// does: narrow (as made) it needs more than the screen's height, wide
+// enough it asks for less as it is resized.
+class WrappedText : public QDialog {
+public:
+    explicit WrappedText(int tall) : m_text(new QLabel("Wrapped", this)), m_tall(tall) {
+        (new QVBoxLayout(this))->addWidget(m_text);
+        m_text->setMinimumSize(400, tall);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        m_text->setMinimumHeight(width() < 400 ? m_tall : 50);
+    }
+
+private:
+    QLabel* m_text;
+    int m_tall;
+};
+
+// The window's frame lies wholly on its screen.
+bool OnScreen(const QWidget& window) {
+    return WindowScreenArea(&window).contains(WindowFrameRect(&window));
+}
 
 }  // namespace
 
@@ -230,6 +262,77 @@ private slots:
         QVERIFY(!wnd.GetDlgItem(1300));
         QCOMPARE(child->GetDlgItem(1300), static_cast<QWidget*>(inner));
         QCOMPARE(CWnd::GetDlgCtrlID(group), 0);
+    }
+
+    // Every window is kept wholly on its screen, frame and all: one the
+    // program put partly off it, one the window system placed, one whose
+    // layout grows after it is shown (from where it stands), one restored
+    // from a placement kept on a larger screen (shown, or first hidden and
+    // then maximized, whose normal place is fitted too), one placed by its
+    // frame. One larger than the screen keeps its title bar on it.
+    void windowsAreKeptOnTheirScreen() {
+        QDialog placed;
+        placed.resize(300, 200);
+        const QRect area = WindowScreenArea(&placed);
+        placed.move(area.right() - 100, area.bottom() - 50);
+        placed.show();
+        QVERIFY(OnScreen(placed));
+
+        QWidget unplaced;
+        unplaced.resize(200, 100);
+        unplaced.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unplaced));
+        QVERIFY(OnScreen(unplaced));
+
+        QDialog growing;
+        auto* label = new QLabel("Values", &growing);
+        (new QVBoxLayout(&growing))->addWidget(label);
+        growing.move(area.center());
+        growing.show();
+        QVERIFY(OnScreen(growing));
+        label->setMinimumWidth(area.width() * 3 / 4);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(growing.width() >= area.width() * 3 / 4);
+        QVERIFY(OnScreen(growing));
+
+        // Saved on a screen 1600 x 1000 to the right of this one's width.
+        WINDOWPLACEMENT larger;
+        larger.rcNormalPosition = {area.width() - 100, 200, area.width() + 500, 900};
+        QWidget restored;
+        QVERIFY(SetWindowPlacement(&restored, &larger));
+        QVERIFY(OnScreen(restored));
+        QWidget maximized;
+        larger.showCmd = SW_HIDE;
+        QVERIFY(SetWindowPlacement(&maximized, &larger));
+        ShowWindow(&maximized, SW_SHOWMAXIMIZED);
+        QVERIFY(maximized.isMaximized());
+        WINDOWPLACEMENT kept;
+        QVERIFY(GetWindowPlacement(&maximized, &kept));
+        const RECT& normal = kept.rcNormalPosition;
+        QVERIFY(area.contains(
+            QRect(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top)));
+
+        // A window placed by its frame has that frame once it is shown.
+        QWidget tool;
+        const QRect frame(area.topLeft() + QPoint(40, 30), QSize(300, 200));
+        tool.show();
+        framework::PlaceWindowFrame(&tool, frame);
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        QCOMPARE(WindowFrameRect(&tool), frame);
+
+        // One made taller than the screen, which its layout asks for less
+        // once it is wide, is shown within the screen from the start: a
+        // window mapped taller than its screen is the window manager's to
+        // place.
+        WrappedText wrapped(area.height() * 2);
+        wrapped.show();
+        QVERIFY(WindowFrameRect(&wrapped).height() <= area.height());
+
+        QWidget huge;
+        huge.setMinimumSize(area.size() + QSize(100, 100));
+        huge.move(area.topLeft() + QPoint(50, 50));
+        huge.show();
+        QCOMPARE(WindowFrameRect(&huge).topLeft(), area.topLeft());
     }
 };
 

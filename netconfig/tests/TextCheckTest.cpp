@@ -3,7 +3,8 @@
 // show a PLC's data filled from the middleware server's virtual PLCs (the
 // PLC's definition with the longest comment and configuration the
 // middleware keeps), the middleware's tools that QF-Net hosts, and the
-// message of a call the ended server could not answer.
+// message of a call the ended server could not answer. The main window
+// starts where it was last closed, on a larger screen.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <fstream>
 
 #include "QfNetSession.h"
+#include "app/PlacementText.h"
 #include "controls/RLYListCtrl.h"
 #include "framework/dialogs/ComponentAboutDialog.h"
 #include "middleware/controls/ControlResources.h"
@@ -25,6 +27,7 @@
 #include "network/NetworkIds.h"
 #include "network/VLKNetStatus.h"
 #include "platform/places/Places.h"
+#include "platform/registry/Registry.h"
 #include "tables/TableIds.h"
 #include "tables/VNTTable.h"
 #include "testing/LongestTexts.h"
@@ -126,6 +129,13 @@ class QfNetTextCheck : public QObject, protected QfNetSession {
 
 private slots:
     void initTestCase() {
+        // Last closed on a larger screen (1600 x 1000), near its right edge.
+        SavedPlacement larger;
+        larger.placement.rcNormalPosition = {700, 200, 1560, 900};
+        QCOMPARE(platform::registry::setValue(platform::registry::Hive::CurrentUser,
+                                              "Software\\Vantrel\\QF-Net\\Settings", "Window Position",
+                                              PlacementToText(larger).toStdString()),
+                 platform::registry::Status::Ok);
         Start();
         // The splash window shows while the program starts.
         QWidget* splash = nullptr;

@@ -41,7 +41,11 @@ CDriveVersionDlg::CDriveVersionDlg(QWidget* pParentWnd)
     setWindowTitle("Drive Version Selection");
     SetDlgCtrlID(m_cbVersion, IDC_DRIVE_VERSION_LIST);
     SetDlgCtrlID(m_stNote, IDC_DRIVE_VERSION_NOTE);
-    m_stNote->setWordWrap(true);
+    // The note's lines are broken where its steps begin and stand whole:
+    // wrapped, the note's height would hang on the window's width, which a
+    // window of its own does not keep to (a width taken while its texts
+    // were not set yet, the title's, the window manager's would leave the
+    // note the height of fewer lines, its first and last lines cut).
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_cbVersion);

@@ -1,8 +1,10 @@
 #include "studio/app/MDIClientWnd.h"
 
+#include <QMoveEvent>
 #include <QPainter>
 
 #include "studio/Resource.h"
+#include "studio/app/MainFrame.h"
 #include "studio/app/ProgramImages.h"
 
 QPoint CenteredOrigin(const QSize& client, const QSize& picture) {
@@ -10,7 +12,12 @@ QPoint CenteredOrigin(const QSize& client, const QSize& picture) {
 }
 
 CMDIClientWnd::CMDIClientWnd()
-    : m_decoding(std::async(std::launch::async, [] { return ProgramImage(IDB_MDI_BACKGROUND); })) {}
+    : m_decoding(std::async(std::launch::async, [] { return ProgramImage(IDB_MDI_BACKGROUND); })) {
+    // A document window reaching past the area (placed on a larger screen,
+    // or wider than the room the workspace leaves it) is scrolled to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 const QPixmap& CMDIClientWnd::Background() {
     if (m_decoding.valid()) m_bmpBack = QPixmap::fromImage(m_decoding.get());
@@ -33,4 +40,9 @@ void CMDIClientWnd::OnSize(UINT nType, int cx, int cy) {
     CMDIClient::OnSize(nType, cx, cy);
     // The picture moves with the centre: everything is painted again.
     viewport()->update();
+}
+
+void CMDIClientWnd::moveEvent(QMoveEvent* event) {
+    CMDIClient::moveEvent(event);
+    if (CMainFrame* frame = GetMainFrame()) frame->MoveToolWindowsWithClient(event->pos() - event->oldPos());
 }

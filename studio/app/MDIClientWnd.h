@@ -1,7 +1,8 @@
 #pragma once
 
 // The main frame's client area, with the program's picture (bitmap 154)
-// centred behind the document windows.
+// centred behind the document windows; it scrolls to a window that reaches
+// past it.
 
 #include <QImage>
 #include <QPixmap>
@@ -27,6 +28,10 @@ public:
 
     void OnEraseBkgnd(QPainter& dc, const QRect& rcClient) override;
     void OnSize(UINT nType, int cx, int cy) override;
+
+protected:
+    // The main frame's tool windows over the area move with it.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // Decoding the picture takes a good part of the program's start, and

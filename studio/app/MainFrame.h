@@ -164,6 +164,16 @@ public:
     void RestartLink() override;
     // The store-status bar with its text, translated, in `colour` (0x00BBGGRR).
     void ShowStoreBar(uint32_t colour, const QString& text);
+    // The client area has moved by `delta` in the frame (a bar shown or
+    // hidden above or beside it): the tool windows shown over it move with
+    // it, as the document windows in it do, so that they stay where they
+    // were placed in it and never lie over the bar.
+    void MoveToolWindowsWithClient(const QPoint& delta);
+    // The History and Variables windows, which stay above the document
+    // windows, are hidden where they lie over the chart or its settings
+    // (the chart shown over the whole client area); the View menu shows
+    // them again.
+    void HideToolWindowsOverChart();
     // The wait cursor while the drive is busy; ending more often than
     // beginning is harmless.
     void BeginWaitCursor() override;

@@ -220,8 +220,9 @@ void CMainFrame::OnViewChart() {
     if (m_bDebug && m_pChartsView) m_pChartsView->ShowDebugCells();
     if (m_pChartsFrame->isMinimized())
         m_pChartsFrame->ActivateFrame(SW_RESTORE);
-    else if (!m_pChartsFrame->isVisible())
+    else if (!m_pChartsFrame->isVisible()) {
         m_pChartsFrame->ActivateFrame(SW_SHOWMAXIMIZED);
-    else
+        HideToolWindowsOverChart();
+    } else
         m_pChartsFrame->ActivateFrame(SW_HIDE);
 }

@@ -7,11 +7,14 @@
 #include <algorithm>
 
 #include "framework/mdi/MDIClient.h"
+#include "framework/window/ScreenFit.h"
+#include "framework/window/ScreenKeeper.h"
 #include "framework/window/TitleBar.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/PVLApp.h"
 #include "studio/charts/ChartsFrame.h"
+#include "studio/charts/ChartsView.h"
 #include "studio/documents/CamFrame.h"
 #include "studio/documents/ParametersFrame.h"
 #include "studio/documents/ProgramFrame.h"
@@ -24,18 +27,11 @@ namespace {
 constexpr int kWorkspaceWidth = CWorkspaceFrame::kWidth;
 constexpr int kCommandPage = 1;
 
-// The frame a window manager draws around a tool window. It reports a
-// window's frame only a while after the window is first shown; until then
-// the main window's frame, which the same window manager drew, stands for it.
-QMargins ToolWindowFrame(const QWidget* pWnd, const QWidget* pMainWnd) {
-    const auto margins = [](const QWidget* window) {
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                        frame.right() - client.right(), frame.bottom() - client.bottom());
-    };
-    const QMargins own = margins(pWnd);
-    return own.isNull() ? margins(pMainWnd) : own;
+// The room of the client area for the windows the fixed layouts place in
+// it: the whole area, also while its scroll bars still show for a window
+// that reached past it before (they go as the windows are placed inside).
+QSize ClientRoom(const QMdiArea* client) {
+    return client->contentsRect().size();
 }
 
 // Shows a hidden window and hides a shown one.
@@ -157,10 +153,8 @@ void CMainFrame::PlaceWindow(QWidget* pWnd, int x, int y, int cx, int cy) {
         // title bar and borders inside the rectangle, not above it over the
         // tool bar.
         pWnd->show();
-        const QMargins frame = ToolWindowFrame(pWnd, this);
-        const QPoint corner = GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y));
-        pWnd->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()),
-                                QSize(cx - frame.left() - frame.right(), cy - frame.top() - frame.bottom())));
+        framework::PlaceWindowFrame(
+            pWnd, QRect(GetMDIClient()->viewport()->mapToGlobal(QPoint(x, y)), QSize(cx, cy)));
         pWnd->raise();
         return;
     }
@@ -179,12 +173,31 @@ void CMainFrame::ToggleToolWindow(QWidget* pWnd) {
     // Where its frame already lies inside the area, it stays.
     const QWidget* client = GetMDIClient()->viewport();
     const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
-    const QRect frame = pWnd->geometry().marginsAdded(ToolWindowFrame(pWnd, this));
+    const QRect frame = WindowFrameRect(pWnd);
     const QPoint inside(
         std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())),
         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
     if (inside != frame.topLeft()) pWnd->move(pWnd->pos() + inside - frame.topLeft());
     pWnd->raise();
+}
+
+void CMainFrame::MoveToolWindowsWithClient(const QPoint& delta) {
+    const QWidget* client = GetMDIClient()->viewport();
+    // Where the area lay before it moved.
+    const QRect area(client->mapToGlobal(QPoint(0, 0)) - delta, client->size());
+    for (QWidget* window : {static_cast<QWidget*>(&m_dlgHistory), static_cast<QWidget*>(&m_dlgVariables),
+                            static_cast<QWidget*>(m_pWorkspace)})
+        if (window && window->isVisible() && window->isWindow() && area.intersects(window->geometry()))
+            window->move(window->pos() + delta);
+}
+
+void CMainFrame::HideToolWindowsOverChart() {
+    if (!m_pChartsView) return;
+    // Measured where the chart has just taken its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect chart = m_pChartsView->ShownContentsRect();
+    for (QWidget* window : {static_cast<QWidget*>(&m_dlgHistory), static_cast<QWidget*>(&m_dlgVariables)})
+        if (window->isVisible() && chart.intersects(WindowFrameRect(window))) window->hide();
 }
 
 int CMainFrame::PlaceWorkspace() {
@@ -197,7 +210,7 @@ int CMainFrame::PlaceWorkspace() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int width = std::max(kWorkspaceWidth, m_pWorkspace->minimumSizeHint().width());
     if (m_pWorkspace->isFloating()) {
-        PlaceWindow(m_pWorkspace, 0, 0, width, GetMDIClient()->viewport()->height());
+        PlaceWindow(m_pWorkspace, 0, 0, width, ClientRoom(GetMDIClient()).height());
         return width;
     }
     resizeDocks({m_pWorkspace}, {width}, Qt::Horizontal);
@@ -211,9 +224,15 @@ void CMainFrame::ApplyProjectScreen() {
     m_nScreenPos = SCREEN_PROJECT;
     HideAllWindows();
     const int left = PlaceWorkspace();
-    const QSize client = GetMDIClient()->viewport()->size();
+    const QSize client = ClientRoom(GetMDIClient());
     const int w = client.width() - left;
     const int h = client.height();
+    // The cam list and the history take the widths their columns need as
+    // they are shown: they are measured shown, where they stood, before they
+    // take their places.
+    if (m_pCamFrame) ShowWindow(m_pCamFrame, SW_SHOWNORMAL);
+    m_dlgHistory.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // The cam list and the history take a quarter each, or what they need
     // (a small screen) from the program window's half while that keeps a
     // quarter; in a client area too small for that, their quarters.
@@ -233,7 +252,7 @@ void CMainFrame::ApplyProjectScreen() {
 int CMainFrame::NeededWidth(QWidget* pWnd) const {
     if (!pWnd) return 0;
     if (pWnd->isWindow()) {
-        const QMargins frame = ToolWindowFrame(pWnd, this);
+        const QMargins frame = WindowFrameMargins(pWnd);
         return std::max(pWnd->minimumSizeHint().width(), TitleBarWidth(pWnd->windowTitle())) + frame.left() +
                frame.right();
     }
@@ -248,7 +267,7 @@ void CMainFrame::ApplyEditScreen() {
     m_nScreenPos = SCREEN_EDIT;
     HideAllWindows();
     const int left = PlaceWorkspace();
-    const QSize client = GetMDIClient()->viewport()->size();
+    const QSize client = ClientRoom(GetMDIClient());
     PlaceWindow(m_pProgramFrame, left, 0, client.width() - left, client.height());
 }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
@@ -124,7 +125,14 @@ void CChartsView::BuildForm() {
     // The template's room, and whatever its texts reach past it.
     chartArea->setFixedSize(Dlu(0, 0, 339, 284).united(chartArea->childrenRect()).size());
 
-    auto* settings = new QVBoxLayout;
+    // The settings scroll beside the chart in a client area too narrow for
+    // both (a small screen, the workspace beside it).
+    auto* settingsPane = new QScrollArea;
+    settingsPane->setFrameShape(QFrame::NoFrame);
+    settingsPane->setWidgetResizable(true);
+    auto* settingsForm = new QWidget;
+    auto* settings = new QVBoxLayout(settingsForm);
+    settings->setContentsMargins(0, 0, 0, 0);
     m_gridTrigger = AddGroupedGrid(settings, "Trigger", IDC_GRID_TRIGGER);
     m_gridGraph = AddGroupedGrid(settings, "Graph Setting", IDC_GRID_GRAPH);
     auto* showAndCaption = new QHBoxLayout;
@@ -136,12 +144,25 @@ void CChartsView::BuildForm() {
     showAndCaption->addStretch(1);
     settings->addLayout(showAndCaption);
     settings->addStretch(1);
+    settingsPane->setWidget(settingsForm);
 
     auto* form = new QHBoxLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     form->addWidget(chartArea, 0, Qt::AlignLeft | Qt::AlignTop);
-    form->addLayout(settings);
-    form->addStretch(1);
+    // All the room beside the chart: the pane scrolls only when that is
+    // narrower than the settings.
+    form->addWidget(settingsPane, 1);
+}
+
+QRect CChartsView::ShownContentsRect() const {
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QRect shown = onScreen(m_chart->parentWidget());
+    for (const QWidget* control :
+         std::initializer_list<const QWidget*>{m_gridTrigger, m_gridGraph, m_gridShow, m_editCaption})
+        shown |= onScreen(control);
+    return shown & onScreen(this);
 }
 
 void CChartsView::ConnectControls() {

@@ -155,6 +155,9 @@ public:
     CChart2D* GetChart() const { return m_chart; }
     CGridCtrl* GetTriggerGrid() const { return m_gridTrigger; }
     CGridCtrl* GetGraphGrid() const { return m_gridGraph; }
+    // Where the chart and its settings show on the screen (global
+    // coordinates): what a window lying over the view hides of it.
+    QRect ShownContentsRect() const;
     CGridCtrl* GetShowGrid() const { return m_gridShow; }
     QSlider* GetSlider(int nAxis) const { return nAxis == 1 ? m_sliderY : m_sliderY2; }
     QScrollBar* GetTimeScrollBar() const { return m_scrollTime; }

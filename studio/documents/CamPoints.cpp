@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "studio/support/Translate.h"
+
 namespace {
 
 // The value of pi the drive's tables have always been computed with; a more
@@ -89,6 +91,11 @@ CamShape CamShapeOf(const QString& name) {
         if (trimmed.compare(QLatin1String(kCamShapeNames[i]), Qt::CaseInsensitive) == 0)
             return static_cast<CamShape>(i);
     return CamShape::Other;
+}
+
+QString CamShapeShownName(int index) {
+    const QString name = QLatin1String(kCamShapeNames[index]);
+    return index <= static_cast<int>(CamShape::Array) ? TranslateString(name) : name;
 }
 
 int64_t CamPointCount(int64_t width, int64_t step) {

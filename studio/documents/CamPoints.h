@@ -29,6 +29,9 @@ inline constexpr int kCamMaxProfileNumber = 256;
 
 // The name compared without regard to case or the blanks around it.
 CamShape CamShapeOf(const QString& name);
+// The name of shape `index` as the user reads it: the names in words in the
+// program's language, the sine ranges as they are.
+QString CamShapeShownName(int index);
 
 // Table points of a segment `width` long in steps of `step`: one per step
 // and the end, the last interval shorter when the step does not divide the

@@ -90,9 +90,13 @@ bool CCamPositionSettingPage::OnInitDialog() {
     m_grid->SetRow(1);
     m_grid->SetCol(CAM_COL_MASTER_END);
     m_grid->AutoSize(0, CAM_COLUMNS - 1);
-    // Whichever shape a segment takes, its name shows whole beside the button.
-    m_grid->WidenForTexts(CAM_COL_CURVE_SHAPE,
-                          QStringList(std::begin(kCamShapeNames), std::end(kCamShapeNames)));
+    // The cells hold the shape names as files keep them and show them as
+    // the curve shape dialog lists them; whichever shape a segment takes,
+    // its name shows whole beside the button.
+    QHash<QString, QString> shapes;
+    for (int i = 0; i < kCamShapeCount; ++i) shapes.insert(kCamShapeNames[i], CamShapeShownName(i));
+    m_grid->SetColShownTexts(CAM_COL_CURVE_SHAPE, shapes);
+    m_grid->WidenForTexts(CAM_COL_CURVE_SHAPE, shapes.values());
     return CPropertyPage::OnInitDialog();
 }
 

@@ -91,8 +91,7 @@ int CCurveShapeDlg::RowValue(int nCol) const {
 bool CCurveShapeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_cbShape->clear();
-    for (int i = 0; i < kCamShapeCount; ++i)
-        m_cbShape->addItem(i < 2 ? TranslateString(kCamShapeNames[i]) : QString(kCamShapeNames[i]));
+    for (int i = 0; i < kCamShapeCount; ++i) m_cbShape->addItem(CamShapeShownName(i));
     const CamShape shape = CamShapeOf(m_pSegmentGrid->GetTextMatrix(m_nRow, CAM_COL_CURVE_SHAPE));
     m_cbShape->setCurrentIndex(shape == CamShape::Other ? -1 : static_cast<int>(shape));
     FillPoints();

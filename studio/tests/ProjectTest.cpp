@@ -24,6 +24,7 @@
 #include "framework/grid/Twips.h"
 #include "framework/mdi/MDIClient.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/window/ScreenFit.h"
 #include "platform/files/Files.h"
 #include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
@@ -794,7 +795,9 @@ private slots:
         CheckWorkspaceDocked();
 
         // The tool windows shown from the View menu lie within the client
-        // area, title bar and all, wherever they were before.
+        // area, title bar and all, wherever they were before, as far as the
+        // screen lets them: one wider than the room from the area's left
+        // edge to the screen's (the variables here) stays on the screen.
         const QWidget* viewport = frame->GetMDIClient()->viewport();
         const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
         for (const auto& [nID, window] : {std::pair<UINT, QWidget*>{ID_VIEW_HISTORY, &frame->m_dlgHistory},
@@ -803,10 +806,25 @@ private slots:
             window->move(0, 0);
             frame->OnCommand(nID);
             QVERIFY(window->isVisible());
-            QVERIFY2(area.contains(window->frameGeometry().topLeft()), qPrintable(window->windowTitle()));
+            const QRect placed = WindowFrameRect(window);
+            const QRect screen = WindowScreenArea(window);
+            QVERIFY(screen.contains(placed));
+            QCOMPARE(placed.topLeft(),
+                     QPoint(std::min(area.left(), screen.right() + 1 - placed.width()), area.top()));
             frame->OnCommand(nID);
             QVERIFY(!window->isVisible());
         }
+
+        // The chart shown takes the whole client area: the History over it
+        // goes, so that the chart's settings show, and comes back from the
+        // View menu.
+        frame->OnCommand(ID_SCREEN_PROJECT);
+        QVERIFY(frame->m_dlgHistory.isVisible());
+        frame->OnCommand(ID_VIEW_CHART);
+        QVERIFY(frame->m_pChartsFrame->isVisible() && !frame->m_dlgHistory.isVisible());
+        frame->OnCommand(ID_VIEW_HISTORY);
+        QVERIFY(frame->m_dlgHistory.isVisible());
+        frame->OnCommand(ID_VIEW_CHART);
     }
 
     void printParameters() {

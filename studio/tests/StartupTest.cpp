@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,6 +95,22 @@ TEST_F(Startup, AFirstStartOffersTheNewestDriveAndOpensTheLanguagesCatalog) {
     EXPECT_TRUE(fs::is_directory(home / "Motors"));
     EXPECT_TRUE(fs::exists(home / "KSDicENG.dic"));
     EXPECT_EQ(app.m_szAppDir.toStdString(), (home / "").string());
+}
+
+// The note shows every line whole whatever width the window was given (its
+// title's, the window manager's, one taken before its texts were set).
+TEST_F(Startup, TheVersionNoteStandsWholeInANarrowerWindow) {
+    ASSERT_TRUE(StartStudio(app, script, [](CDialog& dialog) {
+        dialog.resize(306, 190);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto* note = qobject_cast<const QLabel*>(dialog.GetDlgItem(IDC_DRIVE_VERSION_NOTE));
+        ASSERT_TRUE(note);
+        const QRect room = note->contentsRect();
+        const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX),
+                                                              Qt::TextWordWrap, note->text());
+        EXPECT_GE(room.height(), needed.height());
+        dialog.OnOK();
+    }));
 }
 
 TEST_F(Startup, TheChosenVersionAndTheLanguageNameTheCatalog) {

@@ -15,6 +15,7 @@
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/window/ScreenFit.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
 #include "studio/Resource.h"
@@ -153,6 +154,8 @@ private slots:
         session().check(frame->m_pChartsFrame->GetWidget(), QStringLiteral("empty"));
         Command(ID_VIEW_WORKSPACE);
         session().check(frame, QStringLiteral("workspace"), {IDD_PROPPAGE_CMND, IDD_PROPPAGE_PROJ});
+        // The chart beside the workspace docked, as a project shows it.
+        session().check(frame->m_pChartsFrame->GetWidget(), QStringLiteral("workspace"));
     }
 
     void helpAndMaintenance() {
@@ -229,6 +232,12 @@ private slots:
         finishScript(script);
         QVERIFY(frame->m_pParametersFrame);
         frame->SetProjectModified(false);
+        // The project screen's windows where the program puts them: the
+        // history beside the cam list, not over it.
+        session().check(&frame->m_dlgHistory, QStringLiteral("project screen"));
+        session().check(frame->m_pCamFrame->GetWidget(), QStringLiteral("project screen"));
+        const QWidget* cam = frame->m_pCamFrame->parentWidget();
+        QVERIFY(WindowFrameRect(&frame->m_dlgHistory).left() > cam->mapToGlobal(cam->rect().topRight()).x());
     }
 
     void motorWizard() {
@@ -313,6 +322,15 @@ private slots:
             // The shape's cell as the current one, with its button.
             segments->Select(1, CAM_COL_CURVE_SHAPE, 1, CAM_COL_CURVE_SHAPE);
             session().check(&cam, QStringLiteral("segment"));
+            // A shape named in words shows in the program's language.
+            script.runDialog(IDD_CURVE_SHAPE, [](CDialog& curve) {
+                dynamic_cast<CCurveShapeDlg&>(curve).GetShapeCombo()->setCurrentIndex(
+                    static_cast<int>(CamShape::StraightLine));
+                curve.OnOK();
+            });
+            cam.m_sheet.m_pagePositionSetting.OpenCurveShape(1);
+            QCOMPARE(segments->GetTextMatrix(1, CAM_COL_CURVE_SHAPE), QString(kCamShapeNames[0]));
+            session().check(&cam, QStringLiteral("straight segment"));
             dialog.EndDialog(IDCANCEL);
         });
         Command(ID_ELECTRONIC_CAM);

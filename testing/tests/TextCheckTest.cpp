@@ -7,27 +7,33 @@
 // narrow for its title; the same window wide enough has none of them. A
 // read-only text box's lines, their fields set by tabs. A message box's
 // lines compared one by one between the languages, and a sheet that
-// changes its size from tab to tab. A window larger than its screen, and
-// long texts that scroll in their fields.
+// changes its size from tab to tab. A window larger than its screen or
+// partly off it, and long texts that scroll in their fields or panes.
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/window/ScreenFit.h"
+#include "framework/window/ScreenKeeper.h"
 #include "testing/TextCheck.h"
 
 using kivo::textcheck::Finding;
@@ -179,23 +185,56 @@ private slots:
         QVERIFY(findings().empty());
     }
 
-    // A window fits its screen with a window manager's frame around it
-    // (a maximized one is the window manager's to fit).
-    void windowLargerThanItsScreen() {
+    // A window fits its screen with a window manager's frame around it,
+    // and its frame lies wholly on it (a maximized one is the window
+    // manager's to fit); a window in a client area lies inside that area,
+    // or the area scrolls to it.
+    void windowsOnTheirScreen() {
+        // Unkept, as a program without the screen keeper would leave them.
+        auto* keeper = qApp->findChild<framework::ScreenKeeper*>();
+        QVERIFY(keeper);
+        qApp->removeEventFilter(keeper);
+        const std::unique_ptr<QObject, void (*)(QObject*)> keptAgain(
+            keeper, [](QObject* k) { qApp->installEventFilter(k); });
         QWidget window;
-        window.setWindowTitle("Large");
-        const QSize screen = window.screen()->availableGeometry().size();
-        const auto large = [&window] {
+        window.setWindowTitle("Window");
+        const QRect screen = WindowScreenArea(&window);
+        const auto found = [&window] {
             kivo::textcheck::Session session("ENG");
             session.check(&window);
-            return Has(session.findings(), Finding::Kind::Large, "Large");
+            return session.findings();
         };
-        window.resize(screen.width() / 2, screen.height() / 2);
-        QVERIFY(!large());
+        window.setGeometry(QRect(screen.topLeft() + QPoint(10, 40), screen.size() / 2));
+        QVERIFY(found().empty());
         window.resize(screen.width() / 2, screen.height());
-        QVERIFY(large());
+        QVERIFY(Has(found(), Finding::Kind::Large, "Window"));
         window.showMaximized();
-        QVERIFY(!large());
+        QVERIFY(found().empty());
+        window.showNormal();
+        // The title bar above the screen, and the right edge past it.
+        for (const QPoint corner : {QPoint(screen.left() + 10, screen.top()),
+                                    QPoint(screen.right() - screen.width() / 4, screen.top() + 40)}) {
+            window.setGeometry(QRect(corner, screen.size() / 2));
+            QVERIFY(Has(found(), Finding::Kind::Outside, "Window"));
+        }
+
+        QMdiArea area;
+        area.resize(400, 300);
+        QWidget* child = area.addSubWindow(new QWidget);
+        child->setWindowTitle("Child");
+        area.show();
+        child->setGeometry(10, 10, 200, 150);
+        kivo::textcheck::Session inside("ENG");
+        inside.check(child);
+        QVERIFY(!Has(inside.findings(), Finding::Kind::Outside, "Child"));
+        child->setGeometry(300, 10, 200, 150);
+        kivo::textcheck::Session outside("ENG");
+        outside.check(child);
+        QVERIFY(Has(outside.findings(), Finding::Kind::Outside, "Child"));
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        kivo::textcheck::Session scrolled("ENG");
+        scrolled.check(child);
+        QVERIFY(!Has(scrolled.findings(), Finding::Kind::Outside, "Child"));
     }
 
     // A text longer than a field may be made (half the screen) scrolls in
@@ -228,6 +267,20 @@ private slots:
                      found.begin(), found.end(),
                      [&](const Finding& f) { return f.kind == Finding::Kind::Cut && f.text == longText; }),
                  2);
+
+        // A pane that scrolls sideways shows what it holds as it scrolls.
+        QScrollArea pane;
+        pane.setWidget(new QLabel("A setting beyond the pane's right edge"));
+        pane.resize(80, 100);
+        pane.show();
+        QCoreApplication::processEvents();
+        const auto paneCuts = [&pane] {
+            return Has(kivo::textcheck::findingsOf("pane", kivo::textcheck::measureWindow(&pane)),
+                       Finding::Kind::Cut, "A setting beyond the pane's right edge");
+        };
+        QVERIFY(!paneCuts());
+        pane.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QVERIFY(paneCuts());
     }
 
     // A message box's lines are compared one by one, whatever ends them: a
