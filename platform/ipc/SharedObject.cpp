@@ -28,6 +28,18 @@ constexpr std::size_t kMaxUsers = 120;
 // shm_open and our lock; only a storm of such churn runs out of attempts.
 constexpr int kMaxAttempts = 100;
 
+// Orders the holder's number against what the holder writes and a reader
+// reads, between processes. The thread sanitizer models no fences and its
+// builds refuse them; it sees nothing between processes either, so there
+// the fence need only keep the compiler from moving accesses across it.
+void holderFence(std::memory_order order) {
+#if defined(__SANITIZE_THREAD__)
+    std::atomic_signal_fence(order);
+#else
+    std::atomic_thread_fence(order);
+#endif
+}
+
 struct User {
     int32_t pid;
     uint32_t handles;  // open handles of that process
@@ -339,14 +351,14 @@ std::error_code SharedObject::holdAlone() {
         return errno == EAGAIN || errno == EACCES ? std::error_code(Error::Held) : lastError();
     // Known before anything the holder writes from now on.
     static_cast<Header*>(base_)->holder.store(static_cast<int32_t>(::getpid()), std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    holderFence(std::memory_order_release);
     return {};
 }
 
 pid_t SharedObject::holder() const {
     if (!base_) return 0;
     // After the bytes the caller read: a holder whose writes they met shows.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    holderFence(std::memory_order_acquire);
     return static_cast<const Header*>(base_)->holder.load(std::memory_order_relaxed);
 }
 
