@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/com/remote/InterfaceRegistry.h"
@@ -50,35 +51,41 @@ milliseconds pingIntervalFor(milliseconds silence) {
 
 thread_local PostDone* innermostPostDone = nullptr;
 thread_local uint64_t callingPeer = 0;
-thread_local const Connection* callingPeerLink = nullptr;
+thread_local Connection* callingPeerLink = nullptr;
 thread_local pid_t callingPeerProcess = 0;
 thread_local uint64_t callingPeerWindow = 0;
+thread_local uint64_t callingPeerCall = 0;
 thread_local uint64_t ownCallerWindow = 0;
+thread_local CallCancel* ownCancel = nullptr;
 std::atomic<uint64_t> nextLinkId{1};
 
 // Marks the calls the thread runs meanwhile as the peer's of `link` (whose
-// id is `id`), whose process is `process`, made with the peer's `window`.
+// id is `id`), whose process is `process`, made with the peer's `window`;
+// `call` is the id of a call the peer waits for (0: it does not).
 class CallFrom {
 public:
-    CallFrom(const Connection& link, uint64_t id, pid_t process, uint64_t window = 0)
+    CallFrom(Connection& link, uint64_t id, pid_t process, uint64_t window = 0, uint64_t call = 0)
         : outer_(std::exchange(callingPeer, id)),
           outerLink_(std::exchange(callingPeerLink, &link)),
           outerProcess_(std::exchange(callingPeerProcess, process)),
-          outerWindow_(std::exchange(callingPeerWindow, window)) {}
+          outerWindow_(std::exchange(callingPeerWindow, window)),
+          outerCall_(std::exchange(callingPeerCall, call)) {}
     ~CallFrom() {
         callingPeer = outer_;
         callingPeerLink = outerLink_;
         callingPeerProcess = outerProcess_;
         callingPeerWindow = outerWindow_;
+        callingPeerCall = outerCall_;
     }
     CallFrom(const CallFrom&) = delete;
     CallFrom& operator=(const CallFrom&) = delete;
 
 private:
     uint64_t outer_;
-    const Connection* outerLink_;
+    Connection* outerLink_;
     pid_t outerProcess_;
     uint64_t outerWindow_;
+    uint64_t outerCall_;
 };
 
 // Whether the calling thread may run on more than one processor.
@@ -156,6 +163,36 @@ CallerWindow::~CallerWindow() {
 
 uint64_t callingWindow() {
     return callingPeerWindow;
+}
+
+void CallCancel::cancel() {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(cancelled_, true)) return;
+    if (const auto link = link_.lock()) link->sendCancel(callId_);
+}
+
+void CallCancel::attach(const std::shared_ptr<Connection>& link, uint64_t callId) {
+    std::lock_guard lock(mutex_);
+    link_ = link;
+    callId_ = callId;
+    if (cancelled_) link->sendCancel(callId);
+}
+
+void CallCancel::detach() {
+    std::lock_guard lock(mutex_);
+    link_.reset();
+    callId_ = 0;
+}
+
+CallCancel::Scope::Scope(CallCancel& cancel) : outer_(std::exchange(ownCancel, &cancel)) {}
+
+CallCancel::Scope::~Scope() {
+    ownCancel = outer_;
+}
+
+CancelWatch::CancelWatch(std::function<void()> cancelled)
+    : cancelled_(std::make_shared<std::function<void()>>(std::move(cancelled))) {
+    if (callingPeerLink && callingPeerCall) callingPeerLink->watchCall(callingPeerCall, cancelled_);
 }
 
 struct Connection::Pending {
@@ -437,6 +474,9 @@ bool Connection::handleFrame(std::string_view frame) {
         case Kind::Release:
             handleRelease(r);
             break;
+        case Kind::Cancel:
+            handleCancel(r);
+            break;
         case Kind::Ping: {
             WireWriter w;
             w.u8(!events_.apartmentAlive || events_.apartmentAlive() ? 1 : 0);
@@ -478,8 +518,10 @@ void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
         std::lock_guard lock(mutex_);
         lastHeard_ = Clock::now();
     }
+    if (caller == Caller::Waits) beginRunning(callId);
     auto answer = [self = shared_from_this(), callId, caller](HRESULT hr, const std::string& outs) {
         if (caller == Caller::Waits) {
+            self->endRunning(callId);
             self->sendReturn(callId, hr, outs);
             return;
         }
@@ -496,9 +538,10 @@ void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
         answer(CO_E_OBJNOTCONNECTED, {});
         return;
     }
-    auto run = [self = shared_from_this(), target, slot, window, args = std::move(args), answer]() {
+    const uint64_t waited = caller == Caller::Waits ? callId : 0;
+    auto run = [self = shared_from_this(), target, slot, window, waited, args = std::move(args), answer]() {
         if (self->peerGone()) return;
-        const CallFrom from(*self, self->id_, self->peerProcess_, window);
+        const CallFrom from(*self, self->id_, self->peerProcess_, window, waited);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -606,6 +649,60 @@ void Connection::handleRelease(WireReader& r) {
     // Let go of where the object lives (or here, when that thread is gone).
     runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
+}
+
+void Connection::handleCancel(WireReader& r) {
+    const uint64_t callId = r.u64();
+    if (!r.ok()) return;
+    std::vector<CallWatcher> told;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = running_.find(callId);
+        // Answered already, or never a call that its caller waits for.
+        if (it == running_.end()) return;
+        it->second.cancelled = true;
+        told.swap(it->second.watchers);
+    }
+    tell(told);
+}
+
+void Connection::beginRunning(uint64_t callId) {
+    std::lock_guard lock(mutex_);
+    // A broken link has told its calls' watchers already, and tells no more.
+    if (isOpen()) running_.try_emplace(callId);
+}
+
+void Connection::endRunning(uint64_t callId) {
+    std::lock_guard lock(mutex_);
+    running_.erase(callId);
+}
+
+void Connection::watchCall(uint64_t callId, std::weak_ptr<std::function<void()>> cancelled) {
+    CallWatcher watcher{std::move(cancelled), queue::currentThreadId()};
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = running_.find(callId);
+        if (isOpen() && it == running_.end()) return;  // nobody waits for it
+        if (isOpen() && !it->second.cancelled) {
+            it->second.watchers.push_back(std::move(watcher));
+            return;
+        }
+    }
+    tell({std::move(watcher)});
+}
+
+void Connection::tell(const std::vector<CallWatcher>& watchers) {
+    for (const CallWatcher& watcher : watchers)
+        queue::MessageQueue::postTo(watcher.thread, queue::Message{0, 0, 0, [cancelled = watcher.cancelled] {
+                                                                       if (const auto run = cancelled.lock())
+                                                                           (*run)();
+                                                                   }});
+}
+
+void Connection::sendCancel(uint64_t callId) {
+    WireWriter w;
+    w.u64(callId);
+    send(Kind::Cancel, w.data());
 }
 
 void Connection::appendFrame(Kind kind, const std::string& payload) {
@@ -757,14 +854,21 @@ void Connection::broken() {
         }
     }
     std::map<uint64_t, PostEntry> posts, watchers;
+    std::vector<CallWatcher> running;
     {
         std::lock_guard lock(mutex_);
         for (auto& [id, pending] : pending_) pending->done = true;
         pending_.clear();
         posts.swap(posts_);
         watchers.swap(watchers_);
+        // The peer's calls that run go on, unwaited for: they hear that
+        // their caller went, as if it had cancelled them.
+        for (auto& [id, call] : running_)
+            std::move(call.watchers.begin(), call.watchers.end(), std::back_inserter(running));
+        running_.clear();
         answered_.notify_all();
     }
+    tell(running);
     for (auto* told : {&posts, &watchers})
         for (auto& [id, entry] : *told)
             if (entry.done)
@@ -829,7 +933,8 @@ bool Connection::mayReadWhileWaiting(bool& claimed) {
     return claimed || reading == me;
 }
 
-bool Connection::exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending) {
+bool Connection::exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending,
+                          uint64_t id) {
     // What this thread held back leaves with the request; what it sends
     // while it waits leaves at once.
     const bool held = stopHoldingBack(false);
@@ -839,10 +944,14 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
     const bool reads = mayReadWhileWaiting(claimed);
     if (claimed) armReader(false);
     const bool sent = send(kind, request.data());
+    // A Cancel goes after the call it cancels, never before.
+    CallCancel* const cancel = sent ? ownCancel : nullptr;
+    if (cancel) cancel->attach(shared_from_this(), id);
     if (sent && reads)
         readUntilAnswered(pending);
     else if (sent)
         waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
+    if (cancel) cancel->detach();
     if (claimed) {
         // Armed before the next caller may claim, so that its disarming lasts.
         armReader(true);
@@ -906,7 +1015,7 @@ std::optional<Connection::Answer> Connection::request(Kind kind, const WriteBody
     WireWriter w;
     w.u64(id);
     writeBody(w);
-    if (!exchange(kind, w, pending)) return std::nullopt;
+    if (!exchange(kind, w, pending, id)) return std::nullopt;
     return std::move(pending->answer);
 }
 

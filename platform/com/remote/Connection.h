@@ -146,6 +146,66 @@ private:
 // or 0 (none, or outside such a call).
 uint64_t callingWindow();
 
+class Connection;
+
+// A caller's Cancel for calls that another thread waits for: cancel(), from
+// any thread, asks the peer to give up the call that the thread in the
+// scope waits for, and every call that thread makes afterwards while the
+// scope lasts. The peer's code that runs the call hears of it through a
+// CancelWatch, and ends the call as its caller's Cancel would (a dialog
+// closed unanswered), or, when it has nothing to give up, goes on; the call
+// is answered either way, as usual.
+class CallCancel {
+public:
+    CallCancel() = default;
+    CallCancel(const CallCancel&) = delete;
+    CallCancel& operator=(const CallCancel&) = delete;
+
+    // Any thread; the second and later times nothing.
+    void cancel();
+
+    // The calls of the calling thread while it lasts.
+    class Scope {
+    public:
+        explicit Scope(CallCancel& cancel);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        CallCancel* outer_;
+    };
+
+private:
+    friend class Connection;
+    // The call `callId` on `link` has gone and is waited for; a cancel
+    // asked for already follows it at once.
+    void attach(const std::shared_ptr<Connection>& link, uint64_t callId);
+    void detach();
+
+    std::mutex mutex_;  // guards what follows
+    bool cancelled_ = false;
+    std::weak_ptr<Connection> link_;  // the call waited for, if any
+    uint64_t callId_ = 0;
+};
+
+// The side that runs a peer's call: runs `cancelled` on the calling thread,
+// through its queue, when the peer cancels the call that the thread runs
+// (CallCancel) or goes, while the watch lasts; when that has happened
+// already, as soon as the thread pumps. Never for a call that its caller
+// does not wait for (a posted one), nor outside a peer's call.
+class CancelWatch {
+public:
+    explicit CancelWatch(std::function<void()> cancelled);
+    ~CancelWatch() = default;
+    CancelWatch(const CancelWatch&) = delete;
+    CancelWatch& operator=(const CancelWatch&) = delete;
+
+private:
+    // What runs; a message that comes after the watch has ended finds it gone.
+    std::shared_ptr<std::function<void()>> cancelled_;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Objects the server side makes for Create requests; runs on the
@@ -237,6 +297,8 @@ public:
     HRESULT readInterface(WireReader& r, const Guid& id, void** out);
 
 private:
+    friend class CallCancel;
+    friend class CancelWatch;
     using Kind = FrameKind;
     struct Pending;
     struct Export {
@@ -272,6 +334,18 @@ private:
     void handleReturn(WireReader& r);
     void handleDone(WireReader& r);
     void handleRelease(WireReader& r);
+    void handleCancel(WireReader& r);
+    // The peer's call `callId` that it waits for: runs until it is answered.
+    void beginRunning(uint64_t callId);
+    void endRunning(uint64_t callId);
+    // CancelWatch: `cancelled` runs on the calling thread once the call is
+    // cancelled or the link breaks.
+    void watchCall(uint64_t callId, std::weak_ptr<std::function<void()>> cancelled);
+    // CallCancel: asks the peer to give up the call `callId`.
+    void sendCancel(uint64_t callId);
+    struct CallWatcher;
+    // Runs each watcher's cancel on its thread.
+    static void tell(const std::vector<CallWatcher>& watchers);
     // Written at once, unless this thread holds back.
     bool send(Kind kind, const std::string& payload);
     // Reading::OwnThread: leaves with the next frame, or by the reader
@@ -292,8 +366,9 @@ private:
     bool keepBacklog();
     void broken();
     void dropExports();
-    // Sends a request and waits for its answer; false when the link broke first.
-    bool exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending);
+    // Sends the request `id` and waits for its answer; false when the link
+    // broke first.
+    bool exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending, uint64_t id);
     // Whether the calling thread reads the link while it waits; `claimed`
     // when it takes the reading over from the reader thread.
     bool mayReadWhileWaiting(bool& claimed);
@@ -319,9 +394,14 @@ private:
     bool peerGone() const;
 
     // The descriptors: -1 once given back (closeDescriptors), which happens
-    // under readMutex_, writeMutex_ and descriptorsMutex_; each use takes
-    // one of them, and those that take neither of the first two (broken(),
-    // armReader(), isLive()) take descriptorsMutex_.
+    // under readMutex_, writeMutex_ and descriptorsMutex_, and never while
+    // the reader thread is in its loop (the reader gives them back itself
+    // as it leaves it, or the link's end does once the reader has gone).
+    // So the reader thread's own uses take no lock: its wait on epollFd_,
+    // its look at which of fd_ and soonFd_ woke it, and its read of soonFd_
+    // (writeSoonFrames()). Every other use takes one of the three, and
+    // those that take neither of the first two (broken(), armReader(),
+    // isLive()) take descriptorsMutex_.
     int fd_;
     const Role role_;
     const uint64_t id_;
@@ -373,6 +453,17 @@ private:
     };
     std::map<uint64_t, PostEntry> posts_;
     std::map<uint64_t, PostEntry> watchers_;
+    // The peer's calls that it waits for, from their arrival until they are
+    // answered: whether the peer cancelled each, and who hears of that.
+    struct CallWatcher {
+        std::weak_ptr<std::function<void()>> cancelled;
+        queue::ThreadId thread;
+    };
+    struct RunningCall {
+        bool cancelled = false;
+        std::vector<CallWatcher> watchers;
+    };
+    std::map<uint64_t, RunningCall> running_;
     std::map<uint64_t, Export> exports_;
     std::map<std::pair<const void*, Guid>, uint64_t> exportIds_;
     bool exported_ = false;  // something was handed out once

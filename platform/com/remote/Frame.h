@@ -29,6 +29,7 @@ enum class FrameKind : uint8_t {
     Pong,
     PostTidy,    // a Post whose Done may wait for the next message
     WindowCall,  // a Call with its caller's window before the object
+    Cancel,      // the caller of a Call asks to give it up
 };
 
 // Appends a frame to `out`.

@@ -1,5 +1,6 @@
 // One link in this process, its server side run by this thread through its
-// queue: what a client asked for and then went away from is never done.
+// queue: what a client asked for and then went away from is never done; a
+// call its caller cancels, or goes away from, hears of it while it runs.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -8,10 +9,12 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/remote/Connection.h"
 #include "platform/com/tests/RemoteTestInterfaces.h"
+#include "platform/ipc/Event.h"
 #include "platform/queue/MessageQueue.h"
 #include "testing/PumpUntil.h"
 
@@ -74,6 +77,16 @@ protected:
         return true;
     }
 
+    // The sink the client made, called through the link.
+    com::ComPtr<ITestEvents> madeSink() {
+        void* raw = nullptr;
+        std::thread creating(
+            [&] { EXPECT_EQ(client->create(kSinkClass, ITestEvents::iid, &raw), com::S_OK); });
+        EXPECT_TRUE(kivo::testing::pumpUntil([&] { return made == 1; }));
+        creating.join();
+        return com::ComPtr<ITestEvents>::adopt(static_cast<ITestEvents*>(raw));
+    }
+
     int made = 0;
     com::ComPtr<comtest::EventSink> sink = com::ComPtr<comtest::EventSink>::adopt(new comtest::EventSink);
     std::shared_ptr<remote::Connection> server, client;
@@ -91,13 +104,85 @@ TEST_F(Link, NothingIsMadeForAClientThatHasGone) {
 }
 
 TEST_F(Link, NoCallRunsForAClientThatHasGone) {
-    void* raw = nullptr;
-    std::thread creating([&] { EXPECT_EQ(client->create(kSinkClass, ITestEvents::iid, &raw), com::S_OK); });
-    ASSERT_TRUE(kivo::testing::pumpUntil([&] { return made == 1; }));
-    creating.join();
-    auto events = com::ComPtr<ITestEvents>::adopt(static_cast<ITestEvents*>(raw));
+    auto events = madeSink();
+    ASSERT_TRUE(events);
 
     askAndGo([&] { EXPECT_EQ(events->Fired(7), com::RPC_E_DISCONNECTED); });
     EXPECT_TRUE(sink->received.empty());
+    events.reset();
+}
+
+namespace {
+
+// When the caller gives up the call that the sink runs.
+enum class GivenUp { BeforeItIsSent, WhileItRuns, ByGoing };
+
+class CancelledCall : public Link, public ::testing::WithParamInterface<GivenUp> {};
+
+}  // namespace
+
+// The sink's call waits, as for a dialog its user leaves open, until it
+// hears that its caller gave it up; the caller has its answer then.
+TEST_P(CancelledCall, IsToldOnceOnItsThreadAndAnswered) {
+    auto events = madeSink();
+    ASSERT_TRUE(events);
+    remote::CallCancel cancel;
+    int told = 0;
+    bool ended = false;
+    const auto runner = platform::queue::currentThreadId();
+    sink->onFired = [&] {
+        platform::ipc::Event givenUp;
+        ASSERT_FALSE(givenUp.create(platform::ipc::Event::Reset::Manual, false));
+        const remote::CancelWatch watch([&] {
+            EXPECT_EQ(platform::queue::currentThreadId(), runner);
+            ++told;
+            givenUp.set();
+        });
+        if (GetParam() == GivenUp::WhileItRuns) cancel.cancel();
+        if (GetParam() == GivenUp::ByGoing) client->close();
+        ended = platform::queue::MessageQueue::current().waitPumping(givenUp.pollFd());
+    };
+    if (GetParam() == GivenUp::BeforeItIsSent) cancel.cancel();
+    com::HRESULT hr = com::E_FAIL;
+    std::thread calling([&] {
+        const remote::CallCancel::Scope scope(cancel);
+        hr = events->Fired(7);
+    });
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
+    calling.join();
+    EXPECT_EQ(hr, GetParam() == GivenUp::ByGoing ? com::RPC_E_DISCONNECTED : com::S_OK);
+    platform::queue::MessageQueue::current().pumpPending();
+    EXPECT_EQ(told, 1);
+    // A second cancel is nothing.
+    cancel.cancel();
+    platform::queue::MessageQueue::current().pumpPending();
+    EXPECT_EQ(told, 1);
+    sink->onFired = nullptr;
+    events.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, CancelledCall,
+                         ::testing::Values(GivenUp::BeforeItIsSent, GivenUp::WhileItRuns, GivenUp::ByGoing));
+
+// A call that is not given up never hears of a cancel, nor does a posted one.
+TEST_F(Link, ACallNotGivenUpIsNeverTold) {
+    auto events = madeSink();
+    ASSERT_TRUE(events);
+    remote::CallCancel cancel;
+    int told = 0;
+    std::vector<std::unique_ptr<remote::CancelWatch>> watches;
+    sink->onFired = [&] { watches.push_back(std::make_unique<remote::CancelWatch>([&] { ++told; })); };
+    std::thread calling([&] {
+        const remote::CallCancel::Scope scope(cancel);
+        EXPECT_EQ(events->Fired(1), com::S_OK);
+    });
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] { return sink->received.size() == 1; }));
+    calling.join();
+    cancel.cancel();
+    client->close();
+    EXPECT_TRUE(within([&] { return !server->isOpen(); }));
+    platform::queue::MessageQueue::current().pumpPending();
+    EXPECT_EQ(told, 0);
+    sink->onFired = nullptr;
     events.reset();
 }
