@@ -16,8 +16,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -108,6 +110,49 @@ private:
 
     std::atomic<bool> m_bShown{false};
     std::shared_ptr<std::atomic<bool>> m_pReached = std::make_shared<std::atomic<bool>>(false);
+    std::thread m_thread;
+};
+
+// A user who, once the middleware's dialog shows, has the program asked to
+// close (`ask`, on the user's own thread) and leaves the dialog open (the
+// pipe's script ends with an "open" answer). When the program's call has
+// not come back ten seconds later, `giveUp` ends the wait (it ends the
+// middleware, say), so that a program that keeps the dialog open fails its
+// test instead of hanging it.
+class CloseAskingUser {
+public:
+    using Clock = std::chrono::steady_clock;
+    CloseAskingUser(MiddlewareDialogPipe& pipe, std::function<void()> ask, std::function<void()> giveUp)
+        : m_thread(
+              [this, &pipe, ask = std::move(ask), giveUp = std::move(giveUp)] { Run(pipe, ask, giveUp); }) {}
+    ~CloseAskingUser() { Returned(); }
+    CloseAskingUser(const CloseAskingUser&) = delete;
+    CloseAskingUser& operator=(const CloseAskingUser&) = delete;
+
+    // The program's call has come back: when the close was asked for
+    // (none: the dialog never showed).
+    std::optional<Clock::time_point> Returned() {
+        m_bReturned = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_asked;
+    }
+
+private:
+    void Run(MiddlewareDialogPipe& pipe, const std::function<void()>& ask,
+             const std::function<void()>& giveUp) {
+        using std::chrono::milliseconds;
+        for (int i = 0; i < 200 && !pipe.Open() && !m_bReturned; ++i)
+            std::this_thread::sleep_for(milliseconds(50));
+        if (!pipe.Open()) return;
+        m_asked = Clock::now();
+        ask();
+        for (int i = 0; i < 200 && !pipe.Answer(); ++i) std::this_thread::sleep_for(milliseconds(50));
+        for (int i = 0; i < 100 && !m_bReturned; ++i) std::this_thread::sleep_for(milliseconds(100));
+        if (!m_bReturned) giveUp();
+    }
+
+    std::atomic<bool> m_bReturned{false};
+    std::optional<Clock::time_point> m_asked;  // the user's thread's until it is joined
     std::thread m_thread;
 };
 

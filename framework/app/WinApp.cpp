@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPrinter>
@@ -95,6 +97,10 @@ int CWinApp::Run() {
     InstallCloseSignal();
     m_bRunning = true;
     Announce();
+    // From the loop: a close that ends the program before the loop runs
+    // would leave it running.
+    if (std::exchange(m_bCloseAsked, false))
+        framework::postCall(m_pMainWnd->GetWidget(), [this] { OnCloseRequest(); });
     // Idle: the loop is about to wait after it has handled something.
     QObject idleHooks;
     bool idlePending = true;
@@ -135,15 +141,29 @@ void CWinApp::InstallCloseSignal() {
     ::sigaction(SIGUSR1, &action, nullptr);
     m_pCloseSignal =
         new QSocketNotifier(g_closeSignal[0], QSocketNotifier::Read, QCoreApplication::instance());
+    // A close that comes while the program waits on another program's
+    // dialog cancels that wait, which holds the close until it is over.
+    framework::ModalWait::LetThrough(*m_pCloseSignal);
     QObject::connect(m_pCloseSignal, &QSocketNotifier::activated, [this] {
         char bytes[16];
         bool close = false, show = false;
         for (ssize_t n; (n = ::read(g_closeSignal[0], bytes, sizeof bytes)) > 0;)
             for (ssize_t i = 0; i < n; ++i) (bytes[i] == kShowRequest ? show : close) = true;
         if (show) ShowMainWindow();
-        // The same path as the close box, with the program's questions.
-        if (close && m_pMainWnd) m_pMainWnd->GetWidget()->close();
+        if (close) OnCloseRequest();
     });
+}
+
+void CWinApp::OnCloseRequest() {
+    if (m_bRunning) {
+        // The same path as the close box, with the program's questions.
+        if (m_pMainWnd) m_pMainWnd->GetWidget()->close();
+        return;
+    }
+    // Starting: the main window may not be whole yet. What the start shows
+    // meanwhile ends as its Cancel would, and the close follows in Run().
+    m_bCloseAsked = true;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
 }
 
 void CWinApp::ShowMainWindow() {
@@ -351,6 +371,7 @@ int AfxWinMain(int argc, char** argv) {
     QGuiApplication::setApplicationName(app->m_strAppName);
     framework::QueuePump::install();
     AfxLoadSystemToolkitTranslation();
+    app->InstallCloseSignal();
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
 }

@@ -17,7 +17,10 @@
 // exactly as its close box does, SIGUSR1 shows it (restored and in front),
 // the main window is announced to the suite's other programs, and whenever
 // the event loop falls idle OnIdle() brings the main window's menus and bars
-// up to date.
+// up to date. From InstallCloseSignal() on (AfxWinMain calls it before
+// InitInstance), SIGTERM that comes while the program starts answers what
+// it shows meanwhile (a start-up message) as its Cancel would, and closes
+// the main window as soon as Run() runs.
 //
 // GUI thread only.
 
@@ -45,6 +48,9 @@ public:
     ~CWinApp() override;
 
     virtual bool InitInstance();
+    // SIGTERM and SIGUSR1 are taken from now on, also inside the waits of
+    // the program (ModalWait); once, later calls do nothing.
+    void InstallCloseSignal();
     // Closes every document; the program's exit code.
     virtual int ExitInstance();
     // The event loop, while the main window lives; then ExitInstance().
@@ -110,7 +116,8 @@ public:
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
 private:
-    void InstallCloseSignal();
+    // SIGTERM's close: the close box's path once running, else at its start.
+    void OnCloseRequest();
     void ShowMainWindow();
     void Announce();
     QString ProfileKey(const QString& section) const;
@@ -120,6 +127,7 @@ private:
     // Parented to the Qt application, which may go first; goes with this object.
     QPointer<QSocketNotifier> m_pCloseSignal;
     bool m_bRunning = false;
+    bool m_bCloseAsked = false;  // SIGTERM came before Run()
 };
 
 // The application object, or null.

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -35,6 +36,9 @@ const QWidget* topWidget(const QObject* object) {
     return nullptr;
 }
 
+// The property of a notifier that runs inside painting waits too.
+constexpr const char* kLetThrough = "kivoRunsInWaits";
+
 // What a user does to a window: on a window the wait blocks, it alerts.
 bool isUserAction(QEvent::Type type) {
     return type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress ||
@@ -57,9 +61,10 @@ struct ModalWait::State {
     };
 
     const QSocketNotifier* own = nullptr;  // a painting wait's notifier
+    std::function<void()> cancel;          // a painting wait's cancel
     QPointer<QWidget> served;
     std::vector<Kept> kept;
-    bool cancelled = false;  // the served window was asked to close
+    bool cancelled = false;  // the served window was asked to close, or the cancel ran
     bool busy = false;       // the busy cursor is shown
     int unwinding = 0;       // the exceptions in flight when the wait began
     // What runs once the wait is over: held calls and closes in the order
@@ -75,6 +80,8 @@ struct ModalWait::State {
     bool refuseOrHoldClose(QObject* object, QEvent& event);
     bool holdNotifier(QObject* object);
     void shownByTheWait(const QObject* object);
+    // The program asked to close: the run ends as its window's Cancel would.
+    void cancelRun();
     // A user acted on a window the wait blocks.
     void alert();
     void release();
@@ -142,18 +149,22 @@ bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
     calls.emplace_back(object, [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
         if (widget) widget->close();
     });
-    for (State* wait : Waits()) {
-        if (!wait->served || std::exchange(wait->cancelled, true)) continue;
-        postCall(wait->served, [served = wait->served] {
+    for (State* wait : Waits()) wait->cancelRun();
+    return true;
+}
+
+void ModalWait::State::cancelRun() {
+    if (served && !std::exchange(cancelled, true))
+        postCall(served, [served = served] {
             if (served) served->close();
         });
-    }
-    return true;
+    else if (cancel && !std::exchange(cancelled, true))
+        cancel();
 }
 
 bool ModalWait::State::holdNotifier(QObject* object) {
     auto* notifier = qobject_cast<QSocketNotifier*>(object);
-    if (!own || !notifier || notifier == own) return false;
+    if (!own || !notifier || notifier == own || notifier->property(kLetThrough).toBool()) return false;
     notifier->setEnabled(false);
     notifiers.emplace_back(notifier);
     return true;
@@ -215,8 +226,10 @@ ModalWait::ModalWait(QWidget* served) : m_p(std::make_unique<State>()) {
     Begin();
 }
 
-ModalWait::ModalWait(const QSocketNotifier& own) : m_p(std::make_unique<State>()) {
+ModalWait::ModalWait(const QSocketNotifier& own, std::function<void()> cancel)
+    : m_p(std::make_unique<State>()) {
     m_p->own = &own;
+    m_p->cancel = std::move(cancel);
     Begin();
 }
 
@@ -246,6 +259,10 @@ ModalWait::~ModalWait() {
 
 bool ModalWait::Active() {
     return !Waits().empty();
+}
+
+void ModalWait::LetThrough(QSocketNotifier& notifier) {
+    notifier.setProperty(kLetThrough, true);
 }
 
 std::vector<ModalWait::State*>& ModalWait::Waits() {

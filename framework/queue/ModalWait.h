@@ -27,8 +27,10 @@
 // runs from the event loop once the code that waited has gone on, so that
 // that code finds its windows as it left them. A close the program asks
 // for also cancels the waits that serve a window, as that window's Cancel
-// would (it is closed), so that the program's close follows within moments
-// instead of after a long run.
+// would (it is closed), and the painting waits on another program's
+// dialog, whose cancel asks that dialog to close unanswered, so that the
+// program's close follows within moments instead of after a long run or
+// whenever the other program's user answers.
 // Calls posted to anything else run inside the wait as they come: to a
 // hidden window (a window that is never shown is how a part of the program
 // hears its messages), to the window the wait serves or one opened inside
@@ -44,8 +46,9 @@
 // the wait (what it shows, a question asked meanwhile), and hidden ones
 // that it shows, take input and close as usual.
 //
-// A painting wait also holds every socket notifier but the wait's own: each
-// rests from its first activation until the wait ends. Its timers wait (the
+// A painting wait also holds every socket notifier but the wait's own and
+// those let through (the program's close signal, LetThrough): each rests
+// from its first activation until the wait ends. Its timers wait (the
 // loop leaves them out), and so do the thread's messages; what still runs
 // inside it is painting, layout, and the queued calls it does not hold
 // (see above), Qt's and postCall's alike.
@@ -69,8 +72,9 @@ public:
     // whose handler waits.
     explicit ModalWait(QWidget* served);
     // A painting wait's; `own` is the notifier of what it waits for, the
-    // one it lets run.
-    explicit ModalWait(const QSocketNotifier& own);
+    // one it lets run; `cancel` (may be empty) runs once when the program
+    // is asked to close meanwhile.
+    ModalWait(const QSocketNotifier& own, std::function<void()> cancel);
     ~ModalWait();
     ModalWait(const ModalWait&) = delete;
     ModalWait& operator=(const ModalWait&) = delete;
@@ -78,6 +82,9 @@ public:
     // Whether the calling thread is inside such a wait: the program's idle
     // work waits until it is over.
     static bool Active();
+    // Lets `notifier` run inside painting waits too: its handler asks only
+    // for what the waits hold or end by themselves (a close).
+    static void LetThrough(QSocketNotifier& notifier);
 
 private:
     struct State;

@@ -101,7 +101,8 @@ QueuePump::QueuePump(MessageQueue& queue)
     : m_queue(queue), m_pReady(new QSocketNotifier(queue.readyFd(), QSocketNotifier::Read, this)) {
     connect(m_pReady, &QSocketNotifier::activated, this, &QueuePump::pump);
     m_queue.setWaitHook([this](int fd) { return waitPumping(fd); });
-    m_queue.setPaintHook([this](int fd) { return waitPainting(fd); });
+    m_queue.setPaintHook(
+        [this](int fd, const std::function<void()>& cancel) { return waitPainting(fd, cancel); });
 }
 
 QueuePump::~QueuePump() {
@@ -151,7 +152,7 @@ bool QueuePump::waitPumping(int fd) {
     return wait.wait(fd) == LoopWait::End::Ready;
 }
 
-bool QueuePump::waitPainting(int fd) {
+bool QueuePump::waitPainting(int fd, const std::function<void()>& cancel) {
     // The thread sleeps until the fd or the window system has something:
     // windows paint, while timers, the queue's messages (whose notifier
     // rests meanwhile) and the rest of the program wait their turn.
@@ -160,7 +161,7 @@ bool QueuePump::waitPainting(int fd) {
     QSocketNotifier readable(fd, QSocketNotifier::Read);
     connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
     const QueueServed served(*m_pReady, false);
-    const ModalWait modal(readable);
+    const ModalWait modal(readable, cancel);
     for (bool ready = false;;) {
         loop.exec(QEventLoop::X11ExcludeTimers);
         if (WaitOver(fd, ready)) return ready;

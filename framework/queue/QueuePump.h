@@ -17,6 +17,7 @@
 // application's on the GUI thread) with the message's exit code.
 
 #include <QObject>
+#include <functional>
 #include <vector>
 
 class QSocketNotifier;
@@ -43,7 +44,7 @@ private:
     void pump();
     void quit(int exitCode);
     bool waitPumping(int fd);
-    bool waitPainting(int fd);
+    bool waitPainting(int fd, const std::function<void()>& cancel);
 
     platform::queue::MessageQueue& m_queue;
     QSocketNotifier* m_pReady;

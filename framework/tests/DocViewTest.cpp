@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -23,6 +26,7 @@
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/FindReplaceDialog.h"
 #include "framework/dialogs/FontDialog.h"
+#include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Archive.h"
 #include "framework/doc/DocTemplate.h"
 #include "framework/doc/Document.h"
@@ -93,7 +97,9 @@ public:
         AddDocTemplate(CSingleDocTemplate::Make<TestDoc, TestFrame, TestView>(
             128, "Doc View Test\n\nDebug\nDebug Files (*.txt)\n.txt\nTest.Document\nTest Document"));
         CCommandLineInfo info;
-        return ProcessShellCommand(info);
+        if (!ProcessShellCommand(info)) return false;
+        if (onStart) onStart();
+        return true;
     }
     bool OnIdle(long lCount) override {
         if (onIdle) onIdle();
@@ -103,6 +109,7 @@ public:
     TestView& View() { return *dynamic_cast<TestView*>(Frame().GetActiveView()); }
     TestDoc& Doc() { return *dynamic_cast<TestDoc*>(Frame().GetActiveDocument()); }
     std::function<void()> onIdle;
+    std::function<void()> onStart;  // the end of the start, its main window made
 };
 
 constexpr int IDC_GAIN = 1001;
@@ -214,6 +221,80 @@ private slots:
         QCOMPARE(app.Run(), 0);
         QVERIFY(kept);
         QCOMPARE(idleInWait, 0);
+        QVERIFY(!frame);
+    }
+
+    // A close signal while the program waits on another program's dialog
+    // cancels that wait as the dialog's Cancel would (here the other
+    // program's user never answers; a watchdog answers after ten seconds),
+    // and the program closes right after it.
+    void closeSignalCancelsAWaitOnAnotherProgramsDialog() {
+        framework::QueuePump::install();
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        int cancels = 0;
+        bool kept = false;
+        QElapsedTimer waited;
+        qint64 took = 0;
+        QTimer::singleShot(0, [&] {
+            ::raise(SIGTERM);
+            const int ended = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            const auto answer = [ended] {
+                const uint64_t one = 1;
+                [[maybe_unused]] const ssize_t n = ::write(ended, &one, sizeof one);
+            };
+            std::atomic<bool> over{false};
+            std::thread watchdog([&] {
+                for (int i = 0; i < 100 && !over; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                answer();
+            });
+            waited.start();
+            platform::queue::MessageQueue::current().waitPainting(ended, [&] {
+                ++cancels;
+                answer();
+            });
+            took = waited.elapsed();
+            over = true;
+            watchdog.join();
+            ::close(ended);
+            kept = frame && frame->isVisible() && frame->closes == 0;
+        });
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(cancels, 1);
+        QVERIFY2(took < 5000, "the wait went on until its answer came");
+        QVERIFY(kept);
+        QVERIFY(!frame);
+    }
+
+    // A close signal while the program starts, with a message of its start
+    // showing, answers that message as its Cancel would; the program ends
+    // as soon as it runs, with its usual exit.
+    void closeSignalAtTheStartEndsTheProgramAfterItsMessage() {
+        qunsetenv("KIVO_NO_REAL_MODALS");
+        TestApp app;
+        app.InstallCloseSignal();
+        int answer = 0;
+        QElapsedTimer shown;
+        qint64 took = 0;
+        app.onStart = [&] {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            // A box left open fails the test, instead of hanging it.
+            QTimer::singleShot(10000, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
+            shown.start();
+            answer = AfxMessageBox("Failed to open project", MB_OK);
+            took = shown.elapsed();
+        };
+        const bool started = app.InitInstance();
+        qputenv("KIVO_NO_REAL_MODALS", "1");
+        QVERIFY(started);
+        QPointer<TestFrame> frame = &app.Frame();
+        QCOMPARE(answer, IDOK);
+        QVERIFY2(took < 5000, "the message waited for its user");
+        QCOMPARE(app.Run(), 0);
         QVERIFY(!frame);
     }
 

@@ -12,6 +12,7 @@
 #include "middleware/server/ClientDisplay.h"
 #include "platform/com/remote/Connection.h"
 #include "platform/files/Files.h"
+#include "platform/ipc/Event.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "platform/queue/MessageQueue.h"
@@ -38,6 +39,12 @@ std::vector<std::string> scriptLines() {
         pos = end + 1;
     }
     return lines;
+}
+
+// Whether a script's answer leaves its dialog open ("plc open").
+bool leftOpen(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    return space != std::string_view::npos && line.substr(space + 1).substr(0, 4) == "open";
 }
 
 // Where the next field begins after `from` (npos when none does).
@@ -88,12 +95,14 @@ DialogAnswer DialogHost::run(const DialogRequest& request) {
 DialogAnswer DialogHost::scripted(const DialogRequest& request) {
     const std::vector<std::string> lines = scriptLines();
     if (used_ >= lines.size()) return {};
+    const std::string& line = lines[used_++];
     std::string dialog;
-    DialogAnswer a = parseAnswer(lines[used_++], dialog);
+    DialogAnswer a = parseAnswer(line, dialog);
     if (dialog != request.dialog) return {};
     if (const auto owner = a.fields.extract("owner");
         owner && owner.mapped() != std::to_string(request.owner))
         return {};
+    if (leftOpen(line)) return heldOpen();
     if ((dialog == "project" || dialog == "device-project") && a.fields.count("name")) {
         ProjectItem added;
         added.type = kItemDevice;
@@ -103,6 +112,14 @@ DialogAnswer DialogHost::scripted(const DialogRequest& request) {
         a.changes.push_back({"add", added});
     }
     return a;
+}
+
+DialogAnswer DialogHost::heldOpen() {
+    platform::ipc::Event cancelled;
+    if (cancelled.create(platform::ipc::Event::Reset::Manual, false)) return {};
+    const platform::com::remote::CancelWatch watch([&cancelled] { cancelled.set(); });
+    platform::queue::MessageQueue::current().waitPumping(cancelled.pollFd());
+    return {};
 }
 
 // The dialog program shows the dialog on the client's display; this thread
@@ -126,8 +143,16 @@ DialogAnswer DialogHost::shown(const DialogRequest& request, const ClientDisplay
         const pid_t pid = platform::process::start(command, ec);
         const int exited = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
         if (exited >= 0) {
-            platform::queue::MessageQueue::current().waitPumping(exited);
+            // Closed as its Cancel would when its caller cancels the call
+            // or goes, and when the server ends.
+            bool ended = false;
+            {
+                const platform::com::remote::CancelWatch watch(
+                    [pid] { platform::process::requestClose(pid); });
+                ended = platform::queue::MessageQueue::current().waitPumping(exited);
+            }
             ::close(exited);
+            if (!ended) platform::process::requestClose(pid);
             platform::process::waitForExit(pid, std::chrono::seconds(5));
             if (const auto text = platform::files::readFile(*answerFile)) answer = parseAnswerFile(*text);
         }

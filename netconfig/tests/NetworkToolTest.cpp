@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -667,6 +668,62 @@ private slots:
         QVERIFY(view->IsProjectOpen());
         QVERIFY(WaitFor([&] { return PlcNames() == plcs; }));
         CloseProject();
+    }
+
+    void aCloseAskedForWhileAMiddlewareDialogIsOpenEndsIt_data() {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("SIGTERM") << true;
+        QTest::newRow("a close posted to the main window") << false;
+    }
+
+    // The program is asked to close (SIGTERM, or a close posted to its main
+    // window) while the middleware's dialog stays open: the dialog ends as
+    // its Cancel would and QF-Net ends within moments, as it does when
+    // closed, instead of when the dialog's user answers. QF-Net starts
+    // again for the tests after it.
+    void aCloseAskedForWhileAMiddlewareDialogIsOpenEndsIt() {
+        QFETCH(bool, bySignal);
+        const QString file = bySignal ? "Signalled.rly" : "Posted.rly";
+        MakeProject(file, {{"Press", kLine}});
+        OpenProject(file);
+        QPointer<CMainFrame> closing = frame;
+        script += "project open\n";
+        std::optional<kivo::testing::CloseAskingUser::Clock::time_point> asked;
+        // The close asks whether to save the project, which Project > Edit
+        // counts as changed, as the close box's does.
+        framework::ModalScript modals;
+        modals.answerMessageBox(IDNO);
+        QTimer::singleShot(0, [&] {
+            kivo::testing::MiddlewareDialogPipe pipe(dialogs, script);
+            QVERIFY(pipe.Made());
+            kivo::testing::CloseAskingUser user(
+                pipe,
+                [&] {
+                    if (bySignal)
+                        ::kill(::getpid(), SIGTERM);
+                    else
+                        QCoreApplication::postEvent(closing, new QCloseEvent);
+                },
+                [] {
+                    for (const pid_t server : rlytest::serverPids()) ::kill(server, SIGKILL);
+                });
+            Run(ID_PROJECT_EDIT);
+            asked = user.Returned();
+        });
+        QCOMPARE(app->Run(), 0);
+        QVERIFY(asked);
+        QVERIFY(modals.unexpected().empty());
+        QCOMPARE(modals.pendingAnswers(), std::size_t(0));
+        const auto took = kivo::testing::CloseAskingUser::Clock::now() - *asked;
+        QVERIFY2(took < std::chrono::seconds(5), "the close waited for the dialog's user");
+        QVERIFY(!closing);
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+        // The next server counts the script's lines from its start.
+        script.clear();
+        AnswerMiddleware("");
+        StartQfNet();
     }
 
     void changeDeviceIsRefusedWhileTheDeviceIsOpenElsewhere() {

@@ -26,7 +26,7 @@ struct MessageQueue::State {
     // Owner thread only.
     std::function<void(const Message&)> dispatcher;
     WaitHook waitHook;
-    WaitHook paintHook;
+    PaintHook paintHook;
     std::function<uint64_t()> frontWindowHook;
 
     // Keeps readyFd readable exactly while something is pending.
@@ -239,8 +239,8 @@ bool MessageQueue::waitPumping(int fd) {
     }
 }
 
-bool MessageQueue::waitPainting(int fd) {
-    if (state_->paintHook) return state_->paintHook(fd);
+bool MessageQueue::waitPainting(int fd, const std::function<void()>& cancel) {
+    if (state_->paintHook) return state_->paintHook(fd, cancel);
     pollfd polled{fd, POLLIN, 0};
     for (;;) {
         const int n = ::poll(&polled, 1, -1);
@@ -253,7 +253,7 @@ void MessageQueue::setWaitHook(WaitHook hook) {
     state_->waitHook = std::move(hook);
 }
 
-void MessageQueue::setPaintHook(WaitHook hook) {
+void MessageQueue::setPaintHook(PaintHook hook) {
     state_->paintHook = std::move(hook);
 }
 

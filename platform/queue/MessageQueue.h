@@ -81,15 +81,19 @@ public:
     // thread's windows keep painting (and take the messages posted to
     // them) but take no input; this queue's messages and the thread's
     // timers wait their turn. For a wait on another program's window, which
-    // may last as long as its user likes. Without the framework a plain
-    // wait. False when the wait fails.
-    bool waitPainting(int fd);
+    // may last as long as its user likes: `cancel` (may be empty) asks that
+    // window to close unanswered, and runs, once, on this thread, when the
+    // program is asked to close meanwhile; the wait goes on until `fd` is
+    // readable. Without the framework a plain wait. False when the wait
+    // fails.
+    bool waitPainting(int fd, const std::function<void()>& cancel = {});
 
     // The framework's replacements for waitPumping and waitPainting on
     // threads that run a Qt event loop; null restores the plain waits.
     using WaitHook = std::function<bool(int fd)>;
+    using PaintHook = std::function<bool(int fd, const std::function<void()>& cancel)>;
     void setWaitHook(WaitHook hook);
-    void setPaintHook(WaitHook hook);
+    void setPaintHook(PaintHook hook);
 
     // The native id of the window in front of this thread's windows: what
     // another program's dialog, shown for this thread while it waits

@@ -32,8 +32,10 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
     platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
     // The server's dialog stays in front of the window it was asked from.
     const uint64_t owner = queue.frontWindow();
+    platform::com::remote::CallCancel cancel;
     std::thread caller([&] {
         const platform::com::remote::CallerWindow window(owner);
+        const platform::com::remote::CallCancel::Scope cancellable(cancel);
         try {
             result = call();
         } catch (...) {
@@ -43,8 +45,10 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
     });
     {
         const Joined joined(caller);
+        // A close of the program closes the dialog unanswered, as its Cancel
+        // would, and follows once the call has come back.
         while (done.tryWait() != platform::ipc::WaitResult::Signalled)
-            if (!queue.waitPainting(done.pollFd())) break;
+            if (!queue.waitPainting(done.pollFd(), [&cancel] { cancel.cancel(); })) break;
     }
     if (failure) std::rethrow_exception(failure);
     return result;

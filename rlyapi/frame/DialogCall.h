@@ -4,8 +4,9 @@
 // long as its user likes. A call that blocked the calling thread would leave
 // that thread's windows unpainted meanwhile: the call is made from a thread
 // of its own while the calling thread waits with its windows painting
-// (MessageQueue::waitPainting). An exception the call raises is raised again
-// on the calling thread.
+// (MessageQueue::waitPainting). A close of the program asked for meanwhile
+// cancels the call (the server closes its dialog unanswered). An exception
+// the call raises is raised again on the calling thread.
 
 #include <functional>
 

@@ -13,8 +13,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+#include <chrono>
+#include <optional>
 
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/modal/ModalScript.h"
@@ -632,6 +636,39 @@ private slots:
         QVERIFY(!FileText(copy).contains("After the restart"));
         std::error_code ec;
         QVERIFY(platform::files::writeFileAtomic(m_dialogs, "", ec));
+    }
+
+    // The program is asked to close (SIGTERM) while the gateway PLC's window
+    // of the middleware stays open: the window ends as its Cancel would and
+    // the program ends within moments, as it does when closed, instead of
+    // when the window's user answers. The last test: the program ends. The
+    // script leaves the window open at whichever line the server has come to.
+    void aCloseAskedForWhileAMiddlewareWindowIsOpenEndsIt() {
+        QPointer<CMainFrame> closing = frame;
+        std::optional<kivo::testing::CloseAskingUser::Clock::time_point> asked;
+        ModalScript script;
+        QTimer::singleShot(0, [&] {
+            RemoteSheet(
+                [&](CRemoteConnectionSheet& sheet) {
+                    QVERIFY(sheet.SetActivePage(1));
+                    kivo::testing::MiddlewareDialogPipe pipe(m_dialogs, "plc open\nplc open\nplc open\n");
+                    QVERIFY(pipe.Made());
+                    kivo::testing::CloseAskingUser user(
+                        pipe, [] { ::kill(::getpid(), SIGTERM); },
+                        [] {
+                            for (const pid_t server : MiddlewareServers()) ::kill(server, SIGKILL);
+                        });
+                    sheet.m_gatewayPage.OnProperties();
+                    asked = user.Returned();
+                },
+                script);
+        });
+        QCOMPARE(GetPVLApp()->Run(), 0);
+        f.frame = frame = nullptr;
+        QVERIFY(asked);
+        const auto took = kivo::testing::CloseAskingUser::Clock::now() - *asked;
+        QVERIFY2(took < std::chrono::seconds(5), "the close waited for the window's user");
+        QVERIFY(!closing);
     }
 };
 

@@ -86,9 +86,11 @@ bool DriveLinkFixture::StartWithMiddleware(bool remote) {
 }
 
 void DriveLinkFixture::Finish() {
-    frame->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app.ExitInstance();
+    if (frame) {
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.ExitInstance();
+    }
     Clock::setManual(false);
 }
 

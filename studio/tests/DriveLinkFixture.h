@@ -67,6 +67,7 @@ public:
     bool StartWithMiddleware(bool remote = false);
     // The middleware server installed for the test, its link not chosen.
     bool InstallMiddleware();
+    // Closes the program, unless a test has ended it (frame null).
     void Finish();
 
     CTerminalDlg& Link();
