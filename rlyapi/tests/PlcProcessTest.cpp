@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -362,6 +363,57 @@ TEST_F(PlcProcess, ClientFillingAProgramTableIsRefusedWhenItIsFullWhileOthersAre
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(again, kDone) << "in the place of its older self";
     EXPECT_EQ(main, kDone) << "in the main program's own entry";
+}
+
+// Two threads open and close projects or PLCs of their own again and
+// again, while two others close the numbers 1 to 6 once more, as a program
+// does that closes a number a second time after it was given again (its
+// mistake). Such a close may close another thread's project or PLC, but
+// never frees a record while the thread that opens it still sets it up or
+// reads it.
+TEST_F(PlcProcess, SecondClosesOfGivenAgainNumbersNeverFreeARecordUnderItsOpener) {
+    constexpr int kRounds = 150;
+    char name[] = "Line1";
+    struct Case {
+        const char* what;
+        std::function<void()> openAndClose;
+        RLYRESULT (*close)(uint16_t);
+    };
+    // PLCs first: the closes of projects may close the fixture's as well.
+    const Case cases[] = {
+        {"PLCs",
+         [&] {
+             uint16_t h = 0;
+             if (RLYOpenPLC(project, name, 1, &h) == 0x0800) RLYClosePLC(h);
+         },
+         RLYClosePLC},
+        {"projects",
+         [] {
+             uint16_t h = 0;
+             if (RLYOpenProjectEx(nullptr, nullptr, 0x101, &h, nullptr, 0) == 0x0500) RLYCloseProject(h);
+         },
+         RLYCloseProject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> opening = 2;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                EXPECT_EQ(RLYInitialize(), 0);
+                for (int round = 0; round < kRounds; ++round) c.openAndClose();
+                EXPECT_EQ(RLYUninitialize(), 0);
+                --opening;
+            });
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                EXPECT_EQ(RLYInitialize(), 0);
+                while (opening > 0)
+                    for (uint16_t h = 1; h <= 6; ++h) c.close(h);
+                EXPECT_EQ(RLYUninitialize(), 0);
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
 }
 
 // The server is killed (asked to end, or killed outright) under a client
