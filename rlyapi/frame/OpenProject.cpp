@@ -44,11 +44,11 @@ bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
     rly::TraceSystem("COpenProject::Initialise[%08X]\n", rlyapi::TraceAddress(this));
     lpfnProjectProc = proc;
     lParam = value;
-    CRlyapiApp::Get().AddProject(hProject, this);
     spEvents = com::ComPtr<CProjectEvents>::adopt(new CProjectEvents);
     spEvents->SetOwner(this);
     if (const auto point = EventPoint())
         point->Advise(static_cast<middleware::IRLYProjectEvents*>(spEvents.get()), &dwCookie);
+    CRlyapiApp::Get().AddProject(hProject, this);
     return true;
 }
 

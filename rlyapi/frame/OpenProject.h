@@ -34,8 +34,11 @@ public:
     COpenProject(const COpenProject&) = delete;
     COpenProject& operator=(const COpenProject&) = delete;
 
-    // Enters the project in the application's table and connects the event
-    // sink (a project whose events cannot be had stays open without them).
+    // Connects the event sink (a project whose events cannot be had stays
+    // open without them), then enters the whole record in the application's
+    // table. From then on another thread may close the project's number and
+    // so delete the record: the caller reads nothing of it after, unless it
+    // holds the application's lock.
     bool Initialise(RLYPROJECTPROC lpfnProjectProc, intptr_t lParam);
     // Disconnects the sink and deletes the record.
     void Close();

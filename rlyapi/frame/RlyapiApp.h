@@ -57,6 +57,10 @@ public:
     static std::string MakeFullPath(const std::string& name);
 
     // --- Open projects and PLCs
+    //
+    // A record is entered only once it is whole. Any thread may close a
+    // number, and so delete the record it names: a record found here is
+    // good only while m_lock is held.
     void AddProject(uint16_t hProject, COpenProject* project);
     void FreeProject(uint16_t hProject);
     // The record of a project this process uses. A handle another client

@@ -43,8 +43,10 @@ void putText(char (&field)[N], std::string_view text) {
 
 }  // namespace
 
+// Read from the library's record alone; a PLC lost with its server answers
+// all the same as every call with its handle does.
 RLYRESULT CRlyapiApp::GetOpenPLCInfo(uint16_t hPLC, uint16_t* lphProject, char* lpszKey) {
-    if (!HasInstance()) return kNoServer;
+    if (!PlcInstance(hPLC)) return kNoServer;
     if (!lphProject || !lpszKey) return kBadArgument;
     std::lock_guard lock(m_lock);
     CProjectItem* item = GetDevice(hPLC);
@@ -101,7 +103,7 @@ RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint1
 // The rewritten address goes into lpszPhysAddr as far as an address's room
 // (1049 bytes) goes.
 RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
-    if (!HasInstance()) return kNoServer;
+    if (!ProjectInstance(hProject)) return kNoServer;
     if (hProject && !GetProject(hProject)) return kNoProject;
     if (!lpszPhysAddr) return kNoDevice;
     PhysicalAddressRecord address{};
@@ -141,7 +143,7 @@ RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
 }
 
 RLYRESULT CRlyapiApp::ValidateCommand(uint16_t hPLC, uint16_t wCommand) {
-    if (!HasInstance()) return kNoServer;
+    if (!PlcInstance(hPLC)) return kNoServer;
     std::string config;
     {
         std::lock_guard lock(m_lock);

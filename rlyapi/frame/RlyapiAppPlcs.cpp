@@ -29,6 +29,7 @@ using rlyapi::kBadPlc;
 using rlyapi::kDialogCancelled;
 using rlyapi::kInitFail;
 using rlyapi::kNoServer;
+using rlyapi::kPlcNotOpen;
 using rlyapi::kProjectMissing;
 using rlyapi::Wide;
 
@@ -39,7 +40,6 @@ constexpr RLYRESULT kUnknownPlc = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALI
 constexpr RLYRESULT kChosen = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
 constexpr RLYRESULT kModeDone = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_OK);
 constexpr RLYRESULT kModeCancelled = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_CANCEL);
-constexpr RLYRESULT kPlcNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_PLC);
 constexpr RLYRESULT kModeUnknown = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_MODE);
 constexpr RLYRESULT kNoModeDialog = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_CONFIG);
 constexpr RLYRESULT kOnlineDone = RLY_RESULT(RLY_SUCCESS, RLY_C_DBMS, RLY_S_OK);

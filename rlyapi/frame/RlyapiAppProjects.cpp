@@ -33,6 +33,7 @@ using rlyapi::kNoProject;
 using rlyapi::kNoProjectObject;
 using rlyapi::kNoServer;
 using rlyapi::kOverflow;
+using rlyapi::kPlcNotOpen;
 using rlyapi::kProjectMissing;
 
 constexpr RLYRESULT kBadName = RLY_RESULT(RLY_ERROR, RLY_C_ROUTING, RLY_E_INVALID_NAME);
@@ -220,9 +221,11 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
     const RLYRESULT result = MapServerResult(hr);
     if (RLY_CODE(result) != 0 || !project) return result;
 
+    // Another thread's close of the number may delete the record once it is
+    // entered: its number is taken first.
     auto* open = new COpenProject(project);
-    open->Initialise(lpProjectProc, lParam);
     const uint16_t hProject = open->hProject;
+    open->Initialise(lpProjectProc, lParam);
     if (lphProject) *lphProject = hProject;
     {
         std::lock_guard lock(m_lock);
@@ -258,24 +261,29 @@ RLYRESULT CRlyapiApp::ClosePLC(uint16_t hPLC) {
         rly::TraceError("Caught exception from close PLC\n");
         return kInitFail;
     }
-    // A server that cannot be reached has taken the connection with it.
-    if (RLY_CODE(result) == 0 || result == kNoServer) CloseDevice(hPLC);
+    // A server that cannot be reached has taken the connection with it. One
+    // that has no such PLC had it closed already: a second close of its
+    // number, made while it was being opened here, reaches the server before
+    // the opener enters its record.
+    if (RLY_CODE(result) == 0 || result == kNoServer || result == kPlcNotOpen) CloseDevice(hPLC);
     return result;
 }
 
 RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
     CRLYInstance* instance = IsLostProject(hProject) ? FindInstance() : GetInstance();
     if (!instance) return kNoServer;
-    COpenProject* project = FindProject(hProject);
-    if (!project) return kNoProject;
     std::vector<uint16_t> open;
     {
         std::lock_guard lock(m_lock);
+        const COpenProject* project = FindProject(hProject);
+        if (!project) return kNoProject;
         open = project->OpenHandles();
     }
-    // A server that has gone took its PLCs with it: the project closes all the same.
+    // A server that has gone took its PLCs with it, and a PLC it no longer
+    // has open is closed already: the project closes all the same.
     for (uint16_t hPLC : open)
-        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoServer) return r;
+        if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoServer && r != kPlcNotOpen)
+            return r;
     std::lock_guard lock(m_lock);
     instance->m_setProjects.erase(hProject);
     FreeProject(hProject);

@@ -15,7 +15,8 @@
  *   that reach the middleware server answer 0x8107 on a thread without one
  *   (the configuration-entry, parameter-block and version functions need
  *   none). Handles of projects and PLCs are valid on every thread of the
- *   process while they are open.
+ *   process while they are open. A handle closed a second time may by then
+ *   name what another thread has opened since, and closes that.
  * - Replies, project events and reports run the caller's procedures on the
  *   thread that asked for them, while that thread pumps its message queue
  *   (or waits inside the library); never inside the call that asked.

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,10 @@ int32_t commandProc(uint16_t, uint16_t, void*, uint16_t result, intptr_t lParam)
     auto& r = *reinterpret_cast<Replies*>(lParam);
     ++r.calls;
     r.result = result;
+    return 1;
+}
+
+int32_t ignoredReply(uint16_t, uint16_t, void*, uint16_t, intptr_t) {
     return 1;
 }
 
@@ -364,6 +370,57 @@ TEST_F(PlcProcess, ClientFillingAProgramTableIsRefusedWhenItIsFullWhileOthersAre
     EXPECT_EQ(main, kDone) << "in the main program's own entry";
 }
 
+// Two threads open and close projects or PLCs of their own again and
+// again, while two others close the numbers 1 to 6 once more, as a program
+// does that closes a number a second time after it was given again (its
+// mistake). Such a close may close another thread's project or PLC, but
+// never frees a record while the thread that opens it still sets it up or
+// reads it.
+TEST_F(PlcProcess, SecondClosesOfGivenAgainNumbersNeverFreeARecordUnderItsOpener) {
+    constexpr int kRounds = 150;
+    char name[] = "Line1";
+    struct Case {
+        const char* what;
+        std::function<void()> openAndClose;
+        RLYRESULT (*close)(uint16_t);
+    };
+    // PLCs first: the closes of projects may close the fixture's as well.
+    const Case cases[] = {
+        {"PLCs",
+         [&] {
+             uint16_t h = 0;
+             if (RLYOpenPLC(project, name, 1, &h) == 0x0800) RLYClosePLC(h);
+         },
+         RLYClosePLC},
+        {"projects",
+         [] {
+             uint16_t h = 0;
+             if (RLYOpenProjectEx(nullptr, nullptr, 0x101, &h, nullptr, 0) == 0x0500) RLYCloseProject(h);
+         },
+         RLYCloseProject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> opening = 2;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                EXPECT_EQ(RLYInitialize(), 0);
+                for (int round = 0; round < kRounds; ++round) c.openAndClose();
+                EXPECT_EQ(RLYUninitialize(), 0);
+                --opening;
+            });
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                EXPECT_EQ(RLYInitialize(), 0);
+                while (opening > 0)
+                    for (uint16_t h = 1; h <= 6; ++h) c.close(h);
+                EXPECT_EQ(RLYUninitialize(), 0);
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+}
+
 // The server is killed (asked to end, or killed outright) under a client
 // with a project and a PLC open and its mode watched. What was open in it is
 // lost with it: its handles answer 0x8107 and never reach a new server,
@@ -411,8 +468,9 @@ TEST_F(PlcProcess, ServerEndedUnderTheClientIsReplacedByItsNextCall) {
 // The program opens the project and its PLC again before it closes the
 // handles it had in the server that ended. The new server numbers what it
 // opens afresh, from the numbers the old one gave first: the old handles
-// keep theirs, answer 0x8107 and never reach what was opened since, which
-// gets numbers of its own, and closing them leaves it open.
+// keep theirs, answer 0x8107 from every call and never reach what was
+// opened since, which gets numbers of its own, and closing them leaves it
+// open.
 TEST_F(PlcProcess, HandlesLostWithTheirServerNeverNameWhatTheNextOneOpens) {
     char name[] = "Line1";
     uint16_t plc = 0;
@@ -427,11 +485,64 @@ TEST_F(PlcProcess, HandlesLostWithTheirServerNeverNameWhatTheNextOneOpens) {
     EXPECT_NE(again, project);
     EXPECT_NE(againPlc, plc);
     char config[4097] = "";
-    const auto answers = [&](uint16_t hProject, uint16_t hPLC) {
-        return std::vector<RLYRESULT>{RLYEnumPLCs(hProject, nullptr, 0),
-                                      RLYChangePLCOnline(hPLC, "", config, 0, nullptr)};
+    char plcKey[8] = "";
+    uint16_t owner = 0;
+    uint32_t mode = 0;
+    // The calls with a project's or a PLC's handle, and what each answers
+    // for one that is served (transfers with arguments the library refuses
+    // itself).
+    struct Call {
+        const char* name;
+        bool plc;
+        std::function<RLYRESULT(uint16_t)> call;
+        RLYRESULT served;
     };
-    const std::vector<RLYRESULT> lost{0x8107, 0x8107}, served{0, 0x0500};
+    const Call calls[] = {
+        {"EnumPLCs", false, [](uint16_t h) { return RLYEnumPLCs(h, nullptr, 0); }, 0},
+        {"ValidateAddress", false,
+         [](uint16_t h) {
+             char address[1049] = "Line1/b:em20/4/dint";
+             return RLYValidateAddress(h, address);
+         },
+         0},
+        {"ChangePLCOnline", true, [&](uint16_t h) { return RLYChangePLCOnline(h, "", config, 0, nullptr); },
+         0x0500},
+        {"ChangePLCNode", true, [&](uint16_t h) { return RLYChangePLCNode(h, 1, &mode, config); }, 0x0500},
+        {"PLCCommand", true, [](uint16_t h) { return RLYPLCCommand(h, 19, nullptr, 0, ignoredReply, 0); },
+         0x0800},
+        {"PLCCommandEx", true,
+         [](uint16_t h) {
+             RLYPARAMETERBLOCK* reply = nullptr;
+             const RLYRESULT result = RLYPLCCommandEx(h, 19, nullptr, &reply);
+             RLYDeleteParameterBlock(reply);
+             return result;
+         },
+         0x0A00},
+        {"GetPLCMode", true, [&](uint16_t h) { return RLYGetPLCMode(h, &mode, nullptr, 0); }, 0x0800},
+        {"SetPLCMode", true, [](uint16_t h) { return RLYSetPLCMode(h, 7); }, 0x880B},
+        {"GetOpenPLCInfo", true, [&](uint16_t h) { return RLYGetOpenPLCInfo(h, &owner, plcKey); }, 0x0800},
+        {"ValidateCommand", true, [](uint16_t h) { return RLYValidateCommand(h, 423, nullptr, 0); }, 0x0800},
+        {"EnumDeviceData", true,
+         [](uint16_t h) { return RLYEnumDeviceData(h, nullptr, nullptr, 1, nullptr, 0); }, 0},
+        {"DownloadMemory", true,
+         [](uint16_t h) { return RLYDownloadMemory(h, "", nullptr, nullptr, 0, 2, nullptr, 0); }, 0x8208},
+        {"UploadMemory", true,
+         [](uint16_t h) { return RLYUploadMemory(h, "D100", nullptr, nullptr, 0, 2, nullptr, 0); }, 0x820D},
+        {"DownloadProgram", true,
+         [](uint16_t h) { return RLYDownloadProgram(h, "", "P1", nullptr, 0, nullptr, 0); }, 0x820A},
+        {"UploadProgram", true,
+         [](uint16_t h) { return RLYUploadProgram(h, "P1", "", nullptr, 0, nullptr, 0); }, 0x820A},
+    };
+    const auto answers = [&](uint16_t hProject, uint16_t hPLC) {
+        std::map<std::string, RLYRESULT> answered;
+        for (const Call& c : calls) answered[c.name] = c.call(c.plc ? hPLC : hProject);
+        return answered;
+    };
+    std::map<std::string, RLYRESULT> lost, served;
+    for (const Call& c : calls) {
+        lost[c.name] = 0x8107;
+        served[c.name] = c.served;
+    }
     EXPECT_EQ(answers(project, plc), lost);
     EXPECT_EQ(answers(again, againPlc), served);
     EXPECT_EQ(RLYClosePLC(plc), 0x0800);
