@@ -109,13 +109,18 @@ fi
 
 # The programs start in the user's folder (under KIVO_ROOT, the program
 # folder there), where their file dialogs open first, so that files saved
-# there do not land in this clone; a project named on the command line is
-# found from where run.sh was started.
+# there do not land in this clone. A project named on the command line is
+# found from where run.sh was started, else in that folder, where it was
+# saved; one found in neither is named from where run.sh was started.
+if [[ -n ${KIVO_ROOT:-} ]]; then start=$home; else start=$HOME; fi
 arguments=()
 for argument in "$@"; do
-    [[ $argument == [-/]* ]] || argument=$PWD/$argument
+    if [[ $argument != [-/]* ]]; then
+        if [[ ! -e $argument && -e $start/$argument ]]; then argument=$start/$argument
+        else argument=$PWD/$argument
+        fi
+    fi
     arguments+=("$argument")
 done
-if [[ -n ${KIVO_ROOT:-} ]]; then start=$home; else start=$HOME; fi
 mkdir -p "$start" && cd "$start"
 quiet_qt "$build/bin/kivostudio" "${arguments[@]}"

@@ -634,8 +634,7 @@ void CMainFrame::GoOnline() {
     if (!opened) {
         // The drive cannot be reached: nothing is queued and no timer runs.
         const QString message = m_bCompoWayF
-                                    ? FormatText(TranslateString("The middleware PLC %s cannot be opened."),
-                                                 {m_qfServer.PLCName()})
+                                    ? m_qfServer.OpenFailure()
                                     : FormatText(TranslateString("The serial port %s cannot be opened.\n%s"),
                                                  {m_dlgCommSettings.m_strPort, m_pComm->GetErrorText()});
         GoOffline();

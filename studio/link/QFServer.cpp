@@ -116,8 +116,12 @@ void SetDirectDefaults(QFPLCRecord& record) {
 
 // The codes of a middleware that cannot be reached would tell the user
 // nothing.
+QString NoAnswerText() {
+    return TranslateString("The middleware does not answer.");
+}
+
 void TellNoAnswer() {
-    AfxMessageBox(TranslateString("The middleware does not answer."), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(NoAnswerText(), MB_OK | MB_ICONWARNING);
 }
 
 // Field n (from 1) of a comma-separated value; the last there is when it
@@ -390,6 +394,11 @@ bool CQFServer::OpenPLC() {
     return IsOk(result);
 }
 
+QString CQFServer::OpenFailure() {
+    if (!ServesActiveLink()) return NoAnswerText();
+    return FormatText(TranslateString("The middleware PLC %s cannot be opened."), {PLCName()});
+}
+
 uint16_t CQFServer::OpenActivePLC() {
     const uint16_t project = m_bDirect ? m_hDirectProject : m_hRemoteProject;
     std::vector<char> name = Buffer(PLCName(), kNameBuffer);
@@ -563,8 +572,13 @@ void CQFServer::OnErrorResult(uint16_t result) {
     if (result == kServerUnreachable) {
         m_bServerLost = true;
         m_host.GoOffline();
-        AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
-                      MB_OK | MB_ICONERROR);
+        // A server that has gone is replaced by the next call, and the link
+        // goes on with it at the next On-Line; a stopped one holds its place.
+        if (ServesActiveLink())
+            AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
+                          MB_OK | MB_ICONERROR);
+        else
+            TellNoAnswer();
         return;
     }
     if (m_bDirect && m_nRetry < m_direct.retries.toInt()) {

@@ -28,7 +28,9 @@
 // once, counts as an error result: the direct link sends the frame again as
 // often as the direct PLC's NumberOfRetries allows, and then (the remote
 // link at once) the program goes off line. A middleware that can no longer
-// be reached takes the program off line with a message; going on line again
+// be reached takes the program off line with a message: that the connection
+// has been lost when its server has gone, that it does not answer when its
+// server is stopped (no other can start meanwhile); going on line again
 // connects to it anew. The services of the connection settings open their
 // project again in the server that replaced one that has gone, and go on.
 //
@@ -101,6 +103,10 @@ public:
     bool IsPLCOpen() const { return m_hDirectPLC != 0 || m_hRemotePLC != 0; }
     // The PLC of the link in use.
     QString PLCName() const { return m_bDirect ? m_direct.name : m_remote.name; }
+    // Why OpenPLC failed, in words for the user: a middleware that does not
+    // answer (stopped: it holds its place, and no server replaces it), or
+    // else the PLC.
+    QString OpenFailure();
 
     // --- The framing (MiddlewareFrames.h) and sending
     static QString ToCompoWayF(const QString& frame);
@@ -181,6 +187,8 @@ private:
     bool Served(uint16_t& project);
     // The same, and the user told when no server serves it.
     bool ServedOrTold(uint16_t& project);
+    // Whether a server serves the project of the link in use (Served).
+    bool ServesActiveLink() { return Served(m_bDirect ? m_hDirectProject : m_hRemoteProject); }
     bool PLCExists(uint16_t project, const QString& name);
     bool DirectPLCExists(const QString& name) { return PLCExists(m_hDirectProject, name); }
     // The key of a PLC of a project; empty when it has none.

@@ -3,8 +3,8 @@
 // middleware's own serial line) and the remote link (a virtual gateway PLC
 // passing the frames on through its serial unit). Going on line, a
 // parameter download, a drive's command error and a refused register write,
-// a silent line, a middleware that stops answering or is killed (on line
-// or off line).
+// a silent line, a middleware that stops answering, is stopped by a signal
+// or is killed (on line or off line).
 
 #include <signal.h>
 
@@ -26,6 +26,7 @@
 #include "studio/tests/DriveLinkFixture.h"
 #include "studio/tests/StudioTestApp.h"
 #include "testing/AppTestMain.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 
 using framework::Clock;
@@ -303,6 +304,45 @@ private slots:
         QVERIFY(offline);
         QTest::qWait(800);  // the late reply comes and goes
         QVERIFY(f.GoOnline(*drive));
+        QVERIFY(f.Poll());
+    }
+
+    // The middleware server stopped by a signal while on line: it has not
+    // gone, and no new one starts while it holds its place. Off line with
+    // the words that it does not answer, and On-Line says the same while it
+    // stays stopped; once it goes on, On-Line reaches it again.
+    void stoppedMiddlewareDoesNotAnswer_data() { BothLinks(); }
+
+    void stoppedMiddlewareDoesNotAnswer() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        if (remote) {
+            // The gateway kept as the settings' OK keeps it: the link takes
+            // it up again with the next connection to the middleware.
+            Middleware().ExchangeRemoteDevice(true);
+            Middleware().ExchangeRemoteAddress(true);
+            QVERIFY(Middleware().SaveWorkingCopy());
+        }
+        const pid_t server = ServerPid();
+        QVERIFY(server != 0);
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        script.answerMessageBox(IDOK);
+        {
+            const kivo::testing::StoppedProcess stopped(server);
+            QVERIFY(stopped.IsStopped());
+            f.Advance(1000);  // the status poll
+            QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
+            frame->OnCommand(ID_ONLINE);
+            QVERIFY(!frame->m_bOnline);
+        }
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t{2});
+        QCOMPARE(script.shown()[0].text, QString("The middleware does not answer."));
+        QCOMPARE(script.shown()[1].text, QString("The middleware does not answer."));
+        QVERIFY(f.GoOnline(*drive));
+        QCOMPARE(ServerPid(), server);
         QVERIFY(f.Poll());
     }
 
