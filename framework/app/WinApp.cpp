@@ -161,8 +161,10 @@ void CWinApp::OnCloseRequest() {
         return;
     }
     // Starting: the main window may not be whole yet. What the start shows
-    // meanwhile ends as its Cancel would, and the close follows in Run().
+    // or waits for meanwhile ends as its Cancel would, and the close follows
+    // in Run().
     m_bCloseAsked = true;
+    framework::ModalWait::CancelAll();
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
 }
 

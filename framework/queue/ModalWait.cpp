@@ -149,7 +149,7 @@ bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
     calls.emplace_back(object, [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
         if (widget) widget->close();
     });
-    for (State* wait : Waits()) wait->cancelRun();
+    CancelAll();
     return true;
 }
 
@@ -259,6 +259,10 @@ ModalWait::~ModalWait() {
 
 bool ModalWait::Active() {
     return !Waits().empty();
+}
+
+void ModalWait::CancelAll() {
+    for (State* wait : Waits()) wait->cancelRun();
 }
 
 void ModalWait::LetThrough(QSocketNotifier& notifier) {

@@ -82,6 +82,9 @@ public:
     // Whether the calling thread is inside such a wait: the program's idle
     // work waits until it is over.
     static bool Active();
+    // The program is asked to close: every wait of the calling thread ends
+    // as its window's Cancel would (see above), without a close held.
+    static void CancelAll();
     // Lets `notifier` run inside painting waits too: its handler asks only
     // for what the waits hold or end by themselves (a close).
     static void LetThrough(QSocketNotifier& notifier);

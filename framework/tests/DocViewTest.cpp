@@ -112,6 +112,38 @@ public:
     std::function<void()> onStart;  // the end of the start, its main window made
 };
 
+// Another program's dialog that the calling thread waits for, painting:
+// its user never answers, it closes unanswered when the wait's cancel asks
+// it to, and a watchdog answers it after ten seconds, so that a wait never
+// cancelled fails a test instead of hanging it.
+struct UnansweredDialog {
+    void Wait() {
+        const int ended = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        const auto answer = [ended] {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(ended, &one, sizeof one);
+        };
+        std::atomic<bool> over{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !over; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            answer();
+        });
+        QElapsedTimer waited;
+        waited.start();
+        platform::queue::MessageQueue::current().waitPainting(ended, [&] {
+            ++cancels;
+            answer();
+        });
+        took = waited.elapsed();
+        over = true;
+        watchdog.join();
+        ::close(ended);
+    }
+    int cancels = 0;  // the wait's cancel ran
+    qint64 took = 0;  // ms
+};
+
 constexpr int IDC_GAIN = 1001;
 
 // A form with one edit whose member goes into it at the initial update.
@@ -225,61 +257,49 @@ private slots:
     }
 
     // A close signal while the program waits on another program's dialog
-    // cancels that wait as the dialog's Cancel would (here the other
-    // program's user never answers; a watchdog answers after ten seconds),
-    // and the program closes right after it.
+    // cancels that wait as the dialog's Cancel would, and the program
+    // closes right after it.
     void closeSignalCancelsAWaitOnAnotherProgramsDialog() {
         framework::QueuePump::install();
         TestApp app;
         QVERIFY(app.InitInstance());
         QPointer<TestFrame> frame = &app.Frame();
-        int cancels = 0;
+        UnansweredDialog dialog;
         bool kept = false;
-        QElapsedTimer waited;
-        qint64 took = 0;
         QTimer::singleShot(0, [&] {
             ::raise(SIGTERM);
-            const int ended = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-            const auto answer = [ended] {
-                const uint64_t one = 1;
-                [[maybe_unused]] const ssize_t n = ::write(ended, &one, sizeof one);
-            };
-            std::atomic<bool> over{false};
-            std::thread watchdog([&] {
-                for (int i = 0; i < 100 && !over; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                answer();
-            });
-            waited.start();
-            platform::queue::MessageQueue::current().waitPainting(ended, [&] {
-                ++cancels;
-                answer();
-            });
-            took = waited.elapsed();
-            over = true;
-            watchdog.join();
-            ::close(ended);
+            dialog.Wait();
             kept = frame && frame->isVisible() && frame->closes == 0;
         });
         QCOMPARE(app.Run(), 0);
-        QCOMPARE(cancels, 1);
-        QVERIFY2(took < 5000, "the wait went on until its answer came");
+        QCOMPARE(dialog.cancels, 1);
+        QVERIFY2(dialog.took < 5000, "the wait went on until its answer came");
         QVERIFY(kept);
         QVERIFY(!frame);
     }
 
+    void closeSignalAtTheStartEndsTheProgramAfterWhatItShows_data() {
+        QTest::addColumn<bool>("message");
+        QTest::newRow("a message") << true;
+        QTest::newRow("another program's dialog") << false;
+    }
+
     // A close signal while the program starts, with a message of its start
-    // showing, answers that message as its Cancel would; the program ends
-    // as soon as it runs, with its usual exit.
-    void closeSignalAtTheStartEndsTheProgramAfterItsMessage() {
+    // showing or another program's dialog open for it, answers that as its
+    // Cancel would; the program ends as soon as it runs, with its usual exit.
+    void closeSignalAtTheStartEndsTheProgramAfterWhatItShows() {
+        QFETCH(bool, message);
+        framework::QueuePump::install();
         qunsetenv("KIVO_NO_REAL_MODALS");
         TestApp app;
         app.InstallCloseSignal();
         int answer = 0;
         QElapsedTimer shown;
         qint64 took = 0;
+        UnansweredDialog dialog;
         app.onStart = [&] {
-            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            ::raise(SIGTERM);
+            if (!message) return dialog.Wait();
             // A box left open fails the test, instead of hanging it.
             QTimer::singleShot(10000, [] {
                 if (QWidget* box = QApplication::activeModalWidget()) box->close();
@@ -292,8 +312,13 @@ private slots:
         qputenv("KIVO_NO_REAL_MODALS", "1");
         QVERIFY(started);
         QPointer<TestFrame> frame = &app.Frame();
-        QCOMPARE(answer, IDOK);
-        QVERIFY2(took < 5000, "the message waited for its user");
+        if (message) {
+            QCOMPARE(answer, IDOK);
+            QVERIFY2(took < 5000, "the message waited for its user");
+        } else {
+            QCOMPARE(dialog.cancels, 1);
+            QVERIFY2(dialog.took < 5000, "the wait went on until its answer came");
+        }
         QCOMPARE(app.Run(), 0);
         QVERIFY(!frame);
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,11 @@ enum class GivenUp { BeforeItIsSent, WhileItRuns, ByGoing };
 
 class CancelledCall : public Link, public ::testing::WithParamInterface<GivenUp> {};
 
+std::string GivenUpName(const ::testing::TestParamInfo<GivenUp>& info) {
+    constexpr const char* kNames[] = {"BeforeItIsSent", "WhileItRuns", "ByGoing"};
+    return kNames[static_cast<int>(info.param)];
+}
+
 }  // namespace
 
 // The sink's call waits, as for a dialog its user leaves open, until it
@@ -162,7 +168,8 @@ TEST_P(CancelledCall, IsToldOnceOnItsThreadAndAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, CancelledCall,
-                         ::testing::Values(GivenUp::BeforeItIsSent, GivenUp::WhileItRuns, GivenUp::ByGoing));
+                         ::testing::Values(GivenUp::BeforeItIsSent, GivenUp::WhileItRuns, GivenUp::ByGoing),
+                         GivenUpName);
 
 // A call that is not given up never hears of a cancel, nor does a posted one.
 TEST_F(Link, ACallNotGivenUpIsNeverTold) {
