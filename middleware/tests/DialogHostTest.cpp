@@ -15,6 +15,7 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
+#include "platform/queue/MessageQueue.h"
 
 using middleware::ClientDisplay;
 using middleware::DialogHost;
@@ -91,6 +92,20 @@ TEST(DialogHost, ScriptIsUsedInOrderAndWithoutOneEveryDialogIsCancelled) {
     EXPECT_TRUE(scripted.run(request("project")).ok);
     EXPECT_FALSE(scripted.run(request("point")).ok) << "an answer for another dialog cancels it";
     EXPECT_FALSE(scripted.run(request("project")).ok) << "the script is used up";
+    unsetenv("KIVO_MIDDLEWARE_DIALOGS");
+}
+
+// A dialog its user leaves open ends unanswered as the server ends (its
+// loop is told to quit); the script goes on with the next line.
+TEST(DialogHost, ADialogLeftOpenEndsUnansweredWithTheServer) {
+    const auto script = platform::places::homeDir() / "open-dialogs.txt";
+    std::error_code ec;
+    platform::files::writeFileAtomic(script, "plc open\nplc ok name=P1\n", ec);
+    setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
+    DialogHost host;
+    platform::queue::MessageQueue::current().postQuit(0);
+    EXPECT_FALSE(host.run(request("plc")).ok);
+    EXPECT_TRUE(host.run(request("plc")).ok);
     unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }
 
