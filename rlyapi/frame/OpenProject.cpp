@@ -63,9 +63,11 @@ void COpenProject::Close() {
     delete this;
 }
 
-void COpenProject::DoCallback(const std::string& key) {
-    rly::TraceSystem("COpenProject::DoCallback[%08X](%s)\n", rlyapi::TraceAddress(this), key.c_str());
-    if (lpfnProjectProc) lpfnProjectProc(key.c_str(), lParam);
+std::function<void()> COpenProject::Callback(const std::string& key) const {
+    rly::TraceSystem("COpenProject::Callback[%08X](%s)\n", rlyapi::TraceAddress(this), key.c_str());
+    return [proc = lpfnProjectProc, value = lParam, key] {
+        if (proc) proc(key.c_str(), value);
+    };
 }
 
 // An item heard of again keeps its record, and with it its open state.

@@ -7,6 +7,7 @@
 // The item tables are changed and read under the application object's lock.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,7 +44,10 @@ public:
     // Disconnects the sink and deletes the record.
     void Close();
 
-    void DoCallback(const std::string& key);
+    // The project procedure's call for the item `key`, made under the
+    // application's lock and run after it: it holds nothing of the record,
+    // which another thread's close may delete meanwhile.
+    std::function<void()> Callback(const std::string& key) const;
     void AddItem(const RLYITEM& item);
     void ChangeItem(const RLYITEM& item);
     void DeleteItem(const RLYITEM& item);

@@ -1,5 +1,6 @@
 #include "frame/ProjectEvents.h"
 
+#include <functional>
 #include <mutex>
 
 #include "common/trace/Trace.h"
@@ -22,13 +23,15 @@ COpenProject* CProjectEvents::Owner() const {
 platform::com::HRESULT CProjectEvents::AddedItem(RLYITEM* item) {
     rly::TraceDatabase("CProjectEvents::AddedItem[%08X]\n", rlyapi::TraceAddress(this));
     if (!item) return platform::com::S_OK;
-    COpenProject* owner = nullptr;
+    std::function<void()> callback;
     {
         std::lock_guard lock(CRlyapiApp::Get().m_lock);
-        owner = Owner();
-        if (owner) owner->AddItem(*item);
+        if (COpenProject* owner = Owner()) {
+            owner->AddItem(*item);
+            callback = owner->Callback(platform::text::toUtf8(middleware::fieldText(item->szKey)));
+        }
     }
-    if (owner) owner->DoCallback(platform::text::toUtf8(middleware::fieldText(item->szKey)));
+    if (callback) callback();
     return platform::com::S_OK;
 }
 
