@@ -165,17 +165,28 @@ uint64_t callingWindow() {
     return callingPeerWindow;
 }
 
+// The Cancel leaves outside the lock: a call answered meanwhile is no
+// longer running at the peer, which passes its Cancel by.
 void CallCancel::cancel() {
-    std::lock_guard lock(mutex_);
-    if (std::exchange(cancelled_, true)) return;
-    if (const auto link = link_.lock()) link->sendCancel(callId_);
+    std::shared_ptr<Connection> link;
+    uint64_t callId = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (std::exchange(cancelled_, true)) return;
+        link = link_.lock();
+        callId = callId_;
+    }
+    if (link) link->sendCancel(callId);
 }
 
 void CallCancel::attach(const std::shared_ptr<Connection>& link, uint64_t callId) {
-    std::lock_guard lock(mutex_);
-    link_ = link;
-    callId_ = callId;
-    if (cancelled_) link->sendCancel(callId);
+    {
+        std::lock_guard lock(mutex_);
+        link_ = link;
+        callId_ = callId;
+        if (!cancelled_) return;
+    }
+    link->sendCancel(callId);
 }
 
 void CallCancel::detach() {
