@@ -16,6 +16,7 @@ namespace middleware {
 namespace {
 
 using platform::com::IUnknown;
+using platform::com::remote::registerLaterInterface;
 using platform::com::remote::registerRemoteInterface;
 using platform::com::remote::RemoteProxy;
 
@@ -267,10 +268,11 @@ void registerAll() {
     registerRemoteInterface<EnumItemsProxy, &IRLYEnumItems::Next>();
     registerRemoteInterface<ProjectEventsProxy, &IRLYProjectEvents::AddedItem,
                             &IRLYProjectEvents::ChangedItem, &IRLYProjectEvents::DeletedItem>();
-    registerRemoteInterface<ConfigProxy, &IRLYConfig::ConfigureProject, &IRLYConfig::ConfigurePLC,
-                            &IRLYConfig::RenameItem, &IRLYConfig::EditPoint, &IRLYConfig::EditGroup,
-                            &IRLYConfig::SelectPoints, &IRLYConfig::ConfigureDeviceProject,
-                            &IRLYConfig::ConfigureDevice>();
+    // Each shows a dialog, answered when its user closes it.
+    registerLaterInterface<ConfigProxy, &IRLYConfig::ConfigureProject, &IRLYConfig::ConfigurePLC,
+                           &IRLYConfig::RenameItem, &IRLYConfig::EditPoint, &IRLYConfig::EditGroup,
+                           &IRLYConfig::SelectPoints, &IRLYConfig::ConfigureDeviceProject,
+                           &IRLYConfig::ConfigureDevice>();
     registerRemoteInterface<CommsProxy, &IRLYComms::OpenPLC, &IRLYComms::ClosePLC, &IRLYComms::SendCommand,
                             &IRLYComms::RegisterCallback, &IRLYComms::OnlineConfig, &IRLYComms::GetData,
                             &IRLYComms::StopData, &IRLYComms::SetData, &IRLYComms::StartTransfer>();

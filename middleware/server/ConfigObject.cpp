@@ -74,15 +74,22 @@ HRESULT store(IRLYProject* project, RLYITEM& item, bool add, uint32_t type) {
     return project->WriteItem(&item);
 }
 
-HRESULT edit(std::string_view dialog, IRLYProject* project, uint32_t mode, RLYITEM* item, uint32_t type,
-             std::optional<bool> add, const char16_t* devices = nullptr, const char16_t* networks = nullptr) {
-    const DialogAnswer a =
-        Server::current().dialogs().run(requestFor(dialog, mode, item, project, type, devices, networks));
+// The answer of an item's dialog: the item as the user left it, added or
+// changed when `add` says so.
+HRESULT edited(const DialogAnswer& a, IRLYProject* project, RLYITEM* item, uint32_t type,
+               std::optional<bool> add) {
     if (!a.ok || !item) return closed(a);
     fillIn(a, *item);
     if (!add) return closed(a);
     const HRESULT hr = store(project, *item, *add, type);
     return com::failed(hr) ? hr : closed(a);
+}
+
+HRESULT edit(std::string_view dialog, IRLYProject* project, uint32_t mode, RLYITEM* item, uint32_t type,
+             std::optional<bool> add, const char16_t* devices = nullptr, const char16_t* networks = nullptr) {
+    return Server::current().dialogs().ask(
+        requestFor(dialog, mode, item, project, type, devices, networks),
+        [project, item, type, add](const DialogAnswer& a) { return edited(a, project, item, type, add); });
 }
 
 // The changes a user made in a project's dialog, in order; the first one the
@@ -118,8 +125,9 @@ std::optional<bool> definitionStore(uint32_t mode) {
 
 HRESULT ConfigObject::ConfigureProject(IRLYProject* project, uint16_t flags, const char16_t* devices,
                                        const char16_t* networks) {
-    return apply(project, Server::current().dialogs().run(requestFor("project", flags, nullptr, project,
-                                                                     kItemDevice, devices, networks)));
+    return Server::current().dialogs().ask(
+        requestFor("project", flags, nullptr, project, kItemDevice, devices, networks),
+        [project](const DialogAnswer& a) { return apply(project, a); });
 }
 
 HRESULT ConfigObject::ConfigurePLC(IRLYProject* project, uint32_t mode, const char16_t* devices,
@@ -128,12 +136,14 @@ HRESULT ConfigObject::ConfigurePLC(IRLYProject* project, uint32_t mode, const ch
 }
 
 HRESULT ConfigObject::RenameItem(IRLYProject* project, RLYITEM* item) {
-    const DialogAnswer a = Server::current().dialogs().run(requestFor("rename", 0, item, project, 0));
-    if (!a.ok || !item || !project) return closed(a);
-    fillIn(a, *item);
-    item->dwFlags = kItemNameChanged;
-    const HRESULT hr = project->WriteItem(item);
-    return com::failed(hr) ? hr : closed(a);
+    return Server::current().dialogs().ask(requestFor("rename", 0, item, project, 0),
+                                           [project, item](const DialogAnswer& a) {
+                                               if (!a.ok || !item || !project) return closed(a);
+                                               fillIn(a, *item);
+                                               item->dwFlags = kItemNameChanged;
+                                               const HRESULT hr = project->WriteItem(item);
+                                               return com::failed(hr) ? hr : closed(a);
+                                           });
 }
 
 HRESULT ConfigObject::EditPoint(IRLYProject* project, uint32_t mode, RLYITEM* item) {
@@ -149,19 +159,22 @@ HRESULT ConfigObject::EditGroup(IRLYProject* project, uint32_t mode, RLYITEM* it
 }
 
 HRESULT ConfigObject::SelectPoints(IRLYProject* project, char16_t** points) {
-    const DialogAnswer a =
-        Server::current().dialogs().run(requestFor("points", 0, nullptr, project, kItemPoint));
-    if (points) {
-        const auto f = a.fields.find("points");
-        *points = com::remote::taskText(toUtf16(a.ok && f != a.fields.end() ? f->second : std::string()));
-    }
-    return closed(a);
+    return Server::current().dialogs().ask(
+        requestFor("points", 0, nullptr, project, kItemPoint), [points](const DialogAnswer& a) {
+            if (points) {
+                const auto f = a.fields.find("points");
+                *points =
+                    com::remote::taskText(toUtf16(a.ok && f != a.fields.end() ? f->second : std::string()));
+            }
+            return closed(a);
+        });
 }
 
 HRESULT ConfigObject::ConfigureDeviceProject(IRLYProject* project, uint16_t flags, const char16_t* devices,
                                              const char16_t* networks) {
-    return apply(project, Server::current().dialogs().run(requestFor(
-                              "device-project", flags, nullptr, project, kItemDevice, devices, networks)));
+    return Server::current().dialogs().ask(
+        requestFor("device-project", flags, nullptr, project, kItemDevice, devices, networks),
+        [project](const DialogAnswer& a) { return apply(project, a); });
 }
 
 HRESULT ConfigObject::ConfigureDevice(IRLYProject* project, uint32_t mode, const char16_t* devices,

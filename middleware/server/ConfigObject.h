@@ -3,7 +3,9 @@
 // IRLYConfig: the middleware's configuration dialogs, shown by the server's
 // dialog host (which answers "cancelled" when it cannot show them). What the
 // user enters is applied to the project by the server: a PLC, point or group
-// added or changed, an item renamed, a project's definitions edited.
+// added or changed, an item renamed, a project's definitions edited. A
+// client's call is answered when its dialog closes, the server serving the
+// others meanwhile (see DialogHost): its out parameters are written then.
 //
 // Main thread only.
 

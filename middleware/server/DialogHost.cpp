@@ -2,27 +2,18 @@
 
 #include "protocol/RlyItem.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "middleware/server/ClientDisplay.h"
-#include "platform/com/remote/Connection.h"
 #include "platform/files/Files.h"
-#include "platform/ipc/Event.h"
-#include "platform/places/Places.h"
-#include "platform/process/Process.h"
-#include "platform/queue/MessageQueue.h"
 #include "platform/text/Text.h"
 
 namespace middleware {
 namespace {
 
-constexpr std::string_view kFields[] = {"name=", "config=", "comment=", "points=", "owner="};
-constexpr std::string_view kFileStem = "middleware-dialog";
+constexpr std::string_view kFields[] = {"name=", "config=", "comment=", "points=", "owner=", "after="};
 
 std::vector<std::string> scriptLines() {
     const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS");
@@ -80,29 +71,58 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
     return a;
 }
 
-DialogAnswer DialogHost::run(const DialogRequest& request) {
-    DialogRequest owned = request;
-    owned.owner = platform::com::remote::callingWindow();
-    if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script)
-        return scripted(owned);
-    // Never in a test run, whichever program asks.
-    if (std::getenv("KIVO_NO_REAL_MODALS")) return {};
-    const auto display = ClientDisplay::of(platform::com::remote::callingProcess());
-    if (!display || !display->canShow()) return {};
-    return shown(owned, *display);
+DialogHost::~DialogHost() {
+    // Every dialog is asked to close before any is waited for.
+    for (auto& [id, waiting] : waiting_) waiting.dialog->close();
 }
 
-DialogAnswer DialogHost::scripted(const DialogRequest& request) {
+platform::com::HRESULT DialogHost::ask(const DialogRequest& request, const Then& then) {
+    DialogRequest owned = request;
+    owned.owner = platform::com::remote::callingWindow();
+    DialogAnswer answer;
+    const std::shared_ptr<OpenDialog> dialog = open(owned, answer);
+    if (!dialog) return then(answer);
+    auto later = platform::com::remote::LaterAnswer::take();
+    if (!later) return then(dialog->wait());
+    const uint64_t id = nextId_++;
+    dialog->onEnded([this, id] { ended(id); });
+    // Closed as its Cancel would when its caller cancels the call or goes.
+    auto cancel =
+        std::make_unique<platform::com::remote::CancelWatch>([weak = std::weak_ptr<OpenDialog>(dialog)] {
+            if (const auto open = weak.lock()) open->close();
+        });
+    waiting_.emplace(id, Waiting{dialog, then, std::move(later), std::move(cancel)});
+    return platform::com::S_OK;  // not sent: the answer follows when the dialog ends
+}
+
+void DialogHost::ended(uint64_t id) {
+    auto node = waiting_.extract(id);
+    if (node.empty()) return;
+    Waiting& waiting = node.mapped();
+    waiting.later->give(waiting.then(waiting.dialog->answer()));
+}
+
+std::shared_ptr<OpenDialog> DialogHost::open(const DialogRequest& request, DialogAnswer& answer) {
+    if (const char* script = std::getenv("KIVO_MIDDLEWARE_DIALOGS"); script && *script)
+        return scripted(request, answer);
+    // Never in a test run, whichever program asks.
+    if (std::getenv("KIVO_NO_REAL_MODALS")) return nullptr;
+    const auto display = ClientDisplay::of(platform::com::remote::callingProcess());
+    if (!display || !display->canShow()) return nullptr;
+    return OpenDialog::show(request, *display);
+}
+
+std::shared_ptr<OpenDialog> DialogHost::scripted(const DialogRequest& request, DialogAnswer& answer) {
     const std::vector<std::string> lines = scriptLines();
-    if (used_ >= lines.size()) return {};
+    if (used_ >= lines.size()) return nullptr;
     const std::string& line = lines[used_++];
     std::string dialog;
     DialogAnswer a = parseAnswer(line, dialog);
-    if (dialog != request.dialog) return {};
+    if (dialog != request.dialog) return nullptr;
     if (const auto owner = a.fields.extract("owner");
         owner && owner.mapped() != std::to_string(request.owner))
-        return {};
-    if (leftOpen(line)) return heldOpen();
+        return nullptr;
+    if (leftOpen(line)) return OpenDialog::held(std::nullopt, {});
     if ((dialog == "project" || dialog == "device-project") && a.fields.count("name")) {
         ProjectItem added;
         added.type = kItemDevice;
@@ -111,55 +131,10 @@ DialogAnswer DialogHost::scripted(const DialogRequest& request) {
         added.comment = a.fields["comment"];
         a.changes.push_back({"add", added});
     }
-    return a;
-}
-
-DialogAnswer DialogHost::heldOpen() {
-    platform::ipc::Event cancelled;
-    if (cancelled.create(platform::ipc::Event::Reset::Manual, false)) return {};
-    const platform::com::remote::CancelWatch watch([&cancelled] { cancelled.set(); });
-    platform::queue::MessageQueue::current().waitPumping(cancelled.pollFd());
-    return {};
-}
-
-// The dialog program shows the dialog on the client's display; this thread
-// serves the clients until it ends. The request and the answer pass through
-// files of the user's own temporary folder, under names nobody knows
-// beforehand.
-DialogAnswer DialogHost::shown(const DialogRequest& request, const ClientDisplay& display) {
-    const std::filesystem::path folder = platform::places::tempDir();
-    if (folder.empty()) return {};
-    std::error_code ec;
-    const auto requestFile =
-        platform::files::createPrivateFile(folder, kFileStem, ".request", formatRequest(request), ec);
-    const auto answerFile = platform::files::createPrivateFile(folder, kFileStem, ".answer", {}, ec);
-    DialogAnswer answer;
-    if (requestFile && answerFile) {
-        platform::process::Command command{"kivo-middleware-config",
-                                           {requestFile->string(), answerFile->string()},
-                                           {},
-                                           {{kDialogServerVariable, std::to_string(::getpid())}}};
-        display.applyTo(command);
-        const pid_t pid = platform::process::start(command, ec);
-        const int exited = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-        if (exited >= 0) {
-            // Closed as its Cancel would when its caller cancels the call
-            // or goes, and when the server ends.
-            bool ended = false;
-            {
-                const platform::com::remote::CancelWatch watch(
-                    [pid] { platform::process::requestClose(pid); });
-                ended = platform::queue::MessageQueue::current().waitPumping(exited);
-            }
-            ::close(exited);
-            if (!ended) platform::process::requestClose(pid);
-            platform::process::waitForExit(pid, std::chrono::seconds(5));
-            if (const auto text = platform::files::readFile(*answerFile)) answer = parseAnswerFile(*text);
-        }
-    }
-    for (const auto& file : {requestFile, answerFile})
-        if (file) std::filesystem::remove(*file, ec);
-    return answer;
+    if (const auto after = a.fields.extract("after"))
+        return OpenDialog::held(std::move(a), std::chrono::milliseconds(std::atoi(after.mapped().c_str())));
+    answer = std::move(a);
+    return nullptr;
 }
 
 }  // namespace middleware

@@ -2,20 +2,24 @@
 // display of the program they are for.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "middleware/server/ClientDisplay.h"
 #include "middleware/server/DialogHost.h"
+#include "middleware/server/OpenDialog.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "platform/queue/MessageQueue.h"
+#include "testing/PumpUntil.h"
 
 using middleware::ClientDisplay;
 using middleware::DialogHost;
@@ -65,6 +69,25 @@ struct Program {
 const std::vector<std::string> kDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM",
                                            "KIVO_NO_REAL_MODALS"};
 
+// What the user answered, for a call made within the server (it waits).
+middleware::DialogAnswer answerOf(DialogHost& host, const middleware::DialogRequest& r) {
+    middleware::DialogAnswer answer;
+    host.ask(r, [&answer](const middleware::DialogAnswer& a) {
+        answer = a;
+        return platform::com::S_OK;
+    });
+    return answer;
+}
+
+// The files of the dialogs in the temporary folder.
+int dialogFiles() {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::places::tempDir(), ec))
+        count += entry.path().filename().string().starts_with("middleware-dialog");
+    return count;
+}
+
 }  // namespace
 
 TEST(DialogHost, AnswerLinesNameTheDialogTheButtonAndTheFields) {
@@ -82,16 +105,16 @@ TEST(DialogHost, AnswerLinesNameTheDialogTheButtonAndTheFields) {
 TEST(DialogHost, ScriptIsUsedInOrderAndWithoutOneEveryDialogIsCancelled) {
     DialogHost host;
     unsetenv("KIVO_MIDDLEWARE_DIALOGS");
-    EXPECT_FALSE(host.run(request("project")).ok);
+    EXPECT_FALSE(answerOf(host, request("project")).ok);
 
     const auto script = platform::places::homeDir() / "dialogs.txt";
     std::error_code ec;
     platform::files::writeFileAtomic(script, "project ok\nplc ok name=P1\n", ec);
     setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
     DialogHost scripted;
-    EXPECT_TRUE(scripted.run(request("project")).ok);
-    EXPECT_FALSE(scripted.run(request("point")).ok) << "an answer for another dialog cancels it";
-    EXPECT_FALSE(scripted.run(request("project")).ok) << "the script is used up";
+    EXPECT_TRUE(answerOf(scripted, request("project")).ok);
+    EXPECT_FALSE(answerOf(scripted, request("point")).ok) << "an answer for another dialog cancels it";
+    EXPECT_FALSE(answerOf(scripted, request("project")).ok) << "the script is used up";
     unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }
 
@@ -100,13 +123,70 @@ TEST(DialogHost, ScriptIsUsedInOrderAndWithoutOneEveryDialogIsCancelled) {
 TEST(DialogHost, ADialogLeftOpenEndsUnansweredWithTheServer) {
     const auto script = platform::places::homeDir() / "open-dialogs.txt";
     std::error_code ec;
-    platform::files::writeFileAtomic(script, "plc open\nplc ok name=P1\n", ec);
+    platform::files::writeFileAtomic(script, "plc open\nplc ok name=P1 after=50\n", ec);
     setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
     DialogHost host;
-    platform::queue::MessageQueue::current().postQuit(0);
-    EXPECT_FALSE(host.run(request("plc")).ok);
-    EXPECT_TRUE(host.run(request("plc")).ok);
+    auto& queue = platform::queue::MessageQueue::current();
+    queue.postQuit(0);
+    EXPECT_FALSE(answerOf(host, request("plc")).ok);
+    EXPECT_FALSE(queue.pumpPending()) << "the loop sees the quit too";
+    const auto a = answerOf(host, request("plc"));
+    EXPECT_TRUE(a.ok) << "answered once its user is done";
+    EXPECT_EQ(a.fields.count("after"), 0u);
     unsetenv("KIVO_MIDDLEWARE_DIALOGS");
+}
+
+// Whether process `pid` ignores or catches SIGTERM (`field`: "SigIgn" or "SigCgt").
+bool termIn(pid_t pid, const std::string& field) {
+    const auto status = platform::files::readFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status ? status->find(field + ":\t") : std::string::npos;
+    return at != std::string::npos &&
+           std::stoull(status->substr(at + field.size() + 2, 16), nullptr, 16) & (1ull << (SIGTERM - 1));
+}
+
+// A dialog closed unanswered: its program is asked to end, and killed when
+// it does not listen (deaf to the request, or stopped while it takes it
+// itself), so that the close is done within moments whatever the program
+// does; the dialog program's files go with it.
+TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
+    // A client drawn offscreen: the program waits there for a user who never comes.
+    const Program client({{"DISPLAY", ":97"}, {"QT_QPA_PLATFORM", "offscreen"}},
+                         {"WAYLAND_DISPLAY", "KIVO_NO_REAL_MODALS"});
+    const auto display = ClientDisplay::of(client.pid);
+    ASSERT_TRUE(display);
+    unsetenv("KIVO_NO_REAL_MODALS");  // the dialog program's modal loop waits for a user
+    enum class Closing { Listens, Deaf, Stopped };
+    const auto shell = [](const char* script) {
+        return middleware::OpenDialog::start({"/bin/sh", {"-c", script}, {}, {}});
+    };
+    for (const Closing closing : {Closing::Listens, Closing::Deaf, Closing::Stopped}) {
+        SCOPED_TRACE(static_cast<int>(closing));
+        const auto dialog =
+            closing == Closing::Listens ? middleware::OpenDialog::show(request("plc"), *display)
+            : closing == Closing::Deaf  ? shell("trap '' TERM; exec sleep 60")
+                                        : shell("trap 'exit 0' TERM; while :; do sleep 0.05; done");
+        ASSERT_TRUE(dialog);
+        const pid_t pid = dialog->pid();
+        EXPECT_EQ(dialogFiles(), closing == Closing::Listens ? 2 : 0);
+        bool ended = false;
+        dialog->onEnded([&ended] { ended = true; });
+        if (closing == Closing::Listens)
+            EXPECT_FALSE(kivo::testing::pumpUntil([&] { return ended; }, std::chrono::milliseconds(300)))
+                << "open until its user closes it";
+        else
+            ASSERT_TRUE(kivo::testing::pumpUntil(
+                [&] { return termIn(pid, closing == Closing::Deaf ? "SigIgn" : "SigCgt"); }));
+        if (closing == Closing::Stopped) ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        const auto closed = std::chrono::steady_clock::now();
+        dialog->close();
+        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
+        EXPECT_LT(std::chrono::steady_clock::now() - closed,
+                  middleware::OpenDialog::kCloseTime + middleware::OpenDialog::kKillTime);
+        EXPECT_EQ(process::exitCode(pid), 128 + (closing == Closing::Listens ? SIGTERM : SIGKILL));
+        EXPECT_FALSE(dialog->answer().ok);
+        EXPECT_EQ(dialogFiles(), 0);
+    }
+    setenv("KIVO_NO_REAL_MODALS", "1", 1);
 }
 
 TEST(DialogHost, RequestsAndAnswersCrossAsTextWhateverTheirValuesHold) {

@@ -20,6 +20,7 @@
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/ProcStat.h"
+#include "platform/process/Spawn.h"
 
 extern char** environ;
 
@@ -50,18 +51,18 @@ Reaped& reaped() {
     return *r;
 }
 
-enum class Child { Running, Ended, NotOurs };
+enum class Reap { Running, Ended, NotOurs };
 
-Child reap(pid_t pid) {
+Reap reap(pid_t pid) {
     std::lock_guard lock(reaped().mutex);
     int status = 0;
     pid_t r;
     do r = ::waitpid(pid, &status, WNOHANG);
     while (r < 0 && errno == EINTR);
-    if (r == 0) return Child::Running;
-    if (r != pid) return Child::NotOurs;
+    if (r == 0) return Reap::Running;
+    if (r != pid) return Reap::NotOurs;
     reaped().codes[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return Child::Ended;
+    return Reap::Ended;
 }
 
 // By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
@@ -253,7 +254,7 @@ bool sendSignal(pid_t pid, int signal) {
 
 }  // namespace
 
-pid_t start(const Command& command, std::error_code& ec) {
+pid_t detail::spawn(const Command& command, std::error_code& ec, int* descriptor) {
     const fs::path program =
         command.program.is_absolute() ? command.program : places::installDir() / command.program;
     std::vector<std::string> args{program.string()};
@@ -288,10 +289,21 @@ pid_t start(const Command& command, std::error_code& ec) {
             return 0;
         }
         reaped().codes.erase(pid);
+        // Reaping takes the lock: the number still names our child here.
+        if (descriptor && (*descriptor = openProcessDescriptor(pid)) < 0) {
+            // Nothing could reach it safely later.
+            ec.assign(errno, std::generic_category());
+            ::kill(pid, SIGKILL);
+        }
     }
     reaper().watch(pid);
+    if (descriptor && *descriptor < 0) return 0;
     ec.clear();
     return pid;
+}
+
+pid_t start(const Command& command, std::error_code& ec) {
+    return detail::spawn(command, ec, nullptr);
 }
 
 std::optional<std::vector<std::string>> startEnvironment(pid_t pid) {
@@ -311,11 +323,11 @@ std::optional<std::vector<std::string>> startEnvironment(pid_t pid) {
 bool isRunning(pid_t pid) {
     if (pid <= 0) return false;
     switch (reap(pid)) {
-        case Child::Running:
+        case Reap::Running:
             return true;
-        case Child::Ended:
+        case Reap::Ended:
             return false;
-        case Child::NotOurs:
+        case Reap::NotOurs:
             break;
     }
     if (::kill(pid, 0) != 0 && errno != EPERM) return false;

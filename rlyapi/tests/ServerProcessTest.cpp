@@ -3,19 +3,27 @@
 // are shared between threads and between client processes, and a server
 // that cannot start fails the call at once.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "middleware/server/Results.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Registration.h"
 #include "platform/com/remote/Activation.h"
+#include "platform/com/remote/Connection.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "platform/text/Text.h"
+#include "protocol/IRLYConfig.h"
 #include "protocol/IRLYDbms.h"
 #include "protocol/Remoting.h"
 #include "protocol/ServerIds.h"
@@ -57,6 +65,57 @@ protected:
 
     std::string path;
 };
+
+// A call of the server's project dialog on a thread of its own, which the
+// test can give up (as a program's close does).
+class ProjectDialogCall {
+public:
+    ProjectDialogCall(middleware::IRLYConfig* config, middleware::IRLYProject* project)
+        : thread_([this, config, project] {
+              const com::remote::CallCancel::Scope scope(cancel);
+              result = config->ConfigureProject(project, 0, nullptr, nullptr);
+              done = true;
+          }) {}
+    ~ProjectDialogCall() {
+        cancel.cancel();
+        thread_.join();
+    }
+    ProjectDialogCall(const ProjectDialogCall&) = delete;
+    ProjectDialogCall& operator=(const ProjectDialogCall&) = delete;
+
+    bool comesBack() const {
+        return kivo::testing::pumpUntil([this] { return done.load(); });
+    }
+
+    com::remote::CallCancel cancel;
+    std::atomic<bool> done{false};
+    std::atomic<com::HRESULT> result{com::E_FAIL};
+
+private:
+    std::thread thread_;
+};
+
+// The server's dialogs' script is a FIFO until a dialog opens (the server
+// reads it as it opens the dialog); then it is handed `script`, and
+// `following` holds the script for the dialogs that follow: a FIFO again,
+// or the file.
+enum class Following { Fifo, File };
+
+bool scriptOnceADialogOpens(const std::filesystem::path& file, const std::string& script,
+                            Following following) {
+    int fd = -1;
+    for (int i = 0; i < 1000 && fd < 0; ++i) {
+        fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd < 0) return false;
+    const bool written = ::write(fd, script.data(), script.size()) == static_cast<ssize_t>(script.size());
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (following == Following::Fifo) return written && ::mkfifo(file.c_str(), 0600) == 0;
+    return written && platform::files::writeFileAtomic(file, script, ec);
+}
 
 }  // namespace
 
@@ -177,4 +236,40 @@ TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
     EXPECT_NE(rlytest::serverPids(), first);
+}
+
+// Two dialogs open at once, the second opened while the first was: the
+// first call comes back as soon as its own dialog ends, answered by its
+// user or given up by its caller, while the second stays open.
+TEST_F(ServerProcess, ADialogsCallComesBackWhenItEndsWhileAnotherStaysOpen) {
+    const auto script = platform::places::homeDir() / "dialogs.txt";
+    setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
+    ASSERT_EQ(RLYInitialize(), 0);
+    const uint16_t h = open(0x5);
+    com::ComPtr<middleware::IRLYDbms> dbms;
+    com::ComPtr<middleware::IRLYConfig> config;
+    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
+    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYConfig, config), com::S_OK);
+    com::ComPtr<middleware::IRLYProject> project;
+    ASSERT_TRUE(com::succeeded(dbms->GetProject(h, project.put())));
+    std::string answers;  // the whole script: the server counts the lines it has used
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "given up");
+        answers += answered ? "project ok after=800\nproject open\n" : "project open\nproject open\n";
+        std::filesystem::remove(script);
+        ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+        ProjectDialogCall first(config.get(), project.get());
+        ASSERT_TRUE(scriptOnceADialogOpens(script, answers, Following::Fifo));
+        ProjectDialogCall second(config.get(), project.get());
+        ASSERT_TRUE(scriptOnceADialogOpens(script, answers, Following::File));
+        if (!answered) first.cancel.cancel();
+        EXPECT_TRUE(first.comesBack());
+        EXPECT_FALSE(second.done) << "still open";
+        EXPECT_EQ(first.result, answered ? middleware::answer(middleware::kDialogDone)
+                                         : middleware::answer(middleware::kDialogCancelled));
+        second.cancel.cancel();
+        EXPECT_TRUE(second.comesBack());
+        EXPECT_EQ(second.result, middleware::answer(middleware::kDialogCancelled));
+    }
+    unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/com/remote/InterfaceRegistry.h"
+#include "platform/com/remote/LaterAnswer.h"
 #include "platform/com/remote/Proxy.h"
 #include "platform/process/Process.h"
 
@@ -553,6 +554,8 @@ void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
     auto run = [self = shared_from_this(), target, slot, window, waited, args = std::move(args), answer]() {
         if (self->peerGone()) return;
         const CallFrom from(*self, self->id_, self->peerProcess_, window, waited);
+        // A call its caller waits for may be answered when its work ends.
+        const LaterAnswer::Offer offer(waited ? self : nullptr, waited);
         const InterfaceEntry* entry = findInterface(target.id);
         HRESULT hr = E_NOTIMPL;
         WireWriter out;
@@ -560,7 +563,7 @@ void Connection::handleCall(WireReader& r, Caller caller, bool windowed) {
             WireReader in(args);
             hr = entry->stubs[slot](target.object.get(), *self, in, out);
         }
-        answer(hr, out.data());
+        if (!offer.taken()) answer(hr, out.data());
     };
     if (!runOn(target.apartment, std::move(run))) answer(CO_E_OBJNOTCONNECTED, {});
 }

@@ -299,6 +299,7 @@ public:
 private:
     friend class CallCancel;
     friend class CancelWatch;
+    friend class LaterAnswer;
     using Kind = FrameKind;
     struct Pending;
     struct Export {

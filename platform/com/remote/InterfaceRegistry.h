@@ -7,6 +7,8 @@
 // interface again changes nothing). Thread-safe.
 //
 //     registerRemoteInterface<DbmsProxy, &IRLYDbms::OpenFile, &IRLYDbms::NewProject, ...>();
+//
+// (registerLaterInterface for one whose calls may be answered later.)
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/remote/LaterAnswer.h"
 #include "platform/com/remote/Marshal.h"
 #include "platform/com/remote/Proxy.h"
 #include "platform/com/remote/Slot.h"
@@ -54,6 +57,29 @@ HRESULT stubOf(void* object, Connection& c, WireReader& in, WireWriter& out) {
     return runStub(Method, object, c, in, out);
 }
 
+// A stub whose call may be answered later (LaterAnswer): the arguments live
+// on until it is, with the out parameters then as the method left them.
+template <typename C, typename R, typename... P>
+HRESULT runLaterStub(R (C::*method)(P...), void* object, Connection& c, WireReader& in, WireWriter& out) {
+    using Locals = std::tuple<typename Marshal<P>::Local...>;
+    const auto locals = std::make_shared<Locals>();
+    std::apply([&](auto&... l) { (Marshal<P>::readIn(c, in, l), ...); }, *locals);
+    if (!in.ok() || !in.atEnd()) return RPC_E_INVALID_DATAPACKET;
+    const auto writeOuts = [locals](Connection& link, WireWriter& w) {
+        std::apply([&](auto&... l) { (Marshal<P>::writeOut(link, w, l), ...); }, *locals);
+    };
+    LaterAnswer::Offer::keepsArguments(writeOuts);
+    const R result = std::apply(
+        [&](auto&... l) { return (static_cast<C*>(object)->*method)(Marshal<P>::arg(l)...); }, *locals);
+    if (!LaterAnswer::Offer::takenNow()) writeOuts(c, out);
+    return static_cast<HRESULT>(result);
+}
+
+template <auto Method>
+HRESULT laterStubOf(void* object, Connection& c, WireReader& in, WireWriter& out) {
+    return runLaterStub(Method, object, c, in, out);
+}
+
 template <typename Proxy>
 ProxyBase* makeProxyOf(std::shared_ptr<Connection> connection, uint64_t objectId) {
     auto* proxy = new Proxy(std::move(connection), objectId);
@@ -66,6 +92,14 @@ void registerRemoteInterface(std::vector<StubEntry> extra = {}) {
     std::vector<StubEntry> stubs{StubEntry{slotOf(Methods), &stubOf<Methods>}...};
     stubs.insert(stubs.end(), extra.begin(), extra.end());
     registerInterface(Proxy::Interface::iid, &makeProxyOf<Proxy>, std::move(stubs));
+}
+
+// An interface whose calls may wait for something outside and be answered
+// when that ends (LaterAnswer).
+template <typename Proxy, auto... Methods>
+void registerLaterInterface() {
+    registerInterface(Proxy::Interface::iid, &makeProxyOf<Proxy>,
+                      {StubEntry{slotOf(Methods), &laterStubOf<Methods>}...});
 }
 
 }  // namespace platform::com::remote

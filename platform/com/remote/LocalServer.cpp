@@ -177,31 +177,20 @@ bool LocalServer::listen() {
 }
 
 int LocalServer::run() {
-    queue::MessageQueue& q = queue::MessageQueue::current();
-    // A call that waits for something outside the server (a dialog in
-    // another process) waits through waitPumping: the clients stay served.
-    q.setWaitHook([this](int fd) { return serveUntilReadable(fd); });
-    while (serve(-1) != Served::Quit) {
+    while (serve()) {
     }
-    q.setWaitHook(nullptr);
     stop();
     return 0;
 }
 
-LocalServer::Served LocalServer::serve(int extraFd) {
+bool LocalServer::serve() {
     queue::MessageQueue& q = queue::MessageQueue::current();
-    if (readyFd_ < 0 || extraFd >= 0) {
-        // A per-object server's link reads on its own thread; a wait for
-        // something outside (extraFd) is rare enough for a second look.
-        std::vector<int> fds;
-        if (readyFd_ >= 0) fds.push_back(readyFd_);
-        if (extraFd >= 0) fds.push_back(extraFd);
-        std::size_t which = 0;
-        if (q.waitAny(fds, std::nullopt, &which) == queue::WaitResult::Signalled && fds[which] == extraFd)
-            return Served::Extra;
-    }
-    if (readyFd_ >= 0) readReady(extraFd >= 0 ? 0 : -1);
-    return q.pumpPending() ? Served::Clients : Served::Quit;
+    // A per-object server's link reads on its own thread.
+    if (readyFd_ >= 0)
+        readReady(-1);
+    else
+        q.waitAny({}, std::nullopt);
+    return q.pumpPending();
 }
 
 void LocalServer::readReady(int timeout) {
@@ -221,21 +210,6 @@ void LocalServer::readReady(int timeout) {
         if (link && !link->readAvailable()) {
             std::lock_guard lock(mutex_);
             if (links_.erase(link->socket())) ::epoll_ctl(readyFd_, EPOLL_CTL_DEL, link->socket(), nullptr);
-        }
-    }
-}
-
-bool LocalServer::serveUntilReadable(int fd) {
-    for (;;) {
-        switch (serve(fd)) {
-            case Served::Extra:
-                return true;
-            case Served::Quit:
-                // The server is ending: its loop sees the quit too.
-                queue::MessageQueue::current().postQuit(0);
-                return false;
-            case Served::Clients:
-                break;
         }
     }
 }

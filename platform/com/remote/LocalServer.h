@@ -35,9 +35,9 @@
 // that it still works as long as it keeps taking its messages (a heartbeat
 // through the queue).
 //
-// A call on a shared server's main thread that has to wait for something
-// outside (MessageQueue::waitPumping) goes on serving the clients' sockets
-// meanwhile: their calls run, nested, inside the wait.
+// A call on a shared server's main thread never waits there for something
+// outside (another program): it takes its answer (LaterAnswer) and returns,
+// and is answered when that ends, while the main thread serves the others.
 
 #include <atomic>
 #include <chrono>
@@ -91,7 +91,6 @@ public:
     void stop();
 
 private:
-    enum class Served { Clients, Extra, Quit };
     // A connection whose peer has not greeted yet.
     struct Greeting {
         int fd;
@@ -101,13 +100,12 @@ private:
 
     bool startShared();
     bool listen();
-    // One round of the main thread: waits for a client's socket, `extraFd`
-    // (when not -1) or a message, and handles what came.
-    Served serve(int extraFd);
+    // One round of the main thread: waits for a client's socket or a
+    // message, and handles what came; false once the server is to end.
+    bool serve();
     // Reads the clients' sockets that are ready, waiting up to `timeout`
     // ms (-1: until one is, or a message comes) for one.
     void readReady(int timeout);
-    bool serveUntilReadable(int fd);
     void acceptLoop();
     void accept(std::vector<Greeting>& greetings);
     // Reads what a greeting peer sent; false when it is done with (linked or turned away).

@@ -21,25 +21,34 @@ StartedHelper::~StartedHelper() {
     }
 }
 
-StartedHelper startReady(const std::string& mode, const std::vector<std::string>& extra) {
+ReadySignal::ReadySignal() {
     static std::atomic<int> serial{0};
-    const std::string fifo = (places::tempDir() / ("ready-" + std::to_string(serial++))).string();
-    if (::mkfifo(fifo.c_str(), 0600) != 0) return StartedHelper(0);
+    path_ = (places::tempDir() / ("ready-" + std::to_string(serial++))).string();
+    made_ = ::mkfifo(path_.c_str(), 0600) == 0;
+}
 
-    Command command{kHelper, {mode, fifo}, {}, {}};
-    command.arguments.insert(command.arguments.end(), extra.begin(), extra.end());
-    std::error_code ec;
-    StartedHelper helper(start(command, ec));
+ReadySignal::~ReadySignal() {
+    if (made_) ::unlink(path_.c_str());
+}
 
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+bool ReadySignal::heard() const {
+    const int reader = made_ ? ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     pollfd ready{reader, POLLIN, 0};
     char said[7] = {};
     // The deadline only guards against a helper that never gets there.
-    const bool ok = helper.pid > 0 && reader >= 0 && ::poll(&ready, 1, 30000) == 1 &&
-                    ::read(reader, said, 6) == 6 && std::strcmp(said, "ready\n") == 0;
+    const bool ok = reader >= 0 && ::poll(&ready, 1, 30000) == 1 && ::read(reader, said, 6) == 6 &&
+                    std::strcmp(said, "ready\n") == 0;
     if (reader >= 0) ::close(reader);
-    ::unlink(fifo.c_str());
-    if (!ok) return StartedHelper(0);
+    return ok;
+}
+
+StartedHelper startReady(const std::string& mode, const std::vector<std::string>& extra) {
+    const ReadySignal ready;
+    Command command{kHelper, {mode, ready.path()}, {}, {}};
+    command.arguments.insert(command.arguments.end(), extra.begin(), extra.end());
+    std::error_code ec;
+    StartedHelper helper(start(command, ec));
+    if (helper.pid <= 0 || !ready.heard()) return StartedHelper(0);
     return helper;
 }
 
