@@ -170,13 +170,16 @@ TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
         EXPECT_EQ(dialogFiles(), closing == Closing::Listens ? 2 : 0);
         bool ended = false;
         dialog->onEnded([&ended] { ended = true; });
-        if (closing == Closing::Listens)
+        if (closing == Closing::Listens) {
             EXPECT_FALSE(kivo::testing::pumpUntil([&] { return ended; }, std::chrono::milliseconds(300)))
                 << "open until its user closes it";
-        else
+        } else {
             ASSERT_TRUE(kivo::testing::pumpUntil(
                 [&] { return termIn(pid, closing == Closing::Deaf ? "SigIgn" : "SigCgt"); }));
-        if (closing == Closing::Stopped) ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        }
+        if (closing == Closing::Stopped) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        }
         const auto closed = std::chrono::steady_clock::now();
         dialog->close();
         ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));

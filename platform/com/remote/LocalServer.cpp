@@ -187,16 +187,16 @@ bool LocalServer::serve() {
     queue::MessageQueue& q = queue::MessageQueue::current();
     // A per-object server's link reads on its own thread.
     if (readyFd_ >= 0)
-        readReady(-1);
+        readReady();
     else
         q.waitAny({}, std::nullopt);
     return q.pumpPending();
 }
 
-void LocalServer::readReady(int timeout) {
+void LocalServer::readReady() {
     epoll_event ready[kReadyBatch];
     int n;
-    do n = ::epoll_wait(readyFd_, ready, kReadyBatch, timeout);
+    do n = ::epoll_wait(readyFd_, ready, kReadyBatch, -1);
     while (n < 0 && errno == EINTR);
     for (int i = 0; i < n; ++i) {
         std::shared_ptr<Connection> link;

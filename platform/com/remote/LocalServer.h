@@ -103,9 +103,9 @@ private:
     // One round of the main thread: waits for a client's socket or a
     // message, and handles what came; false once the server is to end.
     bool serve();
-    // Reads the clients' sockets that are ready, waiting up to `timeout`
-    // ms (-1: until one is, or a message comes) for one.
-    void readReady(int timeout);
+    // Reads the clients' sockets that are ready, waiting until one is, or
+    // a message comes.
+    void readReady();
     void acceptLoop();
     void accept(std::vector<Greeting>& greetings);
     // Reads what a greeting peer sent; false when it is done with (linked or turned away).
