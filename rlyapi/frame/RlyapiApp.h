@@ -257,8 +257,9 @@ private:
                            uint32_t* oldMode);
     static bool ListsMode(middleware::IRLYItem& component, uint16_t wMode);
 
-    // The project object and whether it may be changed; 0x800F when either
-    // cannot be had.
+    // The project object and whether it may be changed: ProjectObject's
+    // answer (0x800F when the server has no such project), or 0x800F when
+    // the access cannot be read.
     RLYRESULT WritableProject(uint16_t hProject, platform::com::ComPtr<middleware::IRLYProject>& project,
                               bool& readOnly);
     platform::com::HRESULT ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,

@@ -505,6 +505,12 @@ TEST_F(PlcProcess, HandlesLostWithTheirServerNeverNameWhatTheNextOneOpens) {
              return RLYValidateAddress(h, address);
          },
          0},
+        // The definition calls, with a name the library refuses itself.
+        {"AddPLC", false, [&](uint16_t h) { return RLYAddPLC(h, nullptr, nullptr, nullptr, plcKey); },
+         0x810C},
+        {"AddDevice", false, [&](uint16_t h) { return RLYAddDevice(h, nullptr, nullptr, nullptr, plcKey); },
+         0x810C},
+        {"DeletePLC", false, [](uint16_t h) { return RLYDeletePLC(h, nullptr); }, 0x800D},
         {"ChangePLCOnline", true, [&](uint16_t h) { return RLYChangePLCOnline(h, "", config, 0, nullptr); },
          0x0500},
         {"ChangePLCNode", true, [&](uint16_t h) { return RLYChangePLCNode(h, 1, &mode, config); }, 0x0500},
