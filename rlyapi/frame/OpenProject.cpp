@@ -169,16 +169,31 @@ void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint3
 
 void COpenProject::CloseDevice(uint16_t hPLC) {
     rly::TraceSystem("COpenProject::CloseDevice[%08X](%d)\n", rlyapi::TraceAddress(this), hPLC);
-    const auto it = mapOpen.find(hPLC);
-    if (it == mapOpen.end()) return;
-    CProjectItem* item = it->second;
-    item->hPLC = 0;
+    const CProjectItem* item = GetDevice(hPLC);
+    if (!item) return;
     RLYITEM record{};
     record.dwType = middleware::kItemDevice;
     middleware::setField(record.szKey, toUtf16(item->strKey));
     record.dwFlags = middleware::kItemClosedByLibrary;
     if (spProject) spProject->WriteItem(&record);
+    DropDevice(hPLC);
+}
+
+void COpenProject::DropDevice(uint16_t hPLC) {
+    const auto it = mapOpen.find(hPLC);
+    if (it == mapOpen.end()) return;
+    it->second->hPLC = 0;
     mapOpen.erase(it);
+}
+
+void COpenProject::TakeOpenDevices(const COpenProject& other) {
+    for (const auto& [hPLC, item] : other.mapOpen) {
+        Enter(item->strKey, item->strName, item->strConfig);
+        CProjectItem& taken = *mapByKey[item->strKey];
+        taken.hPLC = hPLC;
+        taken.nMode = item->nMode;
+        mapOpen[hPLC] = &taken;
+    }
 }
 
 std::vector<uint16_t> COpenProject::OpenHandles() const {

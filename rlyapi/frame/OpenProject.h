@@ -57,6 +57,10 @@ public:
     CProjectItem* GetDevice(uint16_t hPLC);
     void OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode);
     void CloseDevice(uint16_t hPLC);
+    // Forgets an open PLC that the server has closed, telling it nothing.
+    void DropDevice(uint16_t hPLC);
+    // Takes over the open PLCs of another record of the same project.
+    void TakeOpenDevices(const COpenProject& other);
     std::vector<uint16_t> OpenHandles() const;
 
     uint32_t dwCookie = 0;

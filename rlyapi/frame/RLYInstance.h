@@ -3,7 +3,8 @@
 // CRLYInstance: the client instance of one thread, counted by RLYInitialize
 // and RLYUninitialize: that thread's four server objects, its callback
 // object and the requests outstanding with it, its type lists, and the
-// projects it opened (closed when it ends).
+// projects it opened or took up (closed when it ends, unless another thread
+// closed them before).
 //
 // When the link to the server breaks, every outstanding command request is
 // answered with 0x8107 on the instance's thread (when it next pumps, or waits
@@ -69,6 +70,8 @@ public:
     // Device configuration components by configuration text.
     std::map<std::string, platform::com::ComPtr<middleware::IRLYItem>> m_mapComponents;
     int32_t m_nRefs = 1;
+    // Kept under the application's lock, which enters and takes out its
+    // numbers (CRlyapiApp::AddProject, FreeProject).
     std::set<uint16_t> m_setProjects;
 
 private:

@@ -126,10 +126,19 @@ std::string CRlyapiApp::MakeFullPath(const std::string& name) {
 
 void CRlyapiApp::AddProject(uint16_t hProject, COpenProject* project) {
     rly::TraceSystem("CRlyapiApp::AddProject[%08X]\n", rlyapi::TraceAddress(project));
-    // The number is free here: a server gives none that is open in it, and
-    // none that a lost project holds is taken (OpenProjectObject).
+    // The server gives no number that is open in it, and none that a lost
+    // project holds is taken (OpenProjectObject). A record found here was
+    // entered by another thread's call that took up the number at the
+    // server while it was being opened here: the opener's record, whose
+    // events come to the opener's thread, takes its open PLCs over, and the
+    // number moves into the opener's books.
     std::lock_guard lock(m_lock);
-    m_mapProjects[hProject] = project;
+    if (COpenProject* taken = std::exchange(m_mapProjects[hProject], project)) {
+        project->TakeOpenDevices(*taken);
+        Unlist(hProject);
+        taken->Close();
+    }
+    if (CRLYInstance* instance = FindInstance()) instance->m_setProjects.insert(hProject);
 }
 
 void CRlyapiApp::FreeProject(uint16_t hProject) {
@@ -139,7 +148,17 @@ void CRlyapiApp::FreeProject(uint16_t hProject) {
     if (it == m_mapProjects.end()) return;
     COpenProject* project = it->second;
     m_mapProjects.erase(it);
+    Unlist(hProject);
+    // A PLC another thread opened in the project while it was being closed
+    // leaves the books with it.
+    for (uint16_t hPLC : project->OpenHandles()) m_mapOpenPLCs.erase(hPLC);
     project->Close();
+}
+
+// A number is in the books of the instance that opened or took it up,
+// whichever thread closes it: one list holds it, and each is looked at.
+void CRlyapiApp::Unlist(uint16_t hProject) {
+    for (const auto& [thread, instance] : m_mapInstances) instance->m_setProjects.erase(hProject);
 }
 
 COpenProject* CRlyapiApp::FindProject(uint16_t hProject) {
@@ -166,13 +185,20 @@ COpenProject* CRlyapiApp::AdoptProject(uint16_t hProject) {
     rly::TraceSystem("CRlyapiApp::AdoptProject[%d]\n", hProject);
     auto* open = new COpenProject(std::move(project));
     open->Initialise(nullptr, 0);
-    instance->m_setProjects.insert(hProject);
     return open;
 }
 
 void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
     rly::TraceSystem("CRlyapiApp::OpenDevice[%d](%d, %s)\n", hProject, hPLC, nameOrKey.c_str());
     std::lock_guard lock(m_lock);
+    // The server gives a number again only once it has closed what had it:
+    // a record of that (closed by another thread's second close while it was
+    // being opened, or with the instance that opened it) would close the
+    // new PLC with its project.
+    if (const auto it = m_mapOpenPLCs.find(hPLC); it != m_mapOpenPLCs.end()) {
+        if (COpenProject* holder = FindProject(it->second)) holder->DropDevice(hPLC);
+        m_mapOpenPLCs.erase(it);
+    }
     COpenProject* project = GetProject(hProject);
     if (!project) return;
     project->OpenDevice(hPLC, nameOrKey, mode);
@@ -184,7 +210,7 @@ void CRlyapiApp::CloseDevice(uint16_t hPLC) {
     std::lock_guard lock(m_lock);
     const auto it = m_mapOpenPLCs.find(hPLC);
     if (it == m_mapOpenPLCs.end()) return;
-    if (COpenProject* project = GetProject(it->second)) project->CloseDevice(hPLC);
+    if (COpenProject* project = FindProject(it->second)) project->CloseDevice(hPLC);
     m_mapOpenPLCs.erase(it);
 }
 
@@ -192,7 +218,7 @@ CProjectItem* CRlyapiApp::GetDevice(uint16_t hPLC) {
     std::lock_guard lock(m_lock);
     const auto it = m_mapOpenPLCs.find(hPLC);
     if (it == m_mapOpenPLCs.end()) return nullptr;
-    COpenProject* project = GetProject(it->second);
+    COpenProject* project = FindProject(it->second);
     return project ? project->GetDevice(hPLC) : nullptr;
 }
 

@@ -61,6 +61,15 @@ public:
     // A record is entered only once it is whole. Any thread may close a
     // number, and so delete the record it names: a record found here is
     // good only while m_lock is held.
+    //
+    // A number has one record, and is in the books (m_setProjects) of the
+    // one instance that closes it as it ends: that of the thread that
+    // opened it or, for a project another client opened, first used it
+    // here. AddProject enters the calling thread's record and books it
+    // there; a record that another thread's call entered for the number
+    // while it was being opened here is closed, the PLCs opened in it
+    // taken over. FreeProject closes the record and takes the number out
+    // of the books that hold it, whichever thread closes it.
     void AddProject(uint16_t hProject, COpenProject* project);
     void FreeProject(uint16_t hProject);
     // The record of a project this process uses. A handle another client
@@ -70,6 +79,8 @@ public:
     COpenProject* GetProject(uint16_t hProject);
     // The record only when this process already has one.
     COpenProject* FindProject(uint16_t hProject);
+    // A PLC number has one record too: a record the number still had in
+    // any project, of a PLC the server has closed since, is dropped first.
     void OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode);
     void CloseDevice(uint16_t hPLC);
     CProjectItem* GetDevice(uint16_t hPLC);
@@ -224,6 +235,7 @@ public:
 
 private:
     COpenProject* AdoptProject(uint16_t hProject);
+    void Unlist(uint16_t hProject);
     static bool IsLost(const COpenProject& project);
     bool IsLostProject(uint16_t hProject);
     bool IsLostPLC(uint16_t hPLC);
@@ -257,8 +269,9 @@ private:
                            uint32_t* oldMode);
     static bool ListsMode(middleware::IRLYItem& component, uint16_t wMode);
 
-    // The project object and whether it may be changed; 0x800F when either
-    // cannot be had.
+    // The project object and whether it may be changed: ProjectObject's
+    // answer (0x800F when the server has no such project), or 0x800F when
+    // the access cannot be read.
     RLYRESULT WritableProject(uint16_t hProject, platform::com::ComPtr<middleware::IRLYProject>& project,
                               bool& readOnly);
     platform::com::HRESULT ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,

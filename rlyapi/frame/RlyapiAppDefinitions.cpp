@@ -90,8 +90,10 @@ RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszNa
     if (!HasInstance()) return kNoServer;
     com::ComPtr<middleware::IRLYProject> project;
     bool readOnly = false;
+    // A project that is not there, or was lost, answers before the name is
+    // looked at; one whose access cannot be read, after.
     const RLYRESULT access = WritableProject(hProject, project, readOnly);
-    if (!project) return kNoProject;
+    if (!project) return access;
     if (!lpszName) return kNullName;
     if (access) return access;
     if (readOnly) return kReadOnly;

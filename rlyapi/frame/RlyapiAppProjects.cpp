@@ -227,10 +227,6 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
     const uint16_t hProject = open->hProject;
     open->Initialise(lpProjectProc, lParam);
     if (lphProject) *lphProject = hProject;
-    {
-        std::lock_guard lock(m_lock);
-        instance->m_setProjects.insert(hProject);
-    }
     if (lpszProjectName) {
         char16_t* path = nullptr;
         project->GetFilePath(&path);
@@ -284,8 +280,6 @@ RLYRESULT CRlyapiApp::CloseProject(uint16_t hProject) {
     for (uint16_t hPLC : open)
         if (const RLYRESULT r = ClosePLC(hPLC); RLY_CODE(r) != 0 && r != kNoServer && r != kPlcNotOpen)
             return r;
-    std::lock_guard lock(m_lock);
-    instance->m_setProjects.erase(hProject);
     FreeProject(hProject);
     return kDbDone;
 }

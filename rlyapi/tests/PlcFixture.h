@@ -25,12 +25,16 @@ protected:
         ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &project, nullptr, 0), 0x0500);
     }
 
-    // Adds a definition; its key.
+    // Adds a definition to the project, or to another; its key.
     std::string addPlc(const std::string& name, const std::string& config, const std::string& comment = ".") {
+        return addPlcTo(project, name, config, comment);
+    }
+    static std::string addPlcTo(uint16_t hProject, const std::string& name, const std::string& config,
+                                const std::string& comment = ".") {
         std::string n = name, c = config, m = comment;
         c.resize(4097);
         char key[8] = {};
-        EXPECT_EQ(RLYAddPLC(project, n.data(), c.data(), m.data(), key), 0x0500) << name;
+        EXPECT_EQ(RLYAddPLC(hProject, n.data(), c.data(), m.data(), key), 0x0500) << name;
         return key;
     }
     uint16_t open(const std::string& nameOrKey, uint16_t mode = 5) {

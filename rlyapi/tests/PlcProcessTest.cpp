@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <map>
 #include <string>
 #include <thread>
@@ -370,55 +371,143 @@ TEST_F(PlcProcess, ClientFillingAProgramTableIsRefusedWhenItIsFullWhileOthersAre
     EXPECT_EQ(main, kDone) << "in the main program's own entry";
 }
 
-// Two threads open and close projects or PLCs of their own again and
-// again, while two others close the numbers 1 to 6 once more, as a program
-// does that closes a number a second time after it was given again (its
-// mistake). Such a close may close another thread's project or PLC, but
-// never frees a record while the thread that opens it still sets it up or
-// reads it.
-TEST_F(PlcProcess, SecondClosesOfGivenAgainNumbersNeverFreeARecordUnderItsOpener) {
-    constexpr int kRounds = 150;
-    char name[] = "Line1";
-    struct Case {
-        const char* what;
-        std::function<void()> openAndClose;
+namespace {
+
+// Two threads open projects or PLCs and close them again and again, while
+// a third closes and a fourth names (with calls that take up what they find
+// at the server) the numbers just given: the last one, the one before and
+// the next few. Most opens so meet a second close or a use of their number
+// while they are under way, as with a program that closes or uses a number
+// again after it was given again (its mistake). Such a call may close or
+// use another thread's project or PLC, but never frees a record under the
+// thread that opens it, and never leaves a second one that nobody closes.
+class NumbersJustGiven : public PlcProcess {
+protected:
+    static constexpr int kRounds = 40;
+
+    struct Race {
+        std::function<uint16_t()> open;  // a new number; 0 when refused
         RLYRESULT (*close)(uint16_t);
+        std::function<void(uint16_t)> name;
+        uint16_t above = 0;  // the numbers up to it are not the race's
     };
-    // PLCs first: the closes of projects may close the fixture's as well.
-    const Case cases[] = {
-        {"PLCs",
-         [&] {
-             uint16_t h = 0;
-             if (RLYOpenPLC(project, name, 1, &h) == 0x0800) RLYClosePLC(h);
-         },
-         RLYClosePLC},
-        {"projects",
-         [] {
-             uint16_t h = 0;
-             if (RLYOpenProjectEx(nullptr, nullptr, 0x101, &h, nullptr, 0) == 0x0500) RLYCloseProject(h);
-         },
-         RLYCloseProject},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+
+    // Runs the race. The namer ends with it; the openers and the closer
+    // keep their client instances until `beforeTheirEnd` has run.
+    void run(const Race& race, const std::function<void()>& beforeTheirEnd) {
+        std::atomic<uint16_t> last = static_cast<uint16_t>(race.above + 1);
         std::atomic<int> opening = 2;
+        std::latch raced(4), mayEnd(1);
+        uint16_t highest[2] = {};
+        const auto aimed = [&](const std::function<void(uint16_t)>& call) {
+            for (int offset = -1; offset <= 6; ++offset)
+                if (const int h = last + offset; h > race.above && h <= 0xFFFF)
+                    call(static_cast<uint16_t>(h));
+        };
         std::vector<std::thread> threads;
-        for (int i = 0; i < 2; ++i)
+        for (uint16_t& mine : highest)
             threads.emplace_back([&] {
                 EXPECT_EQ(RLYInitialize(), 0);
-                for (int round = 0; round < kRounds; ++round) c.openAndClose();
-                EXPECT_EQ(RLYUninitialize(), 0);
+                for (int round = 0; round < kRounds; ++round)
+                    if (const uint16_t h = race.open()) {
+                        last = h;
+                        mine = std::max(mine, h);
+                        race.close(h);
+                    }
                 --opening;
-            });
-        for (int i = 0; i < 2; ++i)
-            threads.emplace_back([&] {
-                EXPECT_EQ(RLYInitialize(), 0);
-                while (opening > 0)
-                    for (uint16_t h = 1; h <= 6; ++h) c.close(h);
+                raced.count_down();
+                mayEnd.wait();
                 EXPECT_EQ(RLYUninitialize(), 0);
             });
+        threads.emplace_back([&] {
+            EXPECT_EQ(RLYInitialize(), 0);
+            while (opening > 0) aimed([&](uint16_t h) { race.close(h); });
+            raced.count_down();
+            mayEnd.wait();
+            EXPECT_EQ(RLYUninitialize(), 0);
+        });
+        std::thread namer([&] {
+            EXPECT_EQ(RLYInitialize(), 0);
+            while (opening > 0) aimed(race.name);
+            raced.count_down();
+            EXPECT_EQ(RLYUninitialize(), 0);
+        });
+        raced.wait();
+        given = std::max(highest[0], highest[1]);
+        namer.join();
+        beforeTheirEnd();
+        mayEnd.count_down();
         for (std::thread& thread : threads) thread.join();
     }
+
+    uint32_t openAtServer(uint16_t kind) {
+        uint32_t count = 0;
+        EXPECT_EQ(RLYGetSystemConfig(kind, &count), 0x0500);
+        return count;
+    }
+
+    uint16_t given = 0;  // the highest number the race gave
+};
+
+constexpr uint16_t kOpenProjects = 3, kOpenPlcs = 4;
+
+}  // namespace
+
+TEST_F(NumbersJustGiven, PlcsClosedOrNamedWhileTheyAreOpened) {
+    run({[&] {
+             char name[] = "Line1";
+             uint16_t h = 0;
+             return RLYOpenPLC(project, name, 1, &h) == 0x0800 ? h : uint16_t{0};
+         },
+         RLYClosePLC,
+         [](uint16_t h) {
+             uint16_t owner = 0;
+             char plcKey[8] = "";
+             RLYGetOpenPLCInfo(h, &owner, plcKey);
+             char config[4097] = "";
+             RLYChangePLCOnline(h, nullptr, config, 0, nullptr);
+         }},
+        [] {});
+    EXPECT_EQ(openAtServer(kOpenPlcs), 0u);
+    EXPECT_EQ(openAtServer(kOpenProjects), 1u);
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
+}
+
+// A record the namer entered for a number still being opened, with the PLC
+// it opened in it, gives way to the opener's record and closes with it:
+// once the namer has ended, nothing of the race is open at the server. A
+// number that another thread closed leaves its opener's books: once the
+// server has been replaced and has given the race's numbers again, to
+// projects of this thread, the other threads' ends leave these open.
+TEST_F(NumbersJustGiven, ProjectsClosedOrNamedWhileTheyAreOpened) {
+    std::vector<uint16_t> mine;
+    run({[&] {
+             std::string name = path;
+             name.resize(1025);
+             uint16_t h = 0;
+             return RLYOpenProject(0, nullptr, name.data(), 1, &h) == 0x0500 ? h : uint16_t{0};
+         },
+         RLYCloseProject,
+         [](uint16_t h) {
+             char address[1049] = "Line1/b:em20/4/dint";
+             RLYValidateAddress(h, address);
+             char name[] = "Line1";
+             uint16_t plc = 0;
+             RLYOpenPLC(h, name, 1, &plc);
+         },
+         project},
+        [&] {
+            EXPECT_EQ(openAtServer(kOpenProjects), 1u) << "the fixture's";
+            ASSERT_TRUE(rlytest::endServer(SIGKILL));
+            while (mine.empty() || mine.back() < given) {
+                uint16_t h = 0;
+                ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &h, nullptr, 0), 0x0500);
+                mine.push_back(h);
+            }
+        });
+    uint32_t config = 0;
+    for (uint16_t h : mine) EXPECT_EQ(RLYGetProjectConfig(h, 0, &config), 0x0500) << h;
+    EXPECT_EQ(openAtServer(kOpenProjects), mine.size());
 }
 
 // The server is killed (asked to end, or killed outright) under a client
@@ -505,6 +594,12 @@ TEST_F(PlcProcess, HandlesLostWithTheirServerNeverNameWhatTheNextOneOpens) {
              return RLYValidateAddress(h, address);
          },
          0},
+        // The definition calls, with a name the library refuses itself.
+        {"AddPLC", false, [&](uint16_t h) { return RLYAddPLC(h, nullptr, nullptr, nullptr, plcKey); },
+         0x810C},
+        {"AddDevice", false, [&](uint16_t h) { return RLYAddDevice(h, nullptr, nullptr, nullptr, plcKey); },
+         0x810C},
+        {"DeletePLC", false, [](uint16_t h) { return RLYDeletePLC(h, nullptr); }, 0x800D},
         {"ChangePLCOnline", true, [&](uint16_t h) { return RLYChangePLCOnline(h, "", config, 0, nullptr); },
          0x0500},
         {"ChangePLCNode", true, [&](uint16_t h) { return RLYChangePLCNode(h, 1, &mode, config); }, 0x0500},

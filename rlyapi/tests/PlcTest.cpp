@@ -283,6 +283,59 @@ TEST_F(Plcs, PlainCommandSendsTheBlocksOwnLength) {
     EXPECT_EQ(seen.result, 0x0A00);
 }
 
+// Another thread's call may take up a project's number at the server, and
+// open a PLC in it, while the project is still being opened: the record
+// the opener enters after takes the PLC over, and closing the project
+// closes both, leaving nothing open at the server.
+TEST_F(Plcs, RecordOfANumberTakenUpWhileItIsOpenedGivesWayToTheOpeners) {
+    platform::com::ComPtr<middleware::IRLYProject> opened;
+    ASSERT_EQ(CRlyapiApp::Get().GetDbms()->NewProject(opened.put()), itf(0x0500));
+    uint16_t h = 0;
+    opened->GetHandle(&h);
+    addPlcTo(h, "Line1", kMx);
+    char name[] = "Line1";
+    uint16_t plc = 0;
+    ASSERT_EQ(RLYOpenPLC(h, name, 5, &plc), 0x0800);
+    // What the opener does once the server has given the number.
+    (new COpenProject(opened))->Initialise(nullptr, 0);
+    opened.reset();
+
+    uint16_t owner = 0;
+    char key[8] = {};
+    EXPECT_EQ(RLYGetOpenPLCInfo(plc, &owner, key), 0x0800);
+    EXPECT_EQ(RLYCloseProject(h), 0x0500);
+    EXPECT_EQ(RLYCloseProject(h), 0x800F) << "one record";
+    uint32_t open = 9;
+    EXPECT_EQ(RLYGetSystemConfig(3, &open), 0x0500);
+    EXPECT_EQ(open, 1u) << "the fixture's";
+    EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+    EXPECT_EQ(open, 0u);
+}
+
+// The server gives a PLC's number again once it has closed the PLC, which
+// may happen behind the library's back: another thread's second close of
+// the number while it was being opened, or the end of the instance that
+// opened it in another thread's project. The project the number was
+// recorded in first no longer closes it.
+TEST_F(Plcs, PlcNumberGivenAgainLeavesTheProjectThatHadItBefore) {
+    addPlc("Line1", kMx);
+    uint16_t other = 0;
+    ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &other, nullptr, 0), 0x0500);
+    addPlcTo(other, "Line1", kMx);
+    const uint16_t plc = open("Line1");
+    CRlyapiApp::Get().OpenDevice(other, plc, "Line1", 5);
+
+    fake->clearCalls();
+    EXPECT_EQ(RLYCloseProject(project), 0x0500);
+    EXPECT_TRUE(fake->callsOf("Comms.ClosePLC").empty());
+    uint16_t owner = 0;
+    char key[8] = {};
+    EXPECT_EQ(RLYGetOpenPLCInfo(plc, &owner, key), 0x0800);
+    EXPECT_EQ(RLYCloseProject(other), 0x0500);
+    EXPECT_EQ(fake->callsOf("Comms.ClosePLC"),
+              std::vector<std::string>{"Comms.ClosePLC(" + std::to_string(plc) + ")"});
+}
+
 TEST_F(Plcs, OpenPLCExNamesTheNetworkAndReadsTheRunMode) {
     addPlc("Node3", "[DEV]DEV:MX7G-H;[NET]NET:VEXNET;[ADDRESS]DA1:3;[DRVR]PORT:VIRTUAL1;");
     char name[] = "Node3";
