@@ -159,8 +159,11 @@ TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
     const auto shell = [](const char* script) {
         return middleware::OpenDialog::start({"/bin/sh", {"-c", script}, {}, {}});
     };
+    // The dialog program is built only with Qt.
+    const bool shown = std::filesystem::exists(platform::places::installDir() / "kivo-middleware-config");
     for (const Closing closing : {Closing::Listens, Closing::Deaf, Closing::Stopped}) {
         SCOPED_TRACE(static_cast<int>(closing));
+        if (closing == Closing::Listens && !shown) continue;
         const auto dialog =
             closing == Closing::Listens ? middleware::OpenDialog::show(request("plc"), *display)
             : closing == Closing::Deaf  ? shell("trap '' TERM; exec sleep 60")
