@@ -70,6 +70,8 @@ CNetworkApp::CNetworkApp() : CWinApp("QF-Net") {
 }
 
 CNetworkApp::~CNetworkApp() {
+    // Qt has gone before the splash window could (AfxExitingUnderRun).
+    if (AfxExitingUnderRun()) static_cast<void>(m_pSplash.release());
     if (g_networkApp == this) g_networkApp = nullptr;
 }
 
