@@ -25,10 +25,10 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<UINT>("command");  // 0: idle
         const std::pair<const char*, UINT> open[] = {{"idle", 0},
-                                                      {"a dialog", ID_EXIT_DIALOG},
-                                                      {"a message box", ID_EXIT_MESSAGE},
-                                                      {"the file dialog", ID_EXIT_FILE},
-                                                      {"another program's dialog", ID_EXIT_WAIT}};
+                                                     {"a dialog", ID_EXIT_DIALOG},
+                                                     {"a message box", ID_EXIT_MESSAGE},
+                                                     {"the file dialog", ID_EXIT_FILE},
+                                                     {"another program's dialog", ID_EXIT_WAIT}};
         for (const char* layout : {"sdi", "mdi"})
             for (const auto& [what, command] : open)
                 QTest::addRow("%s, %s", layout, what) << QString(layout) << command;

@@ -41,8 +41,8 @@ private slots:
         const QByteArray saved = Contents(KIVO_FIXTURES "/project-326.KDR");
         QFile::remove(path);
         QVERIFY(QFile::copy(KIVO_FIXTURES "/project-326.KDR", path));
-        QCOMPARE(kivo::testing::runExitProbe("kivostudio_exit_probe", project ? QStringList{path} : QStringList{},
-                                             when),
+        QCOMPARE(kivo::testing::runExitProbe("kivostudio_exit_probe",
+                                             project ? QStringList{path} : QStringList{}, when),
                  QString("exit 1"));
         QCOMPARE(Contents(path), saved);
     }
