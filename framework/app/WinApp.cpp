@@ -75,9 +75,10 @@ CWinApp::CWinApp(const QString& appName) : m_strAppName(appName), m_strProfileNa
 
 CWinApp::~CWinApp() {
     if (AfxExitingUnderRun()) {
-        // What Qt needs to tear windows down has gone before: the documents,
-        // their windows and the rest of Qt's stay as they are, unsaved, and
-        // go with the process.
+        // What Qt needs to tear windows down has gone before this object:
+        // the documents with their windows, the printer and the close
+        // signal's notifier stay as they are, unsaved, and go with the
+        // process.
         g_leftAtExit = new LeftAtExit{std::move(m_templates), std::move(m_pPrinter)};
     } else {
         // Its handler calls this object: a later application takes the signals.

@@ -21,7 +21,7 @@ void AnnounceEditor(uintptr_t state) {
 CDlkEditApp::CDlkEditApp() : CWinApp("dlkedit") {}
 
 CDlkEditApp::~CDlkEditApp() {
-    // Qt has gone before the window could (AfxExitingUnderRun).
+    // exit() under the run: Qt has gone already, and the window stays (AfxExitingUnderRun).
     if (AfxExitingUnderRun()) static_cast<void>(m_pDlg.release());
 }
 

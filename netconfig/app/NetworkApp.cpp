@@ -70,7 +70,7 @@ CNetworkApp::CNetworkApp() : CWinApp("QF-Net") {
 }
 
 CNetworkApp::~CNetworkApp() {
-    // Qt has gone before the splash window could (AfxExitingUnderRun).
+    // exit() under the run: Qt has gone already, and the splash window stays (AfxExitingUnderRun).
     if (AfxExitingUnderRun()) static_cast<void>(m_pSplash.release());
     if (g_networkApp == this) g_networkApp = nullptr;
 }
