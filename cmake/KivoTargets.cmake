@@ -93,6 +93,17 @@ function(kivo_add_qtest)
                        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KIVO_NO_REAL_MODALS=1")
 endfunction()
 
+# A program built once more, from its own main, with the exit probe linked
+# in (testing/ExitProbe.h): its tests end it under its run as Qt does when
+# its display goes. The test that runs it depends on it.
+#   kivo_add_exit_probe(NAME <name> SOURCES <main.cpp> ... [LIBS ...])
+function(kivo_add_exit_probe)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  kivo_test_program(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE kivo_exit_probe ${T_LIBS})
+endfunction()
+
 # A program's text check (testing/TextCheckRun.h): a Qt Test executable
 # that runs itself in English and in German, offscreen; one CTest test,
 # given the time of both runs.

@@ -34,6 +34,18 @@ namespace {
 using platform::registry::Hive;
 
 CWinApp* g_app = nullptr;
+// From the start of AfxWinMain's run of the application object until it
+// returns (see AfxExitingUnderRun).
+bool g_underRun = false;
+
+// What the application object leaves when exit() ends the program under
+// its run: kept for the rest of the process, where the leak check finds it
+// (which is all that reads it: volatile keeps the compiler's hands off).
+struct LeftAtExit {
+    std::vector<std::unique_ptr<CDocTemplate>> templates;
+    std::unique_ptr<QPrinter> printer;
+};
+LeftAtExit* volatile g_leftAtExit = nullptr;
 
 // SIGTERM and SIGUSR1 wake the GUI thread through this pair, with a byte
 // that says which; the handler only writes.
@@ -62,14 +74,26 @@ CWinApp::CWinApp(const QString& appName) : m_strAppName(appName), m_strProfileNa
 }
 
 CWinApp::~CWinApp() {
-    // Its handler calls this object: a later application takes the signals.
-    delete m_pCloseSignal;
-    m_templates.clear();
+    if (AfxExitingUnderRun()) {
+        // What Qt needs to tear windows down has gone before this object:
+        // the documents with their windows, the printer and the close
+        // signal's notifier stay as they are, unsaved, and go with the
+        // process.
+        g_leftAtExit = new LeftAtExit{std::move(m_templates), std::move(m_pPrinter)};
+    } else {
+        // Its handler calls this object: a later application takes the signals.
+        delete m_pCloseSignal;
+        m_templates.clear();
+    }
     if (g_app == this) g_app = nullptr;
 }
 
 CWinApp* AfxGetApp() {
     return g_app;
+}
+
+bool AfxExitingUnderRun() {
+    return g_underRun;
 }
 
 CWnd* AfxGetMainWnd() {
@@ -374,6 +398,8 @@ int AfxWinMain(int argc, char** argv) {
     framework::QueuePump::install();
     AfxLoadSystemToolkitTranslation();
     app->InstallCloseSignal();
-    if (!app->InitInstance()) return app->ExitInstance();
-    return app->Run();
+    g_underRun = true;
+    const int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    g_underRun = false;
+    return code;
 }

@@ -137,3 +137,12 @@ CWnd* AfxGetMainWnd();
 // Makes the QApplication, installs the message-queue pump, and runs the
 // application object: InitInstance, then Run. The exit code.
 int AfxWinMain(int argc, char** argv);
+
+// True while static objects are destroyed by exit() called under
+// AfxWinMain's run (Qt calls exit(1) when the program's display goes).
+// Qt's own static objects go first then, and with them what tearing a
+// window down needs: the application object leaves its documents and
+// windows alone, and so does a program's for what it keeps itself.
+// Windows are torn down while Qt stands (ExitInstance), never by a static
+// object's destructor.
+bool AfxExitingUnderRun();

@@ -20,7 +20,10 @@ void AnnounceEditor(uintptr_t state) {
 
 CDlkEditApp::CDlkEditApp() : CWinApp("dlkedit") {}
 
-CDlkEditApp::~CDlkEditApp() = default;
+CDlkEditApp::~CDlkEditApp() {
+    // exit() under the run: Qt has gone already, and the window stays (AfxExitingUnderRun).
+    if (AfxExitingUnderRun()) static_cast<void>(m_pDlg.release());
+}
 
 // The editor is its dialog, the main window, and the program ends with it.
 bool CDlkEditApp::InitInstance() {

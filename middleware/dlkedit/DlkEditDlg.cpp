@@ -17,9 +17,6 @@
 namespace {
 
 constexpr UINT IDD_DLKEDIT = 100;
-constexpr int IDC_COUNT = 1001;
-constexpr int IDC_CELLS = 1002;
-constexpr int IDC_SAVE = 1003;
 
 namespace dl = rly::datalink;
 

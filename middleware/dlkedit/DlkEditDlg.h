@@ -19,6 +19,10 @@ class QTableWidget;
 
 class CDlkEditDlg : public CDialog {
 public:
+    static constexpr int IDC_COUNT = 1001;
+    static constexpr int IDC_CELLS = 1002;
+    static constexpr int IDC_SAVE = 1003;
+
     explicit CDlkEditDlg(QWidget* pParent = nullptr);
 
     bool OnInitDialog() override;

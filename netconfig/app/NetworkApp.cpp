@@ -70,6 +70,8 @@ CNetworkApp::CNetworkApp() : CWinApp("QF-Net") {
 }
 
 CNetworkApp::~CNetworkApp() {
+    // exit() under the run: Qt has gone already, and the splash window stays (AfxExitingUnderRun).
+    if (AfxExitingUnderRun()) static_cast<void>(m_pSplash.release());
     if (g_networkApp == this) g_networkApp = nullptr;
 }
 

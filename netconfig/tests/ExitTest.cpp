@@ -1,0 +1,56 @@
+#include <QFile>
+#include <QTest>
+
+#include "framework/command/CommandIds.h"
+#include "rlyapi/tests/ServerProcess.h"
+#include "support/Resource.h"
+#include "testing/ExitProbe.h"
+#include "testing/TestRoot.h"
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// QF-Net whose display goes (Qt then calls exit(1) under its run) ends
+// with Qt's exit code, whatever it shows. The cases without a middleware
+// come first: the server is installed for the last.
+class ExitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // At once, the splash still up.
+    void displayLossEndsTheProgramWithQtsCode_data() {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("idle") << QString("idle");
+        QTest::newRow("its About box") << kivo::testing::inModalOf(ID_APP_ABOUT);
+    }
+
+    void displayLossEndsTheProgramWithQtsCode() {
+        QFETCH(QString, when);
+        QCOMPARE(kivo::testing::runExitProbe("qfnet_exit_probe", {}, when), QString("exit 1"));
+    }
+
+    // Project > Edit... is the middleware's dialog, another program's, which
+    // QF-Net waits for; the server lets it go with QF-Net, and the project's
+    // file stays as it was. The library leaves its record of the open
+    // project to the end of the process.
+    void displayLossEndsTheProgramInTheMiddlewaresDialog() {
+        rlytest::installServer();
+        const QString path = QString::fromStdString((kivo::testing::testRoot() / "line.rly").string());
+        QVERIFY(QFile::copy(KIVO_MIDDLEWARE_PROJECT, path));
+        QCOMPARE(
+            kivo::testing::runExitProbe("qfnet_exit_probe", {path}, kivo::testing::inModalOf(ID_PROJECT_EDIT),
+                                        kivo::testing::LeakCheck::Off),
+            QString("exit 1"));
+        QVERIFY(rlytest::waitForNoServer());
+        QCOMPARE(Contents(path), Contents(KIVO_MIDDLEWARE_PROJECT));
+    }
+};
+
+QTEST_MAIN(ExitTest)
+#include "ExitTest.moc"
