@@ -448,6 +448,10 @@ private:
     int NextCol(int from, int step) const;
     bool MoveByKey(int key, Qt::KeyboardModifiers modifiers);
     bool MoveByTab(bool backwards);
+    // The cell the user moved to comes into view: the grid scrolls to it
+    // (`scrollGrid`), and the pane around a grid sized to its contents
+    // (a scroll area) scrolls to show it whole, its list's arrow with it.
+    void Reveal(int nRow, int nCol, bool scrollGrid);
 
     // The panes were made: they take the sizes and the focus, and their
     // events come here.
