@@ -226,7 +226,12 @@ bool CQFServer::OpenProject(const QString& fileName, uint16_t& handle) {
     return IsOk(result);
 }
 
+bool CQFServer::HasClient() {
+    return !m_bClientLost || Reconnect();
+}
+
 bool CQFServer::Served(uint16_t& project) {
+    if (!HasClient()) return false;
     std::vector<char> name(kNameBuffer, '\0');
     // Asking for the project's name reaches its server; a server that has
     // gone is replaced by this very call.
@@ -333,6 +338,7 @@ void CQFServer::ClaimWorkingCopy() {
 }
 
 bool CQFServer::CopyWorkingCopy(bool bBack) {
+    if (!HasClient()) return false;
     RLYCloseProject(m_hRemoteProject);
     m_hRemoteProject = 0;
     const fs::path original((m_strDir + m_strRemoteOriginal).toStdString());
@@ -455,7 +461,12 @@ bool CQFServer::Reconnect() {
     RLYUninitialize();
     m_bInitialised = false;
     m_strRemoteProject = m_strRemoteOriginal;
-    if (Initialise(m_strInitDir, m_strInitDirect, m_strInitRemote) != kInitialised) return false;
+    // What Initialise asks of the server goes to the client it makes.
+    m_bClientLost = false;
+    if (Initialise(m_strInitDir, m_strInitDirect, m_strInitRemote) != kInitialised) {
+        m_bClientLost = true;
+        return false;
+    }
     m_bServerLost = false;
     return true;
 }
