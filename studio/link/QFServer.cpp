@@ -583,13 +583,7 @@ void CQFServer::OnErrorResult(uint16_t result) {
     if (result == kServerUnreachable) {
         m_bServerLost = true;
         m_host.GoOffline();
-        // A server that has gone is replaced by the next call, and the link
-        // goes on with it at the next On-Line; a stopped one holds its place.
-        if (ServesActiveLink())
-            AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
-                          MB_OK | MB_ICONERROR);
-        else
-            TellNoAnswer();
+        TellServerLost();
         return;
     }
     if (m_bDirect && m_nRetry < m_direct.retries.toInt()) {
@@ -598,6 +592,19 @@ void CQFServer::OnErrorResult(uint16_t result) {
         return;
     }
     m_host.GoOffline();
+    // A reply held up by a server that was stopped (or has gone) meanwhile:
+    // closing the PLC found the server unreachable.
+    if (m_bServerLost) TellServerLost();
+}
+
+void CQFServer::TellServerLost() {
+    // A server that has gone is replaced by the next call, and the link goes
+    // on with it at the next On-Line; a stopped one holds its place.
+    if (ServesActiveLink())
+        AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
+                      MB_OK | MB_ICONERROR);
+    else
+        TellNoAnswer();
 }
 
 LRESULT CQFServer::OnCommandFailed(WPARAM wParam, LPARAM) {

@@ -217,6 +217,9 @@ private:
     // An error result of the command in flight (the middleware's or our own
     // time-out's): resent while retries are left, else off line.
     void OnErrorResult(uint16_t result);
+    // Off line because the server could not be reached: whether it has gone
+    // or does not answer, in words for the user.
+    void TellServerLost();
     LRESULT OnCommandFailed(WPARAM wParam, LPARAM);
     void LogTraffic(const QString& text, const QString& end);
     // The middleware client was lost with the server: forgets every handle.

@@ -375,6 +375,45 @@ private slots:
         QVERIFY(f.Poll());
     }
 
+    // The middleware server stopped while a command is in flight: nothing
+    // else is asked of it, and the command ends at its deadline. Off line
+    // with the words that the middleware does not answer; once it goes on,
+    // On-Line reaches it again.
+    void commandInFlightAtAStopSaysTheMiddlewareDoesNotAnswer_data() { BothLinks(); }
+
+    void commandInFlightAtAStopSaysTheMiddlewareDoesNotAnswer() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        if (remote) {
+            Middleware().ExchangeRemoteDevice(true);
+            Middleware().ExchangeRemoteAddress(true);
+            QVERIFY(Middleware().SaveWorkingCopy());
+        }
+        const pid_t server = ServerPid();
+        QVERIFY(server != 0);
+        drive->withDrive([](drivesim::Drive& d) {
+            d.faults().late.once();
+            d.faults().lateBy = 500ms;
+        });
+        f.Advance(990);
+        QVERIFY(f.TickUntilSent());
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        {
+            const kivo::testing::StoppedProcess stopped(server);
+            QVERIFY(stopped.IsStopped());
+            f.Advance(3200);  // past the command's deadline
+            QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
+        }
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown().front().text, QString("The middleware does not answer."));
+        QVERIFY(f.GoOnline(*drive));
+        QCOMPARE(ServerPid(), server);
+        QVERIFY(f.Poll());
+    }
+
     // The middleware server killed while on line: off line with a message;
     // going on line again starts it again.
     void killedMiddlewareTakesTheProgramOffLine() {
