@@ -1526,6 +1526,18 @@ void CGridCtrl::HandleMouse(QObject* viewport, QMouseEvent* event) {
     }
 }
 
+void CGridCtrl::ClickedCurrent(int nRow, int nCol, bool wasCurrent, QPoint pos) {
+    const GridComboList list(GetColComboList(nCol));
+    const bool onButton = wasCurrent && !list.isPlainText() &&
+                          framework::GridDelegate::buttonRect(GetCellRect(nRow, nCol)).contains(pos);
+    if (m_p->model.col(nCol).boolean)
+        ToggleCheck(nRow, nCol);
+    else if (onButton && list.hasButton())
+        emit CellButtonClick(nRow, nCol);
+    else if (onButton)
+        BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::DropDown), GetText());
+}
+
 void CGridCtrl::HandleMousePress(QObject* viewport, QMouseEvent* event, int nRow, int nCol) {
     const QPoint pos = static_cast<QWidget*>(viewport)->mapTo(this, event->position().toPoint());
     const auto raiseMouseDown = [&] {
@@ -1549,17 +1561,10 @@ void CGridCtrl::HandleMousePress(QObject* viewport, QMouseEvent* event, int nRow
         const bool wasCurrent = nRow == m_p->row && nCol == m_p->col;
         if (event->modifiers() & Qt::ShiftModifier) {
             ExtendTo(nRow, nCol);
-        } else if (MoveTo(nRow, nCol) && m_p->editable != GRID_EDIT_NONE) {
+        } else if (MoveTo(nRow, nCol)) {
+            // Also in a grid whose cells become editable only once clicked.
             Reveal(nRow, nCol, false);
-            const GridComboList list(GetColComboList(nCol));
-            const bool onButton = wasCurrent && !list.isPlainText() &&
-                                  framework::GridDelegate::buttonRect(GetCellRect(nRow, nCol)).contains(pos);
-            if (m_p->model.col(nCol).boolean)
-                ToggleCheck(nRow, nCol);
-            else if (onButton && list.hasButton())
-                emit CellButtonClick(nRow, nCol);
-            else if (onButton)
-                BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::DropDown), GetText());
+            if (m_p->editable != GRID_EDIT_NONE) ClickedCurrent(nRow, nCol, wasCurrent, pos);
         }
     }
     raiseMouseDown();

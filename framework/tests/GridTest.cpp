@@ -559,7 +559,7 @@ void GridTest::paneAroundAGridSizedToItsContentsShowsTheCellMovedTo() {
     grid->SetRows(3);
     grid->SetCols(4);
     for (int col = 0; col < 4; ++col) grid->SetColWidth(col, 2000);
-    grid->SetEditable(GRID_EDIT_KBDMOUSE);
+    // Its cells become editable only once clicked.
     grid->SetColComboList(2, "|1|10|100|1000");
     grid->SetColComboList(3, "|1|10|100|1000");
     grid->SetSizeToContents(Qt::Horizontal | Qt::Vertical);
