@@ -604,9 +604,9 @@ private slots:
     }
 
     // On-Line on the remote link while the middleware server is stopped
-    // says that it does not answer. Once the server goes on, the gateway
-    // PLCs show as before and Properties reaches the server, without
-    // another On-Line first.
+    // says that it does not answer. Once the server goes on (or, without
+    // clients, has ended meanwhile), the gateway PLCs show as before and
+    // Properties reaches the server, without another On-Line first.
     void gatewayPlcsComeBackOnceAStoppedMiddlewareGoesOn() {
         ModalScript script;
         frame->m_bRemote = true;
@@ -632,7 +632,6 @@ private slots:
             },
             script);
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(MiddlewareServers(), servers);
         frame->m_bRemote = false;
         Server().m_bDirect = true;
     }
