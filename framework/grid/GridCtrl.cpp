@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -490,7 +491,7 @@ bool CGridCtrl::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
     if (extend) {
         ExtendTo(row, col);
     } else if (MoveTo(row, col)) {
-        m_p->panes->showCell(row, col);
+        Reveal(row, col, true);
     }
     return true;
 }
@@ -504,8 +505,20 @@ bool CGridCtrl::MoveByTab(bool backwards) {
         col = backwards ? NextCol(GetCols() - 1, -1) : NextCol(0, 1);
     }
     if (row < 0 || col < 0) return false;
-    if (MoveTo(row, col)) m_p->panes->showCell(row, col);
+    if (MoveTo(row, col)) Reveal(row, col, true);
     return true;
+}
+
+void CGridCtrl::Reveal(int nRow, int nCol, bool scrollGrid) {
+    if (scrollGrid) m_p->panes->showCell(nRow, nCol);
+    if (!m_p->sizeToContents) return;
+    QWidget* parent = parentWidget();
+    while (parent && !qobject_cast<QScrollArea*>(parent)) parent = parent->parentWidget();
+    auto* pane = qobject_cast<QScrollArea*>(parent);
+    const QRect cell = GetCellRect(nRow, nCol);
+    if (!pane || !pane->widget() || !pane->widget()->isAncestorOf(this) || cell.isEmpty()) return;
+    const QPoint centre = mapTo(pane->widget(), cell.center());
+    pane->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + 1, cell.height() / 2 + 1);
 }
 
 int CGridCtrl::GetTopRow() const {
@@ -1513,6 +1526,18 @@ void CGridCtrl::HandleMouse(QObject* viewport, QMouseEvent* event) {
     }
 }
 
+void CGridCtrl::ClickedCurrent(int nRow, int nCol, bool wasCurrent, QPoint pos) {
+    const GridComboList list(GetColComboList(nCol));
+    const bool onButton = wasCurrent && !list.isPlainText() &&
+                          framework::GridDelegate::buttonRect(GetCellRect(nRow, nCol)).contains(pos);
+    if (m_p->model.col(nCol).boolean)
+        ToggleCheck(nRow, nCol);
+    else if (onButton && list.hasButton())
+        emit CellButtonClick(nRow, nCol);
+    else if (onButton)
+        BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::DropDown), GetText());
+}
+
 void CGridCtrl::HandleMousePress(QObject* viewport, QMouseEvent* event, int nRow, int nCol) {
     const QPoint pos = static_cast<QWidget*>(viewport)->mapTo(this, event->position().toPoint());
     const auto raiseMouseDown = [&] {
@@ -1536,16 +1561,10 @@ void CGridCtrl::HandleMousePress(QObject* viewport, QMouseEvent* event, int nRow
         const bool wasCurrent = nRow == m_p->row && nCol == m_p->col;
         if (event->modifiers() & Qt::ShiftModifier) {
             ExtendTo(nRow, nCol);
-        } else if (MoveTo(nRow, nCol) && m_p->editable != GRID_EDIT_NONE) {
-            const GridComboList list(GetColComboList(nCol));
-            const bool onButton = wasCurrent && !list.isPlainText() &&
-                                  framework::GridDelegate::buttonRect(GetCellRect(nRow, nCol)).contains(pos);
-            if (m_p->model.col(nCol).boolean)
-                ToggleCheck(nRow, nCol);
-            else if (onButton && list.hasButton())
-                emit CellButtonClick(nRow, nCol);
-            else if (onButton)
-                BeginEdit(EditOrigin::User, static_cast<int>(GridCellEditor::Start::DropDown), GetText());
+        } else if (MoveTo(nRow, nCol)) {
+            // Also in a grid whose cells become editable only once clicked.
+            Reveal(nRow, nCol, false);
+            if (m_p->editable != GRID_EDIT_NONE) ClickedCurrent(nRow, nCol, wasCurrent, pos);
         }
     }
     raiseMouseDown();

@@ -448,6 +448,14 @@ private:
     int NextCol(int from, int step) const;
     bool MoveByKey(int key, Qt::KeyboardModifiers modifiers);
     bool MoveByTab(bool backwards);
+    // The cell the user moved to comes into view: the grid scrolls to it
+    // (`scrollGrid`), and the pane around a grid sized to its contents
+    // (a scroll area) scrolls to show it whole, its list's arrow with it.
+    void Reveal(int nRow, int nCol, bool scrollGrid);
+    // An editable grid's cell made current by a press at `pos`: its check
+    // box toggles, and a press on its button (`wasCurrent`) drops its list
+    // or tells of the button.
+    void ClickedCurrent(int nRow, int nCol, bool wasCurrent, QPoint pos);
 
     // The panes were made: they take the sizes and the focus, and their
     // events come here.

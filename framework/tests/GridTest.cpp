@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -110,6 +111,7 @@ private slots:
     void widenedForTheTextsAColumnWillHold();
     void cellsShowTheirColumnsShownTexts();
     void sizedToContentsAndExtended();
+    void paneAroundAGridSizedToItsContentsShowsTheCellMovedTo();
     void typedEditAcceptedRaisesTheEventsInOrder();
     void editRefusedByValidationStaysOpen();
     void editEndedByTheProgramDropsARefusedText();
@@ -541,6 +543,49 @@ void GridTest::sizedToContentsAndExtended() {
     grid->SetWordWrap(true);
     QVERIFY(grid->GetWordWrap());
     QVERIFY(fits(cell()));
+}
+
+// A grid sized to its contents in a pane narrower than it (a scroll area)
+// does not scroll itself: the pane scrolls to the cell the user clicks or
+// moves to, so that the whole cell, its list's arrow with it, lies in view.
+void GridTest::paneAroundAGridSizedToItsContentsShowsTheCellMovedTo() {
+    QScrollArea pane;
+    pane.setWidgetResizable(true);
+    auto* form = new QWidget;
+    auto* grid = new CGridCtrl(nullptr, IDC_GRID);
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(grid, 0, Qt::AlignLeft | Qt::AlignTop);
+    pane.setWidget(form);
+    grid->SetRows(3);
+    grid->SetCols(4);
+    for (int col = 0; col < 4; ++col) grid->SetColWidth(col, 2000);
+    // Its cells become editable only once clicked.
+    grid->SetColComboList(2, "|1|10|100|1000");
+    grid->SetColComboList(3, "|1|10|100|1000");
+    grid->SetSizeToContents(Qt::Horizontal | Qt::Vertical);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QTRY_COMPARE(grid->size(), grid->GetContentsSize());
+    // Half of column 2 shows.
+    const auto inPane = [&](int row, int col) {
+        const QRect cell = grid->GetCellRect(row, col);
+        return QRect(grid->mapTo(pane.viewport(), cell.topLeft()), cell.size());
+    };
+    const int half = inPane(1, 2).center().x();
+    pane.resize(2 * pane.frameWidth() + half, 2 * pane.frameWidth() + 4 * grid->height());
+    QTRY_COMPARE(pane.viewport()->width(), half);
+    const auto shown = [&](int row, int col) { return pane.viewport()->rect().contains(inPane(row, col)); };
+    QVERIFY(!shown(1, 2));
+
+    const QPoint visible(grid->mapFrom(pane.viewport(), QPoint(pane.viewport()->width() - 3, 0)).x(),
+                         grid->GetCellRect(1, 2).center().y());
+    QWidget* target = grid->childAt(visible);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, visible));
+    QCOMPARE(grid->GetCol(), 2);
+    QVERIFY(shown(1, 2));
+    QTest::keyClick(grid->focusProxy(), Qt::Key_Right);
+    QCOMPARE(grid->GetCol(), 3);
+    QVERIFY(shown(1, 3));
 }
 
 void GridTest::typedEditAcceptedRaisesTheEventsInOrder() {

@@ -226,7 +226,12 @@ bool CQFServer::OpenProject(const QString& fileName, uint16_t& handle) {
     return IsOk(result);
 }
 
+bool CQFServer::HasClient() {
+    return !m_bClientLost || Reconnect();
+}
+
 bool CQFServer::Served(uint16_t& project) {
+    if (!HasClient()) return false;
     std::vector<char> name(kNameBuffer, '\0');
     // Asking for the project's name reaches its server; a server that has
     // gone is replaced by this very call.
@@ -333,6 +338,7 @@ void CQFServer::ClaimWorkingCopy() {
 }
 
 bool CQFServer::CopyWorkingCopy(bool bBack) {
+    if (!HasClient()) return false;
     RLYCloseProject(m_hRemoteProject);
     m_hRemoteProject = 0;
     const fs::path original((m_strDir + m_strRemoteOriginal).toStdString());
@@ -455,7 +461,12 @@ bool CQFServer::Reconnect() {
     RLYUninitialize();
     m_bInitialised = false;
     m_strRemoteProject = m_strRemoteOriginal;
-    if (Initialise(m_strInitDir, m_strInitDirect, m_strInitRemote) != kInitialised) return false;
+    // What Initialise asks of the server goes to the client it makes.
+    m_bClientLost = false;
+    if (Initialise(m_strInitDir, m_strInitDirect, m_strInitRemote) != kInitialised) {
+        m_bClientLost = true;
+        return false;
+    }
     m_bServerLost = false;
     return true;
 }
@@ -572,13 +583,7 @@ void CQFServer::OnErrorResult(uint16_t result) {
     if (result == kServerUnreachable) {
         m_bServerLost = true;
         m_host.GoOffline();
-        // A server that has gone is replaced by the next call, and the link
-        // goes on with it at the next On-Line; a stopped one holds its place.
-        if (ServesActiveLink())
-            AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
-                          MB_OK | MB_ICONERROR);
-        else
-            TellNoAnswer();
+        TellServerLost();
         return;
     }
     if (m_bDirect && m_nRetry < m_direct.retries.toInt()) {
@@ -587,6 +592,19 @@ void CQFServer::OnErrorResult(uint16_t result) {
         return;
     }
     m_host.GoOffline();
+    // A reply held up by a server that was stopped (or has gone) meanwhile:
+    // closing the PLC found the server unreachable.
+    if (m_bServerLost) TellServerLost();
+}
+
+void CQFServer::TellServerLost() {
+    // A server that has gone is replaced by the next call, and the link goes
+    // on with it at the next On-Line; a stopped one holds its place.
+    if (ServesActiveLink())
+        AfxMessageBox(TranslateString("The connection to the middleware has been lost."),
+                      MB_OK | MB_ICONERROR);
+    else
+        TellNoAnswer();
 }
 
 LRESULT CQFServer::OnCommandFailed(WPARAM wParam, LPARAM) {

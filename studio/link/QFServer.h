@@ -32,7 +32,9 @@
 // has been lost when its server has gone, that it does not answer when its
 // server is stopped (no other can start meanwhile); going on line again
 // connects to it anew. The services of the connection settings open their
-// project again in the server that replaced one that has gone, and go on.
+// project again in the server that replaced one that has gone, and go on;
+// after an On-Line that found the server stopped, they connect to it anew
+// once it answers again.
 //
 // GUI thread only: the RLY calls and their replies run on the thread that
 // initialised the middleware client.
@@ -179,6 +181,10 @@ public:
 
 private:
     bool OpenProject(const QString& fileName, uint16_t& handle);
+    // Whether the program has a middleware client: one that a reconnection
+    // found no server for (it was stopped) is made again here, so that the
+    // services reach the server again as soon as it answers.
+    bool HasClient();
     // `project` (m_hDirectProject or m_hRemoteProject) as a server serves
     // it: one whose server has gone is opened again from its file in the
     // server that replaces it. The middleware wrote each change into the
@@ -211,6 +217,9 @@ private:
     // An error result of the command in flight (the middleware's or our own
     // time-out's): resent while retries are left, else off line.
     void OnErrorResult(uint16_t result);
+    // Off line because the server could not be reached: whether it has gone
+    // or does not answer, in words for the user.
+    void TellServerLost();
     LRESULT OnCommandFailed(WPARAM wParam, LPARAM);
     void LogTraffic(const QString& text, const QString& end);
     // The middleware client was lost with the server: forgets every handle.
@@ -227,6 +236,8 @@ private:
     QString m_strLog;
     bool m_bInitialised = false;
     bool m_bServerLost = false;
+    // The last reconnection failed: the program has no middleware client.
+    bool m_bClientLost = false;
     // Replies still to come for commands sent, and of those the ones no
     // longer awaited (given up, or of a PLC closed since); the middleware
     // answers each command exactly once.

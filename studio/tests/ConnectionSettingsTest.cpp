@@ -603,6 +603,39 @@ private slots:
         QCOMPARE(script.shown()[2].text, QString("The middleware does not answer."));
     }
 
+    // On-Line on the remote link while the middleware server is stopped
+    // says that it does not answer. Once the server goes on (or, without
+    // clients, has ended meanwhile), the gateway PLCs show as before and
+    // Properties reaches the server, without another On-Line first.
+    void gatewayPlcsComeBackOnceAStoppedMiddlewareGoesOn() {
+        ModalScript script;
+        frame->m_bRemote = true;
+        Server().m_bDirect = false;
+        const std::vector<pid_t> servers = MiddlewareServers();
+        QCOMPARE(int(servers.size()), 1);
+        {
+            const kivo::testing::StoppedProcess stopped(servers.front());
+            QVERIFY(stopped.IsStopped());
+            script.answerMessageBox(IDOK);
+            frame->OnCommand(ID_ONLINE);
+        }
+        QVERIFY(!frame->m_bOnline);
+        QCOMPARE(script.shown().back().text, QString("The middleware does not answer."));
+        RemoteSheet(
+            [&](CRemoteConnectionSheet& sheet) {
+                QVERIFY(sheet.SetActivePage(1));
+                CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
+                QVERIFY(page.m_cbDevices->findText("Default") >= 0);
+                QCOMPARE(page.m_cbDevices->currentText(), QString("Default"));
+                page.OnProperties();
+                sheet.PressButton(PSBTN_CANCEL);
+            },
+            script);
+        QVERIFY(script.unexpected().empty());
+        frame->m_bRemote = false;
+        Server().m_bDirect = true;
+    }
+
     // The middleware server ends while the gateway PLCs are shown (the last
     // test: the server that replaces it counts the dialog answers anew).
     // The sheet goes on with the new server: Properties opens the PLC's

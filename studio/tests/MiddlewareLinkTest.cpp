@@ -16,6 +16,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/queue/ModalWait.h"
 #include "platform/process/Process.h"
 #include "studio/Resource.h"
 #include "studio/app/InfoDlg.h"
@@ -42,6 +43,27 @@ using Frames = std::vector<std::string>;
 std::uint16_t DriveValue(drivesim::DriveServer& drive, std::uint16_t address) {
     return drive.withDrive(
         [address](drivesim::Drive& d) { return d.model().read(address).value_or(0xDEAD); });
+}
+
+// A window that counts its paints, and those inside a wait that keeps the
+// program's windows alive while it waits for something else.
+struct PaintedWindow : QWidget {
+    int paints = 0;
+    int paintsInWaits = 0;
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        if (framework::ModalWait::Active()) ++paintsInWaits;
+    }
+};
+
+// Asks `window` to paint after `delay`, from another thread, as the window
+// system would when it uncovers the window.
+std::thread PaintLater(QWidget& window, std::chrono::milliseconds delay) {
+    return std::thread([&window, delay] {
+        std::this_thread::sleep_for(delay);
+        QMetaObject::invokeMethod(
+            &window, [&window] { window.update(); }, Qt::QueuedConnection);
+    });
 }
 
 // The running middleware server of this test.
@@ -308,9 +330,10 @@ private slots:
     }
 
     // The middleware server stopped by a signal while on line: it has not
-    // gone, and no new one starts while it holds its place. Off line with
-    // the words that it does not answer, and On-Line says the same while it
-    // stays stopped; once it goes on, On-Line reaches it again.
+    // gone, and no new one starts while it holds its place. The program's
+    // windows paint while it waits for the server's answer; then it goes off
+    // line with the words that it does not answer, and On-Line says the same
+    // while it stays stopped; once it goes on, On-Line reaches it again.
     void stoppedMiddlewareDoesNotAnswer_data() { BothLinks(); }
 
     void stoppedMiddlewareDoesNotAnswer() {
@@ -326,21 +349,66 @@ private slots:
         }
         const pid_t server = ServerPid();
         QVERIFY(server != 0);
+        PaintedWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         ModalScript script;
         script.answerMessageBox(IDOK);
         script.answerMessageBox(IDOK);
         {
             const kivo::testing::StoppedProcess stopped(server);
             QVERIFY(stopped.IsStopped());
-            f.Advance(1000);  // the status poll
+            std::thread uncover = PaintLater(window, 300ms);
+            f.Advance(1000);  // the status poll, which waits for the server
+            uncover.join();
             QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
             frame->OnCommand(ID_ONLINE);
             QVERIFY(!frame->m_bOnline);
         }
+        QVERIFY(window.paintsInWaits > 0);
         QVERIFY(script.unexpected().empty());
         QCOMPARE(script.shown().size(), std::size_t{2});
         QCOMPARE(script.shown()[0].text, QString("The middleware does not answer."));
         QCOMPARE(script.shown()[1].text, QString("The middleware does not answer."));
+        QVERIFY(f.GoOnline(*drive));
+        QCOMPARE(ServerPid(), server);
+        QVERIFY(f.Poll());
+    }
+
+    // The middleware server stopped while a command is in flight: nothing
+    // else is asked of it, and the command ends at its deadline. Off line
+    // with the words that the middleware does not answer; once it goes on,
+    // On-Line reaches it again.
+    void commandInFlightAtAStopSaysTheMiddlewareDoesNotAnswer_data() { BothLinks(); }
+
+    void commandInFlightAtAStopSaysTheMiddlewareDoesNotAnswer() {
+        QFETCH(bool, remote);
+        auto drive = Connect(remote);
+        QVERIFY(drive);
+        if (remote) {
+            Middleware().ExchangeRemoteDevice(true);
+            Middleware().ExchangeRemoteAddress(true);
+            QVERIFY(Middleware().SaveWorkingCopy());
+        }
+        const pid_t server = ServerPid();
+        QVERIFY(server != 0);
+        drive->withDrive([](drivesim::Drive& d) {
+            d.faults().late.once();
+            d.faults().lateBy = 500ms;
+        });
+        f.Advance(990);
+        QVERIFY(f.TickUntilSent());
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        {
+            const kivo::testing::StoppedProcess stopped(server);
+            QVERIFY(stopped.IsStopped());
+            f.Advance(3200);  // past the command's deadline
+            QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
+        }
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown().front().text, QString("The middleware does not answer."));
         QVERIFY(f.GoOnline(*drive));
         QCOMPARE(ServerPid(), server);
         QVERIFY(f.Poll());

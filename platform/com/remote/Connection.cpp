@@ -46,6 +46,12 @@ enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 // looking, and leave every call to pay for the wake-up.
 constexpr std::chrono::microseconds kYield{150};
 
+// How long a caller waits for its answer before its windows paint while it
+// waits: an answer that takes longer comes from a peer that is busy, or
+// from one that is stopped or stuck, which the caller only finds out after
+// a ping interval or two.
+constexpr milliseconds kPaintAfter{100};
+
 milliseconds pingIntervalFor(milliseconds silence) {
     return std::clamp(silence / 4, milliseconds(20), milliseconds(1000));
 }
@@ -126,6 +132,45 @@ private:
 };
 thread_local int QuickLook::misses_ = 0;
 thread_local int QuickLook::skip_ = 0;
+
+// A wait for a descriptor, bounded, with the calling thread's windows
+// painting meanwhile (MessageQueue::waitPainting, which waits for one
+// descriptor: here a set of the descriptor and a timer).
+class PaintingWait {
+public:
+    explicit PaintingWait(int fd)
+        : set_(::epoll_create1(EPOLL_CLOEXEC)), timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) {
+        usable_ = set_ >= 0 && timer_ >= 0 && watch(fd) && watch(timer_);
+    }
+    ~PaintingWait() {
+        for (const int fd : {set_, timer_})
+            if (fd >= 0) ::close(fd);
+    }
+    PaintingWait(const PaintingWait&) = delete;
+    PaintingWait& operator=(const PaintingWait&) = delete;
+
+    // Until the descriptor is readable or `bound` has passed; false when
+    // the wait cannot be had.
+    bool wait(milliseconds bound) {
+        itimerspec when{};
+        when.it_value.tv_sec = static_cast<time_t>(bound.count() / 1000);
+        when.it_value.tv_nsec = static_cast<long>(bound.count() % 1000) * 1000000L;
+        return usable_ && ::timerfd_settime(timer_, 0, &when, nullptr) == 0 &&
+               queue::MessageQueue::current().waitPainting(set_);
+    }
+
+private:
+    bool watch(int fd) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = fd;
+        return ::epoll_ctl(set_, EPOLL_CTL_ADD, fd, &e) == 0;
+    }
+
+    int set_;
+    int timer_;
+    bool usable_ = false;
+};
 
 }  // namespace
 
@@ -986,7 +1031,8 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // the peer the wake-up of another processor (on a single one, sleeping
     // lets the peer run just as well).
     const bool look = QuickLook::now();
-    const auto until = Clock::now() + (look ? kYield : std::chrono::microseconds(0));
+    const auto start = Clock::now();
+    const auto until = start + (look ? kYield : std::chrono::microseconds(0));
     bool slept = false;
     for (;;) {
         {
@@ -999,8 +1045,7 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
             std::this_thread::yield();
         } else {
             slept = true;
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(pingInterval_.count())) < 0 && errno != EINTR) broken();
+            if (!awaitReadable(start + kPaintAfter)) broken();
         }
         if (!readFrames() || !keepAlive()) broken();
     }
@@ -1010,6 +1055,18 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // waits for) instead of asleep.
     if (look) QuickLook::paid(!slept && Clock::now() < until);
     dispatchInline_ = inlined;
+}
+
+bool Connection::awaitReadable(Clock::time_point paintFrom) {
+    // A client's caller is often a program's window (a server's is its main
+    // loop, which never waits on a client).
+    const bool paint = ownReader_ && Clock::now() >= paintFrom;
+    if (paint && PaintingWait(fd_).wait(pingInterval_)) return true;
+    const int bound = ownReader_ && !paint
+                          ? std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()))
+                          : static_cast<int>(pingInterval_.count());
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, bound) >= 0 || errno == EINTR;
 }
 
 void Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {

@@ -43,7 +43,10 @@
 // Every wait is bounded: a peer that ends breaks the link at once, a peer
 // whose process is stopped by a signal within two ping intervals, and a peer
 // that stops answering otherwise (its apartment thread stuck) after the
-// silence time; calls then fail with RPC_E_DISCONNECTED.
+// silence time; calls then fail with RPC_E_DISCONNECTED. A client's caller
+// that has had no answer for a moment waits on with its windows painting
+// (MessageQueue::waitPainting), so that a program whose server is stopped
+// or stuck still paints until it is found so.
 // A link whose owner reads it (a server's) never waits to write either: what
 // the peer does not take yet waits for it, and a peer that takes nothing for
 // the silence time, lets too much pile up, or sends a frame larger than any
@@ -374,6 +377,10 @@ private:
     // when it takes the reading over from the reader thread.
     bool mayReadWhileWaiting(bool& claimed);
     void readUntilAnswered(const std::shared_ptr<Pending>& pending);
+    // Until the socket is readable, at most a ping interval; from
+    // `paintFrom` on with the calling thread's windows painting (a
+    // client's). False when the wait fails.
+    bool awaitReadable(std::chrono::steady_clock::time_point paintFrom);
     void waitUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Lets the reader thread wait on the socket, or not.
     void armReader(bool armed);
