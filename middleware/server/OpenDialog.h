@@ -45,7 +45,7 @@ public:
     // A dialog its (scripted) user leaves open until it is closed, or
     // answers with `answer` after `delay`.
     static std::shared_ptr<OpenDialog> held(std::optional<DialogAnswer> answer,
-                                             std::chrono::milliseconds delay);
+                                            std::chrono::milliseconds delay);
 
     // Closes it and waits until its thread has gone.
     ~OpenDialog();

@@ -171,6 +171,10 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    // The middleware goes while this frame is whole: a call to a server
+    // that is slow to answer keeps the windows painting meanwhile, this one
+    // among them.
+    m_qfServer.Shutdown();
     // The terminal windows live in the client area but belong to this frame:
     // they must not go with the client area, which goes first.
     m_dlgTerminal.setParent(nullptr);

@@ -364,14 +364,16 @@ private slots:
             QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
             frame->OnCommand(ID_ONLINE);
             QVERIFY(!frame->m_bOnline);
+            QCOMPARE(ServerPid(), server);  // no second one while it holds its place
         }
         QVERIFY(window.paintsInWaits > 0);
         QVERIFY(script.unexpected().empty());
         QCOMPARE(script.shown().size(), std::size_t{2});
         QCOMPARE(script.shown()[0].text, QString("The middleware does not answer."));
         QCOMPARE(script.shown()[1].text, QString("The middleware does not answer."));
+        // Once it goes on it serves the next On-Line, or, having found itself
+        // without clients meanwhile, ends, and a new one does.
         QVERIFY(f.GoOnline(*drive));
-        QCOMPARE(ServerPid(), server);
         QVERIFY(f.Poll());
     }
 
@@ -405,12 +407,12 @@ private slots:
             QVERIFY(stopped.IsStopped());
             f.Advance(3200);  // past the command's deadline
             QVERIFY(QTest::qWaitFor([this] { return !frame->m_bOnline; }, kGuardMs));
+            QCOMPARE(ServerPid(), server);
         }
         QVERIFY(script.unexpected().empty());
         QCOMPARE(script.shown().size(), std::size_t{1});
         QCOMPARE(script.shown().front().text, QString("The middleware does not answer."));
         QVERIFY(f.GoOnline(*drive));
-        QCOMPARE(ServerPid(), server);
         QVERIFY(f.Poll());
     }
 

@@ -32,7 +32,8 @@ std::shared_ptr<LaterAnswer> LaterAnswer::take() {
     Offer* offer = currentOffer;
     if (!offer || !offer->link_ || offer->taken_ || !offer->writeOuts_) return nullptr;
     offer->taken_ = true;
-    return std::shared_ptr<LaterAnswer>(new LaterAnswer(offer->link_, offer->callId_, std::move(offer->writeOuts_)));
+    return std::shared_ptr<LaterAnswer>(
+        new LaterAnswer(offer->link_, offer->callId_, std::move(offer->writeOuts_)));
 }
 
 LaterAnswer::LaterAnswer(std::shared_ptr<Connection> link, uint64_t callId, WriteOuts writeOuts)
