@@ -3,16 +3,8 @@
 
 #include "framework/tests/ExitProgram.h"
 #include "testing/ExitProbe.h"
+#include "testing/FileBytes.h"
 #include "testing/TestRoot.h"
-
-namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 // A program on the framework whose display goes (Qt then calls exit(1)
 // under its run) ends with Qt's exit code, whatever is open, and leaves its
@@ -45,7 +37,7 @@ private slots:
         QCOMPARE(kivo::testing::runExitProbe("framework_exit_program", {layout, path},
                                              command ? kivo::testing::inModalOf(command) : "idle"),
                  QString("exit 1"));
-        QCOMPARE(Contents(path), kept);
+        QCOMPARE(kivo::testing::fileBytes(path), kept);
     }
 };
 

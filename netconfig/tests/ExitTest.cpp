@@ -5,16 +5,8 @@
 #include "rlyapi/tests/ServerProcess.h"
 #include "support/Resource.h"
 #include "testing/ExitProbe.h"
+#include "testing/FileBytes.h"
 #include "testing/TestRoot.h"
-
-namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 // QF-Net whose display goes (Qt then calls exit(1) under its run) ends
 // with Qt's exit code, whatever it shows. The cases without a middleware
@@ -48,7 +40,7 @@ private slots:
                                         kivo::testing::LeakCheck::Off),
             QString("exit 1"));
         QVERIFY(rlytest::waitForNoServer());
-        QCOMPARE(Contents(path), Contents(KIVO_MIDDLEWARE_PROJECT));
+        QCOMPARE(kivo::testing::fileBytes(path), kivo::testing::fileBytes(KIVO_MIDDLEWARE_PROJECT));
     }
 };
 

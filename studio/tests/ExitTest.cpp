@@ -4,16 +4,8 @@
 #include "framework/command/CommandIds.h"
 #include "studio/Resource.h"
 #include "testing/ExitProbe.h"
+#include "testing/FileBytes.h"
 #include "testing/TestRoot.h"
-
-namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 // KivoStudio whose display goes (Qt then calls exit(1) under its run) ends
 // with Qt's exit code, whatever it shows, and leaves its project's file as
@@ -38,13 +30,13 @@ private slots:
         QFETCH(QString, when);
         QFETCH(bool, project);
         const QString path = QString::fromStdString((kivo::testing::testRoot() / "axis.KDR").string());
-        const QByteArray saved = Contents(KIVO_FIXTURES "/project-326.KDR");
+        const QByteArray saved = kivo::testing::fileBytes(KIVO_FIXTURES "/project-326.KDR");
         QFile::remove(path);
         QVERIFY(QFile::copy(KIVO_FIXTURES "/project-326.KDR", path));
         QCOMPARE(kivo::testing::runExitProbe("kivostudio_exit_probe",
                                              project ? QStringList{path} : QStringList{}, when),
                  QString("exit 1"));
-        QCOMPARE(Contents(path), saved);
+        QCOMPARE(kivo::testing::fileBytes(path), saved);
     }
 };
 

@@ -119,6 +119,25 @@ private:
         drive->log().clear();
         return drive;
     }
+    // On line as Connect does; on the remote link with the gateway kept as
+    // the settings' OK keeps it, so that the link takes it up again with the
+    // next connection to the middleware.
+    std::unique_ptr<drivesim::DriveServer> ConnectKeepingTheGateway(bool remote) {
+        auto drive = Connect(remote);
+        if (!drive || !remote) return drive;
+        Middleware().ExchangeRemoteDevice(true);
+        Middleware().ExchangeRemoteAddress(true);
+        return Middleware().SaveWorkingCopy() ? std::move(drive) : nullptr;
+    }
+    // The next command sent, its reply held back by the drive for 500 ms.
+    bool SendACommandAnsweredLate(drivesim::DriveServer& drive) {
+        drive.withDrive([](drivesim::Drive& d) {
+            d.faults().late.once();
+            d.faults().lateBy = 500ms;
+        });
+        f.Advance(990);
+        return f.TickUntilSent();
+    }
     void Download() {
         frame->OnCommand(ID_DOWNLOAD_PARAMETERS);
         QVERIFY(frame->m_pProgressDlg);
@@ -305,12 +324,7 @@ private slots:
         QVERIFY(drive);
         const pid_t server = ServerPid();
         QVERIFY(server != 0);
-        drive->withDrive([](drivesim::Drive& d) {
-            d.faults().late.once();
-            d.faults().lateBy = 500ms;
-        });
-        f.Advance(990);
-        QVERIFY(f.TickUntilSent());
+        QVERIFY(SendACommandAnsweredLate(*drive));
         ::kill(server, SIGSTOP);
         // Closing the PLC waits for the server, which goes on a moment later.
         std::thread resume([server] {
@@ -338,15 +352,8 @@ private slots:
 
     void stoppedMiddlewareDoesNotAnswer() {
         QFETCH(bool, remote);
-        auto drive = Connect(remote);
+        auto drive = ConnectKeepingTheGateway(remote);
         QVERIFY(drive);
-        if (remote) {
-            // The gateway kept as the settings' OK keeps it: the link takes
-            // it up again with the next connection to the middleware.
-            Middleware().ExchangeRemoteDevice(true);
-            Middleware().ExchangeRemoteAddress(true);
-            QVERIFY(Middleware().SaveWorkingCopy());
-        }
         const pid_t server = ServerPid();
         QVERIFY(server != 0);
         PaintedWindow window;
@@ -385,21 +392,11 @@ private slots:
 
     void commandInFlightAtAStopSaysTheMiddlewareDoesNotAnswer() {
         QFETCH(bool, remote);
-        auto drive = Connect(remote);
+        auto drive = ConnectKeepingTheGateway(remote);
         QVERIFY(drive);
-        if (remote) {
-            Middleware().ExchangeRemoteDevice(true);
-            Middleware().ExchangeRemoteAddress(true);
-            QVERIFY(Middleware().SaveWorkingCopy());
-        }
         const pid_t server = ServerPid();
         QVERIFY(server != 0);
-        drive->withDrive([](drivesim::Drive& d) {
-            d.faults().late.once();
-            d.faults().lateBy = 500ms;
-        });
-        f.Advance(990);
-        QVERIFY(f.TickUntilSent());
+        QVERIFY(SendACommandAnsweredLate(*drive));
         ModalScript script;
         script.answerMessageBox(IDOK);
         {

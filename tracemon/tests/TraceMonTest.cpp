@@ -27,9 +27,11 @@
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "testing/AppTestMain.h"
+#include "testing/FileBytes.h"
 #include "testing/TestRoot.h"
 
 using framework::ModalScript;
+using kivo::testing::fileBytes;
 using platform::registry::Hive;
 using tracemon::testing::kDebugKey;
 using tracemon::testing::kProfileKey;
@@ -41,11 +43,6 @@ constexpr int kGuardMs = 30000;  // failure guard only; lines normally arrive at
 
 QString tempPath(const char* name) {
     return QString::fromStdString((kivo::testing::testRoot() / name).string());
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::optional<uint32_t> debugDword(const char* name) {
