@@ -1,7 +1,6 @@
 #include "TraceMonApp.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
@@ -12,6 +11,7 @@
 #include "framework/command/CommandIds.h"
 #include "framework/doc/DocTemplate.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/queue/ModalWait.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool CTraceMonApp::InitInstance() {
     auto* doc = dynamic_cast<CTraceMonDoc*>(frame->GetActiveDocument());
     if (!doc) return true;
     doc->StartTraceReader();
-    if (doc->IsWaitingForChannel()) QTimer::singleShot(0, QCoreApplication::instance(), TellChannelIsBusy);
+    if (doc->IsWaitingForChannel()) framework::postCall(QCoreApplication::instance(), TellChannelIsBusy);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/comm/SerialCommCtrl.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <optional>
 
+#include "framework/queue/ModalWait.h"
 #include "framework/resource/Translation.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
@@ -334,7 +336,11 @@ void CSerialCommCtrl::OnReadable() {
 void CSerialCommCtrl::DeviceGone() {
     if (!m_pPort->isOpen()) return;
     Close();
-    QMetaObject::invokeMethod(this, &CSerialCommCtrl::RaiseDisconnect, Qt::QueuedConnection);
+    // Posted to no window: a nested loop that keeps the control's window
+    // (a transfer's progress) hears of the loss as it comes.
+    framework::postCall(QCoreApplication::instance(), [control = QPointer<CSerialCommCtrl>(this)] {
+        if (control) control->RaiseDisconnect();
+    });
 }
 
 void CSerialCommCtrl::RaiseDisconnect() {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QStyle>
@@ -24,6 +25,7 @@
 #include "framework/grid/GridTextWidths.h"
 #include "framework/grid/Twips.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/queue/ModalWait.h"
 
 using framework::GridCellEditor;
 using framework::GridCellLook;
@@ -181,8 +183,11 @@ void CGridCtrl::ConnectEditor() {
         // Kept once the focus has settled, so that the owner sees where it went.
         if (m_p->commitQueued) return;
         m_p->commitQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { OnEditorFocusLost(); }, Qt::QueuedConnection);
+        // Posted to no window, so that a nested loop that keeps this one
+        // (a box the focus went to) takes the edit as it comes.
+        framework::postCall(QCoreApplication::instance(), [grid = QPointer<CGridCtrl>(this)] {
+            if (grid) grid->OnEditorFocusLost();
+        });
     });
     connect(m_p->panes, &framework::GridPanes::bodyMoved, this, [this] {
         if (IsEditing())

@@ -75,6 +75,15 @@ struct ModalWait::State {
 
     void keepWindows();
     Role roleOf(const QObject* object) const;
+    // A painting wait runs inside a library call: nothing of the program's.
+    bool painting() const { return own != nullptr; }
+    // Whether a call posted to `receiver` waits until the wait is over.
+    bool holdsCallsTo(const QObject* receiver) const {
+        return painting() || roleOf(receiver) == Role::Blocked;
+    }
+    // Whether input to `object` is taken away: all of it in a painting wait,
+    // which shows nothing of the program's.
+    bool blocksInput(const QObject* object) const { return painting() || roleOf(object) == Role::Blocked; }
     // Whether the wait takes the event away from the object.
     bool filter(QObject* object, QEvent& event);
     bool refuseOrHoldClose(QObject* object, QEvent& event);
@@ -114,7 +123,7 @@ bool ModalWait::State::filter(QObject* object, QEvent& event) {
         case QEvent::Close:
             return refuseOrHoldClose(object, event);
         case QEvent::DeferredDelete:
-            if (!object->isWidgetType() || roleOf(object) == Role::None) return false;
+            if (!painting() && (!object->isWidgetType() || roleOf(object) == Role::None)) return false;
             deletes.emplace_back(object);
             return true;
         case QEvent::Show:
@@ -126,9 +135,9 @@ bool ModalWait::State::filter(QObject* object, QEvent& event) {
         case QEvent::Drop:
         // An input method's text is no QInputEvent, but fires an edit's handlers all the same.
         case QEvent::InputMethod:
-            return roleOf(object) == Role::Blocked;
+            return blocksInput(object);
         default:
-            if (!dynamic_cast<QInputEvent*>(&event) || roleOf(object) != Role::Blocked) return false;
+            if (!dynamic_cast<QInputEvent*>(&event) || !blocksInput(object)) return false;
             if (isUserAction(event.type())) alert();
             return true;
     }
@@ -246,11 +255,13 @@ void ModalWait::Begin() {
 
 ModalWait::~ModalWait() {
     if (!m_p) return;
-    // Calls posted before the wait ended and not yet run are taken now:
-    // those for the kept windows are held behind the ones held before
-    // them, so that they keep their place, and the others run here; not
-    // while an exception leaves the wait, which runs no more handlers.
-    if (std::uncaught_exceptions() == m_p->unwinding)
+    // A nested loop's calls posted before it ended and not yet run are
+    // taken now: those for the kept windows are held behind the ones held
+    // before them, so that they keep their place, and the others run here;
+    // not while an exception leaves the wait, which runs no more handlers.
+    // A painting wait ends inside its library call, where nothing of the
+    // program's runs: what it held runs from the event loop.
+    if (!m_p->painting() && std::uncaught_exceptions() == m_p->unwinding)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     Waits().pop_back();
     if (Waits().empty()) Filter::install(false);
@@ -279,7 +290,7 @@ void postCall(QObject* receiver, std::function<void()> call) {
         receiver,
         [receiver, call = std::move(call)]() mutable {
             auto& waits = ModalWait::Waits();
-            if (!waits.empty() && waits.back()->roleOf(receiver) == ModalWait::State::Role::Blocked)
+            if (!waits.empty() && waits.back()->holdsCallsTo(receiver))
                 waits.back()->calls.emplace_back(receiver, std::move(call));
             else
                 call();

@@ -6,8 +6,34 @@
 //  - a nested loop (LoopWait), in which the whole program runs: its
 //    messages, timers and replies, and the window whose handler waits (the
 //    window the wait serves, a dialog with a Cancel);
-//  - a look at the window system while another program's dialog is open
-//    (QueuePump's painting wait), in which only painting and layout run.
+//  - a painting wait (QueuePump's), in which only painting and layout run:
+//    the wait of a library call, for its server's answer or for another
+//    program's dialog.
+//
+// The library calls' rule. No code of the program runs inside a library
+// call, whose state may be half-changed until it returns:
+//  - a library call that waits for its server (a remote call that has had
+//    no answer for a moment) or for another program's dialog (the call runs
+//    on a thread of its own meanwhile, see the client library's
+//    CallShowingDialog) waits painting: the windows paint and lay out, and
+//    everything else waits until the wait is over and runs from the event
+//    loop once the call has returned: the calls queued with postCall (and
+//    so ::PostMessage) to any object, shown window or not; the thread's
+//    messages (the library's own callbacks among them); timers; socket
+//    notifiers other than the wait's own and those let through (the
+//    program's close signal, whose handler only asks for a close, which the
+//    wait holds); deferred deletes; input, to every window. So nothing run
+//    there finds the library half-changed, or waits on its lock (held,
+//    maybe, by the call's thread) with the windows unpainted;
+//  - the program queues its own calls with postCall. Qt offers no way to
+//    keep a posted call of its own for later: what Qt queues
+//    (QMetaObject::invokeMethod, queued connections, a 0 ms single shot) runs
+//    inside a painting wait too, and is kept for painting and layout (a
+//    chart's redraw, a grid's spans) and for Qt's own widgets;
+//  - a library call whose reply comes as a message while its caller pumps
+//    (a command's reply, a transfer's query) waits in a nested loop, in
+//    which the whole program runs, as its callers expect: such a call holds
+//    no lock and no half-changed state of the library while it waits.
 //
 // The windows that were there when the wait began are kept as they are:
 //  - those shown then take no input: a click or a key on one, or its close
@@ -31,27 +57,19 @@
 // dialog, whose cancel asks that dialog to close unanswered, so that the
 // program's close follows within moments instead of after a long run or
 // whenever the other program's user answers.
-// Calls posted to anything else run inside the wait as they come: to a
-// hidden window (a window that is never shown is how a part of the program
-// hears its messages), to the window the wait serves or one opened inside
-// it, and to an object of no window at all (a library's, the
-// application's). So do Qt's own queued calls and queued signals.
-// As the wait ends, the queued calls that have not run yet are taken before
-// the code that waited goes on, in its frame (the wait's end): those for
-// the windows it kept join what is held, behind it; the others run there
-// and then. An exception that leaves the wait takes none of them: they run
-// from the event loop later.
+// In a nested loop, calls posted to anything else run inside the wait as
+// they come: to a hidden window (a window that is never shown is how a
+// part of the program hears its messages), to the window the wait serves
+// or one opened inside it, and to an object of no window at all (a
+// library's, the application's). As the nested loop ends, the queued calls
+// that have not run yet are taken before the code that waited goes on, in
+// its frame (the wait's end): those for the windows it kept join what is
+// held, behind it; the others run there and then. An exception that leaves
+// the wait takes none of them: they run from the event loop later.
 // The window a nested loop serves takes input, its posted calls and its
 // close as usual (only its deferred delete is held); windows opened inside
 // the wait (what it shows, a question asked meanwhile), and hidden ones
 // that it shows, take input and close as usual.
-//
-// A painting wait also holds every socket notifier but the wait's own and
-// those let through (the program's close signal, LetThrough): each rests
-// from its first activation until the wait ends. Its timers wait (the
-// loop leaves them out), and so do the thread's messages; what still runs
-// inside it is painting, layout, and the queued calls it does not hold
-// (see above), Qt's and postCall's alike.
 //
 // Waits nest; the innermost one keeps the windows there when it began.
 // Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
@@ -104,9 +122,10 @@ private:
 
 // Queues `call` to run on `receiver`'s thread from its event loop, never
 // inside the caller's call; it is dropped when the receiver has gone by
-// then. While a wait keeps the receiver's window shown, the call is held
-// and runs after that wait; a receiver of no shown window (a hidden one,
-// or an object of no window) takes it inside the wait. Any thread.
+// then. The program's way to queue its code: a painting wait holds every
+// such call until it is over, and a nested loop those to the windows it
+// keeps shown (a receiver of no shown window, a hidden one or an object of
+// no window, takes its call inside a nested loop). Any thread.
 void postCall(QObject* receiver, std::function<void()> call);
 
 }  // namespace framework

@@ -6,9 +6,9 @@
 // without Qt that waits on its queue (waitPumping) runs a nested Qt loop
 // meanwhile (a LoopWait that serves no window), which keeps the thread's
 // windows alive; one that waits for another program's window
-// (waitPainting) has the thread's windows painted meanwhile, while timers
-// and the queue's messages wait, and sleeps until the fd or the window
-// system has something. Both are modal states of the program (ModalWait):
+// (waitPainting) has the thread's windows painted meanwhile, while the rest
+// of the program waits, and sleeps until the fd or the window system has
+// something. Both are modal states of the program (ModalWait):
 // its windows are neither closed nor destroyed inside them, and take no
 // input, as under a dialog of the program's own.
 //

@@ -213,9 +213,13 @@ private slots:
         QVERIFY(handled);
     }
 
-    // A wait for another program's window: the thread's windows paint, its
-    // queue's messages and timers wait until the wait is over, and its input
-    // is dropped.
+    // A wait inside a library call (for its server, or for another
+    // program's window): the thread's windows paint, its input is dropped,
+    // and nothing of the program runs until the wait is over: what was
+    // queued before and meanwhile (calls to an object of no window and to a
+    // hidden window, a posted message, the queue's messages, a timer, a
+    // deferred delete, another notifier) runs from the event loop once the
+    // call has returned.
     void waitPaintingPaintsAndLeavesTheRestForLater() {
         struct Painted : QWidget {
             std::atomic<int> paints{0};
@@ -226,24 +230,50 @@ private slots:
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         const int before = widget.paints;
-        bool handled = false, fired = false;
-        MessageQueue::current().post({WM_APP, 0, 0, [&] { handled = true; }});
-        QTimer::singleShot(1, [&] { fired = true; });
+        bool waiting = true;
+        std::vector<std::string> ran;
+        const auto note = [&](const char* what) {
+            ran.push_back(waiting ? std::string("inside: ") + what : what);
+        };
+        QObject object;
+        Window hidden([&] { note("message"); });
+        framework::postCall(&object, [&] { note("call"); });
+        framework::postCall(&hidden, [&] { note("hidden"); });
+        hidden.PostMessage(WM_APP);
+        MessageQueue::current().post({WM_APP, 0, 0, [&] { note("queue"); }});
+        QTimer::singleShot(1, [&] { note("timer"); });
+        auto* doomed = new QObject;
+        connect(doomed, &QObject::destroyed, [&] { note("deleted"); });
+        doomed->deleteLater();
+        Event other;
+        other.set();
+        QSocketNotifier otherReady(other.fd(), QSocketNotifier::Read);
+        connect(&otherReady, &QSocketNotifier::activated, [&] {
+            otherReady.setEnabled(false);
+            note("notifier");
+        });
         widget.update();
         QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
         Event done;
-        std::thread other([&] {
+        std::thread ender([&] {
             for (int i = 0; i < 500 && widget.paints == before; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // A moment more, in which a wait that ran the program would.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             done.set();
         });
         const bool waited = MessageQueue::current().waitPainting(done.fd());
-        other.join();
+        waiting = false;
+        ender.join();
         QVERIFY(waited);
         QVERIFY(widget.paints > before);
-        QVERIFY(!handled);
-        QVERIFY(!fired);
-        QTRY_VERIFY(handled && fired);
+        QVERIFY2(ran.empty(), ran.empty() ? "" : ran.front().c_str());
+        QTRY_COMPARE(ran.size(), std::size_t(7));
+        // The calls in the order they came.
+        const auto at = [&](const char* what) {
+            return std::find(ran.begin(), ran.end(), what) - ran.begin();
+        };
+        QVERIFY(at("call") < at("hidden") && at("hidden") < at("message"));
         QCOMPARE(widget.keys, 0);
     }
 
@@ -259,7 +289,9 @@ private slots:
     // frame and deletes a part of it and a dialog put away (held), a
     // message is posted to the frame (held), input (a key, an input
     // method's text, a drop) comes to the frame (dropped) and to a question
-    // shown meanwhile (taken). After the wait the held ones run in order.
+    // shown meanwhile (taken in a nested loop; a painting wait takes none).
+    // After the wait the held ones run in order. (In a painting wait only
+    // Qt's own queued calls could do such things: the program's are held.)
     void aWaitKeepsTheProgramsWindowsUntilItEnds() {
         QFETCH(bool, painting);
         Seen seen;
@@ -301,7 +333,8 @@ private slots:
             QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(seen.closes, 0);
             QCOMPARE(seen.messages, 0);
-            QCOMPARE(question.keys, 1);
+            // A painting wait takes input from none of the program's windows.
+            QCOMPARE(question.keys, painting ? 0 : 1);
             dialog.EndDialog(answer);
         });
         CDialog dialog(kDialogId);

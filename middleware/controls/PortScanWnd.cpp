@@ -3,11 +3,11 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QVBoxLayout>
 #include <chrono>
 #include <mutex>
 
+#include "framework/queue/ModalWait.h"
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
 #include "middleware/controls/PlcLookup.h"
@@ -97,18 +97,17 @@ void CPortScanWnd::Ask(const std::string& port) {
     m_lines.push_back(line);
     const serial::SerialLine::Exchange question{compowayf::frame(compowayf::attributeQuestion(kNode)),
                                                 CompoWayFLine(), kTimeout, kRetries};
-    line->exchange(
-        question, [inbox = m_inbox, port](serial::SerialLine::Outcome outcome, std::string response) {
-            const auto model = outcome == serial::SerialLine::Outcome::Answered
-                                   ? compowayf::attributeModel(response, kNode)
-                                   : std::nullopt;
-            const bool plc = model && isPlc(*model);
-            std::lock_guard guard(inbox->lock);
-            CPortScanWnd* window = inbox->window;
-            if (!window) return;
-            QMetaObject::invokeMethod(
-                window, [window, port, plc] { window->OnAnswer(port, plc); }, Qt::QueuedConnection);
-        });
+    line->exchange(question,
+                   [inbox = m_inbox, port](serial::SerialLine::Outcome outcome, std::string response) {
+                       const auto model = outcome == serial::SerialLine::Outcome::Answered
+                                              ? compowayf::attributeModel(response, kNode)
+                                              : std::nullopt;
+                       const bool plc = model && isPlc(*model);
+                       std::lock_guard guard(inbox->lock);
+                       CPortScanWnd* window = inbox->window;
+                       if (!window) return;
+                       framework::postCall(window, [window, port, plc] { window->OnAnswer(port, plc); });
+                   });
 }
 
 void CPortScanWnd::OnAnswer(const std::string& port, bool plc) {

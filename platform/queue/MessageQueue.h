@@ -78,9 +78,11 @@ public:
     bool waitPumping(int fd);
 
     // Waits for `fd` to become readable while, under the framework, this
-    // thread's windows keep painting (and take the messages posted to
-    // them) but take no input; this queue's messages and the thread's
-    // timers wait their turn. For a wait on another program's window, which
+    // thread's windows keep painting and take no input; nothing else of the
+    // program runs meanwhile (this queue's messages, the thread's timers,
+    // the calls posted to its windows and objects wait their turn: the
+    // framework's ModalWait.h says what runs where). The wait of a library
+    // call for its server or for another program's window, which
     // may last as long as its user likes: `cancel` (may be empty) asks that
     // window to close unanswered, and runs, once, on this thread, when the
     // program is asked to close meanwhile; the wait goes on until `fd` is

@@ -46,7 +46,8 @@
 // silence time; calls then fail with RPC_E_DISCONNECTED. A client's caller
 // that has had no answer for a moment waits on with its windows painting
 // (MessageQueue::waitPainting), so that a program whose server is stopped
-// or stuck still paints until it is found so.
+// or stuck still paints until it is found so; nothing else of the program
+// runs inside the call meanwhile.
 // A link whose owner reads it (a server's) never waits to write either: what
 // the peer does not take yet waits for it, and a peer that takes nothing for
 // the silence time, lets too much pile up, or sends a frame larger than any
