@@ -72,8 +72,15 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
 }
 
 DialogHost::~DialogHost() {
+    closeAll();
+}
+
+void DialogHost::closeAll() {
+    std::map<uint64_t, Waiting> closing;
+    closing.swap(waiting_);
     // Every dialog is asked to close before any is waited for.
-    for (auto& [id, waiting] : waiting_) waiting.dialog->close();
+    for (auto& [id, waiting] : closing) waiting.dialog->close();
+    for (auto& [id, waiting] : closing) waiting.later->give(waiting.then(waiting.dialog->answer()));
 }
 
 platform::com::HRESULT DialogHost::ask(const DialogRequest& request, const Then& then) {
