@@ -268,7 +268,8 @@ void registerAll() {
     registerRemoteInterface<EnumItemsProxy, &IRLYEnumItems::Next>();
     registerRemoteInterface<ProjectEventsProxy, &IRLYProjectEvents::AddedItem,
                             &IRLYProjectEvents::ChangedItem, &IRLYProjectEvents::DeletedItem>();
-    // Each shows a dialog, answered when its user closes it.
+    // Each shows a dialog, answered when its user closes it: entered as
+    // answered later, so that the server serves its other clients meanwhile.
     registerLaterInterface<ConfigProxy, &IRLYConfig::ConfigureProject, &IRLYConfig::ConfigurePLC,
                            &IRLYConfig::RenameItem, &IRLYConfig::EditPoint, &IRLYConfig::EditGroup,
                            &IRLYConfig::SelectPoints, &IRLYConfig::ConfigureDeviceProject,

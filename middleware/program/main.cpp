@@ -57,7 +57,9 @@ int runServer(const std::filesystem::path& self) {
         return 1;
     }
     middleware::serveClasses(module);
-    const int code = local.run();
+    // A dialog still open is closed, and its call answered as its Cancel
+    // would, while the clients can still hear it.
+    const int code = local.run([&server] { server.dialogs().closeAll(); });
     server.replies().close();
     // What the clients left behind goes now, while the server is still here.
     platform::queue::MessageQueue::current().pumpPending();

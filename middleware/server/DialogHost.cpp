@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "middleware/server/ClientDisplay.h"
+#include "middleware/server/ServerLog.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
@@ -72,8 +73,15 @@ DialogAnswer DialogHost::parseAnswer(std::string_view line, std::string& dialog)
 }
 
 DialogHost::~DialogHost() {
+    closeAll();
+}
+
+void DialogHost::closeAll() {
+    std::map<uint64_t, Waiting> closing;
+    closing.swap(waiting_);
     // Every dialog is asked to close before any is waited for.
-    for (auto& [id, waiting] : waiting_) waiting.dialog->close();
+    for (auto& [id, waiting] : closing) waiting.dialog->close();
+    for (auto& [id, waiting] : closing) waiting.later->give(waiting.then(waiting.dialog->answer()));
 }
 
 platform::com::HRESULT DialogHost::ask(const DialogRequest& request, const Then& then) {
@@ -82,8 +90,15 @@ platform::com::HRESULT DialogHost::ask(const DialogRequest& request, const Then&
     DialogAnswer answer;
     const std::shared_ptr<OpenDialog> dialog = open(owned, answer);
     if (!dialog) return then(answer);
-    auto later = platform::com::remote::LaterAnswer::take();
-    if (!later) return then(dialog->wait());
+    using platform::com::remote::LaterAnswer;
+    auto later = LaterAnswer::take();
+    if (!later) {
+        if (LaterAnswer::answeredOnReturn())
+            logLine("the " + request.dialog +
+                    " dialog's call waits inside the server's loop, holding up every other client until "
+                    "the dialog ends: its interface is not entered with registerLaterInterface");
+        return then(dialog->wait());
+    }
     const uint64_t id = nextId_++;
     dialog->onEnded([this, id] { ended(id); });
     // Closed as its Cancel would when its caller cancels the call or goes.

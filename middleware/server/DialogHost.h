@@ -9,9 +9,11 @@
 // dialog ends (LaterAnswer), whatever other dialogs are open and in
 // whatever order they end. A dialog is closed unanswered, as its Cancel
 // would, when the client cancels the call (CallCancel: the client program
-// is asked to close meanwhile) or goes, and when the server ends. When that
-// program has no display, in a test run without a script, or without a
-// temporary folder of the user's own, every dialog answers "cancelled".
+// is asked to close meanwhile) or goes, and when the server ends: then its
+// call is answered as its Cancel would answer it (closeAll), before the
+// server's links go. When the program that asked has no display, in a test
+// run without a script, or without a temporary folder of the user's own,
+// every dialog answers "cancelled".
 //
 // A script of answers (the file KIVO_MIDDLEWARE_DIALOGS names, read afresh
 // at each dialog) takes the place of the user in tests and runs: one answer
@@ -58,7 +60,7 @@ public:
     using Then = std::function<platform::com::HRESULT(const DialogAnswer& answer)>;
 
     DialogHost() = default;
-    // Closes the dialogs still open, unanswered.
+    // Closes the dialogs still open, as closeAll() does.
     ~DialogHost();
     DialogHost(const DialogHost&) = delete;
     DialogHost& operator=(const DialogHost&) = delete;
@@ -68,6 +70,12 @@ public:
     // answered with what `then` gives once the dialog has ended; any other
     // call (one made within the server) waits for it.
     platform::com::HRESULT ask(const DialogRequest& request, const Then& then);
+
+    // Closes the dialogs still open, unanswered, waits until they have
+    // ended (within OpenDialog::kCloseTime + kKillTime), and answers their
+    // calls with what `then` makes of that, as their Cancel would: as the
+    // server ends, while its links and what the calls need are still there.
+    void closeAll();
 
     // One answer line of a script read.
     static DialogAnswer parseAnswer(std::string_view line, std::string& dialog);

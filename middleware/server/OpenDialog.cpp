@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
-#include <vector>
 
+#include "middleware/server/ServerLog.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
 
@@ -30,19 +30,26 @@ int millisecondsUntil(std::optional<Clock::time_point> deadline) {
 // temporary folder, under names nobody knows beforehand.
 std::shared_ptr<OpenDialog> OpenDialog::show(const DialogRequest& request, const ClientDisplay& display) {
     const std::filesystem::path folder = platform::places::tempDir();
-    if (folder.empty()) return nullptr;
+    if (folder.empty()) {
+        logLine("the dialog program cannot be started: the user has no temporary folder of their own");
+        return nullptr;
+    }
     std::error_code ec;
     auto requestFile =
         platform::files::createPrivateFile(folder, kFileStem, ".request", formatRequest(request), ec);
-    auto answerFile = platform::files::createPrivateFile(folder, kFileStem, ".answer", {}, ec);
+    std::optional<std::filesystem::path> answerFile;
+    if (requestFile) answerFile = platform::files::createPrivateFile(folder, kFileStem, ".answer", {}, ec);
     std::shared_ptr<OpenDialog> dialog;
-    if (requestFile && answerFile) {
+    if (answerFile) {
         platform::process::Command command{"kivo-middleware-config",
                                            {requestFile->string(), answerFile->string()},
                                            {},
                                            {{kDialogServerVariable, std::to_string(::getpid())}}};
         display.applyTo(command);
         dialog = start(command);
+    } else {
+        logLine("the dialog program cannot be started: its files cannot be made in " + folder.string() +
+                ": " + ec.message());
     }
     if (!dialog) {
         for (const auto& file : {requestFile, answerFile})
@@ -58,7 +65,16 @@ std::shared_ptr<OpenDialog> OpenDialog::start(const platform::process::Command& 
     std::shared_ptr<OpenDialog> dialog(new OpenDialog);
     std::error_code ec;
     dialog->program_ = platform::process::Child::start(command, ec);
-    return dialog->program_ && dialog->startWatching() ? dialog : nullptr;
+    if (!dialog->program_) {
+        logLine("the dialog program " + command.program.string() + " cannot be started: " + ec.message());
+        return nullptr;
+    }
+    if ((ec = dialog->startWatching())) {
+        // The program is ended as the dialog goes.
+        logLine("the dialog program " + command.program.string() + " cannot be held: " + ec.message());
+        return nullptr;
+    }
+    return dialog;
 }
 
 std::shared_ptr<OpenDialog> OpenDialog::held(std::optional<DialogAnswer> answer,
@@ -66,15 +82,16 @@ std::shared_ptr<OpenDialog> OpenDialog::held(std::optional<DialogAnswer> answer,
     std::shared_ptr<OpenDialog> dialog(new OpenDialog);
     if (answer) dialog->deadline_ = Clock::now() + delay;
     dialog->scripted_ = std::move(answer);
-    return dialog->startWatching() ? dialog : nullptr;
+    if (dialog->startWatching()) return nullptr;
+    return dialog;
 }
 
-bool OpenDialog::startWatching() {
+std::error_code OpenDialog::startWatching() {
     using platform::ipc::Event;
-    if (closing_.create(Event::Reset::Manual, false) || done_.create(Event::Reset::Manual, false))
-        return false;
-    watcher_ = std::thread(&OpenDialog::watch, this);
-    return true;
+    std::error_code ec = closing_.create(Event::Reset::Manual, false);
+    if (!ec) ec = done_.create(Event::Reset::Manual, false);
+    if (!ec) watcher_ = std::thread(&OpenDialog::watch, this);
+    return ec;
 }
 
 OpenDialog::~OpenDialog() {
@@ -91,14 +108,18 @@ void OpenDialog::close() {
 }
 
 void OpenDialog::watch() {
-    std::vector<pollfd> fds{{closing_.pollFd(), POLLIN, 0}};
-    if (program_) fds.push_back({program_.fd(), POLLIN, 0});
-    int n;
-    do n = ::poll(fds.data(), fds.size(), millisecondsUntil(deadline_));
-    while (n < 0 && errno == EINTR);
-    const bool programEnded = fds.size() > 1 && fds[1].revents != 0;
-    if (n == 0) due_ = true;
-    if (!programEnded && !due_) endProgram();
+    if (program_) {
+        // The program ends, or is ended as the dialog is closed.
+        using Waited = platform::process::Child::Waited;
+        if (program_.waitForExit(std::nullopt, closing_.pollFd()) != Waited::Ended) endProgram();
+    } else {
+        // Closed, or answered by its script when its time comes.
+        pollfd closed{closing_.pollFd(), POLLIN, 0};
+        int n;
+        do n = ::poll(&closed, 1, millisecondsUntil(deadline_));
+        while (n < 0 && errno == EINTR);
+        due_ = n == 0;
+    }
     done_.set();
     platform::queue::MessageQueue::postTo(owner_, {0, 0, 0, [dialog = weak_from_this()] {
                                                        const auto open = dialog.lock();

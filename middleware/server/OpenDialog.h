@@ -7,10 +7,11 @@
 // meanwhile, and tells the main thread when it has come.
 //
 // close() closes it unanswered, as its Cancel would: the program is asked
-// to end (through its process descriptor, which reaches it and no later
-// holder of its number), and killed when it has not ended within a moment
-// (stopped, or deaf to the request), so that no close waits on it for long
-// and none is left running.
+// to end (as a Child, which reaches it and no later holder of its number,
+// with or without a process descriptor), and killed when it has not ended
+// within a moment (stopped, or deaf to the request), so that no close waits
+// on it for long and none is left running or unreaped. A dialog program
+// that cannot be started or held is said in the server's log.
 //
 // Made and used on the server's main thread.
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "middleware/server/ClientDisplay.h"
@@ -38,7 +40,7 @@ public:
     static constexpr std::chrono::milliseconds kKillTime{1000};
 
     // The dialog program showing `request` on `display`; null when it
-    // cannot be started.
+    // cannot be started (the server's log says why).
     static std::shared_ptr<OpenDialog> show(const DialogRequest& request, const ClientDisplay& display);
     // A dialog shown by the program `command` starts, which passes no files.
     static std::shared_ptr<OpenDialog> start(const platform::process::Command& command);
@@ -70,7 +72,7 @@ public:
 
 private:
     OpenDialog() = default;
-    bool startWatching();
+    std::error_code startWatching();
     void watch();
     // The program, asked to end; killed when it does not.
     void endProgram();

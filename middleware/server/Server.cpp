@@ -17,7 +17,9 @@ Server::Server() {
 }
 
 Server::~Server() {
-    // Commands still waiting get their answers while everything they need is here.
+    // Dialogs still open and commands still waiting get their answers while
+    // everything they need is here.
+    dialogs_.closeAll();
     plcs_.closeAll();
     currentServer = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -17,7 +18,9 @@
 #include "middleware/server/OpenDialog.h"
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
+#include "platform/process/Descriptors.h"
 #include "platform/process/Process.h"
+#include "platform/process/tests/Reaped.h"
 #include "platform/queue/MessageQueue.h"
 #include "testing/PumpUntil.h"
 
@@ -144,10 +147,25 @@ bool termIn(pid_t pid, const std::string& field) {
            std::stoull(status->substr(at + field.size() + 2, 16), nullptr, 16) & (1ull << (SIGTERM - 1));
 }
 
+namespace {
+
+// How the system gives process descriptors: as it does, none (a kernel
+// before 5.3, a strict sandbox), or descriptors that take no signals.
+struct Descriptors {
+    const char* what;
+    int openError;
+    int signalError;
+};
+constexpr Descriptors kDescriptors[] = {
+    {"as the system has them", 0, 0}, {"none", ENOSYS, ENOSYS}, {"taking no signals", 0, EPERM}};
+
+}  // namespace
+
 // A dialog closed unanswered: its program is asked to end, and killed when
 // it does not listen (deaf to the request, or stopped while it takes it
 // itself), so that the close is done within moments whatever the program
-// does; the dialog program's files go with it.
+// does, with or without process descriptors; the dialog program's files go
+// with it, and it is left no zombie.
 TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
     // A client drawn offscreen: the program waits there for a user who never comes.
     const Program client({{"DISPLAY", ":97"}, {"QT_QPA_PLATFORM", "offscreen"}},
@@ -161,38 +179,66 @@ TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
     };
     // The dialog program is built only with Qt.
     const bool shown = std::filesystem::exists(platform::places::installDir() / "kivo-middleware-config");
-    for (const Closing closing : {Closing::Listens, Closing::Deaf, Closing::Stopped}) {
-        SCOPED_TRACE(static_cast<int>(closing));
-        if (closing == Closing::Listens && !shown) continue;
-        const auto dialog =
-            closing == Closing::Listens ? middleware::OpenDialog::show(request("plc"), *display)
-            : closing == Closing::Deaf  ? shell("trap '' TERM; exec sleep 60")
-                                        : shell("trap 'exit 0' TERM; while :; do sleep 0.05; done");
+    for (const Descriptors& d : kDescriptors)
+        for (const Closing closing : {Closing::Listens, Closing::Deaf, Closing::Stopped}) {
+            SCOPED_TRACE(std::string(d.what) + ", closing " + std::to_string(static_cast<int>(closing)));
+            if (closing == Closing::Listens && !shown) continue;
+            const process::detail::RefusedDescriptors refused(d.openError, d.signalError);
+            const auto dialog =
+                closing == Closing::Listens ? middleware::OpenDialog::show(request("plc"), *display)
+                : closing == Closing::Deaf  ? shell("trap '' TERM; exec sleep 60")
+                                            : shell("trap 'exit 0' TERM; while :; do sleep 0.05; done");
+            ASSERT_TRUE(dialog);
+            const pid_t pid = dialog->pid();
+            EXPECT_EQ(dialogFiles(), closing == Closing::Listens ? 2 : 0);
+            bool ended = false;
+            dialog->onEnded([&ended] { ended = true; });
+            if (closing == Closing::Listens) {
+                EXPECT_FALSE(kivo::testing::pumpUntil([&] { return ended; }, std::chrono::milliseconds(300)))
+                    << "open until its user closes it";
+            } else {
+                ASSERT_TRUE(kivo::testing::pumpUntil(
+                    [&] { return termIn(pid, closing == Closing::Deaf ? "SigIgn" : "SigCgt"); }));
+            }
+            if (closing == Closing::Stopped) {
+                ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            }
+            const auto closed = std::chrono::steady_clock::now();
+            dialog->close();
+            ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
+            EXPECT_LT(std::chrono::steady_clock::now() - closed,
+                      middleware::OpenDialog::kCloseTime + middleware::OpenDialog::kKillTime);
+            EXPECT_TRUE(process::testing::reapedAlready(pid)) << "no zombie";
+            EXPECT_EQ(process::exitCode(pid), 128 + (closing == Closing::Listens ? SIGTERM : SIGKILL));
+            EXPECT_FALSE(dialog->answer().ok);
+            EXPECT_EQ(dialogFiles(), 0);
+        }
+    setenv("KIVO_NO_REAL_MODALS", "1", 1);
+}
+
+// A dialog program that ends by itself ends its dialog, with or without
+// process descriptors, and is left no zombie; one that cannot be started
+// is said in the server's log.
+TEST(DialogHost, ADialogProgramsEndIsSeenAndOneThatCannotStartIsLogged) {
+    for (const Descriptors& d : kDescriptors) {
+        SCOPED_TRACE(d.what);
+        const process::detail::RefusedDescriptors refused(d.openError, d.signalError);
+        const auto dialog = middleware::OpenDialog::start({"/bin/sh", {"-c", "exit 7"}, {}, {}});
         ASSERT_TRUE(dialog);
-        const pid_t pid = dialog->pid();
-        EXPECT_EQ(dialogFiles(), closing == Closing::Listens ? 2 : 0);
         bool ended = false;
         dialog->onEnded([&ended] { ended = true; });
-        if (closing == Closing::Listens) {
-            EXPECT_FALSE(kivo::testing::pumpUntil([&] { return ended; }, std::chrono::milliseconds(300)))
-                << "open until its user closes it";
-        } else {
-            ASSERT_TRUE(kivo::testing::pumpUntil(
-                [&] { return termIn(pid, closing == Closing::Deaf ? "SigIgn" : "SigCgt"); }));
-        }
-        if (closing == Closing::Stopped) {
-            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-        }
-        const auto closed = std::chrono::steady_clock::now();
-        dialog->close();
         ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
-        EXPECT_LT(std::chrono::steady_clock::now() - closed,
-                  middleware::OpenDialog::kCloseTime + middleware::OpenDialog::kKillTime);
-        EXPECT_EQ(process::exitCode(pid), 128 + (closing == Closing::Listens ? SIGTERM : SIGKILL));
-        EXPECT_FALSE(dialog->answer().ok);
-        EXPECT_EQ(dialogFiles(), 0);
+        EXPECT_TRUE(process::testing::reapedAlready(dialog->pid())) << "no zombie";
+        EXPECT_EQ(process::exitCode(dialog->pid()), 7);
     }
-    setenv("KIVO_NO_REAL_MODALS", "1", 1);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(middleware::OpenDialog::start({"/nonexistent/kivo-middleware-config", {}, {}, {}}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kivo-middleware: the dialog program /nonexistent/kivo-middleware-config cannot be "
+                        "started: "),
+              std::string::npos)
+        << said;
 }
 
 TEST(DialogHost, RequestsAndAnswersCrossAsTextWhateverTheirValuesHold) {

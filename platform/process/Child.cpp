@@ -2,21 +2,22 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
+#include "platform/process/Descriptors.h"
 #include "platform/process/Spawn.h"
 
 namespace platform::process {
 
 Child Child::start(const Command& command, std::error_code& ec) {
-    int fd = -1;
-    const pid_t pid = detail::spawn(command, ec, &fd);
-    return pid > 0 ? Child(pid, fd) : Child();
+    detail::Hold hold;
+    const pid_t pid = detail::spawn(command, ec, &hold);
+    return pid > 0 ? Child(pid, hold.descriptor, hold.mark) : Child();
 }
 
 Child::~Child() {
@@ -24,39 +25,56 @@ Child::~Child() {
 }
 
 Child::Child(Child&& other) noexcept
-    : pid_(std::exchange(other.pid_, 0)), fd_(std::exchange(other.fd_, -1)) {}
+    : pid_(std::exchange(other.pid_, 0)),
+      fd_(std::exchange(other.fd_, -1)),
+      mark_(std::exchange(other.mark_, 0)) {}
 
 Child& Child::operator=(Child&& other) noexcept {
     if (this != &other) {
         release();
         pid_ = std::exchange(other.pid_, 0);
         fd_ = std::exchange(other.fd_, -1);
+        mark_ = std::exchange(other.mark_, 0);
     }
     return *this;
 }
 
 void Child::release() {
+    if (pid_ > 0) detail::letGo(pid_, mark_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     pid_ = 0;
+    mark_ = 0;
 }
 
 bool Child::hasEnded() const {
-    return waitForExit(std::chrono::milliseconds(0));
+    if (!*this) return true;
+    if (fd_ < 0) return detail::hasEnded(pid_, mark_);
+    pollfd ended{fd_, POLLIN, 0};
+    return ::poll(&ended, 1, 0) != 0;
+}
+
+Child::Waited Child::waitForExit(std::optional<std::chrono::milliseconds> timeout, int wake) const {
+    if (!*this) return Waited::Ended;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (timeout) deadline = std::chrono::steady_clock::now() + *timeout;
+    // Negative descriptors are left out by poll.
+    pollfd waits[] = {{fd_, POLLIN, 0}, {wake, POLLIN, 0}};
+    const int lookAgain = static_cast<int>(kLookAgain.count());
+    for (;;) {
+        if (fd_ < 0 && detail::hasEnded(pid_, mark_)) return Waited::Ended;
+        const int left = detail::millisecondsLeft(deadline);
+        const int step = fd_ >= 0 ? left : left < 0 ? lookAgain : std::min(left, lookAgain);
+        const int n = ::poll(waits, 2, step);
+        if (n < 0 && errno != EINTR) return Waited::TimedOut;  // not seen to end
+        if (n > 0 && waits[0].revents) return Waited::Ended;
+        if (n > 0 && waits[1].revents) return Waited::Woken;
+        if (n == 0 && step == left) return hasEnded() ? Waited::Ended : Waited::TimedOut;
+    }
 }
 
 bool Child::waitForExit(std::chrono::milliseconds timeout) const {
-    if (fd_ < 0) return true;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + timeout;
-    pollfd ended{fd_, POLLIN, 0};
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        const int n =
-            ::poll(&ended, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
-        if (n < 0 && errno == EINTR) continue;
-        return n != 0;
-    }
+    return waitForExit(timeout, -1) == Waited::Ended;
 }
 
 bool Child::requestClose() const {
@@ -68,7 +86,12 @@ bool Child::terminate() const {
 }
 
 bool Child::send(int number) const {
-    return fd_ >= 0 && ::syscall(SYS_pidfd_send_signal, fd_, number, nullptr, 0) == 0;
+    if (!*this) return false;
+    if (fd_ >= 0) {
+        if (detail::signalThrough(fd_, number)) return true;
+        if (errno == ESRCH) return false;  // it has ended
+    }
+    return detail::signalHeld(pid_, mark_, number);
 }
 
 }  // namespace platform::process

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
+#include "platform/process/Descriptors.h"
 #include "platform/process/ProcStat.h"
 #include "platform/process/Spawn.h"
 
@@ -33,9 +33,13 @@ using Clock = std::chrono::steady_clock;
 // Exit codes of the children we have reaped, kept until their pid is given to
 // a new child of ours. Once reaped, a child is gone: a process that has its
 // number since is another program's, and is seen and signalled as such.
+// Beside them, the children a Child holds that are not reaped yet, each with
+// the mark its holder knows it by.
 struct Reaped {
-    std::mutex mutex;  // guards codes and makes a reap and its record one step
+    std::mutex mutex;  // guards everything below and makes a reap and its record one step
     std::unordered_map<pid_t, int> codes;
+    std::unordered_map<pid_t, uint64_t> held;
+    uint64_t lastMark = 0;
 };
 
 Reaped& reaped() {
@@ -53,8 +57,8 @@ Reaped& reaped() {
 
 enum class Reap { Running, Ended, NotOurs };
 
-Reap reap(pid_t pid) {
-    std::lock_guard lock(reaped().mutex);
+// reaped().mutex held.
+Reap reapLocked(pid_t pid) {
     int status = 0;
     pid_t r;
     do r = ::waitpid(pid, &status, WNOHANG);
@@ -62,12 +66,20 @@ Reap reap(pid_t pid) {
     if (r == 0) return Reap::Running;
     if (r != pid) return Reap::NotOurs;
     reaped().codes[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    reaped().held.erase(pid);
     return Reap::Ended;
 }
 
-// By system call: this glibc's <sys/pidfd.h> cannot be used from C++.
-int openProcessDescriptor(pid_t pid) {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+Reap reap(pid_t pid) {
+    std::lock_guard lock(reaped().mutex);
+    return reapLocked(pid);
+}
+
+// reaped().mutex held: whether `pid` is still the held child of that mark,
+// not reaped yet.
+bool stillHeld(pid_t pid, uint64_t mark) {
+    const auto it = reaped().held.find(pid);
+    return it != reaped().held.end() && it->second == mark;
 }
 
 class Reaper;
@@ -104,7 +116,7 @@ public:
     }
 
     void watch(pid_t pid) {
-        const int fd = openProcessDescriptor(pid);
+        const int fd = detail::openDescriptor(pid);
         if (fd < 0) return;
         std::lock_guard lock(mutex_);
         if (stopping_ || (!thread_.joinable() && !startThread())) {
@@ -219,25 +231,18 @@ struct SpawnAttributes {
     ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-// -1 waits for ever.
-int millisecondsLeft(std::optional<Clock::time_point> deadline) {
-    if (!deadline) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-}
-
 bool pollUntilEnded(pid_t pid, std::optional<Clock::time_point> deadline) {
-    const int fd = openProcessDescriptor(pid);
+    const int fd = detail::openDescriptor(pid);
     if (fd >= 0) {
         pollfd ended{fd, POLLIN, 0};
-        while (::poll(&ended, 1, millisecondsLeft(deadline)) < 0 && errno == EINTR) {
+        while (::poll(&ended, 1, detail::millisecondsLeft(deadline)) < 0 && errno == EINTR) {
         }
         ::close(fd);
         return !isRunning(pid);
     }
     // Without process descriptors (older kernels, strict sandboxes) look again now and then.
     while (isRunning(pid)) {
-        if (millisecondsLeft(deadline) == 0) return false;
+        if (detail::millisecondsLeft(deadline) == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
@@ -254,7 +259,13 @@ bool sendSignal(pid_t pid, int signal) {
 
 }  // namespace
 
-pid_t detail::spawn(const Command& command, std::error_code& ec, int* descriptor) {
+int detail::millisecondsLeft(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+pid_t detail::spawn(const Command& command, std::error_code& ec, Hold* hold) {
     const fs::path program =
         command.program.is_absolute() ? command.program : places::installDir() / command.program;
     std::vector<std::string> args{program.string()};
@@ -290,16 +301,32 @@ pid_t detail::spawn(const Command& command, std::error_code& ec, int* descriptor
         }
         reaped().codes.erase(pid);
         // Reaping takes the lock: the number still names our child here.
-        if (descriptor && (*descriptor = openProcessDescriptor(pid)) < 0) {
-            // Nothing could reach it safely later.
-            ec.assign(errno, std::generic_category());
-            ::kill(pid, SIGKILL);
+        if (hold) {
+            hold->descriptor = detail::openDescriptor(pid);
+            hold->mark = ++reaped().lastMark;
+            reaped().held[pid] = hold->mark;
         }
     }
     reaper().watch(pid);
-    if (descriptor && *descriptor < 0) return 0;
     ec.clear();
     return pid;
+}
+
+bool detail::hasEnded(pid_t pid, uint64_t mark) {
+    std::lock_guard lock(reaped().mutex);
+    return !stillHeld(pid, mark) || reapLocked(pid) != Reap::Running;
+}
+
+bool detail::signalHeld(pid_t pid, uint64_t mark, int signal) {
+    std::lock_guard lock(reaped().mutex);
+    return stillHeld(pid, mark) && reapLocked(pid) == Reap::Running && ::kill(pid, signal) == 0;
+}
+
+void detail::letGo(pid_t pid, uint64_t mark) {
+    std::lock_guard lock(reaped().mutex);
+    if (!stillHeld(pid, mark)) return;
+    reaped().held.erase(pid);
+    reapLocked(pid);
 }
 
 pid_t start(const Command& command, std::error_code& ec) {

@@ -273,3 +273,26 @@ TEST_F(ServerProcess, ADialogsCallComesBackWhenItEndsWhileAnotherStaysOpen) {
     }
     unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }
+
+// A dialog still open as the server ends is closed, and its call answered,
+// as its Cancel would: callers may rely on it.
+TEST_F(ServerProcess, ADialogOpenAsTheServerEndsIsAnsweredAsItsCancelWould) {
+    const auto script = platform::places::homeDir() / "dialogs.txt";
+    setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
+    ASSERT_EQ(RLYInitialize(), 0);
+    const uint16_t h = open(0x5);
+    com::ComPtr<middleware::IRLYDbms> dbms;
+    com::ComPtr<middleware::IRLYConfig> config;
+    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
+    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYConfig, config), com::S_OK);
+    com::ComPtr<middleware::IRLYProject> project;
+    ASSERT_TRUE(com::succeeded(dbms->GetProject(h, project.put())));
+    std::filesystem::remove(script);
+    ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
+    ProjectDialogCall call(config.get(), project.get());
+    ASSERT_TRUE(scriptOnceADialogOpens(script, "project open\n", Following::File));
+    ASSERT_TRUE(rlytest::endServer(SIGTERM));
+    EXPECT_TRUE(call.comesBack());
+    EXPECT_EQ(call.result, middleware::answer(middleware::kDialogCancelled));
+    unsetenv("KIVO_MIDDLEWARE_DIALOGS");
+}

@@ -8,7 +8,8 @@
 //
 //     registerRemoteInterface<DbmsProxy, &IRLYDbms::OpenFile, &IRLYDbms::NewProject, ...>();
 //
-// (registerLaterInterface for one whose calls may be answered later.)
+// (registerLaterInterface for one whose calls may wait for something
+// outside, such as another program's dialog: see there.)
 
 #include <cstdint>
 #include <memory>
@@ -95,7 +96,11 @@ void registerRemoteInterface(std::vector<StubEntry> extra = {}) {
 }
 
 // An interface whose calls may wait for something outside and be answered
-// when that ends (LaterAnswer).
+// when that ends (LaterAnswer). A call that waits on an interface entered
+// otherwise cannot take its answer: it waits inside the thread's loop,
+// holding up every other call of the thread (on a shared server, every
+// other client) until it ends. The middleware's dialogs say so in the
+// server's log when that happens.
 template <typename Proxy, auto... Methods>
 void registerLaterInterface() {
     registerInterface(Proxy::Interface::iid, &makeProxyOf<Proxy>,

@@ -36,6 +36,11 @@ std::shared_ptr<LaterAnswer> LaterAnswer::take() {
         new LaterAnswer(offer->link_, offer->callId_, std::move(offer->writeOuts_)));
 }
 
+bool LaterAnswer::answeredOnReturn() {
+    const Offer* offer = currentOffer;
+    return offer && offer->link_ && (offer->taken_ || !offer->writeOuts_);
+}
+
 LaterAnswer::LaterAnswer(std::shared_ptr<Connection> link, uint64_t callId, WriteOuts writeOuts)
     : link_(std::move(link)), callId_(callId), writeOuts_(std::move(writeOuts)) {}
 

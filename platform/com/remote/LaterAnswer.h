@@ -20,7 +20,10 @@
 // Only calls that their peer waits for (not posted ones) on interfaces
 // entered with registerLaterInterface(), whose stubs keep the call's
 // arguments until it is answered: what the method's pointer parameters
-// point to stays valid until give().
+// point to stays valid until give(). On any other interface take() gives
+// nothing, and a call that then waits does so inside the thread's loop,
+// holding up its other calls: answeredOnReturn() tells such a call, so
+// that it can say so.
 //
 // A LaterAnswer is used on the thread that ran its call.
 
@@ -43,6 +46,10 @@ public:
     // The answer of the peer's call that the calling thread runs; null
     // outside such a call (or one that cannot wait), and once it is taken.
     static std::shared_ptr<LaterAnswer> take();
+    // Whether the calling thread runs a peer's call that its caller waits
+    // for and that can be answered only as it returns: its interface was
+    // not entered with registerLaterInterface(), or its answer is taken.
+    static bool answeredOnReturn();
 
     // Sends `result` and the out parameters; once (later times nothing).
     void give(HRESULT result);

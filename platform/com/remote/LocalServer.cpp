@@ -176,9 +176,10 @@ bool LocalServer::listen() {
     return true;
 }
 
-int LocalServer::run() {
+int LocalServer::run(const std::function<void()>& ending) {
     while (serve()) {
     }
+    if (ending) ending();
     stop();
     return 0;
 }

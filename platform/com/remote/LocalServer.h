@@ -43,6 +43,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,8 +86,10 @@ public:
     // with, so that a server that follows finds all of it free.
     bool start(const Options& options);
     // Runs the main thread's queue, and for a shared server its clients'
-    // sockets, until the server ends; the exit code.
-    int run();
+    // sockets, until the server ends; the exit code. `ending` runs on the
+    // main thread once the server is to end, before any link breaks: what
+    // it answers still reaches the clients.
+    int run(const std::function<void()>& ending = {});
     // Ends the server now: breaks every link, stops its threads.
     void stop();
 
