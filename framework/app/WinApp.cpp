@@ -20,6 +20,7 @@
 #include "framework/doc/Document.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/queue/ModalWait.h"
 #include "framework/queue/QueuePump.h"
 #include "framework/resource/Translation.h"
@@ -179,17 +180,26 @@ void CWinApp::InstallCloseSignal() {
 }
 
 void CWinApp::OnCloseRequest() {
-    if (m_bRunning) {
+    if (m_bRunning && !m_pMainWnd) return;
+    if (m_bRunning && !framework::ModalRun::Any()) {
         // The same path as the close box, with the program's questions.
-        if (m_pMainWnd) m_pMainWnd->GetWidget()->close();
+        m_pMainWnd->GetWidget()->close();
         return;
     }
-    // Starting: the main window may not be whole yet. What the start shows
-    // or waits for meanwhile ends as its Cancel would, and the close follows
-    // in Run().
-    m_bCloseAsked = true;
+    // What the program shows or waits for meanwhile ends as its Cancel
+    // would. Starting, the close follows in Run(), as the main window may
+    // not be whole yet. Running, it follows once the code that showed the
+    // modals has gone on: that code may be a change's handler that records
+    // its change only after its box, and the close asks about it then.
+    if (!m_bRunning)
+        m_bCloseAsked = true;
+    else if (!std::exchange(m_bCloseHeld, true))
+        framework::ModalRun::AfterAll(m_pMainWnd->GetWidget(), [this] {
+            m_bCloseHeld = false;
+            OnCloseRequest();
+        });
     framework::ModalWait::CancelAll();
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    framework::ModalRun::CancelAll();
 }
 
 void CWinApp::ShowMainWindow() {

@@ -876,6 +876,7 @@ bool CGridCtrl::BeginEdit(EditOrigin origin, int start, const QString& text) {
     QTableView* body = panes.body();
     m_p->editor.open(body->viewport(), body->visualRect(m_p->model.index(row, col)), CellFont(row, col), text,
                      m_p->editList, static_cast<GridCellEditor::Start>(start));
+    WatchCloses(true);
     panes.repaint();
     return true;
 }
@@ -907,6 +908,7 @@ void CGridCtrl::CancelEdit() {
     const bool hadFocus = editor && (editor == QApplication::focusWidget() ||
                                      editor->isAncestorOf(QApplication::focusWidget()));
     m_p->editor.close();
+    WatchCloses(false);
     m_p->editRow = m_p->editCol = -1;
     m_p->comboList.clear();
     if (hadFocus) m_p->panes->body()->setFocus(Qt::OtherFocusReason);
@@ -935,6 +937,11 @@ void CGridCtrl::OnEditorCommit(int exit) {
     }
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(m_p->panes->body(), &press);
+}
+
+void CGridCtrl::WatchCloses(bool bWatch) {
+    for (QWidget* window = parentWidget(); window; window = window->parentWidget())
+        bWatch ? window->installEventFilter(this) : window->removeEventFilter(this);
 }
 
 void CGridCtrl::ToggleCheck(int nRow, int nCol) {
@@ -1428,6 +1435,12 @@ void CGridCtrl::changeEvent(QEvent* event) {
 }
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* event) {
+    // A window the grid lies in is asked to close (WatchCloses): the open
+    // edit is kept first, and the close goes on.
+    if (event->type() == QEvent::Close) {
+        EndEdit(EditEnd::KeepOpenIfRefused);
+        return false;
+    }
     framework::GridPanes& panes = *m_p->panes;
     if (panes.isBody(watched)) {
         if (event->type() == QEvent::KeyPress) return HandleKey(static_cast<QKeyEvent*>(event));

@@ -76,7 +76,10 @@
 // F2 an edit of the whole text, Space ticks a check box. In the editor,
 // Enter keeps the text, Escape drops it, Tab and (in a plain text) Up/Down
 // keep it and move on. Leaving the grid keeps the text, from the event loop
-// once the focus has moved, so that the owner can tell where it went.
+// once the focus has moved, so that the owner can tell where it went. A
+// close asked of a window the grid lies in (the program's close, SIGTERM's,
+// or the close box) keeps the text as Enter would before that window's own
+// close runs, so that the program's questions see the change.
 //
 // Fixed rows and columns never scroll and never take the current cell from
 // the mouse or the keyboard; the program may still put it there. A merged
@@ -468,6 +471,9 @@ private:
     void ConnectEditor();
     void OnEditorCommit(int exit);
     void OnEditorFocusLost();
+    // While an edit is open, the windows the grid lies in are watched for
+    // a close asked of them.
+    void WatchCloses(bool bWatch);
     void ToggleCheck(int nRow, int nCol);
     framework::GridComboList ListOfCell(int nCol) const;
 

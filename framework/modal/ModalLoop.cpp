@@ -9,6 +9,7 @@
 #include "framework/dialogs/Dialog.h"
 #include "framework/dialogs/FileDialogRules.h"
 #include "framework/modal/MessageBoxStyle.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/modal/QtModals.h"
 #include "platform/modal/FileDialogs.h"
@@ -146,7 +147,7 @@ INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     if (!g_script) {
         refuseRealModalInTests("a modal dialog");
         postEnterIdle(dialog);
-        return dialog.exec();
+        return ModalRun::Exec(dialog);
     }
 
     ModalRecord shown;

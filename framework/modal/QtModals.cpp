@@ -14,6 +14,7 @@
 #include "framework/dialogs/FileDialogRules.h"
 #include "framework/modal/HandBreaks.h"
 #include "framework/modal/MessageBoxStyle.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
 
@@ -94,7 +95,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageBoxRequest& request) {
 
 int showMessageBox(const MessageBoxRequest& request) {
     const std::unique_ptr<QMessageBox> box = makeMessageBox(request);
-    box->exec();
+    ModalRun::Exec(*box);
     const int clicked = resultId(box->standardButton(box->clickedButton()));
     return clicked ? clicked : messageBoxCancelResult(request.flags);
 }
@@ -109,24 +110,24 @@ FileDialogAnswer showFileDialog(const FileDialogRequest& request) {
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {IDCANCEL, {}};
+    if (ModalRun::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {IDCANCEL, {}};
     return {IDOK, dialog.selectedFiles().constFirst()};
 }
 
 FontDialogAnswer showFontDialog(const FontDialogRequest& request) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, FontFromLogFont(request.initial), request.parent);
-    if (!ok) return {IDCANCEL, {}};
-    return {IDOK, LogFontFromFont(font)};
+    QFontDialog dialog(FontFromLogFont(request.initial), request.parent);
+    if (ModalRun::Exec(dialog) != QDialog::Accepted) return {IDCANCEL, {}};
+    return {IDOK, LogFontFromFont(dialog.selectedFont())};
 }
 
 int showPrintDialog(const PrintDialogRequest& request) {
     if (request.setup) {
         QPageSetupDialog dialog(request.printer, request.parent);
-        return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        return ModalRun::Exec(dialog) == QDialog::Accepted ? IDOK : IDCANCEL;
     }
     QPrintDialog dialog(request.printer, request.parent);
-    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return ModalRun::Exec(dialog) == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 }  // namespace framework::qtmodals

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "framework/doc/FormView.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/frame/WindowPlacement.h"
+#include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/LoopWait.h"
 #include "framework/queue/QueuePump.h"
@@ -82,20 +84,57 @@ public:
     }
     void OnClose() override {
         ++closes;
+        if (onClose) onClose();
         CFrameWnd::OnClose();
     }
     bool flag = false;
     int closes = 0;
+    std::function<void()> onClose;  // before the close asks its questions
+};
+
+// A view whose grid's kept edit is a change of the document: its handler
+// (as a program's may) shows a box first when asked to, then records it.
+class GridView : public CView {
+public:
+    GridView() : grid(new CGridCtrl(this, 1003)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(grid);
+        grid->SetRows(3);
+        grid->SetCols(3);
+        grid->SetEditable(GRID_EDIT_KBDMOUSE);
+        connect(grid, &CGridCtrl::ValidateEdit, this, [this](int, int, bool*) {
+            if (onChange) onChange(grid->GetEditText());
+            GetDocument()->SetModifiedFlag();
+        });
+    }
+    // Opens an edit of a cell and types `text` into it, without Enter.
+    void Type(const QString& text) {
+        grid->SetRow(1);
+        grid->SetCol(1);
+        QVERIFY(grid->EditCell());
+        QTest::keyClicks(Editor(), text);
+        QCOMPARE(grid->GetEditText(), text);
+    }
+    QLineEdit* Editor() const {
+        for (QLineEdit* editor : grid->findChildren<QLineEdit*>())
+            if (editor->isVisible()) return editor;
+        return nullptr;
+    }
+    CGridCtrl* grid;
+    std::function<void(const QString&)> onChange;  // the text kept, before it is recorded
 };
 
 class TestApp : public CWinApp {
 public:
-    TestApp() : CWinApp("DocViewTest") {}
+    // The document in a GridView (`grid`), else in a TestView.
+    explicit TestApp(bool grid = false) : CWinApp("DocViewTest"), m_bGrid(grid) {}
     bool InitInstance() override {
         SetRegistryKey("Vantrel");
         m_strProfileName = "RLY20";
-        AddDocTemplate(CSingleDocTemplate::Make<TestDoc, TestFrame, TestView>(
-            128, "Doc View Test\n\nDebug\nDebug Files (*.txt)\n.txt\nTest.Document\nTest Document"));
+        const QString docStrings =
+            "Doc View Test\n\nDebug\nDebug Files (*.txt)\n.txt\nTest.Document\nTest Document";
+        AddDocTemplate(m_bGrid ? CSingleDocTemplate::Make<TestDoc, TestFrame, GridView>(128, docStrings)
+                               : CSingleDocTemplate::Make<TestDoc, TestFrame, TestView>(128, docStrings));
         CCommandLineInfo info;
         if (!ProcessShellCommand(info)) return false;
         if (onStart) onStart();
@@ -107,9 +146,13 @@ public:
     }
     TestFrame& Frame() { return *dynamic_cast<TestFrame*>(m_pMainWnd); }
     TestView& View() { return *dynamic_cast<TestView*>(Frame().GetActiveView()); }
+    GridView& Grid() { return *dynamic_cast<GridView*>(Frame().GetActiveView()); }
     TestDoc& Doc() { return *dynamic_cast<TestDoc*>(Frame().GetActiveDocument()); }
     std::function<void()> onIdle;
     std::function<void()> onStart;  // the end of the start, its main window made
+
+private:
+    bool m_bGrid;
 };
 
 // Another program's dialog that the calling thread waits for, painting:
@@ -348,6 +391,79 @@ private slots:
         QVERIFY(end == framework::LoopWait::End::Ended);
         QCOMPARE(result, INT_PTR(IDCANCEL));
         QVERIFY(!frame);
+    }
+
+    // A change whose handler shows a box before it records the change: a
+    // close signal while the box is open ends the box as its Cancel would,
+    // and the close follows once the handler has recorded the change, with
+    // the question about it.
+    void closeSignalDuringTheBoxOfAChangeAsksAboutIt() {
+        qunsetenv("KIVO_NO_REAL_MODALS");
+        TestApp app(true);
+        QVERIFY(app.InitInstance());
+        // The close's question is scripted once the close has come.
+        std::optional<ModalScript> script;
+        app.Frame().onClose = [&script] {
+            if (!script) script.emplace().answerMessageBox(IDNO);
+        };
+        int boxAnswer = 0;
+        QTimer guard;
+        guard.setSingleShot(true);
+        app.Grid().onChange = [&](const QString&) {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            // A box left open fails the test, instead of hanging it.
+            QObject::connect(&guard, &QTimer::timeout, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
+            guard.start(10000);
+            boxAnswer = AfxMessageBox("It takes effect after the next reset.", MB_OK | MB_ICONINFORMATION);
+            QVERIFY2(guard.isActive(), "the box waited for its user");
+        };
+        GridView& view = app.Grid();
+        QTimer::singleShot(0, [&view] {
+            view.Type("42");
+            QTest::keyClick(view.Editor(), Qt::Key_Return);
+        });
+        const int code = app.Run();
+        qputenv("KIVO_NO_REAL_MODALS", "1");
+        QCOMPARE(code, 0);
+        QCOMPARE(boxAnswer, IDOK);
+        QVERIFY2(script, "the program closed without its close");
+        QCOMPARE(script->shown().size(), std::size_t{1});
+        QCOMPARE(script->shown()[0].text, QString("Save changes to Untitled?"));
+    }
+
+    void aCloseKeepsAnOpenEditFirst_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("the close signal") << false;
+        QTest::newRow("the close box") << true;
+    }
+
+    // A cell whose editor is open when the program is asked to close (a
+    // value typed, no Enter) is kept first, through the program's handler
+    // as Enter would keep it, and the close asks about that change.
+    void aCloseKeepsAnOpenEditFirst() {
+        QFETCH(bool, closeBox);
+        ModalScript script;
+        script.answerMessageBox(IDNO);
+        TestApp app(true);
+        QVERIFY(app.InitInstance());
+        QStringList kept;
+        app.Grid().onChange = [&kept](const QString& text) { kept << text; };
+        TestFrame& frame = app.Frame();
+        GridView& view = app.Grid();
+        QTimer::singleShot(0, [&] {
+            view.Type("42");
+            if (closeBox)
+                QCoreApplication::postEvent(frame.windowHandle(), new QCloseEvent);
+            else
+                ::raise(SIGTERM);
+        });
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(kept, QStringList{"42"});
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown()[0].text, QString("Save changes to Untitled?"));
+        QVERIFY(script.unexpected().empty());
     }
 
     void showSignalRestoresTheMainWindowFoundByItsClass() {

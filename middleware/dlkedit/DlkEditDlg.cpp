@@ -58,6 +58,19 @@ void SetValue(dl::VnEntry& e, int column, int value) {
     }
 }
 
+// A cell whose editor is still open (a value typed, no Enter) holds the
+// user's text there: it goes into the cell as leaving the cell would put it.
+void CommitOpenEditor(QTableWidget& cells) {
+    // The user edits the current cell; its widget is the editor (the
+    // table sets none of its own).
+    const QModelIndex cell = cells.currentIndex();
+    QWidget* editor = cells.indexWidget(cell);
+    if (!editor) return;
+    QAbstractItemDelegate* delegate = cells.itemDelegateForIndex(cell);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
+}
+
 }  // namespace
 
 CDlkEditDlg::CDlkEditDlg(QWidget* pParent) : CDialog(IDD_DLKEDIT, pParent) {
@@ -120,6 +133,7 @@ void CDlkEditDlg::ShowTable() {
 
 // Every cell, or none, into the table.
 bool CDlkEditDlg::TakeCells() {
+    CommitOpenEditor(*m_pCells);
     dl::VnTable table = m_table;
     table.count = static_cast<uint8_t>(m_pCount->value());
     for (int row = 0; row < dl::kMaxEntries; ++row)

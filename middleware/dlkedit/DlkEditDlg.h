@@ -4,7 +4,8 @@
 // data-link table (node, first area, second area's type, second area), its
 // format shown, saved into its file (or one the user chooses) whole or not
 // at all. A cell that does not hold a number in its range is named and
-// nothing is saved; closing with changes asks whether to save them.
+// nothing is saved; closing with changes asks whether to save them. The
+// text of a cell still being edited counts as that cell's.
 //
 // GUI thread only.
 

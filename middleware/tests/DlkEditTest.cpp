@@ -1,9 +1,12 @@
 // The data-link editor's window, offscreen: the table file it is given,
 // edited in its cells and saved whole, a cell out of range refused with
-// nothing saved, a new table saved where the user says, and the cells
-// filling the window as it grows.
+// nothing saved, a new table saved where the user says, a value left in a
+// cell's open editor taken as a change when the window closes, and the
+// cells filling the window as it grows.
 
+#include <QCloseEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -81,6 +84,41 @@ private slots:
         QVERIFY(dl::parseVnTableFile(Bytes(file), "vn3", saved));
         QCOMPARE(saved.count, uint8_t(1));
         QCOMPARE(saved.entries[0].node, uint8_t(4));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void aCellStillBeingEditedIsAChange_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("the program's close") << false;
+        QTest::newRow("the close box") << true;
+    }
+
+    // A value typed into a cell whose editor is still open (no Enter) is a
+    // change: closing asks about it, and keeps it in the cell.
+    void aCellStillBeingEditedIsAChange() {
+        QFETCH(bool, closeBox);
+        framework::ModalScript script;
+        CDlkEditDlg dlg;
+        QVERIFY(dlg.Create());
+        QVERIFY(dlg.isVisible());
+        QTableWidget* cells = Cells(dlg);
+        cells->setCurrentCell(0, 0);
+        cells->editItem(cells->item(0, 0));
+        auto* editor = qobject_cast<QLineEdit*>(cells->indexWidget(cells->currentIndex()));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "7");
+        script.answerMessageBox(IDCANCEL);
+        if (closeBox) {
+            QCoreApplication::postEvent(dlg.windowHandle(), new QCloseEvent);
+            QCoreApplication::sendPostedEvents();
+        } else {
+            dlg.close();
+        }
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown()[0].text, QString("Save the changes to the Data Link table?"));
+        QVERIFY2(dlg.isVisible(), "Cancel keeps the window");
+        QCOMPARE(cells->item(0, 0)->text(), QString("7"));
         QVERIFY(script.unexpected().empty());
     }
 

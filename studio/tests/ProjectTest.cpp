@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -594,6 +595,58 @@ private slots:
         QVERIFY(Type("Pn190", "0x0003"));
         QCOMPARE(grid->GetCellBackColor(Row("Pn190"), PARAM_COL_ID), OLE_COLOR{0x000000FF});
         frame->m_bUnlocked = false;
+    }
+
+    void aCloseKeepsAnOpenParameterEditFirst_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("resetBox");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("the program's close") << "Pn204"
+                                             << "100" << false << false;
+        QTest::newRow("the close box") << "Pn204"
+                                       << "100" << false << true;
+        QTest::newRow("a parameter that needs a reset") << "Pn001"
+                                                        << "0x0001" << true << false;
+    }
+
+    // A value typed into a parameter's cell, its editor still open, when
+    // the program is asked to close: the value is kept as Enter keeps it
+    // (with the box of a parameter that needs a reset first), and the
+    // question about the project's changes comes.
+    void aCloseKeepsAnOpenParameterEditFirst() {
+        QFETCH(QString, id);
+        QFETCH(QString, value);
+        QFETCH(bool, resetBox);
+        QFETCH(bool, closeBox);
+        NewProject();
+        frame->SetProjectModified(false);
+        CGridCtrl* grid = Grid();
+        grid->SetRow(Row(id));
+        grid->SetCol(PARAM_COL_VALUE);
+        QVERIFY(grid->EditCell());
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
+            if (edit->isVisible()) editor = edit;
+        QVERIFY(editor);
+        QTest::keyClicks(editor, value);
+
+        ModalScript script;
+        if (resetBox) script.answerMessageBox(IDOK);
+        script.answerMessageBox(IDCANCEL);
+        if (closeBox) {
+            QCoreApplication::postEvent(frame->windowHandle(), new QCloseEvent);
+            QCoreApplication::sendPostedEvents();
+        } else {
+            frame->close();
+        }
+        QVERIFY2(app.m_pMainWnd == frame && frame->isVisible(), "the program closed without asking");
+        QCOMPARE(Value(id), value);
+        QVERIFY(frame->IsProjectModified());
+        QCOMPARE(script.shown().size(), std::size_t{resetBox ? 2u : 1u});
+        if (resetBox) QVERIFY(script.shown()[0].text.startsWith("This parameter becomes active only after"));
+        QVERIFY(script.shown().back().text.startsWith("Save changes in "));
+        QVERIFY(script.unexpected().empty());
     }
 
     void groupsAndDescription() {
