@@ -71,6 +71,11 @@
 // the wait (what it shows, a question asked meanwhile), and hidden ones
 // that it shows, take input and close as usual.
 //
+// The program's real modals (message boxes, dialogs) run Qt's own loop and
+// are no such wait: a close the program is asked for during one ends it as
+// its Cancel would and follows once the code that showed it has gone on
+// (framework/modal/ModalRun.h).
+//
 // Waits nest; the innermost one keeps the windows there when it began.
 // Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
 
