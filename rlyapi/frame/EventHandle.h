@@ -1,28 +1,11 @@
 #pragma once
 
-// An event the library waits on, made new (unnamed or named) or opened by
-// name, and closed with the object.
+// The wait of a waiting call (RLYPLCCommandEx, and the questions the library
+// asks with it), which serves the thread's whole message queue meanwhile.
 
 #include <chrono>
 
-#include "platform/ipc/Event.h"
-
 class CWaitSet;
-
-class CEventHandle {
-public:
-    // bCreate: a new event (named when lpszName is given); otherwise the
-    // named event that exists.
-    CEventHandle(bool bInitialState, bool bManualReset, const char* lpszName, bool bCreate);
-    CEventHandle(const CEventHandle&) = delete;
-    CEventHandle& operator=(const CEventHandle&) = delete;
-
-    bool IsValid() const { return m_event.isOpen(); }
-    platform::ipc::Event& Event() { return m_event; }
-
-private:
-    platform::ipc::Event m_event;
-};
 
 class CCoreThread {
 public:
@@ -34,6 +17,10 @@ public:
 
     // Waits for the set's signal while the calling thread keeps handling its
     // messages (the library's replies and events among them), for at most
-    // `limit`.
+    // `limit`. A handler run here may call the library, close what the
+    // caller is waiting for or end the library on the thread: the caller
+    // holds no lock, no record or iterator of the application's tables and
+    // no client instance across the wait, only what it owns (the set, its
+    // reply record, the request table it handed its request to).
     static WaitEnd WaitForEvent(CWaitSet& set, std::chrono::milliseconds limit);
 };

@@ -254,7 +254,7 @@ TEST_F(Callback, DataRecordWhoseValueIsShortOfItsElementsPassesNoValue) {
 TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
     const uint16_t h = openProject("Plant.rly");
     addPlc(h, u"PLC1");
-    CRlyapiApp::Get().OpenDevice(h, 3, "PLC1", 5);
+    ASSERT_TRUE(recordOpenPlc(h, 3, "PLC1"));
 
     uint32_t reported = 0;
     RLYPLCMODEPROC modeProc = [](uint16_t, uint32_t mode, intptr_t lParam) {
