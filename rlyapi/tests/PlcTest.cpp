@@ -339,6 +339,46 @@ TEST_F(Plcs, PlcNumberGivenAgainLeavesTheProjectThatHadItBefore) {
               std::vector<std::string>{"Comms.ClosePLC(" + std::to_string(plc) + ")"});
 }
 
+// A number closed while a call holds its project (closed by another
+// thread, or by a handler run in the call's wait) is not taken up again,
+// neither by that call nor by a call made while this process still holds
+// the project: such a call answers as for a closed number, and the project
+// and the PLC opened meanwhile close at the server.
+TEST_F(Plcs, ANumberClosedWhileACallHoldsItIsNotTakenUpAgain) {
+    char name[] = "Line1";
+    uint16_t hProject = 0, hPLC = 0;
+    const auto openWithAPlc = [&] {
+        ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &hProject, nullptr, 0), 0x0500);
+        addPlcTo(hProject, "Line1", kMx);
+    };
+    const auto onlyTheFixturesOpen = [] {
+        uint32_t projects = 0, plcs = 9;
+        EXPECT_EQ(RLYGetSystemConfig(3, &projects), 0x0500);
+        EXPECT_EQ(RLYGetSystemConfig(4, &plcs), 0x0500);
+        EXPECT_EQ(projects, 1u);
+        EXPECT_EQ(plcs, 0u);
+    };
+
+    // Closed while a PLC is opened in it.
+    openWithAPlc();
+    fake->interrupt("Comms.OpenPLC", [&] { EXPECT_EQ(RLYCloseProject(hProject), 0x0500); });
+    EXPECT_EQ(RLYOpenPLC(hProject, name, 5, &hPLC), 0x850F);
+    onlyTheFixturesOpen();
+
+    // Closed, and a PLC opened in it, while another call (a point added to
+    // it) still holds it.
+    openWithAPlc();
+    RLYRESULT named = 0;
+    fake->interrupt("Item.CheckLocation", [&] {
+        EXPECT_EQ(RLYCloseProject(hProject), 0x0500);
+        named = RLYOpenPLC(hProject, name, 5, &hPLC);
+    });
+    char point[] = "P1", address[1049] = "Line1/D100", key[8] = {};
+    RLYAddPoint(hProject, point, address, nullptr, nullptr, key);
+    EXPECT_EQ(named, 0x850F);
+    onlyTheFixturesOpen();
+}
+
 // A remote call's wait may run the program's handlers, and another thread
 // goes on meanwhile. A handler that closes the PLC again, closes its
 // project, or ends the library on the thread, while the close of the PLC
