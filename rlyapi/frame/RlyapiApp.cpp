@@ -195,7 +195,7 @@ void CRlyapiApp::FreeProject(uint16_t hProject) {
     rly::TraceSystem("CRlyapiApp::FreeProject[%d]\n", hProject);
     COpenProject* project = nullptr;
     std::map<uint16_t, std::string> plcs;
-    middleware::IRLYComms* comms = nullptr;
+    com::ComPtr<middleware::IRLYComms> comms;
     {
         std::lock_guard lock(m_lock);
         const auto it = m_mapProjects.find(hProject);
@@ -213,14 +213,14 @@ void CRlyapiApp::FreeProject(uint16_t hProject) {
         holders.closed = true;
         ++holders.closing;
         if (CRLYInstance* instance = FindInstance(); instance && !IsLost(*project))
-            comms = instance->m_spComms.get();
+            comms = instance->m_spComms;
     }
     CloseTaken(project, plcs, comms);
     RecordClosed(hProject);
 }
 
 void CRlyapiApp::CloseTaken(COpenProject* project, const std::map<uint16_t, std::string>& plcs,
-                            middleware::IRLYComms* comms) {
+                            const com::ComPtr<middleware::IRLYComms>& comms) {
     for (const auto& [hPLC, key] : plcs) {
         if (!comms) break;
         comms->ClosePLC(hPLC);

@@ -8,19 +8,22 @@
 // Thread-safe: every look-up, entry and removal takes m_lock, which a thread
 // may take again while it holds it.
 //
-// The tables are whole at every remote call and every wait. A remote call
-// may wait with the thread's windows painting, a waiting command serves the
-// thread's whole message queue (CCoreThread::WaitForEvent), and another
-// thread goes on meanwhile: a handler of the program run there, or another
-// thread, may close the PLC or the project in hand, or end the library on
-// this thread. So no remote call and no wait is made while an iterator of
-// the tables, or a record found in them, is held, nor under m_lock (which
-// would hold other threads up for the server): a call copies what it needs
-// under the lock and looks its record up again after. A record is taken out
-// of every table, whole, before it is closed, and the remote work of its
-// close follows. While the calling thread waits on another program's
-// dialog (CallShowingDialog), the call runs on a thread of its own, which
-// holds nothing of the tables either.
+// The tables are whole at every remote call and every wait. Other threads
+// go on while a call waits for the server, and a waiting command serves the
+// thread's whole message queue (CCoreThread::WaitForEvent): another thread,
+// or a handler of the program run in that wait, may close the PLC or the
+// project in hand, or end the library on this thread. So no remote call and
+// no wait is made while an iterator of the tables, or a record found in
+// them, is held, nor under m_lock (which would hold other threads up for
+// the server): a call copies what it needs under the lock and looks its
+// record up again after. A record is taken out of every table, whole,
+// before it is closed, and the remote work of its close follows. A wait for
+// the server that keeps the windows painting runs none of the program's
+// code. While the calling thread waits so on another program's dialog
+// (CallShowingDialog), the call runs on a thread of its own with the call's
+// own project reference and the calling thread's server objects, which go
+// only when that thread ends the library, and holds nothing of the tables
+// either.
 
 #include <chrono>
 #include <cstdint>
@@ -284,9 +287,9 @@ private:
     bool AdoptProject(uint16_t hProject, COpenProject* project);
     // Closes what a record taken out of the tables holds: the PLCs that were
     // open in it (their numbers and definitions' keys) at the server, through
-    // `comms`, then the record.
+    // `comms` (none for a project lost with its server), then the record.
     static void CloseTaken(COpenProject* project, const std::map<uint16_t, std::string>& plcs,
-                           middleware::IRLYComms* comms);
+                           const platform::com::ComPtr<middleware::IRLYComms>& comms);
     // Marks the definition `key` closed by the library in the project database.
     static void MarkClosed(middleware::IRLYProject& project, const std::string& key);
     void Unlist(uint16_t hProject);
