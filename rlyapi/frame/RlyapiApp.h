@@ -83,12 +83,13 @@ public:
     //
     // A number has one record, and is in the books (m_setProjects) of the
     // one instance that closes it as it ends: that of the thread that
-    // opened it or, for a project another client opened, first used it
-    // here. AddProject enters the calling thread's record and books it
-    // there; a record that another thread's call entered for the number
-    // while it was being opened here is closed, the PLCs opened in it
-    // taken over. FreeProject takes the record out of the tables and the
-    // number out of the books that hold it, whichever thread closes it,
+    // opened it or, for a project another client opened, first opened a
+    // PLC in it here (RecordedProject); other calls with such a project's
+    // handle need no record. AddProject enters the calling thread's record
+    // and books it there; a record that another thread's call entered for
+    // the number while it was being opened here is closed, the PLCs opened
+    // in it taken over. FreeProject takes the record out of the tables and
+    // the number out of the books that hold it, whichever thread closes it,
     // and then closes the record and the PLCs opened in it meanwhile.
     void AddProject(uint16_t hProject, COpenProject* project);
     void FreeProject(uint16_t hProject);
