@@ -379,11 +379,11 @@ TEST_F(Plcs, ANumberClosedWhileACallHoldsItIsNotTakenUpAgain) {
     onlyTheFixturesOpen();
 }
 
-// A remote call's wait may run the program's handlers, and another thread
-// goes on meanwhile. A handler that closes the PLC again, closes its
-// project, or ends the library on the thread, while the close of the PLC
-// tells the project that it is closed, finds the tables whole: the outer
-// close goes on with nothing of them in hand, and nothing stays open.
+// While the close of a PLC tells the project that the PLC is closed, a call
+// made meanwhile (another thread's, or a handler's that a wait runs) may
+// close the PLC again, close its project, or end the library on the thread:
+// it finds the tables whole, the outer close goes on with nothing of them
+// in hand, and nothing stays open.
 TEST_F(Plcs, CloseReenteredWhileItTellsTheProjectFindsTheTablesWhole) {
     struct Case {
         const char* name;

@@ -39,8 +39,8 @@ public:
     // reaching the server's object.
     void script(const std::string& method, platform::com::HRESULT result);
     // The next call of `method` runs `handler` before it is answered, as a
-    // handler of the program that the wait of a remote call runs (or
-    // another thread does meanwhile).
+    // call made while a remote call waits would run (another thread's, or a
+    // handler's that a wait runs).
     void interrupt(const std::string& method, std::function<void()> handler) {
         interrupts_[method] = std::move(handler);
     }
