@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/EventHandle.h"
+#include "frame/CoreThread.h"
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
 #include "rlyapi/tests/FrameFixture.h"

@@ -1,4 +1,4 @@
-#include "frame/EventHandle.h"
+#include "frame/CoreThread.h"
 
 #include "common/trace/Trace.h"
 #include "frame/WaitSet.h"
