@@ -7,7 +7,9 @@
 // closed): until the last has gone, no call takes the project up again
 // (CRlyapiApp::RecordedProject), which would keep it open for good.
 //
-// Filled by CRlyapiApp::ProjectObject; one thread's, like any call's
+// Filled by CRlyapiApp::ProjectObject, and wherever else a call holds a
+// project's reference beside the records (a project just opened, a record's
+// reference taken for a remote call); one thread's, like any call's
 // reference.
 
 #include <cstdint>
