@@ -27,6 +27,9 @@ inline constexpr RLYRESULT kProjectMissing =
     RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PROJECT);                                       // 0x850F
 inline constexpr RLYRESULT kDbBadArgument = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PARM);  // 0x850D
 inline constexpr RLYRESULT kOverflow = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_BUFFER_OVERFLOW);    // 0x8004
+// A waiting call was asked to quit (the thread's quit message came) before
+// its answer.
+inline constexpr RLYRESULT kAborted = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ABORTED);  // 0x801C
 // No open PLC of the handle, in the library or in the server.
 inline constexpr RLYRESULT kPlcNotOpen = RLY_RESULT(RLY_ERROR, RLY_C_MANAGER, RLY_E_INVALID_PLC);  // 0x880E
 // One of the middleware's dialogs (opening a PLC, choosing a project file)

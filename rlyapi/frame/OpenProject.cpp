@@ -5,7 +5,6 @@
 #include "frame/ProjectEvents.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/IConnectionPointContainer.h"
-#include "platform/com/remote/Proxy.h"
 #include "platform/text/Text.h"
 #include "protocol/IRLYProjectEvents.h"
 
@@ -40,7 +39,7 @@ com::ComPtr<com::IConnectionPoint> COpenProject::EventPoint() const {
     return point;
 }
 
-bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
+void COpenProject::Connect(RLYPROJECTPROC proc, intptr_t value) {
     rly::TraceSystem("COpenProject::Initialise[%08X]\n", rlyapi::TraceAddress(this));
     lpfnProjectProc = proc;
     lParam = value;
@@ -48,18 +47,15 @@ bool COpenProject::Initialise(RLYPROJECTPROC proc, intptr_t value) {
     spEvents->SetOwner(this);
     if (const auto point = EventPoint())
         point->Advise(static_cast<middleware::IRLYProjectEvents*>(spEvents.get()), &dwCookie);
-    CRlyapiApp::Get().AddProject(hProject, this);
-    return true;
 }
 
+// The sink lets the record go first: an event that comes on meanwhile finds
+// no tables to change.
 void COpenProject::Close() {
     rly::TraceSystem("COpenProject::Close[%08X]\n", rlyapi::TraceAddress(this));
-    mapOpen.clear();
-    mapByName.clear();
-    mapByKey.clear();
+    if (spEvents) spEvents->SetOwner(nullptr);
     if (dwCookie)
         if (const auto point = EventPoint()) point->Unadvise(dwCookie);
-    if (spEvents) spEvents->SetOwner(nullptr);
     delete this;
 }
 
@@ -123,32 +119,25 @@ void COpenProject::DeleteItem(const RLYITEM& item) {
     mapByKey.erase(it);
 }
 
-CProjectItem* COpenProject::GetDevice(const std::string& nameOrKey) {
-    rly::TraceSystem("COpenProject::GetDevice[%s]\n", nameOrKey.c_str());
-    if (nameOrKey.empty()) return nullptr;
+CProjectItem* COpenProject::FindDevice(const std::string& nameOrKey) {
     if (isKey(nameOrKey)) {
         if (const auto it = mapByKey.find(nameOrKey); it != mapByKey.end()) return it->second.get();
     } else if (const auto it = mapByName.find(nameOrKey); it != mapByName.end()) {
         return it->second;
     }
-    // Not heard of yet: ask the project database.
-    RLYITEM item{};
+    return nullptr;
+}
+
+bool COpenProject::ReadDefinition(middleware::IRLYProject& project, const std::string& nameOrKey,
+                                  RLYITEM& item) {
+    rly::TraceSystem("COpenProject::GetDevice[%s]\n", nameOrKey.c_str());
+    item = RLYITEM{};
     item.dwType = middleware::kItemDevice;
     if (isKey(nameOrKey))
         middleware::setField(item.szKey, toUtf16(nameOrKey));
     else
         middleware::setField(item.szName, toUtf16(nameOrKey));
-    // A project lost with its server asks nothing of the server that
-    // replaced it, which may have given its number to another project.
-    if (!com::remote::linkIsOpen(spProject.get())) return nullptr;
-    com::ComPtr<middleware::IRLYProject> project;
-    if (CRLYInstance* instance = CRlyapiApp::Get().FindInstance(); instance && instance->m_spDbms)
-        instance->m_spDbms->GetProject(hProject, project.put());
-    if (!project) project = spProject;
-    if (!project || RLY_FAILED(CRlyapiApp::MapServerResult(project->ReadItem(&item)))) return nullptr;
-    const std::string key = toUtf8(fieldText(item.szKey));
-    Enter(key, toUtf8(fieldText(item.szName)), toUtf8(fieldText(item.szConfig)));
-    return mapByKey[key].get();
+    return !RLY_FAILED(CRlyapiApp::MapServerResult(project.ReadItem(&item)));
 }
 
 CProjectItem* COpenProject::GetDevice(uint16_t hPLC) {
@@ -156,34 +145,25 @@ CProjectItem* COpenProject::GetDevice(uint16_t hPLC) {
     return it == mapOpen.end() ? nullptr : it->second;
 }
 
-void COpenProject::OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
+void COpenProject::OpenDevice(uint16_t hPLC, const CProjectItem& definition, uint32_t mode) {
     rly::TraceSystem("COpenProject::OpenDevice[%08X](%d, %s)\n", rlyapi::TraceAddress(this), hPLC,
-                     nameOrKey.c_str());
-    // A definition the tables have not heard of yet is read from the project.
-    CProjectItem* item = GetDevice(nameOrKey);
-    if (!item) return;
-    mapOpen[hPLC] = item;
-    item->hPLC = hPLC;
-    item->nMode = static_cast<int32_t>(mode);
+                     definition.strKey.c_str());
+    if (!mapByKey.contains(definition.strKey))
+        Enter(definition.strKey, definition.strName, definition.strConfig);
+    CProjectItem& item = *mapByKey[definition.strKey];
+    mapOpen[hPLC] = &item;
+    item.hPLC = hPLC;
+    item.nMode = static_cast<int32_t>(mode);
 }
 
-void COpenProject::CloseDevice(uint16_t hPLC) {
+std::string COpenProject::DropDevice(uint16_t hPLC) {
     rly::TraceSystem("COpenProject::CloseDevice[%08X](%d)\n", rlyapi::TraceAddress(this), hPLC);
-    const CProjectItem* item = GetDevice(hPLC);
-    if (!item) return;
-    RLYITEM record{};
-    record.dwType = middleware::kItemDevice;
-    middleware::setField(record.szKey, toUtf16(item->strKey));
-    record.dwFlags = middleware::kItemClosedByLibrary;
-    if (spProject) spProject->WriteItem(&record);
-    DropDevice(hPLC);
-}
-
-void COpenProject::DropDevice(uint16_t hPLC) {
     const auto it = mapOpen.find(hPLC);
-    if (it == mapOpen.end()) return;
+    if (it == mapOpen.end()) return {};
     it->second->hPLC = 0;
+    std::string key = it->second->strKey;
     mapOpen.erase(it);
+    return key;
 }
 
 void COpenProject::TakeOpenDevices(const COpenProject& other) {

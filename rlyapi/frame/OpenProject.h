@@ -4,7 +4,9 @@
 // sink that keeps its item tables current, its project procedure, and its
 // PLC and device items by name, by key and (while open) by PLC handle.
 //
-// The item tables are changed and read under the application object's lock.
+// The item tables are changed and read under the application object's lock,
+// and never asked of the server: what they lack is read from the project
+// without the lock (CRlyapiApp::DeviceDefinition) and entered after.
 
 #include <cstdint>
 #include <functional>
@@ -36,12 +38,13 @@ public:
     COpenProject& operator=(const COpenProject&) = delete;
 
     // Connects the event sink (a project whose events cannot be had stays
-    // open without them), then enters the whole record in the application's
-    // table. From then on another thread may close the project's number and
-    // so delete the record: the caller reads nothing of it after, unless it
-    // holds the application's lock.
-    bool Initialise(RLYPROJECTPROC lpfnProjectProc, intptr_t lParam);
-    // Disconnects the sink and deletes the record.
+    // open without them), before the record is entered in the application's
+    // table (CRlyapiApp::AddProject). From then on another thread may close
+    // the project's number and so delete the record: the caller reads
+    // nothing of it after, unless it holds the application's lock.
+    void Connect(RLYPROJECTPROC lpfnProjectProc, intptr_t lParam);
+    // Disconnects the sink and deletes the record, which is in no table of
+    // the application any more. Remote: made without the application's lock.
     void Close();
 
     // The project procedure's call for the item `key`, made under the
@@ -52,13 +55,18 @@ public:
     void ChangeItem(const RLYITEM& item);
     void DeleteItem(const RLYITEM& item);
 
-    // By key ("!...") or name; read from the project when the tables lack it.
-    CProjectItem* GetDevice(const std::string& nameOrKey);
+    // By key ("!...") or name, as the tables have it.
+    CProjectItem* FindDevice(const std::string& nameOrKey);
     CProjectItem* GetDevice(uint16_t hPLC);
-    void OpenDevice(uint16_t hPLC, const std::string& nameOrKey, uint32_t mode);
-    void CloseDevice(uint16_t hPLC);
-    // Forgets an open PLC that the server has closed, telling it nothing.
-    void DropDevice(uint16_t hPLC);
+    // Reads the definition `nameOrKey` from `project`; false when it cannot.
+    // Remote: made without the application's lock.
+    static bool ReadDefinition(middleware::IRLYProject& project, const std::string& nameOrKey, RLYITEM& item);
+    // Records the PLC `hPLC` open with the definition (entered first when
+    // the tables have not heard of it).
+    void OpenDevice(uint16_t hPLC, const CProjectItem& definition, uint32_t mode);
+    // Forgets an open PLC, telling the server nothing; the key of its
+    // definition (empty when it was not open here).
+    std::string DropDevice(uint16_t hPLC);
     // Takes over the open PLCs of another record of the same project.
     void TakeOpenDevices(const COpenProject& other);
     std::vector<uint16_t> OpenHandles() const;

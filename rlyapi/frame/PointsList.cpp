@@ -44,8 +44,7 @@ int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOI
     rly::TraceSystem("CRlyapiApp::BuildPointsList[%08X]\n", rlyapi::TraceAddress(this));
     if (!ppEntries) return 0;
     *ppEntries = nullptr;
-    if (!GetProject(hProject)) return 0;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (ProjectObject(hProject, rlyapi::kNoProject, project) != 0) return 0;
 
     const std::vector<std::string> items =
@@ -112,8 +111,7 @@ int CRlyapiApp::BuildPointsList(uint16_t hProject, const char* pointList, RLYPOI
         std::string config;
         uint16_t hPLC = 0;
         if (!location.empty()) {
-            std::lock_guard lock(m_lock);
-            if (CProjectItem* item = GetDevice(hProject, plc)) {
+            if (const std::optional<CProjectItem> item = DeviceDefinition(*project, hProject, plc)) {
                 if (item->hPLC)
                     hPLC = item->hPLC;
                 else

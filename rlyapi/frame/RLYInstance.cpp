@@ -4,7 +4,6 @@
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/LibraryState.h"
-#include "frame/RlyapiApp.h"
 #include "frame/ServerDataView.h"
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
@@ -44,8 +43,6 @@ CRLYInstance::CRLYInstance(const std::string& deviceTypes, const std::string& ne
 
 CRLYInstance::~CRLYInstance() {
     rly::TraceSystem("CRLYInstance::~CRLYInstance(%08lX)\n", rlyapi::TraceThread());
-    const std::set<uint16_t> projects = m_setProjects;
-    for (uint16_t hProject : projects) CRlyapiApp::Get().CloseProject(hProject);
     if (m_spComms) com::remote::unwatchLink(m_spComms.get(), m_linkWatch);
     m_requests->Close();
     for (const auto& requests : m_goneRequests) requests->Close();

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "common/trace/Trace.h"
 #include "frame/FrameShared.h"
@@ -10,6 +12,8 @@
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
 #include "platform/com/remote/Proxy.h"
+#include "platform/text/Text.h"
+#include "protocol/RlyItem.h"
 
 namespace {
 
@@ -63,15 +67,38 @@ RLYRESULT CRlyapiApp::InitializeInstance() {
     return kDone;
 }
 
+// The instance's projects are closed while it is still the thread's
+// instance (their closes need its server objects); then it leaves the table,
+// and goes with its server objects without the lock. A handler of the
+// program that the closes' waits run may end it again (answered as for no
+// instance) or initialise the library again on this thread (it stays).
 RLYRESULT CRlyapiApp::UninitializeInstance() {
-    std::lock_guard lock(m_lock);
-    const auto it = m_mapInstances.find(platform::queue::currentThreadId());
-    if (it == m_mapInstances.end()) return kInitFail;
-    CRLYInstance* instance = it->second;
-    if (--instance->m_nRefs > 0) return kDone;
-    instance->m_mapComponents.clear();
+    CRLYInstance* instance = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        instance = FindInstance();
+        if (!instance || instance->m_nRefs <= 0) return kInitFail;
+        if (--instance->m_nRefs > 0) return kDone;
+    }
+    std::set<uint16_t> closed;
+    for (;;) {
+        std::vector<uint16_t> open;
+        {
+            std::lock_guard lock(m_lock);
+            if (instance->m_nRefs > 0) return kDone;
+            for (uint16_t hProject : instance->m_setProjects)
+                if (!closed.contains(hProject)) open.push_back(hProject);
+            if (open.empty()) {
+                m_mapInstances.erase(platform::queue::currentThreadId());
+                break;
+            }
+        }
+        for (uint16_t hProject : open) {
+            CloseProject(hProject);
+            closed.insert(hProject);
+        }
+    }
     delete instance;
-    m_mapInstances.erase(platform::queue::currentThreadId());
     // The library ends on this thread: so do the descriptors its waits kept.
     CWaitSet::ReleaseFree();
     return kDone;
@@ -132,27 +159,110 @@ void CRlyapiApp::AddProject(uint16_t hProject, COpenProject* project) {
     // server while it was being opened here: the opener's record, whose
     // events come to the opener's thread, takes its open PLCs over, and the
     // number moves into the opener's books.
-    std::lock_guard lock(m_lock);
-    if (COpenProject* taken = std::exchange(m_mapProjects[hProject], project)) {
-        project->TakeOpenDevices(*taken);
-        Unlist(hProject);
-        taken->Close();
+    COpenProject* taken = nullptr;
+    {
+        std::lock_guard lock(m_lock);
+        taken = std::exchange(m_mapProjects[hProject], project);
+        if (taken) {
+            project->TakeOpenDevices(*taken);
+            Unlist(hProject);
+            ++m_mapHolders[hProject].closing;
+        }
+        if (CRLYInstance* instance = FindInstance()) instance->m_setProjects.insert(hProject);
     }
-    if (CRLYInstance* instance = FindInstance()) instance->m_setProjects.insert(hProject);
+    if (!taken) return;
+    taken->Close();
+    RecordClosed(hProject);
+}
+
+bool CRlyapiApp::AdoptProject(uint16_t hProject, COpenProject* project) {
+    bool entered = false, serves = false;
+    {
+        std::lock_guard lock(m_lock);
+        const bool held = StillHeld(hProject);
+        serves = !held && FindProject(hProject);
+        if (!held && !serves) {
+            m_mapProjects[hProject] = project;
+            if (CRLYInstance* instance = FindInstance()) instance->m_setProjects.insert(hProject);
+            entered = true;
+        }
+    }
+    if (!entered) project->Close();
+    return entered || serves;
 }
 
 void CRlyapiApp::FreeProject(uint16_t hProject) {
     rly::TraceSystem("CRlyapiApp::FreeProject[%d]\n", hProject);
-    std::lock_guard lock(m_lock);
-    const auto it = m_mapProjects.find(hProject);
-    if (it == m_mapProjects.end()) return;
-    COpenProject* project = it->second;
-    m_mapProjects.erase(it);
-    Unlist(hProject);
-    // A PLC another thread opened in the project while it was being closed
-    // leaves the books with it.
-    for (uint16_t hPLC : project->OpenHandles()) m_mapOpenPLCs.erase(hPLC);
+    COpenProject* project = nullptr;
+    std::map<uint16_t, std::string> plcs;
+    com::ComPtr<middleware::IRLYComms> comms;
+    {
+        std::lock_guard lock(m_lock);
+        const auto it = m_mapProjects.find(hProject);
+        if (it == m_mapProjects.end()) return;
+        project = it->second;
+        m_mapProjects.erase(it);
+        Unlist(hProject);
+        // A PLC another thread opened in the project while it was being
+        // closed goes with it.
+        for (uint16_t hPLC : project->OpenHandles()) {
+            plcs[hPLC] = project->DropDevice(hPLC);
+            m_mapOpenPLCs.erase(hPLC);
+        }
+        Holders& holders = m_mapHolders[hProject];
+        holders.closed = true;
+        ++holders.closing;
+        if (CRLYInstance* instance = FindInstance(); instance && !IsLost(*project))
+            comms = instance->m_spComms;
+    }
+    CloseTaken(project, plcs, comms);
+    RecordClosed(hProject);
+}
+
+void CRlyapiApp::CloseTaken(COpenProject* project, const std::map<uint16_t, std::string>& plcs,
+                            const com::ComPtr<middleware::IRLYComms>& comms) {
+    for (const auto& [hPLC, key] : plcs) {
+        if (!comms) break;
+        comms->ClosePLC(hPLC);
+        if (!key.empty()) MarkClosed(*project->spProject, key);
+    }
     project->Close();
+}
+
+void CRlyapiApp::MarkClosed(middleware::IRLYProject& project, const std::string& key) {
+    RLYITEM record{};
+    record.dwType = middleware::kItemDevice;
+    middleware::setField(record.szKey, platform::text::toUtf16(key));
+    record.dwFlags = middleware::kItemClosedByLibrary;
+    project.WriteItem(&record);
+}
+
+void CRlyapiApp::BeginUse(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    ++m_mapHolders[hProject].uses;
+}
+
+void CRlyapiApp::EndUse(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    --m_mapHolders[hProject].uses;
+    Settle(hProject);
+}
+
+void CRlyapiApp::RecordClosed(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    --m_mapHolders[hProject].closing;
+    Settle(hProject);
+}
+
+void CRlyapiApp::Settle(uint16_t hProject) {
+    const auto it = m_mapHolders.find(hProject);
+    if (it != m_mapHolders.end() && it->second.closing == 0 && it->second.uses == 0) m_mapHolders.erase(it);
+}
+
+bool CRlyapiApp::StillHeld(uint16_t hProject) {
+    std::lock_guard lock(m_lock);
+    const auto it = m_mapHolders.find(hProject);
+    return it != m_mapHolders.end() && it->second.closed;
 }
 
 // A number is in the books of the instance that opened or took it up,
@@ -167,29 +277,10 @@ COpenProject* CRlyapiApp::FindProject(uint16_t hProject) {
     return it == m_mapProjects.end() ? nullptr : it->second;
 }
 
-COpenProject* CRlyapiApp::GetProject(uint16_t hProject) {
-    std::lock_guard lock(m_lock);
-    if (COpenProject* project = FindProject(hProject)) return project;
-    return AdoptProject(hProject);
-}
-
-// The record holds a reference of its own to the server's project: ending
-// it (RLYCloseProject or RLYUninitialize here) ends this process's use of
-// the project and its PLCs, never the owner's. Only a project of a server
-// that still runs can be adopted.
-COpenProject* CRlyapiApp::AdoptProject(uint16_t hProject) {
-    CRLYInstance* instance = FindInstance();
-    if (!instance || !instance->m_spDbms || hProject == 0) return nullptr;
-    com::ComPtr<middleware::IRLYProject> project;
-    if (com::failed(instance->m_spDbms->GetProject(hProject, project.put())) || !project) return nullptr;
-    rly::TraceSystem("CRlyapiApp::AdoptProject[%d]\n", hProject);
-    auto* open = new COpenProject(std::move(project));
-    open->Initialise(nullptr, 0);
-    return open;
-}
-
-void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode) {
+bool CRlyapiApp::OpenDevice(middleware::IRLYProject& project, uint16_t hProject, uint16_t hPLC,
+                            const std::string& nameOrKey, uint32_t mode) {
     rly::TraceSystem("CRlyapiApp::OpenDevice[%d](%d, %s)\n", hProject, hPLC, nameOrKey.c_str());
+    const std::optional<CProjectItem> definition = DeviceDefinition(project, hProject, nameOrKey);
     std::lock_guard lock(m_lock);
     // The server gives a number again only once it has closed what had it:
     // a record of that (closed by another thread's second close while it was
@@ -199,19 +290,29 @@ void CRlyapiApp::OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string&
         if (COpenProject* holder = FindProject(it->second)) holder->DropDevice(hPLC);
         m_mapOpenPLCs.erase(it);
     }
-    COpenProject* project = GetProject(hProject);
-    if (!project) return;
-    project->OpenDevice(hPLC, nameOrKey, mode);
+    COpenProject* record = FindProject(hProject);
+    if (!record) return false;
+    if (definition) record->OpenDevice(hPLC, *definition, mode);
     m_mapOpenPLCs[hPLC] = hProject;
+    return true;
 }
 
 void CRlyapiApp::CloseDevice(uint16_t hPLC) {
     rly::TraceSystem("CRlyapiApp::CloseDevice[%d]\n", hPLC);
-    std::lock_guard lock(m_lock);
-    const auto it = m_mapOpenPLCs.find(hPLC);
-    if (it == m_mapOpenPLCs.end()) return;
-    if (COpenProject* project = FindProject(it->second)) project->CloseDevice(hPLC);
-    m_mapOpenPLCs.erase(it);
+    std::string key;
+    CProjectUse project;
+    {
+        std::lock_guard lock(m_lock);
+        const auto it = m_mapOpenPLCs.find(hPLC);
+        if (it == m_mapOpenPLCs.end()) return;
+        if (COpenProject* holder = FindProject(it->second)) {
+            key = holder->DropDevice(hPLC);
+            project.Use(it->second);
+            project.Take(holder->spProject);
+        }
+        m_mapOpenPLCs.erase(it);
+    }
+    if (project && !key.empty()) MarkClosed(*project, key);
 }
 
 CProjectItem* CRlyapiApp::GetDevice(uint16_t hPLC) {
@@ -222,15 +323,33 @@ CProjectItem* CRlyapiApp::GetDevice(uint16_t hPLC) {
     return project ? project->GetDevice(hPLC) : nullptr;
 }
 
-CProjectItem* CRlyapiApp::GetDevice(uint16_t hProject, const std::string& nameOrKey) {
+// While the call holds its project object, the server gives the number to
+// no other project: a record the number has is of that project, whichever
+// thread entered it meanwhile.
+std::optional<CProjectItem> CRlyapiApp::DeviceDefinition(middleware::IRLYProject& project, uint16_t hProject,
+                                                         const std::string& nameOrKey) {
+    if (nameOrKey.empty()) return std::nullopt;
+    {
+        std::lock_guard lock(m_lock);
+        if (COpenProject* record = FindProject(hProject))
+            if (const CProjectItem* item = record->FindDevice(nameOrKey)) return *item;
+    }
+    RLYITEM item{};
+    if (!COpenProject::ReadDefinition(project, nameOrKey, item)) return std::nullopt;
+    const std::string key = platform::text::toUtf8(middleware::fieldText(item.szKey));
     std::lock_guard lock(m_lock);
-    COpenProject* project = GetProject(hProject);
-    return project ? project->GetDevice(nameOrKey) : nullptr;
+    COpenProject* record = FindProject(hProject);
+    if (!record)
+        return CProjectItem{0, platform::text::toUtf8(middleware::fieldText(item.szName)), key,
+                            platform::text::toUtf8(middleware::fieldText(item.szConfig))};
+    record->AddItem(item);
+    const CProjectItem* entered = record->FindDevice(key);
+    return entered ? std::optional<CProjectItem>(*entered) : std::nullopt;
 }
 
 bool CRlyapiApp::IsDeviceOpen(uint16_t hProject, const std::string& key) {
     std::lock_guard lock(m_lock);
-    COpenProject* project = GetProject(hProject);
+    COpenProject* project = FindProject(hProject);
     if (!project) return false;
     for (const auto& [h, item] : project->mapOpen)
         if (item->strKey == key) return true;

@@ -7,6 +7,23 @@
 //
 // Thread-safe: every look-up, entry and removal takes m_lock, which a thread
 // may take again while it holds it.
+//
+// The tables are whole at every remote call and every wait. Other threads
+// go on while a call waits for the server, and a waiting command serves the
+// thread's whole message queue (CCoreThread::WaitForEvent): another thread,
+// or a handler of the program run in that wait, may close the PLC or the
+// project in hand, or end the library on this thread. So no remote call and
+// no wait is made while an iterator of the tables, or a record found in
+// them, is held, nor under m_lock (which would hold other threads up for
+// the server): a call copies what it needs under the lock and looks its
+// record up again after. A record is taken out of every table, whole,
+// before it is closed, and the remote work of its close follows. A wait for
+// the server that keeps the windows painting runs none of the program's
+// code. While the calling thread waits so on another program's dialog
+// (CallShowingDialog), the call runs on a thread of its own with the call's
+// own project reference and the calling thread's server objects, which go
+// only when that thread ends the library, and holds nothing of the tables
+// either.
 
 #include <chrono>
 #include <cstdint>
@@ -14,9 +31,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "frame/OpenProject.h"
+#include "frame/ProjectUse.h"
 #include "frame/RLYInstance.h"
 #include "platform/com/Result.h"
 #include "platform/queue/MessageQueue.h"
@@ -64,27 +83,34 @@ public:
     //
     // A number has one record, and is in the books (m_setProjects) of the
     // one instance that closes it as it ends: that of the thread that
-    // opened it or, for a project another client opened, first used it
-    // here. AddProject enters the calling thread's record and books it
-    // there; a record that another thread's call entered for the number
-    // while it was being opened here is closed, the PLCs opened in it
-    // taken over. FreeProject closes the record and takes the number out
-    // of the books that hold it, whichever thread closes it.
+    // opened it or, for a project another client opened, first opened a
+    // PLC in it here (RecordedProject); other calls with such a project's
+    // handle need no record. AddProject enters the calling thread's record
+    // and books it there; a record that another thread's call entered for
+    // the number while it was being opened here is closed, the PLCs opened
+    // in it taken over. FreeProject takes the record out of the tables and
+    // the number out of the books that hold it, whichever thread closes it,
+    // and then closes the record and the PLCs opened in it meanwhile.
     void AddProject(uint16_t hProject, COpenProject* project);
     void FreeProject(uint16_t hProject);
-    // The record of a project this process uses. A handle another client
-    // opened (clients may hand theirs on) is recorded when first used here,
-    // on the calling thread's instance, so that PLCs opened in it are known;
-    // closing that record ends only this process's use of the project.
-    COpenProject* GetProject(uint16_t hProject);
     // The record only when this process already has one.
     COpenProject* FindProject(uint16_t hProject);
-    // A PLC number has one record too: a record the number still had in
-    // any project, of a PLC the server has closed since, is dropped first.
-    void OpenDevice(uint16_t hProject, uint16_t hPLC, const std::string& nameOrKey, uint32_t mode);
+    // Records the PLC `hPLC`, opened at the server with the definition
+    // `nameOrKey` of `project`, in the project's record; false when the
+    // project has no record (any more). A PLC number has one record too: a
+    // record the number still had in any project, of a PLC the server has
+    // closed since, is dropped first.
+    bool OpenDevice(middleware::IRLYProject& project, uint16_t hProject, uint16_t hPLC,
+                    const std::string& nameOrKey, uint32_t mode);
+    // Takes the PLC out of the tables, then marks its definition closed.
     void CloseDevice(uint16_t hPLC);
     CProjectItem* GetDevice(uint16_t hPLC);
-    CProjectItem* GetDevice(uint16_t hProject, const std::string& nameOrKey);
+    // A copy of the PLC or device definition `nameOrKey` of the project
+    // `hProject`, whose project object the call holds: as its record has
+    // it, or else read from the project, without the lock, and entered in
+    // the record when there is one. Nothing when the project has none.
+    std::optional<CProjectItem> DeviceDefinition(middleware::IRLYProject& project, uint16_t hProject,
+                                                 const std::string& nameOrKey);
     bool IsDeviceOpen(uint16_t hProject, const std::string& key);
     // The mode a report gave for an open PLC (nothing when it is not open).
     void SetDeviceMode(uint16_t hPLC, int32_t mode);
@@ -210,7 +236,7 @@ public:
     // expansion memory (the component's device type tells).
     static bool NeedsEMDetection(const RLYLOCATIONINFO& location, middleware::IRLYItem& component);
     // Asks the PLC how many EM banks it has and writes the answer into the
-    // configuration; false only when the question could not be sent.
+    // configuration; false when it gives none (the configuration stays).
     bool DetectEMBanks(uint16_t hPLC, std::string& configuration);
 
     // Middleware information and statistics.
@@ -225,7 +251,7 @@ public:
     // block's whole size; 0 for a type without one.
     static std::size_t SetDataSize(const RLYDATA& data);
 
-    std::recursive_mutex m_lock;  // guards the three tables below
+    std::recursive_mutex m_lock;  // guards the tables below and m_mapHolders
     std::string m_strDeviceTypes = "V1_2";
     std::string m_strNetworkTypes;
     platform::queue::ThreadId m_dwMainThreadId = 0;
@@ -233,8 +259,40 @@ public:
     std::map<uint16_t, COpenProject*> m_mapProjects;
     std::map<platform::queue::ThreadId, CRLYInstance*> m_mapInstances;
 
+    // A call's reference to the project `hProject` (CProjectUse) begins and
+    // ends.
+    void BeginUse(uint16_t hProject);
+    void EndUse(uint16_t hProject);
+
 private:
-    COpenProject* AdoptProject(uint16_t hProject);
+    // What of this process may still hold the server's project of a number:
+    // its records being closed and the calls' references to it. Kept while
+    // any is held, or the number closed here (its record taken out of the
+    // tables) may still be open at the server through them.
+    struct Holders {
+        uint32_t closing = 0;
+        uint32_t uses = 0;
+        bool closed = false;
+    };
+    std::map<uint16_t, Holders> m_mapHolders;  // by project number, under m_lock
+    // Whether the number was closed here while this process still holds
+    // its project.
+    bool StillHeld(uint16_t hProject);
+    // A record of the number, out of the tables, has been closed.
+    void RecordClosed(uint16_t hProject);
+    // Forgets the number's holders once none is left.
+    void Settle(uint16_t hProject);
+    // Enters the record taken up for a project another client opened,
+    // unless the number has a record by now (the record is closed, and that
+    // one serves) or is StillHeld (false: the record is closed).
+    bool AdoptProject(uint16_t hProject, COpenProject* project);
+    // Closes what a record taken out of the tables holds: the PLCs that were
+    // open in it (their numbers and definitions' keys) at the server, through
+    // `comms` (none for a project lost with its server), then the record.
+    static void CloseTaken(COpenProject* project, const std::map<uint16_t, std::string>& plcs,
+                           const platform::com::ComPtr<middleware::IRLYComms>& comms);
+    // Marks the definition `key` closed by the library in the project database.
+    static void MarkClosed(middleware::IRLYProject& project, const std::string& key);
     void Unlist(uint16_t hProject);
     static bool IsLost(const COpenProject& project);
     bool IsLostProject(uint16_t hProject);
@@ -250,10 +308,19 @@ private:
     // The project object of a handle, through the calling thread's
     // instance: 0 with the object; 0x8107 when no server can be had or the
     // project was lost, `missing` when the server has no such project.
-    RLYRESULT ProjectObject(uint16_t hProject, RLYRESULT missing,
-                            platform::com::ComPtr<middleware::IRLYProject>& project);
+    RLYRESULT ProjectObject(uint16_t hProject, RLYRESULT missing, CProjectUse& project);
     // ProjectObject's result, for a call that needs no more than to know.
     RLYRESULT ProjectFound(uint16_t hProject, RLYRESULT missing);
+    // ProjectObject, for a call that needs the project's record too (to
+    // record a PLC opened in it): the record this process has, or, for a
+    // project another client opened (and handed on), one entered now on the
+    // calling thread's instance, which holds a reference of its own (ending
+    // it ends only this process's use of the project). A number that this
+    // process has begun to close, and whose project may still be open at the
+    // server only through its own references (StillHeld), is not taken up
+    // again: `missing`, as for a closed number, and the reference goes.
+    // Later in the call, a record found gone means the same.
+    RLYRESULT RecordedProject(uint16_t hProject, RLYRESULT missing, CProjectUse& project);
     // Opens a project through `open`, past the numbers of lost projects:
     // an open that got such a number is held while the next is made, so
     // that the server gives another, and let go after.
@@ -272,8 +339,7 @@ private:
     // The project object and whether it may be changed: ProjectObject's
     // answer (0x800F when the server has no such project), or 0x800F when
     // the access cannot be read.
-    RLYRESULT WritableProject(uint16_t hProject, platform::com::ComPtr<middleware::IRLYProject>& project,
-                              bool& readOnly);
+    RLYRESULT WritableProject(uint16_t hProject, CProjectUse& project, bool& readOnly);
     platform::com::HRESULT ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
                                         RLYITEM& item);
     RLYRESULT PrepareChange(middleware::IRLYProject& project, const char* lpszKey, const char* lpszNewName,
@@ -293,5 +359,10 @@ private:
 
     bool ComponentByDevice(const char* lpszDevice, uint32_t recordKind, DeviceLookup lookup,
                            platform::com::ComPtr<middleware::IRLYItem>& component, RLYRESULT& result);
-    bool DefinitionConfig(uint16_t hProject, const char* lpszPLC, std::string& config);
+    // The configuration string of the PLC definition `lpszPLC` (a name or
+    // a "!" key): 0 with it; ProjectObject's failure (0x800F when the server
+    // has no such project), or `unknown` when the project has no such
+    // definition.
+    RLYRESULT DefinitionConfig(uint16_t hProject, const char* lpszPLC, RLYRESULT unknown,
+                               std::string& config);
 };

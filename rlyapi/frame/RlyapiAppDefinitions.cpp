@@ -60,8 +60,7 @@ void putComment(RLYITEM& item, const char* text) {
 
 }  // namespace
 
-RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, com::ComPtr<middleware::IRLYProject>& project,
-                                      bool& readOnly) {
+RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, CProjectUse& project, bool& readOnly) {
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     uint32_t flags = 0;
     if (RLY_FAILED(MapServerResult(project->GetAccessFlags(&flags)))) return kNoProject;
@@ -88,7 +87,7 @@ com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* proj
 RLYRESULT CRlyapiApp::AddDefinition(bool device, uint16_t hProject, char* lpszName, char* lpszConfig,
                                     char* lpszComment, char* lpszKey) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     bool readOnly = false;
     // A project that is not there, or was lost, answers before the name is
     // looked at; one whose access cannot be read, after.
@@ -180,7 +179,7 @@ RLYRESULT CRlyapiApp::ChangeDefinition(bool device, uint16_t hProject, const cha
                                        char* lpszNewConfig, char* lpszComment) {
     if (!HasInstance()) return kNoServer;
     if (!givenText(lpszKey)) return kBadKey;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     bool readOnly = false;
     if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
     if (readOnly) return kReadOnly;
@@ -216,7 +215,7 @@ RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* 
                                   char* lpszNewConfig, char* lpszComment, uint16_t wFlags) {
     if (!HasInstance()) return kNoServer;
     if (!givenText(lpszKey)) return kBadKey;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     bool readOnly = false;
     if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
     if (readOnly) return 0;
@@ -246,7 +245,7 @@ RLYRESULT CRlyapiApp::ChangePLCEx(uint16_t hProject, const char* lpszKey, char* 
 RLYRESULT CRlyapiApp::ConfigDefinition(bool device, uint16_t hProject, const char* lpszKey, char* lpszConfig,
                                        uint16_t wFlags) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     bool readOnly = false;
     if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
     if (readOnly) return kReadOnly;
@@ -262,7 +261,7 @@ RLYRESULT CRlyapiApp::ConfigDefinition(bool device, uint16_t hProject, const cha
 
 RLYRESULT CRlyapiApp::DeleteDefinition(uint16_t hProject, const char* lpszName) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     bool readOnly = false;
     if (const RLYRESULT r = WritableProject(hProject, project, readOnly); r) return r;
     if (readOnly) return kReadOnly;
@@ -276,7 +275,7 @@ RLYRESULT CRlyapiApp::DeleteDefinition(uint16_t hProject, const char* lpszName) 
 RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     CallShowingDialog([&] {
         return instance->m_spConfig->ConfigureDeviceProject(

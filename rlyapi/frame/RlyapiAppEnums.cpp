@@ -115,7 +115,7 @@ bool CRlyapiApp::ComponentByDevice(const char* lpszDevice, uint32_t recordKind, 
 
 RLYRESULT CRlyapiApp::EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     com::ComPtr<middleware::IRLYEnumItems> items;
     if (com::failed(project->EnumItems(middleware::kItemDevice, u"", nullptr, items.put())) || !items)
@@ -134,7 +134,7 @@ RLYRESULT CRlyapiApp::EnumPLCs(uint16_t hProject, RLYPLCSENUMPROC proc, intptr_t
 RLYRESULT CRlyapiApp::EnumPoints(uint16_t hProject, const char* lpszFilter, RLYPOINTSENUMPROC proc,
                                  intptr_t lParam) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     const std::string filter = lpszFilter ? lpszFilter : "";
     const bool groups = filter.find("/g") != std::string::npos || filter.find("/G") != std::string::npos;
@@ -207,21 +207,21 @@ RLYRESULT CRlyapiApp::EnumPLCModes(RLYPLCMODEENUMPROC proc, intptr_t lParam, con
         0);
 }
 
-// The configuration string of a PLC definition named by name or "!" key.
-bool CRlyapiApp::DefinitionConfig(uint16_t hProject, const char* lpszPLC, std::string& config) {
-    std::lock_guard lock(m_lock);
-    CProjectItem* item = GetDevice(hProject, lpszPLC ? lpszPLC : "");
-    if (!item) return false;
+RLYRESULT CRlyapiApp::DefinitionConfig(uint16_t hProject, const char* lpszPLC, RLYRESULT unknown,
+                                       std::string& config) {
+    CProjectUse project;
+    if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
+    const std::optional<CProjectItem> item = DeviceDefinition(*project, hProject, lpszPLC ? lpszPLC : "");
+    if (!item) return unknown;
     config = item->strConfig;
-    return true;
+    return 0;
 }
 
 RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                     RLYDATATYPEENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoServer;
-    if (const RLYRESULT failure = ProjectFound(hProject, kNoProject)) return failure;
     std::string config;
-    if (!DefinitionConfig(hProject, lpszPLC, config)) return kNoPlcName;
+    if (const RLYRESULT failure = DefinitionConfig(hProject, lpszPLC, kNoPlcName, config)) return failure;
     com::ComPtr<middleware::IRLYItem> component;
     if (com::failed(GetDeviceConfigurationComponent(config, component)) || !component) return 0;
     com::ComPtr<middleware::IRLYEnumItemInfo> entries;
@@ -242,9 +242,8 @@ RLYRESULT CRlyapiApp::EnumDataTypes(uint16_t hProject, const char* lpszPLC, cons
 RLYRESULT CRlyapiApp::EnumModifiers(uint16_t hProject, const char* lpszPLC, const char* lpszDataLocation,
                                     RLYADDRMODIFIERENUMPROC proc, intptr_t lParam) {
     if (!HasInstance()) return kNoServer;
-    if (const RLYRESULT failure = ProjectFound(hProject, kNoProject)) return failure;
     std::string config;
-    if (!DefinitionConfig(hProject, lpszPLC, config)) return kBadPlc;
+    if (const RLYRESULT failure = DefinitionConfig(hProject, lpszPLC, kBadPlc, config)) return failure;
     com::ComPtr<middleware::IRLYItem> component;
     if (com::failed(GetDeviceConfigurationComponent(config, component)) || !component) return kError;
     const std::string location = lpszDataLocation ? lpszDataLocation : "";

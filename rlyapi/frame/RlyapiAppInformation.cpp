@@ -60,7 +60,7 @@ RLYRESULT CRlyapiApp::GetPLCInfo(uint16_t hProject, const char* lpszKey, char* l
                                  char* lpszComment) {
     if (!HasInstance()) return kNoServer;
     if (!lpszKey || !*lpszKey) return kBadKey;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     RLYITEM item{};
     item.dwType = middleware::kItemDevice;
@@ -78,7 +78,7 @@ RLYRESULT CRlyapiApp::GetPLCInfo(uint16_t hProject, const char* lpszKey, char* l
 RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint16_t* lpwStatus) {
     if (!HasInstance()) return kNoServer;
     if (!lpszPLC || !lpwStatus) return kBadArgument;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     RLYITEM item{};
     item.dwType = middleware::kItemDevice;
@@ -104,7 +104,9 @@ RLYRESULT CRlyapiApp::GetPLCStatus(uint16_t hProject, const char* lpszPLC, uint1
 // (1049 bytes) goes.
 RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
     if (!ProjectInstance(hProject)) return kNoServer;
-    if (hProject && !GetProject(hProject)) return kNoProject;
+    CProjectUse project;
+    if (hProject)
+        if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (!lpszPhysAddr) return kNoDevice;
     PhysicalAddressRecord address{};
     putText(address.szAddress, lpszPhysAddr);
@@ -120,16 +122,8 @@ RLYRESULT CRlyapiApp::ValidateAddress(uint16_t hProject, char* lpszPhysAddr) {
             rly::SetConfigEntryInPlace(config, "DEV", "DEV", plc.c_str());
         CreateDeviceConfigurationComponent(config, component);
     } else {
-        std::string config;
-        bool found = false;
-        {
-            std::lock_guard lock(m_lock);
-            if (CProjectItem* item = GetDevice(hProject, plc)) {
-                config = item->strConfig;
-                found = true;
-            }
-        }
-        if (found) GetDeviceConfigurationComponent(config, component);
+        if (const std::optional<CProjectItem> item = DeviceDefinition(*project, hProject, plc))
+            GetDeviceConfigurationComponent(item->strConfig, component);
     }
     if (!component || com::failed(component->ParseAddress(&address))) return kNoDevice;
     RLYLOCATIONINFO location{};
@@ -160,7 +154,7 @@ RLYRESULT CRlyapiApp::ValidateCommand(uint16_t hPLC, uint16_t wCommand) {
 
 RLYRESULT CRlyapiApp::ValidateLogical(uint16_t hProject, const char* lpszLogName, uint16_t wType) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     RLYITEM item{};
     item.dwType = (wType & 1) ? middleware::kItemDevice : middleware::kItemPoint;

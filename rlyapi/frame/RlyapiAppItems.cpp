@@ -81,7 +81,7 @@ RLYRESULT CRlyapiApp::AccessOf(middleware::IRLYProject& project, RLYRESULT failu
 RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszGroupName) return kNullName;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
@@ -102,7 +102,7 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
 
 RLYRESULT CRlyapiApp::SelectGroup(uint16_t hProject, char* lpszGroupName, uint16_t wFlags) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     RLYRESULT result =
         MapServerResult(project->SelectGroup(lpszGroupName ? Wide(lpszGroupName).c_str() : nullptr));
@@ -116,7 +116,7 @@ RLYRESULT CRlyapiApp::SelectGroup(uint16_t hProject, char* lpszGroupName, uint16
 
 RLYRESULT CRlyapiApp::DeleteGroup(uint16_t hProject, const char* lpszGroupName) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     RLYITEM item = record(middleware::kItemGroup);
     if (lpszGroupName && *lpszGroupName && rly::CharCount(lpszGroupName) <= static_cast<int>(kPointNameMax))
@@ -127,7 +127,7 @@ RLYRESULT CRlyapiApp::DeleteGroup(uint16_t hProject, const char* lpszGroupName) 
 RLYRESULT CRlyapiApp::ChangeGroup(uint16_t hProject, const char* lpszOldGroupName, char* lpszNewGroupName) {
     if (!HasInstance()) return kNoServer;
     if (!lpszOldGroupName || !*lpszOldGroupName || !lpszNewGroupName || !*lpszNewGroupName) return kDbBadName;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     RLYITEM item = record(middleware::kItemGroup);
     item.dwFlags = rlyapi::kItemNameField;
@@ -158,7 +158,7 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
                                char* lpszKey) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (!lpszLogName && !lpszPhysAddr) return kNoPointGiven;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
@@ -200,7 +200,7 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
                                   char* lpszPhysAddr, char* lpszLogComment) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (const RLYRESULT r = AccessOf(*project, kProjectMissing); r) return r;
     RLYITEM item = record(middleware::kItemPoint);
@@ -258,7 +258,7 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
 RLYRESULT CRlyapiApp::DeletePoint(uint16_t hProject, char* lpszPointList) {
     if (!HasInstance()) return kNoServer;
     if (!lpszPointList || !*lpszPointList) return kDbBadArgument;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     const std::string list = lpszPointList;
     std::vector<std::string> kept;
@@ -285,7 +285,7 @@ RLYRESULT CRlyapiApp::DeletePoint(uint16_t hProject, char* lpszPointList) {
 RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList, char* lpszPhysAddr,
                                          uint16_t wBufLen) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszPointList || !*lpszPointList || !lpszPhysAddr) return kDbBadArgument;
     std::string list = lpszPointList, collected;
@@ -313,7 +313,7 @@ RLYRESULT CRlyapiApp::GetPhysicalAddress(uint16_t hProject, char* lpszPointList,
 RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char* lpszLogName,
                                    char* lpszPhysAddr, char* lpszLogComment, char* lpszPhysComment) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszKey || !*lpszKey) return kBadKey;
     RLYITEM item = record(middleware::kItemPoint);
@@ -330,7 +330,7 @@ RLYRESULT CRlyapiApp::GetPointInfo(uint16_t hProject, const char* lpszKey, char*
 RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, uint16_t* lpwStatus) {
     if (!HasInstance()) return kNoServer;
     if (!lpwStatus || !lpszPoint || !*lpszPoint) return kBadArgument;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     RLYITEM item = record(middleware::kItemPoint);
     putNameOrKey(item, lpszPoint);
@@ -343,7 +343,7 @@ RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint1
                                    uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     if (!(wFlags & kChooseMany)) return kNoSelection;
     char16_t* points = nullptr;
@@ -360,7 +360,7 @@ RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint1
 RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
     if (!lpszKey || !*lpszKey || !lpszNewName) return kBadArgument;

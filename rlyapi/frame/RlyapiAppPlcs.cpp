@@ -7,8 +7,8 @@
 #include "common/config/ConfigString.h"
 #include "common/params/ParameterBlock.h"
 #include "common/trace/Trace.h"
+#include "frame/CoreThread.h"
 #include "frame/DeviceComponents.h"
-#include "frame/EventHandle.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/OpenPLCDlg.h"
@@ -24,6 +24,7 @@ namespace {
 
 namespace com = platform::com;
 using rlyapi::ItemText;
+using rlyapi::kAborted;
 using rlyapi::kBadArgument;
 using rlyapi::kBadPlc;
 using rlyapi::kDialogCancelled;
@@ -35,7 +36,6 @@ using rlyapi::Wide;
 
 constexpr RLYRESULT kBadPlcAccess = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_INVALID_MODE);
 constexpr RLYRESULT kBadBlock = RLY_RESULT(RLY_ERROR, RLY_C_SESSION, RLY_E_INVALID_PARM);
-constexpr RLYRESULT kAborted = RLY_RESULT(RLY_ERROR, RLY_C_CORE, RLY_E_ABORTED);
 constexpr RLYRESULT kUnknownPlc = RLY_RESULT(RLY_ERROR, RLY_C_DBMS, RLY_E_INVALID_PLC);
 constexpr RLYRESULT kChosen = RLY_RESULT(RLY_SUCCESS, RLY_C_SESSION, RLY_S_OK);
 constexpr RLYRESULT kModeDone = RLY_RESULT(RLY_SUCCESS, RLY_C_MANAGER, RLY_S_OK);
@@ -200,8 +200,8 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
     if (!oneAccessBit(wMode)) return kBadPlcAccess;
-    com::ComPtr<middleware::IRLYProject> project;
-    if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
+    CProjectUse project;
+    if (const RLYRESULT failure = RecordedProject(hProject, kProjectMissing, project)) return failure;
     uint16_t handle = 0;
     uint16_t* out = lphPLC ? lphPLC : &handle;
     std::string opened = lpszPLCName ? lpszPLCName : "";
@@ -236,12 +236,17 @@ RLYRESULT CRlyapiApp::OpenPLC(uint16_t hProject, char* lpszPLCName, uint16_t wMo
     mark.dwType = middleware::kItemDevice;
     rlyapi::PutNameOrKey(mark, opened);
     mark.dwFlags = kReadOpenMark;
-    if (!RLY_FAILED(MapServerResult(project->ReadItem(&mark)))) {
+    const bool marked = !RLY_FAILED(MapServerResult(project->ReadItem(&mark)));
+    if (marked) {
         mark.dwFlags = kWriteOpenMark;
         project->WriteItem(&mark);
     }
-    OpenDevice(hProject, *out, opened, wMode);
-    return result;
+    if (OpenDevice(*project, hProject, *out, opened, wMode)) return result;
+    // The project's number was closed meanwhile (by another thread, or in a
+    // wait of this call): the PLC goes with it, as it would have.
+    if (CRLYInstance* now = FindInstance(); now && now->m_spComms) now->m_spComms->ClosePLC(*out);
+    if (marked) MarkClosed(*project, ItemText(mark.szKey));
+    return kProjectMissing;
 }
 
 RLYRESULT CRlyapiApp::OpenServerPLC(middleware::IRLYComms& comms, const std::string& config, uint16_t wMode,
@@ -272,25 +277,28 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
     if (!CommandBlock(hPLC, lpParameters, block)) return kBadBlock;
     const CWaitSet::Lease waits;
     CommandReply reply{&*waits, 0, 0, 0, nullptr};
-    RLYCALLBACKINFO* info = instance->NewRequest(
+    const std::shared_ptr<CRequestTable> requests = instance->Requests();
+    RLYCALLBACKINFO* info = requests->Add(
         RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&CommandReplyProc),
                         reinterpret_cast<intptr_t>(&reply), nullptr, hPLC, wCommand, nullptr, 0});
     if (!info) return kNoServer;
     const com::HRESULT hr = instance->m_spComms->SendCommand(hPLC, wCommand, block, info);
     const RLYRESULT sent = MapServerResult(hr);
     if (RLY_CODE(sent) != 0) {
-        instance->EndRequest(info);
+        requests->End(info);
         // A program that hears of its replies only while it waits here
         // hears here that the others will not come either.
         if (com::facilityOf(hr) != com::FACILITY_ITF) instance->FailOutstanding();
         return sent;
     }
+    // The wait runs the thread's handlers, which may close the PLC or end
+    // the instance: nothing of either is held across it.
     const CCoreThread::WaitEnd end = CCoreThread::WaitForEvent(*waits, ReplyLimit(hPLC));
     if (end != CCoreThread::WaitEnd::Set) {
         // Asked to quit, or the server stopped answering, before the reply
         // came: the reply, should it come later, finds no request to write
         // into.
-        instance->EndRequest(info);
+        requests->End(info);
         rly::DeleteParameterBlock(reply.block);
         return end == CCoreThread::WaitEnd::Quit ? kAborted : kNoServer;
     }

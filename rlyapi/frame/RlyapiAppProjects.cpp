@@ -89,20 +89,41 @@ std::string taskString(char16_t* text) {
 
 }  // namespace
 
-RLYRESULT CRlyapiApp::ProjectObject(uint16_t hProject, RLYRESULT missing,
-                                    com::ComPtr<middleware::IRLYProject>& project) {
+RLYRESULT CRlyapiApp::ProjectObject(uint16_t hProject, RLYRESULT missing, CProjectUse& project) {
     project.reset();
     CRLYInstance* instance = ProjectInstance(hProject);
     if (!instance) return kNoServer;
-    const com::HRESULT hr = instance->m_spDbms->GetProject(hProject, project.put());
-    if (project) return 0;
+    project.Use(hProject);
+    com::ComPtr<middleware::IRLYProject> found;
+    const com::HRESULT hr = instance->m_spDbms->GetProject(hProject, found.put());
+    if (found) {
+        project.Take(std::move(found));
+        return 0;
+    }
+    project.reset();
     // A server that ended during the call has lost the project with it.
     return com::failed(hr) && com::facilityOf(hr) != com::FACILITY_ITF ? kNoServer : missing;
 }
 
 RLYRESULT CRlyapiApp::ProjectFound(uint16_t hProject, RLYRESULT missing) {
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     return ProjectObject(hProject, missing, project);
+}
+
+// The reference the call takes may be what keeps the server's project open
+// after another thread (or a handler run in a wait) closed its number here:
+// that project is not taken up again.
+RLYRESULT CRlyapiApp::RecordedProject(uint16_t hProject, RLYRESULT missing, CProjectUse& project) {
+    if (const RLYRESULT failure = ProjectObject(hProject, missing, project)) return failure;
+    if (FindProject(hProject)) return 0;
+    if (!StillHeld(hProject)) {
+        rly::TraceSystem("CRlyapiApp::AdoptProject[%d]\n", hProject);
+        auto* record = new COpenProject(project);
+        record->Connect(nullptr, 0);
+        if (AdoptProject(hProject, record)) return 0;
+    }
+    project.reset();
+    return missing;
 }
 
 com::HRESULT CRlyapiApp::OpenProjectObject(const std::function<com::HRESULT(middleware::IRLYProject**)>& open,
@@ -178,18 +199,18 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
     if (given.size() > kProjectPathMax) return kBadName;
     if (!given.empty() && titleTooLong(given)) return kTitleTooLong;
 
-    com::ComPtr<middleware::IRLYProject> project;
+    com::ComPtr<middleware::IRLYProject> opened;
     com::HRESULT hr = com::S_OK;
     try {
         if (wMode & kMemory) {
-            hr = OpenProjectObject([&](auto** out) { return instance->m_spDbms->NewProject(out); }, project);
+            hr = OpenProjectObject([&](auto** out) { return instance->m_spDbms->NewProject(out); }, opened);
         } else if (lpStorage) {
             hr = OpenProjectObject(
                 [&](auto** out) {
                     return instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage),
                                                            toUtf16(given).c_str(), wMode, out);
                 },
-                project);
+                opened);
         } else {
             std::string name = given.empty() ? std::string() : MakeFullPath(given);
             if (name.empty()) {
@@ -212,20 +233,25 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
             if (name.empty() || name.size() > kProjectPathMax) return kBadName;
             hr = OpenProjectObject(
                 [&](auto** out) { return instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, out); },
-                project);
+                opened);
         }
     } catch (...) {
         rly::TraceError("Caught exception from OpenProject\n");
         return kInitFail;
     }
     const RLYRESULT result = MapServerResult(hr);
-    if (RLY_CODE(result) != 0 || !project) return result;
+    if (RLY_CODE(result) != 0 || !opened) return result;
 
     // Another thread's close of the number may delete the record once it is
-    // entered: its number is taken first.
-    auto* open = new COpenProject(project);
+    // entered: its number is taken first, and the call's reference counts
+    // as a use of it from then on.
+    auto* open = new COpenProject(opened);
     const uint16_t hProject = open->hProject;
-    open->Initialise(lpProjectProc, lParam);
+    CProjectUse project;
+    project.Use(hProject);
+    project.Take(std::move(opened));
+    open->Connect(lpProjectProc, lParam);
+    AddProject(hProject, open);
     if (lphProject) *lphProject = hProject;
     if (lpszProjectName) {
         char16_t* path = nullptr;
@@ -324,7 +350,7 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
 RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     CallShowingDialog([&] {
         return instance->m_spConfig->ConfigureProject(project.get(), wFlags,
@@ -336,7 +362,7 @@ RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
 
 RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint32_t* lpdwConfig) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpdwConfig) return kDbBadArgument;
     try {
@@ -349,7 +375,7 @@ RLYRESULT CRlyapiApp::GetProjectConfig(uint16_t hProject, uint16_t wIndex, uint3
 
 RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     char16_t* path = nullptr;
     RLYRESULT result = kInitFail;
@@ -369,7 +395,7 @@ RLYRESULT CRlyapiApp::GetProjectName(uint16_t hProject, char* lpszName) {
 RLYRESULT CRlyapiApp::KeyTranslate(uint16_t hProject, char* lpszKey, char* lpszName, uint16_t wBuflen,
                                    uint16_t wType) {
     if (!HasInstance()) return kNoServer;
-    com::ComPtr<middleware::IRLYProject> project;
+    CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszKey || !lpszName || (!*lpszKey && !*lpszName) || (*lpszKey && *lpszName)) return kDbBadArgument;
     const bool fromKey = *lpszKey != '\0';

@@ -12,12 +12,12 @@
 #include "common/params/ParameterBlock.h"
 #include "common/trace/Trace.h"
 #include "frame/DeviceComponents.h"
-#include "frame/EventHandle.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
 #include "frame/TextOut.h"
 #include "platform/files/Files.h"
+#include "platform/queue/MessageQueue.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -97,50 +97,17 @@ struct OwnedBlock {
     void* data = nullptr;
 };
 
-// The state of one EM query: its own, per PLC and per call, so that queries
-// of two PLCs (or of one PLC twice) never read each other's answer.
-struct EMBankQuery {
-    CEventHandle replied{false, false, nullptr, true};
-    bool found = false;
-    long banks = 0;
-
-    void OnEMBankReply(const void* results, uint16_t result) {
-        const auto* block = static_cast<const uint8_t*>(results);
-        if (block && RLY_CODE(result) == 0 && blockSize(block) >= 10) {
-            uint16_t type;
-            int16_t count;
-            std::memcpy(&type, block + 4, 2);
-            std::memcpy(&count, block + 8, 2);
-            if (type == kStructMemoryInfo) {
-                banks = count;
-                found = true;
-            }
-        }
-        replied.Event().set();
-    }
-};
-
-int32_t EMBankReplyProc(uint16_t, uint16_t, void* lpResults, uint16_t wResult, intptr_t lParam) {
-    if (lParam) reinterpret_cast<EMBankQuery*>(lParam)->OnEMBankReply(lpResults, wResult);
-    return 1;
-}
-
-// Handles the thread's messages until the query is answered. A quit ends
-// the wait and is posted again, for the caller's own loop to see (its exit
-// code is not kept). The server answers every command it accepted (at the
-// PLC's time-out at the latest, at once when the link breaks), so the wait
-// has an end.
-void PumpUntilEMReply(EMBankQuery& query) {
-    using platform::ipc::WaitResult;
-    platform::queue::MessageQueue& queue = platform::queue::MessageQueue::current();
-    for (;;) {
-        const WaitResult claimed = query.replied.Event().tryWait();
-        if (claimed != WaitResult::Timeout) return;
-        if (!queue.waitPumping(query.replied.Event().pollFd())) {
-            queue.postQuit(0);
-            return;
-        }
-    }
+// The number of expansion banks a memory information reply gives.
+bool banksOf(const RLYPARAMETERBLOCK* reply, long& banks) {
+    const auto* block = reinterpret_cast<const uint8_t*>(reply);
+    if (!block || blockSize(block) < 10) return false;
+    uint16_t type;
+    int16_t count;
+    std::memcpy(&type, block + 4, 2);
+    std::memcpy(&count, block + 8, 2);
+    if (type != kStructMemoryInfo) return false;
+    banks = count;
+    return true;
 }
 
 }  // namespace
@@ -156,30 +123,24 @@ bool CRlyapiApp::NeedsEMDetection(const RLYLOCATIONINFO& location, middleware::I
     return false;
 }
 
+// The question is a waiting command, whose wait serves the thread's
+// messages; a quit that ends it stays for the caller's own loop (its exit
+// code is not kept).
 bool CRlyapiApp::DetectEMBanks(uint16_t hPLC, std::string& configuration) {
-    CRLYInstance* instance = PlcInstance(hPLC);
-    if (!instance) return false;
-    EMBankQuery query;
-    RLYCALLBACKINFO* info = instance->NewRequest(
-        RLYCALLBACKINFO{kReplyCommand, reinterpret_cast<void*>(&EMBankReplyProc),
-                        reinterpret_cast<intptr_t>(&query), nullptr, hPLC, kCmdMemoryInfo, nullptr, 0});
-    if (!info) return false;
-    const RLYRESULT sent = MapServerResult(instance->m_spComms->SendCommand(hPLC, kCmdMemoryInfo, {}, info));
-    if (RLY_CODE(sent) != 0) {
-        instance->EndRequest(info);
-        return false;
-    }
-    PumpUntilEMReply(query);
-    // A reply that comes after a quit finds no request any more.
-    instance->EndRequest(info);
-    if (!query.found) return true;
+    RLYPARAMETERBLOCK* reply = nullptr;
+    const RLYRESULT result = WaitingCommand(hPLC, kCmdMemoryInfo, nullptr, &reply);
+    if (result == rlyapi::kAborted) platform::queue::MessageQueue::current().postQuit(0);
+    long banks = 0;
+    const bool found = RLY_CODE(result) == 0 && banksOf(reply, banks);
+    rly::DeleteParameterBlock(reply);
+    if (!found) return false;
     const std::string em = rly::GetConfigEntryString(configuration.c_str(), "DEV", "EM");
-    if (em.empty() && query.banks == 0) return true;
-    if (query.banks == 0) {
+    if (em.empty() && banks == 0) return true;
+    if (banks == 0) {
         rly::SetConfigEntryInPlace(configuration, "DEV", "EM", nullptr);
     } else {
         char value[64];
-        std::snprintf(value, sizeof value, "DM,7000,%ld,WORD,RW,1,RAM", query.banks * 1000);
+        std::snprintf(value, sizeof value, "DM,7000,%ld,WORD,RW,1,RAM", banks * 1000);
         rly::SetConfigEntryInPlace(configuration, "DEV", "EM", value);
     }
     return true;

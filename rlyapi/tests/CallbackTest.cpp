@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/EventHandle.h"
+#include "frame/CoreThread.h"
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
 #include "rlyapi/tests/FrameFixture.h"
@@ -254,7 +254,7 @@ TEST_F(Callback, DataRecordWhoseValueIsShortOfItsElementsPassesNoValue) {
 TEST_F(Callback, ModeReportIsKeptForTheOpenPlc) {
     const uint16_t h = openProject("Plant.rly");
     addPlc(h, u"PLC1");
-    CRlyapiApp::Get().OpenDevice(h, 3, "PLC1", 5);
+    ASSERT_TRUE(recordOpenPlc(h, 3, "PLC1"));
 
     uint32_t reported = 0;
     RLYPLCMODEPROC modeProc = [](uint16_t, uint32_t mode, intptr_t lParam) {

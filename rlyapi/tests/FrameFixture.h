@@ -49,6 +49,14 @@ protected:
         project->AddItem(&plc);
     }
 
+    // Records the PLC `hPLC` open with the definition `name` of a project of
+    // this process, as RLYOpenPLC does once the server has opened it.
+    static bool recordOpenPlc(uint16_t hProject, uint16_t hPLC, const std::string& name, uint32_t mode = 5) {
+        platform::com::ComPtr<middleware::IRLYProject> project;
+        CRlyapiApp::Get().GetDbms()->GetProject(hProject, project.put());
+        return project && CRlyapiApp::Get().OpenDevice(*project, hProject, hPLC, name, mode);
+    }
+
     std::optional<rlyfake::RecordingServer> fake;
 };
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,8 +194,9 @@ TEST_F(Frame, ProjectProcedureHearsOfEveryAddedItemAndTablesFollowTheEvents) {
     ASSERT_EQ(project->AddItem(&plc), itf(0x0500));
     EXPECT_EQ(added, 1);
     EXPECT_EQ(keysAdded, std::vector<std::string>{"!00001"});
-    CProjectItem* item = CRlyapiApp::Get().GetDevice(h, "PLC1");
-    ASSERT_NE(item, nullptr);
+    CRlyapiApp& app = CRlyapiApp::Get();
+    const std::optional<CProjectItem> item = app.DeviceDefinition(*project, h, "PLC1");
+    ASSERT_TRUE(item);
     EXPECT_EQ(item->strKey, "!00001");
     EXPECT_EQ(item->nMode, -1);
 
@@ -202,23 +205,26 @@ TEST_F(Frame, ProjectProcedureHearsOfEveryAddedItemAndTablesFollowTheEvents) {
     RLYITEM changed = plc;
     middleware::setField(changed.szName, u"Renamed");
     changed.dwFlags = 0;
-    CRlyapiApp::Get().GetProject(h)->ChangeItem(changed);
-    EXPECT_EQ(CRlyapiApp::Get().GetDevice(h, "!00001")->strName, "PLC1");
+    {
+        std::lock_guard lock(app.m_lock);
+        app.FindProject(h)->ChangeItem(changed);
+    }
+    EXPECT_EQ(app.DeviceDefinition(*project, h, "!00001")->strName, "PLC1");
     changed.dwFlags = middleware::kItemNameChanged;
     ASSERT_EQ(project->WriteItem(&changed), itf(0x0500));
-    EXPECT_EQ(CRlyapiApp::Get().GetDevice(h, "!00001")->strName, "Renamed");
+    EXPECT_EQ(app.DeviceDefinition(*project, h, "!00001")->strName, "Renamed");
 }
 
 TEST_F(Frame, ProjectWithAPlcThatRefusesToCloseStaysOpen) {
     ASSERT_EQ(RLYInitialize(), 0);
     const uint16_t h = openProject("Plant.rly");
     addPlc(h, u"PLC1");
-    CRlyapiApp::Get().OpenDevice(h, 42, "PLC1", 5);
+    ASSERT_TRUE(recordOpenPlc(h, 42, "PLC1"));
     EXPECT_EQ(CRlyapiApp::Get().GetDevice(42)->nMode, 5);
 
     fake->script("Comms.ClosePLC", itf(0x8823));
     EXPECT_EQ(RLYCloseProject(h), 0x8823);
-    EXPECT_NE(CRlyapiApp::Get().GetProject(h), nullptr);
+    EXPECT_NE(CRlyapiApp::Get().FindProject(h), nullptr);
     fake->script("Comms.ClosePLC", itf(0x0800));
     EXPECT_EQ(RLYCloseProject(h), 0x0500);
     EXPECT_EQ(fake->callsOf("Project.WriteItem"),

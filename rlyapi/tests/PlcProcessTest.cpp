@@ -380,7 +380,9 @@ namespace {
 // while they are under way, as with a program that closes or uses a number
 // again after it was given again (its mistake). Such a call may close or
 // use another thread's project or PLC, but never frees a record under the
-// thread that opens it, and never leaves a second one that nobody closes.
+// thread that opens it, never leaves a second one that nobody closes, and
+// never takes up again a number that is being closed: what the race closed
+// is closed at the server while the namer lives on.
 class NumbersJustGiven : public PlcProcess {
 protected:
     static constexpr int kRounds = 40;
@@ -392,9 +394,9 @@ protected:
         uint16_t above = 0;  // the numbers up to it are not the race's
     };
 
-    // Runs the race. The namer ends with it; the openers and the closer
-    // keep their client instances until `beforeTheirEnd` has run.
-    void run(const Race& race, const std::function<void()>& beforeTheirEnd) {
+    // Runs the race. Every thread of it keeps its client instance until
+    // `whileTheyLive` has run.
+    void run(const Race& race, const std::function<void()>& whileTheyLive) {
         std::atomic<uint16_t> last = static_cast<uint16_t>(race.above + 1);
         std::atomic<int> opening = 2;
         std::latch raced(4), mayEnd(1);
@@ -426,16 +428,16 @@ protected:
             mayEnd.wait();
             EXPECT_EQ(RLYUninitialize(), 0);
         });
-        std::thread namer([&] {
+        threads.emplace_back([&] {
             EXPECT_EQ(RLYInitialize(), 0);
             while (opening > 0) aimed(race.name);
             raced.count_down();
+            mayEnd.wait();
             EXPECT_EQ(RLYUninitialize(), 0);
         });
         raced.wait();
         given = std::max(highest[0], highest[1]);
-        namer.join();
-        beforeTheirEnd();
+        whileTheyLive();
         mayEnd.count_down();
         for (std::thread& thread : threads) thread.join();
     }
@@ -467,18 +469,22 @@ TEST_F(NumbersJustGiven, PlcsClosedOrNamedWhileTheyAreOpened) {
              char config[4097] = "";
              RLYChangePLCOnline(h, nullptr, config, 0, nullptr);
          }},
-        [] {});
-    EXPECT_EQ(openAtServer(kOpenPlcs), 0u);
-    EXPECT_EQ(openAtServer(kOpenProjects), 1u);
+        [&] {
+            EXPECT_EQ(openAtServer(kOpenPlcs), 0u);
+            EXPECT_EQ(openAtServer(kOpenProjects), 1u);
+        });
     EXPECT_EQ(RLYCloseProject(project), 0x0500);
 }
 
 // A record the namer entered for a number still being opened, with the PLC
-// it opened in it, gives way to the opener's record and closes with it:
-// once the namer has ended, nothing of the race is open at the server. A
-// number that another thread closed leaves its opener's books: once the
-// server has been replaced and has given the race's numbers again, to
-// projects of this thread, the other threads' ends leave these open.
+// it opened in it, gives way to the opener's record and closes with it; a
+// number the namer names while it is being closed, or after, is not taken
+// up again, and a PLC the namer opens in it meanwhile is closed with it or
+// at once: while the namer lives on, nothing of the race is open at the
+// server. A number that another thread closed leaves its opener's books:
+// once the server has been replaced and has given the race's numbers
+// again, to projects of this thread, the other threads' ends leave these
+// open.
 TEST_F(NumbersJustGiven, ProjectsClosedOrNamedWhileTheyAreOpened) {
     std::vector<uint16_t> mine;
     run({[&] {
@@ -498,6 +504,7 @@ TEST_F(NumbersJustGiven, ProjectsClosedOrNamedWhileTheyAreOpened) {
          project},
         [&] {
             EXPECT_EQ(openAtServer(kOpenProjects), 1u) << "the fixture's";
+            EXPECT_EQ(openAtServer(kOpenPlcs), 0u);
             ASSERT_TRUE(rlytest::endServer(SIGKILL));
             while (mine.empty() || mine.back() < given) {
                 uint16_t h = 0;

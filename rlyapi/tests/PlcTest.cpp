@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "common/config/ConfigString.h"
@@ -297,7 +298,9 @@ TEST_F(Plcs, RecordOfANumberTakenUpWhileItIsOpenedGivesWayToTheOpeners) {
     uint16_t plc = 0;
     ASSERT_EQ(RLYOpenPLC(h, name, 5, &plc), 0x0800);
     // What the opener does once the server has given the number.
-    (new COpenProject(opened))->Initialise(nullptr, 0);
+    auto* record = new COpenProject(opened);
+    record->Connect(nullptr, 0);
+    CRlyapiApp::Get().AddProject(h, record);
     opened.reset();
 
     uint16_t owner = 0;
@@ -323,7 +326,7 @@ TEST_F(Plcs, PlcNumberGivenAgainLeavesTheProjectThatHadItBefore) {
     ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &other, nullptr, 0), 0x0500);
     addPlcTo(other, "Line1", kMx);
     const uint16_t plc = open("Line1");
-    CRlyapiApp::Get().OpenDevice(other, plc, "Line1", 5);
+    ASSERT_TRUE(recordOpenPlc(other, plc, "Line1"));
 
     fake->clearCalls();
     EXPECT_EQ(RLYCloseProject(project), 0x0500);
@@ -334,6 +337,134 @@ TEST_F(Plcs, PlcNumberGivenAgainLeavesTheProjectThatHadItBefore) {
     EXPECT_EQ(RLYCloseProject(other), 0x0500);
     EXPECT_EQ(fake->callsOf("Comms.ClosePLC"),
               std::vector<std::string>{"Comms.ClosePLC(" + std::to_string(plc) + ")"});
+}
+
+// A number closed while a call holds its project (closed by another
+// thread, or by a handler run in the call's wait) is not taken up again,
+// neither by that call nor by a call made while this process still holds
+// the project: such a call answers as for a closed number, and the project
+// and the PLC opened meanwhile close at the server.
+TEST_F(Plcs, ANumberClosedWhileACallHoldsItIsNotTakenUpAgain) {
+    char name[] = "Line1";
+    uint16_t hProject = 0, hPLC = 0;
+    const auto openWithAPlc = [&] {
+        ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &hProject, nullptr, 0), 0x0500);
+        addPlcTo(hProject, "Line1", kMx);
+    };
+    const auto onlyTheFixturesOpen = [] {
+        uint32_t projects = 0, plcs = 9;
+        EXPECT_EQ(RLYGetSystemConfig(3, &projects), 0x0500);
+        EXPECT_EQ(RLYGetSystemConfig(4, &plcs), 0x0500);
+        EXPECT_EQ(projects, 1u);
+        EXPECT_EQ(plcs, 0u);
+    };
+
+    // Closed while a PLC is opened in it.
+    openWithAPlc();
+    fake->interrupt("Comms.OpenPLC", [&] { EXPECT_EQ(RLYCloseProject(hProject), 0x0500); });
+    EXPECT_EQ(RLYOpenPLC(hProject, name, 5, &hPLC), 0x850F);
+    onlyTheFixturesOpen();
+
+    // Closed, and a PLC opened in it, while another call (a point added to
+    // it) still holds it.
+    openWithAPlc();
+    RLYRESULT named = 0;
+    fake->interrupt("Item.CheckLocation", [&] {
+        EXPECT_EQ(RLYCloseProject(hProject), 0x0500);
+        named = RLYOpenPLC(hProject, name, 5, &hPLC);
+    });
+    char point[] = "P1", address[1049] = "Line1/D100", key[8] = {};
+    RLYAddPoint(hProject, point, address, nullptr, nullptr, key);
+    EXPECT_EQ(named, 0x850F);
+    onlyTheFixturesOpen();
+}
+
+// While the close of a PLC tells the project that the PLC is closed, a call
+// made meanwhile (another thread's, or a handler's that a wait runs) may
+// close the PLC again, close its project, or end the library on the thread:
+// it finds the tables whole, the outer close goes on with nothing of them
+// in hand, and nothing stays open.
+TEST_F(Plcs, CloseReenteredWhileItTellsTheProjectFindsTheTablesWhole) {
+    struct Case {
+        const char* name;
+        std::function<RLYRESULT(uint16_t hProject, uint16_t hPLC)> handler;
+        RLYRESULT answered;
+        bool endsLibrary;
+    };
+    const Case cases[] = {
+        {"the same PLC", [](uint16_t, uint16_t hPLC) { return RLYClosePLC(hPLC); }, 0x880E, false},
+        {"its project", [](uint16_t hProject, uint16_t) { return RLYCloseProject(hProject); }, 0x0500, false},
+        {"the library", [](uint16_t, uint16_t) { return RLYUninitialize(); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t hProject = 0, hPLC = 0;
+        ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &hProject, nullptr, 0), 0x0500);
+        addPlcTo(hProject, "Line1", kMx);
+        char name[] = "Line1";
+        ASSERT_EQ(RLYOpenPLC(hProject, name, 5, &hPLC), 0x0800);
+        RLYRESULT answered = 0xFFFF;
+        fake->interrupt("Project.WriteItem", [&] { answered = c.handler(hProject, hPLC); });
+        EXPECT_EQ(RLYClosePLC(hPLC), 0x0800);
+        EXPECT_EQ(answered, c.answered);
+        if (c.endsLibrary) {
+            ASSERT_EQ(RLYInitialize(), 0);
+        }
+        uint32_t open = 9;
+        EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
+        EXPECT_EQ(open, 0u);
+        uint16_t owner = 0;
+        char key[8] = {};
+        EXPECT_EQ(RLYGetOpenPLCInfo(hPLC, &owner, key), 0x8814);
+        RLYCloseProject(hProject);
+    }
+}
+
+// The wait of a waiting call serves the thread's messages. A handler run
+// there that closes the PLC and ends the library on the thread takes the
+// call's PLC and client instance away under it: the call holds neither, and
+// ends as the close answers its command (aborted).
+TEST_F(Plcs, HandlerThatEndsTheLibraryInsideAWaitingCallLeavesItNothingToHold) {
+    struct Case {
+        const char* name;
+        const char* config;
+        std::function<RLYRESULT(uint16_t hPLC)> call;
+        RLYRESULT answered;
+    };
+    const Case cases[] = {
+        {"a command", "[DEV]DEV:MX7G-H;[NET]NET:SPMA;[DRVR]PORT:VIRTUAL1;[VPLC]DELAY:100;",
+         [](uint16_t hPLC) {
+             RLYPARAMETERBLOCK* reply = nullptr;
+             const RLYRESULT result = RLYPLCCommandEx(hPLC, 212, nullptr, &reply);
+             RLYDeleteParameterBlock(reply);
+             return result;
+         },
+         0x891C},
+        {"the expansion question of an upload",
+         "[DEV]DEV:K20HX;CPU:CPU42;[NET]NET:VEXLINK;[DRVR]PORT:VIRTUAL2;[VPLC]EM:2;DELAY:100;",
+         [](uint16_t hPLC) {
+             uint8_t buffer[8] = {};
+             return RLYUploadMemory(hPLC, "DM7000", nullptr, buffer, 0, 8, nullptr, 0);
+         },
+         0x8808},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t hProject = 0, hPLC = 0;
+        ASSERT_EQ(RLYOpenProjectEx(nullptr, nullptr, 0x101, &hProject, nullptr, 0), 0x0500);
+        addPlcTo(hProject, "Slow", c.config);
+        char name[] = "Slow";
+        ASSERT_EQ(RLYOpenPLC(hProject, name, 5, &hPLC), 0x0800);
+        RLYRESULT closed = 0xFFFF, ended = 0xFFFF;
+        platform::queue::MessageQueue::current().post({0, 0, 0, [&] {
+                                                           closed = RLYClosePLC(hPLC);
+                                                           ended = RLYUninitialize();
+                                                       }});
+        EXPECT_EQ(c.call(hPLC), c.answered);
+        EXPECT_EQ(closed, 0x0800);
+        EXPECT_EQ(ended, 0);
+        ASSERT_EQ(RLYInitialize(), 0);
+    }
 }
 
 TEST_F(Plcs, OpenPLCExNamesTheNetworkAndReadsTheRunMode) {

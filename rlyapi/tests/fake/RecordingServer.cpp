@@ -56,6 +56,7 @@ std::string points(std::span<const PointEntry> entries) {
 template <typename Real>
 com::HRESULT recorded(const std::string& method, const std::string& args, Real real) {
     g_fake->record(method + "(" + args + ")");
+    g_fake->runInterrupt(method);
     if (const auto answer = g_fake->scripted(method)) return *answer;
     return real();
 }
@@ -400,6 +401,14 @@ std::optional<com::HRESULT> RecordingServer::scripted(const std::string& method)
     const com::HRESULT hr = it->second.front();
     it->second.pop_front();
     return hr;
+}
+
+void RecordingServer::runInterrupt(const std::string& method) {
+    const auto it = interrupts_.find(method);
+    if (it == interrupts_.end()) return;
+    const std::function<void()> handler = std::move(it->second);
+    interrupts_.erase(it);
+    handler();
 }
 
 std::vector<std::string> RecordingServer::callsOf(const std::string& prefix) const {

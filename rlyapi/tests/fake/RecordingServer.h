@@ -15,6 +15,7 @@
 // The in-process server's main thread is the test's thread.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -37,6 +38,12 @@ public:
     // The next call of `method` ("Object.Method") answers `result` without
     // reaching the server's object.
     void script(const std::string& method, platform::com::HRESULT result);
+    // The next call of `method` runs `handler` before it is answered, as a
+    // call made while a remote call waits would run (another thread's, or a
+    // handler's that a wait runs).
+    void interrupt(const std::string& method, std::function<void()> handler) {
+        interrupts_[method] = std::move(handler);
+    }
     // Refuses, at a project's opening, PLC definitions whose configuration
     // holds `text` (the item factory's check).
     void refuseDefinitionsWith(const std::string& text) { refused_ = text; }
@@ -57,6 +64,7 @@ public:
     // Used by the recording objects.
     void record(std::string call) { calls_.push_back(std::move(call)); }
     std::optional<platform::com::HRESULT> scripted(const std::string& method);
+    void runInterrupt(const std::string& method);
     void setCallback(middleware::IRLYServerCallback* callback) { callback_ = callback; }
     const std::string& refused() const { return refused_; }
 
@@ -64,6 +72,7 @@ private:
     middleware::Server server_;
     std::vector<std::string> calls_;
     std::map<std::string, std::deque<platform::com::HRESULT>> scripted_;
+    std::map<std::string, std::function<void()>> interrupts_;
     middleware::IRLYServerCallback* callback_ = nullptr;
     std::string refused_;
     std::vector<uint8_t> lastBlock_;

@@ -1,19 +1,8 @@
-#include "frame/EventHandle.h"
+#include "frame/CoreThread.h"
 
 #include "common/trace/Trace.h"
 #include "frame/WaitSet.h"
 #include "platform/queue/MessageQueue.h"
-
-CEventHandle::CEventHandle(bool bInitialState, bool bManualReset, const char* lpszName, bool bCreate) {
-    using platform::ipc::Event;
-    const Event::Reset reset = bManualReset ? Event::Reset::Manual : Event::Reset::Auto;
-    if (!bCreate && lpszName)
-        m_event.open(lpszName);
-    else if (lpszName)
-        m_event.create(lpszName, reset, bInitialState);
-    else
-        m_event.create(reset, bInitialState);
-}
 
 CCoreThread::WaitEnd CCoreThread::WaitForEvent(CWaitSet& set, std::chrono::milliseconds limit) {
     rly::TraceSystem("CCoreThread::WaitForEvent\n");
