@@ -407,8 +407,9 @@ QString CQFServer::OpenFailure() {
 
 uint16_t CQFServer::OpenActivePLC() {
     uint16_t& project = m_bDirect ? m_hDirectProject : m_hRemoteProject;
-    // The settings' services close the gateway project and open it again,
-    // and leave it closed when the server does not answer meanwhile.
+    // The settings' services close the gateway project and open it again
+    // (as closing a PLC does its project), and leave it closed when the
+    // server does not answer meanwhile.
     if (project == 0 && !Served(project)) return kServerUnreachable;
     std::vector<char> name = Buffer(PLCName(), kNameBuffer);
     uint16_t opened = 0;

@@ -34,7 +34,8 @@
 // connects to it anew. The services of the connection settings open their
 // project again in the server that replaced one that has gone, and go on;
 // after an On-Line that found the server stopped, they connect to it anew
-// once it answers again.
+// once it answers again. A project that a service closed and could not open
+// again while the server was stopped is opened by the next On-Line.
 //
 // GUI thread only: the RLY calls and their replies run on the thread that
 // initialised the middleware client.
@@ -231,7 +232,7 @@ private:
     void ForgetServer();
     bool Reconnect();
     // RLYOpenPLC of the link in use; its handle kept when it opens. A
-    // project that a service found no server for is opened first.
+    // project left closed for want of a server is opened first.
     uint16_t OpenActivePLC();
 
     void ShowLog();

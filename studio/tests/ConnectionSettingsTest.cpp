@@ -692,6 +692,7 @@ private slots:
         frame->GoOffline();
         frame->m_bRemote = false;
         Server().m_bDirect = true;
+        Server().m_remote.name = "Default";
     }
 
     // The middleware server ends while the gateway PLCs are shown (the last
