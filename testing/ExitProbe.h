@@ -30,15 +30,10 @@ inline QString inModalOf(unsigned nID) {
     return QString::number(nID) + ",modal";
 }
 
-// Whether a leak the sanitizer finds as the program ends counts as its
-// report. Off only where a library leaves what it holds to the process's
-// end by design (the middleware client library's open projects).
-enum class LeakCheck { On, Off };
-
 // Runs the probe program `program` of <build>/bin with `arguments`, ended
 // where `when` says, in the test's root folder; how it ended: "exit <code>",
-// "signal <number>", "sanitizer report" or "no end within 60 s".
-QString runExitProbe(const QString& program, const QStringList& arguments, const QString& when,
-                     LeakCheck leaks = LeakCheck::On);
+// "signal <number>", "sanitizer report" (a leak found as it ended included)
+// or "no end within 60 s".
+QString runExitProbe(const QString& program, const QStringList& arguments, const QString& when);
 
 }  // namespace kivo::testing

@@ -19,15 +19,13 @@ void AppendOption(QProcessEnvironment& environment, const QString& name, const Q
 
 }  // namespace
 
-QString runExitProbe(const QString& program, const QStringList& arguments, const QString& when,
-                     LeakCheck leaks) {
+QString runExitProbe(const QString& program, const QStringList& arguments, const QString& when) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kExitProbeVariable, when);
     // Its modal windows are real ones, as a user's.
     environment.remove("KIVO_NO_REAL_MODALS");
     const QString exitCode = "exitcode=" + QString::number(kSanitizerExitCode);
     AppendOption(environment, "ASAN_OPTIONS", exitCode);
-    if (leaks == LeakCheck::Off) AppendOption(environment, "ASAN_OPTIONS", "detect_leaks=0");
     AppendOption(environment, "UBSAN_OPTIONS", exitCode);
     QProcess process;
     process.setProcessEnvironment(environment);

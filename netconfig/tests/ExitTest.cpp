@@ -1,7 +1,9 @@
 #include <QFile>
 #include <QTest>
+#include <filesystem>
 
 #include "framework/command/CommandIds.h"
+#include "platform/files/Files.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "support/Resource.h"
 #include "testing/ExitProbe.h"
@@ -28,17 +30,20 @@ private slots:
     }
 
     // Project > Edit... is the middleware's dialog, another program's, which
-    // QF-Net waits for; the server lets it go with QF-Net, and the project's
-    // file stays as it was. The library leaves its record of the open
-    // project to the end of the process.
+    // QF-Net waits for: its user leaves it open (the server's script of
+    // answers says so) until the server lets it go with QF-Net, and the
+    // project's file stays as it was.
     void displayLossEndsTheProgramInTheMiddlewaresDialog() {
         rlytest::installServer();
+        const std::filesystem::path dialogs = kivo::testing::testRoot() / "dialogs.txt";
+        std::error_code ec;
+        QVERIFY(platform::files::writeFileAtomic(dialogs, "project open\n", ec));
+        qputenv("KIVO_MIDDLEWARE_DIALOGS", QByteArray::fromStdString(dialogs.string()));
         const QString path = QString::fromStdString((kivo::testing::testRoot() / "line.rly").string());
         QVERIFY(QFile::copy(KIVO_MIDDLEWARE_PROJECT, path));
-        QCOMPARE(
-            kivo::testing::runExitProbe("qfnet_exit_probe", {path}, kivo::testing::inModalOf(ID_PROJECT_EDIT),
-                                        kivo::testing::LeakCheck::Off),
-            QString("exit 1"));
+        QCOMPARE(kivo::testing::runExitProbe("qfnet_exit_probe", {path},
+                                             kivo::testing::inModalOf(ID_PROJECT_EDIT)),
+                 QString("exit 1"));
         QVERIFY(rlytest::waitForNoServer());
         QCOMPARE(kivo::testing::fileBytes(path), kivo::testing::fileBytes(KIVO_MIDDLEWARE_PROJECT));
     }

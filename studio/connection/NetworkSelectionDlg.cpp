@@ -83,8 +83,10 @@ void CNetworkSelectionDlg::OnSettings() {
         // makes lasting.
         server.m_bDirect = false;
         server.MakeWorkingCopy();
-        server.RefreshRemotePLCs();
+        const bool listed = server.RefreshRemotePLCs();
         frame.EndWaitCursor();
+        // The empty list alone would not say why.
+        if (!listed) CQFServer::TellNoAnswer();
         if (remote.DoModal() == IDOK) {
             frame.BeginWaitCursor();
             server.RefreshRemotePLCs();

@@ -72,7 +72,9 @@ bool CRemoteDeviceGWPLCPage::OnInitDialog() {
     for (const auto& record : server.m_remotePLCs) InsertSorted(record->name);
     SelectByPrefix(m_cbDevices, server.m_remote.name);
     m_strEdit = m_cbDevices->currentText();
-    EnableButtons(true, false, server.CanDeleteRemotePLC(server.m_remote.name), true);
+    // A PLC the list lacks (a server that did not answer gave none) is not asked about.
+    const bool listed = FindExact(server.m_remote.name) >= 0;
+    EnableButtons(true, false, listed && server.CanDeleteRemotePLC(server.m_remote.name), true);
     return true;
 }
 
@@ -167,6 +169,9 @@ void CRemoteDeviceGWPLCPage::OnRemove() {
 }
 
 void CRemoteDeviceGWPLCPage::OnProperties() {
+    // A server that serves the project always lists "Default": an empty
+    // list is one that a server that did not answer left.
+    if (m_cbDevices->count() == 0) return CQFServer::TellNoAnswer();
     if (m_cbDevices->currentIndex() < 0) {
         AfxMessageBox(TranslateString("Select a gateway PLC first."), MB_OK | MB_ICONWARNING);
         return;

@@ -8,6 +8,8 @@
 // stores the chosen PLC and its configuration as the defaults in the
 // settings file. The buttons follow what the field names: an existing PLC
 // can be edited, removed and made the default; a new name can be added.
+// The list is empty only when the middleware did not answer as the
+// settings opened: Properties then says so.
 //
 // Names may not contain / ; \ , : ? * & ! " or a blank: such a character
 // typed brings the last accepted text back.

@@ -97,6 +97,10 @@ bool CCamPositionSettingPage::OnInitDialog() {
     for (int i = 0; i < kCamShapeCount; ++i) shapes.insert(kCamShapeNames[i], CamShapeShownName(i));
     m_grid->SetColShownTexts(CAM_COL_CURVE_SHAPE, shapes);
     m_grid->WidenForTexts(CAM_COL_CURVE_SHAPE, shapes.values());
+    // The page asks the room of its columns: the other contents of the
+    // window (its other pages, the profiles' list, their texts in the
+    // program's language) would make it only as wide as they need.
+    m_grid->SetSizeToContents(Qt::Horizontal);
     return CPropertyPage::OnInitDialog();
 }
 

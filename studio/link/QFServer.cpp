@@ -120,10 +120,6 @@ QString NoAnswerText() {
     return TranslateString("The middleware does not answer.");
 }
 
-void TellNoAnswer() {
-    AfxMessageBox(NoAnswerText(), MB_OK | MB_ICONWARNING);
-}
-
 // Field n (from 1) of a comma-separated value; the last there is when it
 // has fewer.
 QString Field(const QString& value, int n) {
@@ -226,12 +222,12 @@ bool CQFServer::OpenProject(const QString& fileName, uint16_t& handle) {
     return IsOk(result);
 }
 
-bool CQFServer::HasClient() {
+bool CQFServer::EnsureClient() {
     return !m_bClientLost || Reconnect();
 }
 
 bool CQFServer::Served(uint16_t& project) {
-    if (!HasClient()) return false;
+    if (!EnsureClient()) return false;
     std::vector<char> name(kNameBuffer, '\0');
     // Asking for the project's name reaches its server; a server that has
     // gone is replaced by this very call.
@@ -338,7 +334,7 @@ void CQFServer::ClaimWorkingCopy() {
 }
 
 bool CQFServer::CopyWorkingCopy(bool bBack) {
-    if (!HasClient()) return false;
+    if (!EnsureClient()) return false;
     RLYCloseProject(m_hRemoteProject);
     m_hRemoteProject = 0;
     const fs::path original((m_strDir + m_strRemoteOriginal).toStdString());
@@ -400,13 +396,21 @@ bool CQFServer::OpenPLC() {
     return IsOk(result);
 }
 
+void CQFServer::TellNoAnswer() {
+    AfxMessageBox(NoAnswerText(), MB_OK | MB_ICONWARNING);
+}
+
 QString CQFServer::OpenFailure() {
     if (!ServesActiveLink()) return NoAnswerText();
     return FormatText(TranslateString("The middleware PLC %s cannot be opened."), {PLCName()});
 }
 
 uint16_t CQFServer::OpenActivePLC() {
-    const uint16_t project = m_bDirect ? m_hDirectProject : m_hRemoteProject;
+    uint16_t& project = m_bDirect ? m_hDirectProject : m_hRemoteProject;
+    // The settings' services close the gateway project and open it again
+    // (as closing a PLC does its project), and leave it closed when the
+    // server does not answer meanwhile.
+    if (project == 0 && !Served(project)) return kServerUnreachable;
     std::vector<char> name = Buffer(PLCName(), kNameBuffer);
     uint16_t opened = 0;
     const RLYRESULT result = RLYOpenPLC(project, name.data(), kPlcOpenMode, &opened);

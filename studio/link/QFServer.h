@@ -34,7 +34,8 @@
 // connects to it anew. The services of the connection settings open their
 // project again in the server that replaced one that has gone, and go on;
 // after an On-Line that found the server stopped, they connect to it anew
-// once it answers again.
+// once it answers again. A project that a service closed and could not open
+// again while the server was stopped is opened by the next On-Line.
 //
 // GUI thread only: the RLY calls and their replies run on the thread that
 // initialised the middleware client.
@@ -141,6 +142,8 @@ public:
     static bool SetConfigEntry(QString& config, const QString& section, const QString& key,
                                const QString& value);
     bool ChangeDirectPLCConfig(const QString& name, const QString& config);
+    // The gateway PLCs read afresh; false, and none listed, when no server
+    // serves the project (a server that is stopped, say).
     bool RefreshRemotePLCs();
     bool RemotePLCExists(const QString& name);
     bool AddRemotePLC(const QString& name);
@@ -156,6 +159,8 @@ public:
     void ExchangeRemoteAddress(bool bWriteOnly);
     void ExchangeRemoteDevice(bool bWriteOnly);
     bool GetSystemPath(QString& out);
+    // Tells the user that the middleware does not answer.
+    static void TellNoAnswer();
     // The traffic window: backspaces take back characters, CRs become
     // line ends, and it keeps its last characters only.
     void AppendLog(const QString& text);
@@ -181,10 +186,11 @@ public:
 
 private:
     bool OpenProject(const QString& fileName, uint16_t& handle);
-    // Whether the program has a middleware client: one that a reconnection
-    // found no server for (it was stopped) is made again here, so that the
-    // services reach the server again as soon as it answers.
-    bool HasClient();
+    // Makes sure the program has a middleware client: one that a
+    // reconnection found no server for (it was stopped) is made again here,
+    // so that the services reach the server again as soon as it answers.
+    // False when none can be made.
+    bool EnsureClient();
     // `project` (m_hDirectProject or m_hRemoteProject) as a server serves
     // it: one whose server has gone is opened again from its file in the
     // server that replaces it. The middleware wrote each change into the
@@ -225,7 +231,8 @@ private:
     // The middleware client was lost with the server: forgets every handle.
     void ForgetServer();
     bool Reconnect();
-    // RLYOpenPLC of the link in use; its handle kept when it opens.
+    // RLYOpenPLC of the link in use; its handle kept when it opens. A
+    // project left closed for want of a server is opened first.
     uint16_t OpenActivePLC();
 
     void ShowLog();

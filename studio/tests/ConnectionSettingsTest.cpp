@@ -636,6 +636,65 @@ private slots:
         Server().m_bDirect = true;
     }
 
+    void settingsOpenedWhileTheMiddlewareIsStoppedLeaveTheLinkWhole_data() {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the server goes on") << false;
+        QTest::newRow("the stopped server is killed") << true;
+    }
+
+    // The remote settings opened while the middleware server is stopped:
+    // they say that it does not answer, and so does Properties beside the
+    // empty list. Closed, and the server gone on (or killed, and replaced
+    // by the next call), the first On-Line goes on line.
+    void settingsOpenedWhileTheMiddlewareIsStoppedLeaveTheLinkWhole() {
+        QFETCH(bool, killed);
+        ModalScript script;
+        frame->m_bRemote = true;
+        Server().m_bDirect = false;
+        auto drive = f.StartDrive();
+        QVERIFY(drive);
+        // The gateway of the drive kept as the settings' OK keeps it.
+        Server().ExchangeRemoteDevice(true);
+        Server().ExchangeRemoteAddress(true);
+        QVERIFY(Server().SaveWorkingCopy());
+        const std::vector<pid_t> servers = MiddlewareServers();
+        QCOMPARE(int(servers.size()), 1);
+        {
+            const kivo::testing::StoppedProcess stopped(servers.front());
+            QVERIFY(stopped.IsStopped());
+            Setting(
+                [&](CNetworkSelectionDlg& dlg) {
+                    Choose(dlg, 1);
+                    script.answerMessageBox(IDOK);
+                    RunSheet<CRemoteConnectionSheet>(dlg, script, [&](CRemoteConnectionSheet& sheet) {
+                        QVERIFY(sheet.SetActivePage(1));
+                        CRemoteDeviceGWPLCPage& page = sheet.m_gatewayPage;
+                        QCOMPARE(page.m_cbDevices->count(), 0);
+                        script.answerMessageBox(IDOK);
+                        page.OnProperties();
+                        sheet.PressButton(PSBTN_CANCEL);
+                    });
+                    dlg.OnOK();
+                },
+                script);
+            if (killed) {
+                QCOMPARE(::kill(servers.front(), SIGKILL), 0);
+                QVERIFY(platform::process::waitForExit(servers.front(), std::chrono::seconds(10)));
+            }
+        }
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(int(script.shown().size()), 4);  // the selection, the message, the sheet, the message
+        QCOMPARE(script.shown()[1].text, QString("The middleware does not answer."));
+        QCOMPARE(script.shown()[3].text, QString("The middleware does not answer."));
+        QVERIFY(f.GoOnline(*drive));
+        QVERIFY(script.unexpected().empty());
+        QVERIFY(f.Poll());
+        frame->GoOffline();
+        frame->m_bRemote = false;
+        Server().m_bDirect = true;
+        Server().m_remote.name = "Default";
+    }
+
     // The middleware server ends while the gateway PLCs are shown (the last
     // test: the server that replaces it counts the dialog answers anew).
     // The sheet goes on with the new server: Properties opens the PLC's
