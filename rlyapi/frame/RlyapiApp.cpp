@@ -23,6 +23,13 @@ using rlyapi::kNoServer;
 
 constexpr RLYRESULT kDone = 0;
 
+// What the library leaves to the end of the process (see ~CRlyapiApp):
+// kept where a leak check finds it, as it is kept, not lost.
+std::vector<const void*>& LeftToTheEnd() {
+    static auto* left = new std::vector<const void*>;
+    return *left;
+}
+
 }  // namespace
 
 CRlyapiApp::CRlyapiApp() {
@@ -31,12 +38,15 @@ CRlyapiApp::CRlyapiApp() {
 }
 
 // The tables are emptied without deleting what they still hold: a program
-// that unloads the library with instances open leaves their server objects
-// to the end of the process.
+// that ends, or unloads the library, with instances or projects open (Qt's
+// exit when the display goes) leaves them and their server objects to the
+// end of the process.
 CRlyapiApp::~CRlyapiApp() {
     rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", rlyapi::TraceThread());
     FreeServerData();
     std::lock_guard lock(m_lock);
+    for (const auto& [thread, instance] : m_mapInstances) LeftToTheEnd().push_back(instance);
+    for (const auto& [hProject, project] : m_mapProjects) LeftToTheEnd().push_back(project);
     m_mapInstances.clear();
     m_mapProjects.clear();
     m_mapOpenPLCs.clear();
