@@ -66,6 +66,33 @@ protected:
     std::string path;
 };
 
+// The server's dialogs answered from a script file, and what a call of the
+// project dialog needs: a project open, and the server's objects.
+class ServerDialogs : public ServerProcess {
+protected:
+    void SetUp() override {
+        ServerProcess::SetUp();
+        setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
+        ASSERT_EQ(RLYInitialize(), 0);
+        const uint16_t h = open(0x5);
+        ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
+        ASSERT_EQ(com::createInstance(middleware::CLSID_RLYConfig, config), com::S_OK);
+        ASSERT_TRUE(com::succeeded(dbms->GetProject(h, project.put())));
+    }
+    void TearDown() override {
+        project.reset();
+        config.reset();
+        dbms.reset();
+        ServerProcess::TearDown();
+        unsetenv("KIVO_MIDDLEWARE_DIALOGS");
+    }
+
+    const std::filesystem::path script = platform::places::homeDir() / "dialogs.txt";
+    com::ComPtr<middleware::IRLYDbms> dbms;
+    com::ComPtr<middleware::IRLYConfig> config;
+    com::ComPtr<middleware::IRLYProject> project;
+};
+
 // A call of the server's project dialog on a thread of its own, which the
 // test can give up (as a program's close does).
 class ProjectDialogCall {
@@ -241,17 +268,7 @@ TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
 // Two dialogs open at once, the second opened while the first was: the
 // first call comes back as soon as its own dialog ends, answered by its
 // user or given up by its caller, while the second stays open.
-TEST_F(ServerProcess, ADialogsCallComesBackWhenItEndsWhileAnotherStaysOpen) {
-    const auto script = platform::places::homeDir() / "dialogs.txt";
-    setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
-    ASSERT_EQ(RLYInitialize(), 0);
-    const uint16_t h = open(0x5);
-    com::ComPtr<middleware::IRLYDbms> dbms;
-    com::ComPtr<middleware::IRLYConfig> config;
-    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
-    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYConfig, config), com::S_OK);
-    com::ComPtr<middleware::IRLYProject> project;
-    ASSERT_TRUE(com::succeeded(dbms->GetProject(h, project.put())));
+TEST_F(ServerDialogs, ADialogsCallComesBackWhenItEndsWhileAnotherStaysOpen) {
     std::string answers;  // the whole script: the server counts the lines it has used
     for (const bool answered : {true, false}) {
         SCOPED_TRACE(answered ? "answered" : "given up");
@@ -271,22 +288,11 @@ TEST_F(ServerProcess, ADialogsCallComesBackWhenItEndsWhileAnotherStaysOpen) {
         EXPECT_TRUE(second.comesBack());
         EXPECT_EQ(second.result, middleware::answer(middleware::kDialogCancelled));
     }
-    unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }
 
 // A dialog still open as the server ends is closed, and its call answered,
 // as its Cancel would: callers may rely on it.
-TEST_F(ServerProcess, ADialogOpenAsTheServerEndsIsAnsweredAsItsCancelWould) {
-    const auto script = platform::places::homeDir() / "dialogs.txt";
-    setenv("KIVO_MIDDLEWARE_DIALOGS", script.c_str(), 1);
-    ASSERT_EQ(RLYInitialize(), 0);
-    const uint16_t h = open(0x5);
-    com::ComPtr<middleware::IRLYDbms> dbms;
-    com::ComPtr<middleware::IRLYConfig> config;
-    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
-    ASSERT_EQ(com::createInstance(middleware::CLSID_RLYConfig, config), com::S_OK);
-    com::ComPtr<middleware::IRLYProject> project;
-    ASSERT_TRUE(com::succeeded(dbms->GetProject(h, project.put())));
+TEST_F(ServerDialogs, ADialogOpenAsTheServerEndsIsAnsweredAsItsCancelWould) {
     std::filesystem::remove(script);
     ASSERT_EQ(::mkfifo(script.c_str(), 0600), 0);
     ProjectDialogCall call(config.get(), project.get());
@@ -294,5 +300,4 @@ TEST_F(ServerProcess, ADialogOpenAsTheServerEndsIsAnsweredAsItsCancelWould) {
     ASSERT_TRUE(rlytest::endServer(SIGTERM));
     EXPECT_TRUE(call.comesBack());
     EXPECT_EQ(call.result, middleware::answer(middleware::kDialogCancelled));
-    unsetenv("KIVO_MIDDLEWARE_DIALOGS");
 }
