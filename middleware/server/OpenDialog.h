@@ -84,7 +84,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool due_ = false;  // the scripted answer was given (written by the thread before it ends)
     platform::ipc::Event closing_, done_;
-    platform::queue::ThreadId owner_ = platform::queue::currentThreadId();
+    // The maker's queue is made now, so that the end is told to it even when
+    // the program ends before anything else of that thread uses its queue.
+    platform::queue::ThreadId owner_ = platform::queue::MessageQueue::current().owner();
     std::function<void()> ended_;
     std::thread watcher_;
 };

@@ -217,20 +217,24 @@ TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
 }
 
 // A dialog program that ends by itself ends its dialog, with or without
-// process descriptors, and is left no zombie; one that cannot be started
+// process descriptors, and is left no zombie, also when it has ended before
+// the thread that started it first looks at its queue (each case runs on a
+// thread of its own, which has no queue yet); one that cannot be started
 // is said in the server's log.
 TEST(DialogHost, ADialogProgramsEndIsSeenAndOneThatCannotStartIsLogged) {
-    for (const Descriptors& d : kDescriptors) {
-        SCOPED_TRACE(d.what);
-        const process::detail::RefusedDescriptors refused(d.openError, d.signalError);
-        const auto dialog = middleware::OpenDialog::start({"/bin/sh", {"-c", "exit 7"}, {}, {}});
-        ASSERT_TRUE(dialog);
-        bool ended = false;
-        dialog->onEnded([&ended] { ended = true; });
-        ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
-        EXPECT_TRUE(process::testing::reapedAlready(dialog->pid())) << "no zombie";
-        EXPECT_EQ(process::exitCode(dialog->pid()), 7);
-    }
+    for (const Descriptors& d : kDescriptors)
+        std::thread([&d] {
+            SCOPED_TRACE(d.what);
+            const process::detail::RefusedDescriptors refused(d.openError, d.signalError);
+            const auto dialog = middleware::OpenDialog::start({"/bin/sh", {"-c", "exit 7"}, {}, {}});
+            ASSERT_TRUE(dialog);
+            bool ended = false;
+            dialog->onEnded([&ended] { ended = true; });
+            EXPECT_TRUE(process::testing::reapedAlready(dialog->pid())) << "no zombie";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its end is told meanwhile
+            ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
+            EXPECT_EQ(process::exitCode(dialog->pid()), 7);
+        }).join();
 
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(middleware::OpenDialog::start({"/nonexistent/kivo-middleware-config", {}, {}, {}}));
