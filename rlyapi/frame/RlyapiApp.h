@@ -323,10 +323,13 @@ private:
     RLYRESULT RecordedProject(uint16_t hProject, RLYRESULT missing, CProjectUse& project);
     // Opens a project through `open`, past the numbers of lost projects:
     // an open that got such a number is held while the next is made, so
-    // that the server gives another, and let go after.
+    // that the server gives another, and let go after. The open's answer
+    // with the project and its number; a failure when the server answers
+    // success without a project, or cannot say its number (GetHandle's
+    // failure): the project then goes with `project`.
     platform::com::HRESULT OpenProjectObject(
         const std::function<platform::com::HRESULT(middleware::IRLYProject**)>& open,
-        platform::com::ComPtr<middleware::IRLYProject>& project);
+        platform::com::ComPtr<middleware::IRLYProject>& project, uint16_t& hProject);
     bool DefinitionsAccepted(middleware::IRLYProject* project);
 
     RLYRESULT OpenPLCSteps(uint16_t hPLC, uint32_t* lpdwRunMode, char* lpszConfiguration);

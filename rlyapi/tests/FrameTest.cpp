@@ -101,6 +101,30 @@ TEST_F(Frame, SystemPathGetsItsSlashAndMustFit) {
     EXPECT_STREQ(buffer, "untouched");
 }
 
+// A project the server opened but cannot number (it stopped answering
+// meanwhile) is not open: its failure is answered, with no handle, and the
+// project closes with the library's reference to it.
+TEST_F(Frame, AProjectTheServerCannotNumberIsNotOpened) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    const struct {
+        com::HRESULT numbered;
+        RLYRESULT answer;
+    } cases[] = {{com::RPC_E_DISCONNECTED, kNoInstance}, {itf(0x850D), 0x850D}};
+    for (const auto& c : cases) {
+        fake->script("Project.GetHandle", c.numbered);
+        std::string name = path("Numberless.rly");
+        name.resize(1025);
+        uint16_t h = 77;
+        EXPECT_EQ(RLYOpenProject(0, nullptr, name.data(), 5, &h), c.answer);
+        EXPECT_EQ(h, 77);
+        uint32_t open = 9;
+        EXPECT_EQ(RLYGetSystemConfig(3, &open), 0x0500);
+        EXPECT_EQ(open, 0u) << "at the server";
+        EXPECT_TRUE(CRlyapiApp::Get().m_mapProjects.empty());
+        EXPECT_TRUE(CRlyapiApp::Get().FindInstance()->m_setProjects.empty());
+    }
+}
+
 TEST_F(Frame, OpenModesAndNameLimitsAreCheckedBeforeTheServerIsAsked) {
     uint16_t h = 77;
     char name[1100] = "";

@@ -298,7 +298,7 @@ TEST_F(Plcs, RecordOfANumberTakenUpWhileItIsOpenedGivesWayToTheOpeners) {
     uint16_t plc = 0;
     ASSERT_EQ(RLYOpenPLC(h, name, 5, &plc), 0x0800);
     // What the opener does once the server has given the number.
-    auto* record = new COpenProject(opened);
+    auto* record = new COpenProject(opened, h);
     record->Connect(nullptr, 0);
     CRlyapiApp::Get().AddProject(h, record);
     opened.reset();
