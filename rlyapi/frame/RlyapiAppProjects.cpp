@@ -7,7 +7,6 @@
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
 #include "common/util/SystemResources.h"
-#include "frame/DialogCall.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
@@ -354,14 +353,11 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
 }
 
 RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
-    CallShowingDialog([&] {
-        return instance->m_spConfig->ConfigureProject(project.get(), wFlags,
-                                                      toUtf16(instance->m_strDeviceTypes).c_str(),
-                                                      toUtf16(instance->m_strNetworkTypes).c_str());
+    ConfigCall([&](middleware::IRLYConfig& config, const TypeLists& types) {
+        return config.ConfigureProject(project.get(), wFlags, types.devices.c_str(), types.networks.c_str());
     });
     return 0;
 }

@@ -53,6 +53,38 @@ TEST_F(Frame, InstanceIsCountedPerThread) {
     EXPECT_EQ(RLYGetSystemConfig(3, &value), kNoInstance);
 }
 
+// Code of the program that runs inside a call (here while the server
+// answers one of its requests, as in a wait) may count the thread's
+// instance up and down, but not end it under the call: that answers 0x8007
+// and changes nothing, and the instance ends once the call has returned.
+TEST_F(Frame, AnInstanceIsNotEndedUnderACallOfItsThread) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    std::vector<RLYRESULT> inside;
+    fake->interrupt("Dbms.GetSystemConfig", [&] {
+        inside = {RLYInitialize(), RLYUninitialize(), RLYUninitialize()};
+    });
+    uint32_t value = 0;
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
+    EXPECT_EQ(inside, (std::vector<RLYRESULT>{0, 0, 0x8007}));
+    EXPECT_EQ(RLYUninitialize(), 0);
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), kNoInstance);
+}
+
+// The thread's first RLYInitialize waits for the server's start, and code
+// run meanwhile may initialise the library on the thread too: one
+// instance serves both, counted twice.
+TEST_F(Frame, AnInstanceMadeWhileTheServerStartsServesBothInitializations) {
+    std::optional<RLYRESULT> inner;
+    fake->interrupt("Data.RegisterTypes", [&] { inner = RLYInitialize(); });
+    ASSERT_EQ(RLYInitialize(), 0);
+    EXPECT_EQ(inner, RLYRESULT(0));
+    EXPECT_EQ(RLYUninitialize(), 0);
+    uint32_t value = 0;
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500) << "counted once more";
+    EXPECT_EQ(RLYUninitialize(), 0);
+    EXPECT_EQ(RLYUninitialize(), 0x8007);
+}
+
 TEST_F(Frame, ServerAnswersAreMappedByTheirFacility) {
     ASSERT_EQ(RLYInitialize(), 0);
     struct Case {
