@@ -281,6 +281,9 @@ void CAutotuningDlg::OnCancel() {
         // The window ends once the drive reports the cancel done (OnTimer).
         // Values given up are never kept nor offered, whether the drive had
         // ended the run or not: the window says the run stopped and waits.
+        // Asked again meanwhile (the program's close asks until the window
+        // goes), it waits on: the drive has its cancel.
+        if (m_bCancel) return;
         SendTuneCommand("08");
         m_bCancel = true;
         SetLabel("Autotuning process has been stopped");

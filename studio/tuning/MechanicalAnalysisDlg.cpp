@@ -18,6 +18,7 @@
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/modal/ModalRun.h"
 #include "studio/app/MainFrame.h"
 #include "studio/support/ColorPickerCombo.h"
 #include "studio/support/Translate.h"
@@ -220,6 +221,9 @@ void CMechanicalAnalysisDlg::OnStart() {
         AfxMessageBox(TranslateString("The graph was not saved.\nDo you want to save the graph ? "),
                       MB_YESNO | MB_ICONWARNING) == IDYES)
         SaveAnalysisAs();
+    // A close the program was asked for answered the question (or its file
+    // dialog): the motor is not set moving for it.
+    if (framework::ModalRun::Closing()) return;
     m_progress.DoModal();
     UpdateToolBar();
 }

@@ -108,7 +108,9 @@ CMechanicalAnalysisDlg::Poll CMechanicalAnalysisDlg::PollTransfer(
 
 void CMechanicalAnalysisDlg::StartDirection() {
     const int executions = m_condition.executions;
-    if (m_nDirection == kFirstDirection && (m_nExecution > executions || m_bAbort))
+    // A stop (or the program's close) seen during the first direction's
+    // excitation ends the run here: the motor is not set moving again.
+    if (m_bAbort || (m_nDirection == kFirstDirection && m_nExecution > executions))
         return FinishMeasurement();
     QProgressBar* bar = m_progress.m_executionsBar;
     bar->setValue(bar->value() + 1);
