@@ -54,7 +54,7 @@ class TableEditorCloseTest : public QObject, protected QfNetSession {
         else
             frame->close();
     }
-    // QF-Net has ended under its run: a new one for the next case.
+    // QF-Net's run has ended: a new QF-Net for what follows.
     void Restart() {
         delete app;
         platform::com::remote::disconnectSharedServers();
@@ -105,31 +105,37 @@ private slots:
         const auto closeTools = how == Close::Own ? 0 : 1;
         if (closeTools) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
         script.answerMessageBox(answer);
-        bool kept = false;
-        const auto closeOnce = [&] {
-            if (how == Close::Own)
-                ClickClose(*editor);
-            else
-                AskQfNetToClose(how);
-            QVERIFY(WaitFor([&] { return script.shown().size() == std::size_t(closeTools + 1); }));
-            if (answer != IDCANCEL) return;
-            kept = editor && editor->isVisible() && frame->isVisible() &&
-                   kivo::testing::fileBytes(file) == QByteArray(kTable);
-            // Let it go, answering No.
-            if (closeTools) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
-            script.answerMessageBox(IDNO);
+        const auto askToClose = [&] {
             if (how == Close::Own)
                 ClickClose(*editor);
             else
                 AskQfNetToClose(how);
         };
+        // After Cancel, the editor is let go by the same close, answered No.
+        bool asked = false, kept = false;
+        const auto close = [&] {
+            askToClose();
+            asked = WaitFor([&] { return script.shown().size() == std::size_t(closeTools + 1); });
+            if (asked && answer == IDCANCEL) {
+                kept = editor && editor->isVisible() && frame->isVisible() &&
+                       kivo::testing::fileBytes(file) == QByteArray(kTable);
+                if (closeTools) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+                script.answerMessageBox(IDNO);
+                askToClose();
+            }
+            // A close that asked nothing leaves QF-Net's run to end here.
+            if (!asked && how != Close::Own) QCoreApplication::exit(1);
+        };
         if (how == Close::Own) {
-            closeOnce();
+            close();
             QVERIFY(WaitFor([&] { return !editor || !editor->isVisible(); }));
         } else {
-            QTimer::singleShot(0, closeOnce);
-            QCOMPARE(app->Run(), 0);
+            QTimer::singleShot(0, close);
+            const int code = app->Run();
+            Restart();
+            QCOMPARE(code, 0);
         }
+        QVERIFY2(asked, "the close asked about the change");
         QVERIFY(script.unexpected().empty());
         QCOMPARE(script.pendingAnswers(), std::size_t(0));
         const framework::ModalRecord& question = script.shown()[closeTools];
@@ -140,7 +146,6 @@ private slots:
         const QByteArray expected =
             answer == IDYES ? QByteArray(kTable) + kTyped + "\r\n" : QByteArray(kTable);
         QCOMPARE(kivo::testing::fileBytes(file), expected);
-        if (how != Close::Own) Restart();
     }
 };
 
