@@ -133,6 +133,33 @@ private:
 thread_local int QuickLook::misses_ = 0;
 thread_local int QuickLook::skip_ = 0;
 
+// The calling thread's objects that its peers let go of while the thread
+// waits for the answer to its call: released as the wait ends, on this
+// thread, rather than through its queue. An object served in this process
+// would be released inside the call too (a connection point's Unadvise),
+// and a thread that never pumps its queue (a console program) would keep
+// every such release, with the object, in its queue for good.
+class ReleasesInCall {
+public:
+    ReleasesInCall() : outer_(std::exchange(innermost_, this)) {}
+    ~ReleasesInCall() { innermost_ = outer_; }  // then held_ goes
+    ReleasesInCall(const ReleasesInCall&) = delete;
+    ReleasesInCall& operator=(const ReleasesInCall&) = delete;
+
+    // Takes `object` when the calling thread waits for an answer.
+    static bool take(ComPtr<IUnknown>& object) {
+        if (!innermost_) return false;
+        innermost_->held_.push_back(std::move(object));
+        return true;
+    }
+
+private:
+    static thread_local ReleasesInCall* innermost_;
+    ReleasesInCall* outer_;
+    std::vector<ComPtr<IUnknown>> held_;
+};
+thread_local ReleasesInCall* ReleasesInCall::innermost_ = nullptr;
+
 // A wait for a descriptor, bounded, with the calling thread's windows
 // painting meanwhile (MessageQueue::waitPainting, which waits for one
 // descriptor: here a set of the descriptor and a timer).
@@ -717,7 +744,8 @@ void Connection::handleRelease(WireReader& r) {
         last = exports_.empty() && exported_;
     }
     // Let go of where the object lives (or here, when that thread is gone).
-    runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
+    if (gone.apartment != queue::currentThreadId() || !ReleasesInCall::take(gone.object))
+        runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
@@ -1045,6 +1073,8 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
 }
 
 void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
+    // Released once the lock is given back.
+    const ReleasesInCall released;
     // Taken first, this lock also waits out a round of the reader thread
     // that began before this thread took the reading over.
     std::unique_lock reading(readMutex_);

@@ -11,7 +11,11 @@
 // its message queue, and their answers come back later (PostCompletion).
 // Calls that reach an object run on the thread that handed it over (its
 // apartment), through that thread's message queue; a thread without a queue
-// cannot receive calls. QueryInterface is answered by whichever thread reads
+// cannot receive calls. So do the peer's releases of such an object, but
+// for those that come while that thread waits for the answer to its own
+// call, which it makes as the wait ends (as a connection point in this
+// process releases a sink inside Unadvise): a thread that never pumps its
+// queue keeps nothing of them. QueryInterface is answered by whichever thread reads
 // the link, so it never waits for an apartment. The server asks its
 // clients' objects for no other interface than the one each was handed
 // over as (that would be a wait on one client): a client hands an object
