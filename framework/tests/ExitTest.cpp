@@ -54,9 +54,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         qputenv("KIVO_COM_LINGER_MS", "200");
-        const QString end =
-            kivo::testing::runExitProbe("framework_exit_program", {"sdi", path},
-                                        kivo::testing::inModalOf(ID_EXIT_REMOTE));
+        const QString end = kivo::testing::runExitProbe("framework_exit_program", {"sdi", path},
+                                                        kivo::testing::inModalOf(ID_EXIT_REMOTE));
         // The server goes on, and ends without its client.
         const auto servers = kivo::testing::processesOf(kivo::testing::binDir() / comtest::kRemoteServer);
         for (const pid_t server : servers) ::kill(server, SIGCONT);
