@@ -15,11 +15,12 @@
 // for those that come while that thread waits for the answer to its own
 // call, which it makes as the wait ends (as a connection point in this
 // process releases a sink inside Unadvise): a thread that never pumps its
-// queue keeps nothing of them. QueryInterface is answered by whichever thread reads
-// the link, so it never waits for an apartment. The server asks its
-// clients' objects for no other interface than the one each was handed
-// over as (that would be a wait on one client): a client hands an object
-// over as the interface the server calls (a sink as its connection point's).
+// queue keeps nothing of them. QueryInterface is answered by whichever
+// thread reads the link, so it never waits for an apartment. The server
+// asks its clients' objects for no other interface than the one each was
+// handed over as (that would be a wait on one client): a client hands an
+// object over as the interface the server calls (a sink as its connection
+// point's).
 //
 // A server's link lets go of everything it holds when it breaks: the calls
 // and creations of its client that still wait in a queue are dropped (the
