@@ -63,44 +63,66 @@ void BM_GenerateFullProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateFullProfile);
 
-// The same values, straight into an array.
-void BM_BareLoopFullProfile(benchmark::State& state) {
+// The table of segment k of the full profile, straight into an array: the
+// formulas of GenerateSegmentPoints in the same extended precision, without
+// its checks. The loop is the benchmark's baseline, so its speed must not
+// depend on where the linker puts it: it lies in a function of its own at
+// the start of a cache line, and it truncates with SSE3's fisttp, which
+// gives the same integers as the x87 conversion of the plain build without
+// that conversion's two loads of the x87 control word. Those are
+// microcoded, and one that straddles a cache line makes the loop about six
+// times slower.
+__attribute__((noinline, aligned(64), target("sse3"))) void BareTable(int k, const CCamSegment& s,
+                                                                      const int32_t* given, int32_t* table) {
     constexpr long double kPi = 3.1415926535L;
+    const long double width = s.m_nMasterEnd - s.m_nMasterStart;
+    const long double rise = int64_t{s.m_nSlaveEnd} - s.m_nSlaveStart;
+    const double slope = static_cast<double>(rise / width);
+    for (int i = 0; i < kSteps; ++i) {
+        const long double m = s.m_nMasterStep * i;
+        long double v = 0;
+        switch (k % kCamShapeCount) {
+            case 0:
+                v = std::floor(static_cast<double>(m * slope + s.m_nSlaveStart));
+                break;
+            case 1:
+                v = given[i];
+                break;
+            case 2:
+                v = (std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 +
+                    s.m_nSlaveStart;
+                break;
+            case 3:
+                v = std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + s.m_nSlaveStart;
+                break;
+            default:
+                v = (std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise +
+                    s.m_nSlaveStart;
+        }
+        table[i] = static_cast<int32_t>(v);
+    }
+    table[kSteps] = s.m_nSlaveEnd;
+}
+
+void BM_BareLoopFullProfile(benchmark::State& state) {
+    if (!__builtin_cpu_supports("sse3")) return state.SkipWithError("the processor has no SSE3");
+    std::vector<CCamSegment> segments;
+    for (int k = 0; k < kSegments; ++k) segments.push_back(FullSegment(k));
     std::vector<std::array<int32_t, kCamPointEntries>> tables(kSegments);
     const auto given = GivenPoints();
     for (auto _ : state)
         for (int k = 0; k < kSegments; ++k) {
-            const CCamSegment s = FullSegment(k);
-            const long double width = s.m_nMasterEnd - s.m_nMasterStart;
-            const long double rise = int64_t{s.m_nSlaveEnd} - s.m_nSlaveStart;
-            const double slope = static_cast<double>(rise / width);
             auto& table = tables[static_cast<size_t>(k)];
-            for (int i = 0; i < kSteps; ++i) {
-                const long double m = s.m_nMasterStep * i;
-                long double v = 0;
-                switch (k % kCamShapeCount) {
-                    case 0:
-                        v = std::floor(static_cast<double>(m * slope + s.m_nSlaveStart));
-                        break;
-                    case 1:
-                        v = given[static_cast<size_t>(i)];
-                        break;
-                    case 2:
-                        v = (std::sin(static_cast<double>(-kPi / 2 + m * kPi / width)) + 1.0L) * rise / 2 +
-                            s.m_nSlaveStart;
-                        break;
-                    case 3:
-                        v = std::sin(static_cast<double>(m * kPi / 2 / width)) * rise + s.m_nSlaveStart;
-                        break;
-                    default:
-                        v = (std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise +
-                            s.m_nSlaveStart;
-                }
-                table[static_cast<size_t>(i)] = static_cast<int32_t>(v);
-            }
-            table[kSteps] = s.m_nSlaveEnd;
+            BareTable(k, segments[static_cast<size_t>(k)], given.data(), table.data());
             benchmark::DoNotOptimize(table.data());
         }
+    // A baseline of other values would measure something else.
+    for (int k = 0; k < kSegments; ++k) {
+        CCamSegment& segment = segments[static_cast<size_t>(k)];
+        GenerateSegmentPoints(segment, given.data());
+        if (segment.m_nPoints != tables[static_cast<size_t>(k)])
+            return state.SkipWithError("the bare loop's values are not the profile's");
+    }
 }
 BENCHMARK(BM_BareLoopFullProfile);
 

@@ -181,25 +181,29 @@ void CWinApp::InstallCloseSignal() {
 
 void CWinApp::OnCloseRequest() {
     if (m_bRunning && !m_pMainWnd) return;
-    if (m_bRunning && !framework::ModalRun::Any()) {
-        // The same path as the close box, with the program's questions.
+    // A close under way is asking its questions: they stay for their answer.
+    if (m_pMainWnd && m_pMainWnd->IsClosing()) return;
+    if (m_bRunning && !framework::ModalRun::Any() && !framework::ModalRun::Closing()) {
+        // The same path as the close box, with the program's questions. A
+        // wait that keeps the windows holds it, and ends (ModalWait).
         m_pMainWnd->GetWidget()->close();
         return;
     }
-    // What the program shows or waits for meanwhile ends as its Cancel
-    // would. Starting, the close follows in Run(), as the main window may
-    // not be whole yet. Running, it follows once the code that showed the
-    // modals has gone on: that code may be a change's handler that records
+    // What the program shows meanwhile ends one level at a time, each as
+    // its Cancel would, and the close follows once the code that showed
+    // them has gone on: that code may be a change's handler that records
     // its change only after its box, and the close asks about it then.
-    if (!m_bRunning)
-        m_bCloseAsked = true;
-    else if (!std::exchange(m_bCloseHeld, true))
-        framework::ModalRun::AfterAll(m_pMainWnd->GetWidget(), [this] {
-            m_bCloseHeld = false;
-            OnCloseRequest();
-        });
-    framework::ModalWait::CancelAll();
-    framework::ModalRun::CancelAll();
+    // Starting, the close follows in Run(), as the main window may not be
+    // whole yet.
+    if (m_bRunning) {
+        framework::ModalRun::CloseAll(m_pMainWnd->GetWidget(), [this] { OnCloseRequest(); });
+        return;
+    }
+    m_bCloseAsked = true;
+    if (framework::ModalRun::Any())
+        framework::ModalRun::CloseAll(nullptr, nullptr);
+    else
+        framework::ModalWait::CancelAll();
 }
 
 void CWinApp::ShowMainWindow() {

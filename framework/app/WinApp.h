@@ -17,11 +17,13 @@
 // exactly as its close box does, SIGUSR1 shows it (restored and in front),
 // the main window is announced to the suite's other programs, and whenever
 // the event loop falls idle OnIdle() brings the main window's menus and bars
-// up to date. SIGTERM while the program shows a modal (a message box, a
-// dialog) ends it as its Cancel would, and closes the main window once the
-// code that showed it has gone on: a change's handler that shows a box
+// up to date. SIGTERM while the program shows modals (message boxes,
+// dialogs) ends them one level at a time as their Cancel would, and closes
+// the main window once the code that showed them has gone on
+// (framework/modal/ModalRun.h): a change's handler that shows a box
 // before it records the change has recorded it by then, and the close asks
-// about it. From InstallCloseSignal() on (AfxWinMain calls it before
+// about it. SIGTERM while the main window's close asks its questions
+// leaves them to their answer. From InstallCloseSignal() on (AfxWinMain calls it before
 // InitInstance), SIGTERM that comes while the program starts answers what
 // it shows meanwhile (a start-up message) as its Cancel would, and closes
 // the main window as soon as Run() runs.
@@ -132,7 +134,6 @@ private:
     QPointer<QSocketNotifier> m_pCloseSignal;
     bool m_bRunning = false;
     bool m_bCloseAsked = false;  // SIGTERM came before Run()
-    bool m_bCloseHeld = false;   // SIGTERM waits for the modals that ran when it came
 };
 
 // The application object, or null.

@@ -1,5 +1,6 @@
 #include "framework/dialogs/Dialog.h"
 
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -54,6 +55,11 @@ void CDialog::showEvent(QShowEvent* event) {
     // texts need more room.
     const int title = std::min(TitleBarWidth(windowTitle()), ScreenRoom(this).width());
     if (width() < title) resize(title, height());
+}
+
+void CDialog::closeEvent(QCloseEvent* event) {
+    const ClosingNow closing(*this);
+    QDialog::closeEvent(event);
 }
 
 void CDialog::EndDialog(int nResult) {

@@ -57,6 +57,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Its close runs OnCancel (through reject), which may keep it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class framework::ModalLoop;

@@ -541,6 +541,7 @@ bool CFrameWnd::event(QEvent* event) {
 void CFrameWnd::closeEvent(QCloseEvent* event) {
     // The window goes through OnClose, which may keep it.
     event->ignore();
+    const ClosingNow closing(*this);
     OnClose();
 }
 

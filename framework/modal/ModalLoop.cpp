@@ -143,6 +143,8 @@ int ModalLoop::printDialog(const PrintDialogRequest& request) {
 
 INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     checkModalThread();
+    // While the program closes, a dialog ends at once, before its own code runs.
+    if (ModalRun::Closing()) return IDCANCEL;
     if (!dialog.InitDialog()) return dialog.m_nEndResult;
     if (!g_script) {
         refuseRealModalInTests("a modal dialog");

@@ -93,8 +93,9 @@ LoopWait::End LoopWait::wait(int fd, std::optional<Clock::Ms> bound, const std::
         if (!run.over && taken()) run.finish(End::Ready);
     });
     if (bound) run.timer = Clock::start(*bound, false, [&run] { run.finish(End::TimedOut); });
-    const ServedWatch watch(m_served, [&run] { run.finish(End::Ended); });
-    const ModalWait modal(m_served);
+    const auto ended = [&run] { run.finish(End::Ended); };
+    const ServedWatch watch(m_served, ended);
+    const ModalWait modal(m_served, m_served ? std::function<void()>(ended) : nullptr);
     run.loop.exec();
     if (run.failure) std::rethrow_exception(run.failure);
     return run.end;

@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/queue/MessageQueue.h"
+
 namespace framework {
 namespace {
 
@@ -62,14 +64,22 @@ struct ModalWait::State {
 
     const QSocketNotifier* own = nullptr;  // a painting wait's notifier
     std::function<void()> cancel;          // a painting wait's cancel
+    std::function<void()> takeQueued;      // a painting wait's: holds the thread's messages
+    std::function<void()> end;             // a nested loop's end
     QPointer<QWidget> served;
     std::vector<Kept> kept;
-    bool cancelled = false;  // the served window was asked to close, or the cancel ran
+    bool cancelled = false;  // the served window was asked to close, or the cancel or end ran
     bool busy = false;       // the busy cursor is shown
     int unwinding = 0;       // the exceptions in flight when the wait began
-    // What runs once the wait is over: held calls and closes in the order
-    // they came, then the deferred deletes; the notifiers go on again.
-    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> calls;
+    // What runs once the wait is over: held calls, messages and closes in
+    // the order they came, then the deferred deletes; the notifiers go on
+    // again.
+    struct Held {
+        uint64_t order;  // platform::queue::nextPostOrder() as it was queued
+        QPointer<QObject> receiver;
+        std::function<void()> call;
+    };
+    std::vector<Held> calls;
     std::vector<QPointer<QObject>> deletes;
     std::vector<QPointer<QSocketNotifier>> notifiers;
 
@@ -91,6 +101,8 @@ struct ModalWait::State {
     void shownByTheWait(const QObject* object);
     // The program asked to close: the run ends as its window's Cancel would.
     void cancelRun();
+    // The program asked to close, one level at a time: the wait ends.
+    void endRun();
     // A user acted on a window the wait blocks.
     void alert();
     void release();
@@ -155,9 +167,10 @@ bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
         alert();
         return true;
     }
-    calls.emplace_back(object, [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
-        if (widget) widget->close();
-    });
+    calls.push_back({platform::queue::nextPostOrder(), object,
+                     [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
+                         if (widget) widget->close();
+                     }});
     CancelAll();
     return true;
 }
@@ -169,6 +182,11 @@ void ModalWait::State::cancelRun() {
         });
     else if (cancel && !std::exchange(cancelled, true))
         cancel();
+}
+
+void ModalWait::State::endRun() {
+    const std::function<void()>& ending = painting() ? cancel : end;
+    if (ending && !std::exchange(cancelled, true)) ending();
 }
 
 bool ModalWait::State::holdNotifier(QObject* object) {
@@ -203,8 +221,12 @@ void ModalWait::State::release() {
     if (busy) QApplication::restoreOverrideCursor();
     for (const QPointer<QSocketNotifier>& notifier : notifiers)
         if (notifier) notifier->setEnabled(true);
-    for (auto& [receiver, call] : calls)
-        if (receiver) postCall(receiver, std::move(call));
+    // The thread's messages not yet taken join the rest in their place.
+    if (takeQueued) takeQueued();
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const Held& a, const Held& b) { return a.order < b.order; });
+    for (Held& held : calls)
+        if (held.receiver) postCall(held.receiver, std::move(held.call));
     for (const QPointer<QObject>& object : deletes)
         if (object) object->deleteLater();
 }
@@ -230,15 +252,18 @@ protected:
     }
 };
 
-ModalWait::ModalWait(QWidget* served) : m_p(std::make_unique<State>()) {
+ModalWait::ModalWait(QWidget* served, std::function<void()> end) : m_p(std::make_unique<State>()) {
     m_p->served = served;
+    m_p->end = std::move(end);
     Begin();
 }
 
-ModalWait::ModalWait(const QSocketNotifier& own, std::function<void()> cancel)
+ModalWait::ModalWait(const QSocketNotifier& own, std::function<void()> cancel,
+                     std::function<void()> takeQueued)
     : m_p(std::make_unique<State>()) {
     m_p->own = &own;
     m_p->cancel = std::move(cancel);
+    m_p->takeQueued = std::move(takeQueued);
     Begin();
 }
 
@@ -272,6 +297,24 @@ bool ModalWait::Active() {
     return !Waits().empty();
 }
 
+std::size_t ModalWait::Depth() {
+    return Waits().size();
+}
+
+bool ModalWait::Painting() {
+    return !Waits().empty() && Waits().back()->painting();
+}
+
+bool ModalWait::Hold(uint64_t order, QObject* receiver, std::function<void()> call) {
+    if (Waits().empty()) return false;
+    Waits().back()->calls.push_back({order, receiver, std::move(call)});
+    return true;
+}
+
+void ModalWait::EndInnermost() {
+    if (!Waits().empty()) Waits().back()->endRun();
+}
+
 void ModalWait::CancelAll() {
     for (State* wait : Waits()) wait->cancelRun();
 }
@@ -288,12 +331,10 @@ std::vector<ModalWait::State*>& ModalWait::Waits() {
 void postCall(QObject* receiver, std::function<void()> call) {
     QMetaObject::invokeMethod(
         receiver,
-        [receiver, call = std::move(call)]() mutable {
+        [receiver, order = platform::queue::nextPostOrder(), call = std::move(call)]() mutable {
             auto& waits = ModalWait::Waits();
-            if (!waits.empty() && waits.back()->holdsCallsTo(receiver))
-                waits.back()->calls.emplace_back(receiver, std::move(call));
-            else
-                call();
+            if (waits.empty() || !waits.back()->holdsCallsTo(receiver)) return call();
+            waits.back()->calls.push_back({order, receiver, std::move(call)});
         },
         Qt::QueuedConnection);
 }

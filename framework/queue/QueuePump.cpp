@@ -100,6 +100,9 @@ void QueuePump::install() {
 QueuePump::QueuePump(MessageQueue& queue)
     : m_queue(queue), m_pReady(new QSocketNotifier(queue.readyFd(), QSocketNotifier::Read, this)) {
     connect(m_pReady, &QSocketNotifier::activated, this, &QueuePump::pump);
+    // Inside a painting wait the messages are held in their place among
+    // the held calls, rather than the notifier with the other ones.
+    ModalWait::LetThrough(*m_pReady);
     m_queue.setWaitHook([this](int fd) { return waitPumping(fd); });
     m_queue.setPaintHook(
         [this](int fd, const std::function<void()>& cancel) { return waitPainting(fd, cancel); });
@@ -114,6 +117,7 @@ QueuePump::~QueuePump() {
 // Handles what is pending; the notifier calls again while the queue stays
 // ready, also from the nested loop of a handler that waits.
 void QueuePump::pump() {
+    if (ModalWait::Painting()) return holdPending();
     while (std::optional<Message> message = m_queue.peek(true)) {
         if (message->id == platform::queue::kQuit) {
             quit(static_cast<int>(message->wParam));
@@ -127,6 +131,16 @@ void QueuePump::pump() {
             if (!LoopWait::throwFromInnermost(std::current_exception())) throw;
             return;
         }
+    }
+}
+
+void QueuePump::holdPending() {
+    while (std::optional<Message> message = m_queue.peek(true)) {
+        const uint64_t order = message->order;
+        ModalWait::Hold(order, this, [this, message = std::move(*message)] {
+            if (message.id == platform::queue::kQuit) return quit(static_cast<int>(message.wParam));
+            m_queue.dispatch(message);
+        });
     }
 }
 
@@ -154,14 +168,15 @@ bool QueuePump::waitPumping(int fd) {
 
 bool QueuePump::waitPainting(int fd, const std::function<void()>& cancel) {
     // The thread sleeps until the fd or the window system has something:
-    // windows paint, while timers, the queue's messages (whose notifier
-    // rests meanwhile) and the rest of the program wait their turn.
+    // windows paint, while timers, the queue's messages (held as they come)
+    // and the rest of the program wait their turn.
     if (bool ready = false; WaitOver(fd, ready)) return ready;
     QEventLoop loop;
     QSocketNotifier readable(fd, QSocketNotifier::Read);
     connect(&readable, &QSocketNotifier::activated, &loop, [&loop] { loop.exit(); });
-    const QueueServed served(*m_pReady, false);
-    const ModalWait modal(readable, cancel);
+    const ModalWait modal(readable, cancel, [this] { holdPending(); });
+    // Off the GUI thread no wait holds anything: the messages stay queued.
+    const QueueServed served(*m_pReady, ModalWait::Painting());
     for (bool ready = false;;) {
         loop.exec(QEventLoop::X11ExcludeTimers);
         if (WaitOver(fd, ready)) return ready;

@@ -42,6 +42,8 @@ public:
 private:
     explicit QueuePump(platform::queue::MessageQueue& queue);
     void pump();
+    // Inside a painting wait: the pending messages join what it holds.
+    void holdPending();
     void quit(int exitCode);
     bool waitPumping(int fd);
     bool waitPainting(int fd, const std::function<void()>& cancel);

@@ -277,6 +277,32 @@ private slots:
         QCOMPARE(widget.keys, 0);
     }
 
+    // The thread's messages and the program's calls that come while a
+    // library call waits run after it in the order they came, whichever
+    // way each was queued.
+    void heldMessagesAndCallsKeepTheirOrder() {
+        std::vector<std::string> ran;
+        QObject object;
+        Event done;
+        // Qt's own queued calls run inside the wait: these queue the rest.
+        QMetaObject::invokeMethod(
+            &object,
+            [&] {
+                const auto note = [&ran](const char* what) { return [&ran, what] { ran.push_back(what); }; };
+                MessageQueue::current().post({WM_APP, 0, 0, note("message")});
+                framework::postCall(&object, note("first call"));
+                framework::postCall(&object, note("second call"));
+                MessageQueue::current().post({WM_APP, 0, 0, note("second message")});
+                QMetaObject::invokeMethod(
+                    &object, [&done] { done.set(); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(MessageQueue::current().waitPainting(done.fd()));
+        QVERIFY(ran.empty());
+        QTRY_COMPARE(ran.size(), std::size_t(4));
+        QCOMPARE(ran, (std::vector<std::string>{"message", "first call", "second call", "second message"}));
+    }
+
     void aWaitKeepsTheProgramsWindowsUntilItEnds_data() {
         QTest::addColumn<bool>("painting");
         QTest::newRow("another program's dialog") << true;

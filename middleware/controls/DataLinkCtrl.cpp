@@ -15,6 +15,15 @@ QString LinkName(int16_t link) {
     return AfxTranslate(link ? "VEXTOR Link" : "Tessel Link");
 }
 
+// The files a new table of the link is saved in.
+CStandInEditor::FileKind DataLinkFiles(int16_t link) {
+    constexpr const char* filter =
+        "Data Link Tables "
+        "(*.tl3;*.tlk;*.tl2;*.vl3;*.vlk)|*.tl3;*.tlk;*.tl2;*.vl3;*.vlk;*.TL3;*.TLK;*.TL2;*.VL3;"
+        "*.VLK||";
+    return {filter, link ? "vlk" : "tlk"};
+}
+
 }  // namespace
 
 CDataLinkCtrl::CDataLinkCtrl() : CStandInControl("DataLink", kDataLinkMethods) {}
@@ -48,9 +57,8 @@ bool CDataLinkCtrl::OpenNew(int16_t kind) {
     if (kind != 0 && kind != 1) return false;
     auto* editor = new CStandInEditor(AfxTranslate("Data Link Table - Untitled (%1)").arg(LinkName(kind)));
     editor->AddDetail(AfxTranslate("Table kind:"), LinkName(kind));
-    editor->SetTable({}, {});
-    Open(editor);
-    return true;
+    editor->NewTable(DataLinkFiles(kind));
+    return Open(editor);
 }
 
 bool CDataLinkCtrl::OpenOnline(uint16_t hProject, uint16_t hPLC, int16_t link, int16_t unit) {
@@ -61,9 +69,8 @@ bool CDataLinkCtrl::OpenOnline(uint16_t hProject, uint16_t hPLC, int16_t link, i
     editor->AddDetail(AfxTranslate("PLC:"), plc);
     editor->AddDetail(AfxTranslate("Table kind:"), LinkName(link));
     editor->AddDetail(AfxTranslate("Unit:"), QString::number(unit));
-    editor->SetTable({}, {});
-    Open(editor);
-    return true;
+    editor->NewTable(DataLinkFiles(link));
+    return Open(editor);
 }
 
 bool CDataLinkCtrl::OpenFile(int16_t link, const std::string& path) {
@@ -76,8 +83,7 @@ bool CDataLinkCtrl::OpenFile(int16_t link, const std::string& path) {
         delete editor;
         return false;
     }
-    Open(editor);
-    return true;
+    return Open(editor);
 }
 
 }  // namespace middleware::controls

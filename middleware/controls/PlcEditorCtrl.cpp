@@ -22,8 +22,7 @@ bool CPlcEditorCtrl::OpenEditor(uint16_t hPLC, const std::string& config) {
     editor->AddDetail(AfxTranslate("PLC:"), plc);
     editor->AddDetail(AfxTranslate("Device:"), QString::fromUtf8(deviceOfModel(config)->displayName));
     editor->AddDetail(AfxTranslate("Configuration:"), QString::fromStdString(config));
-    Open(editor);
-    return true;
+    return Open(editor);
 }
 
 }  // namespace middleware::controls

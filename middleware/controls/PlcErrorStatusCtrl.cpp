@@ -26,8 +26,7 @@ bool CPlcErrorStatusCtrl::Call(platform::com::DispId id, const Args& args) {
 bool CPlcErrorStatusCtrl::OpenLog(uint16_t hPLC, const std::string& config) {
     const auto name = openPlcName(hPLC, projectOf(config));
     if (!name) return false;
-    Open(new CPlcErrorLogWnd(hPLC, QString::fromStdString(*name), QString::fromStdString(config)));
-    return true;
+    return Open(new CPlcErrorLogWnd(hPLC, QString::fromStdString(*name), QString::fromStdString(config)));
 }
 
 bool CPlcErrorStatusCtrl::SetPlcName(const std::string& name) {

@@ -12,8 +12,7 @@ constexpr CStandInControl::Method kScannerMethods[] = {{1, ""}};
 CPortScannerCtrl::CPortScannerCtrl() : CStandInControl("PortScanner", kScannerMethods) {}
 
 bool CPortScannerCtrl::Call(platform::com::DispId, const Args&) {
-    Open(new CPortScanWnd);
-    return true;
+    return Open(new CPortScanWnd);
 }
 
 }  // namespace middleware::controls

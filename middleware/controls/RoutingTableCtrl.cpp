@@ -16,6 +16,9 @@ struct TableKind {
 };
 constexpr TableKind kKinds[] = {{2, "FINS Local"}, {4, "FINS Network"}, {8, "VEXTOR NET"}};
 
+constexpr CStandInEditor::FileKind kRoutingFiles = {
+    "Routing Tables (*.rt2;*.rt3;*.rtg)|*.rt2;*.rt3;*.rtg;*.RT2;*.RT3;*.RTG||", "rt2"};
+
 }  // namespace
 
 CRoutingTableCtrl::CRoutingTableCtrl() : CStandInControl("RoutingTable", kRoutingMethods) {}
@@ -43,9 +46,8 @@ bool CRoutingTableCtrl::OpenOnline(uint16_t hPLC, const std::string& config) {
     auto* editor = new CStandInEditor(AfxTranslate("Routing Table - %1").arg(plc));
     editor->AddDetail(AfxTranslate("PLC:"), plc);
     editor->AddDetail(AfxTranslate("Configuration:"), QString::fromStdString(config));
-    editor->SetTable({}, {});
-    Open(editor);
-    return true;
+    editor->NewTable(kRoutingFiles);
+    return Open(editor);
 }
 
 bool CRoutingTableCtrl::OpenFile(const std::string& path) {
@@ -57,8 +59,7 @@ bool CRoutingTableCtrl::OpenFile(const std::string& path) {
         delete editor;
         return false;
     }
-    Open(editor);
-    return true;
+    return Open(editor);
 }
 
 bool CRoutingTableCtrl::OpenNew(int16_t kind) {
@@ -67,9 +68,8 @@ bool CRoutingTableCtrl::OpenNew(int16_t kind) {
         const QString name = AfxTranslate(k.name);
         auto* editor = new CStandInEditor(AfxTranslate("Routing Table - Untitled (%1)").arg(name));
         editor->AddDetail(AfxTranslate("Table kind:"), name);
-        editor->SetTable({}, {});
-        Open(editor);
-        return true;
+        editor->NewTable(kRoutingFiles);
+        return Open(editor);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/dialogs/Dialog.h"
 #include "middleware/controls/CallRecord.h"
+#include "middleware/controls/StandInEditor.h"
 
 namespace middleware::controls {
 
@@ -29,8 +30,9 @@ com::ModuleCount& CStandInControl::Module() {
 CStandInControl::CStandInControl(const char* name, std::span<const Method> methods)
     : m_name(name), m_methods(methods) {}
 
+// The host has closed the window, or has no more say: nothing is asked.
 CStandInControl::~CStandInControl() {
-    Close();
+    delete m_open.data();
 }
 
 com::HRESULT CStandInControl::GetIDsOfNames(std::span<const std::string_view> names, com::DispId* ids) {
@@ -73,13 +75,19 @@ QWidget* CStandInControl::Owner() const {
     return host && host->GetWidget() ? host->GetWidget()->window() : nullptr;
 }
 
-void CStandInControl::Open(CDialog* window) {
-    Close();
+bool CStandInControl::Open(CDialog* window) {
+    if (!Close()) {
+        delete window;
+        return false;
+    }
     m_open = window;
     window->Create(Owner());
+    return true;
 }
 
 bool CStandInControl::Close() {
+    auto* editor = dynamic_cast<CStandInEditor*>(m_open.data());
+    if (editor && !editor->SaveModified()) return false;
     // Not inside the window's own handlers: the control's members and its
     // release are called by the host.
     delete m_open.data();

@@ -4,7 +4,8 @@
 // only (there are no names), each with a fixed list of arguments and a BOOL
 // result, recorded as they come (CallRecord.h); the window of the host,
 // which owns the control's windows; and the control's one open window,
-// which the control closes when it is asked to and when it goes.
+// which the control closes when it is asked to (an editor asks its user
+// about its changes first, and may stay open) and when it goes.
 //
 // GUI thread only.
 
@@ -68,9 +69,12 @@ protected:
     // null while the control has no host.
     QWidget* Owner() const;
     // Shows `window` (modeless, owned by the host's window) as the
-    // control's open window, closing the one before.
-    void Open(CDialog* window);
-    // Closes the open window; true, also when there was none.
+    // control's open window, closing the one before; false, and `window`
+    // deleted, when that one stays open.
+    bool Open(CDialog* window);
+    // Closes the open window as its user would, an editor's question about
+    // its changes asked; true when it has gone (also when there was none),
+    // false when its user kept it open.
     bool Close();
     // The open window, or null (the user may have closed it).
     QWidget* OpenWindow() const { return m_open.data(); }

@@ -4,8 +4,10 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <system_error>
 
+#include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/ValueField.h"
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
@@ -28,6 +30,11 @@ void CStandInEditor::AddDetail(const QString& label, const QString& value) {
     m_pForm->insertRow(m_pForm->rowCount() - 1, label, field);
 }
 
+void CStandInEditor::NewTable(const FileKind& kind) {
+    m_kind = kind;
+    SetTable({}, {});
+}
+
 void CStandInEditor::SetTable(const std::string& text, const std::filesystem::path& file) {
     m_file = file;
     m_pTable = new QPlainTextEdit(QString::fromStdString(text), this);
@@ -36,8 +43,7 @@ void CStandInEditor::SetTable(const std::string& text, const std::filesystem::pa
     m_pForm->insertRow(m_pForm->rowCount() - 1, m_pTable);
     m_pSave = new QPushButton(AfxTranslate("&Save"), this);
     SetDlgCtrlID(m_pSave, IDC_EDITOR_SAVE);
-    m_pSave->setEnabled(!file.empty());
-    connect(m_pSave, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(m_pSave, &QPushButton::clicked, this, [this] { Save(); });
     m_pForm->insertRow(m_pForm->rowCount() - 1, m_pSave);
 }
 
@@ -52,31 +58,66 @@ bool CStandInEditor::LoadTable(const std::filesystem::path& file) {
         std::filesystem::is_regular_file(file, ec) ? platform::files::readFile(file) : std::nullopt;
     if (!bytes) return false;
     // A table of an older installation is Windows-1252 text: read as such,
-    // saving it keeps its characters.
-    SetTable(platform::text::decodeStored(*bytes), file);
+    // saving it keeps its characters. The editor would make two lines of a
+    // CR LF; saving puts the CR LF back.
+    std::string text = platform::text::decodeStored(*bytes);
+    m_bCrLf = text.find("\r\n") != std::string::npos;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+    SetTable(text, file);
     return true;
 }
 
 bool CStandInEditor::IsBusy() const {
-    return m_pTable && m_pTable->document()->isModified();
+    return m_bAsking || (m_pTable && m_pTable->document()->isModified());
+}
+
+bool CStandInEditor::SaveModified() {
+    if (m_bAsking) return false;
+    if (!IsBusy()) return true;
+    // The question may come from the host's close: the user sees which table it is about.
+    show();
+    raise();
+    int answer = IDCANCEL;
+    {
+        const QScopedValueRollback asking(m_bAsking, true);
+        answer = MessageBox(AfxTranslate("Save the changes to the table?"), windowTitle(),
+                            MB_YESNOCANCEL | MB_ICONQUESTION);
+    }
+    return answer == IDNO || (answer == IDYES && Save());
 }
 
 void CStandInEditor::OnCancel() {
-    DestroyWindow();
+    if (SaveModified()) DestroyWindow();
 }
 
 void CStandInEditor::PostNcDestroy() {
     deleteLater();
 }
 
-void CStandInEditor::OnSave() {
+bool CStandInEditor::Save() {
+    if (m_bAsking) return false;
+    const QScopedValueRollback asking(m_bAsking, true);
+    const std::filesystem::path file = SaveFile();
+    if (file.empty()) return false;
+    QString text = m_pTable->toPlainText();
+    if (m_bCrLf) text.replace('\n', QStringLiteral("\r\n"));
     std::error_code ec;
-    if (!platform::files::writeFileAtomic(m_file, m_pTable->toPlainText().toStdString(), ec)) {
-        MessageBox(AfxTranslate("Cannot save the table to %1.").arg(QString::fromStdString(m_file.string())),
+    if (!platform::files::writeFileAtomic(file, text.toStdString(), ec)) {
+        MessageBox(AfxTranslate("Cannot save the table to %1.").arg(QString::fromStdString(file.string())),
                    QString(), MB_ICONERROR);
-        return;
+        return false;
     }
+    m_file = file;
     m_pTable->document()->setModified(false);
+    return true;
+}
+
+std::filesystem::path CStandInEditor::SaveFile() {
+    if (!m_file.empty()) return m_file;
+    CFileDialog dialog(false, m_kind.extension, QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       AfxTranslate(m_kind.filter), this);
+    if (dialog.DoModal() != IDOK) return {};
+    return dialog.GetPathName().toStdString();
 }
 
 }  // namespace middleware::controls

@@ -4,8 +4,10 @@
 // window, with a title naming what it edits, a row per detail (PLC,
 // configuration, table kind, file: a long one scrolls in its field) and,
 // for a table, the table's text,
-// which Save writes back to its file. The window deletes itself when the
-// user closes it.
+// which Save writes back to its file (a new table: to a file the user
+// names). The window deletes itself when the user closes it; a table with
+// changes asks first whether to save them, and stays open when the user
+// cancels.
 //
 // GUI thread only.
 
@@ -22,30 +24,50 @@ namespace middleware::controls {
 
 class CStandInEditor : public CDialog {
 public:
+    // The files a new table is saved in: the save dialog's filter
+    // ("Routing Tables (*.rt2)|*.rt2||", translated as it is shown) and the
+    // extension a name given without one gets.
+    struct FileKind {
+        const char* filter;
+        const char* extension;
+    };
+
     explicit CStandInEditor(const QString& title);
 
     void AddDetail(const QString& label, const QString& value);
-    // Edits `text` as the table; Save writes it to `file` (none: it has no
-    // file yet, and Save stays disabled).
-    void SetTable(const std::string& text, const std::filesystem::path& file);
+    // Edits a new, empty table; Save asks for a file of that kind.
+    void NewTable(const FileKind& kind);
     // Edits the table in `file`, or a new one to be saved under that name
     // when there is no such file yet; false when it cannot be read or its
     // folder is missing.
     bool LoadTable(const std::filesystem::path& file);
-    // The table has changes that are not saved: the editor waits for the user.
+    // The table has changes that are not saved, or the editor asks its user
+    // something: it waits for the user.
     bool IsBusy() const;
+    // Asks whether to save the table's changes and saves them when told, as
+    // a close must before the editor goes; true when it may go, false when
+    // it stays open (the user cancelled, the save failed, or the editor
+    // already waits for its user's answer).
+    bool SaveModified();
 
 protected:
     void OnCancel() override;
     void PostNcDestroy() override;
 
 private:
-    void OnSave();
+    void SetTable(const std::string& text, const std::filesystem::path& file);
+    bool Save();
+    // The file to save to: the table's own, or one the user names; empty
+    // when the user cancelled.
+    std::filesystem::path SaveFile();
 
     QFormLayout* m_pForm;
     QPlainTextEdit* m_pTable = nullptr;
     QPushButton* m_pSave = nullptr;
     std::filesystem::path m_file;
+    FileKind m_kind{"", ""};
+    bool m_bCrLf = false;    // the file's lines end in CR LF, and are saved so
+    bool m_bAsking = false;  // a question or dialog of the editor is open
 };
 
 }  // namespace middleware::controls

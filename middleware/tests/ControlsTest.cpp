@@ -3,6 +3,7 @@
 // against the server's virtual PLCs, their windows owned by the host's, and
 // what they were called with read back from their record.
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 
 #include "framework/automation/ControlHost.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/modal/ModalScript.h"
 #include "framework/queue/QueuePump.h"
 #include "middleware/controls/ControlIds.h"
 #include "middleware/controls/ControlResources.h"
@@ -300,6 +302,40 @@ private slots:
         QVERIFY(!host->InvokeBool(1, {Short(m_hPLC + 100), Variant(kPressConfig)}));
         QVERIFY(host->InvokeBool(9));
         QCOMPARE(OpenWindows(*m_form), 0);
+    }
+
+    // A table with changes asks before it goes, whoever closes it: a table
+    // opened in its place, the host, its own Close. Cancel keeps it (and the
+    // host's call answers FALSE), and so does a save that names no file; a
+    // new table is saved under the name its user gives.
+    void aTableWithChangesAsksBeforeItGoes() {
+        auto host = Host(controls::CLSID_RoutingTable);
+        QVERIFY(host->InvokeBool(3, {Short(2)}));
+        const QString title = "Routing Table - Untitled (FINS Local)";
+        CDialog* editor = WindowOf(*m_form, title);
+        QVERIFY(editor);
+        static_cast<QPlainTextEdit*>(editor->GetDlgItem(IDC_EDITOR_TABLE))->insertPlainText("net 1 node 2\n");
+        const auto file = platform::places::homeDir() / "Line.rt2";
+        framework::ModalScript script;
+        script.answerMessageBox(IDCANCEL)
+            .answerMessageBox(IDCANCEL)
+            .answerMessageBox(IDYES)
+            .cancelFileDialog()
+            .answerMessageBox(IDYES)
+            .answerFileDialog(QString::fromStdString((file.parent_path() / "Line").string()));
+        QVERIFY(!host->InvokeBool(3, {Short(4)}));
+        QVERIFY(!host->InvokeBool(9));
+        auto* close = editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+        close->click();
+        QCOMPARE(WindowOf(*m_form, title), editor);
+        close->click();
+        QCOMPARE(OpenWindows(*m_form), 0);
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.pendingAnswers(), std::size_t(0));
+        QCOMPARE(script.shown()[0].caption, title);
+        QCOMPARE(script.shown()[0].text, QString("Save the changes to the table?"));
+        QCOMPARE(platform::files::readFile(file), std::optional<std::string>("net 1 node 2\n"));
+        QVERIFY(host->InvokeBool(9));
     }
 
     void dataLinkEditorIsOpenAndIdleUntilItsTableWaitsToBeSaved() {

@@ -224,11 +224,10 @@ bool CNetworkApp::PrepareExit() {
     CNetView* view = GetNetView();
     if (!view) return true;
     if (!view->CanProceed()) return false;
-    if (view->IsProjectOpen() && !m_bMemoryProject)
-        view->CloseProject();
-    else
-        view->CloseTools();
-    return true;
+    // A tool whose user kept its editor's changes holds the program's close.
+    if (!view->IsProjectOpen() || m_bMemoryProject) return view->CloseTools();
+    view->CloseProject();
+    return !view->ToolKeptOpen();
 }
 
 int CNetworkApp::ExitInstance() {

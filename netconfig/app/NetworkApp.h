@@ -36,7 +36,8 @@ public:
     void AddToRecentFileList(const QString& path) override;
 
     // The Exit command's own part, before the frame closes: false when the
-    // data-link editor keeps QF-Net from going.
+    // data-link editor keeps QF-Net from going, or a tool's user kept its
+    // editor open when it asked about its changes.
     bool PrepareExit();
 
     // Automation: the first file or project a client hands over is shown.

@@ -77,6 +77,7 @@ FakeControls::FakeControls() {
         if (com::succeeded(com::registerClassObject(id, factory))) m_registered.push_back(id);
         factory->Release();
     }
+    Reset();
 }
 
 FakeControls::~FakeControls() {
@@ -89,4 +90,10 @@ void FakeControls::Reset() {
         control.results.clear();
         control.during = nullptr;
     }
+    namespace mw = mwcontrols;
+    Of(mw::iotable::kClassId).results[mw::iotable::kClose] = true;
+    Of(mw::plcsetup::kClassId).results[mw::plcsetup::kClose] = true;
+    Of(mw::errorstatus::kClassId).results[mw::errorstatus::kClose] = true;
+    Of(mw::routing::kClassId).results[mw::routing::kClose] = true;
+    Of(mw::datalink::kClassId).results[mw::datalink::kClose] = true;
 }

@@ -3,7 +3,8 @@
 // In-process stand-ins for the middleware's controls that QF-Net hosts,
 // entered in the process's class table under their class ids for as long
 // as the object lives: each records the calls it gets and answers each
-// member with the result the test set (false when none is set).
+// member with the result the test set (false when none is set, but true for
+// a close: the tool has gone, as when its user had nothing to keep).
 //
 // GUI thread only.
 
@@ -40,7 +41,7 @@ public:
     FakeControls& operator=(const FakeControls&) = delete;
 
     FakeControl& Of(const platform::com::Guid& classId) { return m_controls.at(classId.toString()); }
-    // Calls and results forgotten, on every control.
+    // Calls and results forgotten, on every control; closes answer true.
     void Reset();
 
 private:

@@ -130,9 +130,9 @@ private slots:
     }
 
     void toolCommandsReachTheirControlsAgainstAVirtualPlc() {
-        ioTable().results = {{mw::iotable::kServes, true}, {mw::iotable::kOpen, true}};
-        routing().results = {{mw::routing::kServes, true}, {mw::routing::kOnline, true}};
-        dataLink().results = {{mw::datalink::kServes, true}, {mw::datalink::kOnline, true}};
+        ioTable().results.insert({{mw::iotable::kServes, true}, {mw::iotable::kOpen, true}});
+        routing().results.insert({{mw::routing::kServes, true}, {mw::routing::kOnline, true}});
+        dataLink().results.insert({{mw::datalink::kServes, true}, {mw::datalink::kOnline, true}});
         // A second I/O table command while the first call runs does nothing.
         ioTable().during = [this](platform::com::DispId id) {
             if (id == mw::iotable::kOpen) Run(ID_TOOL_IO_TABLE);
@@ -224,6 +224,31 @@ private slots:
         QCOMPARE(scanner().objects, 1);
         QCOMPARE(scanner().ids(),
                  (std::vector<platform::com::DispId>{mw::scanner::kScan, mw::scanner::kScan}));
+    }
+
+    // A tool whose user keeps its editor open (its close answers FALSE)
+    // keeps its flags: a table file opens nothing in its place, and the
+    // program's exit is held, each after one try; once its user lets it go,
+    // the exit goes on.
+    void aToolItsUserKeepsOpenHoldsWhatWouldCloseIt() {
+        routing().results[mw::routing::kOpenFile] = true;
+        {
+            framework::ModalScript script;
+            if (view->AnyToolOpen()) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+            view->OpenFile("/t/Kept.rt2", 0, true, false);
+        }
+        routing().calls.clear();
+        routing().results[mw::routing::kClose] = false;
+        framework::ModalScript script;
+        for (int closing = 0; closing < 3; ++closing) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+        QVERIFY(!view->OpenFile("/t/Other.rt2", 0, true, false));
+        QVERIFY(!app->PrepareExit());
+        QVERIFY(view->AnyToolOpen());
+        routing().results[mw::routing::kClose] = true;
+        QVERIFY(app->PrepareExit());
+        QVERIFY(!view->AnyToolOpen());
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(routing().ids(), std::vector<platform::com::DispId>(3, mw::routing::kClose));
     }
 
     void closingWithNoToolOpenShowsNothing() {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
@@ -394,11 +395,14 @@ private slots:
         QVERIFY(log);
         QVERIFY(WaitFor([log] { return log->findChild<QTreeWidget*>()->topLevelItemCount() == 1; }));
         session().check(log);
-        // The tools' closing dialog, checked as it names the first tool.
+        // The tools' closing dialog, checked as it names the first tool, and
+        // the routing-table editor's question about its change.
+        OwnedWindow("Routing Table - Press")->findChild<QPlainTextEdit*>()->insertPlainText("net 1 node 2");
         script.runDialog(IDD_CLOSE_TOOLS, [](CDialog& dlg) {
             session().check(&dlg);
             LetToolsClose()(dlg);
         });
+        script.answerMessageBox(IDNO);
         QVERIFY(Run(ID_PLC_OPEN));
         finishScript(script);
     }

@@ -27,6 +27,12 @@ CCloseTools::CCloseTools(const Tools& tools, QWidget* pParent)
     MapMessage(WM_CLOSE_TOOLS_IDLE, &CCloseTools::OnIdle);
 }
 
+bool CCloseTools::AnyKept(const Tools& tools) {
+    for (const Tool& tool : {tools.ioTable, tools.plcSetup, tools.routing, tools.dataLink})
+        if (tool.flags->open) return true;
+    return false;
+}
+
 bool CCloseTools::AnyOpen(const Tools& tools) {
     for (const Tool& tool : {tools.ioTable, tools.plcSetup, tools.errorStatus, tools.routing, tools.dataLink})
         if (tool.flags->open) return true;
@@ -52,7 +58,9 @@ LRESULT CCloseTools::OnIdle(WPARAM, LPARAM) {
     bold.setWeight(QFont::Bold);
     m_pName->setFont(bold);
     // The PLC error status keeps its open flag: the view does not learn when
-    // its user closes it, so it is closed again every time.
+    // its user closes it, so it is closed again every time. A tool whose
+    // close returns FALSE stays open: its user kept the editor and the
+    // changes it asked about.
     const struct {
         QString name;
         Tool tool;
@@ -68,8 +76,8 @@ LRESULT CCloseTools::OnIdle(WPARAM, LPARAM) {
     for (const auto& step : steps) {
         ShowName(step.name);
         if (!step.tool.flags->open) continue;
-        step.tool.control->InvokeBool(step.close);
-        if (!step.keepsOpenFlag) step.tool.flags->open = step.tool.flags->available = false;
+        const bool closed = step.tool.control->InvokeBool(step.close);
+        if (closed && !step.keepsOpenFlag) step.tool.flags->open = step.tool.flags->available = false;
     }
     m_pName->setFont(own);
     repaint();

@@ -8,7 +8,8 @@
 // The work starts when the frame reports the dialog's modal loop idle
 // (WM_CLOSE_TOOLS_IDLE), so that the dialog is on screen first: a tool
 // whose close does not return (it waits for its user) leaves the dialog
-// showing that tool's name and the advice to look for its window.
+// showing that tool's name and the advice to look for its window. A tool
+// whose user keeps it open (its close returns FALSE) keeps its flags.
 //
 // GUI thread only.
 
@@ -44,6 +45,9 @@ public:
 
     // Whether any of the tools has its open flag set.
     static bool AnyOpen(const Tools& tools);
+    // Whether a tool that can hold its user's changes (all but the PLC
+    // error status, which is closed every time) has its open flag set.
+    static bool AnyKept(const Tools& tools);
 
     // The name shown (empty before the work starts).
     QString GetComponentName() const;

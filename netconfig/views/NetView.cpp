@@ -225,8 +225,8 @@ void CNetView::OnDestroyView() {
 // --- Project -----------------------------------------------------------------------
 
 bool CNetView::OpenFile(const QString& path, uint16_t hProject, bool byName, bool titleOnly) {
-    if (!CanProceed()) return false;
-    CloseTools();
+    // A tool its user kept open stays, and nothing else opens.
+    if (!CanProceed() || !CloseTools()) return false;
     // Table files belong to the middleware's hosted table editors; they open
     // no project.
     if (OpenTableFile(path, path.right(4).toUpper())) return false;

@@ -59,9 +59,12 @@ public:
     // False (after telling the user) while the data-link editor is busy.
     bool CanProceed() override;
     // Closes the middleware tools that are open, showing which while it
-    // does; shows nothing when none is.
-    void CloseTools();
+    // does; shows nothing when none is. False when a tool stays open: its
+    // user kept the changes its editor asked about.
+    bool CloseTools();
     bool AnyToolOpen();
+    // A tool that holds its user's changes is open (CCloseTools::AnyKept).
+    bool ToolKeptOpen();
     void CloseProject();
     // The view's window goes: the PLC and project are let go without questions.
     void OnDestroyView();
@@ -150,8 +153,10 @@ private:
     void NewRoutingTable(int16_t kind);
     void NewDataLinkTable(int16_t kind);
     void OnDataLinkEditor();
-    void CloseRoutingTable();
-    void CloseDataLinkTable();
+    // Close the table's editor when it is open; false when its user kept
+    // it open.
+    bool CloseRoutingTable();
+    bool CloseDataLinkTable();
     // Table files go to the hosted table editors: true when `extension`
     // (upper case) is one.
     bool OpenTableFile(const QString& path, const QString& extension);

@@ -57,14 +57,19 @@ bool CNetView::AnyToolOpen() {
     return CCloseTools::AnyOpen(ClosableTools());
 }
 
-void CNetView::CloseTools() {
+bool CNetView::ToolKeptOpen() {
+    return CCloseTools::AnyKept(ClosableTools());
+}
+
+bool CNetView::CloseTools() {
     const CCloseTools::Tools tools = ClosableTools();
-    if (!CCloseTools::AnyOpen(tools)) return;
+    if (!CCloseTools::AnyOpen(tools)) return true;
     CCloseTools dlg(tools, this);
     INetViewFrame* frame = Frame();
     if (frame) frame->SetClosingDialog(&dlg);
     dlg.DoModal();
     if (frame) frame->SetClosingDialog(nullptr);
+    return !ToolKeptOpen();
 }
 
 bool CNetView::CanProceed() {
@@ -77,15 +82,14 @@ bool CNetView::CanProceed() {
 bool CNetView::OpenTableFile(const QString& path, const QString& extension) {
     const std::string file = path.toStdString();
     if (extension == ".RT2" || extension == ".RT3" || extension == ".RTG") {
-        CloseRoutingTable();
-        m_routing.open = m_routingCtrl.InvokeBool(routing::kOpenFile, {Text(file)});
+        if (CloseRoutingTable()) m_routing.open = m_routingCtrl.InvokeBool(routing::kOpenFile, {Text(file)});
         return true;
     }
     for (const char* table : {".TL3", ".TLK", ".TL2", ".VL3", ".VLK"}) {
         if (extension != table) continue;
-        CloseDataLinkTable();
         const bool link = extension == ".VL3" || extension == ".VLK";
-        m_dataLink.open = m_dataLinkCtrl.InvokeBool(datalink::kOpenFile, {Short(link), Text(file)});
+        if (CloseDataLinkTable())
+            m_dataLink.open = m_dataLinkCtrl.InvokeBool(datalink::kOpenFile, {Short(link), Text(file)});
         return true;
     }
     return false;
@@ -198,8 +202,7 @@ void CNetView::OnDataLinkSetup() {
 }
 
 bool CNetView::OpenOnlineDataLink(bool link, int unit) {
-    CloseDataLinkTable();
-    if (!m_bConnected) return false;
+    if (!CloseDataLinkTable() || !m_bConnected) return false;
     std::string config = m_strWorkingConfig;
     const char* c = config.c_str();
     if (IsVexWay(rly::GetConfigEntryString(c, "NET", "NET")) &&
@@ -220,8 +223,7 @@ void CNetView::OnRoutingSetup() {
         CTableTypeChooser chooser(CTableTypeChooser::Kind::RoutingTable, this);
         if (chooser.DoModal() == IDOK && chooser.m_nChoice >= 1 && chooser.m_nChoice <= 3)
             NewRoutingTable(kRoutingKinds[chooser.m_nChoice - 1]);
-    } else if (m_flags.routing && !m_bLocked) {
-        CloseRoutingTable();
+    } else if (m_flags.routing && !m_bLocked && CloseRoutingTable()) {
         if (m_bConnected) {
             RLYChangePLCOnline(m_hPLC[1], m_strWorkingConfig.c_str(), nullptr, 0, nullptr);
             m_routing.open =
@@ -237,23 +239,25 @@ void CNetView::OnRoutingSetup() {
 }
 
 void CNetView::NewRoutingTable(int16_t kind) {
-    CloseRoutingTable();
-    m_routing.open = m_routingCtrl.InvokeBool(routing::kNew, {Short(kind)});
+    if (CloseRoutingTable()) m_routing.open = m_routingCtrl.InvokeBool(routing::kNew, {Short(kind)});
 }
 
 void CNetView::NewDataLinkTable(int16_t kind) {
-    CloseDataLinkTable();
-    m_dataLink.open = m_dataLinkCtrl.InvokeBool(datalink::kNew, {Short(kind)});
+    if (CloseDataLinkTable()) m_dataLink.open = m_dataLinkCtrl.InvokeBool(datalink::kNew, {Short(kind)});
 }
 
-void CNetView::CloseRoutingTable() {
-    if (m_routing.open) m_routingCtrl.InvokeBool(routing::kClose);
+// A table whose user cancelled its editor's question about the changes
+// stays open, and nothing is opened in its place.
+bool CNetView::CloseRoutingTable() {
+    if (m_routing.open && !m_routingCtrl.InvokeBool(routing::kClose)) return false;
     m_routing.open = false;
+    return true;
 }
 
-void CNetView::CloseDataLinkTable() {
-    if (m_dataLink.open) m_dataLinkCtrl.InvokeBool(datalink::kClose);
+bool CNetView::CloseDataLinkTable() {
+    if (m_dataLink.open && !m_dataLinkCtrl.InvokeBool(datalink::kClose)) return false;
     m_dataLink.open = false;
+    return true;
 }
 
 // The editor lies with the middleware's programs; its table folder

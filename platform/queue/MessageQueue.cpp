@@ -42,6 +42,7 @@ struct MessageQueue::State {
     bool enqueue(Message&& message) {
         std::lock_guard lock(mutex);
         if (closed) return false;
+        message.order = nextPostOrder();
         pending.push_back(std::move(message));
         if (pending.size() == 1) markReady();
         return true;
@@ -112,6 +113,11 @@ ThreadId currentThreadId() {
     static std::atomic<ThreadId> next{1};
     thread_local const ThreadId id = next.fetch_add(1);
     return id;
+}
+
+uint64_t nextPostOrder() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 MessageQueue::MessageQueue() : state_(new State) {

@@ -25,6 +25,11 @@ ThreadId currentThreadId();
 constexpr uint32_t kQuit = 0x0012;  // WM_QUIT
 constexpr uint32_t kApp = 0x8000;   // WM_APP
 
+// The order of posting across the process: each message posted takes the
+// next number, and so may calls queued elsewhere (the framework's), so that
+// what is held from several queues can run in the order it came. Any thread.
+uint64_t nextPostOrder();
+
 struct Message {
     uint32_t id = 0;
     uintptr_t wParam = 0;
@@ -32,6 +37,7 @@ struct Message {
     // A queued call of a named handler; when set, dispatch() calls it instead
     // of the thread's dispatcher.
     std::function<void()> call;
+    uint64_t order = 0;  // its nextPostOrder(), set as it is posted
 };
 
 enum class WaitResult { Signalled, Message, Timeout, Failed };

@@ -18,9 +18,10 @@ public:
     // Waits for the set's signal while the calling thread keeps handling its
     // messages (the library's replies and events among them), for at most
     // `limit`. A handler run here may call the library, close what the
-    // caller is waiting for or end the library on the thread: the caller
-    // holds no lock, no record or iterator of the application's tables and
-    // no client instance across the wait, only what it owns (the set, its
-    // reply record, the request table it handed its request to).
+    // caller is waiting for or give the thread's instance new server
+    // objects (it cannot end the instance, which the caller still uses): the
+    // caller holds no lock and no record or iterator of the application's
+    // tables across the wait, only what it owns (the set, its reply record,
+    // the request table it handed its request to).
     static WaitEnd WaitForEvent(CWaitSet& set, std::chrono::milliseconds limit);
 };

@@ -1,14 +1,15 @@
 #pragma once
 
 // What every traced export does around its work: the caller has written the
-// name and argument lines; the body runs without letting an exception out
-// (an error line naming the export and 0x8007 then), and the result line
-// follows.
+// name and argument lines; the body runs as a call in progress on the
+// thread (CLibraryCall) without letting an exception out (an error line
+// naming the export and 0x8007 then), and the result line follows.
 
 #include <cstdint>
 #include <string>
 
 #include "common/trace/Trace.h"
+#include "frame/LibraryCall.h"
 #include "frame/LibraryResults.h"
 #include "rlyresult.h"
 
@@ -36,6 +37,7 @@ inline const char* PlainText(const char* text) {
 
 template <class Body>
 RLYRESULT RunExport(const char* name, Body&& body) noexcept {
+    const CLibraryCall call;
     RLYRESULT result = kInitFail;
     try {
         result = body();

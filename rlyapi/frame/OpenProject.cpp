@@ -25,9 +25,8 @@ bool otherKind(const RLYITEM& item) {
 
 }  // namespace
 
-COpenProject::COpenProject(com::ComPtr<middleware::IRLYProject> project) : spProject(std::move(project)) {
-    if (spProject) spProject->GetHandle(&hProject);
-}
+COpenProject::COpenProject(com::ComPtr<middleware::IRLYProject> project, uint16_t number)
+    : hProject(number), spProject(std::move(project)) {}
 
 COpenProject::~COpenProject() = default;
 

@@ -32,7 +32,9 @@ class CProjectEvents;
 
 class COpenProject {
 public:
-    explicit COpenProject(platform::com::ComPtr<middleware::IRLYProject> project);
+    // The record of the project object `project`, whose number the server
+    // gave as `number`.
+    COpenProject(platform::com::ComPtr<middleware::IRLYProject> project, uint16_t number);
     ~COpenProject();
     COpenProject(const COpenProject&) = delete;
     COpenProject& operator=(const COpenProject&) = delete;

@@ -1,10 +1,12 @@
 #pragma once
 
 // CRLYInstance: the client instance of one thread, counted by RLYInitialize
-// and RLYUninitialize: that thread's four server objects, its callback
-// object and the requests outstanding with it, its type lists, and the
-// projects it opened or took up (closed as it ends, before it goes, unless
-// another thread closed them before: CRlyapiApp::UninitializeInstance).
+// and RLYUninitialize, and ended by the last RLYUninitialize only while no
+// other call of its thread is in progress: that thread's four server
+// objects, its callback object and the requests outstanding with it, its
+// type lists, and the projects it opened or took up (closed as it ends,
+// before it goes, unless another thread closed them before:
+// CRlyapiApp::UninitializeInstance).
 //
 // When the link to the server breaks, every outstanding command request is
 // answered with 0x8107 on the instance's thread (when it next pumps, or waits
@@ -52,8 +54,9 @@ public:
     // A request record for the server; the instance keeps it until its last reply.
     RLYCALLBACKINFO* NewRequest(const RLYCALLBACKINFO& record);
     // The table new requests go into. A call whose wait serves the thread's
-    // messages holds the table, not the instance, across it: a handler run
-    // there may end the instance (its requests then end with it).
+    // messages holds the table it used across it: a handler run there may
+    // give the instance new server objects, and with them a new table
+    // (Reconnect).
     std::shared_ptr<CRequestTable> Requests() const { return m_requests; }
     // A request that will have no (more) replies: a reply that still comes finds nothing.
     void EndRequest(const RLYCALLBACKINFO* record) { m_requests->End(record); }

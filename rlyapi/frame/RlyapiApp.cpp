@@ -8,6 +8,7 @@
 
 #include "common/trace/Trace.h"
 #include "frame/FrameShared.h"
+#include "frame/LibraryCall.h"
 #include "frame/LibraryResults.h"
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
@@ -72,15 +73,26 @@ RLYRESULT CRlyapiApp::InitializeInstance() {
         delete instance;
         return kInitFail;
     }
-    std::lock_guard lock(m_lock);
-    m_mapInstances[platform::queue::currentThreadId()] = instance;
+    {
+        std::lock_guard lock(m_lock);
+        CRLYInstance*& entered = m_mapInstances[platform::queue::currentThreadId()];
+        if (!entered) {
+            entered = instance;
+            return kDone;
+        }
+        // Code of the program run in the start's wait initialised the
+        // library on this thread meanwhile: that instance, which may have
+        // opened projects since, serves, counted once more.
+        ++entered->m_nRefs;
+    }
+    delete instance;
     return kDone;
 }
 
 // The instance's projects are closed while it is still the thread's
 // instance (their closes need its server objects); then it leaves the table,
-// and goes with its server objects without the lock. A handler of the
-// program that the closes' waits run may end it again (answered as for no
+// and goes with its server objects without the lock. Code of the program
+// that the closes' waits run may end it again (answered as for no
 // instance) or initialise the library again on this thread (it stays).
 RLYRESULT CRlyapiApp::UninitializeInstance() {
     CRLYInstance* instance = nullptr;
@@ -88,6 +100,11 @@ RLYRESULT CRlyapiApp::UninitializeInstance() {
         std::lock_guard lock(m_lock);
         instance = FindInstance();
         if (!instance || instance->m_nRefs <= 0) return kInitFail;
+        // The last count would end the instance under a call further up this
+        // thread (this RLYUninitialize, itself a call in progress, runs
+        // inside that call's wait), which still uses it: it stays, counted
+        // as it was.
+        if (instance->m_nRefs == 1 && CLibraryCall::InProgress() > 1) return kInitFail;
         if (--instance->m_nRefs > 0) return kDone;
     }
     std::set<uint16_t> closed;

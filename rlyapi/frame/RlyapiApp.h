@@ -9,21 +9,35 @@
 // may take again while it holds it.
 //
 // The tables are whole at every remote call and every wait. Other threads
-// go on while a call waits for the server, and a waiting command serves the
-// thread's whole message queue (CCoreThread::WaitForEvent): another thread,
-// or a handler of the program run in that wait, may close the PLC or the
-// project in hand, or end the library on this thread. So no remote call and
-// no wait is made while an iterator of the tables, or a record found in
-// them, is held, nor under m_lock (which would hold other threads up for
-// the server): a call copies what it needs under the lock and looks its
-// record up again after. A record is taken out of every table, whole,
-// before it is closed, and the remote work of its close follows. A wait for
-// the server that keeps the windows painting runs none of the program's
-// code. While the calling thread waits so on another program's dialog
-// (CallShowingDialog), the call runs on a thread of its own with the call's
-// own project reference and the calling thread's server objects, which go
-// only when that thread ends the library, and holds nothing of the tables
-// either.
+// go on while a call waits for the server, and code of the program may run
+// inside a call's wait on its own thread: a waiting command serves the
+// thread's whole message queue (CCoreThread::WaitForEvent), a library
+// dialog runs a modal loop, a wait that keeps the windows painting runs
+// what Qt queued (not the program's postCall), and the library calls the
+// program's procedures. Such code, or another thread, may close the PLC or
+// the project in hand. So no remote call and no wait is made while an
+// iterator of the tables, or a record found in them, is held, nor under
+// m_lock (which would hold other threads up for the server): a call copies
+// what it needs under the lock and looks its record up again after. A
+// record is taken out of every table, whole, before it is closed, and the
+// remote work of its close follows.
+//
+// The thread's instance outlives every call of its thread. Code run inside
+// a call's wait may call the library again, nested in that call
+// (CLibraryCall counts the calls in progress), but never ends the instance
+// under it: RLYUninitialize answers 0x8007 and changes nothing when its
+// count would end the instance while another call of the thread is in
+// progress, as it does inside the RLYUninitialize that is ending it; it
+// may count down a count taken above the last. So a call holds the
+// thread's instance, looked up once, across its waits, and no call finds
+// its instance ended under it. What such code may do is give the instance
+// new server objects (a new server, CRLYInstance::Reconnect), which keeps
+// the old ones to its end: a call that waits on a table or an object of the
+// instance holds a reference of its own. While the calling thread waits on
+// another program's dialog (CallShowingDialog), the call runs on a thread
+// of its own with the call's own references to the project and the config
+// object and copies of the type lists (ConfigCall), and touches nothing of
+// the instance or the tables.
 
 #include <chrono>
 #include <cstdint>
@@ -323,10 +337,13 @@ private:
     RLYRESULT RecordedProject(uint16_t hProject, RLYRESULT missing, CProjectUse& project);
     // Opens a project through `open`, past the numbers of lost projects:
     // an open that got such a number is held while the next is made, so
-    // that the server gives another, and let go after.
+    // that the server gives another, and let go after. The open's answer
+    // with the project and its number; a failure when the server answers
+    // success without a project, or cannot say its number (GetHandle's
+    // failure): the project then goes with `project`.
     platform::com::HRESULT OpenProjectObject(
         const std::function<platform::com::HRESULT(middleware::IRLYProject**)>& open,
-        platform::com::ComPtr<middleware::IRLYProject>& project);
+        platform::com::ComPtr<middleware::IRLYProject>& project, uint16_t& hProject);
     bool DefinitionsAccepted(middleware::IRLYProject* project);
 
     RLYRESULT OpenPLCSteps(uint16_t hPLC, uint32_t* lpdwRunMode, char* lpszConfiguration);
@@ -342,6 +359,18 @@ private:
     RLYRESULT WritableProject(uint16_t hProject, CProjectUse& project, bool& readOnly);
     platform::com::HRESULT ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
                                         RLYITEM& item);
+    // The calling thread's type lists, as the server's dialogs take them.
+    struct TypeLists {
+        std::u16string devices;
+        std::u16string networks;
+    };
+    // Calls the calling thread's config object from a thread of its own
+    // (CallShowingDialog), with the call's own reference to the object and
+    // copies of the type lists: that thread touches nothing of the instance,
+    // whose server objects a call run in the wait may replace (it started a
+    // new server). RPC_E_DISCONNECTED when no server can be had.
+    platform::com::HRESULT ConfigCall(
+        const std::function<platform::com::HRESULT(middleware::IRLYConfig&, const TypeLists&)>& call);
     RLYRESULT PrepareChange(middleware::IRLYProject& project, const char* lpszKey, const char* lpszNewName,
                             const char* lpszNewConfig, const char* lpszComment, RLYITEM& item, bool& open);
 

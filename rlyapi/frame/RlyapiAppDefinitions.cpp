@@ -68,19 +68,25 @@ RLYRESULT CRlyapiApp::WritableProject(uint16_t hProject, CProjectUse& project, b
     return 0;
 }
 
-com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
-                                      RLYITEM& item) {
-    // The server may have ended since the project was looked up, and no new
-    // one may start: the call then fails as every call on a gone server does.
+// The server may have ended since the project was looked up, and no new one
+// may start: the call then fails as every call on a gone server does.
+com::HRESULT CRlyapiApp::ConfigCall(
+    const std::function<com::HRESULT(middleware::IRLYConfig&, const TypeLists&)>& call) {
     CRLYInstance* instance = GetInstance();
     if (!instance) return com::RPC_E_DISCONNECTED;
-    const std::u16string devices = Wide(instance->m_strDeviceTypes.c_str());
-    const std::u16string networks = Wide(instance->m_strNetworkTypes.c_str());
-    return CallShowingDialog([&] {
-        return device ? instance->m_spConfig->ConfigureDevice(project, mode, devices.c_str(),
-                                                              networks.c_str(), &item)
-                      : instance->m_spConfig->ConfigurePLC(project, mode, devices.c_str(), networks.c_str(),
-                                                           &item);
+    const com::ComPtr<middleware::IRLYConfig> config = instance->m_spConfig;
+    const TypeLists types{Wide(instance->m_strDeviceTypes.c_str()),
+                          Wide(instance->m_strNetworkTypes.c_str())};
+    return CallShowingDialog([&] { return call(*config, types); });
+}
+
+com::HRESULT CRlyapiApp::ConfigDialog(bool device, middleware::IRLYProject* project, uint32_t mode,
+                                      RLYITEM& item) {
+    return ConfigCall([&](middleware::IRLYConfig& config, const TypeLists& types) {
+        return device
+                   ? config.ConfigureDevice(project, mode, types.devices.c_str(), types.networks.c_str(),
+                                            &item)
+                   : config.ConfigurePLC(project, mode, types.devices.c_str(), types.networks.c_str(), &item);
     });
 }
 
@@ -273,14 +279,12 @@ RLYRESULT CRlyapiApp::DeleteDefinition(uint16_t hProject, const char* lpszName) 
 }
 
 RLYRESULT CRlyapiApp::ConfigDeviceProject(uint16_t hProject, uint16_t wFlags) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
-    CallShowingDialog([&] {
-        return instance->m_spConfig->ConfigureDeviceProject(
-            project.get(), wFlags, Wide(instance->m_strDeviceTypes.c_str()).c_str(),
-            Wide(instance->m_strNetworkTypes.c_str()).c_str());
+    ConfigCall([&](middleware::IRLYConfig& config, const TypeLists& types) {
+        return config.ConfigureDeviceProject(project.get(), wFlags, types.devices.c_str(),
+                                             types.networks.c_str());
     });
     return 0;
 }

@@ -5,7 +5,6 @@
 
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
-#include "frame/DialogCall.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
@@ -79,8 +78,7 @@ RLYRESULT CRlyapiApp::AccessOf(middleware::IRLYProject& project, RLYRESULT failu
 }
 
 RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lpszKey) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (!lpszGroupName) return kNullName;
@@ -92,8 +90,9 @@ RLYRESULT CRlyapiApp::AddGroup(uint16_t hProject, char* lpszGroupName, char* lps
         put(item.szName, lpszGroupName);
         result = MapServerResult(project->AddItem(&item));
     } else {
-        result = MapServerResult(CallShowingDialog(
-            [&] { return instance->m_spConfig->EditGroup(project.get(), kGroupDialog, &item); }));
+        result = MapServerResult(ConfigCall([&](middleware::IRLYConfig& config, const TypeLists&) {
+            return config.EditGroup(project.get(), kGroupDialog, &item);
+        }));
         if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszGroupName, ItemText(item.szName), rlyapi::kNameBuffer);
     }
     if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
@@ -156,8 +155,7 @@ RLYRESULT CRlyapiApp::PointAddress(uint16_t hProject, char* lpszPhysAddr, RLYITE
 
 RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszPhysAddr, char* lpszLogComment,
                                char* lpszKey) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (!lpszLogName && !lpszPhysAddr) return kNoPointGiven;
@@ -186,8 +184,10 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
     if (addressEmpty) item.dwFlags |= rlyapi::kItemConfigField;
     if (lpszLogComment) middleware::setField(item.szComment, Wide(lpszLogComment));
     if (commentEmpty) item.dwFlags |= rlyapi::kItemCommentField;
-    const RLYRESULT result = MapServerResult(
-        CallShowingDialog([&] { return instance->m_spConfig->EditPoint(project.get(), kNewPoint, &item); }));
+    const RLYRESULT result =
+        MapServerResult(ConfigCall([&](middleware::IRLYConfig& config, const TypeLists&) {
+            return config.EditPoint(project.get(), kNewPoint, &item);
+        }));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyOut(lpszKey, ItemText(item.szKey), rlyapi::kKeyBuffer);
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
@@ -198,8 +198,7 @@ RLYRESULT CRlyapiApp::AddPoint(uint16_t hProject, char* lpszLogName, char* lpszP
 
 RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* lpszLogName,
                                   char* lpszPhysAddr, char* lpszLogComment) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kProjectMissing, project)) return failure;
     if (const RLYRESULT r = AccessOf(*project, kProjectMissing); r) return r;
@@ -244,8 +243,10 @@ RLYRESULT CRlyapiApp::ChangePoint(uint16_t hProject, const char* lpszKey, char* 
         middleware::setField(item.szComment, Wide(lpszLogComment));
     else if (commentEmpty)
         item.dwFlags |= rlyapi::kItemCommentField;
-    const RLYRESULT result = MapServerResult(CallShowingDialog(
-        [&] { return instance->m_spConfig->EditPoint(project.get(), kChangedPoint, &item); }));
+    const RLYRESULT result =
+        MapServerResult(ConfigCall([&](middleware::IRLYConfig& config, const TypeLists&) {
+            return config.EditPoint(project.get(), kChangedPoint, &item);
+        }));
     if (RLY_CODE(result) != 0) return result;
     rlyapi::CopyIfEmpty(lpszLogName, nameEmpty, ItemText(item.szName), rlyapi::kNameBuffer);
     rlyapi::CopyIfEmpty(lpszPhysAddr, addressEmpty, ItemText(item.szConfig), kPointAddressBuffer);
@@ -341,14 +342,15 @@ RLYRESULT CRlyapiApp::GetPointStatus(uint16_t hProject, const char* lpszPoint, u
 
 RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint16_t wBufLen,
                                    uint16_t wFlags) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
     if (!(wFlags & kChooseMany)) return kNoSelection;
     char16_t* points = nullptr;
-    const RLYRESULT result = MapServerResult(
-        CallShowingDialog([&] { return instance->m_spConfig->SelectPoints(project.get(), &points); }));
+    const RLYRESULT result =
+        MapServerResult(ConfigCall([&](middleware::IRLYConfig& config, const TypeLists&) {
+            return config.SelectPoints(project.get(), &points);
+        }));
     const std::string chosen = rlyapi::TakeTaskText(points);
     if (RLY_CODE(result) != 0) return result;
     if (!lpszPointList || chosen.size() + 1 > wBufLen) return kListOverflow;
@@ -358,8 +360,7 @@ RLYRESULT CRlyapiApp::SelectPoints(uint16_t hProject, char* lpszPointList, uint1
 
 // The server's answers are mapped like those of every other export.
 RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* lpszNewName) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProject, project)) return failure;
     if (const RLYRESULT r = AccessOf(*project, kNoProject); r) return r;
@@ -370,8 +371,9 @@ RLYRESULT CRlyapiApp::ChangeName(uint16_t hProject, const char* lpszKey, char* l
     if (RLY_CODE(result) != 0) return result;
     item.dwFlags = kKeyField | rlyapi::kItemNameField;
     if (!*lpszNewName) {
-        result = MapServerResult(
-            CallShowingDialog([&] { return instance->m_spConfig->RenameItem(project.get(), &item); }));
+        result = MapServerResult(ConfigCall([&](middleware::IRLYConfig& config, const TypeLists&) {
+            return config.RenameItem(project.get(), &item);
+        }));
         if (RLY_CODE(result) == 0) rlyapi::CopyOut(lpszNewName, ItemText(item.szName), rlyapi::kNameBuffer);
         return result;
     }

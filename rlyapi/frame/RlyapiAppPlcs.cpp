@@ -291,8 +291,9 @@ RLYRESULT CRlyapiApp::WaitingCommand(uint16_t hPLC, uint16_t wCommand, RLYPARAME
         if (com::facilityOf(hr) != com::FACILITY_ITF) instance->FailOutstanding();
         return sent;
     }
-    // The wait runs the thread's handlers, which may close the PLC or end
-    // the instance: nothing of either is held across it.
+    // The wait runs the thread's handlers, which may close the PLC or give
+    // the instance new server objects: nothing of the PLC is held across it,
+    // and the request's table is the call's own reference.
     const CCoreThread::WaitEnd end = CCoreThread::WaitForEvent(*waits, ReplyLimit(hPLC));
     if (end != CCoreThread::WaitEnd::Set) {
         // Asked to quit, or the server stopped answering, before the reply

@@ -7,7 +7,6 @@
 #include "common/trace/Trace.h"
 #include "common/util/StringRoutines.h"
 #include "common/util/SystemResources.h"
-#include "frame/DialogCall.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryResults.h"
 #include "frame/RlyapiApp.h"
@@ -118,7 +117,7 @@ RLYRESULT CRlyapiApp::RecordedProject(uint16_t hProject, RLYRESULT missing, CPro
     if (FindProject(hProject)) return 0;
     if (!StillHeld(hProject)) {
         rly::TraceSystem("CRlyapiApp::AdoptProject[%d]\n", hProject);
-        auto* record = new COpenProject(project);
+        auto* record = new COpenProject(project, hProject);
         record->Connect(nullptr, 0);
         if (AdoptProject(hProject, record)) return 0;
     }
@@ -127,7 +126,8 @@ RLYRESULT CRlyapiApp::RecordedProject(uint16_t hProject, RLYRESULT missing, CPro
 }
 
 com::HRESULT CRlyapiApp::OpenProjectObject(const std::function<com::HRESULT(middleware::IRLYProject**)>& open,
-                                           com::ComPtr<middleware::IRLYProject>& project) {
+                                           com::ComPtr<middleware::IRLYProject>& project,
+                                           uint16_t& hProject) {
     std::size_t tries = 0;
     {
         std::lock_guard lock(m_lock);
@@ -137,10 +137,14 @@ com::HRESULT CRlyapiApp::OpenProjectObject(const std::function<com::HRESULT(midd
     for (; tries > 0; --tries) {
         project.reset();
         const com::HRESULT hr = open(project.put());
-        uint16_t hProject = 0;
-        if (RLY_CODE(MapServerResult(hr)) != 0 || !project || com::failed(project->GetHandle(&hProject)) ||
-            !IsLostProject(hProject))
-            return hr;
+        if (RLY_CODE(MapServerResult(hr)) != 0) return hr;
+        // A project the server answered without, or cannot number (it
+        // stopped answering meanwhile), is not open here: what it gave goes
+        // with the call's reference.
+        if (!project) return com::E_FAIL;
+        const com::HRESULT numbered = project->GetHandle(&hProject);
+        if (RLY_CODE(MapServerResult(numbered)) != 0) return numbered;
+        if (!IsLostProject(hProject)) return hr;
         held.push_back(std::move(project));
     }
     return com::E_FAIL;
@@ -200,17 +204,19 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
     if (!given.empty() && titleTooLong(given)) return kTitleTooLong;
 
     com::ComPtr<middleware::IRLYProject> opened;
+    uint16_t hProject = 0;
     com::HRESULT hr = com::S_OK;
     try {
         if (wMode & kMemory) {
-            hr = OpenProjectObject([&](auto** out) { return instance->m_spDbms->NewProject(out); }, opened);
+            hr = OpenProjectObject([&](auto** out) { return instance->m_spDbms->NewProject(out); }, opened,
+                                   hProject);
         } else if (lpStorage) {
             hr = OpenProjectObject(
                 [&](auto** out) {
                     return instance->m_spDbms->OpenStorage(static_cast<com::IUnknown*>(lpStorage),
                                                            toUtf16(given).c_str(), wMode, out);
                 },
-                opened);
+                opened, hProject);
         } else {
             std::string name = given.empty() ? std::string() : MakeFullPath(given);
             if (name.empty()) {
@@ -233,20 +239,19 @@ RLYRESULT CRlyapiApp::OpenProjectEx(void* lpStorage, char* lpszProjectName, uint
             if (name.empty() || name.size() > kProjectPathMax) return kBadName;
             hr = OpenProjectObject(
                 [&](auto** out) { return instance->m_spDbms->OpenFile(toUtf16(name).c_str(), wMode, out); },
-                opened);
+                opened, hProject);
         }
     } catch (...) {
         rly::TraceError("Caught exception from OpenProject\n");
         return kInitFail;
     }
     const RLYRESULT result = MapServerResult(hr);
-    if (RLY_CODE(result) != 0 || !opened) return result;
+    if (RLY_CODE(result) != 0) return result;
 
     // Another thread's close of the number may delete the record once it is
-    // entered: its number is taken first, and the call's reference counts
-    // as a use of it from then on.
-    auto* open = new COpenProject(opened);
-    const uint16_t hProject = open->hProject;
+    // entered: the call's reference counts as a use of the number from then
+    // on.
+    auto* open = new COpenProject(opened, hProject);
     CProjectUse project;
     project.Use(hProject);
     project.Take(std::move(opened));
@@ -348,14 +353,11 @@ RLYRESULT CRlyapiApp::SaveProjectAs(uint16_t hProject, void* lpStorage, char* lp
 }
 
 RLYRESULT CRlyapiApp::ConfigProject(uint16_t hProject, uint16_t wFlags) {
-    CRLYInstance* instance = GetInstance();
-    if (!instance) return kNoServer;
+    if (!HasInstance()) return kNoServer;
     CProjectUse project;
     if (const RLYRESULT failure = ProjectObject(hProject, kNoProjectObject, project)) return failure;
-    CallShowingDialog([&] {
-        return instance->m_spConfig->ConfigureProject(project.get(), wFlags,
-                                                      toUtf16(instance->m_strDeviceTypes).c_str(),
-                                                      toUtf16(instance->m_strNetworkTypes).c_str());
+    ConfigCall([&](middleware::IRLYConfig& config, const TypeLists& types) {
+        return config.ConfigureProject(project.get(), wFlags, types.devices.c_str(), types.networks.c_str());
     });
     return 0;
 }

@@ -220,9 +220,16 @@ RLYAPI RLYRESULT RLYInitialize(void);
 
 /*
  * Counts the calling thread's instance down; at 0 it closes the projects it
- * opened and lets the server objects go.
+ * opened and lets the server objects go. The instance never ends under a
+ * call of its thread: code that runs inside a call of the library on the
+ * same thread (a procedure the library calls, a handler run while
+ * RLYPLCCommandEx or a dialog of the library waits, a call Qt queued) may
+ * count it down, but not to 0.
  *   0x0000  done
- *   0x8007  the thread has no instance
+ *   0x8007  the thread has no instance, or its count would reach 0 while
+ *           another call of the library is in progress on the thread
+ *           (this one runs inside it): nothing changes; call again once
+ *           that call has returned
  */
 RLYAPI RLYRESULT RLYUninitialize(void);
 

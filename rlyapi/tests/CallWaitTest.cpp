@@ -2,7 +2,9 @@
 // call waits for a server that has stopped for a moment: the call waits
 // with the windows painting, and what the program queued meanwhile (a call
 // that closes the same PLC, a posted message and a timer that call the
-// library) runs only once the call has returned.
+// library) runs only once the call has returned. What Qt queued runs inside
+// the wait: an end of the library asked there leaves the instance to the
+// call that uses it.
 
 #include <signal.h>
 
@@ -10,7 +12,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,7 +68,7 @@ private slots:
 
     void init() {
         QCOMPARE(RLYInitialize(), 0);
-        std::string name = (platform::places::homeDir() / "Network.rly").string();
+        std::string name = projectPath().string();
         name.resize(1025);
         QCOMPARE(RLYOpenProject(0, nullptr, name.data(), 5, &project), 0x0500);
         std::string plc = "Line1", config = kLine, comment = "press";
@@ -78,6 +83,7 @@ private slots:
         }
         platform::com::remote::disconnectSharedServers();
         QVERIFY(rlytest::waitForNoServer());
+        std::filesystem::remove(projectPath());
     }
 
     void whatTheProgramQueuedRunsOnceTheCallHasReturned() {
@@ -125,7 +131,58 @@ private slots:
         QVERIFY(RLY_CODE(nestedClose) != 0);
     }
 
+    void aQueuedEndOfTheLibraryWaitsForAnOpeningPlc() {
+        QCOMPARE(RLYClosePLC(hPLC), RLYRESULT(0x0800));
+        char name[] = "Line1";
+        endLibraryInside([&] { return RLYOpenPLC(project, name, 1, &hPLC); }, 0x0800);
+    }
+
+    void aQueuedEndOfTheLibraryWaitsForTheServersDialog() {
+        endLibraryInside([&] { return RLYConfigProject(project, 0); }, 0);
+    }
+
+    void aQueuedEndOfTheLibraryWaitsForACommandsReply() {
+        RLYPARAMETERBLOCK* reply = nullptr;
+        endLibraryInside([&] { return RLYPLCCommandEx(hPLC, 212, nullptr, &reply); }, 0x0A00);
+        RLYDeleteParameterBlock(reply);
+    }
+
 private:
+    static std::filesystem::path projectPath() { return platform::places::homeDir() / "Network.rly"; }
+
+    // Runs `outer` with the server stopped, so that it waits. A call Qt
+    // queued before (which the program's postCall would have held) runs
+    // inside that wait: it lets the server go on and asks to end the
+    // library on this thread, which `outer` still uses. That answers 0x8007
+    // and ends nothing; `outer` answers `expected` as it would have; the
+    // library ends once it has returned.
+    void endLibraryInside(const std::function<RLYRESULT()>& outer, RLYRESULT expected) {
+        const std::vector<pid_t> servers = rlytest::serverPids();
+        QCOMPARE(servers.size(), std::size_t(1));
+        struct Seen {
+            bool returned = false;
+            std::optional<RLYRESULT> ended;
+        };
+        const auto seen = std::make_shared<Seen>();
+        QMetaObject::invokeMethod(
+            this,
+            [seen, server = servers.front()] {
+                ::kill(server, SIGCONT);
+                if (!seen->returned) seen->ended = RLYUninitialize();
+            },
+            Qt::QueuedConnection);
+        QCOMPARE(::kill(servers.front(), SIGSTOP), 0);
+        const RLYRESULT result = outer();
+        seen->returned = true;
+        ::kill(servers.front(), SIGCONT);
+        QVERIFY2(seen->ended, "the queued call ran inside the waiting one");
+        QCOMPARE(result, expected);
+        QCOMPARE(*seen->ended, RLYRESULT(0x8007));
+        QCOMPARE(RLYUninitialize(), RLYRESULT(0));
+        uint32_t open = 0;
+        QCOMPARE(RLYGetSystemConfig(3, &open), RLYRESULT(0x8107));
+    }
+
     uint16_t project = 0;
     uint16_t hPLC = 0;
 };

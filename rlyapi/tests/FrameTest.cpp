@@ -53,6 +53,38 @@ TEST_F(Frame, InstanceIsCountedPerThread) {
     EXPECT_EQ(RLYGetSystemConfig(3, &value), kNoInstance);
 }
 
+// Code of the program that runs inside a call (here while the server
+// answers one of its requests, as in a wait) may count the thread's
+// instance up and down, but not end it under the call: that answers 0x8007
+// and changes nothing, and the instance ends once the call has returned.
+TEST_F(Frame, AnInstanceIsNotEndedUnderACallOfItsThread) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    std::vector<RLYRESULT> inside;
+    fake->interrupt("Dbms.GetSystemConfig", [&] {
+        inside = {RLYInitialize(), RLYUninitialize(), RLYUninitialize()};
+    });
+    uint32_t value = 0;
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
+    EXPECT_EQ(inside, (std::vector<RLYRESULT>{0, 0, 0x8007}));
+    EXPECT_EQ(RLYUninitialize(), 0);
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), kNoInstance);
+}
+
+// The thread's first RLYInitialize waits for the server's start, and code
+// run meanwhile may initialise the library on the thread too: one
+// instance serves both, counted twice.
+TEST_F(Frame, AnInstanceMadeWhileTheServerStartsServesBothInitializations) {
+    std::optional<RLYRESULT> inner;
+    fake->interrupt("Data.RegisterTypes", [&] { inner = RLYInitialize(); });
+    ASSERT_EQ(RLYInitialize(), 0);
+    EXPECT_EQ(inner, RLYRESULT(0));
+    EXPECT_EQ(RLYUninitialize(), 0);
+    uint32_t value = 0;
+    EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500) << "counted once more";
+    EXPECT_EQ(RLYUninitialize(), 0);
+    EXPECT_EQ(RLYUninitialize(), 0x8007);
+}
+
 TEST_F(Frame, ServerAnswersAreMappedByTheirFacility) {
     ASSERT_EQ(RLYInitialize(), 0);
     struct Case {
@@ -99,6 +131,30 @@ TEST_F(Frame, SystemPathGetsItsSlashAndMustFit) {
     std::strcpy(buffer, "untouched");
     EXPECT_EQ(RLYGetSystemPath(buffer, 21), 0x8004);
     EXPECT_STREQ(buffer, "untouched");
+}
+
+// A project the server opened but cannot number (it stopped answering
+// meanwhile) is not open: its failure is answered, with no handle, and the
+// project closes with the library's reference to it.
+TEST_F(Frame, AProjectTheServerCannotNumberIsNotOpened) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    const struct {
+        com::HRESULT numbered;
+        RLYRESULT answer;
+    } cases[] = {{com::RPC_E_DISCONNECTED, kNoInstance}, {itf(0x850D), 0x850D}};
+    for (const auto& c : cases) {
+        fake->script("Project.GetHandle", c.numbered);
+        std::string name = path("Numberless.rly");
+        name.resize(1025);
+        uint16_t h = 77;
+        EXPECT_EQ(RLYOpenProject(0, nullptr, name.data(), 5, &h), c.answer);
+        EXPECT_EQ(h, 77);
+        uint32_t open = 9;
+        EXPECT_EQ(RLYGetSystemConfig(3, &open), 0x0500);
+        EXPECT_EQ(open, 0u) << "at the server";
+        EXPECT_TRUE(CRlyapiApp::Get().m_mapProjects.empty());
+        EXPECT_TRUE(CRlyapiApp::Get().FindInstance()->m_setProjects.empty());
+    }
 }
 
 TEST_F(Frame, OpenModesAndNameLimitsAreCheckedBeforeTheServerIsAsked) {

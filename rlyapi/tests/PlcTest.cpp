@@ -298,7 +298,7 @@ TEST_F(Plcs, RecordOfANumberTakenUpWhileItIsOpenedGivesWayToTheOpeners) {
     uint16_t plc = 0;
     ASSERT_EQ(RLYOpenPLC(h, name, 5, &plc), 0x0800);
     // What the opener does once the server has given the number.
-    auto* record = new COpenProject(opened);
+    auto* record = new COpenProject(opened, h);
     record->Connect(nullptr, 0);
     CRlyapiApp::Get().AddProject(h, record);
     opened.reset();
@@ -381,20 +381,20 @@ TEST_F(Plcs, ANumberClosedWhileACallHoldsItIsNotTakenUpAgain) {
 
 // While the close of a PLC tells the project that the PLC is closed, a call
 // made meanwhile (another thread's, or a handler's that a wait runs) may
-// close the PLC again, close its project, or end the library on the thread:
-// it finds the tables whole, the outer close goes on with nothing of them
-// in hand, and nothing stays open.
+// close the PLC again or close its project: it finds the tables whole, the
+// outer close goes on with nothing of them in hand, and nothing stays open.
+// An end of the library asked there answers 0x8007: the close still uses
+// the thread's instance.
 TEST_F(Plcs, CloseReenteredWhileItTellsTheProjectFindsTheTablesWhole) {
     struct Case {
         const char* name;
         std::function<RLYRESULT(uint16_t hProject, uint16_t hPLC)> handler;
         RLYRESULT answered;
-        bool endsLibrary;
     };
     const Case cases[] = {
-        {"the same PLC", [](uint16_t, uint16_t hPLC) { return RLYClosePLC(hPLC); }, 0x880E, false},
-        {"its project", [](uint16_t hProject, uint16_t) { return RLYCloseProject(hProject); }, 0x0500, false},
-        {"the library", [](uint16_t, uint16_t) { return RLYUninitialize(); }, 0, true},
+        {"the same PLC", [](uint16_t, uint16_t hPLC) { return RLYClosePLC(hPLC); }, 0x880E},
+        {"its project", [](uint16_t hProject, uint16_t) { return RLYCloseProject(hProject); }, 0x0500},
+        {"the library", [](uint16_t, uint16_t) { return RLYUninitialize(); }, 0x8007},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,9 +407,6 @@ TEST_F(Plcs, CloseReenteredWhileItTellsTheProjectFindsTheTablesWhole) {
         fake->interrupt("Project.WriteItem", [&] { answered = c.handler(hProject, hPLC); });
         EXPECT_EQ(RLYClosePLC(hPLC), 0x0800);
         EXPECT_EQ(answered, c.answered);
-        if (c.endsLibrary) {
-            ASSERT_EQ(RLYInitialize(), 0);
-        }
         uint32_t open = 9;
         EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500);
         EXPECT_EQ(open, 0u);
@@ -421,10 +418,11 @@ TEST_F(Plcs, CloseReenteredWhileItTellsTheProjectFindsTheTablesWhole) {
 }
 
 // The wait of a waiting call serves the thread's messages. A handler run
-// there that closes the PLC and ends the library on the thread takes the
-// call's PLC and client instance away under it: the call holds neither, and
-// ends as the close answers its command (aborted).
-TEST_F(Plcs, HandlerThatEndsTheLibraryInsideAWaitingCallLeavesItNothingToHold) {
+// there that closes the PLC takes it away under the call, which holds
+// nothing of it and ends as the close answers its command (aborted). The
+// end of the library the handler asks for next answers 0x8007: the call
+// still uses the thread's instance.
+TEST_F(Plcs, HandlerInsideAWaitingCallClosesItsPlcButCannotEndTheLibrary) {
     struct Case {
         const char* name;
         const char* config;
@@ -462,8 +460,7 @@ TEST_F(Plcs, HandlerThatEndsTheLibraryInsideAWaitingCallLeavesItNothingToHold) {
                                                        }});
         EXPECT_EQ(c.call(hPLC), c.answered);
         EXPECT_EQ(closed, 0x0800);
-        EXPECT_EQ(ended, 0);
-        ASSERT_EQ(RLYInitialize(), 0);
+        EXPECT_EQ(ended, 0x8007);
     }
 }
 

@@ -1,0 +1,483 @@
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "framework/app/WinApp.h"
+#include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/MessageBox.h"
+#include "framework/modal/ModalRun.h"
+#include "framework/modal/ModalScript.h"
+#include "framework/queue/LoopWait.h"
+#include "framework/queue/QueuePump.h"
+#include "platform/process/MainWindow.h"
+
+#include "DocViewFixture.h"
+
+// The program's close: SIGTERM takes the close box's path, with the
+// program's questions, and ends what the program shows or waits for
+// meanwhile one level at a time.
+
+using framework::ModalScript;
+
+namespace {
+
+// Real modals, answered by the program's close or by the test itself; a
+// modal still open after ten seconds is closed, so that a close that never
+// comes fails the test instead of hanging it.
+class RealModals {
+public:
+    RealModals() {
+        qunsetenv("KIVO_NO_REAL_MODALS");
+        m_guard.setSingleShot(true);
+        QObject::connect(&m_guard, &QTimer::timeout, [] {
+            while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        m_guard.start(10000);
+    }
+    ~RealModals() { qputenv("KIVO_NO_REAL_MODALS", "1"); }
+    RealModals(const RealModals&) = delete;
+    RealModals& operator=(const RealModals&) = delete;
+    // Whether the program's close ended the modals, not the guard.
+    bool Guarded() const { return m_guard.isActive(); }
+
+private:
+    QTimer m_guard;
+};
+
+// What happened, in order.
+using Steps = QStringList;
+
+// A modal dialog whose handler (`onStart`, run from its own loop once it
+// is shown) may show boxes and modals of its own. It holds a part that its
+// Cancel releases, as a dialog holding a device link does.
+class HandlerDialog : public CDialog {
+public:
+    HandlerDialog(UINT id, QWidget* parent, Steps& steps, QString name)
+        : CDialog(id, parent), m_steps(steps), m_name(std::move(name)) {}
+    bool OnInitDialog() override {
+        m_steps.push_back(m_name + " shown");
+        part = std::make_unique<int>(7);
+        QTimer::singleShot(0, this, [this] {
+            if (!onStart) return;
+            m_steps.push_back(m_name + " handler");
+            onStart(*this);
+            m_steps.push_back(m_name + " handler done");
+        });
+        return CDialog::OnInitDialog();
+    }
+    void OnCancel() override {
+        const bool refused = refuse && refuse();
+        m_steps.push_back(m_name + (refused ? " refused" : " cancelled"));
+        if (refused) return;
+        part.reset();
+        CDialog::OnCancel();
+    }
+    std::function<void(HandlerDialog&)> onStart;
+    std::function<bool()> refuse;  // its Cancel is refused while it says so
+    std::unique_ptr<int> part;
+
+private:
+    Steps& m_steps;
+    QString m_name;
+};
+
+// The main window's close asks about the modified document: its question
+// is scripted, answered No, once the close has come.
+void AnswerTheCloseNo(TestApp& app, std::optional<ModalScript>& script) {
+    app.Frame().onClose = [&script] {
+        if (!script) script.emplace().answerMessageBox(IDNO);
+    };
+}
+
+}  // namespace
+
+class CloseSignalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closeSignalTakesTheCloseBoxPath() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        app.Frame().setWindowTitle("Doc View Test");
+        pid_t announced = 0;
+        QTimer::singleShot(0, [&] {
+            announced = platform::process::findMainWindow(getpid(), "Doc View Test");
+            ::raise(SIGTERM);
+        });
+        QPointer<TestFrame> frame = &app.Frame();
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(announced, getpid());
+        QVERIFY(!frame);
+        QCOMPARE(platform::process::findMainWindow(getpid(), ""), 0);
+    }
+
+    // A close signal that comes while the program waits for another
+    // program's dialog is taken once the wait is over, by the close box's
+    // path; the idle work waits as well.
+    void closeSignalDuringAWaitIsTakenAfterIt() {
+        framework::QueuePump::install();
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        bool waiting = false, kept = false;
+        int idleInWait = 0;
+        app.onIdle = [&] { idleInWait += waiting; };
+        QTimer::singleShot(0, [&] {
+            ::raise(SIGTERM);
+            const int ended = ::eventfd(0, EFD_CLOEXEC);
+            std::thread dialog([ended] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const uint64_t one = 1;
+                [[maybe_unused]] const ssize_t n = ::write(ended, &one, sizeof one);
+            });
+            waiting = true;
+            platform::queue::MessageQueue::current().waitPainting(ended);
+            waiting = false;
+            dialog.join();
+            ::close(ended);
+            kept = frame && frame->isVisible() && frame->closes == 0;
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY(kept);
+        QCOMPARE(idleInWait, 0);
+        QVERIFY(!frame);
+    }
+
+    // A close signal while the program waits on another program's dialog
+    // cancels that wait as the dialog's Cancel would, and the program
+    // closes right after it.
+    void closeSignalCancelsAWaitOnAnotherProgramsDialog() {
+        framework::QueuePump::install();
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        UnansweredDialog dialog;
+        bool kept = false;
+        QTimer::singleShot(0, [&] {
+            ::raise(SIGTERM);
+            dialog.Wait();
+            kept = frame && frame->isVisible() && frame->closes == 0;
+        });
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(dialog.cancels, 1);
+        QVERIFY2(dialog.took < 5000, "the wait went on until its answer came");
+        QVERIFY(kept);
+        QVERIFY(!frame);
+    }
+
+    void closeSignalAtTheStartEndsTheProgramAfterWhatItShows_data() {
+        QTest::addColumn<bool>("message");
+        QTest::newRow("a message") << true;
+        QTest::newRow("another program's dialog") << false;
+    }
+
+    // A close signal while the program starts, with a message of its start
+    // showing or another program's dialog open for it, answers that as its
+    // Cancel would; the program ends as soon as it runs, with its usual exit.
+    void closeSignalAtTheStartEndsTheProgramAfterWhatItShows() {
+        QFETCH(bool, message);
+        framework::QueuePump::install();
+        qunsetenv("KIVO_NO_REAL_MODALS");
+        TestApp app;
+        app.InstallCloseSignal();
+        int answer = 0;
+        QElapsedTimer shown;
+        qint64 took = 0;
+        UnansweredDialog dialog;
+        app.onStart = [&] {
+            ::raise(SIGTERM);
+            if (!message) return dialog.Wait();
+            // A box left open fails the test, instead of hanging it.
+            QTimer::singleShot(10000, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
+            shown.start();
+            answer = AfxMessageBox("Failed to open project", MB_OK);
+            took = shown.elapsed();
+        };
+        const bool started = app.InitInstance();
+        qputenv("KIVO_NO_REAL_MODALS", "1");
+        QVERIFY(started);
+        QPointer<TestFrame> frame = &app.Frame();
+        if (message) {
+            QCOMPARE(answer, IDOK);
+            QVERIFY2(took < 5000, "the message waited for its user");
+        } else {
+            QCOMPARE(dialog.cancels, 1);
+            QVERIFY2(dialog.took < 5000, "the wait went on until its answer came");
+        }
+        QCOMPARE(app.Run(), 0);
+        QVERIFY(!frame);
+    }
+
+    // A close signal while a dialog of the program waits for a reply
+    // cancels that dialog, as its Cancel would, and the program closes
+    // right after it: not after the wait's bound.
+    void closeSignalCancelsADialogThatWaits() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        std::optional<framework::LoopWait::End> end;
+        INT_PTR result = 0;
+        QTimer::singleShot(0, [&] {
+            ModalScript script;
+            script.runDialog(300, [&](CDialog& dialog) {
+                ::raise(SIGTERM);
+                const int never = ::eventfd(0, EFD_CLOEXEC);
+                framework::LoopWait wait(&dialog);
+                end = wait.wait(never, std::chrono::seconds(20));
+                ::close(never);
+            });
+            CDialog dialog(300, frame);
+            result = dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY(end == framework::LoopWait::End::Ended);
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+        QVERIFY(!frame);
+    }
+
+    // A change whose handler shows a box before it records the change: a
+    // close signal while the box is open ends the box as its Cancel would,
+    // and the close follows once the handler has recorded the change, with
+    // the question about it.
+    void closeSignalDuringTheBoxOfAChangeAsksAboutIt() {
+        qunsetenv("KIVO_NO_REAL_MODALS");
+        TestApp app(true);
+        QVERIFY(app.InitInstance());
+        // The close's question is scripted once the close has come.
+        std::optional<ModalScript> script;
+        app.Frame().onClose = [&script] {
+            if (!script) script.emplace().answerMessageBox(IDNO);
+        };
+        int boxAnswer = 0;
+        QTimer guard;
+        guard.setSingleShot(true);
+        app.Grid().onChange = [&](const QString&) {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            // A box left open fails the test, instead of hanging it.
+            QObject::connect(&guard, &QTimer::timeout, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) box->close();
+            });
+            guard.start(10000);
+            boxAnswer = AfxMessageBox("It takes effect after the next reset.", MB_OK | MB_ICONINFORMATION);
+            QVERIFY2(guard.isActive(), "the box waited for its user");
+        };
+        GridView& view = app.Grid();
+        QTimer::singleShot(0, [&view] {
+            view.Type("42");
+            QTest::keyClick(view.Editor(), Qt::Key_Return);
+        });
+        const int code = app.Run();
+        qputenv("KIVO_NO_REAL_MODALS", "1");
+        QCOMPARE(code, 0);
+        QCOMPARE(boxAnswer, IDOK);
+        QVERIFY2(script, "the program closed without its close");
+        QCOMPARE(script->shown().size(), std::size_t{1});
+        QCOMPARE(script->shown()[0].text, QString("Save changes to Untitled?"));
+    }
+
+    void aCloseKeepsAnOpenEditFirst_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("the close signal") << false;
+        QTest::newRow("the close box") << true;
+    }
+
+    // A cell whose editor is open when the program is asked to close (a
+    // value typed, no Enter) is kept first, through the program's handler
+    // as Enter would keep it, and the close asks about that change.
+    void aCloseKeepsAnOpenEditFirst() {
+        QFETCH(bool, closeBox);
+        ModalScript script;
+        script.answerMessageBox(IDNO);
+        TestApp app(true);
+        QVERIFY(app.InitInstance());
+        QStringList kept;
+        app.Grid().onChange = [&kept](const QString& text) { kept << text; };
+        TestFrame& frame = app.Frame();
+        GridView& view = app.Grid();
+        QTimer::singleShot(0, [&] {
+            view.Type("42");
+            if (closeBox)
+                QCoreApplication::postEvent(frame.windowHandle(), new QCloseEvent);
+            else
+                ::raise(SIGTERM);
+        });
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(kept, QStringList{"42"});
+        QCOMPARE(script.shown().size(), std::size_t{1});
+        QCOMPARE(script.shown()[0].text, QString("Save changes to Untitled?"));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void showSignalRestoresTheMainWindowFoundByItsClass() {
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        app.Frame().SetWindowClass("DocViewTestClass");
+        app.Frame().showMinimized();
+        pid_t found = 0;
+        bool restored = false;
+        QTimer::singleShot(0, [&] {
+            found = platform::process::findMainWindowOfClass("DocViewTestClass");
+            ::raise(SIGUSR1);
+        });
+        // The signal is taken on a later turn of the loop: looked for a
+        // while, then the window is closed either way.
+        QTimer poll;
+        int turns = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            restored = found && !app.Frame().isMinimized();
+            if (restored || ++turns == 500) {
+                poll.stop();
+                ::raise(SIGTERM);
+            }
+        });
+        poll.start(10);
+        QCOMPARE(app.Run(), 0);
+        QCOMPARE(found, getpid());
+        QVERIFY(restored);
+    }
+
+    // A dialog's handler asks a Yes/No question, then uses what the
+    // dialog's Cancel releases and opens a second modal. A close signal
+    // while the question is open answers it No; the handler goes on with
+    // what it holds, its second modal ends at once without running, and
+    // only then is the dialog cancelled; the close asks about the change
+    // the handler recorded.
+    void aCloseDuringAHandlersBoxEndsOneLevelAtATime() {
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        std::optional<ModalScript> script;
+        AnswerTheCloseNo(app, script);
+        Steps steps;
+        int answer = 0;
+        INT_PTR second = 0;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            dialog.onStart = [&](HandlerDialog& self) {
+                QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+                answer = AfxMessageBox("Save the graph first?", MB_YESNO);
+                steps << (self.part ? "part kept" : "part released");
+                HandlerDialog next(301, &self, steps, "second");
+                second = next.DoModal();
+                app.Doc().SetModifiedFlag();
+            };
+            dialog.DoModal();
+            steps << "dialog done";
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(answer, IDNO);
+        QCOMPARE(second, INT_PTR(IDCANCEL));
+        QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "part kept", "dialog handler done",
+                               "dialog cancelled", "dialog done"}));
+        QVERIFY2(script, "the program closed without its close");
+        QCOMPARE(script->shown().size(), std::size_t{1});
+        QCOMPARE(script->shown()[0].text, QString("Save changes to Untitled?"));
+    }
+
+    // Three modal dialogs, each opened from the handler of the one below,
+    // the innermost waiting for another program's dialog: a close signal
+    // cancels that wait, then closes the dialogs innermost first, each once
+    // its handler has gone on, and the program ends.
+    void aCloseEndsNestedDialogsAndTheWaitOfTheInnermost() {
+        framework::QueuePump::install();
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        Steps steps;
+        UnansweredDialog other;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog first(300, frame, steps, "first");
+            HandlerDialog second(301, &first, steps, "second");
+            HandlerDialog third(302, &second, steps, "third");
+            first.onStart = [&](HandlerDialog&) { second.DoModal(); };
+            second.onStart = [&](HandlerDialog&) { third.DoModal(); };
+            third.onStart = [&](HandlerDialog&) {
+                ::raise(SIGTERM);
+                other.Wait();
+            };
+            first.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(other.cancels, 1);
+        QVERIFY2(other.took < 5000, "the wait went on until its answer came");
+        Steps expected;
+        for (const char* name : {"first", "second", "third"})
+            expected << QString(name) + " shown" << QString(name) + " handler";
+        for (const char* name : {"third", "second", "first"})
+            expected << QString(name) + " handler done" << QString(name) + " cancelled";
+        QCOMPARE(steps, expected);
+        QVERIFY(!frame);
+    }
+
+    // A dialog that refuses its Cancel while its run goes on (a
+    // measurement's): the close signal is refused, asked again until the
+    // run is over, and the program ends.
+    void aDialogThatRefusesWhileItRunsIsAskedAgain() {
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        Steps steps;
+        bool running = true;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            dialog.refuse = [&running] { return running; };
+            dialog.onStart = [&](HandlerDialog&) {
+                QTimer::singleShot(300, [&running] { running = false; });
+                ::raise(SIGTERM);
+            };
+            dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY(steps.contains("dialog refused"));
+        QCOMPARE(steps.last(), QString("dialog cancelled"));
+    }
+
+    // A close signal while the close's own question is open leaves the
+    // question to its user, who answers it once.
+    void aSecondCloseSignalLeavesTheClosesQuestionUp() {
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        app.Doc().SetModifiedFlag();
+        int questions = 0;
+        bool stayed = false;
+        app.Frame().onClose = [&] {
+            ++questions;
+            // From inside the question's loop.
+            QTimer::singleShot(0, [&] {
+                QPointer<QWidget> asked = QApplication::activeModalWidget();
+                ::raise(SIGTERM);
+                QTimer::singleShot(300, [&stayed, asked] {
+                    stayed = asked && asked == QApplication::activeModalWidget() && asked->isVisible();
+                    if (auto* box = qobject_cast<QMessageBox*>(asked.data())) box->button(QMessageBox::No)->click();
+                });
+            });
+        };
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "the question waited for its user");
+        QVERIFY2(stayed, "the question was closed");
+        QCOMPARE(questions, 1);
+    }
+};
+
+QTEST_MAIN(CloseSignalTest)
+#include "CloseSignalTest.moc"
