@@ -183,27 +183,25 @@ void CWinApp::OnCloseRequest() {
     if (m_bRunning && !m_pMainWnd) return;
     // A close under way is asking its questions: they stay for their answer.
     if (m_pMainWnd && m_pMainWnd->IsClosing()) return;
-    if (m_bRunning && !framework::ModalRun::Any() && !framework::ModalRun::Closing()) {
-        // The same path as the close box, with the program's questions. A
-        // wait that keeps the windows holds it, and ends (ModalWait).
+    const bool modal =
+        framework::ModalRun::Any() || framework::ModalRun::Closing() || framework::ModalWait::Active();
+    if (m_bRunning && !modal) {
+        // The same path as the close box, with the program's questions.
         m_pMainWnd->GetWidget()->close();
         return;
     }
-    // What the program shows meanwhile ends one level at a time, each as
-    // its Cancel would, and the close follows once the code that showed
-    // them has gone on: that code may be a change's handler that records
-    // its change only after its box, and the close asks about it then.
-    // Starting, the close follows in Run(), as the main window may not be
-    // whole yet.
+    // What the program shows or waits for meanwhile ends one level at a
+    // time, each as its Cancel would, and the close follows once the code
+    // that showed them has gone on: that code may be a change's handler
+    // that records its change only after its box, and the close asks about
+    // it then. Starting, the close follows in Run(), as the main window may
+    // not be whole yet.
     if (m_bRunning) {
         framework::ModalRun::CloseAll(m_pMainWnd->GetWidget(), [this] { OnCloseRequest(); });
         return;
     }
     m_bCloseAsked = true;
-    if (framework::ModalRun::Any())
-        framework::ModalRun::CloseAll(nullptr, nullptr);
-    else
-        framework::ModalWait::CancelAll();
+    if (modal) framework::ModalRun::CloseAll(nullptr, nullptr);
 }
 
 void CWinApp::ShowMainWindow() {

@@ -9,6 +9,7 @@
 
 #include "framework/command/CommandIds.h"
 #include "framework/dialogs/FindReplaceDialog.h"
+#include "framework/doc/Document.h"
 #include "framework/gdi/Font.h"
 
 namespace {
@@ -26,6 +27,11 @@ CEditView::CEditView() : m_pEdit(new QPlainTextEdit(this)) {
     layout->addWidget(m_pEdit);
     setFocusProxy(m_pEdit);
     MapEditCommands();
+    // Every change of the text is a change of the document, the program's
+    // own too: a program that keeps its own out clears the flag after it.
+    connect(m_pEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (CDocument* doc = GetDocument()) doc->SetModifiedFlag();
+    });
 }
 
 CEditView::~CEditView() = default;

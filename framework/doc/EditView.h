@@ -2,7 +2,8 @@
 
 // A view that is a plain-text edit control filling its frame, with the
 // edit commands (cut, copy, paste, undo, select all), Find and Find Next
-// through a modeless find dialog, and printing of its text.
+// through a modeless find dialog, and printing of its text. Any change of
+// the text marks the document modified.
 //
 // Positions count characters, a line break as one; text handed in may end
 // its lines in LF or CR LF, both make one line break.

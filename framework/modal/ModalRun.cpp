@@ -39,22 +39,22 @@ std::vector<Level> g_running;  // the innermost last
 // looks again.
 constexpr int kAskAgainMs = 100;
 
-// A close the program asked for while modals ran. It lives with the
+// A close the program asked for while modals ran or it waited. It lives with the
 // application, so that a program that ends meanwhile leaves none behind.
 class PendingClose : public QObject {
 public:
-    PendingClose(QObject* receiver, std::function<void()> close)
+    PendingClose(QObject* receiver, std::function<void()> close, Place shownFrom)
         : QObject(QCoreApplication::instance()),
           m_receiver(receiver),
           m_close(std::move(close)),
-          m_shownFrom(g_running.front().shownFrom) {
+          m_shownFrom(shownFrom) {
         connect(&m_again, &QTimer::timeout, this, [] { Step(); });
         m_again.start(kAskAgainMs);
     }
 
     static PendingClose* Current() { return s_current; }
-    static void Begin(QObject* receiver, std::function<void()> close) {
-        s_current = new PendingClose(receiver, std::move(close));
+    static void Begin(QObject* receiver, std::function<void()> close, Place shownFrom) {
+        s_current = new PendingClose(receiver, std::move(close), shownFrom);
     }
     // A later request brings the close that the first one (made while the
     // program started) did not have.
@@ -74,8 +74,9 @@ private:
 
     QPointer<QObject> m_receiver;
     std::function<void()> m_close;
-    // Where the outermost modal was shown from: the close runs there. Shown
-    // outside any loop (while the program starts), that is the first loop.
+    // Where the outermost modal was shown from, or the outermost wait
+    // began: the close runs there. Outside any loop (while the program
+    // starts), that is the first loop.
     Place m_shownFrom;
     QTimer m_again;
 };
@@ -138,11 +139,14 @@ bool ModalRun::Closing() {
 
 void ModalRun::CloseAll(QObject* receiver, std::function<void()> close) {
     if (PendingClose* pending = PendingClose::Current()) return pending->Join(receiver, std::move(close));
-    if (!Any()) {
+    if (!Any() && !ModalWait::Active()) {
         if (close) postCall(receiver, std::move(close));
         return;
     }
-    PendingClose::Begin(receiver, std::move(close));
+    // What began first: the outermost modal, or a wait around it.
+    Place shownFrom = Any() ? g_running.front().shownFrom : Place{};
+    if (!Any() || shownFrom.waits > 0) shownFrom = {ModalWait::OutermostLoops(), 0};
+    PendingClose::Begin(receiver, std::move(close), shownFrom);
     PendingClose::Step();
 }
 

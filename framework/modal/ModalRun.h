@@ -7,11 +7,12 @@
 // handler shows a box first, then marks its document), or to use what the
 // window below it holds.
 //
-// A close the program is asked for while modals run (CloseAll) therefore
-// ends them one level at a time, innermost first, each as its Cancel
-// would, and the next only once the code that showed the inner one has
-// gone on, back in its own loop; a wait that runs under the innermost
-// level (ModalWait) ends first. A window that refuses (its run still
+// A close the program is asked for while modals run or it waits (CloseAll)
+// therefore ends them one level at a time, innermost first, each as its
+// Cancel would, and the next only once the code that showed the inner one
+// has gone on, back in its own loop; a wait that runs under the innermost
+// level (ModalWait) ends first, or, when nothing can end it (a library's
+// wait for its reply), goes on to its own end. A window that refuses (its run still
 // going) is asked again a moment later until it closes. While the close is
 // pending, a modal opened next ends at once as its Cancel would, without
 // being shown (a dialog runs none of its own code), so that nothing a box
@@ -42,10 +43,10 @@ public:
     // Whether a close the program was asked for waits for its modals to
     // end: what a box asked about is not to be begun.
     static bool Closing();
-    // Ends the running modals one level at a time as said above, then runs
-    // `close` on `receiver` from the event loop (dropped when the receiver
-    // has gone; nothing when `close` is empty). At once, from the event
-    // loop, when no modal runs. A request while one is pending joins it.
+    // Ends the running modals and waits one level at a time as said above,
+    // then runs `close` on `receiver` from the event loop (dropped when the
+    // receiver has gone; nothing when `close` is empty). At once, from the
+    // event loop, when none runs. A request while one is pending joins it.
     static void CloseAll(QObject* receiver, std::function<void()> close);
 };
 

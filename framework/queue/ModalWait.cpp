@@ -71,6 +71,7 @@ struct ModalWait::State {
     bool cancelled = false;  // the served window was asked to close, or the cancel or end ran
     bool busy = false;       // the busy cursor is shown
     int unwinding = 0;       // the exceptions in flight when the wait began
+    int loops = 0;           // the thread's event loops when it began
     // What runs once the wait is over: held calls, messages and closes in
     // the order they came, then the deferred deletes; the notifiers go on
     // again.
@@ -273,6 +274,7 @@ void ModalWait::Begin() {
         return;
     }
     m_p->unwinding = std::uncaught_exceptions();
+    m_p->loops = QThread::currentThread()->loopLevel();
     m_p->keepWindows();
     if (Waits().empty()) Filter::install(true);
     Waits().push_back(m_p.get());
@@ -299,6 +301,10 @@ bool ModalWait::Active() {
 
 std::size_t ModalWait::Depth() {
     return Waits().size();
+}
+
+int ModalWait::OutermostLoops() {
+    return Waits().empty() ? 0 : Waits().front()->loops;
 }
 
 bool ModalWait::Painting() {

@@ -21,11 +21,11 @@
 // What is held runs from the event loop once the wait is over and its code
 // has gone on, in the order it came. A blocked window's close box is
 // refused (a beep, and what is in front is raised, or the busy cursor when
-// nothing of the program's is); a close the program asks for is held, and
-// ends the waits: the window a nested loop serves is closed as its Cancel
-// would, a painting wait asks the other program's dialog to close
-// unanswered. Where modal windows of the program's run, its close ends
-// them and the waits one level at a time (framework/modal/ModalRun.h).
+// nothing of the program's is); a window close the program asks for is
+// held, and ends the waits: the window a nested loop serves is closed as
+// its Cancel would, a painting wait asks the other program's dialog to
+// close unanswered. The program's close (SIGTERM) ends the waits and its
+// modal windows one level at a time instead (framework/modal/ModalRun.h).
 // Waits nest; the innermost one keeps the windows there when it began.
 // Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
 //
@@ -67,6 +67,9 @@ public:
     static bool Active();
     // How many such waits the calling thread is inside.
     static std::size_t Depth();
+    // The event loops that ran when the calling thread's outermost wait
+    // began (0 when it is in none).
+    static int OutermostLoops();
     // Whether the calling thread's innermost wait is a painting wait.
     static bool Painting();
     // Holds `call` on `receiver` in the innermost wait, in its place among
@@ -78,10 +81,6 @@ public:
     // close after its handler: a nested loop ends, a painting wait asks
     // the other program's dialog to close unanswered.
     static void EndInnermost();
-    // The program's close where no modal window of its own runs: every
-    // wait of the calling thread ends as its window's Cancel would (the
-    // window a nested loop serves is closed; a painting wait as above).
-    static void CancelAll();
     // Lets `notifier` run inside painting waits too: its handler asks only
     // for what the waits hold or end by themselves (a close).
     static void LetThrough(QSocketNotifier& notifier);
@@ -93,6 +92,10 @@ private:
 
     // Keeps the windows there now; nothing off the GUI thread.
     void Begin();
+    // A close of a window the waits keep, which the program asked for
+    // itself: every wait ends as its window's Cancel would (the window a
+    // nested loop serves is closed; a painting wait as EndInnermost).
+    static void CancelAll();
     // The calling thread's waits, innermost last.
     static std::vector<State*>& Waits();
 

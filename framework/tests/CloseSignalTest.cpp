@@ -426,6 +426,36 @@ private slots:
         QVERIFY(!frame);
     }
 
+    // A close signal while a handler waits for a reply, with no window
+    // that could end the wait: the wait goes on to its end, a dialog the
+    // handler opens next ends at once without running, and the close
+    // follows.
+    void aCloseDuringAWaitOfNoWindowEndsWhatComesNext() {
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        Steps steps;
+        INT_PTR result = 0;
+        QTimer::singleShot(0, [&] {
+            const int reply = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            QTimer::singleShot(200, [reply] {
+                const uint64_t one = 1;
+                [[maybe_unused]] const ssize_t n = ::write(reply, &one, sizeof one);
+            });
+            ::raise(SIGTERM);
+            framework::LoopWait wait;
+            const bool replied = wait.wait(reply, std::chrono::seconds(5)) == framework::LoopWait::End::Ready;
+            steps << (replied ? "replied" : "ended");
+            HandlerDialog next(300, &app.Frame(), steps, "next");
+            result = next.DoModal();
+            ::close(reply);
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(steps, Steps{"replied"});
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+    }
+
     // A dialog that refuses its Cancel while its run goes on (a
     // measurement's): the close signal is refused, asked again until the
     // run is over, and the program ends.
@@ -467,7 +497,8 @@ private slots:
                 ::raise(SIGTERM);
                 QTimer::singleShot(300, [&stayed, asked] {
                     stayed = asked && asked == QApplication::activeModalWidget() && asked->isVisible();
-                    if (auto* box = qobject_cast<QMessageBox*>(asked.data())) box->button(QMessageBox::No)->click();
+                    if (auto* box = qobject_cast<QMessageBox*>(asked.data()))
+                        box->button(QMessageBox::No)->click();
                 });
             });
         };

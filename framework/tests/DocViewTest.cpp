@@ -137,6 +137,13 @@ private slots:
         QVERIFY(view.GetEditCtrl().document()->isUndoAvailable());
         view.GetEditCtrl().undo();
         QCOMPARE(view.GetLine(0), QString("alpha"));
+        // Every change of the text is one of the document, the user's typing too.
+        QVERIFY(app.Doc().IsModified());
+        app.Doc().SetModifiedFlag(false);
+        QTest::keyClicks(&view.GetEditCtrl(), "x");
+        QVERIFY(app.Doc().IsModified());
+        view.GetEditCtrl().undo();
+        app.Doc().SetModifiedFlag(false);
 
         view.SetSel(0, 0);
         QVERIFY(view.FindText("GAMMA", true, false));

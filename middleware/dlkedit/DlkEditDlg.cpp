@@ -131,10 +131,11 @@ void CDlkEditDlg::ShowTable() {
                               new QTableWidgetItem(QString::number(ValueOf(m_table.entries[row], column))));
 }
 
-// Every cell, or none, into the table.
-bool CDlkEditDlg::TakeCells() {
+// Every cell, or none, into `table`, which starts as the one last loaded
+// or saved (its format and texts are kept).
+bool CDlkEditDlg::TakeCells(dl::VnTable& table) {
     CommitOpenEditor(*m_pCells);
-    dl::VnTable table = m_table;
+    table = m_table;
     table.count = static_cast<uint8_t>(m_pCount->value());
     for (int row = 0; row < dl::kMaxEntries; ++row)
         for (int column = 0; column < kColumns; ++column) {
@@ -152,20 +153,20 @@ bool CDlkEditDlg::TakeCells() {
             }
             SetValue(table.entries[row], column, value);
         }
-    m_table = table;
     return true;
 }
 
 bool CDlkEditDlg::IsModified() {
-    const dl::VnTable before = m_table;
-    if (!TakeCells()) return true;
-    const bool modified = dl::vnTableFileBytes(before) != dl::vnTableFileBytes(m_table);
-    m_table = before;
-    return modified;
+    dl::VnTable shown;
+    if (!TakeCells(shown)) return true;
+    return dl::vnTableFileBytes(shown) != dl::vnTableFileBytes(m_table);
 }
 
+// The table is taken as saved only once its file is written: a save the
+// user cancelled or that failed leaves its changes changes.
 bool CDlkEditDlg::Save() {
-    if (!TakeCells()) return false;
+    dl::VnTable shown;
+    if (!TakeCells(shown)) return false;
     if (m_strPath.isEmpty()) {
         CFileDialog dlg(false, "vn3", "*.vn3", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         tr("VEXNET table (*.vn3)|*.vn3;*.VN3;*.Vn3||"), this);
@@ -174,7 +175,10 @@ bool CDlkEditDlg::Save() {
         setWindowTitle(tr("Data Link Editor - %1").arg(dlg.GetFileName()));
     }
     std::error_code ec;
-    if (dl::writeVnTableFile(m_strPath.toStdString(), m_table, ec)) return true;
+    if (dl::writeVnTableFile(m_strPath.toStdString(), shown, ec)) {
+        m_table = shown;
+        return true;
+    }
     AfxMessageBox(
         tr("Cannot save the Data Link table to %1: %2").arg(m_strPath, QString::fromStdString(ec.message())),
         MB_OK | MB_ICONERROR);

@@ -34,14 +34,14 @@ public:
     QString m_strPath;
 
     // False (after saying why) when the cells do not make a table or the
-    // file cannot be written.
+    // file cannot be written, or when the user chose no file.
     bool Save();
     const rly::datalink::VnTable& GetTable() const { return m_table; }
 
 private:
     void Load();
     void ShowTable();
-    bool TakeCells();
+    bool TakeCells(rly::datalink::VnTable& table);
     bool IsModified();
 
     rly::datalink::VnTable m_table;

@@ -1,8 +1,9 @@
 // The data-link editor's window, offscreen: the table file it is given,
 // edited in its cells and saved whole, a cell out of range refused with
-// nothing saved, a new table saved where the user says, a value left in a
-// cell's open editor taken as a change when the window closes, and the
-// cells filling the window as it grows.
+// nothing saved, a new table saved where the user says (a save that did
+// not happen saving nothing), a value left in a cell's open editor taken
+// as a change when the window closes, and the cells filling the window as
+// it grows.
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -84,6 +85,36 @@ private slots:
         QVERIFY(dl::parseVnTableFile(Bytes(file), "vn3", saved));
         QCOMPARE(saved.count, uint8_t(1));
         QCOMPARE(saved.entries[0].node, uint8_t(4));
+        QVERIFY(script.unexpected().empty());
+    }
+
+    void aSaveThatDidNotHappenLeavesItsChange_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("its Save As dialog cancelled") << true;
+        QTest::newRow("its file not written") << false;
+    }
+
+    // A new table's save that the user cancelled in its Save As dialog (as
+    // the program's close does), or whose file could not be written, saved
+    // nothing: closing still asks about the change.
+    void aSaveThatDidNotHappenLeavesItsChange() {
+        QFETCH(bool, cancelled);
+        framework::ModalScript script;
+        CDlkEditDlg dlg;
+        QVERIFY(dlg.Create());
+        Cells(dlg)->item(0, 0)->setText("4");
+        if (cancelled)
+            script.cancelFileDialog();
+        else
+            script
+                .answerFileDialog(
+                    QString::fromStdString((platform::places::homeDir() / "gone" / "New.vn3").string()))
+                .answerMessageBox(IDOK);
+        QVERIFY(!dlg.Save());
+        script.answerMessageBox(IDCANCEL);
+        dlg.OnCancel();
+        QCOMPARE(script.shown().back().text, QString("Save the changes to the Data Link table?"));
+        QVERIFY(dlg.isVisible());
         QVERIFY(script.unexpected().empty());
     }
 

@@ -43,6 +43,7 @@ protected:
     CNetworkApp* app = nullptr;
     CMainFrame* frame = nullptr;
     CNetView* view = nullptr;
+    bool ended = false;  // by its run
 
     void Start() {
         rlytest::installServer();
@@ -59,6 +60,19 @@ protected:
         delete app;
         platform::com::remote::disconnectSharedServers();
         QVERIFY(rlytest::waitForNoServer());
+    }
+    // QF-Net run as the program runs (CWinApp::Run), until it ends.
+    int RunToItsEnd() {
+        ended = true;
+        return app->Run();
+    }
+    // QF-Net once more when its run has ended it.
+    void StartAgainIfEnded() {
+        if (!std::exchange(ended, false)) return;
+        delete app;
+        platform::com::remote::disconnectSharedServers();
+        QVERIFY(rlytest::waitForNoServer());
+        Start();
     }
 
     bool Run(UINT nID) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "FakeControls.h"
 #include "LostConnection.h"
 #include "QfNetSession.h"
+#include "RealClose.h"
 #include "app/MainFrame.h"
 #include "app/NetworkApp.h"
 #include "controls/IPAddressCtrl.h"
@@ -33,6 +35,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/LoopWait.h"
+#include "framework/queue/ModalWait.h"
 #include "platform/ipc/Event.h"
 #include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
@@ -106,8 +109,12 @@ class ToolDialogsTest : public QObject, protected QfNetSession {
 private slots:
     void initTestCase() { Start(); }
 
-    // Each test's project closes after its scripts have gone.
-    void cleanup() { CloseProject(); }
+    // Each test's project closes after its scripts have gone; QF-Net starts
+    // again after a test that ended it.
+    void cleanup() {
+        StartAgainIfEnded();
+        CloseProject();
+    }
 
     void cleanupTestCase() { Stop(); }
 
@@ -628,6 +635,72 @@ private slots:
         QVERIFY(script.unexpected().empty());
         QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
         QCOMPARE(other.isVisible(), ending != "program's close");
+    }
+
+    // The program is asked to close while the run waits for its first
+    // group's replies: the close ends the wait, the run stops there and
+    // tests no further node, the dialog closes, and the program asks about
+    // the changed project and ends.
+    void aCloseDuringTheBroadcastRunStopsItInItsWait() {
+        ConnectTo("SlowClosed.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:20000;[VPLC]NODES:1-62;DELAY:200;"
+                  "[DRVR]PORT:VIRTUAL55;");
+        app->ProjectChanged();
+        RealClose real(*frame);
+        std::size_t groups = 0;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                auto* dlg = dynamic_cast<CBrdcastTest*>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                real.RaiseWhen(
+                    [] { return framework::ModalWait::Depth() > 0 && !framework::ModalWait::Painting(); });
+                Click(*dlg, IDC_BCAST_START);
+                groups = dlg->GetFirstPassGroups().size();
+            });
+            Run(ID_TOOL_BROADCAST_TEST);
+        });
+        QCOMPARE(RunToItsEnd(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(groups, std::size_t{1});
+        QVERIFY2(real.Closing(), "the program ended without its close");
+        QCOMPARE(real.Closing()->shown().size(), std::size_t{1});
+        QCOMPARE(real.Closing()->shown()[0].text, NetString(IDS_SAVE_QUESTION));
+    }
+
+    void aCloseWhileProjectCloseAsksLeavesTheQuestionToTheClose_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("in its question") << false;
+        QTest::newRow("in the Save As dialog of its Yes") << true;
+    }
+
+    // Project > Close asks whether to save the changed project; the program
+    // is asked to close meanwhile, while the question or the Save As dialog
+    // of its Yes is up. Either ends as its Cancel would, but the project is
+    // not closed unsaved by that: the close asks again, and ends.
+    void aCloseWhileProjectCloseAsksLeavesTheQuestionToTheClose() {
+        QFETCH(bool, saving);
+        ConnectTo(saving ? "Saving.rly" : "Asked.rly",
+                  "[DEV]DEV:MX7H-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL56;");
+        app->ProjectChanged();
+        RealClose real(*frame);
+        real.RaiseWhen([saving] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!saving || !box) return modal != nullptr;
+            box->button(QMessageBox::Yes)->click();
+            return false;
+        });
+        bool keptOpen = false;
+        QTimer::singleShot(0, [&] {
+            Run(ID_PROJECT_CLOSE);
+            keptOpen = view->IsProjectOpen() && view->IsConnected();
+        });
+        QCOMPARE(RunToItsEnd(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY(keptOpen);
+        QVERIFY2(real.Closing(), "the program ended without its close");
+        QCOMPARE(real.Closing()->shown().size(), std::size_t{1});
+        QCOMPARE(real.Closing()->shown()[0].text, NetString(IDS_SAVE_QUESTION));
     }
 
     // Ethernet, "0 to 126": ten nodes at a time over the temporary project's

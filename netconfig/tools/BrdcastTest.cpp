@@ -428,7 +428,12 @@ bool CBrdcastTest::WaitForReplies() {
     // missed by this reset.
     m_replied.reset();
     framework::LoopWait wait(this);
-    return wait.wait(m_replied, WaitBound()) == framework::LoopWait::End::Ready;
+    const framework::LoopWait::End end = wait.wait(m_replied, WaitBound());
+    // Ended: the dialog or the program is closing (which closes the dialog
+    // once this handler has gone on). The run stops here: no further node
+    // is tested.
+    if (end == framework::LoopWait::End::Ended) m_bClosing = true;
+    return end == framework::LoopWait::End::Ready;
 }
 
 // --- Replies -----------------------------------------------------------------------

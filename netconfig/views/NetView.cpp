@@ -22,6 +22,7 @@
 #include "framework/dialogs/MessageBox.h"
 #include "framework/doc/Document.h"
 #include "framework/frame/FrameWnd.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/resource/Translation.h"
 #include "plc/CallbackHelper.h"
 #include "plc/DeviceTypes.h"
@@ -396,9 +397,13 @@ void CNetView::EditConfiguration() {
 }
 
 void CNetView::CloseProject() {
-    if (App()->IsProjectUpdated() && !m_bDisconnecting &&
-        AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        SaveProjectAs();
+    if (App()->IsProjectUpdated() && !m_bDisconnecting) {
+        if (AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES) SaveProjectAs();
+        // The No, or the file dialog's Cancel, that the program's close gave
+        // is not the user's: the changed project stays open, and the close
+        // asks about it.
+        if (framework::ModalRun::Closing()) return;
+    }
     if (!m_bProjectOpen || !CanProceed()) return;
     if (!m_bConnected) {
         CloseTools();

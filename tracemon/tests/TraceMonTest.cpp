@@ -243,15 +243,21 @@ private slots:
         QCOMPARE(tm.Text(), QString());
     }
 
+    // Ctrl+N is the framework's File New, which asks about the text the
+    // user typed and clears nothing; the menu's New clears.
     void ctrlNIsFileNewNotClear() {
         tracemon::testing::SetSwitches(true, "F");
         Running tm;
-        tm.view.SetWindowText("kept");
+        QTest::keyClicks(&tm.view.GetEditCtrl(), "kept");
         const QKeySequence ctrlN("Ctrl+N");
         QVERIFY(tm.frame.GetCommandAction(ID_FILE_NEW)->shortcuts().contains(ctrlN));
         QVERIFY(!tm.frame.GetCommandAction(ID_FILE_CLEAR)->shortcuts().contains(ctrlN));
         QCOMPARE(tm.frame.GetCommandAction(ID_FILE_CLEAR)->text(), QString("&New\tCtrl+N"));
+        ModalScript script;
+        script.answerMessageBox(IDNO);
         tm.frame.GetCommandAction(ID_FILE_NEW)->trigger();
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().size(), std::size_t(1));
         QCOMPARE(tm.Text(), QString("kept"));
         QVERIFY(tm.frame.OnCommand(ID_FILE_CLEAR));
         QCOMPARE(tm.Text(), QString());
