@@ -7,6 +7,7 @@
 //
 //   framework_exit_program sdi|mdi <document file>
 
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -23,6 +24,10 @@
 #include "framework/mdi/MDIChildWnd.h"
 #include "framework/mdi/MDIFrameWnd.h"
 #include "framework/tests/ExitProgram.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/remote/Activation.h"
+#include "platform/com/tests/RemoteTestInterfaces.h"
+#include "platform/places/Places.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace {
@@ -40,6 +45,25 @@ public:
     }
 };
 
+// A call on the remote tests' shared server, stopped after it has answered
+// once: the call waits with the windows painting until it finds the server
+// stopped. The server stays stopped; the test continues it.
+void CallStoppedServer() {
+    namespace com = platform::com;
+    comtest::registerRemoteTestInterfaces();
+    com::ComPtr<comtest::IRemoteTest> server;
+    void* made = nullptr;
+    if (com::failed(com::remote::createLocalInstance(
+            comtest::kSharedClassId, platform::places::installDir() / comtest::kRemoteServer,
+            com::Instancing::Shared, comtest::IRemoteTest::iid, &made)))
+        return;
+    server = com::ComPtr<comtest::IRemoteTest>::adopt(static_cast<comtest::IRemoteTest*>(made));
+    int32_t pid = 0;
+    if (com::failed(server->ProcessId(&pid)) || ::kill(pid, SIGSTOP) != 0) return;
+    int32_t sum = 0;
+    server->Add(1, 2, &sum);
+}
+
 class ExitApp : public CWinApp {
 public:
     ExitApp() : CWinApp("ExitProgram") {
@@ -51,6 +75,7 @@ public:
             platform::queue::MessageQueue::current().waitPainting(answered);
             ::close(answered);
         });
+        MapCommand(ID_EXIT_REMOTE, &CallStoppedServer);
     }
 
     bool InitInstance() override {

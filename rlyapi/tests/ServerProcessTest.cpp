@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,20 @@ namespace com = platform::com;
 namespace {
 
 std::vector<std::string> keysAdded;
+
+}  // namespace
+
+// What the sanitizers' allocator has handed out and not had back (none
+// without a sanitizer).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace {
+
+// The bytes of the heap in use now.
+std::size_t heapInUse() {
+    return __sanitizer_get_current_allocated_bytes ? __sanitizer_get_current_allocated_bytes()
+                                                   : mallinfo2().uordblks;
+}
 
 void projectProc(const char* key, intptr_t) {
     keysAdded.push_back(key);
@@ -254,6 +269,22 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "nothing was kept";
+}
+
+// A client that never pumps its queue (a console program, a service) and
+// opens and closes projects for days holds no more than after its first
+// few: nothing of an open or a close waits in its queue or its tables.
+TEST_F(ServerProcess, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    const auto openAndClose = [&](int times) {
+        for (int i = 0; i < times; ++i) ASSERT_EQ(RLYCloseProject(open(5)), 0x0500);
+    };
+    openAndClose(50);  // what the first opens keep for the next ones
+    const std::size_t before = heapInUse();
+    constexpr int kOpens = 500;
+    openAndClose(kOpens);
+    const auto grown = static_cast<long long>(heapInUse()) - static_cast<long long>(before);
+    EXPECT_LT(grown, kOpens * 8) << "bytes kept for good by each open: " << grown / kOpens;
 }
 
 TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {

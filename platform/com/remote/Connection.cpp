@@ -133,6 +133,33 @@ private:
 thread_local int QuickLook::misses_ = 0;
 thread_local int QuickLook::skip_ = 0;
 
+// The calling thread's objects that its peers let go of while the thread
+// waits for the answer to its call: released as the wait ends, on this
+// thread, rather than through its queue. An object served in this process
+// would be released inside the call too (a connection point's Unadvise),
+// and a thread that never pumps its queue (a console program) would keep
+// every such release, with the object, in its queue for good.
+class ReleasesInCall {
+public:
+    ReleasesInCall() : outer_(std::exchange(innermost_, this)) {}
+    ~ReleasesInCall() { innermost_ = outer_; }  // then held_ goes
+    ReleasesInCall(const ReleasesInCall&) = delete;
+    ReleasesInCall& operator=(const ReleasesInCall&) = delete;
+
+    // Takes `object` when the calling thread waits for an answer.
+    static bool take(ComPtr<IUnknown>& object) {
+        if (!innermost_) return false;
+        innermost_->held_.push_back(std::move(object));
+        return true;
+    }
+
+private:
+    static thread_local ReleasesInCall* innermost_;
+    ReleasesInCall* outer_;
+    std::vector<ComPtr<IUnknown>> held_;
+};
+thread_local ReleasesInCall* ReleasesInCall::innermost_ = nullptr;
+
 // A wait for a descriptor, bounded, with the calling thread's windows
 // painting meanwhile (MessageQueue::waitPainting, which waits for one
 // descriptor: here a set of the descriptor and a timer).
@@ -318,6 +345,18 @@ void Connection::closeDescriptors() {
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
 }
 
+void Connection::readerLeaves() {
+    bool callerReads = false;
+    {
+        // No caller claims the reading of a broken link.
+        std::lock_guard lock(descriptorsMutex_);
+        readerGone_ = true;
+        callerReads = readingCaller_.load(std::memory_order_acquire) != 0;
+    }
+    if (!callerReads) closeDescriptors();
+    letReaderGo();
+}
+
 void Connection::letReaderGo() {
     std::lock_guard lock(descriptorsMutex_);
     if (reader_.joinable()) reader_.detach();
@@ -380,24 +419,23 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
                                [&](const epoll_event& e) { return e.data.fd == fd; });
         };
         if (came(c.fd_)) {
-            // A caller that took the reading over may hold the lock until it
-            // is answered; it reads what came meanwhile.
+            // A caller that took the reading over (since this thread woke)
+            // reads what came: its answer, taken here, would leave it
+            // waiting on the socket for more.
             std::lock_guard reading(c.readMutex_);
-            if (!c.readFrames()) break;
+            if (c.readingCaller_.load(std::memory_order_acquire) == 0 && !c.readFrames()) break;
         }
         if (came(c.soonFd_) && !c.writeSoonFrames()) break;
         if (!c.keepAlive()) break;
     }
     c.broken();
-    // Nothing waits on the link now: what it holds of the system goes at
-    // once, not with the last proxy of the gone peer.
-    c.closeDescriptors();
-    c.letReaderGo();
+    // What the link holds of the system goes at once, not with the last
+    // proxy of the gone peer.
+    c.readerLeaves();
     self.reset();
 }
 
 void Connection::armReader(bool armed) {
-    std::lock_guard lock(descriptorsMutex_);
     if (epollFd_ < 0) return;
     epoll_event e{};
     e.events = armed ? static_cast<uint32_t>(EPOLLIN) : 0u;  // a hang-up still wakes it
@@ -706,7 +744,8 @@ void Connection::handleRelease(WireReader& r) {
         last = exports_.empty() && exported_;
     }
     // Let go of where the object lives (or here, when that thread is gone).
-    runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
+    if (gone.apartment != queue::currentThreadId() || !ReleasesInCall::take(gone.object))
+        runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
@@ -987,9 +1026,28 @@ bool Connection::mayReadWhileWaiting(bool& claimed) {
     // A server's links are read by its main thread, at its top level or
     // while it waits for an answer in a call of its own.
     if (!ownReader_) return me == events_.mainThread;
+    std::lock_guard lock(descriptorsMutex_);
+    // Not once the link has broken: its reader may have left, and given
+    // the descriptors back.
+    if (!isOpen()) return false;
     queue::ThreadId reading = 0;
     claimed = readingCaller_.compare_exchange_strong(reading, me, std::memory_order_acq_rel);
+    // The reader thread stands aside before the request leaves: the answer
+    // may come before this thread runs again.
+    if (claimed) armReader(false);
     return claimed || reading == me;
+}
+
+void Connection::stopReading() {
+    bool readerGone = false;
+    {
+        std::lock_guard lock(descriptorsMutex_);
+        // Armed before the next caller may claim, so that its disarming lasts.
+        armReader(true);
+        readingCaller_.store(0, std::memory_order_release);
+        readerGone = readerGone_;
+    }
+    if (readerGone) closeDescriptors();
 }
 
 bool Connection::exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending,
@@ -997,11 +1055,8 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
     // What this thread held back leaves with the request; what it sends
     // while it waits leaves at once.
     const bool held = stopHoldingBack(false);
-    // The reader thread stands aside before the request leaves: the answer
-    // may come before this thread runs again.
     bool claimed = false;
     const bool reads = mayReadWhileWaiting(claimed);
-    if (claimed) armReader(false);
     const bool sent = send(kind, request.data());
     // A Cancel goes after the call it cancels, never before.
     CallCancel* const cancel = sent ? ownCancel : nullptr;
@@ -1011,18 +1066,18 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
     else if (sent)
         waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
     if (cancel) cancel->detach();
-    if (claimed) {
-        // Armed before the next caller may claim, so that its disarming lasts.
-        armReader(true);
-        readingCaller_.store(0, std::memory_order_release);
-    }
+    if (claimed) stopReading();
     if (held) holdBack();
     std::lock_guard lock(mutex_);
     return sent && pending->delivered;
 }
 
 void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
-    std::lock_guard reading(readMutex_);
+    // Released once the lock is given back.
+    const ReleasesInCall released;
+    // Taken first, this lock also waits out a round of the reader thread
+    // that began before this thread took the reading over.
+    std::unique_lock reading(readMutex_);
     // What arrives meanwhile for this thread waits its turn in the queue: it
     // is in the middle of something.
     const bool inlined = std::exchange(dispatchInline_, false);
@@ -1045,7 +1100,13 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
             std::this_thread::yield();
         } else {
             slept = true;
-            if (!awaitReadable(start + kPaintAfter)) broken();
+            // Not under the lock: the program may end inside a wait that
+            // paints (Qt's exit when the display goes), and its end joins
+            // the reader thread, which takes the lock.
+            reading.unlock();
+            const bool readable = awaitReadable(start + kPaintAfter);
+            reading.lock();
+            if (!readable) broken();
         }
         if (!readFrames() || !keepAlive()) broken();
     }

@@ -11,11 +11,16 @@
 // its message queue, and their answers come back later (PostCompletion).
 // Calls that reach an object run on the thread that handed it over (its
 // apartment), through that thread's message queue; a thread without a queue
-// cannot receive calls. QueryInterface is answered by whichever thread reads
-// the link, so it never waits for an apartment. The server asks its
-// clients' objects for no other interface than the one each was handed
-// over as (that would be a wait on one client): a client hands an object
-// over as the interface the server calls (a sink as its connection point's).
+// cannot receive calls. So do the peer's releases of such an object, but
+// for those that come while that thread waits for the answer to its own
+// call, which it makes as the wait ends (as a connection point in this
+// process releases a sink inside Unadvise): a thread that never pumps its
+// queue keeps nothing of them. QueryInterface is answered by whichever
+// thread reads the link, so it never waits for an apartment. The server
+// asks its clients' objects for no other interface than the one each was
+// handed over as (that would be a wait on one client): a client hands an
+// object over as the interface the server calls (a sink as its connection
+// point's).
 //
 // A server's link lets go of everything it holds when it breaks: the calls
 // and creations of its client that still wait in a queue are dropped (the
@@ -328,7 +333,10 @@ private:
     // Reading::OwnThread, once the reader has ended: nothing waits on the
     // descriptors any more; also at the link's end.
     void closeDescriptors();
-    // The reader's last act: nobody has to join it.
+    // The reader's last acts: the descriptors go, unless a caller reads
+    // the link (which gives them back as it stops reading); and nobody has
+    // to join it.
+    void readerLeaves();
     void letReaderGo();
     bool handleFrame(std::string_view frame);
     enum class Caller { Waits, Posted, PostedTidy };
@@ -375,15 +383,17 @@ private:
     // broke first.
     bool exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending, uint64_t id);
     // Whether the calling thread reads the link while it waits; `claimed`
-    // when it takes the reading over from the reader thread.
+    // when it takes the reading over from the reader thread, which it
+    // hands back with stopReading().
     bool mayReadWhileWaiting(bool& claimed);
+    void stopReading();
     void readUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Until the socket is readable, at most a ping interval; from
     // `paintFrom` on with the calling thread's windows painting (a
     // client's). False when the wait fails.
     bool awaitReadable(std::chrono::steady_clock::time_point paintFrom);
     void waitUntilAnswered(const std::shared_ptr<Pending>& pending);
-    // Lets the reader thread wait on the socket, or not.
+    // Lets the reader thread wait on the socket, or not (descriptorsMutex_ held).
     void armReader(bool armed);
     std::shared_ptr<Pending> addPending(uint64_t& id);
     // Sends a request (its id, then what `writeBody` writes) and waits for
@@ -404,11 +414,14 @@ private:
 
     // The descriptors: -1 once given back (closeDescriptors), which happens
     // under readMutex_, writeMutex_ and descriptorsMutex_, and never while
-    // the reader thread is in its loop (the reader gives them back itself
-    // as it leaves it, or the link's end does once the reader has gone).
-    // So the reader thread's own uses take no lock: its wait on epollFd_,
-    // its look at which of fd_ and soonFd_ woke it, and its read of soonFd_
-    // (writeSoonFrames()). Every other use takes one of the three, and
+    // the reader thread is in its loop or a caller has taken the reading
+    // over (the reader gives them back itself as it leaves its loop, or
+    // the caller that reads then as it stops, or the link's end once the
+    // reader has gone). So the reader thread's own uses take no lock: its
+    // wait on epollFd_, its look at which of fd_ and soonFd_ woke it, and
+    // its read of soonFd_ (writeSoonFrames()); nor do the reading caller's
+    // waits on fd_ (awaitReadable()), which hold no lock that the
+    // program's end needs. Every other use takes one of the three, and
     // those that take neither of the first two (broken(), armReader(),
     // isLive()) take descriptorsMutex_.
     int fd_;
@@ -426,11 +439,15 @@ private:
     int soonFd_ = -1;     // a timer: frames in the outbox wait to go soon
     std::thread reader_;  // guarded by descriptorsMutex_
     mutable std::mutex descriptorsMutex_;
-    // The caller that reads the link while it waits (0: the reader thread reads).
+    // The caller that reads the link while it waits (0: the reader thread
+    // reads); taken and handed back under descriptorsMutex_.
     std::atomic<queue::ThreadId> readingCaller_{0};
+    bool readerGone_ = false;  // the reader has left its loop; guarded by descriptorsMutex_
 
     // Held by whichever thread reads and handles frames, so that frames are
     // handled one after another in the order they came; guards what follows.
+    // Never held across a wait on the socket: the program may end inside
+    // one, and its end joins the reader thread, which takes it.
     std::recursive_mutex readMutex_;
     std::string inbox_;
     // While the owner reads the link at its top level, work for its own

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -191,5 +192,32 @@ TEST_F(Link, ACallNotGivenUpIsNeverTold) {
     platform::queue::MessageQueue::current().pumpPending();
     EXPECT_EQ(told, 0);
     sink->onFired = nullptr;
+    events.reset();
+}
+
+// The program may end inside a caller's wait that paints (Qt's exit when its
+// display goes); its end breaks the link and joins the link's reader thread,
+// which the waiting caller must not hold up. Here the wait ends the link as
+// the program's end does, and the caller then has its answer.
+TEST_F(Link, ALinkEndedInsideItsCallersWaitEndsAtOnce) {
+    auto events = madeSink();
+    ASSERT_TRUE(events);
+    std::atomic<bool> ended{false};
+    // The sink's call waits on this thread's queue, which is not pumped.
+    std::thread calling([&] {
+        auto& queue = platform::queue::MessageQueue::current();
+        queue.setPaintHook([&](int, const std::function<void()>&) {
+            client->close();
+            ended = true;
+            return false;
+        });
+        EXPECT_EQ(events->Fired(1), com::RPC_E_DISCONNECTED);
+        queue.setPaintHook(nullptr);
+    });
+    if (!within([&] { return ended.load(); })) {
+        calling.detach();  // held for good
+        FAIL() << "the link's end waits on its caller's wait";
+    }
+    calling.join();
     events.reset();
 }
