@@ -32,7 +32,6 @@
 #include "studio/app/MainFrame.h"
 #include "studio/support/LabelCtrl.h"
 #include "studio/tests/DriveLinkFixture.h"
-#include "studio/tuning/AnalysisMeasureDlg.h"
 #include "studio/tuning/AnalysisStartDlg.h"
 #include "studio/tuning/AutotuningDlg.h"
 #include "studio/tuning/AutotuningSetupDlg.h"
