@@ -22,6 +22,7 @@
 #include "framework/queue/LoopWait.h"
 #include "framework/queue/QueuePump.h"
 #include "platform/process/MainWindow.h"
+#include "testing/RealModals.h"
 
 #include "DocViewFixture.h"
 
@@ -33,28 +34,7 @@ using framework::ModalScript;
 
 namespace {
 
-// Real modals, answered by the program's close or by the test itself; a
-// modal still open after ten seconds is closed, so that a close that never
-// comes fails the test instead of hanging it.
-class RealModals {
-public:
-    RealModals() {
-        qunsetenv("KIVO_NO_REAL_MODALS");
-        m_guard.setSingleShot(true);
-        QObject::connect(&m_guard, &QTimer::timeout, [] {
-            while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        m_guard.start(10000);
-    }
-    ~RealModals() { qputenv("KIVO_NO_REAL_MODALS", "1"); }
-    RealModals(const RealModals&) = delete;
-    RealModals& operator=(const RealModals&) = delete;
-    // Whether the program's close ended the modals, not the guard.
-    bool Guarded() const { return m_guard.isActive(); }
-
-private:
-    QTimer m_guard;
-};
+using kivo::testing::RealModals;
 
 // What happened, in order.
 using Steps = QStringList;

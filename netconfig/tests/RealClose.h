@@ -9,7 +9,6 @@
 
 #include <signal.h>
 
-#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -17,19 +16,11 @@
 #include <optional>
 
 #include "framework/modal/ModalScript.h"
+#include "testing/RealModals.h"
 
 class RealClose : public QObject {
 public:
-    explicit RealClose(QWidget& mainWindow) {
-        qunsetenv("KIVO_NO_REAL_MODALS");
-        m_guard.setSingleShot(true);
-        connect(&m_guard, &QTimer::timeout, [] {
-            while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
-        m_guard.start(10000);
-        mainWindow.installEventFilter(this);
-    }
-    ~RealClose() override { qputenv("KIVO_NO_REAL_MODALS", "1"); }
+    explicit RealClose(QWidget& mainWindow) { mainWindow.installEventFilter(this); }
     RealClose(const RealClose&) = delete;
     RealClose& operator=(const RealClose&) = delete;
 
@@ -45,7 +36,7 @@ public:
         m_poll.start(1);
     }
     // Whether the program's close ended the modals, not the guard.
-    bool Guarded() const { return m_guard.isActive(); }
+    bool Guarded() const { return m_real.Guarded(); }
     // What the close showed once it reached the main window; none when it
     // never came.
     const std::optional<framework::ModalScript>& Closing() const { return m_closing; }
@@ -57,7 +48,7 @@ protected:
     }
 
 private:
-    QTimer m_guard;
+    kivo::testing::RealModals m_real;
     QTimer m_poll;
     std::function<bool()> m_ready;
     std::optional<framework::ModalScript> m_closing;

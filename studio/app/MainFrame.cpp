@@ -366,6 +366,8 @@ void CMainFrame::WatchOutput() {
         return;
     }
     if (!m_bAskAtEveryCheck && framework::Clock::now() < m_drainDeadline) return;
+    // A question of the window's close: a close asked for meanwhile leaves it to its answer.
+    const ClosingNow closing(*this);
     const QString question = TranslateString(AfxLoadString(IDS_DATA_NOT_SENT));
     switch (AfxMessageBox(question, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION)) {
         case IDABORT:

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -38,6 +39,7 @@
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TuningResource.h"
 #include "studio/tuning/TvZeltaLibrary.h"
+#include "testing/RealModals.h"
 
 namespace {
 
@@ -134,14 +136,9 @@ void Repeat(std::function<bool()> step) {
 class ModalDriver {
 public:
     explicit ModalDriver(std::function<void(QWidget&)> answer) : m_answer(std::move(answer)) {
-        qunsetenv("KIVO_NO_REAL_MODALS");
         QObject::connect(&m_poll, &QTimer::timeout, [this] { Look(); });
         m_poll.start(10);
-        m_guard.setSingleShot(true);
-        QObject::connect(&m_guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-        m_guard.start(60000);
     }
-    ~ModalDriver() { qputenv("KIVO_NO_REAL_MODALS", "1"); }
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
 
@@ -158,10 +155,10 @@ private:
         m_answer(*modal);
     }
 
+    kivo::testing::RealModals m_real{std::chrono::minutes(1), [] { QCoreApplication::exit(3); }};
     std::function<void(QWidget&)> m_answer;
     std::vector<QPointer<QWidget>> m_answered;
     QTimer m_poll;
-    QTimer m_guard;
 };
 
 bool IsBox(QWidget& modal, const QString& text) {
