@@ -23,10 +23,10 @@
 // (framework/modal/ModalRun.h): a change's handler that shows a box
 // before it records the change has recorded it by then, and the close asks
 // about it. SIGTERM while the main window's close asks its questions
-// leaves them to their answer. From InstallCloseSignal() on (AfxWinMain calls it before
-// InitInstance), SIGTERM that comes while the program starts answers what
-// it shows meanwhile (a start-up message) as its Cancel would, and closes
-// the main window as soon as Run() runs.
+// leaves them to their answer. From InstallCloseSignal() on (AfxWinMain
+// calls it before InitInstance), SIGTERM that comes while the program
+// starts answers what it shows meanwhile (a start-up message) as its
+// Cancel would, and closes the main window as soon as Run() runs.
 //
 // GUI thread only.
 

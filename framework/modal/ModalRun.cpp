@@ -39,8 +39,9 @@ std::vector<Level> g_running;  // the innermost last
 // looks again.
 constexpr int kAskAgainMs = 100;
 
-// A close the program asked for while modals ran or it waited. It lives with the
-// application, so that a program that ends meanwhile leaves none behind.
+// A close the program asked for while modals ran or it waited. It lives
+// with the application, so that a program that ends meanwhile leaves none
+// behind.
 class PendingClose : public QObject {
 public:
     PendingClose(QObject* receiver, std::function<void()> close, Place shownFrom)

@@ -12,15 +12,15 @@
 // Cancel would, and the next only once the code that showed the inner one
 // has gone on, back in its own loop; a wait that runs under the innermost
 // level (ModalWait) ends first, or, when nothing can end it (a library's
-// wait for its reply), goes on to its own end. A window that refuses (its run still
-// going) is asked again a moment later until it closes. While the close is
-// pending, a modal opened next ends at once as its Cancel would, without
-// being shown (a dialog runs none of its own code), so that nothing a box
-// asks about is begun because of the close; code that would begin work
-// after a box whose Cancel answer goes on (a No that means "without
-// saving") asks Closing() first. Once the last modal has ended and the
-// code that showed it has gone on, the close runs, with the program's
-// questions about every change.
+// wait for its reply), goes on to its own end. A window that refuses (its
+// run still going) is asked again a moment later until it closes. While
+// the close is pending, a modal opened next ends at once as its Cancel
+// would, without being shown (a dialog runs none of its own code), so that
+// nothing a box asks about is begun because of the close; code that would
+// begin work after a box whose Cancel answer goes on (a No that means
+// "without saving") asks Closing() first. Once the last modal has ended
+// and the code that showed it has gone on, the close runs, with the
+// program's questions about every change.
 //
 // GUI thread only. A test's script answers modals without a loop: none of
 // them runs here.
