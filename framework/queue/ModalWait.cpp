@@ -222,8 +222,6 @@ void ModalWait::State::release() {
     if (busy) QApplication::restoreOverrideCursor();
     for (const QPointer<QSocketNotifier>& notifier : notifiers)
         if (notifier) notifier->setEnabled(true);
-    // The thread's messages not yet taken join the rest in their place.
-    if (takeQueued) takeQueued();
     std::stable_sort(calls.begin(), calls.end(),
                      [](const Held& a, const Held& b) { return a.order < b.order; });
     for (Held& held : calls)
@@ -290,6 +288,9 @@ ModalWait::~ModalWait() {
     // program's runs: what it held runs from the event loop.
     if (!m_p->painting() && std::uncaught_exceptions() == m_p->unwinding)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // The thread's messages not yet taken join what it holds, in their
+    // place, while it is still the innermost wait.
+    if (m_p->takeQueued) m_p->takeQueued();
     Waits().pop_back();
     if (Waits().empty()) Filter::install(false);
     m_p->release();
@@ -311,10 +312,8 @@ bool ModalWait::Painting() {
     return !Waits().empty() && Waits().back()->painting();
 }
 
-bool ModalWait::Hold(uint64_t order, QObject* receiver, std::function<void()> call) {
-    if (Waits().empty()) return false;
-    Waits().back()->calls.push_back({order, receiver, std::move(call)});
-    return true;
+void ModalWait::Hold(uint64_t order, QObject* receiver, std::function<void()> call) {
+    if (!Waits().empty()) Waits().back()->calls.push_back({order, receiver, std::move(call)});
 }
 
 void ModalWait::EndInnermost() {

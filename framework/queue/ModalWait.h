@@ -74,8 +74,8 @@ public:
     static bool Painting();
     // Holds `call` on `receiver` in the innermost wait, in its place among
     // what it holds by `order` (platform::queue::nextPostOrder() as it was
-    // queued); false when the thread is in no wait.
-    static bool Hold(uint64_t order, QObject* receiver, std::function<void()> call);
+    // queued); nothing when the thread is in no wait.
+    static void Hold(uint64_t order, QObject* receiver, std::function<void()> call);
     // The program's close, one level at a time (ModalRun): ends the calling
     // thread's innermost wait, once, and leaves the window it serves to
     // close after its handler: a nested loop ends, a painting wait asks

@@ -303,6 +303,25 @@ private slots:
         QCOMPARE(ran, (std::vector<std::string>{"message", "first call", "second call", "second message"}));
     }
 
+    // A message that comes as a painting wait ends, after its queue was
+    // last looked at, is held with the rest rather than lost.
+    void aMessageTakenAsThePaintingWaitEndsIsKept() {
+        std::vector<std::string> ran;
+        QObject object;
+        const QSocketNotifier own(Event().fd(), QSocketNotifier::Read);
+        {
+            const framework::ModalWait wait(own, {}, [&] {
+                framework::ModalWait::Hold(platform::queue::nextPostOrder(), &object,
+                                           [&ran] { ran.push_back("late message"); });
+            });
+            framework::postCall(&object, [&ran] { ran.push_back("call"); });
+            QCoreApplication::sendPostedEvents(&object, QEvent::MetaCall);
+            QVERIFY(ran.empty());
+        }
+        QTRY_COMPARE(ran.size(), std::size_t(2));
+        QCOMPARE(ran, (std::vector<std::string>{"call", "late message"}));
+    }
+
     void aWaitKeepsTheProgramsWindowsUntilItEnds_data() {
         QTest::addColumn<bool>("painting");
         QTest::newRow("another program's dialog") << true;

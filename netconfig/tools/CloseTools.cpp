@@ -28,15 +28,13 @@ CCloseTools::CCloseTools(const Tools& tools, QWidget* pParent)
 }
 
 bool CCloseTools::AnyKept(const Tools& tools) {
-    for (const Tool& tool : {tools.ioTable, tools.plcSetup, tools.routing, tools.dataLink})
-        if (tool.flags->open) return true;
-    return false;
+    return std::ranges::any_of(
+        std::initializer_list<Tool>{tools.ioTable, tools.plcSetup, tools.routing, tools.dataLink},
+        [](const Tool& tool) { return tool.flags->open; });
 }
 
 bool CCloseTools::AnyOpen(const Tools& tools) {
-    for (const Tool& tool : {tools.ioTable, tools.plcSetup, tools.errorStatus, tools.routing, tools.dataLink})
-        if (tool.flags->open) return true;
-    return false;
+    return tools.errorStatus.flags->open || AnyKept(tools);
 }
 
 QString CCloseTools::GetComponentName() const {

@@ -235,3 +235,40 @@ TEST_F(Commands, ServersReplacedUnderTheClientLeaveNoDescriptorsOrThreadsBehind)
         << " descriptors (" << descriptors << " before), " << kivo::testing::threadCount() << " threads ("
         << threads << " before)";
 }
+
+// A server that dies while a call of the client waits for its answer, the
+// calling thread reading the link meanwhile, leaves nothing of its link
+// behind either: the caller gives back the descriptors the link's reader
+// left to it.
+TEST_F(Commands, ServersThatDieUnderAWaitingCallLeaveNoDescriptorsOrThreadsBehind) {
+    auto& queue = platform::queue::MessageQueue::current();
+    // The call's wait, once it has waited a moment: the server dies.
+    int died = 0;
+    queue.setPaintHook([&died](int fd, const std::function<void()>&) {
+        ++died;
+        const std::vector<pid_t> servers = rlytest::serverPids();
+        if (servers.size() == 1) ::kill(servers.front(), SIGKILL);
+        pollfd ready{fd, POLLIN, 0};
+        return ::poll(&ready, 1, 10000) > 0;
+    });
+    const auto dieUnderACall = [&] {
+        const std::vector<pid_t> servers = rlytest::serverPids();
+        ASSERT_EQ(servers.size(), 1u);
+        ASSERT_EQ(::kill(servers.front(), SIGSTOP), 0);
+        uint32_t open = 1;
+        EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x8107);
+        ASSERT_TRUE(rlytest::waitForNoServer());
+        EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x0500) << "the next call has a new server";
+    };
+    dieUnderACall();
+    const std::size_t descriptors = kivo::testing::descriptorCount();
+    const std::size_t threads = kivo::testing::threadCount();
+    for (int i = 0; i < 20 && !HasFatalFailure(); ++i) dieUnderACall();
+    queue.setPaintHook(nullptr);
+    EXPECT_EQ(died, 21) << "each server died under the call's wait";
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] {
+        return kivo::testing::descriptorCount() == descriptors && kivo::testing::threadCount() == threads;
+    })) << kivo::testing::descriptorCount()
+        << " descriptors (" << descriptors << " before), " << kivo::testing::threadCount() << " threads ("
+        << threads << " before)";
+}
