@@ -405,14 +405,15 @@ void CNetView::CloseProject() {
         if (framework::ModalRun::Closing()) return;
     }
     if (!m_bProjectOpen || !CanProceed()) return;
-    if (!m_bConnected) {
-        CloseTools();
-    } else if (m_bDisconnecting) {
+    if (m_bDisconnecting) {
         CloseTools();
         ClosePLC();
         if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     } else {
-        TogglePLC();
+        // A tool whose user kept its editor's changes (Cancel on its
+        // question) keeps the project open, and its PLC connected.
+        if (!CloseTools()) return;
+        if (m_bConnected) DisconnectPLC();
     }
     m_bSuppressSelection = true;
     m_pTree->clear();
@@ -452,7 +453,9 @@ void CNetView::SaveProjectAs() {
     }
     App()->SetProjectUpdated(false);
     if (path.empty()) return;
+    // The copy is shown in place of the project only once that has closed.
     CloseProject();
+    if (m_bProjectOpen) return;
     std::vector<char> name = Buffer(kNameBuffer, path);
     uint16_t handle = 0;
     const RLYRESULT result = RLYOpenProject(reinterpret_cast<intptr_t>(GetSafeHwnd()), nullptr, name.data(),
