@@ -235,6 +235,7 @@ private slots:
     // and the program's exit. Once its user lets it go, the exit goes on.
     void aToolItsUserKeepsOpenHoldsWhatWouldCloseIt() {
         ConnectTo("Kept.rly", PlcOn(46));
+        QVERIFY(WaitFor([&] { return !routing().calls.empty(); }));  // which controls serve the model
         routing().results[mw::routing::kOpenFile] = true;
         {
             framework::ModalScript script;

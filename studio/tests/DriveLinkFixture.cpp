@@ -60,11 +60,13 @@ GatewayHolder::GatewayHolder(const QString& config) {
         std::string project = file.string();
         project.resize(1025);
         uint16_t hProject = 0;
-        if (RLYOpenProject(0, nullptr, project.data(), RLY_PROJECT_READWRITE | RLY_PROJECT_CREATE, &hProject) !=
-            0x0500)
+        if (RLYOpenProject(0, nullptr, project.data(), RLY_PROJECT_READWRITE | RLY_PROJECT_CREATE,
+                           &hProject) != 0x0500)
             return;
-        std::string text = config.toStdString(), comment;
+        // Every field given: the definition is written without the middleware's dialog.
+        std::string text = config.toStdString(), comment = "Held";
         text.resize(4097);
+        comment.resize(255);
         char key[8] = {};
         const bool added = RLYAddPLC(hProject, name.data(), text.data(), comment.data(), key) == 0x0500;
         RLYCloseProject(hProject);
