@@ -17,6 +17,7 @@
 #include "QfNetSession.h"
 #include "framework/doc/Document.h"
 #include "platform/message/MessageListener.h"
+#include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "support/NetStrings.h"
 #include "support/NetworkMessage.h"
@@ -231,8 +232,9 @@ private slots:
     // A tool whose user keeps its editor open (its close answers FALSE)
     // keeps its flags, and holds whatever would close it, each after one
     // try: a table file opens nothing in its place; the project stays open
-    // as it was, its PLC connected, through Project > Close, New and Open
-    // and the program's exit. Once its user lets it go, the exit goes on.
+    // as it was, its PLC connected, through Project > Close, New and Open,
+    // the program's exit and a close that first saves the changed project as
+    // a copy. Once its user lets it go, the exit goes on.
     void aToolItsUserKeepsOpenHoldsWhatWouldCloseIt() {
         ConnectTo("Kept.rly", PlcOn(46));
         QVERIFY(WaitFor([&] { return !routing().calls.empty(); }));  // which controls serve the model
@@ -265,6 +267,21 @@ private slots:
             QCOMPARE(frame->GetActiveDocument()->GetTitle(), title);
             QCOMPARE(view->GetTree()->topLevelItem(0)->childCount(), 1);
         }
+        {
+            // A changed project saved as a copy first: closing it, the save
+            // asks the tools once.
+            app->SetProjectUpdated(true);
+            framework::ModalScript script;
+            script.answerMessageBox(IDYES)
+                .answerFileDialog(
+                    QString::fromStdString((platform::places::homeDir() / "KeptCopy.rly").string()))
+                .runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+            Run(ID_PROJECT_CLOSE);
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(script.shown().size(), std::size_t{3});
+            QVERIFY(view->IsProjectOpen() && view->IsConnected());
+            QCOMPARE(frame->GetActiveDocument()->GetTitle(), title);
+        }
         routing().results[mw::routing::kClose] = true;
         framework::ModalScript script;
         script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
@@ -273,7 +290,7 @@ private slots:
         QVERIFY(!view->IsProjectOpen());
         QVERIFY(script.unexpected().empty());
         QCOMPARE(routing().ids(),
-                 std::vector<platform::com::DispId>(std::size(closes) + 1, mw::routing::kClose));
+                 std::vector<platform::com::DispId>(std::size(closes) + 2, mw::routing::kClose));
     }
 
     void closingWithNoToolOpenShowsNothing() {

@@ -398,7 +398,12 @@ void CNetView::EditConfiguration() {
 
 void CNetView::CloseProject() {
     if (App()->IsProjectUpdated() && !m_bDisconnecting) {
-        if (AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES) SaveProjectAs();
+        if (AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            SaveProjectAs();
+            // A copy saved has closed the project already, unless a tool its
+            // user kept open held that close: the tools are not asked twice.
+            if (!App()->IsProjectUpdated() && ToolKeptOpen()) return;
+        }
         // The No, or the file dialog's Cancel, that the program's close gave
         // is not the user's: the changed project stays open, and the close
         // asks about it.
