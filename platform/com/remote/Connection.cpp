@@ -429,12 +429,13 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
             return std::any_of(ready, ready + std::max(n, 0),
                                [&](const epoll_event& e) { return e.data.fd == fd; });
         };
-        if (came(c.fd_)) {
+        // A caller that took the reading over (since this thread woke) reads
+        // what came: its answer, taken here, would leave it waiting on the
+        // socket for more. Looked at again under the lock, which a caller
+        // that claims takes before it reads.
+        if (came(c.fd_) && c.readingCaller_.load(std::memory_order_acquire) == 0) {
             // Declared first: what the peer let go of goes after the lock.
             const ReleasedWhileReading released;
-            // A caller that took the reading over (since this thread woke)
-            // reads what came: its answer, taken here, would leave it
-            // waiting on the socket for more.
             std::lock_guard reading(c.readMutex_);
             if (c.readingCaller_.load(std::memory_order_acquire) == 0 && !c.readFrames()) break;
         }
@@ -929,8 +930,9 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
     const bool reads = readingCaller_.load(std::memory_order_acquire) == queue::currentThreadId();
     const bool paint = reads && Clock::now() >= paintFrom;
     if (paint) {
+        const int fd = fd_;
         lock.unlock();
-        const bool waited = PaintingWait(fd_, EPOLLOUT).wait(pingInterval_);
+        const bool waited = PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
         lock.lock();
         if (waited) return true;
     }
