@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -294,6 +295,9 @@ struct Connection::Pending {
     bool done = false;       // answered, or the link broke
     bool delivered = false;  // answered
     Answer answer;
+    // Its caller's wait when another thread reads its answer: each caller
+    // is woken for its own answer alone.
+    std::condition_variable answered;
 };
 
 Connection::Connection(int fd, Role role, Events events)
@@ -710,16 +714,21 @@ void Connection::handleReturn(WireReader& r) {
     const HRESULT hr = r.i32();
     std::string outs(r.bytes());
     if (!r.ok()) return;
-    std::lock_guard lock(mutex_);
-    lastHeard_ = Clock::now();
-    const auto it = pending_.find(callId);
-    if (it == pending_.end()) return;
-    it->second->answer.result = hr;
-    it->second->answer.outs = std::move(outs);
-    it->second->done = true;
-    it->second->delivered = true;
-    pending_.erase(it);
-    answered_.notify_all();
+    std::shared_ptr<Pending> answered;
+    {
+        std::lock_guard lock(mutex_);
+        lastHeard_ = Clock::now();
+        const auto it = pending_.find(callId);
+        if (it == pending_.end()) return;
+        answered = std::move(it->second);
+        pending_.erase(it);
+        answered->answer.result = hr;
+        answered->answer.outs = std::move(outs);
+        answered->done = true;
+        answered->delivered = true;
+    }
+    // Outside the lock, which the caller woken takes at once.
+    answered->answered.notify_one();
 }
 
 void Connection::handleDone(WireReader& r) {
@@ -997,7 +1006,10 @@ void Connection::broken() {
     std::vector<CallWatcher> running;
     {
         std::lock_guard lock(mutex_);
-        for (auto& [id, pending] : pending_) pending->done = true;
+        for (auto& [id, pending] : pending_) {
+            pending->done = true;
+            pending->answered.notify_one();
+        }
         pending_.clear();
         posts.swap(posts_);
         watchers.swap(watchers_);
@@ -1006,7 +1018,6 @@ void Connection::broken() {
         for (auto& [id, call] : running_)
             std::move(call.watchers.begin(), call.watchers.end(), std::back_inserter(running));
         running_.clear();
-        answered_.notify_all();
     }
     tell(running);
     for (auto* told : {&posts, &watchers})
@@ -1120,25 +1131,24 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
     // What this thread held back leaves with the request; what it sends
     // while it waits leaves at once.
     const bool held = stopHoldingBack(false);
-    bool sent = false;
+    bool delivered = false;
     {
         const ReadingClaim reading(*this);
-        sent = send(kind, request.data());
+        const bool sent = send(kind, request.data());
         // A Cancel goes after the call it cancels, never before.
         CallCancel* const cancel = sent ? ownCancel : nullptr;
         if (cancel) cancel->attach(shared_from_this(), id);
         if (sent && reading.reads())
-            readUntilAnswered(pending);
+            delivered = readUntilAnswered(pending);
         else if (sent)
-            waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
+            delivered = waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
         if (cancel) cancel->detach();
     }
     if (held) holdBack();
-    std::lock_guard lock(mutex_);
-    return sent && pending->delivered;
+    return delivered;
 }
 
-void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
+bool Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // What the peer lets go of goes whenever the lock is given back.
     ReleasedWhileReading released;
     // Taken first, this lock also waits out a round of the reader thread
@@ -1155,11 +1165,13 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     const auto start = Clock::now();
     const auto until = start + (look ? kYield : std::chrono::microseconds(0));
     bool slept = false;
+    bool delivered = false;
     for (;;) {
         {
             // The reader thread may have read it before it stood aside; a
             // link found broken by another thread fails it any moment.
             std::lock_guard lock(mutex_);
+            delivered = pending->delivered;
             if (pending->done || !isOpen()) break;
         }
         if (Clock::now() < until) {
@@ -1183,6 +1195,7 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // waits for) instead of asleep.
     if (look) QuickLook::paid(!slept && Clock::now() < until);
     dispatchInline_ = inlined;
+    return delivered;
 }
 
 bool Connection::awaitReadable(Clock::time_point paintFrom) {
@@ -1197,13 +1210,14 @@ bool Connection::awaitReadable(Clock::time_point paintFrom) {
     return ::poll(&p, 1, bound) >= 0 || errno == EINTR;
 }
 
-void Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
+bool Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
     std::unique_lock lock(mutex_);
-    while (!answered_.wait_for(lock, pingInterval_, [&] { return pending->done; })) {
+    while (!pending->answered.wait_for(lock, pingInterval_, [&] { return pending->done; })) {
         lock.unlock();
         if (!keepAlive()) broken();
         lock.lock();
     }
+    return pending->delivered;
 }
 
 template <typename WriteBody>

@@ -70,7 +70,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -403,12 +402,15 @@ private:
     // The two for a scope: the claim is handed back as it ends, however it
     // ends (a reader thread left standing aside would read nothing more).
     class ReadingClaim;
-    void readUntilAnswered(const std::shared_ptr<Pending>& pending);
+    // Until the request `pending` is answered or the link breaks, reading
+    // the link, or waiting while another thread reads it; whether it was
+    // answered.
+    bool readUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Until the socket is readable, at most a ping interval; from
     // `paintFrom` on with the calling thread's windows painting (a
     // client's). False when the wait fails.
     bool awaitReadable(std::chrono::steady_clock::time_point paintFrom);
-    void waitUntilAnswered(const std::shared_ptr<Pending>& pending);
+    bool waitUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Lets the reader thread wait on the socket, or not (descriptorsMutex_ held).
     void armReader(bool armed);
     std::shared_ptr<Pending> addPending(uint64_t& id);
@@ -488,8 +490,7 @@ private:
     // kTidyAnswerDelay when it finds them still waiting.
     std::chrono::milliseconds soonDelay_ = kTidyAnswerDelay;
 
-    std::mutex mutex_;  // guards everything below
-    std::condition_variable answered_;
+    std::mutex mutex_;  // guards everything below (and each Pending)
 
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::shared_ptr<Pending>> pending_;
