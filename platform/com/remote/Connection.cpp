@@ -456,7 +456,9 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
 void Connection::armReader(bool armed) {
     if (epollFd_ < 0) return;
     epoll_event e{};
-    e.events = armed ? static_cast<uint32_t>(EPOLLIN) : 0u;  // a hang-up still wakes it
+    // Standing aside, it is still woken by a hang-up, but once (edge
+    // triggered), not for as long as the caller takes to read it.
+    e.events = armed ? static_cast<uint32_t>(EPOLLIN) : static_cast<uint32_t>(EPOLLET);
     e.data.fd = fd_;
     ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd_, &e);
 }
@@ -832,11 +834,11 @@ void Connection::appendFrame(Kind kind, const std::string& payload) {
     remote::appendFrame(outbox_, kind, payload);
 }
 
-bool Connection::send(Kind kind, const std::string& payload) {
+bool Connection::send(Kind kind, const std::string& payload, bool reading) {
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
-    if (writeOut(lock)) return true;
+    if (writeOut(lock, reading ? Clock::now() + kPaintAfter : Clock::time_point::max())) return true;
     lock.unlock();
     broken();
     return false;
@@ -899,8 +901,7 @@ bool Connection::stopHoldingBack(bool write) {
     return held;
 }
 
-bool Connection::writeOut(std::unique_lock<std::mutex>& lock) {
-    const auto paintFrom = Clock::now() + kPaintAfter;
+bool Connection::writeOut(std::unique_lock<std::mutex>& lock, Clock::time_point paintFrom) {
     while (outboxSent_ < outbox_.size()) {
         if (!isOpen()) return false;
         const ssize_t n = ::send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,
@@ -930,23 +931,20 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
     // sooner when it is stopped (it takes nothing until it is continued).
     const auto quiet = Clock::now() - *backlogSince_;
     if (quiet > silence_ || (quiet > 2 * pingInterval_ && peerStopped())) return false;
-    // A caller that reads the link waits for its answer (and so for this
-    // write) with its windows painting after a moment, and without the
-    // lock, as it waits for the answer: the program may end inside the
-    // wait, and its end joins the reader thread, which may wait for the
-    // lock to write. The descriptors stay while it reads (and what others
-    // write meanwhile goes after what this thread has written).
-    const bool reads = readingCaller_.load(std::memory_order_acquire) == queue::currentThreadId();
-    const bool paint = reads && Clock::now() >= paintFrom;
-    if (paint) {
+    // A caller that reads the link waits for its request to go as for its
+    // answer: with its windows painting after a moment, and without the
+    // lock, for the program may end inside the wait, and its end joins the
+    // reader thread, which may wait for the lock to write. The descriptors
+    // stay while it reads; what others write meanwhile goes after what it
+    // has written.
+    if (Clock::now() >= paintFrom) {
         const int fd = fd_;
         lock.unlock();
         const bool waited = PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
         lock.lock();
         if (waited) return true;
     }
-    const int bound = reads && !paint ? std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()))
-                                      : static_cast<int>(pingInterval_.count());
+    const int bound = std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()));
     pollfd p{fd_, POLLOUT, 0};
     return ::poll(&p, 1, bound) >= 0 || errno == EINTR;
 }
@@ -1134,7 +1132,7 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
     bool delivered = false;
     {
         const ReadingClaim reading(*this);
-        const bool sent = send(kind, request.data());
+        const bool sent = send(kind, request.data(), reading.reads());
         // A Cancel goes after the call it cancels, never before.
         CallCancel* const cancel = sent ? ownCancel : nullptr;
         if (cancel) cancel->attach(shared_from_this(), id);

@@ -365,7 +365,10 @@ private:
     // Runs each watcher's cancel on its thread.
     static void tell(const std::vector<CallWatcher>& watchers);
     // Written at once, unless this thread holds back.
-    bool send(Kind kind, const std::string& payload);
+    // `reading`: the calling thread's request, whose answer it reads the
+    // link for (Reading::OwnThread): a write that waits paints after a
+    // moment, as the wait for the answer does.
+    bool send(Kind kind, const std::string& payload, bool reading = false);
     // Reading::OwnThread: leaves with the next frame, or by the reader
     // thread within soonDelay_.
     void sendSoon(Kind kind, const std::string& payload);
@@ -378,13 +381,14 @@ private:
     void holdBack();
     bool stopHoldingBack(bool write);
     // Writes the outbox (`lock` holds writeMutex_); false when the peer
-    // stopped reading.
-    bool writeOut(std::unique_lock<std::mutex>& lock);
+    // stopped reading. `paintFrom`: see awaitWritable.
+    bool writeOut(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom =
+                                                          std::chrono::steady_clock::time_point::max());
     // Reading::OwnThread: until the socket takes more, at most a ping
-    // interval; from `paintFrom` on, a caller that reads the link waits
-    // with its windows painting and without `lock`. False once the peer
-    // has taken nothing since backlogSince_ for too long (as keepAlive
-    // judges its silence).
+    // interval; from `paintFrom` on (only ever for a caller that reads the
+    // link) with the calling thread's windows painting, and without `lock`.
+    // False once the peer has taken nothing since backlogSince_ for too
+    // long (as keepAlive judges its silence).
     bool awaitWritable(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom);
     // What is left of the outbox waits for flush() (writeMutex_ held);
     // false when the peer is to be cut off.
