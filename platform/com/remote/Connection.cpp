@@ -838,7 +838,7 @@ bool Connection::send(Kind kind, const std::string& payload, bool reading) {
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
-    if (writeOut(lock, reading ? Clock::now() + kPaintAfter : Clock::time_point::max())) return true;
+    if (writeOut(lock, reading)) return true;
     lock.unlock();
     broken();
     return false;
@@ -901,7 +901,8 @@ bool Connection::stopHoldingBack(bool write) {
     return held;
 }
 
-bool Connection::writeOut(std::unique_lock<std::mutex>& lock, Clock::time_point paintFrom) {
+bool Connection::writeOut(std::unique_lock<std::mutex>& lock, bool reading) {
+    const auto paintFrom = reading ? Clock::now() + kPaintAfter : Clock::time_point::max();
     while (outboxSent_ < outbox_.size()) {
         if (!isOpen()) return false;
         const ssize_t n = ::send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,

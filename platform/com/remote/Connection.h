@@ -364,10 +364,9 @@ private:
     struct CallWatcher;
     // Runs each watcher's cancel on its thread.
     static void tell(const std::vector<CallWatcher>& watchers);
-    // Written at once, unless this thread holds back.
-    // `reading`: the calling thread's request, whose answer it reads the
-    // link for (Reading::OwnThread): a write that waits paints after a
-    // moment, as the wait for the answer does.
+    // Written at once, unless this thread holds back. `reading`: the
+    // calling thread's request, whose answer it reads the link for (see
+    // writeOut).
     bool send(Kind kind, const std::string& payload, bool reading = false);
     // Reading::OwnThread: leaves with the next frame, or by the reader
     // thread within soonDelay_.
@@ -381,14 +380,14 @@ private:
     void holdBack();
     bool stopHoldingBack(bool write);
     // Writes the outbox (`lock` holds writeMutex_); false when the peer
-    // stopped reading. `paintFrom`: see awaitWritable.
-    bool writeOut(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom =
-                                                          std::chrono::steady_clock::time_point::max());
+    // stopped reading. `reading`: the calling thread reads the link for
+    // the answer to what it writes, and waits for the write as for the
+    // answer, painting after a moment (awaitWritable()).
+    bool writeOut(std::unique_lock<std::mutex>& lock, bool reading = false);
     // Reading::OwnThread: until the socket takes more, at most a ping
-    // interval; from `paintFrom` on (only ever for a caller that reads the
-    // link) with the calling thread's windows painting, and without `lock`.
-    // False once the peer has taken nothing since backlogSince_ for too
-    // long (as keepAlive judges its silence).
+    // interval; from `paintFrom` on with the calling thread's windows
+    // painting, and without `lock`. False once the peer has taken nothing
+    // since backlogSince_ for too long (as keepAlive judges its silence).
     bool awaitWritable(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom);
     // What is left of the outbox waits for flush() (writeMutex_ held);
     // false when the peer is to be cut off.
@@ -407,13 +406,13 @@ private:
     // ends (a reader thread left standing aside would read nothing more).
     class ReadingClaim;
     // Until the request `pending` is answered or the link breaks, reading
-    // the link, or waiting while another thread reads it; whether it was
-    // answered.
+    // the link; whether it was answered.
     bool readUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Until the socket is readable, at most a ping interval; from
     // `paintFrom` on with the calling thread's windows painting (a
     // client's). False when the wait fails.
     bool awaitReadable(std::chrono::steady_clock::time_point paintFrom);
+    // The same while another thread reads the link.
     bool waitUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Lets the reader thread wait on the socket, or not (descriptorsMutex_ held).
     void armReader(bool armed);
@@ -444,9 +443,8 @@ private:
     // its read of soonFd_ (writeSoonFrames()); nor do the reading caller's
     // waits on fd_ (awaitReadable(), and awaitWritable() while it paints),
     // which hold no lock that the program's end needs. Every other use
-    // takes one of the three, and
-    // those that take neither of the first two (broken(), armReader(),
-    // isLive()) take descriptorsMutex_.
+    // takes one of the three, and those that take neither of the first two
+    // (broken(), armReader(), isLive()) take descriptorsMutex_.
     int fd_;
     const Role role_;
     const uint64_t id_;
