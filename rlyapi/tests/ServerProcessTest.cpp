@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <cstring>
@@ -281,12 +282,15 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
 // open or a close waits in a queue or a table (what the server lets go of
 // a thread's project goes whichever thread reads it). Each thread has its
 // own instance and its own project file; the heap is measured while every
-// thread still has its instance.
+// thread still has its instance. What is kept for good grows in each of two
+// equal rounds of opens; a buffer of the link that reaches a new high mark
+// (frames piling up while threads run at once) grows in one of them only.
 class LongRun : public ServerProcess, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LongRun, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
     const int threads = GetParam();
-    const int opens = 500 / threads;  // by each thread
+    constexpr int kRounds = 2;
+    const int opens = 500 / threads;  // by each thread in each round
     std::barrier<> step(threads + 1);
     std::atomic<int> failed{0};
     std::vector<std::thread> workers;
@@ -306,21 +310,22 @@ TEST_P(LongRun, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
             };
             if (!initialized) failed.fetch_add(1);
             openAndClose(50);  // what the first opens keep for the next ones
-            step.arrive_and_wait();
-            step.arrive_and_wait();  // measured
-            openAndClose(opens);
-            step.arrive_and_wait();
-            step.arrive_and_wait();  // measured
+            for (int round = 0; round <= kRounds; ++round) {
+                step.arrive_and_wait();
+                step.arrive_and_wait();  // measured
+                if (round < kRounds) openAndClose(opens);
+            }
             if (initialized) RLYUninitialize();
         });
-    step.arrive_and_wait();
-    const std::size_t before = heapInUse();
-    step.arrive_and_wait();
-    step.arrive_and_wait();
-    const auto grown = static_cast<long long>(heapInUse()) - static_cast<long long>(before);
-    step.arrive_and_wait();
+    std::vector<long long> heap;
+    for (int round = 0; round <= kRounds; ++round) {
+        step.arrive_and_wait();
+        heap.push_back(static_cast<long long>(heapInUse()));
+        step.arrive_and_wait();
+    }
     for (std::thread& worker : workers) worker.join();
     EXPECT_EQ(failed.load(), 0);
+    const long long grown = std::min(heap[1] - heap[0], heap[2] - heap[1]);
     const int all = opens * threads;
     EXPECT_LT(grown, all * 8) << "bytes kept for good by each open: " << grown / all;
 }
