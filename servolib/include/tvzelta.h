@@ -533,7 +533,9 @@ TVZ_API TvBool TvFFTTransferRefData(int16_t axis);
 TVZ_API TvBool TvFFTTransferRefDataMonitor(int16_t axis, TvStatusRecord* status);
 /* Stops the upload before its next block (state 4) and waits for it. */
 TVZ_API TvBool TvFFTTransferRefAbort(int16_t axis);
-/* The servo on in the analysis mode, or off; *on as read back after 100 ms. */
+/* The servo on in the analysis mode, or off; *on as read back after 100 ms.
+ * Off first ends a vibration that runs (its state 4, unless it was done):
+ * its start never reaches the drive after the stop. */
 TVZ_API TvBool TvFFTServoOn(int16_t axis, int32_t* on);
 TVZ_API TvBool TvFFTServoOff(int16_t axis, int32_t* on);
 /* Excites direction 1 (forward) or 2 (reverse) (worker, about 2 s). Needs
@@ -756,6 +758,8 @@ TVZ_API TvBool TvInertiaTransferRef(int16_t axis);
 TVZ_API TvBool TvInertiaTransferRefMonitor(int16_t axis, TvStatusRecord* status);
 TVZ_API TvBool TvInertiaTransferRefAbort(int16_t axis);
 TVZ_API TvBool TvInertiaServoOn(int16_t axis, int32_t* on);
+/* First ends a run that goes on (its state 4, unless it was done): its start
+ * never reaches the drive after the stop. */
 TVZ_API TvBool TvInertiaServoOff(int16_t axis, int32_t* on);
 /* Runs direction 0 (forward) or 1 (reverse) (worker, about 0.7 s); the servo
  * off: TV_ERR_SERVO_OFF. */
