@@ -401,27 +401,41 @@ private slots:
     }
 
     // Stop or F9 just as the servo is on for the first direction, before the
-    // vibration starts: nothing starts, and the stop is the drive's last
+    // vibration starts, and a Stop that the loop hands on only after the
+    // run's next step (as it does with a click that came while the library
+    // kept the thread): nothing starts, and the stop is the drive's last
     // motion command; the run ends without a message and Start stays on.
     void stopBetweenServoOnAndStart() {
         ConnectDrive();
         ModalScript script;
         RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
             WatchServoOn(*analysis.Library());
-            const std::pair<const char*, std::function<void()>> stops[] = {
-                {"Stop",
-                 [&] { static_cast<QPushButton*>(analysis.m_progress.GetDlgItem(IDCANCEL))->click(); }},
-                {"F9",
-                 [&] {
-                     QWidget* focus = QApplication::focusWidget();
-                     QTest::keyClick(focus ? focus : &analysis.m_progress, Qt::Key_F9);
-                 }},
+            const std::function<void()> clickStop = [&] {
+                static_cast<QPushButton*>(analysis.m_progress.GetDlgItem(IDCANCEL))->click();
             };
-            for (const auto& [how, stop] : stops) {
-                afterServoOn = stop;
+            const std::function<void()> pressF9 = [&] {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : &analysis.m_progress, Qt::Key_F9);
+            };
+            const struct {
+                const char* how;
+                const std::function<void()>& stop;
+                int stepsLater;
+            } stops[] = {
+                {"Stop", clickStop, 0}, {"F9", pressF9, 0}, {"Stop after the next step", clickStop, 1}};
+            for (const auto& [how, stop, stepsLater] : stops) {
+                std::function<void()> pending;
+                int wait = 0;
+                afterServoOn = [&] {
+                    if (stepsLater == 0) return stop();
+                    pending = stop;
+                    wait = stepsLater;
+                };
                 const int before = MessageBoxes(script);
                 const std::size_t first = drive->log().received().size();
-                Measure(script, analysis);
+                Measure(script, analysis, [&] {
+                    if (pending && wait-- == 0) std::exchange(pending, nullptr)();
+                });
                 afterServoOn = nullptr;
                 QStringList motions;
                 for (const std::string& motion : drivesim::motions(ReceivedAfter(*drive, first)))

@@ -169,7 +169,7 @@ public:
     CAnalysisMeasureDlg m_progress;
 
 private:
-    enum class RunPhase { Idle, Begin, ReferencePoll, Vibrate, VibrationPoll, TracePoll };
+    enum class RunPhase { Idle, Begin, ReferencePoll, ServoOn, Vibrate, VibrationPoll, TracePoll };
     enum class Poll { Polling, Done, Failed };
 
     // Set-up.

@@ -6,13 +6,14 @@
 //
 // A stop (Stop, Escape or the close box of the progress window, F9, or the
 // program's close) is looked at in one place: where each step begins, back
-// from the event loop, which has by then handled what was asked while the
-// last step waited in the library. No step both switches the servo on and
-// starts the vibration (switching on takes the library 100 ms): the
-// vibration starts in the step after, so a stop asked meanwhile is seen
-// first. Once a stop is seen the run switches the servo off if it had
-// switched it on (the library ends the vibration before it tells the drive
-// to stop, so the stop is the drive's last command) and ends.
+// from the event loop. Switching the servo on keeps the library (and the
+// thread) 100 ms, and the loop may hand on the clicks and keys that came
+// meanwhile only after the next tick of the run's timer: the vibration
+// therefore starts two steps after the servo came on, so that whatever was
+// asked meanwhile (Stop, F9, the program's close) is seen first. Once a stop
+// is seen the run switches the servo off if it had switched it on (the
+// library ends the vibration before it tells the drive to stop, so the stop
+// is the drive's last command) and ends.
 
 #include <QGroupBox>
 #include <QProgressBar>
@@ -71,6 +72,10 @@ void CMechanicalAnalysisDlg::RunStep() {
                 case Poll::Done:
                     return StartDirection();
             }
+            return;
+        case RunPhase::ServoOn:
+            // A turn of the loop for what was asked while the servo came on.
+            m_runPhase = RunPhase::Vibrate;
             return;
         case RunPhase::Vibrate:
             return StartVibration();
@@ -132,8 +137,7 @@ void CMechanicalAnalysisDlg::StartDirection() {
     SetStepText("Servo ON");
     int32_t on = 0;
     if (m_lib->TvFFTServoOn(m_nAxis, &on) != 1) return FailMeasurement();
-    // The vibration starts in the next step, unless a stop came meanwhile.
-    m_runPhase = RunPhase::Vibrate;
+    m_runPhase = RunPhase::ServoOn;
 }
 
 void CMechanicalAnalysisDlg::StartVibration() {
@@ -173,6 +177,7 @@ void CMechanicalAnalysisDlg::StopMeasurement() {
             StopRun();
             m_progress.Close(IDOK);
             return;
+        case RunPhase::ServoOn:
         case RunPhase::Vibrate:
         case RunPhase::VibrationPoll: {
             SetStepText("Servo OFF");
