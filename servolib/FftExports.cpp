@@ -103,7 +103,9 @@ int32_t endFft(int16_t axis) {
     } else if (const int32_t code = openGate(axis)) {
         return code;
     }
-    // An upload that goes on would hold the family open for its blocks.
+    // An upload that goes on would hold the family open for its blocks; a
+    // vibration ends before the drive is told to stop.
+    StopMotion(Worker::Analysis, kSlotVibration);
     StopWorker(Worker::Analysis, kFlagStopReferenceTransfer);
     if (!IsDummyAxis(axis))
         if (const int32_t code = LeaveFunction(axis)) return code;

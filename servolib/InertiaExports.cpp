@@ -68,7 +68,9 @@ int32_t beginInertia(int16_t axis) {
 
 int32_t endInertia(int16_t axis) {
     if (const int32_t code = inertiaGate(axis)) return code;
-    // An upload that goes on would hold the family open for its blocks.
+    // An upload that goes on would hold the family open for its blocks; a
+    // run ends before the drive is told to stop.
+    StopMotion(Worker::Inertia, kSlotInertiaRun);
     StopWorker(Worker::Inertia, kFlagStopReferenceTransfer);
     if (const int32_t code = LeaveFunction(axis)) return code;
     SetCurrentInertia(nullptr);

@@ -506,8 +506,8 @@ TVZ_API TvBool TvGetMonitorData(int16_t group, TvStatusRecord data[]);
  * the lists, the amplitude and the help only) and reads the drive's
  * sampling cycle. A cycle of 0: TV_ERR_INTERNAL. */
 TVZ_API TvBool TvFFTBegin(int16_t axis);
-/* Waits for the worker (an upload is stopped), leaves the drive's analysis
- * mode and frees the measurement. Drive still in a mode:
+/* Waits for the worker (an upload or a vibration is stopped), leaves the
+ * drive's analysis mode and frees the measurement. Drive still in a mode:
  * TV_ERR_MODE_NOT_ENTERED and the analysis stays open. */
 TVZ_API TvBool TvFFTEnd(int16_t axis);
 /* 1 excitation kind / 1 command waveform. */
@@ -741,8 +741,9 @@ TVZ_API TvBool TvOriginSearchEnd(int16_t axis);
 /* Reads the inertia ratio, the sampling cycle and the inertia quotient and
  * sets up the drive's trace. */
 TVZ_API TvBool TvInertiaBegin(int16_t axis);
-/* Stops an upload, waits for the worker and leaves the drive's mode; drive
- * still in a mode: TV_ERR_MODE_NOT_ENTERED and the family stays open. */
+/* Stops an upload or a run, waits for the worker and leaves the drive's
+ * mode; drive still in a mode: TV_ERR_MODE_NOT_ENTERED and the family stays
+ * open. */
 TVZ_API TvBool TvInertiaEnd(int16_t axis);
 /* Page 0 or 1; path has room for TV_HELP_PATH_SIZE bytes. */
 TVZ_API TvBool TvInertiaGetHelpID(int16_t axis, int16_t page, char* path);

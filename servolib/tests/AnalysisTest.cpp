@@ -275,8 +275,8 @@ TEST_F(Analysis, AbortAndEndWhileAWorkerRuns) {
 // Servo off while the drive excites ends the vibration before the drive is
 // told to stop: the worker has ended when the call returns (aborted, so
 // there is nothing to read back), and no start reaches the drive after the
-// stop. The next vibration runs as ever.
-TEST_F(Analysis, ServoOffEndsTheVibrationFirst) {
+// stop. The next vibration runs as ever, and End during it ends it alike.
+TEST_F(Analysis, ServoOffAndEndEndTheVibrationFirst) {
     prepare();
     ASSERT_EQ(upload(), TV_STATE_DONE);
     int32_t on = 0;
@@ -295,6 +295,16 @@ TEST_F(Analysis, ServoOffEndsTheVibrationFirst) {
         << testing::PrintToString(commands);
     EXPECT_EQ(excite(2), TV_STATE_DONE);
     EXPECT_EQ(download(), TV_STATE_DONE);
+
+    ASSERT_TRUE(TvFFTServoOn(0, &on));
+    server->log().clear();
+    ASSERT_TRUE(TvFFTStartVibration(0, 2));
+    ASSERT_TRUE(TvFFTEnd(0)) << std::hex << lastError();
+    EXPECT_EQ(GetSlotStatus(kSlotVibration).state, TV_STATE_ABORTED);
+    const std::vector<std::string> ended = drivesim::motions(server->log().received());
+    EXPECT_TRUE(ended == (std::vector<std::string>{"start", "stop"}) ||
+                ended == (std::vector<std::string>{"stop"}))
+        << testing::PrintToString(ended);
 }
 
 // End during an upload stops it before its next block.
