@@ -15,14 +15,14 @@ namespace framework {
 
 // A level on the stack.
 struct ModalRun::Entry {
-    bool modal = false;        // a modal window, else a wait
-    QPointer<QWidget> window;  // the modal's window
+    bool modal = false;                  // a modal window, else a wait
+    QPointer<QWidget> window;            // the modal's window
     const QObject* shownByQt = nullptr;  // the window, when Qt shows it itself
-    std::function<void()> end;  // a wait's end; empty: nothing can end it
-    int enteredAt = 0;          // the event-loop level of the code that entered it
-    bool own = false;           // one of the close's own questions, or what it waits for
-    bool ended = false;         // a wait's end has run
-    bool over = false;          // the modal has ended, or the level has left
+    std::function<void()> end;           // a wait's end; empty: nothing can end it
+    int enteredAt = 0;                   // the event-loop level of the code that entered it
+    bool own = false;                    // one of the close's own questions, or what it waits for
+    bool ended = false;                  // a wait's end has run
+    bool over = false;                   // the modal has ended, or the level has left
 
     // Whether the level's own code runs: in its loop, or before that where
     // it was entered. Deeper, code that a level above showed has not gone
@@ -43,8 +43,8 @@ Stack& Levels() {
     return levels;
 }
 
-thread_local int t_asking = 0;           // Asking scopes open
-thread_local unsigned t_questions = 0;   // the close's own modals shown so far
+thread_local int t_asking = 0;          // Asking scopes open
+thread_local unsigned t_questions = 0;  // the close's own modals shown so far
 
 // How long a window that refused its close is left before it is asked
 // again, and the bound on code of a level above that has not gone on yet.
@@ -69,7 +69,8 @@ public:
     }
     // Looks again from the event loop, once the code now running has gone on.
     void LookAgain() {
-        QMetaObject::invokeMethod(this, [] { Step(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [] { Step(); }, Qt::QueuedConnection);
     }
     void AskAgain() { m_again.start(kAskAgainMs); }
     // The close is over: the user kept a level it asked about.
@@ -220,7 +221,8 @@ public:
     explicit Entered(QDialog& dialog) : m_entry(std::make_shared<Entry>()) {
         m_entry->modal = true;
         m_entry->window = &dialog;
-        m_finished = QObject::connect(&dialog, &QDialog::finished, [entry = m_entry.get()] { entry->over = true; });
+        m_finished =
+            QObject::connect(&dialog, &QDialog::finished, [entry = m_entry.get()] { entry->over = true; });
         Enter(m_entry);
     }
     ~Entered() {
@@ -256,7 +258,8 @@ ModalRun::Asking::~Asking() {
     t_asking -= m_bOn;
 }
 
-int ModalRun::Exec(QDialog& dialog, const std::function<bool()>& init, const std::function<void()>& beforeLoop) {
+int ModalRun::Exec(QDialog& dialog, const std::function<bool()>& init,
+                   const std::function<void()>& beforeLoop) {
     if (Closing()) return QDialog::Rejected;
     const Entered entered(dialog);
     if (init && !init()) return dialog.result();

@@ -573,7 +573,8 @@ private slots:
         QVERIFY2(real.Guarded(), "a box of the file dialog's own waited for its user");
         QCOMPARE(result, INT_PTR(IDCANCEL));
         QCOMPARE(watch.shown.size(), 1);
-        QVERIFY2(watch.shown[0].contains(open ? "File not found." : "already exists"), qPrintable(watch.shown[0]));
+        QVERIFY2(watch.shown[0].contains(open ? "File not found." : "already exists"),
+                 qPrintable(watch.shown[0]));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("kept"));
     }
@@ -626,7 +627,8 @@ private slots:
         QVERIFY2(real.Guarded(), "a modal waited for its user");
         QCOMPARE(watch.shown, QStringList(stop ? 1 : 2, "Stop the run?"));
         if (stop) {
-            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog cancelled"}));
+            QCOMPARE(steps,
+                     Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog cancelled"}));
         } else {
             QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
                                    "dialog cancelled"}));
@@ -652,7 +654,8 @@ private slots:
                 ::raise(SIGTERM);
                 QCoreApplication::processEvents();
                 stayed = asked && asked == QApplication::activeModalWidget() && asked->isVisible();
-                if (auto* box = qobject_cast<QMessageBox*>(asked.data())) box->button(QMessageBox::No)->click();
+                if (auto* box = qobject_cast<QMessageBox*>(asked.data()))
+                    box->button(QMessageBox::No)->click();
             });
         };
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
