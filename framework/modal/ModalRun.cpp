@@ -52,8 +52,9 @@ constexpr int kAskAgainMs = 100;
 
 void Step();
 
-// A close the program asked for while levels ran. It lives with the
-// application, so that a program that ends meanwhile leaves none behind.
+// A close the program was asked for, while it waits for the levels to end.
+// It lives with the application, so that a program that ends meanwhile
+// leaves none behind.
 class PendingClose : public QObject {
 public:
     static PendingClose* Current() { return s_current; }

@@ -13,7 +13,9 @@
 #include <exception>
 #include <utility>
 
+#include "framework/app/WinApp.h"
 #include "framework/modal/ModalRun.h"
+#include "framework/window/Wnd.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace framework {
@@ -153,8 +155,10 @@ bool ModalWait::State::filter(QObject* object, QEvent& event) {
 }
 
 // The close box is refused; a close the program asked for is held until
-// the wait is over. Both reach the window system's window alike: only the
-// widget tells them apart (the close box's close is spontaneous there).
+// the wait is over, and one of its main window is the program's close,
+// which ends the levels first. Both reach the window system's window
+// alike: only the widget tells them apart (the close box's close is
+// spontaneous there).
 bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
     const Role role = roleOf(object);
     if (!object->isWidgetType() || role == Role::None || role == Role::Served) return false;
@@ -163,10 +167,14 @@ bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
         alert();
         return true;
     }
-    calls.push_back({platform::queue::nextPostOrder(), object,
-                     [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
-                         if (widget) widget->close();
-                     }});
+    const QPointer<QWidget> window = static_cast<QWidget*>(object);
+    const auto close = [window] {
+        if (window) window->close();
+    };
+    if (const CWnd* main = AfxGetMainWnd(); main && main->GetWidget() == window)
+        ModalRun::CloseAll(window, close);
+    else
+        calls.push_back({platform::queue::nextPostOrder(), object, close});
     return true;
 }
 

@@ -22,12 +22,13 @@
 // has gone on, in the order it came. A blocked window's close box is
 // refused (a beep, and what is in front is raised, or the busy cursor when
 // nothing of the program's is); a window close the program asks for is
-// held. Each wait is a level among the program's modals, which the
-// program's close (SIGTERM) ends one at a time (framework/modal/ModalRun.h):
-// a nested loop ends, a painting wait asks the other program's dialog to
-// close unanswered. Waits nest; the innermost one keeps the windows there
-// when it began. Only on the GUI thread: elsewhere a wait has no windows
-// and holds nothing.
+// held, and one of its main window is the program's close. Each wait is a
+// level among the program's modals, which the program's close (SIGTERM, or
+// that) ends one at a time (framework/modal/ModalRun.h): a nested loop
+// ends, a painting wait asks the other program's dialog to close
+// unanswered. Waits nest; the innermost one keeps the windows there when
+// it began. Only on the GUI thread: elsewhere a wait has no windows and
+// holds nothing.
 //
 // The rule to keep: the program queues its own code only with postCall
 // (which ::PostMessage uses), and never calls the library from Qt's own
