@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/process/ProcessEnd.h"
 #include "platform/text/Text.h"
 
 namespace rly {
@@ -60,9 +61,10 @@ CTraceWriter::~CTraceWriter() {
     UnmapTraceOutput();
 }
 
+// Left in place as the process ends, for the calls that may still trace then.
 CTraceWriter& CTraceWriter::Process() {
-    static CTraceWriter writer;
-    return writer;
+    static platform::process::LeftAtExit<CTraceWriter> writer;
+    return writer.get();
 }
 
 void CTraceWriter::MapTraceOutput() {

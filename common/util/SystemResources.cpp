@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/loader/Library.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/registry/Registry.h"
 
 namespace rly {
@@ -16,9 +17,10 @@ struct Resources {
     std::filesystem::path helpPath;
 };
 
+// Left in place as the process ends, for the calls that may still use it.
 Resources& resources() {
-    static Resources state;
-    return state;
+    static platform::process::LeftAtExit<Resources> state;
+    return state.get();
 }
 
 std::filesystem::path systemFolder(const char* value) {
@@ -59,8 +61,11 @@ std::filesystem::path SystemHelpFilePath() {
     return state.helpPath;
 }
 
+// The state is made first, so that it goes after the object that uses it.
 CSystemResources::CSystemResources(std::string library, std::string helpFile)
-    : m_strLibrary(std::move(library)), m_strHelpFile(std::move(helpFile)) {}
+    : m_strLibrary(std::move(library)), m_strHelpFile(std::move(helpFile)) {
+    resources();
+}
 
 int CSystemResources::Acquire() {
     std::lock_guard lock(m_lock);

@@ -12,8 +12,8 @@ struct Table {
 };
 
 Table& table() {
-    static Table instance;
-    return instance;
+    static Table* instance = new Table;  // looked up by calls that may still run as the process ends
+    return *instance;
 }
 
 }  // namespace

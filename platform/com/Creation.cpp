@@ -48,9 +48,10 @@ private:
     std::map<std::string, DllGetClassObjectFunction> entries_;
 };
 
+// Kept to the very end of the process: calls may still run as it ends.
 ServerLibraries& serverLibraries() {
-    static ServerLibraries instance;
-    return instance;
+    static ServerLibraries* instance = new ServerLibraries;
+    return *instance;
 }
 
 }  // namespace

@@ -11,9 +11,11 @@ namespace {
 // descriptors); it also keeps this process's own changes to a hive in turn.
 std::mutex mutex;
 
+// Kept to the very end of the process: threads still inside calls may read
+// the registry as it ends.
 HiveFile& hiveFile(Hive hive) {
-    static HiveFile machine("HKEY_LOCAL_MACHINE.hive");
-    static HiveFile user("HKEY_CURRENT_USER.hive");
+    static HiveFile& machine = *new HiveFile("HKEY_LOCAL_MACHINE.hive");
+    static HiveFile& user = *new HiveFile("HKEY_CURRENT_USER.hive");
     return hive == Hive::LocalMachine ? machine : user;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/com/Creation.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/remote/Proxy.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/text/Text.h"
 #include "protocol/Remoting.h"
 #include "protocol/ServerIds.h"
@@ -87,8 +88,9 @@ bool CRLYInstance::ServerGone() const {
 
 bool CRLYInstance::Reconnect() {
     // A procedure called meanwhile (a failed request's, or one that the
-    // waits below run) may call the library: it finds no server yet.
-    if (std::exchange(m_bReconnecting, true)) return false;
+    // waits below run) may call the library: it finds no server yet. Nor
+    // does a call once the process ends: it starts nothing then.
+    if (platform::process::ending() || std::exchange(m_bReconnecting, true)) return false;
     const struct Done {
         bool& reconnecting;
         ~Done() { reconnecting = false; }

@@ -48,7 +48,8 @@ public:
     // be had again).
     bool ServerGone() const;
     // Lets the gone server's objects go and makes new ones (Initialise);
-    // false, at once, for a call made while it does so.
+    // false, at once, for a call made while it does so, and once the
+    // process ends (exit()).
     bool Reconnect();
 
     // A request record for the server; the instance keeps it until its last reply.

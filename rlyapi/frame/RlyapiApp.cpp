@@ -13,6 +13,7 @@
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
 #include "platform/com/remote/Proxy.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/text/Text.h"
 #include "protocol/RlyItem.h"
 
@@ -39,9 +40,9 @@ CRlyapiApp::CRlyapiApp() {
 }
 
 // The tables are emptied without deleting what they still hold: a program
-// that ends, or unloads the library, with instances or projects open (Qt's
-// exit when the display goes) leaves them and their server objects to the
-// end of the process.
+// that unloads the library with instances or projects open leaves them and
+// their server objects to the end of the process. (The process's end leaves
+// the whole object in place: see LibraryState.)
 CRlyapiApp::~CRlyapiApp() {
     rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", rlyapi::TraceThread());
     FreeServerData();
@@ -59,6 +60,8 @@ RLYRESULT CRlyapiApp::InitializeInstance() {
         ++instance->m_nRefs;
         return kDone;
     }
+    // Once the process ends no server is reached anew: as if none could start.
+    if (platform::process::ending()) return kInitFail;
     CRLYInstance* instance = nullptr;
     try {
         std::lock_guard lock(m_lock);

@@ -71,7 +71,8 @@ public:
     RLYRESULT UninitializeInstance();
     // The calling thread's instance. When its server has gone, the instance
     // makes new server objects first, starting a new server as its first
-    // call did; none when that fails (the next call tries again).
+    // call did; none when that fails (the next call tries again), and none
+    // once the process ends.
     CRLYInstance* GetInstance();
     // The calling thread's instance as it is, starting no server: for
     // callers that hold m_lock, which no other thread should wait on for a

@@ -30,6 +30,11 @@
  *   PLCs that were open in the server that ended are lost with it: calls
  *   with their handles answer 0x8107, and closing them succeeds. Close them
  *   before opening them again: the new server may give the same numbers.
+ * - Once the process ends (exit(), main's return) while other threads are
+ *   inside calls, those calls, and the ones they make after, answer as for
+ *   a server that has ended (0x8007 from RLYInitialize, 0x8107 from the
+ *   others, closing succeeds) and start nothing: no server, no link to one,
+ *   no thread.
  * - Every function but the two configuration-entry functions writes its
  *   name, its arguments and its result to the trace channel when the trace
  *   viewer was running when the library was loaded. Secrets passed as

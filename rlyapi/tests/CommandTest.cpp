@@ -242,12 +242,14 @@ TEST_F(Commands, ServersReplacedUnderTheClientLeaveNoDescriptorsOrThreadsBehind)
 // left to it.
 TEST_F(Commands, ServersThatDieUnderAWaitingCallLeaveNoDescriptorsOrThreadsBehind) {
     auto& queue = platform::queue::MessageQueue::current();
-    // The call's wait, once it has waited a moment: the server dies.
+    // The call's wait, once it has waited a moment: the stopped server it
+    // waits on dies. The thread's other waits paint as well (the next
+    // call's, while the server it started makes its objects, on a busy
+    // machine): that server lives on.
+    pid_t stopped = 0;
     int died = 0;
-    queue.setPaintHook([&died](int fd, const std::function<void()>&) {
-        ++died;
-        const std::vector<pid_t> servers = rlytest::serverPids();
-        if (servers.size() == 1) ::kill(servers.front(), SIGKILL);
+    queue.setPaintHook([&](int fd, const std::function<void()>&) {
+        if (stopped > 0 && ::kill(std::exchange(stopped, 0), SIGKILL) == 0) ++died;
         pollfd ready{fd, POLLIN, 0};
         return ::poll(&ready, 1, 10000) > 0;
     });
@@ -255,6 +257,7 @@ TEST_F(Commands, ServersThatDieUnderAWaitingCallLeaveNoDescriptorsOrThreadsBehin
         const std::vector<pid_t> servers = rlytest::serverPids();
         ASSERT_EQ(servers.size(), 1u);
         ASSERT_EQ(::kill(servers.front(), SIGSTOP), 0);
+        stopped = servers.front();
         uint32_t open = 1;
         EXPECT_EQ(RLYGetSystemConfig(4, &open), 0x8107);
         ASSERT_TRUE(rlytest::waitForNoServer());

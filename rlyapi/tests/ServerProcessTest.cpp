@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "middleware/server/Results.h"
 #include "platform/com/Creation.h"
@@ -29,6 +31,7 @@
 #include "protocol/Remoting.h"
 #include "protocol/ServerIds.h"
 #include "rlyapi.h"
+#include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
@@ -294,6 +297,37 @@ TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
     EXPECT_NE(rlytest::serverPids(), first);
+}
+
+// A program that calls exit() while its other threads are inside calls ends
+// cleanly (no crash, no sanitizer's report): those calls answer as for a
+// lost server and start nothing. The server lets such clients go, several
+// at once, and serves on, the next ones too.
+TEST_F(ServerProcess, ExitWithThreadsInsideCallsEndsTheProgramCleanly) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    const auto server = rlytest::serverPids();
+    const std::string program = (kivo::testing::binDir() / "rlyapi_exiting_client").string();
+    constexpr int kAtOnce = 4;
+    for (int round = 0; round < 5 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<rlytest::ChildProgram>> clients;
+        for (int i = 0; i < kAtOnce; ++i) {
+            const std::string projects =
+                (platform::places::homeDir() / ("Exiting" + std::to_string(i))).string();
+            clients.push_back(std::make_unique<rlytest::ChildProgram>(program, std::vector{projects}));
+        }
+        for (auto& client : clients) {
+            EXPECT_EQ(client->readLine(std::chrono::seconds(30)), "exiting");
+            EXPECT_EQ(client->readLine(std::chrono::seconds(30)), "ended");
+            while (const auto line = client->readLine()) ADD_FAILURE() << *line;
+            EXPECT_EQ(client->wait(std::chrono::seconds(30)), 0);
+        }
+        EXPECT_EQ(rlytest::serverPids(), server);
+        EXPECT_TRUE(kivo::testing::pumpUntil([] {
+            uint32_t clients = 0;
+            return RLYGetSystemConfig(5, &clients) == 0x0500 && clients == 1;
+        })) << "the server let the clients go";
+    }
 }
 
 // Two dialogs open at once, the second opened while the first was: the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/com/remote/ServerLock.h"
 #include "platform/files/FileLock.h"
 #include "platform/process/Process.h"
+#include "platform/process/ProcessEnd.h"
 
 namespace platform::com::remote {
 namespace fs = std::filesystem;
@@ -29,17 +31,24 @@ constexpr milliseconds kRetry{5};
 // The links to shared servers, by socket; closed when the process ends.
 class SharedLinks {
 public:
-    ~SharedLinks() { closeAll(); }
-
     std::shared_ptr<Connection> find(const fs::path& endpoint) {
         std::lock_guard lock(mutex_);
         const auto it = links_.find(endpoint.string());
         return it != links_.end() && it->second->isLive() ? it->second : nullptr;
     }
-    void keep(const fs::path& endpoint, std::shared_ptr<Connection> link) {
+    // False once the process ends, with the link closed: nothing would close
+    // it any more.
+    bool keep(const fs::path& endpoint, const std::shared_ptr<Connection>& link) {
         std::shared_ptr<Connection> old;
-        std::lock_guard lock(mutex_);
-        old = std::exchange(links_[endpoint.string()], std::move(link));
+        {
+            std::lock_guard lock(mutex_);
+            if (!process::ending()) {
+                old = std::exchange(links_[endpoint.string()], link);
+                return true;
+            }
+        }
+        link->close();
+        return false;
     }
     void closeAll() {
         std::map<std::string, std::shared_ptr<Connection>> links;
@@ -55,8 +64,18 @@ private:
     std::map<std::string, std::shared_ptr<Connection>> links_;
 };
 
+// Kept to the very end of the process: threads still inside calls may look
+// for a link as it ends. Its end wakes the calls that wait on a link (they
+// answer as for a lost server), and from then on no link is made.
 SharedLinks& sharedLinks() {
-    static SharedLinks links;
+    static SharedLinks& links = *[] {
+        auto* made = new SharedLinks;
+        std::atexit([] {
+            process::markEnding();
+            sharedLinks().closeAll();
+        });
+        return made;
+    }();
     return links;
 }
 
@@ -89,13 +108,11 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
     for (;;) {
         if (const int fd = connectTo(*endpoint); fd >= 0) {
             const pid_t server = peerOf(fd);
-            if (auto link = Connection::open(fd, Role::Client, {})) {
-                sharedLinks().keep(*endpoint, link);
-                return link;
-            }
+            if (auto link = Connection::open(fd, Role::Client, {}))
+                return sharedLinks().keep(*endpoint, link) ? link : nullptr;
             if (process::isStopped(server)) return nullptr;
         }
-        if (Clock::now() >= deadline) return nullptr;
+        if (Clock::now() >= deadline || process::ending()) return nullptr;
         if (started) {
             if (!process::isRunning(started)) return nullptr;
         } else if (!ServerLock::isHeld(serverLockOf(*endpoint))) {
@@ -127,7 +144,7 @@ std::shared_ptr<Connection> linkToNewProcess(const fs::path& program) {
     while (pid > 0 && fd < 0) {
         pollfd p{listener, POLLIN, 0};
         if (::poll(&p, 1, 20) > 0) fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0 && (Clock::now() >= deadline || !process::isRunning(pid))) break;
+        if (fd < 0 && (Clock::now() >= deadline || !process::isRunning(pid) || process::ending())) break;
     }
     ::close(listener);
     ::unlink(endpoint.c_str());
@@ -152,7 +169,8 @@ HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instan
                             const Guid& id, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!program.is_absolute()) return CO_E_SERVER_EXEC_FAILURE;
+    // Once the process ends, nothing is started and no link is made.
+    if (!program.is_absolute() || process::ending()) return CO_E_SERVER_EXEC_FAILURE;
     const auto link = instancing == Instancing::Shared ? linkToShared(program) : linkToNewProcess(program);
     if (!link) return CO_E_SERVER_EXEC_FAILURE;
     const HRESULT hr = link->create(classId, id, out);

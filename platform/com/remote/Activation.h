@@ -14,6 +14,10 @@
 // with "-Embedding" and told where to connect (KIVO_COM_ENDPOINT); it ends
 // when its client releases the object or dies.
 //
+// Once the process ends (exit()), nothing is started and no link is made:
+// creations fail with CO_E_SERVER_EXEC_FAILURE, and the shared links are
+// closed, which answers the calls that wait on them (process::ending()).
+//
 // Starting is bounded: a program that cannot be started, ends, or does not
 // connect within the start time (KIVO_COM_START_MS, else 10 s), and a shared
 // server that is stopped by a signal, fail the creation with
