@@ -21,10 +21,13 @@ constexpr int kServoSettleMs = 100;
 constexpr int kStopFlags[] = {kFlagStopInertiaMonitor, kFlagStopReferenceTransfer, kFlagStopAdjustPoller,
                               kFlagStopTrace};
 
+constexpr auto kWorkers = static_cast<std::size_t>(Worker::Count);
+
 struct Workers {
     std::mutex mutex;  // see Families.h: serialises the families' transitions
-    std::array<WorkerThread, static_cast<std::size_t>(Worker::Count)> threads;
-    std::array<std::atomic<int>, static_cast<std::size_t>(Worker::Count)> slots{};  // of each one's run
+    std::array<WorkerThread, kWorkers> threads;
+    std::array<std::atomic<int>, kWorkers> slots{};         // of each one's run
+    std::array<std::atomic<bool>, kWorkers> motionStops{};  // StopMotion asked of each one's run
 };
 
 Workers& workers() {
@@ -32,6 +35,23 @@ Workers& workers() {
 }
 
 std::atomic<bool> unloading{false};
+
+std::atomic<bool>& motionStop(Worker w) {
+    return workers().motionStops[static_cast<std::size_t>(w)];
+}
+
+// A worker's timed wait of `ms`, ended early by `stopped` or the unload.
+template <typename Stopped>
+bool pauseUntil(int ms, Stopped&& stopped) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (unloading || stopped()) return true;
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPauseStepMs)));
+    }
+}
 
 }  // namespace
 
@@ -80,6 +100,7 @@ int32_t StartWorker(Worker worker, int slot, std::function<void()> body, bool ke
     else
         SetSlotStatus(slot, 0, TV_STATE_STARTED);
     workers().slots[static_cast<std::size_t>(worker)] = slot;
+    motionStop(worker) = false;
     return thread.Start(std::move(body)) ? TV_OK : TV_ERR_INTERNAL;
 }
 
@@ -143,14 +164,20 @@ int32_t AnalysisServoOff(int16_t axis, int32_t* on) {
 }
 
 bool Pause(int ms, int stopFlag) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (unloading || (stopFlag >= 0 && TestStateFlag(stopFlag))) return true;
-        const auto left = end - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPauseStepMs)));
-    }
+    return pauseUntil(ms, [stopFlag] { return stopFlag >= 0 && TestStateFlag(stopFlag); });
+}
+
+int32_t RunMotion(Worker worker, int16_t axis, int32_t command, int ms) {
+    const std::atomic<bool>& stop = motionStop(worker);
+    if (stop) return kMotionStopped;
+    if (const int32_t code = WriteCommandRegister(axis, command)) return code;
+    return pauseUntil(ms, [&stop] { return stop.load(); }) ? kMotionStopped : TV_OK;
+}
+
+void StopMotion(Worker worker, int slot) {
+    if (workers().slots[static_cast<std::size_t>(worker)] != slot) return;
+    motionStop(worker) = true;
+    FamilyWorker(worker).Join();
 }
 
 void StopFamilyWorkers() {

@@ -92,6 +92,20 @@ int32_t AnalysisServoOff(int16_t axis, int32_t* on);
 // negative) is set or the library is being unloaded. True when it ended early.
 bool Pause(int ms, int stopFlag = -1);
 
+// The runs that set the motor moving (the analysis's vibration, the inertia
+// identification's run) start from their worker, so the caller's stop could
+// otherwise reach the drive before the start. RunMotion, in such a worker,
+// writes the start command `command` unless the run's stop was asked, then
+// waits `ms` or until the stop: TV_OK after the whole wait, kMotionStopped,
+// or the start's link code. StopMotion asks the run of `worker` that
+// reports through `slot` (if that is what the worker runs) to stop and waits
+// for it, so that the stop its caller writes next is the drive's last
+// command. Called under FamilyMutex, as the starters are; a start of the
+// worker forgets the request.
+inline constexpr int32_t kMotionStopped = 1;
+int32_t RunMotion(Worker worker, int16_t axis, int32_t command, int ms);
+void StopMotion(Worker worker, int slot);
+
 // Asks every worker to end and waits for them (the library is unloaded,
 // or the tests start afresh); ResetFamilies makes them startable again.
 void StopFamilyWorkers();

@@ -103,7 +103,9 @@ int32_t endFft(int16_t axis) {
     } else if (const int32_t code = openGate(axis)) {
         return code;
     }
-    // An upload that goes on would hold the family open for its blocks.
+    // An upload that goes on would hold the family open for its blocks; a
+    // vibration ends before the drive is told to stop.
+    StopMotion(Worker::Analysis, kSlotVibration);
     StopWorker(Worker::Analysis, kFlagStopReferenceTransfer);
     if (!IsDummyAxis(axis))
         if (const int32_t code = LeaveFunction(axis)) return code;
@@ -198,11 +200,9 @@ void vibrationBody(int16_t axis, std::shared_ptr<Measurement> m, int direction) 
         std::lock_guard lock(m->mutex);
         std::fill(m->responses[direction].begin(), m->responses[direction].end(), 0);
     }
-    const int32_t result = WriteCommandRegister(axis, direction == 0 ? 2 : 3);
-    if (result == TV_OK) {
-        Pause(kVibrationMs);
-        SetStateFlag(kFlagVibrationDone, true);
-    }
+    const int32_t result = RunMotion(Worker::Analysis, axis, direction == 0 ? 2 : 3, kVibrationMs);
+    if (result == kMotionStopped) return SetSlotState(kSlotVibration, TV_STATE_ABORTED);
+    if (result == TV_OK) SetStateFlag(kFlagVibrationDone, true);
     ReportResult(kSlotVibration, result);
 }
 
@@ -463,9 +463,11 @@ TVZ_API TvBool TvFFTServoOn(int16_t axis, int32_t* on) {
 }
 
 TVZ_API TvBool TvFFTServoOff(int16_t axis, int32_t* on) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = openGate(axis)) return code;
         if (!on) return TV_ERR_ARG2;
+        // A vibration ends here, before the drive is told to stop: its start cannot follow.
+        StopMotion(Worker::Analysis, kSlotVibration);
         return AnalysisServoOff(axis, on);
     });
 }

@@ -68,7 +68,9 @@ int32_t beginInertia(int16_t axis) {
 
 int32_t endInertia(int16_t axis) {
     if (const int32_t code = inertiaGate(axis)) return code;
-    // An upload that goes on would hold the family open for its blocks.
+    // An upload that goes on would hold the family open for its blocks; a
+    // run ends before the drive is told to stop.
+    StopMotion(Worker::Inertia, kSlotInertiaRun);
     StopWorker(Worker::Inertia, kFlagStopReferenceTransfer);
     if (const int32_t code = LeaveFunction(axis)) return code;
     SetCurrentInertia(nullptr);
@@ -137,11 +139,9 @@ void runBody(int16_t axis, std::shared_ptr<InertiaState> s, int32_t direction) {
         std::lock_guard lock(s->mutex);
         std::fill(s->traces[direction][0].begin(), s->traces[direction][0].end(), 0);
     }
-    const int32_t result = WriteCommandRegister(axis, direction == 0 ? 2 : 3);
-    if (result == TV_OK) {
-        Pause(kRunMs);
-        setSubStep(*s, 4);
-    }
+    const int32_t result = RunMotion(Worker::Inertia, axis, direction == 0 ? 2 : 3, kRunMs);
+    if (result == kMotionStopped) return SetSlotState(kSlotInertiaRun, TV_STATE_ABORTED);
+    if (result == TV_OK) setSubStep(*s, 4);
     ReportResult(kSlotInertiaRun, result);
 }
 
@@ -228,6 +228,8 @@ int32_t servo(int16_t axis, int32_t* on, bool wanted) {
     if (const int32_t code = inertiaGate(axis)) return code;
     if (!on) return TV_ERR_ARG2;
     return withState([&](InertiaState& s) -> int32_t {
+        // A run ends here, before the drive is told to stop: its start cannot follow.
+        if (!wanted) StopMotion(Worker::Inertia, kSlotInertiaRun);
         if (const int32_t code = wanted ? AnalysisServoOn(axis, on) : AnalysisServoOff(axis, on)) return code;
         if (wanted && *on) setSubStep(s, 2);
         if (!wanted && !*on) setSubStep(s, 1);
@@ -363,7 +365,7 @@ TVZ_API TvBool TvInertiaServoOn(int16_t axis, int32_t* on) {
 }
 
 TVZ_API TvBool TvInertiaServoOff(int16_t axis, int32_t* on) {
-    return exported([&] { return servo(axis, on, false); });
+    return exportedInFamily([&] { return servo(axis, on, false); });
 }
 
 TVZ_API TvBool TvInertiaStart(int16_t axis, int16_t direction) {

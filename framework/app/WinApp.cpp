@@ -180,28 +180,20 @@ void CWinApp::InstallCloseSignal() {
 }
 
 void CWinApp::OnCloseRequest() {
-    if (m_bRunning && !m_pMainWnd) return;
-    // A close under way is asking its questions: they stay for their answer.
-    if (m_pMainWnd && m_pMainWnd->IsClosing()) return;
-    const bool modal =
-        framework::ModalRun::Any() || framework::ModalRun::Closing() || framework::ModalWait::Active();
-    if (m_bRunning && !modal) {
-        // The same path as the close box, with the program's questions.
-        m_pMainWnd->GetWidget()->close();
+    // Starting, what the start shows ends as its Cancel would, and the close
+    // follows in Run(), as the main window may not be whole yet.
+    if (!m_bRunning) {
+        m_bCloseAsked = true;
+        framework::ModalRun::CloseAll(nullptr, nullptr);
         return;
     }
-    // What the program shows or waits for meanwhile ends one level at a
-    // time, each as its Cancel would, and the close follows once the code
-    // that showed them has gone on: that code may be a change's handler
-    // that records its change only after its box, and the close asks about
-    // it then. Starting, the close follows in Run(), as the main window may
-    // not be whole yet.
-    if (m_bRunning) {
-        framework::ModalRun::CloseAll(m_pMainWnd->GetWidget(), [this] { OnCloseRequest(); });
-        return;
-    }
-    m_bCloseAsked = true;
-    if (modal) framework::ModalRun::CloseAll(nullptr, nullptr);
+    if (!m_pMainWnd) return;
+    // The close box's path, with the program's questions, once what the
+    // program shows or waits for has ended one level at a time: the code
+    // that showed it may be a change's handler that records its change
+    // only after its box, and the close asks about it then.
+    QWidget* window = m_pMainWnd->GetWidget();
+    framework::ModalRun::CloseAll(window, [window] { window->close(); });
 }
 
 void CWinApp::ShowMainWindow() {

@@ -18,8 +18,8 @@
 // the main window is announced to the suite's other programs, and whenever
 // the event loop falls idle OnIdle() brings the main window's menus and bars
 // up to date. SIGTERM while the program shows modals (message boxes,
-// dialogs) ends them one level at a time as their Cancel would, and closes
-// the main window once the code that showed them has gone on
+// dialogs) or waits ends them one level at a time as their Cancel would,
+// and closes the main window once the code that showed them has gone on
 // (framework/modal/ModalRun.h): a change's handler that shows a box
 // before it records the change has recorded it by then, and the close asks
 // about it. SIGTERM while the main window's close asks its questions

@@ -4,7 +4,9 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "framework/app/WinApp.h"
 #include "framework/modal/ModalLoop.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/resource/Translation.h"
 #include "framework/window/ScreenFit.h"
 #include "framework/window/TitleBar.h"
@@ -58,7 +60,8 @@ void CDialog::showEvent(QShowEvent* event) {
 }
 
 void CDialog::closeEvent(QCloseEvent* event) {
-    const ClosingNow closing(*this);
+    // A main window's questions are those of the program's close, left to their answer.
+    const framework::ModalRun::Asking asking(AfxGetMainWnd() == this);
     QDialog::closeEvent(event);
 }
 

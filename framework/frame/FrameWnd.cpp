@@ -20,6 +20,7 @@
 #include "framework/doc/Document.h"
 #include "framework/doc/View.h"
 #include "framework/frame/WindowPlacement.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/resource/ResourceTable.h"
 #include "framework/resource/StringTable.h"
 #include "framework/resource/Translation.h"
@@ -539,9 +540,10 @@ bool CFrameWnd::event(QEvent* event) {
 }
 
 void CFrameWnd::closeEvent(QCloseEvent* event) {
-    // The window goes through OnClose, which may keep it.
+    // The window goes through OnClose, which may keep it. The main window's
+    // questions are those of the program's close, left to their answer.
     event->ignore();
-    const ClosingNow closing(*this);
+    const framework::ModalRun::Asking asking(AfxGetMainWnd() == this);
     OnClose();
 }
 

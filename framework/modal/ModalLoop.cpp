@@ -145,12 +145,13 @@ INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     checkModalThread();
     // While the program closes, a dialog ends at once, before its own code runs.
     if (ModalRun::Closing()) return IDCANCEL;
-    if (!dialog.InitDialog()) return dialog.m_nEndResult;
     if (!g_script) {
         refuseRealModalInTests("a modal dialog");
-        postEnterIdle(dialog);
-        return ModalRun::Exec(dialog);
+        const int result = ModalRun::Exec(
+            dialog, [&dialog] { return dialog.InitDialog(); }, [&dialog] { postEnterIdle(dialog); });
+        return dialog.m_bEnded ? dialog.m_nEndResult : result;
     }
+    if (!dialog.InitDialog()) return dialog.m_nEndResult;
 
     ModalRecord shown;
     shown.kind = ModalKind::Dialog;
@@ -166,6 +167,9 @@ INT_PTR ModalLoop::runDialog(CDialog& dialog) {
         answer->callback(dialog);
     else
         dialog.EndDialog(answer ? answer->result : IDCANCEL);
+    // A close that came meanwhile ends it as its Cancel would, once the
+    // answer has gone on.
+    if (!dialog.m_bEnded && ModalRun::Closing()) dialog.reject();
     bool unexpected = !answer;
     if (!dialog.m_bEnded) {
         unexpected = true;

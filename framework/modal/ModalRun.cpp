@@ -2,60 +2,64 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "framework/queue/ModalWait.h"
-
 namespace framework {
+
+// A level on the stack.
+struct ModalRun::Entry {
+    bool modal = false;                  // a modal window, else a wait
+    QPointer<QWidget> window;            // the modal's window
+    const QObject* shownByQt = nullptr;  // the window, when Qt shows it itself
+    std::function<void()> end;           // a wait's end; empty: nothing can end it
+    int enteredAt = 0;                   // the event-loop level of the code that entered it
+    bool own = false;                    // one of the close's own questions, or what it waits for
+    bool ended = false;                  // a wait's end has run
+    bool over = false;                   // the modal has ended, or the level has left
+
+    // Whether the level's own code runs: in its loop, or before that where
+    // it was entered. Deeper, code that a level above showed has not gone
+    // on yet.
+    bool InPlace() const {
+        const int here = QThread::currentThread()->loopLevel();
+        return here == enteredAt || here == enteredAt + 1;
+    }
+};
+
 namespace {
 
-// Where code runs: the thread's event loops and its waits (ModalWait).
-struct Place {
-    int loops = 0;
-    std::size_t waits = 0;
+using Entry = ModalRun::Entry;
+using Stack = std::vector<std::shared_ptr<Entry>>;
 
-    static Place Here() { return {QThread::currentThread()->loopLevel(), ModalWait::Depth()}; }
-    bool operator==(const Place&) const = default;
-};
+Stack& Levels() {
+    thread_local Stack levels;  // the innermost last
+    return levels;
+}
 
-// A running modal and the place of the code that showed it.
-struct Level {
-    QPointer<QDialog> dialog;
-    Place shownFrom;
-
-    // Its own loop, with no wait under it.
-    Place Own() const { return {shownFrom.loops + 1, shownFrom.waits}; }
-};
-
-std::vector<Level> g_running;  // the innermost last
+thread_local int t_asking = 0;          // Asking scopes open
+thread_local unsigned t_questions = 0;  // the close's own modals shown so far
 
 // How long a window that refused its close is left before it is asked
-// again, and the bound on anything else the close waits for before it
-// looks again.
+// again, and the bound on code of a level above that has not gone on yet.
 constexpr int kAskAgainMs = 100;
 
-// A close the program asked for while modals ran or it waited. It lives
-// with the application, so that a program that ends meanwhile leaves none
-// behind.
+void Step();
+
+// A close the program was asked for, while it waits for the levels to end.
+// It lives with the application, so that a program that ends meanwhile
+// leaves none behind.
 class PendingClose : public QObject {
 public:
-    PendingClose(QObject* receiver, std::function<void()> close, Place shownFrom)
-        : QObject(QCoreApplication::instance()),
-          m_receiver(receiver),
-          m_close(std::move(close)),
-          m_shownFrom(shownFrom) {
-        connect(&m_again, &QTimer::timeout, this, [] { Step(); });
-        m_again.start(kAskAgainMs);
-    }
-
     static PendingClose* Current() { return s_current; }
-    static void Begin(QObject* receiver, std::function<void()> close, Place shownFrom) {
-        s_current = new PendingClose(receiver, std::move(close), shownFrom);
+    static void Begin(QObject* receiver, std::function<void()> close) {
+        s_current = new PendingClose(receiver, std::move(close));
     }
     // A later request brings the close that the first one (made while the
     // program started) did not have.
@@ -64,91 +68,219 @@ public:
         m_receiver = receiver;
         m_close = std::move(close);
     }
-    // One step, where the innermost level's own code runs: its wait ends,
-    // or it is closed, or, none left, the close runs.
-    static void Step();
+    // Looks again from the event loop, once the code now running has gone on.
+    void LookAgain() {
+        QMetaObject::invokeMethod(
+            this, [] { Step(); }, Qt::QueuedConnection);
+    }
+    void AskAgain() { m_again.start(kAskAgainMs); }
+    // The close is over: the user kept a level it asked about.
+    void Drop() {
+        s_current = nullptr;
+        m_again.stop();
+        deleteLater();
+    }
+    // No level is left: the close runs, its questions its own.
+    void Finish() {
+        Drop();
+        const ModalRun::Asking asking;
+        if (m_receiver && m_close) m_close();
+    }
 
 private:
-    void Finish();
+    PendingClose(QObject* receiver, std::function<void()> close)
+        : QObject(QCoreApplication::instance()), m_receiver(receiver), m_close(std::move(close)) {
+        m_again.setSingleShot(true);
+        connect(&m_again, &QTimer::timeout, this, [] { Step(); });
+    }
 
     static inline QPointer<PendingClose> s_current;
 
     QPointer<QObject> m_receiver;
     std::function<void()> m_close;
-    // Where the outermost modal was shown from, or the outermost wait
-    // began: the close runs there. Outside any loop (while the program
-    // starts), that is the first loop.
-    Place m_shownFrom;
     QTimer m_again;
 };
 
-void PendingClose::Step() {
-    PendingClose* pending = s_current;
-    if (!pending) return;
-    Place target = pending->m_shownFrom;
-    target.loops = std::max(target.loops, 1);
-    if (!g_running.empty()) target = g_running.back().Own();
-    const Place here = Place::Here();
-    // A wait under the innermost level (a reply awaited, another program's
-    // dialog) ends first; what it serves goes on, then the level.
-    if (here.waits > target.waits) return ModalWait::EndInnermost();
-    // The code that showed the innermost level has not gone on yet (it is
-    // in a loop of its own, or a level is about to end).
-    if (here != target) return;
-    if (g_running.empty()) return pending->Finish();
-    // A window that refuses is asked again by the timer.
-    if (QDialog* dialog = g_running.back().dialog) dialog->close();
-}
+void Enter(const std::shared_ptr<Entry>& entry);
+void Leave(std::shared_ptr<Entry> entry);
 
-void PendingClose::Finish() {
-    s_current = nullptr;
-    m_again.stop();
-    deleteLater();
-    if (m_receiver && m_close) m_close();
-}
-
-// Keeps the dialog among the running ones while its loop runs, an
-// exception's way out included; the close that waits looks again once
-// the code that showed it has had its turn.
-class Running {
+// The modal windows Qt shows itself inside a level (the file dialog's
+// boxes, the print dialog's inner windows): each a level from its show
+// until it hides or goes. Watches while the thread has levels.
+class QtModalWatch : public QObject {
 public:
-    explicit Running(QDialog& dialog) { g_running.push_back({&dialog, Place::Here()}); }
-    ~Running() {
-        g_running.pop_back();
-        if (PendingClose::Current())
-            QTimer::singleShot(0, PendingClose::Current(), [] { PendingClose::Step(); });
+    static void Install(bool on) {
+        static QPointer<QtModalWatch> watch;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) return;
+        if (!watch) watch = new QtModalWatch(app);
+        if (on)
+            app->installEventFilter(watch);
+        else
+            app->removeEventFilter(watch);
     }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
+
+protected:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(object);
+        if (!window->isWindow()) return false;
+        if (type == QEvent::Show && window->isModal() && !Find(window))
+            Shown(window);
+        else if (type == QEvent::Hide && !event->spontaneous())
+            Gone(window);
+        return false;
+    }
+
+private:
+    static std::shared_ptr<Entry> Find(const QObject* window) {
+        for (const std::shared_ptr<Entry>& entry : Levels())
+            if (entry->window == window) return entry;
+        return nullptr;
+    }
+    void Shown(QWidget* window) {
+        auto entry = std::make_shared<Entry>();
+        entry->modal = true;
+        entry->window = window;
+        entry->shownByQt = window;
+        Enter(entry);
+        connect(window, &QObject::destroyed, this, [](QObject* gone) { Gone(gone); });
+    }
+    static void Gone(const QObject* window) {
+        for (const std::shared_ptr<Entry>& entry : Levels())
+            if (entry->shownByQt == window) return Leave(entry);
+    }
+};
+
+void Enter(const std::shared_ptr<Entry>& entry) {
+    entry->enteredAt = QThread::currentThread()->loopLevel();
+    entry->own = t_asking > 0;
+    if (entry->own && entry->modal) ++t_questions;
+    Stack& levels = Levels();
+    if (levels.empty()) QtModalWatch::Install(true);
+    levels.push_back(entry);
+    // One that starts while the close is pending ends at once.
+    if (PendingClose* pending = PendingClose::Current(); pending && !entry->own) pending->LookAgain();
+}
+
+void Leave(std::shared_ptr<Entry> entry) {
+    entry->over = true;
+    Stack& levels = Levels();
+    const auto it = std::find(levels.rbegin(), levels.rend(), entry);
+    if (it == levels.rend()) return;
+    levels.erase(std::next(it).base());
+    if (levels.empty()) QtModalWatch::Install(false);
+    if (PendingClose* pending = PendingClose::Current()) pending->LookAgain();
+}
+
+// As its Cancel would: a shown window is closed (a box gives its Escape
+// answer), a dialog not shown yet is rejected.
+void EndModal(QWidget* window) {
+    if (!window) return;
+    if (window->isVisible())
+        window->close();
+    else if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+}
+
+// One step of the close, where it is asked to look: it ends the top level,
+// or, none left, runs.
+void Step() {
+    PendingClose* pending = PendingClose::Current();
+    if (!pending) return;
+    const Stack& levels = Levels();
+    if (levels.empty()) return pending->Finish();
+    const std::shared_ptr<Entry> top = levels.back();
+    // The close's own question is its user's, and a wait that was ended,
+    // or that nothing can end, goes on to its own end: the close looks
+    // again when it leaves.
+    if (top->own || top->ended || (!top->modal && !top->end)) return;
+    if (!top->InPlace()) return pending->AskAgain();
+    const unsigned questions = t_questions;
+    {
+        const ModalRun::Asking asking;
+        if (top->modal) {
+            EndModal(top->window);
+        } else {
+            top->ended = true;
+            top->end();
+        }
+    }
+    if (!top->modal || top->over || !top->window) return;
+    // It refused. Its user, asked, kept it, and with it the program; else
+    // it is asked again a moment later.
+    if (t_questions != questions) return pending->Drop();
+    pending->AskAgain();
+}
+
+// A dialog's run on the stack, its end seen, however it is left.
+class Entered {
+public:
+    explicit Entered(QDialog& dialog) : m_entry(std::make_shared<Entry>()) {
+        m_entry->modal = true;
+        m_entry->window = &dialog;
+        m_finished =
+            QObject::connect(&dialog, &QDialog::finished, [entry = m_entry.get()] { entry->over = true; });
+        Enter(m_entry);
+    }
+    ~Entered() {
+        QObject::disconnect(m_finished);
+        Leave(m_entry);
+    }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+
+    bool Over() const { return m_entry->over; }
+
+private:
+    std::shared_ptr<Entry> m_entry;
+    QMetaObject::Connection m_finished;
 };
 
 }  // namespace
 
-int ModalRun::Exec(QDialog& dialog) {
+ModalRun::Level::Level(std::function<void()> end) : m_p(std::make_shared<Entry>()) {
+    m_p->end = std::move(end);
+    Enter(m_p);
+}
+
+ModalRun::Level::~Level() {
+    Leave(m_p);
+}
+
+ModalRun::Asking::Asking(bool on) : m_bOn(on) {
+    t_asking += m_bOn;
+}
+
+ModalRun::Asking::~Asking() {
+    t_asking -= m_bOn;
+}
+
+int ModalRun::Exec(QDialog& dialog, const std::function<bool()>& init,
+                   const std::function<void()>& beforeLoop) {
     if (Closing()) return QDialog::Rejected;
-    const Running running(dialog);
+    const Entered entered(dialog);
+    if (init && !init()) return dialog.result();
+    // A close that began inside its own start (at a box there) ends it now.
+    Step();
+    if (entered.Over()) return dialog.result();
+    if (beforeLoop) beforeLoop();
     return dialog.exec();
 }
 
-bool ModalRun::Any() {
-    return !g_running.empty();
-}
-
 bool ModalRun::Closing() {
-    return PendingClose::Current() != nullptr;
+    return PendingClose::Current() && t_asking == 0;
 }
 
 void ModalRun::CloseAll(QObject* receiver, std::function<void()> close) {
+    // The close asks its own questions: they stay for their answer.
+    if (t_asking > 0) return;
     if (PendingClose* pending = PendingClose::Current()) return pending->Join(receiver, std::move(close));
-    if (!Any() && !ModalWait::Active()) {
-        if (close) postCall(receiver, std::move(close));
-        return;
-    }
-    // What began first: the outermost modal, or a wait around it.
-    Place shownFrom = Any() ? g_running.front().shownFrom : Place{};
-    if (!Any() || shownFrom.waits > 0) shownFrom = {ModalWait::OutermostLoops(), 0};
-    PendingClose::Begin(receiver, std::move(close), shownFrom);
-    PendingClose::Step();
+    PendingClose::Begin(receiver, std::move(close));
+    Step();
 }
 
 }  // namespace framework

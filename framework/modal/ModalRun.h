@@ -1,32 +1,44 @@
 #pragma once
 
-// The loops of the program's real modals (message boxes, file, font and
-// print dialogs, modal dialogs) while they run: the modal-loop service runs
-// each through Exec. The code that showed a modal goes on only once it
-// ends, often to record what the user did just before (a change whose
-// handler shows a box first, then marks its document), or to use what the
-// window below it holds.
+// The modal levels of the program, and its close through them.
 //
-// A close the program is asked for while modals run or it waits (CloseAll)
-// therefore ends them one level at a time, innermost first, each as its
-// Cancel would, and the next only once the code that showed the inner one
-// has gone on, back in its own loop; a wait that runs under the innermost
-// level (ModalWait) ends first, or, when nothing can end it (a library's
-// wait for its reply), goes on to its own end. A window that refuses (its
-// run still going) is asked again a moment later until it closes. While
-// the close is pending, a modal opened next ends at once as its Cancel
-// would, without being shown (a dialog runs none of its own code), so that
-// nothing a box asks about is begun because of the close; code that would
-// begin work after a box whose Cancel answer goes on (a No that means
-// "without saving") asks Closing() first. Once the last modal has ended
-// and the code that showed it has gone on, the close runs, with the
-// program's questions about every change.
+// Every modal and every wait is a level on one stack while it runs, entered
+// as it starts and left on every way out:
+//   - the framework's modals (Exec): message boxes, file, font and print
+//     dialogs, and modal dialogs from before their OnInitDialog on;
+//   - the modal windows Qt shows itself inside one of them: the file
+//     dialog's "File not found." and "already exists" boxes, the print
+//     dialog's inner windows;
+//   - the waits that keep windows alive (framework/queue/ModalWait.h).
+// Each ends as its Cancel would: a modal window is closed; a wait for a
+// reply returns Ended (the dialog it serves is a level of its own, below
+// it); a wait on another program's dialog asks that dialog to close; a
+// wait that nothing can end (a library's wait for its reply) runs to its
+// own bound.
+//
+// The program's close (CloseAll) ends the top level, and looks again when a
+// level enters or leaves, acting only where the top level's own code runs:
+// one level at a time, innermost first, each once the code that showed the
+// one above it has gone on, so that no OnCancel runs under its own handler.
+// While it is pending a modal that starts ends at once as its Cancel would,
+// unshown and with none of its code run; a dialog whose OnInitDialog the
+// close began in is ended as its Cancel would once that has returned
+// (DoModal answers IDCANCEL, its OnCancel run once). Code that would begin
+// work after a box whose Cancel answer goes on (a No that means "without
+// saving") asks Closing() first. What the close asks itself (what a level's
+// Cancel shows, and the main window's close: Asking) is the user's: it is
+// shown and left to its answer, a close asked for meanwhile is not taken,
+// and a level that its answer keeps keeps the program (the close is over).
+// A level that refuses without asking (a run still going) is asked again a
+// moment later. With no level left, the close runs, with the program's
+// questions about every change.
 //
 // GUI thread only. A test's script answers modals without a loop: none of
-// them runs here.
+// them is a level.
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QDialog;
 
@@ -34,19 +46,51 @@ namespace framework {
 
 class ModalRun {
 public:
-    // dialog.exec(), known as running meanwhile; while a close is pending,
-    // QDialog::Rejected at once and nothing shown.
-    static int Exec(QDialog& dialog);
+    struct Entry;
 
-    // Whether a modal's loop runs.
-    static bool Any();
-    // Whether a close the program was asked for waits for its modals to
-    // end: what a box asked about is not to be begun.
+    // A wait's level while it lives; `end` (empty: nothing can end it) ends
+    // the wait as its Cancel would, and runs once.
+    class Level {
+    public:
+        explicit Level(std::function<void()> end);
+        ~Level();
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        std::shared_ptr<Entry> m_p;
+    };
+
+    // While it lives, the modals shown are the close's own questions (a
+    // window's close asking about its changes), and the waits begun are
+    // what it waits for: left to their end. `on` false: nothing.
+    class Asking {
+    public:
+        explicit Asking(bool on = true);
+        ~Asking();
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+
+    private:
+        bool m_bOn;
+    };
+
+    // dialog.exec() as a level, entered before `init` (a dialog's own start,
+    // its OnInitDialog: false when that ended the dialog); `beforeLoop` runs
+    // as its loop is about to start. While a close is pending,
+    // QDialog::Rejected at once, nothing run or shown.
+    static int Exec(QDialog& dialog, const std::function<bool()>& init = {},
+                    const std::function<void()>& beforeLoop = {});
+
+    // Whether a close the program was asked for waits for its levels to
+    // end, outside its own questions: what a box asked about is not to be
+    // begun.
     static bool Closing();
-    // Ends the running modals and waits one level at a time as said above,
-    // then runs `close` on `receiver` from the event loop (dropped when the
-    // receiver has gone; nothing when `close` is empty). At once, from the
-    // event loop, when none runs. A request while one is pending joins it.
+    // The program's close: ends the levels as said above, then runs `close`
+    // on `receiver` (dropped when the receiver has gone; nothing when
+    // `close` is empty); at once when there is none. A request while one is
+    // pending joins it; one while the close asks its own questions is not
+    // taken.
     static void CloseAll(QObject* receiver, std::function<void()> close);
 };
 

@@ -11,10 +11,10 @@
 // when it began take no input and none of them closes or goes, except the
 // window the wait serves, the dialog whose handler waits. That one takes
 // input as usual, and the wait ends as soon as it is hidden or goes: its
-// Cancel, Close, Escape and close box end the wait at once, and so does a
-// close the program asks for meanwhile, which cancels it (while modal
-// windows of the program's run, it ends the wait and closes the window
-// once its handler has gone on: framework/modal/ModalRun.h).
+// Cancel, Close, Escape and close box end the wait at once. The program's
+// close ends a wait that serves a window (End::Ended), and that window, a
+// modal of its own, once its handler has gone on
+// (framework/modal/ModalRun.h); a wait that serves none runs to its end.
 //
 // A handler of the thread's messages (platform/queue) that throws inside
 // the wait ends it, and the wait throws the exception on to its caller once

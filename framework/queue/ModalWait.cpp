@@ -13,6 +13,9 @@
 #include <exception>
 #include <utility>
 
+#include "framework/app/WinApp.h"
+#include "framework/modal/ModalRun.h"
+#include "framework/window/Wnd.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace framework {
@@ -63,15 +66,11 @@ struct ModalWait::State {
     };
 
     const QSocketNotifier* own = nullptr;  // a painting wait's notifier
-    std::function<void()> cancel;          // a painting wait's cancel
     std::function<void()> takeQueued;      // a painting wait's: holds the thread's messages
-    std::function<void()> end;             // a nested loop's end
     QPointer<QWidget> served;
     std::vector<Kept> kept;
-    bool cancelled = false;  // the served window was asked to close, or the cancel or end ran
-    bool busy = false;       // the busy cursor is shown
-    int unwinding = 0;       // the exceptions in flight when the wait began
-    int loops = 0;           // the thread's event loops when it began
+    bool busy = false;  // the busy cursor is shown
+    int unwinding = 0;  // the exceptions in flight when the wait began
     // What runs once the wait is over: held calls, messages and closes in
     // the order they came, then the deferred deletes; the notifiers go on
     // again.
@@ -83,6 +82,9 @@ struct ModalWait::State {
     std::vector<Held> calls;
     std::vector<QPointer<QObject>> deletes;
     std::vector<QPointer<QSocketNotifier>> notifiers;
+    // Its level among the thread's modals; left last, once what it held
+    // has been handed on.
+    std::unique_ptr<ModalRun::Level> level;
 
     void keepWindows();
     Role roleOf(const QObject* object) const;
@@ -100,10 +102,6 @@ struct ModalWait::State {
     bool refuseOrHoldClose(QObject* object, QEvent& event);
     bool holdNotifier(QObject* object);
     void shownByTheWait(const QObject* object);
-    // The program asked to close: the run ends as its window's Cancel would.
-    void cancelRun();
-    // The program asked to close, one level at a time: the wait ends.
-    void endRun();
     // A user acted on a window the wait blocks.
     void alert();
     void release();
@@ -156,9 +154,10 @@ bool ModalWait::State::filter(QObject* object, QEvent& event) {
     }
 }
 
-// The close box is refused; a close the program asked for is held, and
-// ends the runs that can be cancelled. Both reach the window system's
-// window alike: only the widget tells them apart (the close box's close is
+// The close box is refused; a close the program asked for is held until
+// the wait is over, and one of its main window is the program's close,
+// which ends the levels first. Both reach the window system's window
+// alike: only the widget tells them apart (the close box's close is
 // spontaneous there).
 bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
     const Role role = roleOf(object);
@@ -168,26 +167,15 @@ bool ModalWait::State::refuseOrHoldClose(QObject* object, QEvent& event) {
         alert();
         return true;
     }
-    calls.push_back({platform::queue::nextPostOrder(), object,
-                     [widget = QPointer<QWidget>(static_cast<QWidget*>(object))] {
-                         if (widget) widget->close();
-                     }});
-    CancelAll();
+    const QPointer<QWidget> window = static_cast<QWidget*>(object);
+    const auto close = [window] {
+        if (window) window->close();
+    };
+    if (const CWnd* main = AfxGetMainWnd(); main && main->GetWidget() == window)
+        ModalRun::CloseAll(window, close);
+    else
+        calls.push_back({platform::queue::nextPostOrder(), object, close});
     return true;
-}
-
-void ModalWait::State::cancelRun() {
-    if (served && !std::exchange(cancelled, true))
-        postCall(served, [served = served] {
-            if (served) served->close();
-        });
-    else if (cancel && !std::exchange(cancelled, true))
-        cancel();
-}
-
-void ModalWait::State::endRun() {
-    const std::function<void()>& ending = painting() ? cancel : end;
-    if (ending && !std::exchange(cancelled, true)) ending();
 }
 
 bool ModalWait::State::holdNotifier(QObject* object) {
@@ -253,29 +241,27 @@ protected:
 
 ModalWait::ModalWait(QWidget* served, std::function<void()> end) : m_p(std::make_unique<State>()) {
     m_p->served = served;
-    m_p->end = std::move(end);
-    Begin();
+    Begin(std::move(end));
 }
 
 ModalWait::ModalWait(const QSocketNotifier& own, std::function<void()> cancel,
                      std::function<void()> takeQueued)
     : m_p(std::make_unique<State>()) {
     m_p->own = &own;
-    m_p->cancel = std::move(cancel);
     m_p->takeQueued = std::move(takeQueued);
-    Begin();
+    Begin(std::move(cancel));
 }
 
-void ModalWait::Begin() {
+void ModalWait::Begin(std::function<void()> end) {
     if (!onGuiThread()) {
         m_p.reset();
         return;
     }
     m_p->unwinding = std::uncaught_exceptions();
-    m_p->loops = QThread::currentThread()->loopLevel();
     m_p->keepWindows();
     if (Waits().empty()) Filter::install(true);
     Waits().push_back(m_p.get());
+    m_p->level = std::make_unique<ModalRun::Level>(std::move(end));
 }
 
 ModalWait::~ModalWait() {
@@ -304,24 +290,12 @@ std::size_t ModalWait::Depth() {
     return Waits().size();
 }
 
-int ModalWait::OutermostLoops() {
-    return Waits().empty() ? 0 : Waits().front()->loops;
-}
-
 bool ModalWait::Painting() {
     return !Waits().empty() && Waits().back()->painting();
 }
 
 void ModalWait::Hold(uint64_t order, QObject* receiver, std::function<void()> call) {
     if (!Waits().empty()) Waits().back()->calls.push_back({order, receiver, std::move(call)});
-}
-
-void ModalWait::EndInnermost() {
-    if (!Waits().empty()) Waits().back()->endRun();
-}
-
-void ModalWait::CancelAll() {
-    for (State* wait : Waits()) wait->cancelRun();
 }
 
 void ModalWait::LetThrough(QSocketNotifier& notifier) {

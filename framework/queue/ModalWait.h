@@ -22,12 +22,13 @@
 // has gone on, in the order it came. A blocked window's close box is
 // refused (a beep, and what is in front is raised, or the busy cursor when
 // nothing of the program's is); a window close the program asks for is
-// held, and ends the waits: the window a nested loop serves is closed as
-// its Cancel would, a painting wait asks the other program's dialog to
-// close unanswered. The program's close (SIGTERM) ends the waits and its
-// modal windows one level at a time instead (framework/modal/ModalRun.h).
-// Waits nest; the innermost one keeps the windows there when it began.
-// Only on the GUI thread: elsewhere a wait has no windows and holds nothing.
+// held, and one of its main window is the program's close. Each wait is a
+// level among the program's modals, which the program's close (SIGTERM, or
+// that) ends one at a time (framework/modal/ModalRun.h): a nested loop
+// ends, a painting wait asks the other program's dialog to close
+// unanswered. Waits nest; the innermost one keeps the windows there when
+// it began. Only on the GUI thread: elsewhere a wait has no windows and
+// holds nothing.
 //
 // The rule to keep: the program queues its own code only with postCall
 // (which ::PostMessage uses), and never calls the library from Qt's own
@@ -49,7 +50,8 @@ namespace framework {
 class ModalWait {
 public:
     // A nested loop's modal state; `served` (may be null) is the window
-    // whose handler waits; `end` (may be empty) ends the wait.
+    // whose handler waits; `end` (may be empty: nothing can) ends the wait
+    // for the program's close.
     ModalWait(QWidget* served, std::function<void()> end);
     // A painting wait's; `own` is the notifier of what it waits for, the
     // one it lets run; `cancel` (may be empty) runs once when the program
@@ -67,20 +69,12 @@ public:
     static bool Active();
     // How many such waits the calling thread is inside.
     static std::size_t Depth();
-    // The event loops that ran when the calling thread's outermost wait
-    // began (0 when it is in none).
-    static int OutermostLoops();
     // Whether the calling thread's innermost wait is a painting wait.
     static bool Painting();
     // Holds `call` on `receiver` in the innermost wait, in its place among
     // what it holds by `order` (platform::queue::nextPostOrder() as it was
     // queued); nothing when the thread is in no wait.
     static void Hold(uint64_t order, QObject* receiver, std::function<void()> call);
-    // The program's close, one level at a time (ModalRun): ends the calling
-    // thread's innermost wait, once, and leaves the window it serves to
-    // close after its handler: a nested loop ends, a painting wait asks
-    // the other program's dialog to close unanswered.
-    static void EndInnermost();
     // Lets `notifier` run inside painting waits too: its handler asks only
     // for what the waits hold or end by themselves (a close).
     static void LetThrough(QSocketNotifier& notifier);
@@ -90,12 +84,9 @@ private:
     class Filter;
     friend void postCall(QObject* receiver, std::function<void()> call);
 
-    // Keeps the windows there now; nothing off the GUI thread.
-    void Begin();
-    // A close of a window the waits keep, which the program asked for
-    // itself: every wait ends as its window's Cancel would (the window a
-    // nested loop serves is closed; a painting wait as EndInnermost).
-    static void CancelAll();
+    // Keeps the windows there now, and enters the wait's level, which
+    // `end` ends; nothing off the GUI thread.
+    void Begin(std::function<void()> end);
     // The calling thread's waits, innermost last.
     static std::vector<State*>& Waits();
 

@@ -6,16 +6,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "framework/app/WinApp.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/modal/ModalRun.h"
 #include "framework/modal/ModalScript.h"
@@ -49,6 +54,10 @@ public:
     bool OnInitDialog() override {
         m_steps.push_back(m_name + " shown");
         part = std::make_unique<int>(7);
+        if (onInit) {
+            onInit();
+            m_steps.push_back(m_name + " init done");
+        }
         QTimer::singleShot(0, this, [this] {
             if (!onStart) return;
             m_steps.push_back(m_name + " handler");
@@ -64,6 +73,7 @@ public:
         part.reset();
         CDialog::OnCancel();
     }
+    std::function<void()> onInit;  // inside its OnInitDialog
     std::function<void(HandlerDialog&)> onStart;
     std::function<bool()> refuse;  // its Cancel is refused while it says so
     std::unique_ptr<int> part;
@@ -71,6 +81,28 @@ public:
 private:
     Steps& m_steps;
     QString m_name;
+};
+
+// Acts on each message box as it is shown, from inside its loop.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(std::function<void(QMessageBox&)> onShown) : m_onShown(std::move(onShown)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    QStringList shown;  // the texts of the boxes shown, in order
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(object) : nullptr;
+        if (box && !event->spontaneous()) {
+            shown << box->text();
+            QTimer::singleShot(0, box, [this, box] { m_onShown(*box); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox&)> m_onShown;
 };
 
 // The main window's close asks about the modified document: its question
@@ -437,8 +469,8 @@ private slots:
     }
 
     // A dialog that refuses its Cancel while its run goes on (a
-    // measurement's): the close signal is refused, asked again until the
-    // run is over, and the program ends.
+    // measurement's), which ends as it refuses: the close is asked again,
+    // and the program ends.
     void aDialogThatRefusesWhileItRunsIsAskedAgain() {
         const RealModals real;
         TestApp app;
@@ -447,17 +479,161 @@ private slots:
         bool running = true;
         QTimer::singleShot(0, [&] {
             HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
-            dialog.refuse = [&running] { return running; };
-            dialog.onStart = [&](HandlerDialog&) {
-                QTimer::singleShot(300, [&running] { running = false; });
-                ::raise(SIGTERM);
-            };
+            dialog.refuse = [&running] { return std::exchange(running, false); };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
             dialog.DoModal();
         });
         QCOMPARE(app.Run(), 0);
         QVERIFY2(real.Guarded(), "a modal waited for its user");
-        QVERIFY(steps.contains("dialog refused"));
-        QCOMPARE(steps.last(), QString("dialog cancelled"));
+        QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                               "dialog cancelled"}));
+    }
+
+    void aCloseBegunInOnInitDialogCancelsTheDialogAfterIt_data() {
+        QTest::addColumn<bool>("box");
+        QTest::newRow("a box") << true;
+        QTest::newRow("another program's dialog") << false;
+    }
+
+    // A dialog whose OnInitDialog asks a question, or waits for another
+    // program's dialog: a close signal meanwhile ends that as its Cancel
+    // would, then the dialog, once its OnInitDialog has returned, with its
+    // OnCancel run once; DoModal answers IDCANCEL, and the program ends.
+    void aCloseBegunInOnInitDialogCancelsTheDialogAfterIt() {
+        QFETCH(bool, box);
+        framework::QueuePump::install();
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const BoxWatch watch([](QMessageBox&) { ::raise(SIGTERM); });
+        UnansweredDialog other;
+        Steps steps;
+        int answer = 0;
+        INT_PTR result = 0;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            dialog.onInit = [&] {
+                if (box) {
+                    answer = AfxMessageBox("The library could not be loaded. Go on without it?", MB_YESNO);
+                } else {
+                    ::raise(SIGTERM);
+                    other.Wait();
+                }
+            };
+            result = dialog.DoModal();
+            steps << "dialog done";
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+        QCOMPARE(steps, Steps({"dialog shown", "dialog init done", "dialog cancelled", "dialog done"}));
+        if (box)
+            QCOMPARE(answer, IDNO);
+        else
+            QCOMPARE(other.cancels, 1);
+    }
+
+    void aCloseEndsTheBoxesTheFileDialogShowsItself_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("File not found.") << true;
+        QTest::newRow("already exists") << false;
+    }
+
+    // The file dialog's own boxes, which it shows itself: a missing name
+    // typed into the open dialog, or an existing one into the save dialog,
+    // and Return. A close signal at the box ends it as its Escape would,
+    // then the file dialog as its Cancel would, and the program ends; the
+    // file is left as it was.
+    void aCloseEndsTheBoxesTheFileDialogShowsItself() {
+        QFETCH(bool, open);
+        const RealModals real;
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QTemporaryDir folder;
+        const QString kept = folder.filePath("kept.txt");
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        file.close();
+        const QString typed = open ? folder.filePath("missing.txt") : kept;
+        const BoxWatch watch([](QMessageBox&) { ::raise(SIGTERM); });
+        INT_PTR result = 0;
+        QTimer::singleShot(0, [&] {
+            // In the file dialog's loop: the name typed, then Return.
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectFile(typed);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            });
+            CFileDialog dialog(open, "txt", QString(), open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT,
+                               "Text Files (*.txt)|*.txt||", &app.Frame());
+            result = dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a box of the file dialog's own waited for its user");
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+        QCOMPARE(watch.shown.size(), 1);
+        QVERIFY2(watch.shown[0].contains(open ? "File not found." : "already exists"),
+                 qPrintable(watch.shown[0]));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept"));
+    }
+
+    void aLevelWhoseCancelAsksShowsTheQuestionOnce_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+
+    // A dialog whose Cancel asks first whether to stop its run: a close
+    // signal shows that question to its user, once, as one of the close's
+    // own. Yes ends the dialog, and the program. No keeps the dialog and the
+    // program: the close is over, and the user's own Cancel later (Yes)
+    // ends the dialog alone.
+    void aLevelWhoseCancelAsksShowsTheQuestionOnce() {
+        QFETCH(bool, stop);
+        bool givenUp = false;
+        const RealModals real(std::chrono::seconds(10), [&givenUp] {
+            givenUp = true;
+            RealModals::CloseModals();
+        });
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        BoxWatch watch([&](QMessageBox& box) {
+            const bool yes = stop || watch.shown.size() > 1;
+            box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        Steps steps;
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, frame, steps, "dialog");
+            dialog.refuse = [&] {
+                if (givenUp) return false;
+                const bool refused = AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES;
+                // Kept: the user cancels it a moment later.
+                if (refused) QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+                return refused;
+            };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
+            dialog.DoModal();
+            if (stop) return;
+            QTimer::singleShot(0, [&] {
+                stayed = frame && frame->isVisible();
+                if (frame) frame->close();
+            });
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(watch.shown, QStringList(stop ? 1 : 2, "Stop the run?"));
+        if (stop) {
+            QCOMPARE(steps,
+                     Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog cancelled"}));
+        } else {
+            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                                   "dialog cancelled"}));
+            QVERIFY2(stayed, "the close went on after the user kept the dialog");
+        }
     }
 
     // A close signal while the close's own question is open leaves the
@@ -471,15 +647,15 @@ private slots:
         bool stayed = false;
         app.Frame().onClose = [&] {
             ++questions;
-            // From inside the question's loop.
+            // From inside the question's loop: the signal's notifier runs
+            // as the loop next looks, before the question is looked at.
             QTimer::singleShot(0, [&] {
                 QPointer<QWidget> asked = QApplication::activeModalWidget();
                 ::raise(SIGTERM);
-                QTimer::singleShot(300, [&stayed, asked] {
-                    stayed = asked && asked == QApplication::activeModalWidget() && asked->isVisible();
-                    if (auto* box = qobject_cast<QMessageBox*>(asked.data()))
-                        box->button(QMessageBox::No)->click();
-                });
+                QCoreApplication::processEvents();
+                stayed = asked && asked == QApplication::activeModalWidget() && asked->isVisible();
+                if (auto* box = qobject_cast<QMessageBox*>(asked.data()))
+                    box->button(QMessageBox::No)->click();
             });
         };
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });

@@ -31,6 +31,7 @@
 #include "framework/clock/Clock.h"
 #include "framework/dialogs/Dialog.h"
 #include "framework/frame/FrameWnd.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/LoopWait.h"
 #include "framework/queue/ModalWait.h"
@@ -399,10 +400,10 @@ private slots:
     }
 
     // A dialog that waits for a reply keeps its Cancel, its close box and
-    // Escape, and each ends the wait at once; a close the program asks for
-    // meanwhile cancels the dialog, and follows once the wait is over. The
-    // frame below takes nothing: its close box brings the dialog to the
-    // front.
+    // Escape, and each ends the wait at once; the program's close meanwhile
+    // ends the wait, then cancels the dialog, and closes the frame once the
+    // dialog has ended. The frame below takes nothing: its close box
+    // brings the dialog to the front.
     void aLoopWaitLeavesTheDialogItServesToTheUser() {
         QFETCH(QString, ending);
         Seen seen;
@@ -420,7 +421,7 @@ private slots:
                 QCoreApplication::postEvent(&dialog,
                                             new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             else
-                frame->close();
+                framework::ModalRun::CloseAll(frame, [frame] { frame->close(); });
         };
         framework::ModalScript script;
         script.runDialog(kDialogId, [&](CDialog&) {

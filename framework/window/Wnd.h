@@ -93,10 +93,6 @@ public:
     // empty); returns the button's result id.
     int MessageBox(const QString& text, const QString& caption = QString(), UINT nType = MB_OK);
 
-    // Whether the window's close is being handled (it may be asking its
-    // questions).
-    bool IsClosing() const { return m_nClosing > 0; }
-
 protected:
     // The window's exchanges between members and controls (DataExchange.h);
     // none by default.
@@ -124,18 +120,6 @@ protected:
     // Gives a destroyed window a new handle (a modeless dialog created again).
     void CreateHandle();
 
-    // Marks the window's close as being handled while it lasts.
-    class ClosingNow {
-    public:
-        explicit ClosingNow(CWnd& wnd) : m_wnd(wnd) { ++m_wnd.m_nClosing; }
-        ~ClosingNow() { --m_wnd.m_nClosing; }
-        ClosingNow(const ClosingNow&) = delete;
-        ClosingNow& operator=(const ClosingNow&) = delete;
-
-    private:
-        CWnd& m_wnd;
-    };
-
 private:
     friend bool PostMessage(HWND, UINT, WPARAM, LPARAM);
     static void Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -144,6 +128,5 @@ private:
     struct Private;
     QWidget* m_pWidget;
     HWND m_hWnd = nullptr;
-    int m_nClosing = 0;
     std::unique_ptr<Private> m_p;
 };

@@ -33,6 +33,7 @@
 #include "controls/RLYListCtrl.h"
 #include "framework/automation/ControlHost.h"
 #include "framework/clock/Clock.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/LoopWait.h"
 #include "framework/queue/ModalWait.h"
@@ -599,8 +600,9 @@ private slots:
 
     // Against a slow PLC, whose every reply takes a while: Cancel, Close,
     // the close box and Escape each end the run at once, in the first
-    // group's wait, and so does a close the program asks for meanwhile (of
-    // another of its windows, here), which follows the run.
+    // group's wait, and so does the program's close meanwhile (whose last
+    // step closes another of its windows, here), which ends the dialog
+    // once the run's handler has gone on, and then follows.
     void broadcastEndsWithinOneGroup() {
         QFETCH(QString, ending);
         ConnectTo("Slow" + QString(QTest::currentDataTag()).remove(' ') + ".rly",
@@ -619,7 +621,7 @@ private slots:
                 QCoreApplication::postEvent(&dlg,
                                             new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             else
-                other.close();
+                framework::ModalRun::CloseAll(&other, [&other] { other.close(); });
         };
         framework::ModalScript script;
         script.runDialog(IDD_BROADCAST_TEST, [&](CDialog& d) {
@@ -628,7 +630,7 @@ private slots:
                 &dlg, [&] { endRun(dlg); }, Qt::QueuedConnection);
             Click(dlg, IDC_BCAST_START);
             QCOMPARE(int(dlg.GetFirstPassGroups().size()), 1);
-            QVERIFY(!dlg.isVisible());
+            QCOMPARE(dlg.isVisible(), ending == "program's close");
             QVERIFY(other.isVisible());
         });
         QVERIFY(Run(ID_TOOL_BROADCAST_TEST));

@@ -14,13 +14,15 @@
 // thread's whole message queue (CCoreThread::WaitForEvent), a library
 // dialog runs a modal loop, a wait that keeps the windows painting runs
 // what Qt queued (not the program's postCall), and the library calls the
-// program's procedures. Such code, or another thread, may close the PLC or
-// the project in hand. So no remote call and no wait is made while an
-// iterator of the tables, or a record found in them, is held, nor under
-// m_lock (which would hold other threads up for the server): a call copies
-// what it needs under the lock and looks its record up again after. A
-// record is taken out of every table, whole, before it is closed, and the
-// remote work of its close follows.
+// program's procedures (an enumeration's, and those of replies and events
+// that such a wait runs; one run while the thread pumps its own queue is
+// outside every call, and may end the instance). Such code, or another
+// thread, may close the PLC or the project in hand. So no remote call and
+// no wait is made while an iterator of the tables, or a record found in
+// them, is held, nor under m_lock (which would hold other threads up for
+// the server): a call copies what it needs under the lock and looks its
+// record up again after. A record is taken out of every table, whole,
+// before it is closed, and the remote work of its close follows.
 //
 // The thread's instance outlives every call of its thread. Code run inside
 // a call's wait may call the library again, nested in that call

@@ -227,9 +227,13 @@ RLYAPI RLYRESULT RLYInitialize(void);
  * Counts the calling thread's instance down; at 0 it closes the projects it
  * opened and lets the server objects go. The instance never ends under a
  * call of its thread: code that runs inside a call of the library on the
- * same thread (a procedure the library calls, a handler run while
- * RLYPLCCommandEx or a dialog of the library waits, a call Qt queued) may
- * count it down, but not to 0.
+ * same thread may count it down, but not to 0. Inside a call run an
+ * enumeration's procedure and whatever runs while a call of the library
+ * waits (RLYPLCCommandEx, a dialog of the library): a procedure of a
+ * reply, a project event or a report, a handler of the thread's messages,
+ * a call Qt queued. A procedure that runs while the thread pumps its own
+ * message queue is outside every call: its RLYUninitialize may end the
+ * instance.
  *   0x0000  done
  *   0x8007  the thread has no instance, or its count would reach 0 while
  *           another call of the library is in progress on the thread

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -275,20 +277,63 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
 }
 
 // A client that never pumps its queue (a console program, a service) and
-// opens and closes projects for days holds no more than after its first
-// few: nothing of an open or a close waits in its queue or its tables.
-TEST_F(ServerProcess, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
-    ASSERT_EQ(RLYInitialize(), 0);
-    const auto openAndClose = [&](int times) {
-        for (int i = 0; i < times; ++i) ASSERT_EQ(RLYCloseProject(open(5)), 0x0500);
-    };
-    openAndClose(50);  // what the first opens keep for the next ones
-    const std::size_t before = heapInUse();
-    constexpr int kOpens = 500;
-    openAndClose(kOpens);
-    const auto grown = static_cast<long long>(heapInUse()) - static_cast<long long>(before);
-    EXPECT_LT(grown, kOpens * 8) << "bytes kept for good by each open: " << grown / kOpens;
+// opens and closes projects for days, from one thread or from several that
+// share its link, holds no more than after its first few: nothing of an
+// open or a close waits in a queue or a table (what the server lets go of
+// a thread's project goes whichever thread reads it). Each thread has its
+// own instance and its own project file; the heap is measured while every
+// thread still has its instance. What is kept for good grows in each of two
+// equal rounds of opens; a buffer of the link that reaches a new high mark
+// (frames piling up while threads run at once) grows in one of them only.
+class LongRun : public ServerProcess, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongRun, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
+    const int threads = GetParam();
+    constexpr int kRounds = 2;
+    const int opens = 500 / threads;  // by each thread in each round
+    std::barrier<> step(threads + 1);
+    std::atomic<int> failed{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            const bool initialized = RLYInitialize() == 0;
+            std::string name =
+                (platform::places::homeDir() / ("Plant" + std::to_string(t) + ".rly")).string();
+            name.resize(1025);
+            const auto openAndClose = [&](int times) {
+                for (int i = 0; initialized && i < times; ++i) {
+                    uint16_t h = 0;
+                    if (RLYOpenProjectEx(nullptr, name.data(), 5, &h, nullptr, 0) != 0x0500 ||
+                        RLYCloseProject(h) != 0x0500)
+                        failed.fetch_add(1);
+                }
+            };
+            if (!initialized) failed.fetch_add(1);
+            openAndClose(50);  // what the first opens keep for the next ones
+            for (int round = 0; round <= kRounds; ++round) {
+                step.arrive_and_wait();
+                step.arrive_and_wait();  // measured
+                if (round < kRounds) openAndClose(opens);
+            }
+            if (initialized) RLYUninitialize();
+        });
+    std::vector<long long> heap;
+    for (int round = 0; round <= kRounds; ++round) {
+        step.arrive_and_wait();
+        heap.push_back(static_cast<long long>(heapInUse()));
+        step.arrive_and_wait();
+    }
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(failed.load(), 0);
+    const long long grown = std::min(heap[1] - heap[0], heap[2] - heap[1]);
+    const int all = opens * threads;
+    EXPECT_LT(grown, all * 8) << "bytes kept for good by each open: " << grown / all;
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, LongRun, ::testing::Values(1, 2, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "From" + std::to_string(info.param) + "Threads";
+                         });
 
 TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     ASSERT_EQ(RLYInitialize(), 0);

@@ -506,8 +506,8 @@ TVZ_API TvBool TvGetMonitorData(int16_t group, TvStatusRecord data[]);
  * the lists, the amplitude and the help only) and reads the drive's
  * sampling cycle. A cycle of 0: TV_ERR_INTERNAL. */
 TVZ_API TvBool TvFFTBegin(int16_t axis);
-/* Waits for the worker (an upload is stopped), leaves the drive's analysis
- * mode and frees the measurement. Drive still in a mode:
+/* Waits for the worker (an upload or a vibration is stopped), leaves the
+ * drive's analysis mode and frees the measurement. Drive still in a mode:
  * TV_ERR_MODE_NOT_ENTERED and the analysis stays open. */
 TVZ_API TvBool TvFFTEnd(int16_t axis);
 /* 1 excitation kind / 1 command waveform. */
@@ -533,7 +533,9 @@ TVZ_API TvBool TvFFTTransferRefData(int16_t axis);
 TVZ_API TvBool TvFFTTransferRefDataMonitor(int16_t axis, TvStatusRecord* status);
 /* Stops the upload before its next block (state 4) and waits for it. */
 TVZ_API TvBool TvFFTTransferRefAbort(int16_t axis);
-/* The servo on in the analysis mode, or off; *on as read back after 100 ms. */
+/* The servo on in the analysis mode, or off; *on as read back after 100 ms.
+ * Off first ends a vibration that runs (its state 4, unless it was done):
+ * its start never reaches the drive after the stop. */
 TVZ_API TvBool TvFFTServoOn(int16_t axis, int32_t* on);
 TVZ_API TvBool TvFFTServoOff(int16_t axis, int32_t* on);
 /* Excites direction 1 (forward) or 2 (reverse) (worker, about 2 s). Needs
@@ -739,8 +741,9 @@ TVZ_API TvBool TvOriginSearchEnd(int16_t axis);
 /* Reads the inertia ratio, the sampling cycle and the inertia quotient and
  * sets up the drive's trace. */
 TVZ_API TvBool TvInertiaBegin(int16_t axis);
-/* Stops an upload, waits for the worker and leaves the drive's mode; drive
- * still in a mode: TV_ERR_MODE_NOT_ENTERED and the family stays open. */
+/* Stops an upload or a run, waits for the worker and leaves the drive's
+ * mode; drive still in a mode: TV_ERR_MODE_NOT_ENTERED and the family stays
+ * open. */
 TVZ_API TvBool TvInertiaEnd(int16_t axis);
 /* Page 0 or 1; path has room for TV_HELP_PATH_SIZE bytes. */
 TVZ_API TvBool TvInertiaGetHelpID(int16_t axis, int16_t page, char* path);
@@ -756,6 +759,8 @@ TVZ_API TvBool TvInertiaTransferRef(int16_t axis);
 TVZ_API TvBool TvInertiaTransferRefMonitor(int16_t axis, TvStatusRecord* status);
 TVZ_API TvBool TvInertiaTransferRefAbort(int16_t axis);
 TVZ_API TvBool TvInertiaServoOn(int16_t axis, int32_t* on);
+/* First ends a run that goes on (its state 4, unless it was done): its start
+ * never reaches the drive after the stop. */
 TVZ_API TvBool TvInertiaServoOff(int16_t axis, int32_t* on);
 /* Runs direction 0 (forward) or 1 (reverse) (worker, about 0.7 s); the servo
  * off: TV_ERR_SERVO_OFF. */

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
+#include "simulators/drive/Motions.h"
 
 namespace tvz::test {
 namespace {
@@ -268,6 +270,41 @@ TEST_F(Analysis, AbortAndEndWhileAWorkerRuns) {
         << "the download ran to its end first";
     EXPECT_FALSE(TvFFTGetFFTData(0, 1, values.data()));
     EXPECT_EQ(lastError(), TV_ERR_STATE);
+}
+
+// Servo off while the drive excites ends the vibration before the drive is
+// told to stop: the worker has ended when the call returns (aborted, so
+// there is nothing to read back), and no start reaches the drive after the
+// stop. The next vibration runs as ever, and End during it ends it alike.
+TEST_F(Analysis, ServoOffAndEndEndTheVibrationFirst) {
+    prepare();
+    ASSERT_EQ(upload(), TV_STATE_DONE);
+    int32_t on = 0;
+    server->log().clear();
+    ASSERT_TRUE(TvFFTServoOn(0, &on));
+    ASSERT_TRUE(TvFFTStartVibration(0, 1));
+    ASSERT_TRUE(TvFFTServoOff(0, &on)) << std::hex << lastError();
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(vibrationState(), TV_STATE_ABORTED);
+    EXPECT_FALSE(TvFFTTransferTraceData(0));
+    EXPECT_EQ(lastError(), TV_ERR_STATE);
+    // Whether the worker came to its start before the stop is its own affair.
+    const std::vector<std::string> commands = drivesim::motions(server->log().received());
+    EXPECT_TRUE(commands == (std::vector<std::string>{"servo", "start", "stop"}) ||
+                commands == (std::vector<std::string>{"servo", "stop"}))
+        << testing::PrintToString(commands);
+    EXPECT_EQ(excite(2), TV_STATE_DONE);
+    EXPECT_EQ(download(), TV_STATE_DONE);
+
+    ASSERT_TRUE(TvFFTServoOn(0, &on));
+    server->log().clear();
+    ASSERT_TRUE(TvFFTStartVibration(0, 2));
+    ASSERT_TRUE(TvFFTEnd(0)) << std::hex << lastError();
+    EXPECT_EQ(GetSlotStatus(kSlotVibration).state, TV_STATE_ABORTED);
+    const std::vector<std::string> ended = drivesim::motions(server->log().received());
+    EXPECT_TRUE(ended == (std::vector<std::string>{"start", "stop"}) ||
+                ended == (std::vector<std::string>{"stop"}))
+        << testing::PrintToString(ended);
 }
 
 // End during an upload stops it before its next block.

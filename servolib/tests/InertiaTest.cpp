@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "servolib/InertiaIdentification.h"
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
+#include "simulators/drive/Motions.h"
 
 namespace tvz::test {
 namespace {
@@ -265,6 +267,39 @@ TEST_F(Inertia, AbortAndEndDuringTheUpload) {
     ender.join();
     EXPECT_EQ(GetSlotState(kSlotInertiaReference), TV_STATE_ABORTED);
     EXPECT_FALSE(TestStateFlag(kFlagInertia));
+}
+
+// Servo off during a run ends the run before the drive is told to stop:
+// the worker has ended when the call returns, and no start reaches the
+// drive after the stop. The next run goes as ever, and End during it ends
+// it alike.
+TEST_F(Inertia, ServoOffAndEndEndTheRunFirst) {
+    ASSERT_TRUE(TvInertiaMakeRef(0, 0));
+    ASSERT_EQ(upload(), TV_STATE_DONE);
+    int32_t on = 0;
+    server->log().clear();
+    ASSERT_TRUE(TvInertiaServoOn(0, &on));
+    ASSERT_TRUE(TvInertiaStart(0, 0));
+    ASSERT_TRUE(TvInertiaServoOff(0, &on)) << std::hex << lastError();
+    EXPECT_EQ(on, 0);
+    int32_t state = -1;
+    ASSERT_TRUE(TvInertiaStartComplete(0, &state));
+    EXPECT_EQ(state, TV_STATE_ABORTED);
+    const std::vector<std::string> commands = drivesim::motions(server->log().received());
+    EXPECT_TRUE(commands == (std::vector<std::string>{"servo", "start", "stop"}) ||
+                commands == (std::vector<std::string>{"servo", "stop"}))
+        << testing::PrintToString(commands);
+    EXPECT_EQ(measure(0), TV_STATE_DONE);
+
+    ASSERT_TRUE(TvInertiaServoOn(0, &on));
+    server->log().clear();
+    ASSERT_TRUE(TvInertiaStart(0, 1));
+    ASSERT_TRUE(TvInertiaEnd(0)) << std::hex << lastError();
+    EXPECT_EQ(GetSlotStatus(kSlotInertiaRun).state, TV_STATE_ABORTED);
+    const std::vector<std::string> ended = drivesim::motions(server->log().received());
+    EXPECT_TRUE(ended == (std::vector<std::string>{"start", "stop"}) ||
+                ended == (std::vector<std::string>{"stop"}))
+        << testing::PrintToString(ended);
 }
 
 TEST_F(Inertia, ASilentDrive) {

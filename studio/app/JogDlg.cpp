@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "framework/modal/ModalRun.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/ProgramImages.h"
@@ -181,6 +182,9 @@ void CJogDlg::Release() {
 
 void CJogDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kRepeatTimer) return CDialog::OnTimer(nIDEvent);
+    // Once the program's close is asked no movement is sent again; the
+    // close's Cancel of this window stops the held one.
+    if (framework::ModalRun::Closing()) return;
     if (m_bForwardHeld)
         Write("2001", "0002");
     else if (m_bReverseHeld)

@@ -11,6 +11,7 @@
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/MessageBox.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/resource/StringTable.h"
 #include "framework/resource/Translation.h"
 #include "platform/files/Paths.h"
@@ -367,7 +368,7 @@ void CMainFrame::WatchOutput() {
     }
     if (!m_bAskAtEveryCheck && framework::Clock::now() < m_drainDeadline) return;
     // A question of the window's close: a close asked for meanwhile leaves it to its answer.
-    const ClosingNow closing(*this);
+    const framework::ModalRun::Asking asking;
     const QString question = TranslateString(AfxLoadString(IDS_DATA_NOT_SENT));
     switch (AfxMessageBox(question, MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION)) {
         case IDABORT:

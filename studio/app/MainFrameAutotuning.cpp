@@ -5,10 +5,14 @@
 // what each status word's tuning phase shows in the tuning window.
 //
 // Every step does nothing while no tuning window is open, so that replies
-// arriving after it closed are dropped.
+// arriving after it closed are dropped; and a run given up begins nothing
+// more (GoesOn): its replies still show what the drive holds, but no
+// register is read or written for it and its movement never starts after
+// the drive was told to give it up.
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
+#include "framework/modal/ModalRun.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/documents/ParameterValue.h"
@@ -41,6 +45,13 @@ QString RowRegister(const CGridCtrl& grid, int nRow) {
 
 QString UnsignedText(const QString& hex4) {
     return QString::number(HexToInt(hex4) & 0xFFFF);
+}
+
+// Whether the run of the tuning window goes on: not once it was given up
+// by Cancel or by the program's close (which ends the window as its Cancel
+// would, once the close has got there).
+bool GoesOn(const CAutotuningDlg* dialog) {
+    return dialog && !dialog->m_bCancel && !framework::ModalRun::Closing();
 }
 
 }  // namespace
@@ -86,7 +97,7 @@ void CMainFrame::ReadAutotuneRegister(const QString& address) {
 }
 
 void CMainFrame::AutotuneReadStep(bool bContinuing) {
-    if (!m_pAutotuneDlg) return;
+    if (!GoesOn(m_pAutotuneDlg)) return;
     SetMode(MODE_SERVICE);
     // Fast tuning always computes from the drive values, whatever the
     // parameter choice that stayed behind in the set-up.
@@ -172,7 +183,7 @@ void CMainFrame::AutotuneWriteStep(bool bContinuing) {
         m_pAutotuneDlg = nullptr;
         Request().End();
         dialog->Finish(0);
-    } else if (!m_bAutotuneUserParams) {
+    } else if (!m_bAutotuneUserParams && GoesOn(m_pAutotuneDlg)) {
         m_dlgTerminal.SendCodedRequest(CMD_AUTOTUNE, kStartMovement, 2, false, "00000000");
         m_bPollReady = true;
     }
@@ -202,7 +213,7 @@ void CMainFrame::AutotuneStatusStep(bool bContinuing) {
 }
 
 LRESULT CMainFrame::OnAutotuneReadReply(WPARAM, LPARAM) {
-    if (m_pAutotuneDlg)
+    if (GoesOn(m_pAutotuneDlg))
         AutotuneReadStep(true);
     else
         m_dlgTerminal.m_strReply.clear();

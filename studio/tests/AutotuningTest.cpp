@@ -3,7 +3,8 @@
 // tuning (the drive values, the gains, the writes on OK with a refused echo
 // marked), fine tuning with automatic selection through the drive's phases
 // to OK and the parameters read again, STOP, F9, CONTINUE and a vibration,
-// Cancel waiting for the drive, fine tuning with user parameters, fast
+// Cancel waiting for the drive, Cancel before the movement starts, fine
+// tuning with user parameters, fast
 // tuning after "With User Parameters" was chosen, drive values that give
 // no gains, and a store error after OK.
 
@@ -396,6 +397,39 @@ private slots:
         StartFromMenu();
         QVERIFY(script.unexpected().empty());
         QCOMPARE(Count("08"), 0);
+    }
+
+    // Cancel as soon as the fine tuning's window is up, with its first read
+    // on the line: the run reads and writes nothing more and its movement
+    // never starts; the drive hears the cancel and the window waits for it
+    // as ever. With the drive's values (the gains would be written next) and
+    // with the user's parameters (read row by row).
+    void cancelBeforeTheMovementStartsNothing() {
+        const struct {
+            bool userParameters;
+            QStringList read;
+            QStringList written;
+        } runs[] = {{false, {"0103", "0190"}, {}}, {true, {"0103", "01A4"}, {"0103"}}};
+        for (const auto& run : runs) {
+            Connect();
+            ModalScript script;
+            RunSetup(script, [&run](CAutotuningSetupDlg& setup) {
+                Click(setup, IDC_SETUP_FINE);
+                if (run.userParameters) Click(setup, IDC_SETUP_USER_PARAMS);
+            });
+            script.answerMessageBox(IDYES);
+            script.runDialog(IDD_AUTOTUNING, [this](CDialog& dialog) {
+                static_cast<CAutotuningDlg&>(dialog).OnCancel();
+                QVERIFY(f.RunUntil([this] { return !frame->m_pAutotuneDlg; }, 3000));
+            });
+            StartFromMenu();
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(Count("08"), 1);
+            QCOMPARE(Count("01"), 0);
+            QCOMPARE(Registers('0'), run.read);
+            QCOMPARE(Registers('1'), run.written);
+            cleanup();
+        }
     }
 
     // Fast tuning after With User Parameters was chosen (and stays chosen in

@@ -4,10 +4,12 @@
 // real modal windows answered as a user would: the mechanical analysis at
 // the question about its unsaved graph (answered No by the close, and in
 // the file dialog of its Yes), during a measurement, and at a failed
-// measurement's error; fine tuning while the drive tunes. Nothing the
-// windows asked about begins because of the close (no measurement, no
-// motor movement), each window ends once its run has, and the program
-// then asks about its changed project and ends.
+// measurement's error, and just as its servo is on, before the vibration
+// starts; fine tuning while the drive tunes, and before its movement
+// starts. Nothing the windows asked about begins because of the close (no
+// measurement, no motor movement, nothing started after the stop), each
+// window ends once its run has, and the program then asks about its
+// changed project and ends.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,15 +22,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "simulators/drive/Motions.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/support/LabelCtrl.h"
@@ -225,6 +230,44 @@ protected:
                           });
     }
 
+    // Fine tuning from the Tools menu, on a new project with a drive whose
+    // values give gains: the set-up's Fine, the warning's Yes, `tuning` run
+    // on the tuning window as it comes up; the question about the changed
+    // project answered No, noting whether the tuning window had gone first
+    // ("tuning ended").
+    int RunFineTuning(std::function<void(CAutotuningDlg&)> tuning) {
+        drive->withDrive([](drivesim::Drive& d) { d.model().autotuner().cancelBusyQueries = 3; });
+        linktest::GiveWorkedExampleValues(*drive);
+        {
+            framework::ModalScript script;
+            EXPECT_TRUE(f.app.NewProject());
+            EXPECT_TRUE(script.unexpected().empty());
+        }
+        CMainFrame* frame = f.frame;
+        return RunProgram(ID_AUTOTUNING, [frame, tuning = std::move(tuning)](QWidget& modal) {
+            if (auto* setup = dynamic_cast<CAutotuningSetupDlg*>(&modal)) {
+                // Once the drive's inertia ratio is in.
+                return Repeat([setup] {
+                    if (!setup->GetDlgItem(IDOK)->isEnabled()) return false;
+                    Click(*setup, IDC_SETUP_FINE);
+                    Click(*setup, IDOK);
+                    return true;
+                });
+            }
+            if (IsBox(modal, "WARNING: The motor is about to move."))
+                return Click(static_cast<QMessageBox&>(modal), QMessageBox::Yes);
+            if (IsBox(modal, kSaveQuestion)) {
+                if (!frame->m_pAutotuneDlg) g_events << "tuning ended";
+                return Click(static_cast<QMessageBox&>(modal), QMessageBox::No);
+            }
+            if (auto* window = dynamic_cast<CAutotuningDlg*>(&modal)) tuning(*window);
+        });
+    }
+    template <typename F>
+    auto Autotuner(F&& f_) {
+        return drive->withDrive([&](drivesim::Drive& d) { return f_(d.model().autotuner()); });
+    }
+
     // The program ended by its close, after asking about the changed project.
     void ExpectClosedAfterTheQuestion(int code) {
         EXPECT_EQ(code, 0);
@@ -314,6 +357,30 @@ TEST_F(CloseDuringModals, AMeasurementStopsWithoutMovingTheMotorAgain) {
     EXPECT_EQ(Calls(g_events).count("TvFFTStartVibration"), 1);
 }
 
+// The close comes just as the servo is on for the first direction, before
+// the vibration starts: nothing starts, and the drive's last motion
+// command is the stop, after the program has seen the close.
+TEST_F(CloseDuringModals, AMeasurementClosedBetweenServoOnAndStartStartsNothing) {
+    std::size_t framesBeforeTheClose = 0;
+    drivesim::DriveServer& server = *drive;
+    g_afterCall = [&](const QString& entry) {
+        if (entry != "TvFFTServoOn" || g_events.contains("SIGTERM")) return;
+        framesBeforeTheClose = server.log().received().size();
+        CloseProgram();
+    };
+    const int code = RunAnalysis([](CMechanicalAnalysisDlg& analysis) { analysis.m_btnStart->click(); },
+                                 [](QWidget& modal) {
+                                     if (IsBox(modal, kMotorWarning))
+                                         Click(static_cast<QMessageBox&>(modal), QMessageBox::Ok);
+                                 });
+    ExpectClosedAfterTheQuestion(code);
+    ExpectCallsAfterTheClose({"TvFFTEnd", "TvDLLExitAPI"});
+    const std::vector<std::string> motions =
+        drivesim::motions(linktest::ReceivedAfter(server, framesBeforeTheClose));
+    EXPECT_EQ(std::count(motions.begin(), motions.end(), "start"), 0) << testing::PrintToString(motions);
+    EXPECT_TRUE(!motions.empty() && motions.back() == "stop") << testing::PrintToString(motions);
+}
+
 // The drive refuses a step: the close comes at the error's box, which the
 // analysis shows once the run has ended.
 TEST_F(CloseDuringModals, AFailedMeasurementsErrorEndsAndTheProgramCloses) {
@@ -348,46 +415,28 @@ TEST_F(CloseDuringModals, AFailedMeasurementsErrorEndsAndTheProgramCloses) {
 // the window waits for the drive to end it (busy to the first queries)
 // and closes then.
 TEST_F(CloseDuringModals, FineTuningIsCancelledOnceAndTheWindowClosesWhenTheDriveHasEnded) {
-    drive->withDrive([](drivesim::Drive& d) { d.model().autotuner().cancelBusyQueries = 3; });
-    linktest::GiveWorkedExampleValues(*drive);
-    {
-        framework::ModalScript script;
-        ASSERT_TRUE(f.app.NewProject());
-        ASSERT_TRUE(script.unexpected().empty());
-    }
-    CMainFrame* frame = f.frame;
-    const int code = RunProgram(ID_AUTOTUNING, [frame](QWidget& modal) {
-        if (auto* setup = dynamic_cast<CAutotuningSetupDlg*>(&modal)) {
-            // Once the drive's inertia ratio is in.
-            return Repeat([setup] {
-                if (!setup->GetDlgItem(IDOK)->isEnabled()) return false;
-                Click(*setup, IDC_SETUP_FINE);
-                Click(*setup, IDOK);
-                return true;
-            });
-        }
-        if (IsBox(modal, "WARNING: The motor is about to move."))
-            return Click(static_cast<QMessageBox&>(modal), QMessageBox::Yes);
-        if (IsBox(modal, kSaveQuestion)) {
-            // The tuning window has gone first.
-            if (!frame->m_pAutotuneDlg) g_events << "tuning ended";
-            return Click(static_cast<QMessageBox&>(modal), QMessageBox::No);
-        }
-        if (auto* tuning = dynamic_cast<CAutotuningDlg*>(&modal)) {
-            QPointer<CAutotuningDlg> running = tuning;
-            Repeat([running] {
-                if (!running) return true;
-                if (running->m_pLabel->GetLabelText() != "Autotuning in progress") return false;
-                CloseProgram();
-                return true;
-            });
-        }
+    const int code = RunFineTuning([](CAutotuningDlg& tuning) {
+        QPointer<CAutotuningDlg> running = &tuning;
+        Repeat([running] {
+            if (!running) return true;
+            if (running->m_pLabel->GetLabelText() != "Autotuning in progress") return false;
+            CloseProgram();
+            return true;
+        });
     });
     ExpectClosedAfterTheQuestion(code);
     EXPECT_TRUE(g_events.contains("tuning ended"));
-    const int cancels =
-        drive->withDrive([](drivesim::Drive& d) { return d.model().autotuner().Count("08"); });
-    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(Autotuner([](drivesim::Autotuner& a) { return a.Count("08"); }), 1);
+}
+
+// Fine tuning closed as its window comes up, before its movement starts:
+// the movement never starts, and the drive hears the cancel last.
+TEST_F(CloseDuringModals, FineTuningClosedBeforeItsMovementNeverStartsIt) {
+    const int code = RunFineTuning([](CAutotuningDlg&) { CloseProgram(); });
+    ExpectClosedAfterTheQuestion(code);
+    EXPECT_TRUE(g_events.contains("tuning ended"));
+    EXPECT_EQ(Autotuner([](drivesim::Autotuner& a) { return a.Count("08"); }), 1);
+    EXPECT_EQ(Autotuner([](drivesim::Autotuner& a) { return a.Count("01"); }), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "framework/grid/GridCtrl.h"
+#include "framework/modal/ModalRun.h"
 #include "framework/modal/ModalScript.h"
 #include "platform/files/Files.h"
 #include "studio/Resource.h"
@@ -413,6 +414,33 @@ private slots:
         QVERIFY(!frame->m_pJogDlg);
         QVERIFY(Settle());
         QCOMPARE(Received(), QStringList{"W0120000000DF\r"});
+        CloseInfoBoxes();
+    }
+
+    // A held direction is not sent again once the program's close is asked,
+    // while a level above the jog keeps the close from reaching it.
+    void jogHeldWhileTheCloseIsPendingIsNotRepeated() {
+        Connect();
+        ModalScript script;
+        script.runDialog(IDD_JOG, [this](CDialog& dialog) {
+            auto& jog = static_cast<CJogDlg&>(dialog);
+            QVERIFY(f.RunUntil([&] { return jog.m_bSpeedKnown; }, 100));
+            QTest::mousePress(jog.m_btnForward, Qt::LeftButton);
+            QVERIFY(Settle());
+            drive->log().clear();
+            {
+                framework::ModalRun::Level above({});  // a wait nothing can end
+                framework::ModalRun::CloseAll(&jog, {});
+                QVERIFY(framework::ModalRun::Closing());
+                f.RunUntil([] { return false; }, 200);  // two repeats' time
+                QCOMPARE(Received().count("W0120010002DC\r"), 0);
+            }
+            QVERIFY(f.RunUntil([] { return !framework::ModalRun::Closing(); }, 100));
+            QTest::mouseRelease(jog.m_btnForward, Qt::LeftButton);
+            jog.OnCancel();
+        });
+        frame->OnCommand(ID_JOG);
+        QVERIFY(script.unexpected().empty());
         CloseInfoBoxes();
     }
 

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,8 @@
 #include <QToolBar>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "framework/chart/Chart2D.h"
 #include "framework/clock/Clock.h"
@@ -29,6 +32,7 @@
 #include "framework/modal/ModalScript.h"
 #include "platform/places/Places.h"
 #include "platform/serial/PortMap.h"
+#include "simulators/drive/Motions.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/support/MessageBeep.h"
@@ -53,6 +57,19 @@ constexpr int kMeasuredPoints = 410;
 
 // The library's release calls, in the order they were made.
 QStringList released;
+
+// Run after each TvFFTServoOn of the library's.
+std::function<void()> afterServoOn;
+decltype(&::TvFFTServoOn) servoOn = nullptr;
+
+void WatchServoOn(CTvZeltaLibrary& library) {
+    servoOn = library.TvFFTServoOn;
+    library.TvFFTServoOn = [](int16_t axis, int32_t* on) -> TvBool {
+        const TvBool result = servoOn(axis, on);
+        if (afterServoOn) afterServoOn();
+        return result;
+    };
+}
 constexpr double kStep = 2000.0 / 512;
 
 int MessageBoxes(const ModalScript& script) {
@@ -379,6 +396,58 @@ private slots:
             }
             Measure(script, analysis);
             QCOMPARE(int(analysis.m_nPointCount), kMeasuredPoints);
+        });
+        QVERIFY(script.unexpected().empty());
+    }
+
+    // Stop or F9 just as the servo is on for the first direction, before the
+    // vibration starts, and a Stop that the loop hands on only after the
+    // run's next step (as it does with a click that came while the library
+    // kept the thread): nothing starts, and the stop is the drive's last
+    // motion command; the run ends without a message and Start stays on.
+    void stopBetweenServoOnAndStart() {
+        ConnectDrive();
+        ModalScript script;
+        RunCommand(script, [&](CMechanicalAnalysisDlg& analysis) {
+            WatchServoOn(*analysis.Library());
+            const std::function<void()> clickStop = [&] {
+                static_cast<QPushButton*>(analysis.m_progress.GetDlgItem(IDCANCEL))->click();
+            };
+            const std::function<void()> pressF9 = [&] {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : &analysis.m_progress, Qt::Key_F9);
+            };
+            const struct {
+                const char* how;
+                const std::function<void()>& stop;
+                int stepsLater;
+            } stops[] = {
+                {"Stop", clickStop, 0}, {"F9", pressF9, 0}, {"Stop after the next step", clickStop, 1}};
+            for (const auto& [how, stop, stepsLater] : stops) {
+                std::function<void()> pending;
+                int wait = 0;
+                afterServoOn = [&] {
+                    if (stepsLater == 0) return stop();
+                    pending = stop;
+                    wait = stepsLater;
+                };
+                const int before = MessageBoxes(script);
+                const std::size_t first = drive->log().received().size();
+                Measure(script, analysis, [&] {
+                    if (pending && wait-- == 0) std::exchange(pending, nullptr)();
+                });
+                afterServoOn = nullptr;
+                QStringList motions;
+                for (const std::string& motion : drivesim::motions(ReceivedAfter(*drive, first)))
+                    motions << QString::fromStdString(motion);
+                const QByteArray seen = (QString(how) + ": " + motions.join(' ')).toUtf8();
+                QVERIFY2(motions.count("servo") == 1, seen);
+                QVERIFY2(!motions.contains("start"), seen);
+                QVERIFY2(motions.last() == "stop", seen);
+                QVERIFY2(analysis.m_bAbort, how);
+                QCOMPARE(MessageBoxes(script), before + 1);  // the warning only
+                QVERIFY2(StartEnabled(analysis), how);
+            }
         });
         QVERIFY(script.unexpected().empty());
     }

@@ -10,8 +10,8 @@
 // port, baud rate and axis to TVZELTA (loaded from the program's folder,
 // TvZeltaLibrary.h) and measures through it. The measurement runs inside
 // the progress window (CAnalysisMeasureDlg) as a sequence of steps, each
-// polled on the framework's clock, so the window stays live and Stop or
-// F9 (m_bAbort) is seen between library calls.
+// polled on the framework's clock, so the window stays live and Stop, F9
+// or the program's close (m_bAbort) is seen before the next step begins.
 //
 // The dialog's parts:
 //   MechanicalAnalysisDlg.cpp    set-up, the library and the connection, Start, closing
@@ -121,7 +121,7 @@ public:
     void UpdateToolBar();
 
     bool m_bMeasureAllowed = false;  // set by the main frame before the dialog runs
-    bool m_bAbort = false;           // the user asked to stop the measurement
+    bool m_bAbort = false;           // a stop was asked: Stop, F9 or the program's close
 
     // The records handed to TVZELTA.
     TvServoRecord m_servo{};
@@ -169,7 +169,7 @@ public:
     CAnalysisMeasureDlg m_progress;
 
 private:
-    enum class RunPhase { Idle, Begin, ReferencePoll, VibrationPoll, TracePoll };
+    enum class RunPhase { Idle, Begin, ReferencePoll, ServoOn, Vibrate, VibrationPoll, TracePoll };
     enum class Poll { Polling, Done, Failed };
 
     // Set-up.
@@ -187,9 +187,12 @@ private:
     void RunStep();
     bool TransferReference();
     void StartDirection();
+    void StartVibration();
     void EndVibration();
     Poll PollTransfer(decltype(&::TvFFTTransferRefDataMonitor) monitor);
     void NextDirection();
+    // The run ended once a stop was seen (MechanicalAnalysisRun.cpp).
+    void StopMeasurement();
     void FinishMeasurement();
     void FailMeasurement();
     void StopRun();

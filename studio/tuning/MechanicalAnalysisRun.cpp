@@ -2,14 +2,25 @@
 // excitation, excite both directions once per execution and read each
 // response back, then load the result and release the drive. Every wait
 // is a poll of the library on the framework's clock (kPollMs), so the
-// progress window and F9 stay live; m_bAbort is read before and between
-// the library's calls.
+// progress window and F9 stay live.
+//
+// A stop (Stop, Escape or the close box of the progress window, F9, or the
+// program's close) is looked at in one place: where each step begins, back
+// from the event loop. Switching the servo on keeps the library (and the
+// thread) 100 ms, and the loop may hand on the clicks and keys that came
+// meanwhile only after the next tick of the run's timer: the vibration
+// therefore starts two steps after the servo came on, so that whatever was
+// asked meanwhile (Stop, F9, the program's close) is seen first. Once a stop
+// is seen the run switches the servo off if it had switched it on (the
+// library ends the vibration before it tells the drive to stop, so the stop
+// is the drive's last command) and ends.
 
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include "framework/dialogs/MessageBox.h"
+#include "framework/modal/ModalRun.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TvZeltaLibrary.h"
@@ -40,6 +51,10 @@ void CMechanicalAnalysisDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CMechanicalAnalysisDlg::RunStep() {
+    // The program's close stops the run as Stop does, also before it has
+    // reached the progress window.
+    m_bAbort = m_bAbort || framework::ModalRun::Closing();
+    if (m_bAbort && m_runPhase != RunPhase::Idle) return StopMeasurement();
     switch (m_runPhase) {
         case RunPhase::Idle:
             StopRun();
@@ -58,8 +73,14 @@ void CMechanicalAnalysisDlg::RunStep() {
                     return StartDirection();
             }
             return;
+        case RunPhase::ServoOn:
+            // A turn of the loop for what was asked while the servo came on.
+            m_runPhase = RunPhase::Vibrate;
+            return;
+        case RunPhase::Vibrate:
+            return StartVibration();
         case RunPhase::VibrationPoll:
-            if (m_nVibration < TV_STATE_DONE && !m_bAbort) {
+            if (m_nVibration < TV_STATE_DONE) {
                 if (m_lib->TvFFTStartVibrationComplete(m_nAxis, &m_nVibration) != 1) FailMeasurement();
                 return;
             }
@@ -97,7 +118,7 @@ bool CMechanicalAnalysisDlg::TransferReference() {
 CMechanicalAnalysisDlg::Poll CMechanicalAnalysisDlg::PollTransfer(
     decltype(&::TvFFTTransferRefDataMonitor) monitor) {
     // A refused or broken transfer shows up as the refusal of the next step.
-    if (m_transfer.state >= TV_STATE_DONE || m_bAbort) return Poll::Done;
+    if (m_transfer.state >= TV_STATE_DONE) return Poll::Done;
     if (monitor(m_nAxis, &m_transfer) != 1) return Poll::Failed;
     if (m_transfer.value > m_nHighest) {
         m_nHighest = m_transfer.value;
@@ -108,18 +129,19 @@ CMechanicalAnalysisDlg::Poll CMechanicalAnalysisDlg::PollTransfer(
 
 void CMechanicalAnalysisDlg::StartDirection() {
     const int executions = m_condition.executions;
-    // A stop (or the program's close) seen during the first direction's
-    // excitation ends the run here: the motor is not set moving again.
-    if (m_bAbort || (m_nDirection == kFirstDirection && m_nExecution > executions))
-        return FinishMeasurement();
+    if (m_nDirection == kFirstDirection && m_nExecution > executions) return FinishMeasurement();
     QProgressBar* bar = m_progress.m_executionsBar;
     bar->setValue(bar->value() + 1);
     SetStatusText(QString::asprintf("%0.1f", bar->value() / 2.0), executions);
     m_progress.ShowExecutions(++m_nStarted);
     SetStepText("Servo ON");
     int32_t on = 0;
-    if (m_lib->TvFFTServoOn(m_nAxis, &on) != 1 ||
-        m_lib->TvFFTStartVibration(m_nAxis, static_cast<int16_t>(m_nDirection)) != 1)
+    if (m_lib->TvFFTServoOn(m_nAxis, &on) != 1) return FailMeasurement();
+    m_runPhase = RunPhase::ServoOn;
+}
+
+void CMechanicalAnalysisDlg::StartVibration() {
+    if (m_lib->TvFFTStartVibration(m_nAxis, static_cast<int16_t>(m_nDirection)) != 1)
         return FailMeasurement();
     SetStepText(m_nDirection == kFirstDirection ? "Start vibration in one direction"
                                                 : "Start vibration in second direction");
@@ -146,6 +168,27 @@ void CMechanicalAnalysisDlg::NextDirection() {
         ++m_nExecution;
     }
     StartDirection();
+}
+
+void CMechanicalAnalysisDlg::StopMeasurement() {
+    switch (m_runPhase) {
+        case RunPhase::Begin:
+            // Nothing of the drive's was begun.
+            StopRun();
+            m_progress.Close(IDOK);
+            return;
+        case RunPhase::ServoOn:
+        case RunPhase::Vibrate:
+        case RunPhase::VibrationPoll: {
+            SetStepText("Servo OFF");
+            int32_t on = 0;
+            if (m_lib->TvFFTServoOff(m_nAxis, &on) != 1) return FailMeasurement();
+            break;
+        }
+        default:
+            break;
+    }
+    FinishMeasurement();
 }
 
 void CMechanicalAnalysisDlg::FinishMeasurement() {

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -133,41 +134,52 @@ private:
 thread_local int QuickLook::misses_ = 0;
 thread_local int QuickLook::skip_ = 0;
 
-// The calling thread's objects that its peers let go of while the thread
-// waits for the answer to its call: released as the wait ends, on this
-// thread, rather than through its queue. An object served in this process
-// would be released inside the call too (a connection point's Unadvise),
-// and a thread that never pumps its queue (a console program) would keep
-// every such release, with the object, in its queue for good.
-class ReleasesInCall {
+// What the peer lets go of while the calling thread reads the link (a
+// client's reader thread, or a caller that reads while it waits): let go of
+// by that thread as soon as it has let go of the reading lock (the last
+// release of an object runs its code, which may use the link), whichever
+// thread the object lives on. The thread it lives on may never pump its
+// queue (a console program, or a thread that only calls while another reads
+// its answers), and would keep every such release, with the object, in its
+// queue for good.
+class ReleasedWhileReading {
 public:
-    ReleasesInCall() : outer_(std::exchange(innermost_, this)) {}
-    ~ReleasesInCall() { innermost_ = outer_; }  // then held_ goes
-    ReleasesInCall(const ReleasesInCall&) = delete;
-    ReleasesInCall& operator=(const ReleasesInCall&) = delete;
+    ReleasedWhileReading() : outer_(std::exchange(innermost_, this)) {}
+    ~ReleasedWhileReading() {
+        innermost_ = outer_;
+        letGo();
+    }
+    ReleasedWhileReading(const ReleasedWhileReading&) = delete;
+    ReleasedWhileReading& operator=(const ReleasedWhileReading&) = delete;
 
-    // Takes `object` when the calling thread waits for an answer.
+    // Takes `object` when the calling thread reads the link.
     static bool take(ComPtr<IUnknown>& object) {
         if (!innermost_) return false;
         innermost_->held_.push_back(std::move(object));
         return true;
     }
+    // What was taken so far goes (the reading lock let go of).
+    void letGo() {
+        // A release may read the link again, and take more into this scope.
+        while (!held_.empty()) std::exchange(held_, {}).clear();
+    }
 
 private:
-    static thread_local ReleasesInCall* innermost_;
-    ReleasesInCall* outer_;
+    static thread_local ReleasedWhileReading* innermost_;
+    ReleasedWhileReading* outer_;
     std::vector<ComPtr<IUnknown>> held_;
 };
-thread_local ReleasesInCall* ReleasesInCall::innermost_ = nullptr;
+thread_local ReleasedWhileReading* ReleasedWhileReading::innermost_ = nullptr;
 
-// A wait for a descriptor, bounded, with the calling thread's windows
-// painting meanwhile (MessageQueue::waitPainting, which waits for one
-// descriptor: here a set of the descriptor and a timer).
+// A wait for a descriptor (readable, or with `events` what they say),
+// bounded, with the calling thread's windows painting meanwhile
+// (MessageQueue::waitPainting, which waits for one descriptor: here a set
+// of the descriptor and a timer).
 class PaintingWait {
 public:
-    explicit PaintingWait(int fd)
+    explicit PaintingWait(int fd, uint32_t events = EPOLLIN)
         : set_(::epoll_create1(EPOLL_CLOEXEC)), timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) {
-        usable_ = set_ >= 0 && timer_ >= 0 && watch(fd) && watch(timer_);
+        usable_ = set_ >= 0 && timer_ >= 0 && watch(fd, events) && watch(timer_, EPOLLIN);
     }
     ~PaintingWait() {
         for (const int fd : {set_, timer_})
@@ -187,9 +199,9 @@ public:
     }
 
 private:
-    bool watch(int fd) {
+    bool watch(int fd, uint32_t events) {
         epoll_event e{};
-        e.events = EPOLLIN;
+        e.events = events;
         e.data.fd = fd;
         return ::epoll_ctl(set_, EPOLL_CTL_ADD, fd, &e) == 0;
     }
@@ -283,6 +295,9 @@ struct Connection::Pending {
     bool done = false;       // answered, or the link broke
     bool delivered = false;  // answered
     Answer answer;
+    // Its caller's wait when another thread reads its answer: each caller
+    // is woken for its own answer alone.
+    std::condition_variable answered;
 };
 
 Connection::Connection(int fd, Role role, Events events)
@@ -418,10 +433,13 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
             return std::any_of(ready, ready + std::max(n, 0),
                                [&](const epoll_event& e) { return e.data.fd == fd; });
         };
-        if (came(c.fd_)) {
-            // A caller that took the reading over (since this thread woke)
-            // reads what came: its answer, taken here, would leave it
-            // waiting on the socket for more.
+        // A caller that took the reading over (since this thread woke) reads
+        // what came: its answer, taken here, would leave it waiting on the
+        // socket for more. Looked at again under the lock, which a caller
+        // that claims takes before it reads.
+        if (came(c.fd_) && c.readingCaller_.load(std::memory_order_acquire) == 0) {
+            // Declared first: what the peer let go of goes after the lock.
+            const ReleasedWhileReading released;
             std::lock_guard reading(c.readMutex_);
             if (c.readingCaller_.load(std::memory_order_acquire) == 0 && !c.readFrames()) break;
         }
@@ -438,7 +456,9 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
 void Connection::armReader(bool armed) {
     if (epollFd_ < 0) return;
     epoll_event e{};
-    e.events = armed ? static_cast<uint32_t>(EPOLLIN) : 0u;  // a hang-up still wakes it
+    // Standing aside, it is still woken by a hang-up, but once (edge
+    // triggered), not for as long as the caller takes to read it.
+    e.events = armed ? static_cast<uint32_t>(EPOLLIN) : static_cast<uint32_t>(EPOLLET);
     e.data.fd = fd_;
     ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd_, &e);
 }
@@ -696,16 +716,21 @@ void Connection::handleReturn(WireReader& r) {
     const HRESULT hr = r.i32();
     std::string outs(r.bytes());
     if (!r.ok()) return;
-    std::lock_guard lock(mutex_);
-    lastHeard_ = Clock::now();
-    const auto it = pending_.find(callId);
-    if (it == pending_.end()) return;
-    it->second->answer.result = hr;
-    it->second->answer.outs = std::move(outs);
-    it->second->done = true;
-    it->second->delivered = true;
-    pending_.erase(it);
-    answered_.notify_all();
+    std::shared_ptr<Pending> answered;
+    {
+        std::lock_guard lock(mutex_);
+        lastHeard_ = Clock::now();
+        const auto it = pending_.find(callId);
+        if (it == pending_.end()) return;
+        answered = std::move(it->second);
+        pending_.erase(it);
+        answered->answer.result = hr;
+        answered->answer.outs = std::move(outs);
+        answered->done = true;
+        answered->delivered = true;
+    }
+    // Outside the lock, which the caller woken takes at once.
+    answered->answered.notify_one();
 }
 
 void Connection::handleDone(WireReader& r) {
@@ -743,8 +768,10 @@ void Connection::handleRelease(WireReader& r) {
         exports_.erase(it);
         last = exports_.empty() && exported_;
     }
-    // Let go of where the object lives (or here, when that thread is gone).
-    if (gone.apartment != queue::currentThreadId() || !ReleasesInCall::take(gone.object))
+    // Let go of by the thread that reads the link; by a server's owner that
+    // reads at its top level, where the object lives (its own thread, at
+    // once), or here when that thread is gone.
+    if (!ReleasedWhileReading::take(gone.object))
         runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
@@ -807,11 +834,11 @@ void Connection::appendFrame(Kind kind, const std::string& payload) {
     remote::appendFrame(outbox_, kind, payload);
 }
 
-bool Connection::send(Kind kind, const std::string& payload) {
+bool Connection::send(Kind kind, const std::string& payload, bool reading) {
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
-    if (writeOut()) return true;
+    if (writeOut(lock, reading)) return true;
     lock.unlock();
     broken();
     return false;
@@ -834,7 +861,7 @@ void Connection::sendSoon(Kind kind, const std::string& payload) {
     itimerspec due{};
     due.it_value.tv_nsec = std::chrono::nanoseconds(soonDelay_).count();
     soonArmed_ = ::timerfd_settime(soonFd_, 0, &due, nullptr) == 0;
-    if (!soonArmed_ && !writeOut()) {
+    if (!soonArmed_ && !writeOut(lock)) {
         lock.unlock();
         broken();
     }
@@ -852,7 +879,7 @@ bool Connection::writeSoonFrames() {
         return true;
     }
     soonDelay_ = kTidyAnswerDelay;
-    if (writeOut()) return true;
+    if (writeOut(lock)) return true;
     lock.unlock();
     broken();
     return false;
@@ -867,15 +894,15 @@ bool Connection::stopHoldingBack(bool write) {
     std::unique_lock lock(writeMutex_);
     const bool held = holdingBack_ == queue::currentThreadId();
     if (held) holdingBack_ = 0;
-    if (write && !writeOut()) {
+    if (write && !writeOut(lock)) {
         lock.unlock();
         broken();
     }
     return held;
 }
 
-bool Connection::writeOut() {
-    const auto deadline = Clock::now() + silence_;
+bool Connection::writeOut(std::unique_lock<std::mutex>& lock, bool reading) {
+    const auto paintFrom = reading ? Clock::now() + kPaintAfter : Clock::time_point::max();
     while (outboxSent_ < outbox_.size()) {
         if (!isOpen()) return false;
         const ssize_t n = ::send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,
@@ -888,8 +915,8 @@ bool Connection::writeOut() {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (deferWrites_) return keepBacklog();
-            pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, pollMs(deadline)) <= 0) return false;  // the peer stopped reading
+            if (!backlogSince_) backlogSince_ = Clock::now();
+            if (!awaitWritable(lock, paintFrom)) return false;
             continue;
         }
         return false;
@@ -898,6 +925,29 @@ bool Connection::writeOut() {
     outboxSent_ = 0;
     backlogSince_.reset();
     return true;
+}
+
+bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_point paintFrom) {
+    // The peer stopped reading: it is cut off after the silence time, or
+    // sooner when it is stopped (it takes nothing until it is continued).
+    const auto quiet = Clock::now() - *backlogSince_;
+    if (quiet > silence_ || (quiet > 2 * pingInterval_ && peerStopped())) return false;
+    // A caller that reads the link waits for its request to go as for its
+    // answer: with its windows painting after a moment, and without the
+    // lock, for the program may end inside the wait, and its end joins the
+    // reader thread, which may wait for the lock to write. The descriptors
+    // stay while it reads; what others write meanwhile goes after what it
+    // has written.
+    if (Clock::now() >= paintFrom) {
+        const int fd = fd_;
+        lock.unlock();
+        const bool waited = PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
+        lock.lock();
+        if (waited) return true;
+    }
+    const int bound = std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()));
+    pollfd p{fd_, POLLOUT, 0};
+    return ::poll(&p, 1, bound) >= 0 || errno == EINTR;
 }
 
 // A peer that reads slowly gets what waits for it as soon as it reads again;
@@ -926,7 +976,7 @@ bool Connection::hasBacklog() {
 
 bool Connection::flush() {
     std::unique_lock lock(writeMutex_);
-    if (writeOut()) return true;
+    if (writeOut(lock)) return true;
     lock.unlock();
     broken();
     return false;
@@ -955,7 +1005,10 @@ void Connection::broken() {
     std::vector<CallWatcher> running;
     {
         std::lock_guard lock(mutex_);
-        for (auto& [id, pending] : pending_) pending->done = true;
+        for (auto& [id, pending] : pending_) {
+            pending->done = true;
+            pending->answered.notify_one();
+        }
         pending_.clear();
         posts.swap(posts_);
         watchers.swap(watchers_);
@@ -964,7 +1017,6 @@ void Connection::broken() {
         for (auto& [id, call] : running_)
             std::move(call.watchers.begin(), call.watchers.end(), std::back_inserter(running));
         running_.clear();
-        answered_.notify_all();
     }
     tell(running);
     for (auto* told : {&posts, &watchers})
@@ -1020,6 +1072,23 @@ std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
     return pending;
 }
 
+class Connection::ReadingClaim {
+public:
+    explicit ReadingClaim(Connection& link) : link_(link), reads_(link.mayReadWhileWaiting(claimed_)) {}
+    ~ReadingClaim() {
+        if (claimed_) link_.stopReading();
+    }
+    ReadingClaim(const ReadingClaim&) = delete;
+    ReadingClaim& operator=(const ReadingClaim&) = delete;
+
+    bool reads() const { return reads_; }
+
+private:
+    Connection& link_;
+    bool claimed_ = false;  // before reads_, which sets it
+    const bool reads_;
+};
+
 bool Connection::mayReadWhileWaiting(bool& claimed) {
     claimed = false;
     const queue::ThreadId me = queue::currentThreadId();
@@ -1030,21 +1099,27 @@ bool Connection::mayReadWhileWaiting(bool& claimed) {
     // Not once the link has broken: its reader may have left, and given
     // the descriptors back.
     if (!isOpen()) return false;
-    queue::ThreadId reading = 0;
-    claimed = readingCaller_.compare_exchange_strong(reading, me, std::memory_order_acq_rel);
-    // The reader thread stands aside before the request leaves: the answer
-    // may come before this thread runs again.
-    if (claimed) armReader(false);
-    return claimed || reading == me;
+    const queue::ThreadId reading = readingCaller_.load(std::memory_order_acquire);
+    if (reading != 0) return reading == me;
+    // The reader thread stands aside before the request leaves (the answer
+    // may come before this thread runs again), and before the reading is
+    // this thread's: a reader thread that the socket wakes while a caller
+    // reads would find the reading taken, leave the data to the caller and
+    // wake again at once, for as long as the caller takes to run.
+    armReader(false);
+    readingCaller_.store(me, std::memory_order_release);
+    claimed = true;
+    return true;
 }
 
 void Connection::stopReading() {
     bool readerGone = false;
     {
         std::lock_guard lock(descriptorsMutex_);
-        // Armed before the next caller may claim, so that its disarming lasts.
-        armReader(true);
+        // The reading is the reader thread's again before the socket wakes it
+        // (see mayReadWhileWaiting), which may be at once.
         readingCaller_.store(0, std::memory_order_release);
+        armReader(true);
         readerGone = readerGone_;
     }
     if (readerGone) closeDescriptors();
@@ -1055,26 +1130,26 @@ bool Connection::exchange(Kind kind, const WireWriter& request, const std::share
     // What this thread held back leaves with the request; what it sends
     // while it waits leaves at once.
     const bool held = stopHoldingBack(false);
-    bool claimed = false;
-    const bool reads = mayReadWhileWaiting(claimed);
-    const bool sent = send(kind, request.data());
-    // A Cancel goes after the call it cancels, never before.
-    CallCancel* const cancel = sent ? ownCancel : nullptr;
-    if (cancel) cancel->attach(shared_from_this(), id);
-    if (sent && reads)
-        readUntilAnswered(pending);
-    else if (sent)
-        waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
-    if (cancel) cancel->detach();
-    if (claimed) stopReading();
+    bool delivered = false;
+    {
+        const ReadingClaim reading(*this);
+        const bool sent = send(kind, request.data(), reading.reads());
+        // A Cancel goes after the call it cancels, never before.
+        CallCancel* const cancel = sent ? ownCancel : nullptr;
+        if (cancel) cancel->attach(shared_from_this(), id);
+        if (sent && reading.reads())
+            delivered = readUntilAnswered(pending);
+        else if (sent)
+            delivered = waitUntilAnswered(pending);  // another thread reads the link, and with it this answer
+        if (cancel) cancel->detach();
+    }
     if (held) holdBack();
-    std::lock_guard lock(mutex_);
-    return sent && pending->delivered;
+    return delivered;
 }
 
-void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
-    // Released once the lock is given back.
-    const ReleasesInCall released;
+bool Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
+    // What the peer lets go of goes whenever the lock is given back.
+    ReleasedWhileReading released;
     // Taken first, this lock also waits out a round of the reader thread
     // that began before this thread took the reading over.
     std::unique_lock reading(readMutex_);
@@ -1089,11 +1164,13 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     const auto start = Clock::now();
     const auto until = start + (look ? kYield : std::chrono::microseconds(0));
     bool slept = false;
+    bool delivered = false;
     for (;;) {
         {
             // The reader thread may have read it before it stood aside; a
             // link found broken by another thread fails it any moment.
             std::lock_guard lock(mutex_);
+            delivered = pending->delivered;
             if (pending->done || !isOpen()) break;
         }
         if (Clock::now() < until) {
@@ -1104,6 +1181,7 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
             // paints (Qt's exit when the display goes), and its end joins
             // the reader thread, which takes the lock.
             reading.unlock();
+            released.letGo();
             const bool readable = awaitReadable(start + kPaintAfter);
             reading.lock();
             if (!readable) broken();
@@ -1116,6 +1194,7 @@ void Connection::readUntilAnswered(const std::shared_ptr<Pending>& pending) {
     // waits for) instead of asleep.
     if (look) QuickLook::paid(!slept && Clock::now() < until);
     dispatchInline_ = inlined;
+    return delivered;
 }
 
 bool Connection::awaitReadable(Clock::time_point paintFrom) {
@@ -1130,13 +1209,14 @@ bool Connection::awaitReadable(Clock::time_point paintFrom) {
     return ::poll(&p, 1, bound) >= 0 || errno == EINTR;
 }
 
-void Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
+bool Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
     std::unique_lock lock(mutex_);
-    while (!answered_.wait_for(lock, pingInterval_, [&] { return pending->done; })) {
+    while (!pending->answered.wait_for(lock, pingInterval_, [&] { return pending->done; })) {
         lock.unlock();
         if (!keepAlive()) broken();
         lock.lock();
     }
+    return pending->delivered;
 }
 
 template <typename WriteBody>

@@ -11,11 +11,14 @@
 // its message queue, and their answers come back later (PostCompletion).
 // Calls that reach an object run on the thread that handed it over (its
 // apartment), through that thread's message queue; a thread without a queue
-// cannot receive calls. So do the peer's releases of such an object, but
-// for those that come while that thread waits for the answer to its own
-// call, which it makes as the wait ends (as a connection point in this
-// process releases a sink inside Unadvise): a thread that never pumps its
-// queue keeps nothing of them. QueryInterface is answered by whichever
+// cannot receive calls. The peer's releases of such an object are made by
+// whichever thread reads them (a client's reader thread, or a caller that
+// reads while it waits), once it has let go of the reading, so that a
+// thread that never pumps its queue (a console program, or a thread that
+// only calls while others read its link) keeps nothing of them: an object
+// handed over may see its last release on any thread. (A server's owner
+// that reads its links at its top level makes them on its own thread, where
+// its objects live, at once.) QueryInterface is answered by whichever
 // thread reads the link, so it never waits for an apartment. The server
 // asks its clients' objects for no other interface than the one each was
 // handed over as (that would be a wait on one client): a client hands an
@@ -31,14 +34,15 @@
 // it (a server whose main thread waits on all its sockets at once, which
 // spares every call a hop between threads), on the owner's thread through
 // readAvailable(). A thread that waits for its answer reads the link itself
-// meanwhile (the reader thread stands aside until it is answered; for the
-// first moment it looks without sleeping), so that an answer reaches the
-// caller without a hop through a second thread or a wake-up; what
-// it reads for others (their answers, events) is handed on as the reader
-// thread would, and a second thread that waits meanwhile waits on that
-// reading. What the owner's thread sends while it runs a call at once (the
-// answer, and the calls it posted on the way) leaves in one write when the
-// call ends, waking the peer once.
+// meanwhile (the reader thread stands aside until it is answered, and
+// nothing wakes it meanwhile; for the first moment the caller looks
+// without sleeping), so that an answer reaches the caller without a hop
+// through a second thread or a wake-up; what it reads for others (their
+// answers, events) is handed on as the reader thread would, and a second
+// thread that waits meanwhile waits on that reading. What the owner's
+// thread sends while it runs a call at once (the answer, and the calls it
+// posted on the way) leaves in one write when the call ends, waking the
+// peer once.
 //
 // A link that reads on its own thread gives its descriptors back, and lets
 // its thread go, as soon as that thread has found it broken: the proxies
@@ -48,8 +52,10 @@
 // Every wait is bounded: a peer that ends breaks the link at once, a peer
 // whose process is stopped by a signal within two ping intervals, and a peer
 // that stops answering otherwise (its apartment thread stuck) after the
-// silence time; calls then fail with RPC_E_DISCONNECTED. A client's caller
-// that has had no answer for a moment waits on with its windows painting
+// silence time; calls then fail with RPC_E_DISCONNECTED. So does a write
+// that the peer takes nothing of (a request larger than the socket holds).
+// A client's caller that has had no answer for a moment, or whose request
+// has not gone, waits on with its windows painting
 // (MessageQueue::waitPainting), so that a program whose server is stopped
 // or stuck still paints until it is found so; nothing else of the program
 // runs inside the call meanwhile.
@@ -64,7 +70,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -359,8 +364,10 @@ private:
     struct CallWatcher;
     // Runs each watcher's cancel on its thread.
     static void tell(const std::vector<CallWatcher>& watchers);
-    // Written at once, unless this thread holds back.
-    bool send(Kind kind, const std::string& payload);
+    // Written at once, unless this thread holds back. `reading`: the
+    // calling thread's request, whose answer it reads the link for (see
+    // writeOut).
+    bool send(Kind kind, const std::string& payload, bool reading = false);
     // Reading::OwnThread: leaves with the next frame, or by the reader
     // thread within soonDelay_.
     void sendSoon(Kind kind, const std::string& payload);
@@ -372,8 +379,16 @@ private:
     // it held back.
     void holdBack();
     bool stopHoldingBack(bool write);
-    // Writes the outbox (writeMutex_ held); false when the peer stopped reading.
-    bool writeOut();
+    // Writes the outbox (`lock` holds writeMutex_); false when the peer
+    // stopped reading. `reading`: the calling thread reads the link for
+    // the answer to what it writes, and waits for the write as for the
+    // answer, painting after a moment (awaitWritable()).
+    bool writeOut(std::unique_lock<std::mutex>& lock, bool reading = false);
+    // Reading::OwnThread: until the socket takes more, at most a ping
+    // interval; from `paintFrom` on with the calling thread's windows
+    // painting, and without `lock`. False once the peer has taken nothing
+    // since backlogSince_ for too long (as keepAlive judges its silence).
+    bool awaitWritable(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom);
     // What is left of the outbox waits for flush() (writeMutex_ held);
     // false when the peer is to be cut off.
     bool keepBacklog();
@@ -387,12 +402,18 @@ private:
     // hands back with stopReading().
     bool mayReadWhileWaiting(bool& claimed);
     void stopReading();
-    void readUntilAnswered(const std::shared_ptr<Pending>& pending);
+    // The two for a scope: the claim is handed back as it ends, however it
+    // ends (a reader thread left standing aside would read nothing more).
+    class ReadingClaim;
+    // Until the request `pending` is answered or the link breaks, reading
+    // the link; whether it was answered.
+    bool readUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Until the socket is readable, at most a ping interval; from
     // `paintFrom` on with the calling thread's windows painting (a
     // client's). False when the wait fails.
     bool awaitReadable(std::chrono::steady_clock::time_point paintFrom);
-    void waitUntilAnswered(const std::shared_ptr<Pending>& pending);
+    // The same while another thread reads the link.
+    bool waitUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Lets the reader thread wait on the socket, or not (descriptorsMutex_ held).
     void armReader(bool armed);
     std::shared_ptr<Pending> addPending(uint64_t& id);
@@ -420,10 +441,10 @@ private:
     // reader has gone). So the reader thread's own uses take no lock: its
     // wait on epollFd_, its look at which of fd_ and soonFd_ woke it, and
     // its read of soonFd_ (writeSoonFrames()); nor do the reading caller's
-    // waits on fd_ (awaitReadable()), which hold no lock that the
-    // program's end needs. Every other use takes one of the three, and
-    // those that take neither of the first two (broken(), armReader(),
-    // isLive()) take descriptorsMutex_.
+    // waits on fd_ (awaitReadable(), and awaitWritable() while it paints),
+    // which hold no lock that the program's end needs. Every other use
+    // takes one of the three, and those that take neither of the first two
+    // (broken(), armReader(), isLive()) take descriptorsMutex_.
     int fd_;
     const Role role_;
     const uint64_t id_;
@@ -454,10 +475,13 @@ private:
     // thread runs at once instead of going round its queue.
     bool dispatchInline_ = false;
 
-    std::mutex writeMutex_;       // guards writes to fd_ and what follows
+    // Guards writes to fd_ and what follows; let go of by a reading caller
+    // while its write waits with its windows painting (awaitWritable()).
+    std::mutex writeMutex_;
     std::string outbox_;          // frames not written yet ...
     std::size_t outboxSent_ = 0;  // ... after those bytes
     bool deferWrites_ = false;    // set before the link is shared
+    // Since when the peer has taken nothing of what waits in the outbox.
     std::optional<std::chrono::steady_clock::time_point> backlogSince_;
     // The thread whose frames wait in the outbox until the call it runs at
     // once has ended (its answers then leave together and wake the peer once).
@@ -468,8 +492,7 @@ private:
     // kTidyAnswerDelay when it finds them still waiting.
     std::chrono::milliseconds soonDelay_ = kTidyAnswerDelay;
 
-    std::mutex mutex_;  // guards everything below
-    std::condition_variable answered_;
+    std::mutex mutex_;  // guards everything below (and each Pending)
 
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::shared_ptr<Pending>> pending_;

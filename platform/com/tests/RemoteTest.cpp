@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <latch>
 #include <numeric>
 #include <string>
@@ -177,6 +178,31 @@ TEST_F(Remote, ThreadsCallingAtOnceGetTheirAnswersAndTheirOwnEvents) {
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(good, kThreads);
+}
+
+// What the server lets go of a thread's object goes without that thread's
+// pumping: here the thread that handed the sink over waits for good (as a
+// console program's worker that only calls), while this thread's call reads
+// the server's release of it.
+TEST_F(Remote, ASinkTheServerLetsGoOfGoesWithoutItsThreadsPumping) {
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    auto sink = com::ComPtr<comtest::EventSink>::adopt(new comtest::EventSink);
+    std::latch subscribed(1), done(1);
+    std::thread owner([&] {
+        EXPECT_EQ(object->Subscribe(sink.get()), com::S_OK);
+        subscribed.count_down();
+        done.wait();
+    });
+    subscribed.wait();
+    EXPECT_EQ(object->Subscribe(nullptr), com::S_OK);
+    const auto references = [&] {
+        sink->AddRef();
+        return sink->Release();
+    };
+    EXPECT_TRUE(pumpUntil([&] { return references() == 1; })) << "the link still holds the sink";
+    done.count_down();
+    owner.join();
 }
 
 // A handled event's answer leaves even when the client sends nothing after
@@ -390,6 +416,34 @@ TEST_F(Remote, StoppedServerFailsItsCallersSoonUntilItIsContinued) {
     EXPECT_TRUE(waitForExit(serving));
     unsetenv("KIVO_COM_SILENCE_MS");
     unsetenv("KIVO_COM_START_MS");
+}
+
+// A request larger than the socket holds goes to a server that is stopped:
+// the caller finds it stopped within a few pings, long before the silence
+// time (a minute here), and its windows paint while it waits.
+TEST_F(Remote, RequestAStoppedServerTakesNothingOfFailsSoonWhileTheWindowsPaint) {
+    setenv("KIVO_COM_SILENCE_MS", "60000", 1);
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    const pid_t server = pidOf(object.get());
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    auto& queue = platform::queue::MessageQueue::current();
+    int painted = 0;
+    queue.setPaintHook([&](int fd, const std::function<void()>&) {
+        ++painted;
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, -1) > 0;
+    });
+    const std::u16string text(4 << 20, u'x');  // 8 MiB
+    char16_t* copy = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(object->Echo(text.c_str(), &copy), com::RPC_E_DISCONNECTED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_GT(painted, 0);
+    queue.setPaintHook(nullptr);
+    ::kill(server, SIGKILL);
+    EXPECT_TRUE(waitForExit(server));
+    unsetenv("KIVO_COM_SILENCE_MS");
 }
 
 TEST_F(Remote, ClientThatDiesReleasesWhatItHeld) {
