@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 #include <system_error>
 
 #include "framework/dialogs/FileDialog.h"
@@ -12,7 +13,6 @@
 #include "framework/resource/Translation.h"
 #include "middleware/controls/ControlResources.h"
 #include "platform/files/Files.h"
-#include "platform/text/Text.h"
 
 namespace middleware::controls {
 
@@ -57,12 +57,8 @@ bool CStandInEditor::LoadTable(const std::filesystem::path& file) {
     const auto bytes =
         std::filesystem::is_regular_file(file, ec) ? platform::files::readFile(file) : std::nullopt;
     if (!bytes) return false;
-    // A table of an older installation is Windows-1252 text: read as such,
-    // saving it keeps its characters. The editor would make two lines of a
-    // CR LF; saving puts the CR LF back.
-    std::string text = platform::text::decodeStored(*bytes);
-    m_bCrLf = text.find("\r\n") != std::string::npos;
-    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+    std::string text;
+    m_form = TableFileForm::Read(*bytes, text);
     SetTable(text, file);
     return true;
 }
@@ -99,10 +95,11 @@ bool CStandInEditor::Save() {
     const QScopedValueRollback asking(m_bAsking, true);
     const std::filesystem::path file = SaveFile();
     if (file.empty()) return false;
-    QString text = m_pTable->toPlainText();
-    if (m_bCrLf) text.replace('\n', QStringLiteral("\r\n"));
+    // The raw text: the plain one has spaces for no-break spaces. Its lines
+    // end in paragraph separators.
+    const QString text = m_pTable->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
     std::error_code ec;
-    if (!platform::files::writeFileAtomic(file, text.toStdString(), ec)) {
+    if (!platform::files::writeFileAtomic(file, m_form.Write(text.toStdString()), ec)) {
         MessageBox(AfxTranslate("Cannot save the table to %1.").arg(QString::fromStdString(file.string())),
                    QString(), MB_ICONERROR);
         return false;

@@ -3,11 +3,11 @@
 // The editor window of a control: a modeless window owned by the host's
 // window, with a title naming what it edits, a row per detail (PLC,
 // configuration, table kind, file: a long one scrolls in its field) and,
-// for a table, the table's text,
-// which Save writes back to its file (a new table: to a file the user
-// names). The window deletes itself when the user closes it; a table with
-// changes asks first whether to save them, and stays open when the user
-// cancels.
+// for a table, the table's text, which Save writes back to its file in the
+// file's own encoding and line ends (TableFileForm.h; a new table: to a file
+// the user names). The window deletes itself when the user closes it; a
+// table with changes asks first whether to save them, and stays open when
+// the user cancels.
 //
 // GUI thread only.
 
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "framework/dialogs/Dialog.h"
+#include "middleware/controls/TableFileForm.h"
 
 class QFormLayout;
 class QPlainTextEdit;
@@ -66,7 +67,7 @@ private:
     QPushButton* m_pSave = nullptr;
     std::filesystem::path m_file;
     FileKind m_kind{"", ""};
-    bool m_bCrLf = false;    // the file's lines end in CR LF, and are saved so
+    TableFileForm m_form;    // the table file's encoding and line ends, which a save keeps
     bool m_bAsking = false;  // a question or dialog of the editor is open
 };
 

@@ -273,20 +273,27 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(static_cast<QPlainTextEdit*>(editor->GetDlgItem(IDC_EDITOR_TABLE))->toPlainText(),
                  QString("route 1 -> 2\n"));
-        // A table of an older installation, in Windows-1252, shows its
-        // characters, and saving it keeps them.
-        QVERIFY(platform::files::writeFileAtomic(folder / "Old.rt2",
-                                                 "Stra\xDF"
-                                                 "e 1 -> 2\n",
-                                                 ec));
+        // A table of an older installation, in Windows-1252 with CR LF,
+        // shows its characters. Saved as it stands it keeps its bytes, and
+        // saved with a line added, its encoding and line ends.
+        const std::string oldTable =
+            "Stra\xDF"
+            "e 1 -> 2\r\n";
+        QVERIFY(platform::files::writeFileAtomic(folder / "Old.rt2", oldTable, ec));
         QVERIFY(host->InvokeBool(2, {Variant((folder / "Old.rt2").string())}));
         CDialog* old = WindowOf(*m_form, "Routing Table - Old.rt2");
         QVERIFY(old);
-        QCOMPARE(static_cast<QPlainTextEdit*>(old->GetDlgItem(IDC_EDITOR_TABLE))->toPlainText(),
-                 QString("Straße 1 -> 2\n"));
-        static_cast<QPushButton*>(old->GetDlgItem(IDC_EDITOR_SAVE))->click();
+        auto* oldText = static_cast<QPlainTextEdit*>(old->GetDlgItem(IDC_EDITOR_TABLE));
+        QCOMPARE(oldText->toPlainText(), QString("Straße 1 -> 2\n"));
+        auto* oldSave = static_cast<QPushButton*>(old->GetDlgItem(IDC_EDITOR_SAVE));
+        oldSave->click();
+        QCOMPARE(platform::files::readFile(folder / "Old.rt2"), std::optional<std::string>(oldTable));
+        oldText->moveCursor(QTextCursor::End);
+        oldText->insertPlainText("Zürich 3 -> 4\n");
+        oldSave->click();
         QCOMPARE(platform::files::readFile(folder / "Old.rt2"),
-                 std::optional<std::string>("Straße 1 -> 2\n"));
+                 std::optional<std::string>(oldTable + "Z\xFC"
+                                                       "rich 3 -> 4\r\n"));
         QVERIFY(host->InvokeBool(2, {Variant((folder / "untitled.rtg").string())}));  // a new file
         QVERIFY(WindowOf(*m_form, "Routing Table - untitled.rtg"));
         QVERIFY(!host->InvokeBool(2, {Variant((folder / "missing" / "a.rtg").string())}));

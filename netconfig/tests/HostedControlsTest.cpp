@@ -11,10 +11,13 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 
 #include "FakeControls.h"
 #include "QfNetSession.h"
+#include "framework/doc/Document.h"
 #include "platform/message/MessageListener.h"
+#include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "support/NetStrings.h"
 #include "support/NetworkMessage.h"
@@ -227,10 +230,14 @@ private slots:
     }
 
     // A tool whose user keeps its editor open (its close answers FALSE)
-    // keeps its flags: a table file opens nothing in its place, and the
-    // program's exit is held, each after one try; once its user lets it go,
-    // the exit goes on.
+    // keeps its flags, and holds whatever would close it, each after one
+    // try: a table file opens nothing in its place; the project stays open
+    // as it was, its PLC connected, through Project > Close, New and Open,
+    // the program's exit and a close that first saves the changed project as
+    // a copy. Once its user lets it go, the exit goes on.
     void aToolItsUserKeepsOpenHoldsWhatWouldCloseIt() {
+        ConnectTo("Kept.rly", PlcOn(46));
+        QVERIFY(WaitFor([&] { return !routing().calls.empty(); }));  // which controls serve the model
         routing().results[mw::routing::kOpenFile] = true;
         {
             framework::ModalScript script;
@@ -239,16 +246,51 @@ private slots:
         }
         routing().calls.clear();
         routing().results[mw::routing::kClose] = false;
-        framework::ModalScript script;
-        for (int closing = 0; closing < 3; ++closing) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
-        QVERIFY(!view->OpenFile("/t/Other.rt2", 0, true, false));
-        QVERIFY(!app->PrepareExit());
-        QVERIFY(view->AnyToolOpen());
+        const QString title = frame->GetActiveDocument()->GetTitle();
+        const struct {
+            const char* name;
+            std::function<void()> close;
+        } closes[] = {
+            {"a table file", [this] { QVERIFY(!view->OpenFile("/t/Other.rt2", 0, true, false)); }},
+            {"Project > Close", [this] { Run(ID_PROJECT_CLOSE); }},
+            {"Project > New", [this] { Run(ID_PROJECT_NEW); }},
+            {"Project > Open", [this] { Run(ID_PROJECT_OPEN); }},
+            {"the exit", [this] { QVERIFY(!app->PrepareExit()); }},
+        };
+        for (const auto& c : closes) {
+            framework::ModalScript script;
+            script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+            c.close();
+            QVERIFY2(script.unexpected().empty() && script.shown().size() == 1, c.name);
+            QVERIFY2(view->AnyToolOpen(), c.name);
+            QVERIFY2(view->IsProjectOpen() && view->IsConnected(), c.name);
+            QCOMPARE(frame->GetActiveDocument()->GetTitle(), title);
+            QCOMPARE(view->GetTree()->topLevelItem(0)->childCount(), 1);
+        }
+        {
+            // A changed project saved as a copy first: closing it, the save
+            // asks the tools once.
+            app->SetProjectUpdated(true);
+            framework::ModalScript script;
+            script.answerMessageBox(IDYES)
+                .answerFileDialog(
+                    QString::fromStdString((platform::places::homeDir() / "KeptCopy.rly").string()))
+                .runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+            Run(ID_PROJECT_CLOSE);
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(script.shown().size(), std::size_t{3});
+            QVERIFY(view->IsProjectOpen() && view->IsConnected());
+            QCOMPARE(frame->GetActiveDocument()->GetTitle(), title);
+        }
         routing().results[mw::routing::kClose] = true;
+        framework::ModalScript script;
+        script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
         QVERIFY(app->PrepareExit());
         QVERIFY(!view->AnyToolOpen());
+        QVERIFY(!view->IsProjectOpen());
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(routing().ids(), std::vector<platform::com::DispId>(3, mw::routing::kClose));
+        QCOMPARE(routing().ids(),
+                 std::vector<platform::com::DispId>(std::size(closes) + 2, mw::routing::kClose));
     }
 
     void closingWithNoToolOpenShowsNothing() {

@@ -2,7 +2,7 @@
 // with a line typed into a table file, closed by its own Close, by QF-Net's
 // close box and by SIGTERM: each close asks whether to save the change. No
 // leaves the file as it was, Yes writes exactly the change, and Cancel keeps
-// the editor with its change, and QF-Net with it.
+// the editor with its change, and QF-Net with it and the project it has open.
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "QfNetSession.h"
+#include "framework/doc/Document.h"
 #include "middleware/controls/ControlResources.h"
 #include "platform/files/Files.h"
 #include "testing/AppTestMain.h"
@@ -25,6 +26,7 @@ enum class Close { Own, CloseBox, Signal };
 // A table of an older installation, whose lines end in CR LF.
 constexpr char kTable[] = "net 1 node 2 via 1\r\nnet 3 node 4 via 1\r\n";
 constexpr char kTyped[] = "net 5 node 6 via 2";
+constexpr char kPlc[] = "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:500;[DRVR]PORT:VIRTUAL47;";
 
 }  // namespace
 
@@ -87,14 +89,19 @@ private slots:
             QString::fromStdString((platform::places::homeDir() / name.toStdString()).string());
         std::error_code ec;
         QVERIFY(platform::files::writeFileAtomic(file.toStdString(), kTable, ec));
+        // The table is opened beside a project, which stays with it.
+        const std::string project = MakeProject(QString(name).replace(".rt2", ".rly"), kPlc);
+        QVERIFY(!project.empty());
         {
             // The editor closed by its Close before counts as open until
             // the tools are closed.
             framework::ModalScript opening;
             if (view->AnyToolOpen()) opening.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
+            QVERIFY(view->OpenFile(QString::fromStdString(project), 0, true, false));
             QVERIFY(!view->OpenFile(file, 0, true, false));
             QVERIFY(opening.unexpected().empty());
         }
+        const QString projectTitle = frame->GetActiveDocument()->GetTitle();
         framework::ModalScript script;
         const QString title = "Routing Table - " + name;
         QPointer<CDialog> editor = Editor(title);
@@ -118,7 +125,8 @@ private slots:
             asked = WaitFor([&] { return script.shown().size() == std::size_t(closeTools + 1); });
             if (asked && answer == IDCANCEL) {
                 kept = editor && editor->isVisible() && frame->isVisible() &&
-                       kivo::testing::fileBytes(file) == QByteArray(kTable);
+                       kivo::testing::fileBytes(file) == QByteArray(kTable) && view->IsProjectOpen() &&
+                       frame->GetActiveDocument()->GetTitle() == projectTitle;
                 if (closeTools) script.runDialog(IDD_CLOSE_TOOLS, LetToolsClose());
                 script.answerMessageBox(IDNO);
                 askToClose();
@@ -142,7 +150,7 @@ private slots:
         QCOMPARE(question.kind, framework::ModalKind::MessageBox);
         QCOMPARE(question.text, QString("Save the changes to the table?"));
         QCOMPARE(question.caption, title);
-        if (answer == IDCANCEL) QVERIFY2(kept, "Cancel kept the editor, its change and QF-Net");
+        if (answer == IDCANCEL) QVERIFY2(kept, "Cancel kept the editor, its change, the project and QF-Net");
         const QByteArray expected =
             answer == IDYES ? QByteArray(kTable) + kTyped + "\r\n" : QByteArray(kTable);
         QCOMPARE(kivo::testing::fileBytes(file), expected);

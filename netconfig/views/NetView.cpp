@@ -398,21 +398,27 @@ void CNetView::EditConfiguration() {
 
 void CNetView::CloseProject() {
     if (App()->IsProjectUpdated() && !m_bDisconnecting) {
-        if (AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES) SaveProjectAs();
+        if (AfxMessageBox(NetString(IDS_SAVE_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            SaveProjectAs();
+            // A copy saved has closed the project already, unless a tool its
+            // user kept open held that close: the tools are not asked twice.
+            if (!App()->IsProjectUpdated() && ToolKeptOpen()) return;
+        }
         // The No, or the file dialog's Cancel, that the program's close gave
         // is not the user's: the changed project stays open, and the close
         // asks about it.
         if (framework::ModalRun::Closing()) return;
     }
     if (!m_bProjectOpen || !CanProceed()) return;
-    if (!m_bConnected) {
-        CloseTools();
-    } else if (m_bDisconnecting) {
+    if (m_bDisconnecting) {
         CloseTools();
         ClosePLC();
         if (INetViewFrame* frame = Frame()) frame->SetStatus(1);
     } else {
-        TogglePLC();
+        // A tool whose user kept its editor's changes (Cancel on its
+        // question) keeps the project open, and its PLC connected.
+        if (!CloseTools()) return;
+        if (m_bConnected) DisconnectPLC();
     }
     m_bSuppressSelection = true;
     m_pTree->clear();
@@ -452,7 +458,9 @@ void CNetView::SaveProjectAs() {
     }
     App()->SetProjectUpdated(false);
     if (path.empty()) return;
+    // The copy is shown in place of the project only once that has closed.
     CloseProject();
+    if (m_bProjectOpen) return;
     std::vector<char> name = Buffer(kNameBuffer, path);
     uint16_t handle = 0;
     const RLYRESULT result = RLYOpenProject(reinterpret_cast<intptr_t>(GetSafeHwnd()), nullptr, name.data(),

@@ -203,6 +203,8 @@ private:
     // Connection.
     void Connect();
     void Disconnect();
+    // Disconnect's part once the tools are closed.
+    void DisconnectPLC();
     RLYRESULT OpenPLC();
     bool ClosePLC();
     bool QueryNetwork();

@@ -90,6 +90,10 @@ void CNetView::Connect() {
 
 void CNetView::Disconnect() {
     CloseTools();
+    DisconnectPLC();
+}
+
+void CNetView::DisconnectPLC() {
     // A PLC whose close is refused stays open, and the view stays connected
     // to it: the user has been told.
     if (!ClosePLC()) return;

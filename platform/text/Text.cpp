@@ -154,6 +154,24 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        bool ok = true;
+        const char32_t cp = decodeOne(utf8, pos, &ok);
+        if (!ok) return std::nullopt;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        const auto* high = std::find(kCp1252High.begin(), kCp1252High.end(), cp);
+        if (high == kCp1252High.end()) return std::nullopt;
+        out += static_cast<char>(0x80 + (high - kCp1252High.begin()));
+    }
+    return out;
+}
+
 std::string decodeStored(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     return isValidUtf8(bytes) ? std::string(bytes) : cp1252ToUtf8(bytes);

@@ -5,6 +5,7 @@
 // older installations and are read as Windows-1252.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ bool isValidUtf8(std::string_view bytes);
 
 // Windows-1252 bytes to UTF-8 (the five undefined bytes map to their C1 code points).
 std::string cp1252ToUtf8(std::string_view bytes);
+// UTF-8 back to Windows-1252, as cp1252ToUtf8 maps the bytes; nullopt when a
+// character has no Windows-1252 byte, or the text is not UTF-8.
+std::optional<std::string> utf8ToCp1252(std::string_view utf8);
 
 // Text read from a stored file: kept when it is valid UTF-8, otherwise read as
 // Windows-1252. A UTF-8 byte-order mark is dropped.

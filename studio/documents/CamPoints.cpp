@@ -24,7 +24,8 @@ bool IsDifference(int64_t difference) {
 
 // Point i of a computed shape, in extended precision; the caller checks
 // its range and truncates the sine shapes toward zero (by the conversion
-// to an integer, which costs far less than a call of truncl).
+// to an integer, which costs far less than a call of truncl; see
+// CAM_POINTS_LOOP).
 template <CamShape Shape>
 long double ShapePoint(int i, const CCamSegment& s, long double width, long double rise, double slope) {
     const long double start = s.m_nSlaveStart;
@@ -40,9 +41,23 @@ long double ShapePoint(int i, const CCamSegment& s, long double width, long doub
         return (std::sin(static_cast<double>(-kPi / 2 + m * kPi / 2 / width)) + 1.0L) * rise + start;
 }
 
+// The loop that converts each point to an integer. The plain x87
+// conversion sets the control word to truncation and back around each
+// point; those loads are microcoded, and one that straddles a cache line
+// makes the loop several times slower, so its speed would depend on where
+// the linker puts it. SSE3's fisttp truncates without the control word and
+// gives the same integers: the loop is also built for processors that have
+// it, which run that build, and starts a cache line.
+#if defined(__x86_64__) || defined(__i386__)
+#define CAM_POINTS_LOOP __attribute__((target_clones("sse3", "default"), aligned(64)))
+#else
+#define CAM_POINTS_LOOP
+#endif
+
 // Points 0 to n - 2 of a computed shape; false when one is beyond 32 bits.
 template <CamShape Shape>
-bool ComputePoints(CCamSegment& segment, int n, long double width, long double rise, double slope) {
+CAM_POINTS_LOOP bool ComputePoints(CCamSegment& segment, int n, long double width, long double rise,
+                                   double slope) {
     bool fits = true;
     for (int i = 0; i + 1 < n; ++i) {
         const long double value = ShapePoint<Shape>(i, segment, width, rise, slope);

@@ -590,6 +590,18 @@ void CQFServer::OnErrorResult(uint16_t result) {
         TellServerLost();
         return;
     }
+    // Another program holds the PLC exclusively (QF-Net with it open, say):
+    // no try gets through until that program lets it go.
+    if (RLY_CODE(result) == RLY_E_LOCKED) {
+        const QString message =
+            FormatText(TranslateString("The middleware PLC %s is locked: another program, "
+                                       "such as QF-Net, has it open exclusively.\nClose it "
+                                       "there, then go on line again."),
+                       {PLCName()});
+        m_host.GoOffline();
+        AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (m_bDirect && m_nRetry < m_direct.retries.toInt()) {
         ++m_nRetry;
         m_host.LinkState().m_dlgTerminal.SendCurrentFrame();

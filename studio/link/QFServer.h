@@ -27,7 +27,9 @@
 // some grace; a command without a reply, or one the middleware refuses at
 // once, counts as an error result: the direct link sends the frame again as
 // often as the direct PLC's NumberOfRetries allows, and then (the remote
-// link at once) the program goes off line. A middleware that can no longer
+// link at once) the program goes off line. A PLC that another program holds
+// exclusively (the middleware answers that it is locked) is not tried again:
+// the program goes off line and says so. A middleware that can no longer
 // be reached takes the program off line with a message: that the connection
 // has been lost when its server has gone, that it does not answer when its
 // server is stopped (no other can start meanwhile); going on line again

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 
 #include "framework/clock/Clock.h"
 #include "framework/modal/ModalScript.h"
+#include "platform/places/Places.h"
 #include "platform/process/Process.h"
+#include "rlyapi.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/link/DriveRequests.h"
@@ -48,6 +51,47 @@ std::string ScriptedLine::ReadFrame(std::chrono::milliseconds wait) {
 std::vector<std::string> ReceivedAfter(drivesim::DriveServer& drive, std::size_t first) {
     const auto received = drive.log().received();
     return {received.begin() + static_cast<std::ptrdiff_t>(std::min(first, received.size())), received.end()};
+}
+
+GatewayHolder::GatewayHolder(const QString& config) {
+    const std::filesystem::path file = platform::places::homeDir() / "Holder.rly";
+    std::string name = "Holder";
+    if (!std::filesystem::exists(file)) {
+        std::string project = file.string();
+        project.resize(1025);
+        uint16_t hProject = 0;
+        if (RLYOpenProject(0, nullptr, project.data(), RLY_PROJECT_READWRITE | RLY_PROJECT_CREATE,
+                           &hProject) != 0x0500)
+            return;
+        // Every field given: the definition is written without the middleware's dialog.
+        std::string text = config.toStdString(), comment = "Held";
+        text.resize(4097);
+        comment.resize(255);
+        char key[8] = {};
+        const bool added = RLYAddPLC(hProject, name.data(), text.data(), comment.data(), key) == 0x0500;
+        RLYCloseProject(hProject);
+        if (!added) return;
+    }
+    uint32_t open = 0;
+    if (RLYGetSystemConfig(4, &open) != 0x0500) return;
+    const uint32_t others = open;
+    std::error_code ec;
+    m_pid = platform::process::start({"rlyapi_plc_client", {file.string(), name}, {}, {}}, ec);
+    m_bHolding = m_pid > 0 && QTest::qWaitFor(
+                                  [&] {
+                                      return platform::process::isRunning(m_pid) &&
+                                             RLYGetSystemConfig(4, &open) == 0x0500 && open > others;
+                                  },
+                                  kGuardMs);
+}
+
+bool GatewayHolder::LetGo() {
+    m_bHolding = false;
+    if (m_pid <= 0) return true;
+    platform::process::terminate(m_pid);
+    const bool ended = platform::process::waitForExit(m_pid, kGuard);
+    m_pid = 0;
+    return ended;
 }
 
 bool DriveLinkFixture::Start() {

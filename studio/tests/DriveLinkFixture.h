@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include "platform/serial/PseudoTerminal.h"
 #include "simulators/drive/DriveServer.h"
 #include "studio/app/PVLApp.h"
@@ -56,6 +58,27 @@ std::vector<std::string> ReceivedAfter(drivesim::DriveServer& drive, std::size_t
 // The drive values that give the gains of autotuning's worked example: an
 // inertia ratio of 100 %, 0F07 and 0F0C of 100, and the encoder flag set.
 void GiveWorkedExampleValues(drivesim::DriveServer& drive);
+
+// Another program holding a PLC of the remote link's gateway exclusively, as
+// QF-Net holds the PLC it has open: a middleware client in a process of its
+// own (rlyapi_plc_client) that keeps a PLC of that configuration open until
+// it is let go.
+class GatewayHolder {
+public:
+    explicit GatewayHolder(const QString& config);
+    ~GatewayHolder() { LetGo(); }
+    GatewayHolder(const GatewayHolder&) = delete;
+    GatewayHolder& operator=(const GatewayHolder&) = delete;
+
+    // The PLC is open in the other process.
+    bool IsHolding() const { return m_bHolding; }
+    // The other process ended, the PLC with it; false when it would not end.
+    bool LetGo();
+
+private:
+    pid_t m_pid = 0;
+    bool m_bHolding = false;
+};
 
 class DriveLinkFixture {
 public:

@@ -3,8 +3,9 @@
 // middleware's own serial line) and the remote link (a virtual gateway PLC
 // passing the frames on through its serial unit). Going on line, a
 // parameter download, a drive's command error and a refused register write,
-// a silent line, a middleware that stops answering, is stopped by a signal
-// or is killed (on line or off line).
+// a silent line, a gateway PLC that another program holds, a middleware
+// that stops answering, is stopped by a signal or is killed (on line or off
+// line).
 
 #include <signal.h>
 
@@ -314,6 +315,31 @@ private slots:
         QCOMPARE(script.shown().size(), std::size_t{1});
         QCOMPARE(script.shown().front().text, QString("A communication error occurred."));
         QCOMPARE(drive->log().received().size(), std::size_t{1});
+    }
+
+    // The gateway PLC held exclusively by another program, as QF-Net holds
+    // the PLC it has open: On-Line goes no further than the first frame,
+    // which the middleware refuses, and says why; once that program lets
+    // the PLC go, On-Line goes on line.
+    void aGatewayHeldByAnotherProgramIsNamedAtOnLine() {
+        UseLink(true);
+        auto drive = f.StartDrive();
+        QVERIFY(drive);
+        GatewayHolder holder(Middleware().m_strRemoteDefaultConfig);
+        QVERIFY(holder.IsHolding());
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        frame->OnCommand(ID_ONLINE);
+        QVERIFY(f.RunUntil([&] { return !script.shown().empty(); }));
+        QVERIFY(holder.LetGo());
+        QVERIFY(script.unexpected().empty());
+        QCOMPARE(script.shown().front().text,
+                 "The middleware PLC " + kGateway +
+                     " is locked: another program, such as QF-Net, has it open exclusively.\nClose it there, "
+                     "then go on line again.");
+        QVERIFY(!frame->m_bOnline && !Middleware().IsPLCOpen());
+        QVERIFY(drive->log().received().empty());
+        QVERIFY(f.GoOnline(*drive));
     }
 
     // A middleware that takes a command and never answers: the command ends

@@ -202,6 +202,26 @@ private slots:
         finishScript(script);
     }
 
+    // The remote link's gateway PLC held by another program: On-Line says so.
+    void lockedGateway() {
+        Command(ID_COMPOWAYF);
+        frame->m_bRemote = true;
+        frame->m_qfServer.m_bDirect = false;
+        const auto lineBehindTheGateway = f.StartDrive();
+        QVERIFY(lineBehindTheGateway);
+        linktest::GatewayHolder holder(frame->m_qfServer.m_strRemoteDefaultConfig);
+        QVERIFY(holder.IsHolding());
+        ModalScript script;
+        script.answerMessageBox(IDOK);
+        Command(ID_ONLINE);
+        QVERIFY(f.RunUntil([&script] { return !script.shown().empty(); }));
+        finishScript(script);
+        frame->m_bRemote = false;
+        frame->m_qfServer.m_bDirect = true;
+        Command(ID_COMPOWAYF);
+        QVERIFY(!frame->m_bCompoWayF);
+    }
+
     // --- Projects ---------------------------------------------------------------------------------
 
     void setupWizard() {

@@ -38,6 +38,15 @@ TEST(Text, StoredFilesFallBackToWindows1252) {
     EXPECT_EQ(cp1252ToUtf8("\x81"), "\xC2\x81");
 }
 
+TEST(Text, Windows1252WritesBackEveryByteItReads) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
+    EXPECT_EQ(utf8ToCp1252("\xE2\x82\xAC \xC3\xBC"), "\x80 \xFC");
+    EXPECT_EQ(utf8ToCp1252("\xE2\x84\xA6"), std::nullopt);  // no byte for the ohm sign
+    EXPECT_EQ(utf8ToCp1252("\xFC"), std::nullopt);          // not UTF-8
+}
+
 TEST(Text, TruncationKeepsWholeCharacters) {
     const std::string s =
         "ab\xE2\x82\xAC"
