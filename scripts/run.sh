@@ -14,7 +14,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 
-build=${KIVO_RUN_BUILD:-$top/build/release}
+# An absolute path: the programs start from the user's folder.
+build=$(realpath -m "${KIVO_RUN_BUILD:-$top/build/release}")
 # Configured once: afterwards the build configures itself again when a
 # CMakeLists.txt changes, and a build that is current costs a glance. The
 # configure step's report (packages it looks for that are not needed here,
