@@ -12,7 +12,6 @@
 
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
-#include "simulators/drive/Motions.h"
 
 namespace tvz::test {
 namespace {
@@ -288,11 +287,7 @@ TEST_F(Analysis, ServoOffAndEndEndTheVibrationFirst) {
     EXPECT_EQ(vibrationState(), TV_STATE_ABORTED);
     EXPECT_FALSE(TvFFTTransferTraceData(0));
     EXPECT_EQ(lastError(), TV_ERR_STATE);
-    // Whether the worker came to its start before the stop is its own affair.
-    const std::vector<std::string> commands = drivesim::motions(server->log().received());
-    EXPECT_TRUE(commands == (std::vector<std::string>{"servo", "start", "stop"}) ||
-                commands == (std::vector<std::string>{"servo", "stop"}))
-        << testing::PrintToString(commands);
+    EXPECT_TRUE(stoppedLast({"servo"}));
     EXPECT_EQ(excite(2), TV_STATE_DONE);
     EXPECT_EQ(download(), TV_STATE_DONE);
 
@@ -301,10 +296,7 @@ TEST_F(Analysis, ServoOffAndEndEndTheVibrationFirst) {
     ASSERT_TRUE(TvFFTStartVibration(0, 2));
     ASSERT_TRUE(TvFFTEnd(0)) << std::hex << lastError();
     EXPECT_EQ(GetSlotStatus(kSlotVibration).state, TV_STATE_ABORTED);
-    const std::vector<std::string> ended = drivesim::motions(server->log().received());
-    EXPECT_TRUE(ended == (std::vector<std::string>{"start", "stop"}) ||
-                ended == (std::vector<std::string>{"stop"}))
-        << testing::PrintToString(ended);
+    EXPECT_TRUE(stoppedLast({}));
 }
 
 // End during an upload stops it before its next block.

@@ -8,6 +8,7 @@
 
 #include "platform/serial/PortMap.h"
 #include "servolib/Lifecycle.h"
+#include "simulators/drive/Motions.h"
 
 namespace tvz::test {
 
@@ -88,6 +89,16 @@ void DriveFixture::silence() {
         d.faults().silenceRegister.reset();
         return 0;
     });
+}
+
+::testing::AssertionResult DriveFixture::stoppedLast(const std::vector<std::string>& before) const {
+    const std::vector<std::string> motions = drivesim::motions(server->log().received());
+    std::vector<std::string> stopped = before;
+    stopped.push_back("stop");
+    std::vector<std::string> startedFirst = before;
+    startedFirst.insert(startedFirst.end(), {"start", "stop"});
+    if (motions == stopped || motions == startedFirst) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(motions);
 }
 
 }  // namespace tvz::test

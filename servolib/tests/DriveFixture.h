@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "servolib/include/tvzelta.h"
 #include "simulators/drive/DriveServer.h"
@@ -56,6 +58,10 @@ protected:
     void unprotect();
     // The drive stops answering.
     void silence();
+    // Whether the drive's motions since its log was cleared are `before`,
+    // then at most a start, then the stop last: whether a run's worker came
+    // to its start before the stop is its own affair.
+    ::testing::AssertionResult stoppedLast(const std::vector<std::string>& before) const;
     template <typename F>
     decltype(auto) withDrive(F&& f) {
         return server->withDrive(std::forward<F>(f));

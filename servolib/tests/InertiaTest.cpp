@@ -11,7 +11,6 @@
 #include "servolib/InertiaIdentification.h"
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
-#include "simulators/drive/Motions.h"
 
 namespace tvz::test {
 namespace {
@@ -285,10 +284,7 @@ TEST_F(Inertia, ServoOffAndEndEndTheRunFirst) {
     int32_t state = -1;
     ASSERT_TRUE(TvInertiaStartComplete(0, &state));
     EXPECT_EQ(state, TV_STATE_ABORTED);
-    const std::vector<std::string> commands = drivesim::motions(server->log().received());
-    EXPECT_TRUE(commands == (std::vector<std::string>{"servo", "start", "stop"}) ||
-                commands == (std::vector<std::string>{"servo", "stop"}))
-        << testing::PrintToString(commands);
+    EXPECT_TRUE(stoppedLast({"servo"}));
     EXPECT_EQ(measure(0), TV_STATE_DONE);
 
     ASSERT_TRUE(TvInertiaServoOn(0, &on));
@@ -296,10 +292,7 @@ TEST_F(Inertia, ServoOffAndEndEndTheRunFirst) {
     ASSERT_TRUE(TvInertiaStart(0, 1));
     ASSERT_TRUE(TvInertiaEnd(0)) << std::hex << lastError();
     EXPECT_EQ(GetSlotStatus(kSlotInertiaRun).state, TV_STATE_ABORTED);
-    const std::vector<std::string> ended = drivesim::motions(server->log().received());
-    EXPECT_TRUE(ended == (std::vector<std::string>{"start", "stop"}) ||
-                ended == (std::vector<std::string>{"stop"}))
-        << testing::PrintToString(ended);
+    EXPECT_TRUE(stoppedLast({}));
 }
 
 TEST_F(Inertia, ASilentDrive) {
