@@ -20,7 +20,11 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/kivo-test.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 export KIVO_ROOT="$root"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# The leak checker's own guess at where a block of dynamic thread-local
+# storage begins goes wrong with this C library now and then, and its
+# tracer then crashes at the program's end ("Tracer caught signal 11");
+# without the hook on __tls_get_addr it scans the static blocks only.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
