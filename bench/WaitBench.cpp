@@ -25,7 +25,8 @@ void ShortWaits(benchmark::State& state, QWidget* served) {
             [[maybe_unused]] const ssize_t n = ::write(ready, &one, sizeof one);
         });
         framework::LoopWait wait(served);
-        if (wait.wait(ready) != framework::LoopWait::End::Ready) state.SkipWithError("the wait did not end ready");
+        if (wait.wait(ready) != framework::LoopWait::End::Ready)
+            state.SkipWithError("the wait did not end ready");
         uint64_t taken = 0;
         [[maybe_unused]] const ssize_t n = ::read(ready, &taken, sizeof taken);
     }

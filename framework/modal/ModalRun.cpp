@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDrag>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -217,7 +218,13 @@ void Step() {
     // or that nothing can end, goes on to its own end: the close looks
     // again when it leaves.
     if (top->own || top->ended || (!top->modal && !top->end)) return;
-    if (!top->InPlace()) return pending->AskAgain();
+    if (!top->InPlace()) {
+        // A drag Qt runs inside it (a file dragged from the file dialog's
+        // list) holds its code until the button is let go: it ends as its
+        // Escape would.
+        if (top->window && top->window->findChild<QDrag*>()) QDrag::cancel();
+        return pending->AskAgain();
+    }
     if (!top->askAfter.hasExpired())
         return pending->AskAgain(static_cast<int>(top->askAfter.remainingTime()));
     t_answers = {};

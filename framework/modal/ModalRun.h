@@ -12,11 +12,13 @@
 //     loop of its own among them (a spin box's or the file list's context
 //     menu);
 //   - the waits that keep windows alive (framework/queue/ModalWait.h).
-// Each ends as its Cancel would: a modal window is closed, a menu closes; a wait for a
-// reply returns Ended (the dialog it serves is a level of its own, below
-// it); a wait on another program's dialog asks that dialog to close; a
-// wait that nothing can end (a library's wait for its reply) runs to its
-// own bound.
+// Each ends as its Cancel would: a modal window is closed, a menu closes; a
+// wait for a reply returns Ended (the dialog it serves is a level of its
+// own, below it); a wait on another program's dialog asks that dialog to
+// close; a wait that nothing can end (a library's wait for its reply) runs
+// to its own bound. A drag that Qt runs inside a level, the one loop of
+// Qt's that shows no window, ends as its Escape would when the close finds
+// the level's code held by it.
 //
 // The program's close (CloseAll) ends the top level, and looks again when a
 // level enters or leaves, acting only where the top level's own code runs:
