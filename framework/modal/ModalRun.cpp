@@ -244,7 +244,7 @@ void Step() {
     // seconds after a box, which it may show again.
     if (t_answers.kept) return pending->Drop();
     if (t_answers.given) top->askAfter.setRemainingTime(kAskAfterAnswerMs);
-    pending->AskAgain(t_answers.given ? kAskAfterAnswerMs : kAskAgainMs);
+    pending->AskAgain();
 }
 
 // Whether the answer to a question keeps what asked it: a box's No or

@@ -695,7 +695,7 @@ private slots:
         bool running = true;
         BoxWatch watch([&](QMessageBox& box) {
             box.button((flags & MB_TYPEMASK) == MB_OK ? QMessageBox::Ok : QMessageBox::Yes)->click();
-            QTimer::singleShot(300, [&running] { running = false; });
+            QTimer::singleShot(300, &watch, [&running] { running = false; });
         });
         Steps steps;
         QTimer::singleShot(0, [&] {
