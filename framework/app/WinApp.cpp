@@ -48,8 +48,9 @@ struct LeftAtExit {
 };
 LeftAtExit* volatile g_leftAtExit = nullptr;
 
-// SIGTERM and SIGUSR1 wake the GUI thread through this pair, with a byte
-// that says which; the handler only writes.
+// The close signals (SIGTERM, and a terminal's SIGINT and SIGHUP: its
+// Ctrl+C and its end) and SIGUSR1 wake the GUI thread through this pair,
+// with a byte that says which; the handler only writes.
 int g_closeSignal[2] = {-1, -1};
 constexpr char kCloseRequest = 1;
 constexpr char kShowRequest = 2;
@@ -162,8 +163,7 @@ void CWinApp::InstallCloseSignal() {
     action.sa_handler = onCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGUSR1, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) ::sigaction(signal, &action, nullptr);
     m_pCloseSignal =
         new QSocketNotifier(g_closeSignal[0], QSocketNotifier::Read, QCoreApplication::instance());
     // A close that comes while the program waits on another program's

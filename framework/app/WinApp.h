@@ -13,20 +13,22 @@
 // its recent-file list and its per-user settings in the registry profile
 // under HKEY_CURRENT_USER "Software\<registry key>\<profile name>\<section>".
 // It serves the framework's File New, File Open, recent-file, Print Setup
-// and Exit commands. While Run() runs, SIGTERM closes the main window
-// exactly as its close box does, SIGUSR1 shows it (restored and in front),
-// the main window is announced to the suite's other programs, and whenever
-// the event loop falls idle OnIdle() brings the main window's menus and bars
-// up to date. SIGTERM while the program shows modals (message boxes,
-// dialogs) or waits ends them one level at a time as their Cancel would,
-// and closes the main window once the code that showed them has gone on
-// (framework/modal/ModalRun.h): a change's handler that shows a box
-// before it records the change has recorded it by then, and the close asks
-// about it. SIGTERM while the main window's close asks its questions
-// leaves them to their answer. From InstallCloseSignal() on (AfxWinMain
-// calls it before InitInstance), SIGTERM that comes while the program
-// starts answers what it shows meanwhile (a start-up message) as its
-// Cancel would, and closes the main window as soon as Run() runs.
+// and Exit commands. While Run() runs, a close signal (SIGTERM, or SIGINT
+// and SIGHUP: a terminal's Ctrl+C and its end) closes the main window
+// exactly as its close box does, with the program's questions, SIGUSR1
+// shows it (restored and in front), the main window is announced to the
+// suite's other programs, and whenever the event loop falls idle OnIdle()
+// brings the main window's menus and bars up to date. A close signal while
+// the program shows modals (message boxes, dialogs) or waits ends them one
+// level at a time as their Cancel would, and closes the main window once
+// the code that showed them has gone on (framework/modal/ModalRun.h): a
+// change's handler that shows a box before it records the change has
+// recorded it by then, and the close asks about it. A close signal while
+// the main window's close asks its questions leaves them to their answer.
+// From InstallCloseSignal() on (AfxWinMain calls it before InitInstance),
+// a close signal that comes while the program starts answers what it
+// shows meanwhile (a start-up message) as its Cancel would, and closes the
+// main window as soon as Run() runs.
 //
 // GUI thread only.
 
@@ -54,8 +56,9 @@ public:
     ~CWinApp() override;
 
     virtual bool InitInstance();
-    // SIGTERM and SIGUSR1 are taken from now on, also inside the waits of
-    // the program (ModalWait); once, later calls do nothing.
+    // SIGTERM, SIGINT, SIGHUP and SIGUSR1 are taken from now on, also
+    // inside the waits of the program (ModalWait); once, later calls do
+    // nothing.
     void InstallCloseSignal();
     // Closes every document; the program's exit code.
     virtual int ExitInstance();
@@ -122,7 +125,7 @@ public:
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
 private:
-    // SIGTERM's close: the close box's path once running, else at its start.
+    // A close signal's close: the close box's path once running, else at its start.
     void OnCloseRequest();
     void ShowMainWindow();
     void Announce();
@@ -133,7 +136,7 @@ private:
     // Parented to the Qt application, which may go first; goes with this object.
     QPointer<QSocketNotifier> m_pCloseSignal;
     bool m_bRunning = false;
-    bool m_bCloseAsked = false;  // SIGTERM came before Run()
+    bool m_bCloseAsked = false;  // a close signal came before Run()
 };
 
 // The application object, or null.

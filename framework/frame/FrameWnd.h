@@ -28,7 +28,7 @@
 // A frame that accepts dropped files (DragAcceptFiles) opens each file dropped
 // on it as a document, as File Open would.
 //
-// Closing (the close box, ID_APP_EXIT, SIGTERM through the application)
+// Closing (the close box, ID_APP_EXIT, a close signal through the application)
 // goes to OnClose(); the default asks the document to save changes and
 // destroys the window. A destroyed frame deletes itself.
 //

@@ -77,7 +77,7 @@
 // Enter keeps the text, Escape drops it, Tab and (in a plain text) Up/Down
 // keep it and move on. Leaving the grid keeps the text, from the event loop
 // once the focus has moved, so that the owner can tell where it went. A
-// close asked of a window the grid lies in (the program's close, SIGTERM's,
+// close asked of a window the grid lies in (the program's close, a signal's,
 // or the close box) keeps the text as Enter would before that window's own
 // close runs, so that the program's questions see the change.
 //

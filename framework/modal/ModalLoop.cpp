@@ -143,14 +143,23 @@ int ModalLoop::printDialog(const PrintDialogRequest& request) {
 
 INT_PTR ModalLoop::runDialog(CDialog& dialog) {
     checkModalThread();
-    // While the program closes, a dialog ends at once, before its own code runs.
-    if (ModalRun::Closing()) return IDCANCEL;
     if (!g_script) {
         refuseRealModalInTests("a modal dialog");
-        const int result = ModalRun::Exec(
-            dialog, [&dialog] { return dialog.InitDialog(); }, [&dialog] { postEnterIdle(dialog); });
-        return dialog.m_bEnded ? dialog.m_nEndResult : result;
+        bool started = false;
+        ModalRun::Exec(
+            dialog,
+            [&] {
+                started = true;
+                return dialog.InitDialog();
+            },
+            [&dialog] { postEnterIdle(dialog); });
+        // One that did not start (the program closes) or end by EndDialog
+        // answers as its Cancel.
+        return started && dialog.m_bEnded ? dialog.m_nEndResult : IDCANCEL;
     }
+    // While the program closes, a dialog ends at once, before its own code
+    // runs, as ModalRun::Exec ends a real one.
+    if (ModalRun::Closing()) return IDCANCEL;
     if (!dialog.InitDialog()) return dialog.m_nEndResult;
 
     ModalRecord shown;

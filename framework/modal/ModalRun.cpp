@@ -1,8 +1,11 @@
 #include "framework/modal/ModalRun.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QDrag>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -10,6 +13,8 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "framework/core/FrameworkDefs.h"
 
 namespace framework {
 
@@ -23,6 +28,7 @@ struct ModalRun::Entry {
     bool own = false;                    // one of the close's own questions, or what it waits for
     bool ended = false;                  // a wait's end has run
     bool over = false;                   // the modal has ended, or the level has left
+    QDeadlineTimer askAfter;             // a window that refused after a box: not asked before
 
     // Whether the level's own code runs: in its loop, or before that where
     // it was entered. Deeper, code that a level above showed has not gone
@@ -43,12 +49,22 @@ Stack& Levels() {
     return levels;
 }
 
-thread_local int t_asking = 0;          // Asking scopes open
-thread_local unsigned t_questions = 0;  // the close's own modals shown so far
+thread_local int t_asking = 0;  // Asking scopes open
+
+// What its user answered to the close's own questions since the close
+// last asked a window to close.
+struct Answers {
+    bool given = false;  // a question was answered
+    bool kept = false;   // by a No or a Cancel
+};
+thread_local Answers t_answers;
 
 // How long a window that refused its close is left before it is asked
 // again, and the bound on code of a level above that has not gone on yet.
 constexpr int kAskAgainMs = 100;
+// How long one that refused after a box its user answered is left: it may
+// show the box again when asked, which comes no more often than this.
+constexpr int kAskAfterAnswerMs = 3000;
 
 void Step();
 
@@ -73,7 +89,7 @@ public:
         QMetaObject::invokeMethod(
             this, [] { Step(); }, Qt::QueuedConnection);
     }
-    void AskAgain() { m_again.start(kAskAgainMs); }
+    void AskAgain(int ms = kAskAgainMs) { m_again.start(ms); }
     // The close is over: the user kept a level it asked about.
     void Drop() {
         s_current = nullptr;
@@ -104,16 +120,19 @@ private:
 void Enter(const std::shared_ptr<Entry>& entry);
 void Leave(std::shared_ptr<Entry> entry);
 
-// The modal windows Qt shows itself inside a level (the file dialog's
-// boxes, the print dialog's inner windows): each a level from its show
-// until it hides or goes. Watches while the thread has levels.
-class QtModalWatch : public QObject {
+// The windows Qt shows itself inside a level, whose code may wait for them
+// in a loop of Qt's own: its modal windows (the file dialog's boxes, the
+// print dialog's inner windows) and its pop-ups (a menu it runs, such as a
+// spin box's or the file list's context menu, and a list's drop-down), each
+// a level from its show until it hides or goes. Watches while the thread
+// has levels.
+class QtWindowWatch : public QObject {
 public:
     static void Install(bool on) {
-        static QPointer<QtModalWatch> watch;
+        static QPointer<QtWindowWatch> watch;
         QCoreApplication* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread()) return;
-        if (!watch) watch = new QtModalWatch(app);
+        if (!watch) watch = new QtWindowWatch(app);
         if (on)
             app->installEventFilter(watch);
         else
@@ -128,7 +147,8 @@ protected:
         if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(object);
         if (!window->isWindow()) return false;
-        if (type == QEvent::Show && window->isModal() && !Find(window))
+        const bool holds = window->isModal() || window->windowType() == Qt::Popup;
+        if (type == QEvent::Show && holds && !Find(window))
             Shown(window);
         else if (type == QEvent::Hide && !event->spontaneous())
             Gone(window);
@@ -147,9 +167,10 @@ private:
         entry->window = window;
         entry->shownByQt = window;
         Enter(entry);
-        connect(window, &QObject::destroyed, this, [](QObject* gone) { Gone(gone); });
+        // Once for a window shown again and again (a list's drop-down).
+        connect(window, &QObject::destroyed, this, &QtWindowWatch::Gone, Qt::UniqueConnection);
     }
-    static void Gone(const QObject* window) {
+    void Gone(QObject* window) {
         for (const std::shared_ptr<Entry>& entry : Levels())
             if (entry->shownByQt == window) return Leave(entry);
     }
@@ -158,9 +179,8 @@ private:
 void Enter(const std::shared_ptr<Entry>& entry) {
     entry->enteredAt = QThread::currentThread()->loopLevel();
     entry->own = t_asking > 0;
-    if (entry->own && entry->modal) ++t_questions;
     Stack& levels = Levels();
-    if (levels.empty()) QtModalWatch::Install(true);
+    if (levels.empty()) QtWindowWatch::Install(true);
     levels.push_back(entry);
     // One that starts while the close is pending ends at once.
     if (PendingClose* pending = PendingClose::Current(); pending && !entry->own) pending->LookAgain();
@@ -172,12 +192,12 @@ void Leave(std::shared_ptr<Entry> entry) {
     const auto it = std::find(levels.rbegin(), levels.rend(), entry);
     if (it == levels.rend()) return;
     levels.erase(std::next(it).base());
-    if (levels.empty()) QtModalWatch::Install(false);
+    if (levels.empty()) QtWindowWatch::Install(false);
     if (PendingClose* pending = PendingClose::Current()) pending->LookAgain();
 }
 
 // As its Cancel would: a shown window is closed (a box gives its Escape
-// answer), a dialog not shown yet is rejected.
+// answer, a menu closes), a dialog not shown yet is rejected.
 void EndModal(QWidget* window) {
     if (!window) return;
     if (window->isVisible())
@@ -198,8 +218,16 @@ void Step() {
     // or that nothing can end, goes on to its own end: the close looks
     // again when it leaves.
     if (top->own || top->ended || (!top->modal && !top->end)) return;
-    if (!top->InPlace()) return pending->AskAgain();
-    const unsigned questions = t_questions;
+    if (!top->InPlace()) {
+        // A drag Qt runs inside it (a file dragged from the file dialog's
+        // list) holds its code until the button is let go: it ends as its
+        // Escape would.
+        if (top->window && top->window->findChild<QDrag*>()) QDrag::cancel();
+        return pending->AskAgain();
+    }
+    if (!top->askAfter.hasExpired())
+        return pending->AskAgain(static_cast<int>(top->askAfter.remainingTime()));
+    t_answers = {};
     {
         const ModalRun::Asking asking;
         if (top->modal) {
@@ -210,10 +238,25 @@ void Step() {
         }
     }
     if (!top->modal || top->over || !top->window) return;
-    // It refused. Its user, asked, kept it, and with it the program; else
-    // it is asked again a moment later.
-    if (t_questions != questions) return pending->Drop();
+    // It refused. Its user kept it, and with it the program, by a No or a
+    // Cancel to what it asked. Else its run goes on (an OK to its message,
+    // a Yes to stopping it): it is asked again a moment later, and a few
+    // seconds after a box, which it may show again.
+    if (t_answers.kept) return pending->Drop();
+    if (t_answers.given) top->askAfter.setRemainingTime(kAskAfterAnswerMs);
     pending->AskAgain();
+}
+
+// Whether the answer to a question keeps what asked it: a box's No or
+// Cancel (its cautious answers, Abort among them), a dialog's Cancel (a
+// dialog of the framework answers its result id).
+bool KeptBy(const QDialog& dialog) {
+    if (const auto* box = qobject_cast<const QMessageBox*>(&dialog)) {
+        const QMessageBox::ButtonRole role = box->buttonRole(box->clickedButton());
+        return role == QMessageBox::RejectRole || role == QMessageBox::NoRole;
+    }
+    const int result = dialog.result();
+    return result == QDialog::Rejected || result == IDCANCEL || result == IDNO;
 }
 
 // A dialog's run on the stack, its end seen, however it is left.
@@ -234,6 +277,13 @@ public:
     Entered& operator=(const Entered&) = delete;
 
     bool Over() const { return m_entry->over; }
+    // Its user has answered it: one of the close's own questions tells the
+    // close what the answer was.
+    void Answered(const QDialog& dialog) const {
+        if (!m_entry->own) return;
+        t_answers.given = true;
+        t_answers.kept = t_answers.kept || KeptBy(dialog);
+    }
 
 private:
     std::shared_ptr<Entry> m_entry;
@@ -268,7 +318,9 @@ int ModalRun::Exec(QDialog& dialog, const std::function<bool()>& init,
     Step();
     if (entered.Over()) return dialog.result();
     if (beforeLoop) beforeLoop();
-    return dialog.exec();
+    const int result = dialog.exec();
+    entered.Answered(dialog);
+    return result;
 }
 
 bool ModalRun::Closing() {

@@ -6,15 +6,19 @@
 // as it starts and left on every way out:
 //   - the framework's modals (Exec): message boxes, file, font and print
 //     dialogs, and modal dialogs from before their OnInitDialog on;
-//   - the modal windows Qt shows itself inside one of them: the file
-//     dialog's "File not found." and "already exists" boxes, the print
-//     dialog's inner windows;
+//   - the windows Qt shows itself inside one of them: its modal windows
+//     (the file dialog's "File not found." and "already exists" boxes, the
+//     print dialog's inner windows) and its pop-ups, a menu it runs with a
+//     loop of its own among them (a spin box's or the file list's context
+//     menu);
 //   - the waits that keep windows alive (framework/queue/ModalWait.h).
-// Each ends as its Cancel would: a modal window is closed; a wait for a
-// reply returns Ended (the dialog it serves is a level of its own, below
-// it); a wait on another program's dialog asks that dialog to close; a
-// wait that nothing can end (a library's wait for its reply) runs to its
-// own bound.
+// Each ends as its Cancel would: a modal window is closed, a menu closes; a
+// wait for a reply returns Ended (the dialog it serves is a level of its
+// own, below it); a wait on another program's dialog asks that dialog to
+// close; a wait that nothing can end (a library's wait for its reply) runs
+// to its own bound. A drag that Qt runs inside a level, the one loop of
+// Qt's that shows no window, ends as its Escape would when the close finds
+// the level's code held by it.
 //
 // The program's close (CloseAll) ends the top level, and looks again when a
 // level enters or leaves, acting only where the top level's own code runs:
@@ -27,11 +31,14 @@
 // work after a box whose Cancel answer goes on (a No that means "without
 // saving") asks Closing() first. What the close asks itself (what a level's
 // Cancel shows, and the main window's close: Asking) is the user's: it is
-// shown and left to its answer, a close asked for meanwhile is not taken,
-// and a level that its answer keeps keeps the program (the close is over).
-// A level that refuses without asking (a run still going) is asked again a
-// moment later. With no level left, the close runs, with the program's
-// questions about every change.
+// shown and left to its answer, and a close asked for meanwhile is not
+// taken. A level that its user keeps by a No or a Cancel to what its Cancel
+// asked keeps the program (the close is over). One that refuses otherwise
+// (its run still going: without a word, or after an OK to its message or a
+// Yes to stopping the run) is asked again a moment later, and a few seconds
+// after a box its user answered, which comes again no sooner, until it lets
+// go. With no level left, the close runs, with the program's questions
+// about every change.
 //
 // GUI thread only. A test's script answers modals without a loop: none of
 // them is a level.

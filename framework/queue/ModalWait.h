@@ -23,7 +23,7 @@
 // refused (a beep, and what is in front is raised, or the busy cursor when
 // nothing of the program's is); a window close the program asks for is
 // held, and one of its main window is the program's close. Each wait is a
-// level among the program's modals, which the program's close (SIGTERM, or
+// level among the program's modals, which the program's close (a signal, or
 // that) ends one at a time (framework/modal/ModalRun.h): a nested loop
 // ends, a painting wait asks the other program's dialog to close
 // unanswered. Waits nest; the innermost one keeps the windows there when

@@ -3,13 +3,17 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,37 +77,62 @@ public:
         part.reset();
         CDialog::OnCancel();
     }
+    void showEvent(QShowEvent* event) override {
+        ++shows;
+        CDialog::showEvent(event);
+    }
     std::function<void()> onInit;  // inside its OnInitDialog
     std::function<void(HandlerDialog&)> onStart;
     std::function<bool()> refuse;  // its Cancel is refused while it says so
     std::unique_ptr<int> part;
+    int shows = 0;  // how often it came on the screen
 
 private:
     Steps& m_steps;
     QString m_name;
 };
 
-// Acts on each message box as it is shown, from inside its loop.
-class BoxWatch : public QObject {
+// What a watch records of a window it sees shown: a box's text, a menu's title.
+QString Said(const QMessageBox& box) {
+    return box.text();
+}
+QString Said(const QMenu& menu) {
+    return menu.title();
+}
+
+// Acts on each window of its kind (message boxes, menus) as it is shown,
+// from inside its loop.
+template <class Window>
+class ShowWatch : public QObject {
 public:
-    explicit BoxWatch(std::function<void(QMessageBox&)> onShown) : m_onShown(std::move(onShown)) {
+    explicit ShowWatch(std::function<void(Window&)> onShown) : m_onShown(std::move(onShown)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
-    QStringList shown;  // the texts of the boxes shown, in order
+    QStringList shown;  // what the windows shown said, in order
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(object) : nullptr;
-        if (box && !event->spontaneous()) {
-            shown << box->text();
-            QTimer::singleShot(0, box, [this, box] { m_onShown(*box); });
+        auto* window = event->type() == QEvent::Show ? qobject_cast<Window*>(object) : nullptr;
+        if (window && !event->spontaneous()) {
+            shown << Said(*window);
+            QTimer::singleShot(0, window, [this, window] { m_onShown(*window); });
         }
         return false;
     }
 
 private:
-    std::function<void(QMessageBox&)> m_onShown;
+    std::function<void(Window&)> m_onShown;
 };
+
+using BoxWatch = ShowWatch<QMessageBox>;
+
+// A right-click in `widget`, as the mouse gives it: Qt runs its context
+// menu with a loop of its own, which holds the caller until it closes.
+void RightClick(QWidget* widget) {
+    const QPoint at(4, 4);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &click);
+}
 
 // The main window's close asks about the modified document: its question
 // is scripted, answered No, once the close has come.
@@ -497,8 +526,9 @@ private slots:
 
     // A dialog whose OnInitDialog asks a question, or waits for another
     // program's dialog: a close signal meanwhile ends that as its Cancel
-    // would, then the dialog, once its OnInitDialog has returned, with its
-    // OnCancel run once; DoModal answers IDCANCEL, and the program ends.
+    // would, then the dialog, once its OnInitDialog has returned and before
+    // it comes on the screen, with its OnCancel run once; DoModal answers
+    // IDCANCEL, and the program ends.
     void aCloseBegunInOnInitDialogCancelsTheDialogAfterIt() {
         QFETCH(bool, box);
         framework::QueuePump::install();
@@ -508,7 +538,7 @@ private slots:
         const BoxWatch watch([](QMessageBox&) { ::raise(SIGTERM); });
         UnansweredDialog other;
         Steps steps;
-        int answer = 0;
+        int answer = 0, shows = 0;
         INT_PTR result = 0;
         QTimer::singleShot(0, [&] {
             HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
@@ -521,12 +551,14 @@ private slots:
                 }
             };
             result = dialog.DoModal();
+            shows = dialog.shows;
             steps << "dialog done";
         });
         QCOMPARE(app.Run(), 0);
         QVERIFY2(real.Guarded(), "a modal waited for its user");
         QCOMPARE(result, INT_PTR(IDCANCEL));
         QCOMPARE(steps, Steps({"dialog shown", "dialog init done", "dialog cancelled", "dialog done"}));
+        QCOMPARE(shows, 0);
         if (box)
             QCOMPARE(answer, IDNO);
         else
@@ -636,9 +668,117 @@ private slots:
         }
     }
 
-    // A close signal while the close's own question is open leaves the
-    // question to its user, who answers it once.
+    void aLevelThatRefusesAfterAnAnswerThatGoesOnEndsOnceItLetsGo_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("OK") << "The drive did not answer the stop yet." << int(MB_OK | MB_ICONEXCLAMATION);
+        QTest::newRow("Yes") << "Stop the run?" << int(MB_YESNO | MB_ICONQUESTION);
+    }
+
+    // A dialog whose Cancel shows a box and refuses while its run goes on:
+    // the drive's message, answered OK, or its question whether to stop the
+    // run, answered Yes, the run winding down a moment later. Neither answer
+    // keeps the dialog: the close stays, ends the dialog once its run is
+    // over, and the program ends, the box shown once.
+    void aLevelThatRefusesAfterAnAnswerThatGoesOnEndsOnceItLetsGo() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        bool givenUp = false;
+        const RealModals real(std::chrono::seconds(10), [&] {
+            givenUp = true;
+            RealModals::CloseModals();
+            if (frame) frame->close();
+        });
+        bool running = true;
+        BoxWatch watch([&](QMessageBox& box) {
+            box.button((flags & MB_TYPEMASK) == MB_OK ? QMessageBox::Ok : QMessageBox::Yes)->click();
+            QTimer::singleShot(300, &watch, [&running] { running = false; });
+        });
+        Steps steps;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, frame, steps, "dialog");
+            dialog.refuse = [&] {
+                if (!running || givenUp) return false;
+                AfxMessageBox(text, flags);
+                return true;
+            };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
+            dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "the close was forgotten");
+        QCOMPARE(watch.shown, QStringList{text});
+        QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                               "dialog cancelled"}));
+    }
+
+    void aCloseEndsAMenuQtRunsInsideAModal_data() {
+        QTest::addColumn<bool>("fileDialog");
+        QTest::newRow("a file dialog's file list") << true;
+        QTest::newRow("a spin box in a dialog") << false;
+    }
+
+    // A context menu, which Qt runs with a loop of its own, open inside a
+    // modal: a close signal closes the menu as its Escape would, then the
+    // modal as its Cancel would, once the code that ran the menu has gone
+    // on, and the program ends.
+    void aCloseEndsAMenuQtRunsInsideAModal() {
+        QFETCH(bool, fileDialog);
+        const RealModals real(std::chrono::seconds(10), [] {
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            RealModals::CloseModals();
+        });
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const ShowWatch<QMenu> watch([](QMenu&) { ::raise(SIGTERM); });
+        Steps steps;
+        INT_PTR result = 0;
+        QTimer::singleShot(0, [&] {
+            if (!fileDialog) {
+                HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+                auto* speed = new QSpinBox(&dialog);
+                dialog.onStart = [speed](HandlerDialog&) { RightClick(speed); };
+                result = dialog.DoModal();
+                return;
+            }
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto* files = dialog->findChild<QAbstractItemView*>(
+                    dialog->viewMode() == QFileDialog::Detail ? "treeView" : "listView");
+                QVERIFY(files);
+                RightClick(files->viewport());
+                steps << "menu done";
+            });
+            CFileDialog dialog(true, "txt", QString(), OFN_FILEMUSTEXIST, "Text Files (*.txt)|*.txt||",
+                               &app.Frame());
+            result = dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "the menu waited for its user");
+        QCOMPARE(watch.shown.size(), 1);
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+        QCOMPARE(steps, fileDialog ? Steps{"menu done"}
+                                   : Steps({"dialog shown", "dialog handler", "dialog handler done",
+                                            "dialog cancelled"}));
+    }
+
+    void aSecondCloseSignalLeavesTheClosesQuestionUp_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    // Each of the close signals (a terminal's Ctrl+C and its hang-up among
+    // them) is the close: it asks about the change; the same signal again
+    // while the close's own question is open leaves the question to its
+    // user, who answers it once.
     void aSecondCloseSignalLeavesTheClosesQuestionUp() {
+        QFETCH(int, signal);
         const RealModals real;
         TestApp app;
         QVERIFY(app.InitInstance());
@@ -651,14 +791,14 @@ private slots:
             // as the loop next looks, before the question is looked at.
             QTimer::singleShot(0, [&] {
                 QPointer<QWidget> asked = QApplication::activeModalWidget();
-                ::raise(SIGTERM);
+                ::raise(signal);
                 QCoreApplication::processEvents();
                 stayed = asked && asked == QApplication::activeModalWidget() && asked->isVisible();
                 if (auto* box = qobject_cast<QMessageBox*>(asked.data()))
                     box->button(QMessageBox::No)->click();
             });
         };
-        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QTimer::singleShot(0, [signal] { ::raise(signal); });
         QCOMPARE(app.Run(), 0);
         QVERIFY2(real.Guarded(), "the question waited for its user");
         QVERIFY2(stayed, "the question was closed");
