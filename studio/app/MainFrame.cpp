@@ -38,6 +38,7 @@
 #include "studio/link/TerminalText.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/FileChecks.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/SettingsFile.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
@@ -817,6 +818,7 @@ void CMainFrame::ServoOff() {
 }
 
 void CMainFrame::SwitchServo(bool bOn) {
+    if (bOn && !MayStart()) return;
     if (SendCatalogCommand(CMD_SERVO, bOn ? "On" : "Off", REQ_MOTION_COMMAND)) m_bServoOn = bOn;
 }
 

@@ -593,6 +593,10 @@ private:
     // A reply of the drive values' sequence: kept, then the next read, or
     // after the last the gains.
     void TakeDriveValue(QString& reply);
+    // The fine tuning's movement once its preparation is done, unless a
+    // stop came meanwhile: a Stop, PAUSE or F9 leaves the run stopped as any
+    // stop does, a Cancel or the program's close ends it.
+    void StartTuningMovement();
     // What a status word's tuning phase (bits 13 and 12) shows.
     void ShowAutotunePhase(uint32_t phase);
     // Register writes of a drive function, queued with request kind `nKind`.
