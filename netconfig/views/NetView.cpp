@@ -638,15 +638,21 @@ void CNetView::ReadSelection() {
 void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
     if (m_bSuppressSelection || !current) return;
     if (m_bSelectionGuard || !CanProceed()) return;
+    const QString connectedName = m_strSelectedName;
     m_strSelectedName = current->text(0).left(kMaxItemText);
     const bool wasConnected = m_bConnected;
     if (wasConnected) {
         Disconnect();
+        // Kept connected: its PLC stays the one selected.
+        if (m_bConnected) {
+            m_strSelectedName = connectedName;
+            return SelectPLC(connectedName);
+        }
     } else {
         ResetSelection();
         ReadSelection();
     }
-    if (current->parent() && wasConnected && !m_bConnected) {
+    if (current->parent() && wasConnected) {
         m_bSelectionGuard = true;
         Connect();
     }

@@ -202,6 +202,8 @@ private:
 
     // Connection.
     void Connect();
+    // The tools closed, then the PLC; the view stays connected when a tool
+    // its user keeps open, or the PLC, refuses.
     void Disconnect();
     // Disconnect's part once the tools are closed.
     void DisconnectPLC();

@@ -89,8 +89,9 @@ void CNetView::Connect() {
 }
 
 void CNetView::Disconnect() {
-    CloseTools();
-    DisconnectPLC();
+    // A tool whose user kept its editor's changes (Cancel on its question)
+    // keeps its PLC connected.
+    if (CloseTools()) DisconnectPLC();
 }
 
 void CNetView::DisconnectPLC() {
