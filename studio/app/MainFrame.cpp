@@ -631,6 +631,10 @@ void CMainFrame::OnOffline() {
 }
 
 void CMainFrame::GoOnline() {
+    // Once the program's close is asked no link is opened: a drive function
+    // the close ended (the mechanical analysis, a drive restart) leaves the
+    // program off line.
+    if (framework::ModalRun::Closing()) return GoOffline();
     m_dlgTerminal.m_queue.clear();
     m_dlgTerminal.m_nResends = 0;
     m_dlgTerminal.m_bLineFree = true;

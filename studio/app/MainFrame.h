@@ -127,7 +127,7 @@ public:
     // Opens the port and queues the drive's identification; the dispatcher
     // takes the program on line once the drive's version and build are
     // accepted. A port that cannot be opened is reported and the program
-    // stays off line.
+    // stays off line; so does one whose close is asked.
     void GoOnline();
     // Closes the link and forgets the drive's state; harmless when off line.
     void GoOffline() override;
