@@ -643,10 +643,13 @@ void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
     const bool wasConnected = m_bConnected;
     if (wasConnected) {
         Disconnect();
-        // Kept connected: its PLC stays the one selected.
+        // Kept connected: its PLC stays the one selected, once the click
+        // that chose the other item (which selects that) has been handled.
         if (m_bConnected) {
             m_strSelectedName = connectedName;
-            return SelectPLC(connectedName);
+            QMetaObject::invokeMethod(
+                this, [this, connectedName] { SelectPLC(connectedName); }, Qt::QueuedConnection);
+            return;
         }
     } else {
         ResetSelection();
