@@ -232,9 +232,10 @@ private slots:
     // A tool whose user keeps its editor open (its close answers FALSE)
     // keeps its flags, and holds whatever would close it, each after one
     // try: a table file opens nothing in its place; the project stays open
-    // as it was, its PLC connected, through Project > Close, New and Open,
-    // the program's exit and a close that first saves the changed project as
-    // a copy. Once its user lets it go, the exit goes on.
+    // as it was, its PLC connected and selected, through PLC > Open, a
+    // click on the project's root in the tree, Project > Close, New and
+    // Open, the program's exit and a close that first saves the changed
+    // project as a copy. Once its user lets it go, the exit goes on.
     void aToolItsUserKeepsOpenHoldsWhatWouldCloseIt() {
         ConnectTo("Kept.rly", PlcOn(46));
         QVERIFY(WaitFor([&] { return !routing().calls.empty(); }));  // which controls serve the model
@@ -252,6 +253,13 @@ private slots:
             std::function<void()> close;
         } closes[] = {
             {"a table file", [this] { QVERIFY(!view->OpenFile("/t/Other.rt2", 0, true, false)); }},
+            {"PLC > Open", [this] { Run(ID_PLC_OPEN); }},
+            {"a click on the project's root",
+             [this] {
+                 QTreeWidget* tree = view->GetTree();
+                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                                   tree->visualItemRect(tree->topLevelItem(0)).center());
+             }},
             {"Project > Close", [this] { Run(ID_PROJECT_CLOSE); }},
             {"Project > New", [this] { Run(ID_PROJECT_NEW); }},
             {"Project > Open", [this] { Run(ID_PROJECT_OPEN); }},
@@ -264,6 +272,12 @@ private slots:
             QVERIFY2(script.unexpected().empty() && script.shown().size() == 1, c.name);
             QVERIFY2(view->AnyToolOpen(), c.name);
             QVERIFY2(view->IsProjectOpen() && view->IsConnected(), c.name);
+            QTreeWidgetItem* plc = view->GetTree()->topLevelItem(0)->child(0);
+            QVERIFY2(WaitFor([&] {
+                         return view->GetTree()->currentItem() == plc &&
+                                view->GetTree()->selectedItems() == QList<QTreeWidgetItem*>{plc};
+                     }),
+                     c.name);
             QCOMPARE(frame->GetActiveDocument()->GetTitle(), title);
             QCOMPARE(view->GetTree()->topLevelItem(0)->childCount(), 1);
         }

@@ -638,15 +638,24 @@ void CNetView::ReadSelection() {
 void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
     if (m_bSuppressSelection || !current) return;
     if (m_bSelectionGuard || !CanProceed()) return;
+    const QString connectedName = m_strSelectedName;
     m_strSelectedName = current->text(0).left(kMaxItemText);
     const bool wasConnected = m_bConnected;
     if (wasConnected) {
         Disconnect();
+        // Kept connected: its PLC stays the one selected, once the click
+        // that chose the other item (which selects that) has been handled.
+        if (m_bConnected) {
+            m_strSelectedName = connectedName;
+            QMetaObject::invokeMethod(
+                this, [this, connectedName] { SelectPLC(connectedName); }, Qt::QueuedConnection);
+            return;
+        }
     } else {
         ResetSelection();
         ReadSelection();
     }
-    if (current->parent() && wasConnected && !m_bConnected) {
+    if (current->parent() && wasConnected) {
         m_bSelectionGuard = true;
         Connect();
     }

@@ -114,7 +114,8 @@ private:
     void MapToolCommands();
     ToolState ToolStateOf() const;
     // After a tool that pointed the connection elsewhere: back to the
-    // view's node, or the connection is lost.
+    // view's node, or the connection is lost; nothing once the program's
+    // close is asked.
     void AfterTool();
     void OnSetMode();
     void OnInformation();
@@ -200,8 +201,10 @@ private:
     QPoint TreeMenuPoint() const;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-    // Connection.
+    // Connection; Connect opens nothing once the program's close is asked.
     void Connect();
+    // The tools closed, then the PLC; the view stays connected when a tool
+    // its user keeps open, or the PLC, refuses.
     void Disconnect();
     // Disconnect's part once the tools are closed.
     void DisconnectPLC();
@@ -220,6 +223,8 @@ private:
     void ChangeNode();
     bool ConnectToNode();
     void FillNodeList();
+    // The mode reports of the connected PLC; not once the program's close
+    // is asked.
     void StartWatch();
     void StopWatch();
     LRESULT OnLockEnded(WPARAM, LPARAM);

@@ -15,6 +15,7 @@
 
 #include "common/config/ConfigString.h"
 #include "framework/dialogs/MessageBox.h"
+#include "framework/modal/ModalRun.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
@@ -56,6 +57,9 @@ void CNetView::TogglePLC() {
 }
 
 void CNetView::Connect() {
+    // Nothing is begun once the program's close is asked: no PLC is opened,
+    // no tool's end connects again, no mode report starts.
+    if (framework::ModalRun::Closing()) return;
     if (INetViewFrame* frame = Frame()) {
         frame->ResetMode();
         frame->SetStatus(2);
@@ -89,8 +93,9 @@ void CNetView::Connect() {
 }
 
 void CNetView::Disconnect() {
-    CloseTools();
-    DisconnectPLC();
+    // A tool whose user kept its editor's changes (Cancel on its question)
+    // keeps its PLC connected.
+    if (CloseTools()) DisconnectPLC();
 }
 
 void CNetView::DisconnectPLC() {
@@ -420,7 +425,7 @@ LRESULT CNetView::OnWatchEnded(WPARAM, LPARAM) {
 
 void CNetView::StartWatch() {
     INetViewFrame* frame = Frame();
-    if (!frame || !m_bConnected || m_hPLC[0] == 0 || m_bWatching) return;
+    if (!frame || !m_bConnected || m_hPLC[0] == 0 || m_bWatching || framework::ModalRun::Closing()) return;
     frame->StartModeMonitor(m_hPLC[0]);
     m_bWatching = true;
 }

@@ -8,6 +8,7 @@
 #include "common/config/ConfigString.h"
 #include "framework/command/CmdUI.h"
 #include "framework/dialogs/MessageBox.h"
+#include "framework/modal/ModalRun.h"
 #include "plc/CallbackHelper.h"
 #include "plc/CommandCodes.h"
 #include "plc/DeviceTypes.h"
@@ -103,6 +104,7 @@ ToolState CNetView::ToolStateOf() const {
 }
 
 void CNetView::AfterTool() {
+    if (framework::ModalRun::Closing()) return;
     if (ConnectToNode()) {
         if (IsPCDevice(m_nConnectedDevice))
             QueryNetwork();
@@ -178,6 +180,7 @@ void CNetView::OnBroadcastTest() {
         dlg.DoModal();
         CloseTools();
     }
+    if (framework::ModalRun::Closing()) return;
     if (ConnectToNode()) {
         Identify();
         StartWatch();

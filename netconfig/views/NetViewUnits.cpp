@@ -3,6 +3,7 @@
 // VEXTOR Net Options, which picks a unit for its system area, and the unit
 // operating level dialog of a K-series PLC that other commands open.
 
+#include "framework/modal/ModalRun.h"
 #include "plc/DeviceTypes.h"
 #include "tools/MiddlewareControls.h"
 #include "units/AutoDlkUnitLevel.h"
@@ -74,6 +75,7 @@ void CNetView::OnVexNetOptions() {
     dlg.m_hPLC = m_hPLC[0];
     dlg.DoModal();
     m_nUnit = dlg.m_nUnit;
+    if (framework::ModalRun::Closing()) return;
     if (ConnectToNode()) {
         if (IsPCDevice(device) || IsMXSeries(device))
             QueryNetwork();

@@ -12,13 +12,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "framework/modal/ModalRun.h"
 #include "studio/Resource.h"
 #include "studio/app/MainFrame.h"
 #include "studio/app/ProgramImages.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/DialogButtons.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/Translate.h"
 
 namespace {
@@ -171,6 +171,7 @@ bool CJogDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CJogDlg::Press(bool bForward) {
+    if (!MayStart()) return;
     Write("2001", bForward ? "0002" : "0003");
     (bForward ? m_bForwardHeld : m_bReverseHeld) = true;
 }
@@ -182,9 +183,10 @@ void CJogDlg::Release() {
 
 void CJogDlg::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent != kRepeatTimer) return CDialog::OnTimer(nIDEvent);
-    // Once the program's close is asked no movement is sent again; the
-    // close's Cancel of this window stops the held one.
-    if (framework::ModalRun::Closing()) return;
+    // F9 let go of the buttons. Once the program's close is asked no
+    // movement is sent again; the close's Cancel of this window stops the
+    // held one.
+    if (!MayStart()) return;
     if (m_bForwardHeld)
         Write("2001", "0002");
     else if (m_bReverseHeld)
@@ -196,6 +198,7 @@ void CJogDlg::StopJog() {
 }
 
 void CJogDlg::OnServoOn() {
+    if (!MayStart()) return;
     Write("2001", "0004");
 }
 

@@ -38,6 +38,7 @@
 #include "studio/link/TerminalText.h"
 #include "studio/support/Conversions.h"
 #include "studio/support/FileChecks.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/SettingsFile.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
@@ -630,6 +631,10 @@ void CMainFrame::OnOffline() {
 }
 
 void CMainFrame::GoOnline() {
+    // Once the program's close is asked no link is opened: a drive function
+    // the close ended (the mechanical analysis, a drive restart) leaves the
+    // program off line.
+    if (framework::ModalRun::Closing()) return GoOffline();
     m_dlgTerminal.m_queue.clear();
     m_dlgTerminal.m_nResends = 0;
     m_dlgTerminal.m_bLineFree = true;
@@ -817,6 +822,7 @@ void CMainFrame::ServoOff() {
 }
 
 void CMainFrame::SwitchServo(bool bOn) {
+    if (bOn && !MayStart()) return;
     if (SendCatalogCommand(CMD_SERVO, bOn ? "On" : "Off", REQ_MOTION_COMMAND)) m_bServoOn = bOn;
 }
 

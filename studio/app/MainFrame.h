@@ -127,7 +127,7 @@ public:
     // Opens the port and queues the drive's identification; the dispatcher
     // takes the program on line once the drive's version and build are
     // accepted. A port that cannot be opened is reported and the program
-    // stays off line.
+    // stays off line; so does one whose close is asked.
     void GoOnline();
     // Closes the link and forgets the drive's state; harmless when off line.
     void GoOffline() override;
@@ -593,6 +593,10 @@ private:
     // A reply of the drive values' sequence: kept, then the next read, or
     // after the last the gains.
     void TakeDriveValue(QString& reply);
+    // The fine tuning's movement once its preparation is done, unless a
+    // stop came meanwhile: a Stop, PAUSE or F9 leaves the run stopped as any
+    // stop does, a Cancel or the program's close ends it.
+    void StartTuningMovement();
     // What a status word's tuning phase (bits 13 and 12) shows.
     void ShowAutotunePhase(uint32_t phase);
     // Register writes of a drive function, queued with request kind `nKind`.

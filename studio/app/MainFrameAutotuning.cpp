@@ -7,8 +7,8 @@
 // Every step does nothing while no tuning window is open, so that replies
 // arriving after it closed are dropped; and a run given up begins nothing
 // more (GoesOn): its replies still show what the drive holds, but no
-// register is read or written for it and its movement never starts after
-// the drive was told to give it up.
+// register is read or written for it. Its movement never starts once a
+// stop was asked, whichever (StartTuningMovement).
 
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
@@ -18,6 +18,7 @@
 #include "studio/documents/ParameterValue.h"
 #include "studio/link/DriveRequests.h"
 #include "studio/support/Conversions.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/AutotuningDlg.h"
 #include "studio/tuning/AutotuningSetupDlg.h"
@@ -124,9 +125,8 @@ void CMainFrame::AutotuneReadStep(bool bContinuing) {
     reply.clear();
     if (m_nAutotuneRow <= lastRow) return ReadAutotuneRegister(RowRegister(grid, m_nAutotuneRow));
     if (!m_bAutotuneFirstPass) return;
-    m_dlgTerminal.SendCodedRequest(CMD_AUTOTUNE, kStartMovement, 2, false, "00000000");
     m_bAutotuneFirstPass = false;
-    m_bPollReady = true;
+    StartTuningMovement();
 }
 
 void CMainFrame::TakeDriveValue(QString& reply) {
@@ -183,8 +183,20 @@ void CMainFrame::AutotuneWriteStep(bool bContinuing) {
         m_pAutotuneDlg = nullptr;
         Request().End();
         dialog->Finish(0);
-    } else if (!m_bAutotuneUserParams && GoesOn(m_pAutotuneDlg)) {
+    } else if (!m_bAutotuneUserParams) {
+        StartTuningMovement();
+    }
+}
+
+void CMainFrame::StartTuningMovement() {
+    CAutotuningDlg* dialog = m_pAutotuneDlg;
+    if (MayStart(dialog->m_bCancel || dialog->m_bStop)) {
         m_dlgTerminal.SendCodedRequest(CMD_AUTOTUNE, kStartMovement, 2, false, "00000000");
+        m_bPollReady = true;
+    } else if (GoesOn(dialog)) {
+        // Stopped before it moved: CONTINUE starts it, and the polling
+        // follows it then.
+        dialog->ShowStoppedUntilContinue();
         m_bPollReady = true;
     }
 }
@@ -268,19 +280,16 @@ void CMainFrame::ShowAutotunePhase(uint32_t phase) {
     switch (phase) {
         case PHASE_IDLE:
             if (dialog && m_bTuningActive) {
-                dialog->m_bPause = false;
                 if (dialog->m_bStop) {
-                    dialog->SetLabel("Autotuning process has been stopped");
-                    dialog->EnableButton(IDC_AUTOTUNE_CONTINUE, true);
-                    dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, true);
-                    dialog->m_bStop = false;
+                    dialog->ShowStoppedUntilContinue();
                 } else {
+                    dialog->m_bPause = false;
                     for (const int nID : {IDC_AUTOTUNE_PAUSE, IDC_AUTOTUNE_STOP, IDC_AUTOTUNE_CONTINUE})
                         dialog->EnableButton(nID, false);
                     dialog->EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, true);
                     dialog->SetLabel("Autotuning process ended successfully. Click OK to save values");
+                    dialog->EnableButton(IDOK, true);
                 }
-                dialog->EnableButton(IDOK, true);
             }
             m_bTuningActive = false;
             if (dialog) dialog->StopAnimation();

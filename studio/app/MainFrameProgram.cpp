@@ -19,6 +19,7 @@
 #include "studio/documents/ProgramFrame.h"
 #include "studio/documents/ProgramView.h"
 #include "studio/link/DriveRequests.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/TextFormat.h"
 #include "studio/support/Translate.h"
 
@@ -208,10 +209,12 @@ LRESULT CMainFrame::OnHistoryNext(WPARAM, LPARAM) {
 // --- Run, Home, Chart ------------------------------------------------------------------------
 
 void CMainFrame::OnRunProgram() {
+    if (!MayStart()) return;
     SendCatalogCommand(CMD_RUN_PROGRAM, "0", REQ_MOTION_COMMAND);
 }
 
 void CMainFrame::OnHome() {
+    if (!MayStart()) return;
     SendCatalogCommand(CMD_HOME, QString(), std::nullopt, MODE_SEQUENTIAL);
 }
 

@@ -76,6 +76,12 @@ QByteArray Bytes(const QString& text) {
     return text.toUtf8();
 }
 
+// The network tool's name as a message shows it: a box that wraps the text
+// keeps the name whole, its hyphen one that does not break.
+QString WithToolNameWhole(QString text) {
+    return text.replace(QStringLiteral("QF-Net"), QStringLiteral("QF\u2011Net"));
+}
+
 // A text buffer of the RLY API holding `text`.
 std::vector<char> Buffer(const QString& text, int size) {
     std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
@@ -594,9 +600,9 @@ void CQFServer::OnErrorResult(uint16_t result) {
     // no try gets through until that program lets it go.
     if (RLY_CODE(result) == RLY_E_LOCKED) {
         const QString message =
-            FormatText(TranslateString("The middleware PLC %s is locked: another program, "
-                                       "such as QF-Net, has it open exclusively.\nClose it "
-                                       "there, then go on line again."),
+            FormatText(WithToolNameWhole(TranslateString("The middleware PLC %s is locked: another program, "
+                                                         "such as QF-Net, has it open exclusively.\nClose it "
+                                                         "there, then go on line again.")),
                        {PLCName()});
         m_host.GoOffline();
         AfxMessageBox(message, MB_OK | MB_ICONWARNING);

@@ -3,8 +3,8 @@
 // tuning (the drive values, the gains, the writes on OK with a refused echo
 // marked), fine tuning with automatic selection through the drive's phases
 // to OK and the parameters read again, STOP, F9, CONTINUE and a vibration,
-// Cancel waiting for the drive, Cancel before the movement starts, fine
-// tuning with user parameters, fast
+// Cancel waiting for the drive, Cancel, STOP or F9 before the movement
+// starts, fine tuning with user parameters, fast
 // tuning after "With User Parameters" was chosen, drive values that give
 // no gains, and a store error after OK.
 
@@ -143,9 +143,13 @@ private:
         QVERIFY(!frame->m_pAutotuneDlg);
         QVERIFY(!frame->m_pAutotuneSetupDlg);
     }
-    // Fine tuning with automatic selection, up to the start of the movement.
-    void StartFine(ModalScript& script) {
-        RunSetup(script, [](CAutotuningSetupDlg& setup) { Click(setup, IDC_SETUP_FINE); });
+    // Fine tuning with automatic selection, or with the user's parameters,
+    // up to the start of the movement.
+    void StartFine(ModalScript& script, bool userParameters = false) {
+        RunSetup(script, [userParameters](CAutotuningSetupDlg& setup) {
+            Click(setup, IDC_SETUP_FINE);
+            if (userParameters) Click(setup, IDC_SETUP_USER_PARAMS);
+        });
         script.answerMessageBox(IDYES);
     }
     // The animation is seen whole inside the window.
@@ -413,11 +417,7 @@ private slots:
         for (const auto& run : runs) {
             Connect();
             ModalScript script;
-            RunSetup(script, [&run](CAutotuningSetupDlg& setup) {
-                Click(setup, IDC_SETUP_FINE);
-                if (run.userParameters) Click(setup, IDC_SETUP_USER_PARAMS);
-            });
-            script.answerMessageBox(IDYES);
+            StartFine(script, run.userParameters);
             script.runDialog(IDD_AUTOTUNING, [this](CDialog& dialog) {
                 static_cast<CAutotuningDlg&>(dialog).OnCancel();
                 QVERIFY(f.RunUntil([this] { return !frame->m_pAutotuneDlg; }, 3000));
@@ -428,6 +428,67 @@ private slots:
             QCOMPARE(Count("01"), 0);
             QCOMPARE(Registers('0'), run.read);
             QCOMPARE(Registers('1'), run.written);
+            cleanup();
+        }
+    }
+
+    // F9 or STOP once the preparation's last frame is on the line, before
+    // the movement starts: after the last write of the drive values' gains,
+    // and after the last read of the user's parameters. The drive hears the
+    // stop and no start; the window shows the run stopped, and CONTINUE
+    // starts it, followed through its phases to their end.
+    void aStopBeforeTheMovementStartsNothing() {
+        const struct {
+            const char* how;
+            bool userParameters;
+            bool f9;
+        } runs[] = {{"F9 after the writes", false, true},
+                    {"STOP after the writes", false, false},
+                    {"F9 after the reads", true, true},
+                    {"STOP after the reads", true, false}};
+        for (const auto& run : runs) {
+            Connect();
+            ModalScript script;
+            StartFine(script, run.userParameters);
+            script.runDialog(IDD_AUTOTUNING, [this, &run](CDialog& dialog) {
+                auto& tuning = static_cast<CAutotuningDlg&>(dialog);
+                // The inertia ratio is the gains' last write; Pn1BD the grid's last read.
+                const QString last = run.userParameters ? "W0001BD" : "W010103";
+                bool stopped = false;
+                const auto stop = connect(&Link(), &CTerminalDlg::FrameSent, &tuning, [&] {
+                    if (stopped || !Link().m_strFrame.startsWith(last)) return;
+                    stopped = true;
+                    if (run.f9) {
+                        QWidget* focus = QApplication::focusWidget();
+                        QTest::keyClick(focus ? focus : &tuning, Qt::Key_F9);
+                    } else {
+                        QMetaObject::invokeMethod(
+                            &tuning, [&] { Click(tuning, IDC_AUTOTUNE_STOP); }, Qt::QueuedConnection);
+                    }
+                });
+                QVERIFY2(f.RunUntil([&] { return Count("05") == 1; }, 3000), run.how);
+                disconnect(stop);
+                QVERIFY2(Settle(), run.how);
+                QCOMPARE(Count("01"), 0);
+                QCOMPARE(Label(tuning), QString("Autotuning process has been stopped"));
+                QVERIFY(!tuning.IsAnimating());
+                QVERIFY(Enabled(tuning, IDC_AUTOTUNE_CONTINUE));
+                Click(tuning, IDC_AUTOTUNE_CONTINUE);
+                QVERIFY2(f.RunUntil([&] { return Label(tuning) == "Autotuning in progress"; }, 300), run.how);
+                QVERIFY2(f.RunUntil(
+                             [&] {
+                                 return Label(tuning) ==
+                                        "Autotuning process ended successfully. Click OK to save values";
+                             },
+                             3000),
+                         run.how);
+                QCOMPARE(Count("04"), 1);
+                tuning.OnCancel();
+                QVERIFY(f.RunUntil([this] { return !frame->m_pAutotuneDlg; }, 3000));
+            });
+            StartFromMenu();
+            QVERIFY(script.unexpected().empty());
+            QCOMPARE(Count("01"), 0);
             cleanup();
         }
     }

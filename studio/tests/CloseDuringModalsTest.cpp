@@ -5,11 +5,11 @@
 // the question about its unsaved graph (answered No by the close, and in
 // the file dialog of its Yes), during a measurement, and at a failed
 // measurement's error, and just as its servo is on, before the vibration
-// starts; fine tuning while the drive tunes, and before its movement
-// starts. Nothing the windows asked about begins because of the close (no
-// measurement, no motor movement, nothing started after the stop), each
-// window ends once its run has, and the program then asks about its
-// changed project and ends.
+// starts, and while it is merely open; fine tuning while the drive tunes,
+// and before its movement starts. Nothing the windows asked about begins
+// because of the close (no measurement, no motor movement, nothing started
+// after the stop, no link opened again), each window ends once its run
+// has, and the program then asks about its changed project and ends.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -379,6 +379,23 @@ TEST_F(CloseDuringModals, AMeasurementClosedBetweenServoOnAndStartStartsNothing)
         drivesim::motions(linktest::ReceivedAfter(server, framesBeforeTheClose));
     EXPECT_EQ(std::count(motions.begin(), motions.end(), "start"), 0) << testing::PrintToString(motions);
     EXPECT_TRUE(!motions.empty() && motions.back() == "stop") << testing::PrintToString(motions);
+}
+
+// The close comes while the analysis is open, on line before it: the
+// analysis ends, and the program closes without going on line again.
+TEST_F(CloseDuringModals, AnAnalysisTheCloseEndedDoesNotGoOnLineAgain) {
+    CMainFrame* frame = f.frame;
+    bool linkOpenAtTheQuestion = true;
+    const int code = RunProgram(ID_MECHANICAL_ANALYSIS, [frame, &linkOpenAtTheQuestion](QWidget& modal) {
+        if (dynamic_cast<CAnalysisStartDlg*>(&modal)) return Click(modal, IDOK);
+        if (dynamic_cast<CMechanicalAnalysisDlg*>(&modal)) return CloseProgram();
+        if (IsBox(modal, kSaveQuestion)) {
+            linkOpenAtTheQuestion = frame->IsLinkOpen();
+            Click(static_cast<QMessageBox&>(modal), QMessageBox::No);
+        }
+    });
+    ExpectClosedAfterTheQuestion(code);
+    EXPECT_FALSE(linkOpenAtTheQuestion);
 }
 
 // The drive refuses a step: the close comes at the error's box, which the

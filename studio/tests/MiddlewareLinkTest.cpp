@@ -333,10 +333,11 @@ private slots:
         QVERIFY(f.RunUntil([&] { return !script.shown().empty(); }));
         QVERIFY(holder.LetGo());
         QVERIFY(script.unexpected().empty());
-        QCOMPARE(script.shown().front().text,
-                 "The middleware PLC " + kGateway +
-                     " is locked: another program, such as QF-Net, has it open exclusively.\nClose it there, "
-                     "then go on line again.");
+        QCOMPARE(
+            script.shown().front().text,
+            "The middleware PLC " + kGateway +
+                " is locked: another program, such as QF\u2011Net, has it open exclusively.\nClose it there, "
+                "then go on line again.");
         QVERIFY(!frame->m_bOnline && !Middleware().IsPLCOpen());
         QVERIFY(drive->log().received().empty());
         QVERIFY(f.GoOnline(*drive));

@@ -5,16 +5,23 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 #include "drive/AccessCode.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/grid/GridCtrl.h"
 #include "framework/modal/ModalScript.h"
+#include "framework/modal/QtModals.h"
 #include "framework/window/ScreenFit.h"
 #include "platform/places/Places.h"
 #include "platform/profile/Profile.h"
@@ -97,6 +104,39 @@ void RightClick(CGridCtrl& grid, int nRow, int nCol) {
     QWidget* pane = grid.childAt(at);
     QTest::mousePress(pane, Qt::RightButton, {}, pane->mapFrom(&grid, at));
     QTest::mouseRelease(pane, Qt::RightButton, {}, pane->mapFrom(&grid, at));
+}
+
+// Whether the network tool's name in a message stays on one line wherever
+// a word-wrapped box breaks the message (in its label's font, at every
+// width), and the font has the character that joins the name's parts.
+bool ToolNameStaysWhole(const QString& message) {
+    const QRegularExpressionMatch name = QRegularExpression("QF(.)Net").match(message);
+    if (!name.hasMatch()) return false;
+    const std::unique_ptr<QMessageBox> box =
+        framework::qtmodals::makeMessageBox({nullptr, message, QString(), MB_OK, 0});
+    const QFont font = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font();
+    if (!QFontMetrics(font).inFontUcs4(name.captured(1).at(0).unicode())) return false;
+    // Its line of the message, with the name's span in it.
+    const qsizetype lineStart = message.lastIndexOf('\n', name.capturedStart()) + 1;
+    const QString line = message.mid(lineStart, message.indexOf('\n', lineStart) - lineStart);
+    const qsizetype first = name.capturedStart() - lineStart;
+    const qsizetype last = name.capturedEnd() - lineStart;
+    QTextLayout layout(line, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    for (int width = 20; width <= 800; width += 2) {
+        layout.beginLayout();
+        bool whole = true;
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            const qsizetype end = row.textStart() + row.textLength();
+            whole = whole && (end <= first || end >= last);
+        }
+        layout.endLayout();
+        if (!whole) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -215,6 +255,7 @@ private slots:
         script.answerMessageBox(IDOK);
         Command(ID_ONLINE);
         QVERIFY(f.RunUntil([&script] { return !script.shown().empty(); }));
+        QVERIFY2(ToolNameStaysWhole(script.shown().front().text), qPrintable(script.shown().front().text));
         finishScript(script);
         frame->m_bRemote = false;
         frame->m_qfServer.m_bDirect = true;

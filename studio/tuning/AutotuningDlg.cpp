@@ -18,6 +18,7 @@
 #include "studio/support/DriveModes.h"
 #include "studio/support/LabelCtrl.h"
 #include "studio/support/PictureEx.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/AutotuneGains.h"
 #include "studio/tuning/TuningResource.h"
@@ -245,13 +246,17 @@ void CAutotuningDlg::OnPause() {
     m_bPause = true;
 }
 
+// The user's CONTINUE and One Movement start the drive again after a stop;
+// a Cancel, or the program's close, asked meanwhile holds them.
 void CAutotuningDlg::OnContinue() {
+    if (!MayStart(m_bCancel)) return;
     SendTuneCommand("04");
     EnableButton(IDC_AUTOTUNE_CONTINUE, false);
     EnableButton(IDC_AUTOTUNE_ONE_MOVEMENT, false);
 }
 
 void CAutotuningDlg::OnOneMovement() {
+    if (!MayStart(m_bCancel)) return;
     SendTuneCommand("07");
 }
 
@@ -312,6 +317,14 @@ void CAutotuningDlg::Finish(int nResult) {
     KillTimer(kTimer);
     StopAnimation();
     EndDialog(nResult);
+}
+
+void CAutotuningDlg::ShowStoppedUntilContinue() {
+    m_bPause = false;
+    m_bStop = false;
+    SetLabel("Autotuning process has been stopped");
+    for (const int nID : {IDC_AUTOTUNE_CONTINUE, IDC_AUTOTUNE_ONE_MOVEMENT, IDOK}) EnableButton(nID, true);
+    StopAnimation();
 }
 
 void CAutotuningDlg::ShowRunStopped() {

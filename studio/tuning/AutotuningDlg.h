@@ -73,6 +73,10 @@ public:
     void StopAnimation();
     // Ends the window with `nResult`, its timer and animation stopped.
     void Finish(int nResult);
+    // A stop the drive has carried out (or one that came before the run
+    // moved): the run waits for CONTINUE or One Movement, and OK keeps what
+    // it tuned so far.
+    void ShowStoppedUntilContinue();
     // A run given up or cut off by the link goes on no more, so nothing
     // looks as if it did: no button steers it or offers its values, no
     // parameter is left in progress, the animation stands.

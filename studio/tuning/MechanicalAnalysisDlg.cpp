@@ -18,9 +18,9 @@
 #include "framework/comm/SerialCommCtrl.h"
 #include "framework/dialogs/MessageBox.h"
 #include "framework/grid/GridCtrl.h"
-#include "framework/modal/ModalRun.h"
 #include "studio/app/MainFrame.h"
 #include "studio/support/ColorPickerCombo.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/TuningResource.h"
 #include "studio/tuning/TvZeltaLibrary.h"
@@ -222,8 +222,8 @@ void CMechanicalAnalysisDlg::OnStart() {
                       MB_YESNO | MB_ICONWARNING) == IDYES)
         SaveAnalysisAs();
     // A close the program was asked for answered the question (or its file
-    // dialog): the motor is not set moving for it.
-    if (framework::ModalRun::Closing()) return;
+    // dialog), or F9 came meanwhile: the motor is not set moving for it.
+    if (!MayStart(m_bAbort)) return;
     m_progress.DoModal();
     UpdateToolBar();
 }

@@ -20,7 +20,7 @@
 #include <QPushButton>
 
 #include "framework/dialogs/MessageBox.h"
-#include "framework/modal/ModalRun.h"
+#include "studio/support/RunStops.h"
 #include "studio/support/Translate.h"
 #include "studio/tuning/MechanicalAnalysisDlg.h"
 #include "studio/tuning/TvZeltaLibrary.h"
@@ -53,7 +53,7 @@ void CMechanicalAnalysisDlg::OnTimer(UINT_PTR nIDEvent) {
 void CMechanicalAnalysisDlg::RunStep() {
     // The program's close stops the run as Stop does, also before it has
     // reached the progress window.
-    m_bAbort = m_bAbort || framework::ModalRun::Closing();
+    m_bAbort = !MayStart(m_bAbort);
     if (m_bAbort && m_runPhase != RunPhase::Idle) return StopMeasurement();
     switch (m_runPhase) {
         case RunPhase::Idle:
