@@ -56,7 +56,7 @@ TEST_P(CallOrder, ACallThatEndOvertakesIsRefused) {
     });
     TvBool ended = 0, called = 1;
     std::thread ender([&] { ended = o.end(0); });
-    ASSERT_TRUE(server->waitUntilHolding(5s));
+    ASSERT_TRUE(server->waitUntilHolding(kPatience));
     std::atomic<bool> calling{false};
     std::thread caller([&] {
         calling = true;
