@@ -61,6 +61,8 @@ LinkState& state() {
     return Resident<LinkState>();
 }
 
+std::atomic<int> replyTimeoutMs{kReplyTimeoutMs};
+
 std::shared_ptr<Link> currentLink() {
     std::lock_guard lock(state().guard);
     return state().current;
@@ -77,9 +79,10 @@ void pause(int ms) {
 
 // ---- the comm thread's side ----
 
-// Exactly `expected` characters within 750 ms, the carriage return last.
+// Exactly `expected` characters within the reply time-out, the carriage
+// return last.
 int32_t readReply(std::string& reply, int expected) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(replyTimeoutMs.load());
     reply.assign(static_cast<std::size_t>(expected), '\0');
     int have = 0;
     const auto readUpTo = [&](int until) {
@@ -291,6 +294,10 @@ void stop(const std::shared_ptr<Link>& link) {
 }
 
 }  // namespace
+
+void SetReplyTimeout(int ms) {
+    replyTimeoutMs = ms;
+}
 
 int32_t LinkReadRegister(int16_t axis, uint16_t address, int32_t* value) {
     return exchangeRequest(false, kReadOne, axis, address, 1, value);

@@ -19,6 +19,12 @@ inline constexpr int kReplyTimeoutMs = 750;
 inline constexpr int kTries = 3;
 inline constexpr int kRetryPauseMs = 100;
 
+// How long a try waits for its complete reply from now on: kReplyTimeoutMs
+// unless set otherwise. The library never sets it; the tests, whose drive
+// shares a loaded machine with them, give a drive that answers more room
+// and one that keeps silent less.
+void SetReplyTimeout(int ms);
+
 int32_t LinkReadRegister(int16_t axis, uint16_t address, int32_t* value);
 int32_t LinkReadRegisterAsync(int16_t axis, uint16_t address, int32_t* value);
 int32_t LinkWriteRegister(int16_t axis, uint16_t address, int32_t value);

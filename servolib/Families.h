@@ -3,9 +3,13 @@
 // The frame of the long operations: each family opens with Begin (which
 // holds the exclusive-operation flag), runs its drive functions in one
 // worker thread at a time that reports through status slots, and closes
-// with End. Begin, End, the starters and the aborts of every family run one
-// at a time under one mutex, so that a family is never opened twice, closed
-// while a starter starts its worker, or closed by two threads at once.
+// with End. Begin, End, the starters and the aborts of every family, and
+// every call that switches the servo or starts or stops a motion, run one at
+// a time under one mutex, so that a family is never opened twice, closed
+// while a starter starts its worker, or closed by two threads at once, and
+// so that another thread's End or servo off never comes between what a
+// servo switch or a start writes: such a call runs wholly before it or
+// wholly after it (after End its family is closed and it is refused).
 // The readers (monitors, completes, results) never take it.
 
 #include <cstdint>
@@ -37,7 +41,8 @@ WorkerThread& FamilyWorker(Worker w);
 
 std::mutex& FamilyMutex();
 
-// An export whose body opens, closes, starts or stops something of a family.
+// An export whose body opens, closes, starts or stops something of a family,
+// or switches the servo.
 template <typename Body>
 TvBool exportedInFamily(Body&& body) noexcept {
     return exported([&]() -> int32_t {

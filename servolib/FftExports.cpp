@@ -455,7 +455,7 @@ TVZ_API TvBool TvFFTTransferRefAbort(int16_t axis) {
 }
 
 TVZ_API TvBool TvFFTServoOn(int16_t axis, int32_t* on) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = openGate(axis)) return code;
         if (!on) return TV_ERR_ARG2;
         return AnalysisServoOn(axis, on);

@@ -361,7 +361,7 @@ TVZ_API TvBool TvInertiaTransferRefAbort(int16_t axis) {
 }
 
 TVZ_API TvBool TvInertiaServoOn(int16_t axis, int32_t* on) {
-    return exported([&] { return servo(axis, on, true); });
+    return exportedInFamily([&] { return servo(axis, on, true); });
 }
 
 TVZ_API TvBool TvInertiaServoOff(int16_t axis, int32_t* on) {

@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "servolib/DriveRegisters.h"
 #include "servolib/Exported.h"
+#include "servolib/Families.h"
 #include "servolib/Gates.h"
 #include "servolib/Identification.h"
 #include "servolib/LibraryState.h"
@@ -327,7 +328,7 @@ TVZ_API TvBool TvGetServoOn(int16_t axis, int32_t* on) {
 }
 
 TVZ_API TvBool TvServoOn(int16_t axis, int32_t* on) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = ServoGate(axis)) return code;
         if (!on) return TV_ERR_ARG2;
         return switchServo(axis, 1, on);
@@ -335,7 +336,7 @@ TVZ_API TvBool TvServoOn(int16_t axis, int32_t* on) {
 }
 
 TVZ_API TvBool TvServoOff(int16_t axis, int32_t* on) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = ServoGate(axis)) return code;
         if (!on) return TV_ERR_ARG2;
         return switchServo(axis, 0, on);

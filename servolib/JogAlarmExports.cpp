@@ -69,7 +69,7 @@ TVZ_API TvBool TvJogGetJogSpeedPrmID(int16_t axis, int32_t* id) {
 }
 
 TVZ_API TvBool TvJogStart(int16_t axis, int16_t direction) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = FamilyGate(axis, kFlagJog)) return code;
         if (direction != 0 && direction != 1) return TV_ERR_ARG2;
         return WriteCommandRegister(axis, direction == 0 ? 2 : 3);
@@ -77,7 +77,7 @@ TVZ_API TvBool TvJogStart(int16_t axis, int16_t direction) {
 }
 
 TVZ_API TvBool TvJogStop(int16_t axis) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = FamilyGate(axis, kFlagJog)) return code;
         return WriteCommandRegister(axis, 0);
     });

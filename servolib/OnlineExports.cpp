@@ -235,7 +235,7 @@ TVZ_API TvBool TvOriginSearchBegin(int16_t axis) {
 }
 
 TVZ_API TvBool TvOriginSearchStart(int16_t axis, int16_t direction) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = FamilyGate(axis, kFlagOriginSearch)) return code;
         if (direction != 0 && direction != 1) return TV_ERR_ARG2;
         return WriteCommandRegister(axis, direction == 0 ? 2 : 3);
@@ -243,7 +243,7 @@ TVZ_API TvBool TvOriginSearchStart(int16_t axis, int16_t direction) {
 }
 
 TVZ_API TvBool TvOriginSearchAbort(int16_t axis) {
-    return exported([&]() -> int32_t {
+    return exportedInFamily([&]() -> int32_t {
         if (const int32_t code = FamilyGate(axis, kFlagOriginSearch)) return code;
         return WriteCommandRegister(axis, 0);
     });

@@ -34,8 +34,16 @@
  * name the 1-based position of the argument that is out of range or null.
  *
  * Threads. Any thread may call any function; calls are not serialised
- * against each other. All drive traffic goes through one comm thread that
- * owns the port and serves one exchange at a time, calls before pollers.
+ * against each other, with one exception: the Begin and End of the long
+ * operations (below), the calls that start or stop their workers, and every
+ * call that switches the servo or starts or stops a motion (TvServoOn,
+ * TvServoOff, the ServoOn and ServoOff of the analysis and the inertia
+ * identification, TvJogStart, TvJogStop, TvOriginSearchStart,
+ * TvOriginSearchAbort) run one at a time, each waiting while another runs.
+ * One that waited for another thread's End finds its family closed and is
+ * refused with TV_ERR_STATE: nothing it would have sent reaches the drive
+ * after that End. All drive traffic goes through one comm thread that owns
+ * the port and serves one exchange at a time, calls before pollers.
  * Calls that talk to the drive block until the exchange ends (at most
  * about 2.6 s for a drive that does not answer: three tries of 750 ms).
  * The library runs its own threads: the comm thread, a keep-alive while a
@@ -535,7 +543,8 @@ TVZ_API TvBool TvFFTTransferRefDataMonitor(int16_t axis, TvStatusRecord* status)
 TVZ_API TvBool TvFFTTransferRefAbort(int16_t axis);
 /* The servo on in the analysis mode, or off; *on as read back after 100 ms.
  * Off first ends a vibration that runs (its state 4, unless it was done):
- * its start never reaches the drive after the stop. */
+ * its start never reaches the drive after the stop. On after TvFFTEnd, also
+ * one that another thread ran while this call waited: TV_ERR_STATE. */
 TVZ_API TvBool TvFFTServoOn(int16_t axis, int32_t* on);
 TVZ_API TvBool TvFFTServoOff(int16_t axis, int32_t* on);
 /* Excites direction 1 (forward) or 2 (reverse) (worker, about 2 s). Needs
@@ -758,6 +767,8 @@ TVZ_API TvBool TvInertiaMakeRef(int16_t axis, int16_t type);
 TVZ_API TvBool TvInertiaTransferRef(int16_t axis);
 TVZ_API TvBool TvInertiaTransferRefMonitor(int16_t axis, TvStatusRecord* status);
 TVZ_API TvBool TvInertiaTransferRefAbort(int16_t axis);
+/* After TvInertiaEnd, also one that another thread ran while this call
+ * waited: TV_ERR_STATE. */
 TVZ_API TvBool TvInertiaServoOn(int16_t axis, int32_t* on);
 /* First ends a run that goes on (its state 4, unless it was done): its start
  * never reaches the drive after the stop. */

@@ -22,9 +22,11 @@ using Clock = std::chrono::steady_clock;
 constexpr TvFftCondition kCondition{2, 1, 1, {}};
 // 250 us between samples; the sweep from 1 Hz to 0.8 of the Nyquist frequency.
 constexpr TvFftReference kReference{1, 1, 50, 0, 250, 1.0f, 1600.0f};
+// Words a block of a transfer carries.
+constexpr uint16_t kBlockWords = 125;
 // The header of the third block of the excitation (trace area 2 + 250).
-constexpr uint16_t kThirdReferenceBlock = 0x3C00 + 250;
-constexpr uint16_t kThirdResponseBlock = 0x3800 + 250;
+constexpr uint16_t kThirdReferenceBlock = 0x3C00 + 2 * kBlockWords;
+constexpr uint16_t kThirdResponseBlock = 0x3800 + 2 * kBlockWords;
 
 class Analysis : public DriveFixture {
 protected:
@@ -79,7 +81,7 @@ protected:
     // Runs `call` on another thread while the drive holds a reply, and lets
     // the reply go once `stopFlag` shows the call has asked the worker to stop.
     void whileHeld(const std::function<void()>& call, int stopFlag) {
-        ASSERT_TRUE(server->waitUntilHolding(5s));
+        ASSERT_TRUE(server->waitUntilHolding(kPatience));
         std::thread caller(call);
         EXPECT_TRUE(waitFor([&] { return TestStateFlag(stopFlag); }));
         server->release();
@@ -258,7 +260,7 @@ TEST_F(Analysis, AbortAndEndWhileAWorkerRuns) {
     ASSERT_TRUE(TvFFTServoOff(0, &on));
     hold(kThirdResponseBlock);
     ASSERT_TRUE(TvFFTTransferTraceData(0));
-    ASSERT_TRUE(server->waitUntilHolding(5s));
+    ASSERT_TRUE(server->waitUntilHolding(kPatience));
     std::thread ender([] { EXPECT_TRUE(TvFFTEnd(0)) << std::hex << lastError(); });
     std::vector<double> values(410);
     // The results stay readable until End has the worker behind it.
@@ -312,10 +314,13 @@ TEST_F(Analysis, EndStopsAnUpload) {
 
 struct HalfWay {
     const char* what;
-    uint16_t block;  // the register of the block the drive fails
-    bool refuse;     // refused, else silent
+    // The register of the block the drive refuses, or of the last frame it
+    // answers before it falls silent (a block write's header, a block read):
+    // the block the transfer fails at either way.
+    uint16_t block;
+    bool refuse;  // refused, else silent
     int32_t state;
-    int32_t progress;  // reported before that block
+    int32_t progress;  // reported before the failed block
 };
 
 // A drive that refuses or falls silent in the middle of a transfer ends its
@@ -333,27 +338,27 @@ TEST_P(AnalysisFaults, EndTheTransferHalfWay) {
     if (!upward) {
         ASSERT_EQ(upload(), TV_STATE_DONE);
         ASSERT_EQ(excite(1), TV_STATE_DONE);
+        int32_t on = 1;
+        ASSERT_TRUE(TvFFTServoOff(0, &on));
     }
-    withDrive([&](drivesim::Drive& d) {
-        d.faults().refusal.always();
-        d.faults().refusalRegister = h.block;
-        if (!h.refuse) {
-            d.faults().refusal.off();
-            d.faults().silence.always();
-            d.faults().silenceRegister = h.block;
-        }
-        return 0;
-    });
+    if (h.refuse)
+        withDrive([&](drivesim::Drive& d) {
+            d.faults().refusal.always();
+            d.faults().refusalRegister = h.block;
+        });
+    else
+        hold(h.block);
     const auto start = Clock::now();
-    if (upward) {
-        EXPECT_EQ(upload(), h.state);
-        EXPECT_EQ(uploadStatus().value, h.progress);
-        EXPECT_FALSE(TestStateFlag(kFlagReferenceTransferred));
-    } else {
-        EXPECT_EQ(download(), h.state);
-        EXPECT_EQ(downloadStatus().value, h.progress);
-        EXPECT_FALSE(TestStateFlag(kFlagResponseTransferred));
+    ASSERT_TRUE(upward ? TvFFTTransferRefData(0) : TvFFTTransferTraceData(0));
+    if (!h.refuse) {
+        ASSERT_TRUE(server->waitUntilHolding(kPatience));
+        silence();
+        server->release();
     }
+    const auto status = upward ? uploadStatus : downloadStatus;
+    EXPECT_EQ(finalState([&] { return status().state; }), h.state);
+    EXPECT_EQ(status().value, h.progress);
+    EXPECT_FALSE(TestStateFlag(upward ? kFlagReferenceTransferred : kFlagResponseTransferred));
     EXPECT_LT(Clock::now() - start, 10s);
 }
 
@@ -362,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HalfWay{"UploadRefused", 0x3C00 + 375, true, TV_STATE_OTHER_ERROR, 50},
                       HalfWay{"UploadSilent", 0x3C00 + 375, false, TV_STATE_LINK_ERROR, 50},
                       HalfWay{"DownloadRefused", kThirdResponseBlock, true, TV_STATE_OTHER_ERROR, 37},
-                      HalfWay{"DownloadSilent", kThirdResponseBlock, false, TV_STATE_LINK_ERROR, 37}),
+                      HalfWay{"DownloadSilent", kThirdResponseBlock - kBlockWords, false, TV_STATE_LINK_ERROR,
+                              37}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Analysis, ASilentDrive) {
@@ -386,7 +392,7 @@ TEST_F(Analysis, AnAbortOnASilentLineIsBounded) {
     prepare();
     hold(kThirdReferenceBlock);
     ASSERT_TRUE(TvFFTTransferRefData(0));
-    ASSERT_TRUE(server->waitUntilHolding(5s));
+    ASSERT_TRUE(server->waitUntilHolding(kPatience));
     silence();
     server->release();
     const auto start = Clock::now();

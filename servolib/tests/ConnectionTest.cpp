@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/serial/PortMap.h"
+#include "servolib/DriveLink.h"
 #include "servolib/DriveRegisters.h"
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
@@ -105,9 +106,11 @@ TEST_F(Connection, AutoDetectScansEveryAxis) {
     EXPECT_FALSE(TvConnectRSCloseComm(port)) << "the scan uses the link";
     EXPECT_EQ(lastError(), TV_ERR_BUSY);
     TvStatusRecord status{};
-    // Axis 1 has no drive: the scan is there for three time-outs.
+    // Axis 1 has no drive: the scan is there for three time-outs, the
+    // first of an answering drive's length; nothing answers after it.
     ASSERT_TRUE(waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.value == 1; }));
     EXPECT_EQ(+status.state, TV_STATE_RUNNING);
+    SetReplyTimeout(kSilentReplyTimeoutMs);
     ASSERT_TRUE(
         waitFor([&] { return TvConnectAutoDetectServoMonitor(&status) && status.state == TV_STATE_DONE; }));
     EXPECT_EQ(found, 1);

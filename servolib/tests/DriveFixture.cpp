@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/serial/PortMap.h"
+#include "servolib/DriveLink.h"
 #include "servolib/Lifecycle.h"
 #include "simulators/drive/Motions.h"
 
@@ -36,6 +37,7 @@ int32_t finalState(const std::function<int32_t()>& state, std::chrono::milliseco
 
 void LibraryFixture::SetUp() {
     ResetLibrary();
+    SetReplyTimeout(kReplyTimeoutMs);
 }
 
 void LibraryFixture::TearDown() {
@@ -45,6 +47,7 @@ void LibraryFixture::TearDown() {
 
 void DriveFixture::SetUp() {
     LibraryFixture::SetUp();
+    SetReplyTimeout(kAnsweringReplyTimeoutMs);
     std::string error;
     const auto catalog = drivesim::DriveCatalog::load(drivesim::DriveCatalog::shippedFile(), error);
     ASSERT_TRUE(catalog) << error;
@@ -72,7 +75,7 @@ void DriveFixture::selectServo() {
     };
     const auto before = idReads();
     ASSERT_TRUE(TvConnectSelectServo(&servo)) << std::hex << lastError();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (idReads() == before) {
         ASSERT_LT(std::chrono::steady_clock::now(), end) << "the keep-alive never read the servo id";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -89,6 +92,7 @@ void DriveFixture::silence() {
         d.faults().silenceRegister.reset();
         return 0;
     });
+    SetReplyTimeout(kSilentReplyTimeoutMs);
 }
 
 ::testing::AssertionResult DriveFixture::stoppedLast(const std::vector<std::string>& before) const {

@@ -250,7 +250,7 @@ TEST_F(Inertia, AbortAndEndDuringTheUpload) {
         return 0;
     });
     ASSERT_TRUE(TvInertiaTransferRef(0));
-    ASSERT_TRUE(server->waitUntilHolding(5s));
+    ASSERT_TRUE(server->waitUntilHolding(kPatience));
     std::thread aborter([] { EXPECT_TRUE(TvInertiaTransferRefAbort(0)); });
     ASSERT_TRUE(waitFor([] { return TestStateFlag(kFlagStopReferenceTransfer); }));
     server->release();
@@ -259,7 +259,7 @@ TEST_F(Inertia, AbortAndEndDuringTheUpload) {
     EXPECT_EQ(monitor(TvInertiaTransferRefMonitor).value, 37);
 
     ASSERT_TRUE(TvInertiaTransferRef(0));
-    ASSERT_TRUE(server->waitUntilHolding(5s));
+    ASSERT_TRUE(server->waitUntilHolding(kPatience));
     std::thread ender([] { EXPECT_TRUE(TvInertiaEnd(0)); });
     ASSERT_TRUE(waitFor([] { return TestStateFlag(kFlagStopReferenceTransfer); }));
     server->release();

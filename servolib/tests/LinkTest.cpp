@@ -83,7 +83,9 @@ TEST_F(Link, BadRepliesAreTriedAgain) {
     EXPECT_EQ(LinkReadRegister(0, 0x8800, &value), TV_ERR_LINK);
 }
 
+// At the reply time-out of a user's line.
 TEST_F(Link, ASilentDriveTimesOutThreeTimes) {
+    SetReplyTimeout(kReplyTimeoutMs);
     withDrive([](drivesim::Drive& d) { d.faults().silence.always(); });
     int32_t value = 0;
     const auto start = Clock::now();
@@ -95,11 +97,11 @@ TEST_F(Link, ASilentDriveTimesOutThreeTimes) {
 TEST_F(Link, ALateReplyIsDiscardedBeforeTheNextFrame) {
     withDrive([](drivesim::Drive& d) {
         d.faults().late.once();
-        d.faults().lateBy = 800ms;
+        d.faults().lateBy = std::chrono::milliseconds(kAnsweringReplyTimeoutMs) + 50ms;
     });
     int32_t value = 0;
-    // The first try times out at 750 ms; its reply comes at 800 ms, during
-    // the pause, and is thrown away; the second try reads its own reply.
+    // The first try times out; its reply comes 50 ms later, during the
+    // pause, and is thrown away; the second try reads its own reply.
     ASSERT_EQ(LinkWriteRegister(0, 0x5001, 0x0042), TV_OK);
     ASSERT_EQ(LinkReadRegister(0, 0x5001, &value), TV_OK);
     EXPECT_EQ(value, 0x42);
@@ -150,14 +152,14 @@ TEST_F(Link, HostThreadsCallingWhileTheCommThreadStops) {
 
 TEST_F(Link, RequestsOfExportsOvertakePollers) {
     // The first read gets no answer, so the comm thread is held for a
-    // time-out (750 ms) and a pause; meanwhile a poller's read and then an
-    // export's read wait in their queues, and the export's is served first.
+    // time-out and a pause; meanwhile a poller's read and then an export's
+    // read wait in their queues, and the export's is served first.
     withDrive([](drivesim::Drive& d) { d.faults().silence.once(); });
     std::thread blocker([] {
         int32_t v = 0;
         LinkReadRegister(0, 0x5000, &v);
     });
-    ASSERT_TRUE(server->log().waitForReceived(1, 5s));
+    ASSERT_TRUE(server->log().waitForReceived(1, kPatience));
     std::thread poller([] {
         int32_t v = 0;
         LinkReadRegisterAsync(0, 0x8801, &v);

@@ -301,14 +301,17 @@ TEST_F(Trace, ADriveThatLeavesTheTraceForAnotherFunction) {
 TEST_F(Trace, ASilentDrive) {
     ASSERT_TRUE(TvTraceSetTraceSetup(0, &kSetup));
     ASSERT_EQ(take(), TV_STATE_DONE);
+    // The drive falls silent once it has answered the second block.
     withDrive([](drivesim::Drive& d) {
-        d.faults().silence.always();
-        d.faults().silenceRegister = 0x3000 + 250;  // the third block
-        return 0;
+        d.faults().hold.once();
+        d.faults().holdRegister = 0x3000 + 125;
     });
-    EXPECT_EQ(transfer(), TV_STATE_LINK_ERROR);
-    EXPECT_EQ(transferStatus().value, 18);
+    ASSERT_TRUE(TvTraceTransferTraceData(0));
+    ASSERT_TRUE(server->waitUntilHolding(kPatience));
     silence();
+    server->release();
+    EXPECT_EQ(finalState([] { return transferStatus().state; }), TV_STATE_LINK_ERROR);
+    EXPECT_EQ(transferStatus().value, 18) << "reported before the third block";
     EXPECT_EQ(take(), TV_STATE_LINK_ERROR);
     EXPECT_FALSE(TvTraceSetTraceSetup(0, &kSetup));
     EXPECT_EQ(lastError(), TV_ERR_TIMEOUT);
