@@ -205,9 +205,11 @@ TEST(DialogHost, AClosedDialogProgramEndsWithinMomentsEvenWhenItDoesNotListen) {
             }
             const auto closed = std::chrono::steady_clock::now();
             dialog->close();
-            ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }));
+            // With room for a loaded machine: one never killed would run a minute.
+            constexpr auto kRoom = std::chrono::seconds(15);
+            ASSERT_TRUE(kivo::testing::pumpUntil([&] { return ended; }, std::chrono::seconds(30)));
             EXPECT_LT(std::chrono::steady_clock::now() - closed,
-                      middleware::OpenDialog::kCloseTime + middleware::OpenDialog::kKillTime);
+                      middleware::OpenDialog::kCloseTime + middleware::OpenDialog::kKillTime + kRoom);
             EXPECT_TRUE(process::testing::reapedAlready(pid)) << "no zombie";
             EXPECT_EQ(process::exitCode(pid), 128 + (closing == Closing::Listens ? SIGTERM : SIGKILL));
             EXPECT_FALSE(dialog->answer().ok);

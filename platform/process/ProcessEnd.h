@@ -3,8 +3,9 @@
 // The process's end (exit(), main's return), as libraries meet it whose
 // calls other threads may be inside of then. The end is marked before the
 // static objects of such a library go (markEndAtExit); from then on a call
-// still under way starts nothing (no link, no server, no thread: a new link
-// is refused) and answers as its server's loss would, while what it uses
+// still under way starts nothing (no link, no server, no thread: each looks
+// at the end where it starts, startUnlessEnding, and a new link is refused)
+// and answers as its server's loss would, while what it uses
 // stays in place until the process has gone (LeftAtExit). An unload of the
 // library, which no call may be inside of, still destroys its objects.
 
@@ -22,8 +23,31 @@ bool ending();
 void markEndAtExit();
 
 // Marks the end now: for an at-exit handler that needs it marked before
-// its own work.
+// its own work. Waits for the starts under way (startUnlessEnding) to end.
 void markEnding();
+
+// Runs `start`, which starts a thread, a process or a link, unless the
+// process has begun to end; false, with nothing run, when it has. The end
+// is not marked while `start` runs, so that once it is marked nothing
+// starts: `start` is quick and waits for nothing that the end may hold.
+template <class Start>
+bool startUnlessEnding(Start&& start);
+
+namespace detail {
+// A start under way, unless the process has begun to end (false: none).
+bool enterStart();
+void leaveStart();
+}  // namespace detail
+
+template <class Start>
+bool startUnlessEnding(Start&& start) {
+    if (!detail::enterStart()) return false;
+    struct Leave {
+        ~Leave() { detail::leaveStart(); }
+    } leave;
+    std::forward<Start>(start)();
+    return true;
+}
 
 // A static object that stays in place as the process ends, for threads still
 // inside calls that use it (a leak check finds what it holds through its

@@ -5,6 +5,7 @@
 
 #include "platform/com/remote/Connection.h"
 #include "platform/ipc/Event.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace {
@@ -33,7 +34,7 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
     // The server's dialog stays in front of the window it was asked from.
     const uint64_t owner = queue.frontWindow();
     platform::com::remote::CallCancel cancel;
-    std::thread caller([&] {
+    const auto run = [&] {
         const platform::com::remote::CallerWindow window(owner);
         const platform::com::remote::CallCancel::Scope cancellable(cancel);
         try {
@@ -42,7 +43,12 @@ platform::com::HRESULT CallShowingDialog(const std::function<platform::com::HRES
             failure = std::current_exception();
         }
         done.set();
-    });
+    };
+    // Once the process ends, the call starts nothing and answers as for a
+    // lost server.
+    std::thread caller;
+    if (!platform::process::startUnlessEnding([&] { caller = std::thread(run); }))
+        return platform::com::RPC_E_DISCONNECTED;
     {
         const Joined joined(caller);
         // A close of the program closes the dialog unanswered, as its Cancel

@@ -6,7 +6,8 @@
 // of its own while the calling thread waits with its windows painting
 // (MessageQueue::waitPainting). A close of the program asked for meanwhile
 // cancels the call (the server closes its dialog unanswered). An exception
-// the call raises is raised again on the calling thread.
+// the call raises is raised again on the calling thread. Once the process
+// ends, no call is made: RPC_E_DISCONNECTED, as for a lost server.
 
 #include <functional>
 

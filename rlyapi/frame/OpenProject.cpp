@@ -5,6 +5,8 @@
 #include "frame/ProjectEvents.h"
 #include "frame/RlyapiApp.h"
 #include "platform/com/IConnectionPointContainer.h"
+#include "platform/com/remote/Connection.h"
+#include "platform/queue/MessageQueue.h"
 #include "platform/text/Text.h"
 #include "protocol/IRLYProjectEvents.h"
 
@@ -42,10 +44,14 @@ void COpenProject::Connect(RLYPROJECTPROC proc, intptr_t value) {
     rly::TraceSystem("COpenProject::Initialise[%08X]\n", rlyapi::TraceAddress(this));
     lpfnProjectProc = proc;
     lParam = value;
-    spEvents = com::ComPtr<CProjectEvents>::adopt(new CProjectEvents);
+    // The procedure's calls come through this thread's queue.
+    if (proc) platform::queue::MessageQueue::current();
+    spEvents = com::ComPtr<CProjectEvents>::adopt(new CProjectEvents(platform::queue::currentThreadId()));
     spEvents->SetOwner(this);
-    if (const auto point = EventPoint())
+    if (const auto point = EventPoint()) {
+        const com::remote::HandOverToAnyThread anyThread;
         point->Advise(static_cast<middleware::IRLYProjectEvents*>(spEvents.get()), &dwCookie);
+    }
 }
 
 // The sink lets the record go first: an event that comes on meanwhile finds

@@ -19,20 +19,34 @@ COpenProject* CProjectEvents::Owner() const {
 }
 
 // The tables change under the application's lock, as every other reader
-// and writer of them takes it; the project procedure runs outside it.
+// and writer of them takes it; the project procedure runs outside it, on
+// the opening thread: only what it needs (the item's key) waits for that
+// thread to pump.
 platform::com::HRESULT CProjectEvents::AddedItem(RLYITEM* item) {
     rly::TraceDatabase("CProjectEvents::AddedItem[%08X]\n", rlyapi::TraceAddress(this));
     if (!item) return platform::com::S_OK;
-    std::function<void()> callback;
+    bool tell = false;
     {
         std::lock_guard lock(CRlyapiApp::Get().m_lock);
         if (COpenProject* owner = Owner()) {
             owner->AddItem(*item);
-            callback = owner->Callback(platform::text::toUtf8(middleware::fieldText(item->szKey)));
+            tell = owner->lpfnProjectProc != nullptr;
         }
     }
-    if (callback) callback();
+    if (!tell) return platform::com::S_OK;
+    auto call = [self = platform::com::ComPtr<CProjectEvents>(this),
+                 key = platform::text::toUtf8(middleware::fieldText(item->szKey))] { self->Tell(key); };
+    platform::queue::MessageQueue::postTo(m_opener, platform::queue::Message{0, 0, 0, std::move(call)});
     return platform::com::S_OK;
+}
+
+void CProjectEvents::Tell(const std::string& key) {
+    std::function<void()> callback;
+    {
+        std::lock_guard lock(CRlyapiApp::Get().m_lock);
+        if (COpenProject* owner = Owner()) callback = owner->Callback(key);
+    }
+    if (callback) callback();
 }
 
 platform::com::HRESULT CProjectEvents::ChangedItem(RLYITEM* item) {

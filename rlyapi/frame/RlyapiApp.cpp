@@ -9,6 +9,7 @@
 #include "common/trace/Trace.h"
 #include "frame/FrameShared.h"
 #include "frame/LibraryCall.h"
+#include "frame/LibraryModule.h"
 #include "frame/LibraryResults.h"
 #include "frame/ServerDataView.h"
 #include "frame/WaitSet.h"
@@ -40,8 +41,9 @@ CRlyapiApp::CRlyapiApp() {
 }
 
 // The tables are emptied without deleting what they still hold: a program
-// that unloads the library with instances or projects open leaves them and
-// their server objects to the end of the process. (The process's end leaves
+// that unloads the library with instances or projects open (which the
+// library's first instance prevents where it can: KeepLoaded) leaves them
+// and their server objects to the end of the process. (The process's end leaves
 // the whole object in place: see LibraryState.)
 CRlyapiApp::~CRlyapiApp() {
     rly::TraceSystem("CRlyapiApp::ExitInstance(%08lX)\n", rlyapi::TraceThread());
@@ -62,6 +64,7 @@ RLYRESULT CRlyapiApp::InitializeInstance() {
     }
     // Once the process ends no server is reached anew: as if none could start.
     if (platform::process::ending()) return kInitFail;
+    rlyapi::KeepLoaded();
     CRLYInstance* instance = nullptr;
     try {
         std::lock_guard lock(m_lock);

@@ -19,7 +19,21 @@
  *   name what another thread has opened since, and closes that.
  * - Replies, project events and reports run the caller's procedures on the
  *   thread that asked for them, while that thread pumps its message queue
- *   (or waits inside the library); never inside the call that asked.
+ *   (or waits inside the library); never inside the call that asked. What
+ *   such a call needs waits in that queue until then: a thread that never
+ *   pumps gives no procedure that the server calls on its own (a project
+ *   procedure), and keeps nothing for the one it did not give.
+ * - The objects the library hands to the server for a thread (its reply
+ *   and event sinks) see their last release on a thread of the library, at
+ *   a moment the server chooses, perhaps after the thread's instance has
+ *   ended: the library lets them go itself, running no procedure of the
+ *   caller, and a client has nothing to do about it.
+ * - A program may unload the library (dlclose) once its threads have
+ *   ended their instances (RLYUninitialize) and returned from its calls.
+ *   From the first RLYInitialize of the process on, the library stays
+ *   loaded to the process's end all the same (an unload leaves it in
+ *   place, and a new load finds it), as its own threads run its code
+ *   for the releases above; before that an unload takes it out.
  * - When the middleware server cannot be started, ends, or stops
  *   answering (a stopped process within a few seconds), the functions
  *   answer with the server-unreachable results (0x8007 from RLYInitialize,
@@ -296,7 +310,10 @@ RLYAPI RLYRESULT RLYOpenProject(intptr_t hWnd, void* lpStorage, char* lpszProjec
  * (made absolute), or the file the user picks when the name is empty. On
  * success (low byte 0) *lphProject receives the handle and a given
  * lpszProjectName (1025 bytes) the file's full path. lpProjectProc (may be
- * NULL) then hears of every item added to the project, on this thread.
+ * NULL) then hears of every item added to the project, on this thread while
+ * it pumps its message queue (or waits inside the library), until the
+ * project closes: each added item's key waits in that queue until then.
+ * Without a procedure nothing waits there.
  * lpStorage (a caller's compound storage) has no counterpart here: 0x8517.
  *   0x0500  done
  *   0x0601  the user cancelled the dialog (*lphProject unchanged)

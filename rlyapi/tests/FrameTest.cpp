@@ -17,6 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/Text.h"
 #include "rlyapi/tests/FrameFixture.h"
+#include "testing/PumpUntil.h"
 
 namespace com = platform::com;
 using rlytest::FrameFixture;
@@ -248,7 +249,8 @@ TEST_F(Frame, ProjectProcedureHearsOfEveryAddedItemAndTablesFollowTheEvents) {
     middleware::setField(plc.szName, u"PLC1");
     middleware::setField(plc.szConfig, u"[DRVR]PORT:VIRTUAL1;");
     ASSERT_EQ(project->AddItem(&plc), itf(0x0500));
-    EXPECT_EQ(added, 1);
+    EXPECT_EQ(added, 0) << "only when this thread pumps";
+    EXPECT_TRUE(kivo::testing::pumpUntil([&] { return added == 1; }));
     EXPECT_EQ(keysAdded, std::vector<std::string>{"!00001"});
     CRlyapiApp& app = CRlyapiApp::Get();
     const std::optional<CProjectItem> item = app.DeviceDefinition(*project, h, "PLC1");

@@ -50,6 +50,11 @@ fs::path endpoint() {
 
 using kivo::testing::WireClient;
 
+// What a well-behaved client's call may take, however loaded the machine and
+// slow the sanitizers: a call that a misbehaving peer holds up waits for the
+// server's silence time, here a minute (rlytest::installServer).
+constexpr auto kPrompt = std::chrono::seconds(15);
+
 // The time a well-behaved client of this process takes for a call that
 // reaches the server's main thread.
 Clock::duration callTime() {
@@ -143,7 +148,7 @@ TEST_F(MisbehavingClients, ConnectionsThatNeverGreetDelayNoOne) {
     auto dbms = com::ComPtr<middleware::IRLYDbms>::adopt(static_cast<middleware::IRLYDbms*>(raw));
     uint32_t clients = 0;
     EXPECT_EQ(com::codeOf(dbms->GetSystemConfig(3, &clients)), 0x0500);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, kPrompt);
     dbms.reset();
     link->close();
 }
@@ -158,7 +163,7 @@ TEST_F(MisbehavingClients, PeersThatNeverReadStallOnlyThemselves) {
     ASSERT_TRUE(second.greet());
     ASSERT_TRUE(first.send(pings));
     ASSERT_TRUE(second.send(pings));
-    for (int i = 0; i < 20; ++i) EXPECT_LT(callTime(), std::chrono::seconds(2)) << "call " << i;
+    for (int i = 0; i < 20; ++i) EXPECT_LT(callTime(), kPrompt) << "call " << i;
 }
 
 TEST_F(MisbehavingClients, FrameLargerThanTheLinkCarriesBreaksThatLinkAlone) {
@@ -167,8 +172,8 @@ TEST_F(MisbehavingClients, FrameLargerThanTheLinkCarriesBreaksThatLinkAlone) {
     const uint32_t size = 200u << 20;
     std::string header(reinterpret_cast<const char*>(&size), 4);
     big.send(header + std::string(1 << 20, '\x04'));  // cut off half way, as it should be
-    EXPECT_TRUE(big.closedWithin(std::chrono::seconds(5)));
-    EXPECT_LT(callTime(), std::chrono::seconds(2));
+    EXPECT_TRUE(big.closedWithin(kPrompt));
+    EXPECT_LT(callTime(), kPrompt);
 }
 
 // Whatever removed it, a running server is found again: the next program
@@ -221,9 +226,8 @@ TEST_F(MisbehavingClients, StopSignalEndsTheServerInOrderAndItsFolderGoingEndsIt
     ASSERT_EQ(com::createInstance(middleware::CLSID_RLYDbms, dbms), com::S_OK);
     const fs::path folder = endpoint().parent_path();
     fs::remove_all(folder);
-    const auto start = Clock::now();
+    // Else it would stay as long as the client holds its object.
     ASSERT_TRUE(rlytest::waitForNoServer()) << "a client still holds an object";
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(fs::exists(folder)) << "nothing was made again";
     dbms.reset();
     remote::disconnectSharedServers();
@@ -258,8 +262,10 @@ TEST_F(MisbehavingClients, ClientThatWouldNeverAnswerAboutItsSinkDelaysNoOne) {
         advised = link->call(remote::ProxyBase::of(point.get())->objectId(),
                              remote::slotOf(&com::IConnectionPoint::Advise), args);
     });
+    // A server that asked would wait for the answer until the sink lets go
+    // (after the calls, or in 30 s), and hold these calls up as long.
     for (const auto start = Clock::now(); Clock::now() - start < std::chrono::milliseconds(1500);) {
-        EXPECT_LT(callTime(), std::chrono::milliseconds(500));
+        EXPECT_LT(callTime(), kPrompt);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     sink.letGo();

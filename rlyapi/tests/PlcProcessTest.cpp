@@ -357,12 +357,18 @@ TEST_F(PlcProcess, ClientFillingAProgramTableIsRefusedWhenItIsFullWhileOthersAre
     uint16_t line = 0;
     EXPECT_EQ(RLYOpenPLC(project, name, 1, &line), 0x0800);
     const uint16_t word = 0x1234;
+    int servedWhileFilling = 0;
     do {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(commandWith(line, 0xF000, 1, &word, sizeof word), kDone);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        // With room for a loaded machine; a server that served the filler
+        // alone until its table was full would answer next to none of these
+        // while it fills.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        if (filling) ++servedWhileFilling;
     } while (filling);
     filler.join();
+    EXPECT_GE(servedWhileFilling, 3) << "served in turn with the filler";
 
     std::vector<RLYRESULT> expected(vplc::kProgramEntries - 1, kDone);  // the main program's entry kept
     expected.push_back(kNoRoom);

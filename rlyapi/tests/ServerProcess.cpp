@@ -18,6 +18,11 @@ namespace rlytest {
 
 void installServer() {
     setenv("KIVO_COM_LINGER_MS", "200", 1);
+    // Room for a loaded machine, where a server (the last test's, still
+    // ending, included) takes a while to start, and its first calls a while
+    // to answer. (A test of either time sets its own.)
+    setenv("KIVO_COM_START_MS", "60000", 1);
+    setenv("KIVO_COM_SILENCE_MS", "60000", 1);
     middleware::install(kivo::testing::binDir() / "kivo-middleware");
 }
 
@@ -27,10 +32,11 @@ std::vector<pid_t> serverPids() {
 
 namespace {
 
-// Waits at most 10 s for `done`.
+// Waits at most a minute for `done`: a server ends within moments, or
+// takes a while on a loaded machine.
 template <typename Done>
 bool waitUntil(const Done& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

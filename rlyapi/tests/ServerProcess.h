@@ -13,13 +13,14 @@
 namespace rlytest {
 
 // Installs kivo-middleware (as its -RegServer would) and makes it end soon
-// after its last client.
+// after its last client; a start, or a silence of the server, may take up
+// to a minute.
 void installServer();
 // The running servers of this test's root.
 std::vector<pid_t> serverPids();
-// Waits (at most 10 s) until no server of this test's root runs.
+// Waits (at most a minute) until no server of this test's root runs.
 bool waitForNoServer();
-// Ends the one server that runs with `signal` and waits (at most 10 s) until
+// Ends the one server that runs with `signal` and waits (at most a minute) until
 // it has gone and this process's link to it has broken: the link's reader
 // tells the library's calls so, and the next call starts a new server.
 // False when not exactly one server ran, or it did not end in time.

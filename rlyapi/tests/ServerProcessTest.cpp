@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <barrier>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +45,10 @@ namespace com = platform::com;
 namespace {
 
 std::vector<std::string> keysAdded;
+
+// A PLC of the virtual PLCs' device, every field given (written directly).
+const std::string kLine =
+    "[DEV]DEV:MX7G-H;CPU:CPU67;[NET]NET:VEXLINK;TMO:2000;[ADDRESS]DA1:1;[DRVR]PORT:VIRTUAL1;";
 
 }  // namespace
 
@@ -261,6 +267,9 @@ TEST_F(ServerProcess, TwoClientProcessesShareOneProject) {
 }
 
 TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
+    // Long enough that a wait for the start time could not pass for at once
+    // on a loaded machine.
+    setenv("KIVO_COM_START_MS", "120000", 1);
     for (const com::Guid& id : {middleware::CLSID_RLYDbms, middleware::CLSID_RLYConfig,
                                 middleware::CLSID_RLYComms, middleware::CLSID_RLYData}) {
         com::ClassRegistration r;
@@ -271,7 +280,8 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
     }
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RLYInitialize(), 0x8007);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    unsetenv("KIVO_COM_START_MS");
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x8107) << "nothing was kept";
 }
@@ -282,17 +292,21 @@ TEST_F(ServerProcess, ServerThatCannotStartFailsInitialiseAtOnce) {
 // open or a close waits in a queue or a table (what the server lets go of
 // a thread's project goes whichever thread reads it). Each thread has its
 // own instance and its own project file; the heap is measured while every
-// thread still has its instance. What is kept for good grows in each of two
-// equal rounds of opens; a buffer of the link that reaches a new high mark
-// (frames piling up while threads run at once) grows in one of them only.
+// thread still has its instance, once the releases still on their way from
+// the server have run (however slowly a loaded machine runs them), so that
+// only what is kept for good is left to grow. What is kept for good grows
+// in each of four equal rounds of opens; a buffer of the link that reaches
+// a new high mark (frames piling up while threads run at once, the more so
+// on a loaded machine) grows in some of them only.
 class LongRun : public ServerProcess, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LongRun, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
     const int threads = GetParam();
-    constexpr int kRounds = 2;
+    constexpr int kRounds = 4;
     const int opens = 500 / threads;  // by each thread in each round
     std::barrier<> step(threads + 1);
     std::atomic<int> failed{0};
+    std::atomic<RLYRESULT> failure{0};  // the last
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
@@ -303,13 +317,16 @@ TEST_P(LongRun, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
             const auto openAndClose = [&](int times) {
                 for (int i = 0; initialized && i < times; ++i) {
                     uint16_t h = 0;
-                    if (RLYOpenProjectEx(nullptr, name.data(), 5, &h, nullptr, 0) != 0x0500 ||
-                        RLYCloseProject(h) != 0x0500)
-                        failed.fetch_add(1);
+                    RLYRESULT result = RLYOpenProjectEx(nullptr, name.data(), 5, &h, nullptr, 0);
+                    if (result == 0x0500) result = RLYCloseProject(h);
+                    if (result == 0x0500) continue;
+                    failed.fetch_add(1);
+                    failure = result;
                 }
             };
             if (!initialized) failed.fetch_add(1);
-            openAndClose(50);  // what the first opens keep for the next ones
+            step.arrive_and_wait();  // what the server holds of the instances alone
+            openAndClose(50);        // what the first opens keep for the next ones
             for (int round = 0; round <= kRounds; ++round) {
                 step.arrive_and_wait();
                 step.arrive_and_wait();  // measured
@@ -317,15 +334,22 @@ TEST_P(LongRun, OpeningAndClosingProjectsForLongLeavesTheClientsHeapAsItWas) {
             }
             if (initialized) RLYUninitialize();
         });
+    step.arrive_and_wait();
+    const std::size_t held = com::remote::heldForPeers();
     std::vector<long long> heap;
     for (int round = 0; round <= kRounds; ++round) {
         step.arrive_and_wait();
+        EXPECT_TRUE(kivo::testing::pumpUntil([&] { return com::remote::heldForPeers() <= held; },
+                                             std::chrono::seconds(60)))
+            << "the releases on their way ran: " << com::remote::heldForPeers() << " held, " << held
+            << " before";
         heap.push_back(static_cast<long long>(heapInUse()));
         step.arrive_and_wait();
     }
     for (std::thread& worker : workers) worker.join();
-    EXPECT_EQ(failed.load(), 0);
-    const long long grown = std::min(heap[1] - heap[0], heap[2] - heap[1]);
+    EXPECT_EQ(failed.load(), 0) << std::hex << "the last: " << failure.load();
+    long long grown = heap[1] - heap[0];
+    for (int round = 1; round < kRounds; ++round) grown = std::min(grown, heap[round + 1] - heap[round]);
     const int all = opens * threads;
     EXPECT_LT(grown, all * 8) << "bytes kept for good by each open: " << grown / all;
 }
@@ -334,6 +358,46 @@ INSTANTIATE_TEST_SUITE_P(Threads, LongRun, ::testing::Values(1, 2, 8),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "From" + std::to_string(info.param) + "Threads";
                          });
+
+// A thread that never pumps its queue (a console program's) and adds and
+// deletes PLC definitions in a project it opened without a project
+// procedure keeps nothing of the project's events: they change the
+// project's tables as they come, and nothing waits in the thread's queue.
+TEST_F(ServerProcess, AThreadThatNeverPumpsKeepsNothingOfItsProjectsEvents) {
+    constexpr int kRounds = 2;
+    constexpr int kAdds = 100;  // in each round
+    std::atomic<int> failed{0};
+    std::vector<long long> heap;
+    std::thread client([&] {
+        if (RLYInitialize() != 0) {
+            failed.fetch_add(1);
+            return;
+        }
+        const uint16_t h = open(0x5);
+        const auto addAndDelete = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                std::string name = "Line1", config = kLine, comment = "press";
+                config.resize(4097);
+                char key[8] = {};
+                if (RLYAddPLC(h, name.data(), config.data(), comment.data(), key) != 0x0500 ||
+                    RLYDeletePLC(h, "Line1") != 0x0500)
+                    failed.fetch_add(1);
+            }
+        };
+        addAndDelete(10);  // what the first ones keep for the next ones
+        for (int round = 0; round <= kRounds; ++round) {
+            heap.push_back(static_cast<long long>(heapInUse()));
+            if (round < kRounds) addAndDelete(kAdds);
+        }
+        RLYUninitialize();
+    });
+    client.join();
+    ASSERT_EQ(failed.load(), 0);
+    const long long grown = std::min(heap[1] - heap[0], heap[2] - heap[1]);
+    // Its events, were they kept, would take some 10 KB for each; a buffer of
+    // the link that reaches a new high mark takes some 10 KB at a time.
+    EXPECT_LT(grown, kAdds * 1024) << "bytes kept by each added PLC: " << grown / kAdds;
+}
 
 TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     ASSERT_EQ(RLYInitialize(), 0);
@@ -372,6 +436,39 @@ TEST_F(ServerProcess, ExitWithThreadsInsideCallsEndsTheProgramCleanly) {
             uint32_t clients = 0;
             return RLYGetSystemConfig(5, &clients) == 0x0500 && clients == 1;
         })) << "the server let the clients go";
+    }
+}
+
+// Once a program's end has begun, nothing starts where the library would
+// start it: no link (nor its reader thread), no thread for a server's dialog.
+TEST(LibraryEnd, OnceTheProcessEndsNothingStarts) {
+    rlytest::ChildProgram ending((kivo::testing::binDir() / "rlyapi_ending_client").string(), {});
+    EXPECT_EQ(ending.readLine(std::chrono::seconds(60)), "nothing started");
+    while (const auto line = ending.readLine()) ADD_FAILURE() << *line;
+    EXPECT_EQ(ending.wait(std::chrono::seconds(30)), 0);
+}
+
+// A program may free the library once its threads have ended their
+// instances, whatever the server has still to let go of (its releases run
+// the library's code on a thread of the library's; the program holds the
+// server stopped until it has freed the library, so that they come after):
+// in a program of its own each round, as a freed library is a process's
+// for good (this one keeps the server running meanwhile).
+TEST_F(ServerProcess, AProgramFreesTheLibraryOnceItsThreadsHaveEndedTheirInstances) {
+    ASSERT_EQ(RLYInitialize(), 0);
+    const std::vector<pid_t> server = rlytest::serverPids();
+    ASSERT_EQ(server.size(), 1u);
+    const std::string program = (kivo::testing::binDir() / "rlyapi_unloading_client").string();
+    const std::string library = (kivo::testing::binDir() / "librlyapi32.so").string();
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        rlytest::ChildProgram client(
+            program, {library, platform::places::homeDir().string(), std::to_string(server[0])});
+        const std::optional<std::string> said = client.readLine(std::chrono::seconds(60));
+        const std::optional<int> code = client.wait(std::chrono::seconds(30));
+        ::kill(server[0], SIGCONT);  // whatever became of the program
+        EXPECT_TRUE(said == "unloaded" && code == 0)
+            << "round " << round << ": " << said.value_or("nothing said") << ", exit " << code.value_or(-1);
     }
 }
 

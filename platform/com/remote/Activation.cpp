@@ -79,10 +79,13 @@ SharedLinks& sharedLinks() {
     return links;
 }
 
+// Once the process ends, no server starts: 0.
 pid_t startServer(const fs::path& program, std::vector<std::pair<std::string, std::string>> environment) {
     std::error_code ec;
     process::Command command{program, {"-Embedding"}, {}, std::move(environment)};
-    return process::start(command, ec);
+    pid_t started = 0;
+    process::startUnlessEnding([&] { started = process::start(command, ec); });
+    return started;
 }
 
 // Connects to the shared server of `program`, starting it when none runs.
@@ -169,7 +172,8 @@ HRESULT createLocalInstance(const Guid& classId, const fs::path& program, Instan
                             const Guid& id, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    // Once the process ends, nothing is started and no link is made.
+    // Once the process ends, nothing is made on a link any more (and no link
+    // or server starts, which each looks at where it starts).
     if (!program.is_absolute() || process::ending()) return CO_E_SERVER_EXEC_FAILURE;
     const auto link = instancing == Instancing::Shared ? linkToShared(program) : linkToNewProcess(program);
     if (!link) return CO_E_SERVER_EXEC_FAILURE;

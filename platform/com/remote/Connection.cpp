@@ -20,6 +20,7 @@
 #include "platform/com/remote/LaterAnswer.h"
 #include "platform/com/remote/Proxy.h"
 #include "platform/process/Process.h"
+#include "platform/process/ProcessEnd.h"
 
 namespace platform::com::remote {
 namespace {
@@ -65,7 +66,50 @@ thread_local uint64_t callingPeerWindow = 0;
 thread_local uint64_t callingPeerCall = 0;
 thread_local uint64_t ownCallerWindow = 0;
 thread_local CallCancel* ownCancel = nullptr;
+// The calling thread waits for the answer to a request of its own (a
+// client's caller paints while it waits, for its answer or to write).
+thread_local bool awaitingAnswer = false;
+thread_local bool handingOverToAnyThread = false;
 std::atomic<uint64_t> nextLinkId{1};
+
+// The apartment of an object that may be called on any thread
+// (HandOverToAnyThread): its calls run on the thread that reads them.
+constexpr queue::ThreadId kAnyThread = ~queue::ThreadId{0};
+
+// References that the process's links hold for their peers (heldForPeers()).
+std::atomic<std::size_t> heldForPeerCount{0};
+
+// The link's reference to an object that its peer has let go of, on its
+// way to the thread that lets it go: counted out of heldForPeers() as it
+// goes, wherever that is.
+class PeerHold {
+public:
+    explicit PeerHold(ComPtr<IUnknown> object) : object_(std::move(object)) {}
+    ~PeerHold() {
+        if (!object_) return;
+        object_.reset();
+        heldForPeerCount.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    PeerHold(PeerHold&& other) noexcept = default;
+    PeerHold& operator=(PeerHold&&) = delete;
+    PeerHold(const PeerHold&) = delete;
+    PeerHold& operator=(const PeerHold&) = delete;
+
+private:
+    ComPtr<IUnknown> object_;
+};
+
+// Marks the calling thread as waiting for its answer while it lasts.
+class AwaitingAnswer {
+public:
+    AwaitingAnswer() : outer_(std::exchange(awaitingAnswer, true)) {}
+    ~AwaitingAnswer() { awaitingAnswer = outer_; }
+    AwaitingAnswer(const AwaitingAnswer&) = delete;
+    AwaitingAnswer& operator=(const AwaitingAnswer&) = delete;
+
+private:
+    bool outer_;
+};
 
 // Marks the calls the thread runs meanwhile as the peer's of `link` (whose
 // id is `id`), whose process is `process`, made with the peer's `window`;
@@ -153,7 +197,7 @@ public:
     ReleasedWhileReading& operator=(const ReleasedWhileReading&) = delete;
 
     // Takes `object` when the calling thread reads the link.
-    static bool take(ComPtr<IUnknown>& object) {
+    static bool take(PeerHold& object) {
         if (!innermost_) return false;
         innermost_->held_.push_back(std::move(object));
         return true;
@@ -167,7 +211,7 @@ public:
 private:
     static thread_local ReleasedWhileReading* innermost_;
     ReleasedWhileReading* outer_;
-    std::vector<ComPtr<IUnknown>> held_;
+    std::vector<PeerHold> held_;
 };
 thread_local ReleasedWhileReading* ReleasedWhileReading::innermost_ = nullptr;
 
@@ -250,6 +294,12 @@ uint64_t callingWindow() {
     return callingPeerWindow;
 }
 
+HandOverToAnyThread::HandOverToAnyThread() : outer_(std::exchange(handingOverToAnyThread, true)) {}
+
+HandOverToAnyThread::~HandOverToAnyThread() {
+    handingOverToAnyThread = outer_;
+}
+
 // The Cancel leaves outside the lock: a call answered meanwhile is no
 // longer running at the peer, which passes its Cancel by.
 void CallCancel::cancel() {
@@ -292,12 +342,30 @@ CancelWatch::CancelWatch(std::function<void()> cancelled)
 }
 
 struct Connection::Pending {
+    Pending() = default;
+    ~Pending() {
+        if (paintWake >= 0) ::close(paintWake);
+    }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    // Wakes its caller, once `done` is set (under mutex_, after which
+    // paintWake stays as it is).
+    void wake() {
+        answered.notify_one();
+        if (paintWake < 0) return;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(paintWake, &one, sizeof one);
+    }
+
     bool done = false;       // answered, or the link broke
     bool delivered = false;  // answered
     Answer answer;
     // Its caller's wait when another thread reads its answer: each caller
-    // is woken for its own answer alone.
+    // is woken for its own answer alone; once its windows paint while it
+    // waits, by this descriptor too (-1 until then).
     std::condition_variable answered;
+    int paintWake = -1;
 };
 
 Connection::Connection(int fd, Role role, Events events)
@@ -327,8 +395,10 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     // once waits in the outbox, for the owner's flush().
     c->deferWrites_ = !c->ownReader_;
     if (!c->greet()) return nullptr;
-    if (c->ownReader_ && !c->start()) return nullptr;
-    return c;
+    // Once the process ends, no link starts (nor its reader thread).
+    bool started = false;
+    process::startUnlessEnding([&] { started = !c->ownReader_ || c->start(); });
+    return started ? c : nullptr;
 }
 
 Connection::Greeting Connection::greetingIn(std::string_view received) {
@@ -546,6 +616,10 @@ bool Connection::readFrames() {
 }
 
 bool Connection::runOn(queue::ThreadId thread, std::function<void()> work) {
+    if (thread == kAnyThread) {
+        work();
+        return true;
+    }
     if (dispatchInline_ && thread == queue::currentThreadId()) {
         // What the work sends (a call's answer, and the calls it posts on
         // the way) leaves together, waking the peer once.
@@ -730,7 +804,7 @@ void Connection::handleReturn(WireReader& r) {
         answered->delivered = true;
     }
     // Outside the lock, which the caller woken takes at once.
-    answered->answered.notify_one();
+    answered->wake();
 }
 
 void Connection::handleDone(WireReader& r) {
@@ -771,8 +845,10 @@ void Connection::handleRelease(WireReader& r) {
     // Let go of by the thread that reads the link; by a server's owner that
     // reads at its top level, where the object lives (its own thread, at
     // once), or here when that thread is gone.
-    if (!ReleasedWhileReading::take(gone.object))
-        runOn(gone.apartment, [object = std::move(gone.object)]() mutable { object.reset(); });
+    PeerHold held(std::move(gone.object));
+    if (!ReleasedWhileReading::take(held))
+        runOn(gone.apartment,
+              [held = std::make_shared<PeerHold>(std::move(held))]() mutable { held.reset(); });
     if (last && events_.lastExportGone) events_.lastExportGone();
 }
 
@@ -834,11 +910,11 @@ void Connection::appendFrame(Kind kind, const std::string& payload) {
     remote::appendFrame(outbox_, kind, payload);
 }
 
-bool Connection::send(Kind kind, const std::string& payload, bool reading) {
+bool Connection::send(Kind kind, const std::string& payload) {
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
-    if (writeOut(lock, reading)) return true;
+    if (writeOut(lock)) return true;
     lock.unlock();
     broken();
     return false;
@@ -901,8 +977,10 @@ bool Connection::stopHoldingBack(bool write) {
     return held;
 }
 
-bool Connection::writeOut(std::unique_lock<std::mutex>& lock, bool reading) {
-    const auto paintFrom = reading ? Clock::now() + kPaintAfter : Clock::time_point::max();
+bool Connection::writeOut(std::unique_lock<std::mutex>& lock) {
+    // A client's caller is often a program's window.
+    const auto paintFrom =
+        ownReader_ && awaitingAnswer ? Clock::now() + kPaintAfter : Clock::time_point::max();
     while (outboxSent_ < outbox_.size()) {
         if (!isOpen()) return false;
         const ssize_t n = ::send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,
@@ -932,22 +1010,26 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
     // sooner when it is stopped (it takes nothing until it is continued).
     const auto quiet = Clock::now() - *backlogSince_;
     if (quiet > silence_ || (quiet > 2 * pingInterval_ && peerStopped())) return false;
-    // A caller that reads the link waits for its request to go as for its
-    // answer: with its windows painting after a moment, and without the
-    // lock, for the program may end inside the wait, and its end joins the
-    // reader thread, which may wait for the lock to write. The descriptors
-    // stay while it reads; what others write meanwhile goes after what it
-    // has written.
-    if (Clock::now() >= paintFrom) {
-        const int fd = fd_;
-        lock.unlock();
-        const bool waited = PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
-        lock.lock();
-        if (waited) return true;
+    // Nobody waits holding the lock: another thread that writes meanwhile
+    // (a caller whose windows paint while it waits; the program's end,
+    // which joins the reader thread) would wait on it without a bound of
+    // its own. What others write meanwhile goes after what was written.
+    // The wait has a descriptor of its own, as the link's may be given
+    // back meanwhile when this thread does not read it.
+    const int fd = ::dup(fd_);
+    if (fd < 0) return false;
+    const bool paint = Clock::now() >= paintFrom;
+    lock.unlock();
+    bool waited = paint && PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
+    if (!waited) {
+        pollfd p{fd, POLLOUT, 0};
+        const int bound = paint ? static_cast<int>(pingInterval_.count())
+                                : std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()));
+        waited = ::poll(&p, 1, bound) >= 0 || errno == EINTR;
     }
-    const int bound = std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()));
-    pollfd p{fd_, POLLOUT, 0};
-    return ::poll(&p, 1, bound) >= 0 || errno == EINTR;
+    ::close(fd);
+    lock.lock();
+    return waited;
 }
 
 // A peer that reads slowly gets what waits for it as soon as it reads again;
@@ -1007,7 +1089,7 @@ void Connection::broken() {
         std::lock_guard lock(mutex_);
         for (auto& [id, pending] : pending_) {
             pending->done = true;
-            pending->answered.notify_one();
+            pending->wake();
         }
         pending_.clear();
         posts.swap(posts_);
@@ -1053,10 +1135,18 @@ void Connection::dropExports() {
         gone.swap(exports_);
         exportIds_.clear();
     }
-    for (auto& [id, e] : gone)
-        queue::MessageQueue::postTo(
-            e.apartment,
-            queue::Message{0, 0, 0, [object = std::move(e.object)]() mutable { object.reset(); }});
+    // Let go of where each lives; here, at once, when that may be any
+    // thread or the thread is gone.
+    for (auto& [id, e] : gone) {
+        auto held = std::make_shared<PeerHold>(std::move(e.object));
+        if (e.apartment != kAnyThread)
+            queue::MessageQueue::postTo(e.apartment,
+                                        queue::Message{0, 0, 0, [held]() mutable { held.reset(); }});
+    }
+}
+
+std::size_t heldForPeers() {
+    return heldForPeerCount.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
@@ -1127,13 +1217,14 @@ void Connection::stopReading() {
 
 bool Connection::exchange(Kind kind, const WireWriter& request, const std::shared_ptr<Pending>& pending,
                           uint64_t id) {
+    const AwaitingAnswer awaiting;
     // What this thread held back leaves with the request; what it sends
     // while it waits leaves at once.
     const bool held = stopHoldingBack(false);
     bool delivered = false;
     {
         const ReadingClaim reading(*this);
-        const bool sent = send(kind, request.data(), reading.reads());
+        const bool sent = send(kind, request.data());
         // A Cancel goes after the call it cancels, never before.
         CallCancel* const cancel = sent ? ownCancel : nullptr;
         if (cancel) cancel->attach(shared_from_this(), id);
@@ -1210,8 +1301,24 @@ bool Connection::awaitReadable(Clock::time_point paintFrom) {
 }
 
 bool Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
+    // A client's caller that has had no answer for a moment waits on with
+    // its windows painting, as it would if it read the link itself.
+    const auto paintFrom = ownReader_ ? Clock::now() + kPaintAfter : Clock::time_point::max();
     std::unique_lock lock(mutex_);
-    while (!pending->answered.wait_for(lock, pingInterval_, [&] { return pending->done; })) {
+    while (!pending->done) {
+        if (Clock::now() < paintFrom) {
+            pending->answered.wait_until(lock, std::min(paintFrom, Clock::now() + pingInterval_));
+        } else if (pending->paintWake >= 0 ||
+                   (pending->paintWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) >= 0) {
+            const int wake = pending->paintWake;  // closed with the record, which this thread holds
+            lock.unlock();
+            const bool waited = PaintingWait(wake).wait(pingInterval_);
+            lock.lock();
+            if (!waited && !pending->done) pending->answered.wait_for(lock, pingInterval_);
+        } else {
+            pending->answered.wait_for(lock, pingInterval_);
+        }
+        if (pending->done) break;
         lock.unlock();
         if (!keepAlive()) broken();
         lock.lock();
@@ -1324,6 +1431,7 @@ void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id,
         w.u64(proxy->objectId());
         return;
     }
+    if (apartment == 0 && handingOverToAnyThread) apartment = kAnyThread;
     if (apartment == 0) {
         queue::MessageQueue::current();  // calls on the object come through this thread's queue
         apartment = queue::currentThreadId();
@@ -1347,6 +1455,7 @@ void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id,
             exports_[objectId] = Export{ComPtr<IUnknown>(object), id, 1, apartment};
             exportIds_[key] = objectId;
             exported_ = true;
+            heldForPeerCount.fetch_add(1, std::memory_order_acq_rel);
         }
     }
     w.u8(static_cast<uint8_t>(RefTag::Sender));

@@ -11,7 +11,9 @@
 // its message queue, and their answers come back later (PostCompletion).
 // Calls that reach an object run on the thread that handed it over (its
 // apartment), through that thread's message queue; a thread without a queue
-// cannot receive calls. The peer's releases of such an object are made by
+// cannot receive calls. An object handed over as one that may be called on
+// any thread (HandOverToAnyThread) is called at once by whichever thread
+// reads the link, and so keeps nothing waiting in a queue. The peer's releases of such an object are made by
 // whichever thread reads them (a client's reader thread, or a caller that
 // reads while it waits), once it has let go of the reading, so that a
 // thread that never pumps its queue (a console program, or a thread that
@@ -56,9 +58,12 @@
 // that the peer takes nothing of (a request larger than the socket holds).
 // A client's caller that has had no answer for a moment, or whose request
 // has not gone, waits on with its windows painting
-// (MessageQueue::waitPainting), so that a program whose server is stopped
-// or stuck still paints until it is found so; nothing else of the program
-// runs inside the call meanwhile.
+// (MessageQueue::waitPainting), whether it reads the link itself or another
+// thread does, so that a program whose server is stopped or stuck still
+// paints until it is found so; nothing else of the program runs inside the
+// call meanwhile. No thread holds the link's writing while it waits for the
+// peer to take more (a reader's ping included), so a caller never waits on
+// another's write without painting.
 // A link whose owner reads it (a server's) never waits to write either: what
 // the peer does not take yet waits for it, and a peer that takes nothing for
 // the silence time, lets too much pile up, or sends a frame larger than any
@@ -70,6 +75,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -159,6 +165,32 @@ private:
 // The window that the peer's call that the calling thread runs came with,
 // or 0 (none, or outside such a call).
 uint64_t callingWindow();
+
+// Hands each object that the calling thread hands to a peer while the scope
+// lasts over as one that may be called on any thread: the peer's calls on
+// it run at once on whichever thread reads the link they come on (also
+// the calling thread's, while it waits inside a call of its own), instead
+// of waiting in the calling thread's queue, which may never be pumped. Its
+// functions are quick, wait for nothing and call no peer: they run in the
+// middle of reading the link.
+class HandOverToAnyThread {
+public:
+    HandOverToAnyThread();
+    ~HandOverToAnyThread();
+    HandOverToAnyThread(const HandOverToAnyThread&) = delete;
+    HandOverToAnyThread& operator=(const HandOverToAnyThread&) = delete;
+
+private:
+    bool outer_;
+};
+
+// How many references the process's links hold for their peers: objects
+// handed over that a peer still holds, and those a peer has let go of whose
+// release has not run yet (it runs on the thread that read it, or in the
+// object's queue). Once a client's calls have ended, what it keeps for its
+// server comes back to what the peer holds when the releases on their way
+// have run: a measure of memory that no backlog reaches is taken there.
+std::size_t heldForPeers();
 
 class Connection;
 
@@ -364,10 +396,8 @@ private:
     struct CallWatcher;
     // Runs each watcher's cancel on its thread.
     static void tell(const std::vector<CallWatcher>& watchers);
-    // Written at once, unless this thread holds back. `reading`: the
-    // calling thread's request, whose answer it reads the link for (see
-    // writeOut).
-    bool send(Kind kind, const std::string& payload, bool reading = false);
+    // Written at once, unless this thread holds back.
+    bool send(Kind kind, const std::string& payload);
     // Reading::OwnThread: leaves with the next frame, or by the reader
     // thread within soonDelay_.
     void sendSoon(Kind kind, const std::string& payload);
@@ -380,14 +410,15 @@ private:
     void holdBack();
     bool stopHoldingBack(bool write);
     // Writes the outbox (`lock` holds writeMutex_); false when the peer
-    // stopped reading. `reading`: the calling thread reads the link for
-    // the answer to what it writes, and waits for the write as for the
-    // answer, painting after a moment (awaitWritable()).
-    bool writeOut(std::unique_lock<std::mutex>& lock, bool reading = false);
+    // stopped reading. A client's caller that waits for its answer waits
+    // for the write as for the answer, painting after a moment
+    // (awaitWritable()).
+    bool writeOut(std::unique_lock<std::mutex>& lock);
     // Reading::OwnThread: until the socket takes more, at most a ping
-    // interval; from `paintFrom` on with the calling thread's windows
-    // painting, and without `lock`. False once the peer has taken nothing
-    // since backlogSince_ for too long (as keepAlive judges its silence).
+    // interval, without `lock` and on a descriptor of its own; from
+    // `paintFrom` on with the calling thread's windows painting. False once
+    // the peer has taken nothing since backlogSince_ for too long (as
+    // keepAlive judges its silence).
     bool awaitWritable(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom);
     // What is left of the outbox waits for flush() (writeMutex_ held);
     // false when the peer is to be cut off.
@@ -440,9 +471,10 @@ private:
     // the caller that reads then as it stops, or the link's end once the
     // reader has gone). So the reader thread's own uses take no lock: its
     // wait on epollFd_, its look at which of fd_ and soonFd_ woke it, and
-    // its read of soonFd_ (writeSoonFrames()); nor do the reading caller's
-    // waits on fd_ (awaitReadable(), and awaitWritable() while it paints),
-    // which hold no lock that the program's end needs. Every other use
+    // its read of soonFd_ (writeSoonFrames()); nor does the reading caller's
+    // wait on fd_ (awaitReadable()), which holds no lock that the program's
+    // end needs (awaitWritable() waits on a copy it takes under
+    // writeMutex_). Every other use
     // takes one of the three, and those that take neither of the first two
     // (broken(), armReader(), isLive()) take descriptorsMutex_.
     int fd_;
@@ -475,8 +507,8 @@ private:
     // thread runs at once instead of going round its queue.
     bool dispatchInline_ = false;
 
-    // Guards writes to fd_ and what follows; let go of by a reading caller
-    // while its write waits with its windows painting (awaitWritable()).
+    // Guards writes to fd_ and what follows; let go of while a write waits
+    // for the socket to take more (awaitWritable()).
     std::mutex writeMutex_;
     std::string outbox_;          // frames not written yet ...
     std::size_t outboxSent_ = 0;  // ... after those bytes

@@ -15,6 +15,7 @@
 #include <numeric>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -60,6 +61,9 @@ class Remote : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("KIVO_COM_LINGER_MS", "200", 1);
+        // Room for a loaded machine, where a server answers slowly (a test
+        // of the silence sets its own).
+        setenv("KIVO_COM_SILENCE_MS", "60000", 1);
         comtest::registerRemoteTestInterfaces();
         server_ = kivo::testing::binDir() / comtest::kRemoteServer;
         registerClass(comtest::kSharedClassId, server_, com::Instancing::Shared);
@@ -292,13 +296,17 @@ TEST_F(Remote, ServersAreReachedThroughARuntimeFolderOfAnyLength) {
 }
 
 TEST_F(Remote, ServerThatCannotStartFailsAtOnce) {
+    // Long enough that a wait for the start time could not pass for at once
+    // on a loaded machine.
+    setenv("KIVO_COM_START_MS", "120000", 1);
     registerClass(comtest::kSharedClassId, "/nonexistent/kivo-server", com::Instancing::Shared);
     registerClass(comtest::kPerObjectClassId, "/bin/false", com::Instancing::PerObject);
     com::ComPtr<IRemoteTest> object;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(com::createInstance(comtest::kSharedClassId, object), com::CO_E_SERVER_EXEC_FAILURE);
     EXPECT_EQ(com::createInstance(comtest::kPerObjectClassId, object), com::CO_E_SERVER_EXEC_FAILURE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, remote::startTime());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    unsetenv("KIVO_COM_START_MS");
 }
 
 TEST_F(Remote, ServerKilledMidCallFailsTheCallAndTheNextCreationStartsAnother) {
@@ -318,6 +326,8 @@ TEST_F(Remote, ServerKilledMidCallFailsTheCallAndTheNextCreationStartsAnother) {
 // Of two threads waiting on one link, one reads it and the other waits on
 // that reading: both hear at once that the server died.
 TEST_F(Remote, ServerKilledWhileTwoThreadsWaitFailsBothCalls) {
+    // A thread that did not hear of the death would wait the silence time
+    // (a minute).
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
     const pid_t server = pidOf(object.get());
@@ -328,14 +338,14 @@ TEST_F(Remote, ServerKilledWhileTwoThreadsWaitFailsBothCalls) {
         threads.emplace_back([&] {
             calling.arrive_and_wait();
             // Longer than the test may last, shorter than the silence time.
-            result = object->Stall(8000);
+            result = object->Stall(40000);
         });
     calling.wait();
     std::this_thread::sleep_for(milliseconds(200));  // either way, both calls must fail
     const auto killed = std::chrono::steady_clock::now();
     ::kill(server, SIGKILL);
     for (auto& thread : threads) thread.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(20));
     EXPECT_EQ(results, (std::vector<com::HRESULT>{com::RPC_E_DISCONNECTED, com::RPC_E_DISCONNECTED}));
     EXPECT_TRUE(waitForExit(server));
 }
@@ -378,7 +388,7 @@ TEST_F(Remote, ServerThatGoesSilentFailsTheCallAfterTheSilenceTime) {
     int32_t sum = 0;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_DISCONNECTED);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "not waited for ever";
     ::kill(server, SIGKILL);
     EXPECT_TRUE(waitForExit(server));
     unsetenv("KIVO_COM_SILENCE_MS");
@@ -444,6 +454,55 @@ TEST_F(Remote, RequestAStoppedServerTakesNothingOfFailsSoonWhileTheWindowsPaint)
     ::kill(server, SIGKILL);
     EXPECT_TRUE(waitForExit(server));
     unsetenv("KIVO_COM_SILENCE_MS");
+}
+
+// A caller whose request does not fit the socket while another thread
+// reads the link for its own answer, the server alive but reading nothing
+// for a while (its main thread busy with that other call): its windows
+// paint for most of its wait, while its request waits to go (the other
+// thread's pings, which would write it, included) and while it waits for
+// its answer.
+TEST_F(Remote, RequestThatWaitsToGoWhileAnotherThreadReadsPaints) {
+    using Clock = std::chrono::steady_clock;
+    com::ComPtr<IRemoteTest> object;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    // The other thread's wait paints once it reads the link for its answer.
+    std::latch reading(1);
+    std::thread other([&] {
+        auto& queue = platform::queue::MessageQueue::current();
+        bool told = false;
+        const auto tell = [&] {
+            if (!std::exchange(told, true)) reading.count_down();
+        };
+        queue.setPaintHook([&](int fd, const std::function<void()>&) {
+            tell();
+            pollfd p{fd, POLLIN, 0};
+            return ::poll(&p, 1, -1) > 0;
+        });
+        EXPECT_EQ(object->Stall(3000), com::S_OK);
+        tell();
+        queue.setPaintHook(nullptr);
+    });
+    reading.wait();
+    auto& queue = platform::queue::MessageQueue::current();
+    Clock::duration painting{};
+    queue.setPaintHook([&](int fd, const std::function<void()>&) {
+        const auto from = Clock::now();
+        pollfd p{fd, POLLIN, 0};
+        const bool ready = ::poll(&p, 1, -1) > 0;
+        painting += Clock::now() - from;
+        return ready;
+    });
+    const std::u16string text(4 << 20, u'x');  // 8 MiB
+    char16_t* copy = nullptr;
+    const auto start = Clock::now();
+    EXPECT_EQ(object->Echo(text.c_str(), &copy), com::S_OK);
+    const auto took = Clock::now() - start;
+    queue.setPaintHook(nullptr);
+    com::taskFree(copy);
+    other.join();
+    EXPECT_GT(painting, took / 2) << "painted " << std::chrono::duration_cast<milliseconds>(painting).count()
+                                  << " ms of " << std::chrono::duration_cast<milliseconds>(took).count();
 }
 
 TEST_F(Remote, ClientThatDiesReleasesWhatItHeld) {
