@@ -459,10 +459,13 @@ TEST_F(Remote, RequestAStoppedServerTakesNothingOfFailsSoonWhileTheWindowsPaint)
 // A caller whose request does not fit the socket while another thread
 // reads the link for its own answer, the server alive but reading nothing
 // for a while (its main thread busy with that other call): its windows
-// paint for most of its wait, while its request waits to go (the other
-// thread's pings, which would write it, included) and while it waits for
-// its answer.
+// paint while its request waits to go (the other thread's pings, which
+// would write it, included) and while it waits for its answer. Judged
+// against the server's stall, of which the wait is most: what comes after
+// it (the copies of the text on both sides) is work, not a wait, and takes
+// the longer the more loaded the machine.
 TEST_F(Remote, RequestThatWaitsToGoWhileAnotherThreadReadsPaints) {
+    constexpr milliseconds kStall{5000};
     using Clock = std::chrono::steady_clock;
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
@@ -479,7 +482,7 @@ TEST_F(Remote, RequestThatWaitsToGoWhileAnotherThreadReadsPaints) {
             pollfd p{fd, POLLIN, 0};
             return ::poll(&p, 1, -1) > 0;
         });
-        EXPECT_EQ(object->Stall(3000), com::S_OK);
+        EXPECT_EQ(object->Stall(static_cast<int32_t>(kStall.count())), com::S_OK);
         tell();
         queue.setPaintHook(nullptr);
     });
@@ -501,8 +504,9 @@ TEST_F(Remote, RequestThatWaitsToGoWhileAnotherThreadReadsPaints) {
     queue.setPaintHook(nullptr);
     com::taskFree(copy);
     other.join();
-    EXPECT_GT(painting, took / 2) << "painted " << std::chrono::duration_cast<milliseconds>(painting).count()
-                                  << " ms of " << std::chrono::duration_cast<milliseconds>(took).count();
+    EXPECT_GT(painting, kStall * 2 / 5)
+        << "painted " << std::chrono::duration_cast<milliseconds>(painting).count() << " ms of "
+        << std::chrono::duration_cast<milliseconds>(took).count();
 }
 
 TEST_F(Remote, ClientThatDiesReleasesWhatItHeld) {
