@@ -1,7 +1,11 @@
 #include "platform/process/ProcessEnd.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace platform::process {
 namespace {
@@ -12,6 +16,9 @@ std::atomic<bool> ended{false};
 // it looks at the end, and the end is marked before it looks at the
 // count: either the start sees the end, or the end waits for the start.
 std::atomic<int> starting{0};
+// How long the end waits for the starts under way: each is quick, and
+// one that is not (hung) holds the end no longer.
+constexpr std::chrono::seconds kStartBound{2};
 
 }  // namespace
 
@@ -21,14 +28,19 @@ bool ending() {
 
 void markEnding() {
     ended.store(true, std::memory_order_seq_cst);
-    for (int under = starting.load(std::memory_order_seq_cst); under != 0;
-         under = starting.load(std::memory_order_seq_cst))
-        starting.wait(under);
+    const auto bound = std::chrono::steady_clock::now() + kStartBound;
+    while (starting.load(std::memory_order_seq_cst) != 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 namespace detail {
 
 bool enterStart() {
+    // A forked child has none of its parent's other threads, and so none
+    // of their starts: its end waits for none of them.
+    static const int forgetOnFork =
+        ::pthread_atfork(nullptr, nullptr, [] { starting.store(0, std::memory_order_seq_cst); });
+    static_cast<void>(forgetOnFork);
     starting.fetch_add(1, std::memory_order_seq_cst);
     if (!ended.load(std::memory_order_seq_cst)) return true;
     leaveStart();
@@ -36,7 +48,7 @@ bool enterStart() {
 }
 
 void leaveStart() {
-    if (starting.fetch_sub(1, std::memory_order_seq_cst) == 1) starting.notify_all();
+    starting.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 }  // namespace detail

@@ -23,7 +23,8 @@ bool ending();
 void markEndAtExit();
 
 // Marks the end now: for an at-exit handler that needs it marked before
-// its own work. Waits for the starts under way (startUnlessEnding) to end.
+// its own work. Waits for the starts under way (startUnlessEnding) to end,
+// a moment at most.
 void markEnding();
 
 // Runs `start`, which starts a thread, a process or a link, unless the

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "platform/places/Places.h"
 #include "platform/process/ProcStat.h"
 #include "platform/process/Process.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/process/tests/HelperProgram.h"
 #include "testing/TestRoot.h"
 
@@ -205,6 +208,36 @@ TEST(Process, AnotherProgramWithTheNumberOfAnEndedChildIsItself) {
 // A process may fork while threads of its parent start children and ask
 // about them (a library that forks): the forked process starts children of
 // its own, and keeps no descriptor of its parent's.
+// A process forked while another thread of its parent starts something
+// has no such start of its own: its end goes at once, and its parent's
+// start goes on.
+TEST(ProcessEnd, AForkedProcessEndsWithoutWaitingForItsParentsStarts) {
+    std::latch starting(1), release(1);
+    bool started = false;
+    std::thread starter([&] {
+        started = startUnlessEnding([&] {
+            starting.count_down();
+            release.wait();
+        });
+    });
+    starting.wait();
+    const pid_t forked = ::fork();
+    if (forked == 0) {
+        const auto from = std::chrono::steady_clock::now();
+        markEnding();
+        ::_exit(std::chrono::steady_clock::now() - from < 500ms ? 0 : 1);
+    }
+    const bool ended = forked > 0 && waitForExit(forked, kGuard);
+    if (forked > 0 && !ended) terminate(forked);
+    release.count_down();
+    starter.join();
+    ASSERT_GT(forked, 0);
+    EXPECT_TRUE(ended) << "the forked process waits for ever";
+    EXPECT_EQ(exitCode(forked), 0) << "its end waited for a start of its parent's";
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(ending());
+}
+
 TEST(Process, AForkedProcessStartsChildrenOfItsOwn) {
 #ifdef __SANITIZE_THREAD__
     GTEST_SKIP() << "the thread sanitizer ends a forked process that starts a thread";
