@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "frame/DialogCall.h"
 #include "platform/com/remote/Connection.h"
 #include "platform/process/ProcessEnd.h"
+#include "testing/LibraryLife.h"
 
 namespace {
 
@@ -24,24 +24,6 @@ namespace remote = platform::com::remote;
 
 void say(const std::string& line) {
     [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
-}
-
-std::size_t threadCount() {
-    std::error_code ec;
-    std::size_t threads = 0;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        ++threads;
-    return threads;
-}
-
-// Whether the threads come back to `count` within moments: a thread that
-// has been joined may be listed a little longer.
-bool threadsReturnTo(std::size_t count) {
-    for (const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         std::chrono::steady_clock::now() < limit; std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        if (threadCount() == count) return true;
-    return false;
 }
 
 }  // namespace
@@ -60,12 +42,12 @@ int main() {
     std::thread serverSide([&] { server = remote::Connection::open(fds[0], remote::Role::Server, {}); });
     // Counted once a thread has started (a sanitizer starts one of its own
     // with the first), without that one.
-    const std::size_t threads = threadCount() - 1;
+    const std::size_t threads = kivo::testing::threadCount() - 1;
     client = remote::Connection::open(fds[1], remote::Role::Client, {});
     serverSide.join();
     if (client) bad("client link");
     if (server) bad("server link");
-    if (!threadsReturnTo(threads)) bad("reader thread");
+    if (!kivo::testing::threadCountReturnsTo(threads, std::chrono::seconds(10))) bad("reader thread");
 
     bool ran = false;
     const platform::com::HRESULT answer = CallShowingDialog([&] {

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         ::kill(server, SIGSTOP);
         for (const auto limit = Clock::now() + std::chrono::seconds(10);
              !platform::process::isStopped(server) && Clock::now() < limit;)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ending.arrive_and_wait();
         for (std::thread& thread : threads) thread.join();
         if (failed) say("bad calls\n");
