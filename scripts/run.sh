@@ -2,7 +2,10 @@
 # Builds the release configuration, starts the drive simulator on a
 # pseudo-terminal registered as a COM port, sets KivoStudio to that port and
 # starts KivoStudio, with a project file given as the argument opened; the
-# simulator ends with it. KivoStudio registers the
+# simulator ends with it. The terminal's Ctrl+C and its close reach
+# KivoStudio alone, as its close with its questions: the simulator and the
+# filters of the programs' output keep out of their way, and a Cancel
+# keeps KivoStudio on line. KivoStudio registers the
 # translation control beside it by itself when it starts. The middleware
 # server of this build is installed for the user (its clients start it when
 # they need it), the network tool QF-Net registers its file types and its
@@ -34,8 +37,18 @@ fi
 cmake --build "$build" -j "${KIVO_JOBS:-$(nproc)}"
 
 # Without a session's runtime folder Qt says so on every start, which reads
-# like a fault; it uses a folder of its own and nothing is amiss.
-quiet_qt() { "$@" 2> >(grep -v --line-buffered '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2); }
+# like a fault; it uses a folder of its own and nothing is amiss. The filter
+# that leaves that line out of a program's standard error ignores the
+# terminal's signals, which are the program's, and ends when the program
+# and what it started with that standard error have closed it; once it
+# cannot write (its terminal gone) it reads on without writing, so that the
+# program's standard error keeps its reader.
+without_qt_notice() {
+    trap '' INT QUIT HUP
+    grep -v --line-buffered '^QStandardPaths: XDG_RUNTIME_DIR not set' >&2 || :
+    exec cat >/dev/null
+}
+quiet_qt() { "$@" 2> >(without_qt_notice); }
 
 quiet_qt "$build/bin/kivo-middleware" -RegServer || echo "run.sh: the middleware could not be installed" >&2
 QT_QPA_PLATFORM=offscreen quiet_qt "$build/bin/qfnet" -regserver || echo "run.sh: QF-Net could not be registered" >&2
@@ -74,14 +87,17 @@ set_port() {
         }' "$ini" >"$ini.new" && mv "$ini.new" "$ini"
 }
 
-# The simulator prints "COMn /dev/pts/N" once it answers; reading that line
-# is the wait.
-exec {drive}< <(exec "$build/bin/kivo-drivesim")
-simulator=$!
-trap 'kill "$simulator" 2>/dev/null && wait "$simulator"' EXIT
+# The simulator has a session of its own, away from the terminal's signals.
+# It ends with this script: the script ends it as it ends, and when the
+# script ends otherwise (killed) the simulator's standard input, a pipe
+# that only the script holds, ends, which ends the simulator. It prints
+# "COMn /dev/pts/N" once it answers; reading that line is the wait.
+coproc simulator { exec setsid "$build/bin/kivo-drivesim" --end-with-fd 0; }
+simulator_pid=${simulator_PID:-}
+trap '[[ -z $simulator_pid ]] || { kill "$simulator_pid" 2>/dev/null && wait "$simulator_pid" 2>/dev/null; }' EXIT
 trap 'exit 130' INT TERM
 port=
-if ! read -r port device <&"$drive"; then
+if ! read -r port device 2>/dev/null <&"${simulator[0]:-}"; then
     echo "run.sh: the drive simulator did not start; KivoStudio keeps its port setting" >&2
 elif set_port "${port#COM}"; then
     echo "run.sh: the simulated drive is on $port ($device); KivoStudio is set to it" >&2
@@ -124,4 +140,9 @@ for argument in "$@"; do
     arguments+=("$argument")
 done
 mkdir -p "$start" && cd "$start"
+# From now on the terminal's signals are KivoStudio's (Ctrl+C, Ctrl+\ and the
+# terminal's close, which also sends its shell's SIGHUP to this script):
+# the script only waits for KivoStudio, however long its user keeps it,
+# and then ends the simulator.
+trap : INT QUIT HUP TERM
 quiet_qt "$build/bin/kivostudio" "${arguments[@]}"

@@ -25,6 +25,7 @@
 #include "framework/queue/QueuePump.h"
 #include "framework/resource/Translation.h"
 #include "platform/loader/FileVersion.h"
+#include "platform/process/BrokenPipes.h"
 #include "platform/process/MainWindow.h"
 #include "platform/registry/Registry.h"
 
@@ -391,6 +392,7 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
 void CWinApp::WinHelp(uintptr_t, UINT) {}
 
 int AfxWinMain(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     QApplication application(argc, argv);
     framework::placeQtSettings();
     CWinApp* app = AfxGetApp();

@@ -18,10 +18,12 @@
 #include "middleware/dialogs/ConfigDialogs.h"
 #include "platform/files/Files.h"
 #include "platform/loader/FileVersion.h"
+#include "platform/process/BrokenPipes.h"
 
 KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
 
 int main(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     if (argc != 3) {
         std::fprintf(stderr, "usage: kivo-middleware-config <request file> <answer file>\n");
         return 2;

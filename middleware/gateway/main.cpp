@@ -11,8 +11,10 @@
 #include <algorithm>
 
 #include "framework/window/TitleBar.h"
+#include "platform/process/BrokenPipes.h"
 
 int main(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     QApplication application(argc, argv);
     QDialog window;
     window.setWindowTitle(QApplication::translate("nrxscm", "Gatewise Service Manager"));

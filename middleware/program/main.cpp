@@ -16,6 +16,7 @@
 #include "middleware/server/Server.h"
 #include "platform/com/remote/LocalServer.h"
 #include "platform/loader/FileVersion.h"
+#include "platform/process/BrokenPipes.h"
 #include "protocol/Remoting.h"
 
 KIVO_EMBED_FILE_VERSION(KIVO_FILE_VERSION_TEXT);
@@ -70,6 +71,7 @@ int runServer(const std::filesystem::path& self) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     if (argument(argc, argv, "RegServer")) return middleware::install(self) ? 0 : 1;
     if (argument(argc, argv, "UnregServer")) return middleware::uninstall() ? 0 : 1;

@@ -278,12 +278,14 @@ pid_t detail::spawn(const Command& command, std::error_code& ec, Hold* hold) {
     posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
 
     // A caller's thread may block SIGTERM to take it synchronously; the child
-    // must not inherit that, or it could never be asked to close.
+    // must not inherit that, or it could never be asked to close. Nor does it
+    // inherit our programs' ignored SIGPIPE (ignoreBrokenPipes).
     SpawnAttributes attributes;
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes.attributes, &none);
     posix_spawnattr_setsigdefault(&attributes.attributes, &defaults);
     posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);

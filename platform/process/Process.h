@@ -37,7 +37,8 @@ struct Command {
 // Starts `command`; the new process id, or 0 with `ec` telling why (a missing
 // program or working folder is reported here, not by the child). The child
 // inherits no descriptors beyond stdin, stdout and stderr, and starts with no
-// signals blocked and SIGTERM at its default, so that requestClose() reaches it.
+// signals blocked, SIGTERM at its default, so that requestClose() reaches it,
+// and SIGPIPE at its default, whatever the caller does with them.
 pid_t start(const Command& command, std::error_code& ec);
 
 // True while the process exists and has not ended. Our own child that has

@@ -134,8 +134,7 @@ DriveModel::Access DriveModel::write(std::uint16_t address, std::uint16_t value)
     const std::uint16_t function = registers_.value(kFunction).value_or(0);
     registers_.set(address, value);
     if (address == kCommand) runCommand(value);
-    // A jog ends when its function is no longer selected.
-    if (address == kFunction && value != kFunctionJog) jogDirection_ = 0;
+    if (address == kFunction && value != function) endFunction();
     functions_.Written(address, value, function);
     return Access::Done;
 }
@@ -171,7 +170,13 @@ bool DriveModel::setServo(bool on) {
     if (on && alarm() != 0) return false;
     advanceMotion();
     servoOn_ = on;
+    functionServo_ = false;
     return true;
+}
+
+void DriveModel::endFunction() {
+    jogDirection_ = 0;
+    if (functionServo_) setServo(false);
 }
 
 std::int32_t DriveModel::variable(int index) {
@@ -216,7 +221,7 @@ void DriveModel::raiseAlarm(std::uint16_t code) {
                        registers_.value(static_cast<std::uint16_t>(kTraceback + i - 1)).value_or(0));
     registers_.set(kTraceback, code);
     registers_.set(kCurrentAlarm, code);
-    servoOn_ = false;
+    servoOn_ = functionServo_ = false;
     programRunning_ = false;
     jogDirection_ = 0;
 }
@@ -259,6 +264,9 @@ void DriveModel::runCommand(std::uint16_t command) {
     }
     if (command == kCommandServo) {
         setServo(!servoOn_);
+        // Switched on while a drive function is selected, it is that
+        // function's servo, which goes off as the function ends.
+        functionServo_ = servoOn_ && function != 0;
         return;
     }
     if (command != kCommandExecute) return;
@@ -296,7 +304,7 @@ void DriveModel::runFunction(std::uint16_t function) {
 void DriveModel::resetDrive() {
     node_ = configuredNode();
     needReset_ = false;
-    servoOn_ = false;
+    servoOn_ = functionServo_ = false;
     programRunning_ = false;
     unlocked_ = false;
     jogDirection_ = 0;

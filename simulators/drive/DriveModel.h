@@ -16,6 +16,10 @@
 //               functions then end and 2000 reads 0 again), 2001 := 4
 //               switches the servo on or off; while the jog (1002) is
 //               selected 2001 := 2 jogs forward, 3 in reverse, 0 stops.
+//               Another value written into 2000 (0: none) ends the
+//               function selected: its jog stops, and a servo that its
+//               2001 := 4 switched on goes off (one switched on otherwise
+//               stays on).
 //               A jog with the servo on moves the motor at the jog speed
 //               (Pn304 r/min, or Pn383 mm/s for a linear motor): variable
 //               32 (position) counts 10000 units a revolution (1000 a
@@ -164,6 +168,8 @@ private:
     void defineIdentification();
     void runCommand(std::uint16_t command);
     void runFunction(std::uint16_t function);
+    // Another value was written into 2000.
+    void endFunction();
     void resetDrive();
     int configuredNode() const;
 
@@ -176,6 +182,7 @@ private:
     int node_ = 0;
     bool unlocked_ = false;
     bool servoOn_ = false;
+    bool functionServo_ = false;  // the servo is on by the selected function's 2001 := 4
     bool emergency_ = false;
     bool programRunning_ = false;
     bool needReset_ = false;

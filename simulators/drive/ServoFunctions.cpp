@@ -50,7 +50,6 @@ constexpr std::uint16_t kStop = 0;
 constexpr std::uint16_t kExecute = 1;
 constexpr std::uint16_t kUp = 2;
 constexpr std::uint16_t kDown = 3;
-constexpr std::uint16_t kServoToggle = 4;
 constexpr std::uint16_t kChannel1 = 5;
 constexpr std::uint16_t kChannel2 = 6;
 
@@ -77,9 +76,6 @@ std::uint16_t ServoFunctions::value(std::uint16_t address) const {
 
 void ServoFunctions::Written(std::uint16_t address, std::uint16_t written, std::uint16_t function) {
     if (address == kFunction) {
-        if (function == kAnalysis && written != kAnalysis && analysisServo_ && model_.servoOn())
-            model_.setServo(false);
-        if (written != kAnalysis) analysisServo_ = false;
         traceBusy_ = 0;
         if (written != kOriginSearch) originCountdown_ = -1;
         return;
@@ -88,7 +84,6 @@ void ServoFunctions::Written(std::uint16_t address, std::uint16_t written, std::
     if (address != kCommand) return;
     switch (function) {
         case kAnalysis:
-            if (written == kServoToggle) analysisServo_ = model_.servoOn();
             if (written == kUp || written == kDown) run(written == kDown);
             break;
         case kTrace:

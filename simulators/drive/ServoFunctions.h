@@ -3,13 +3,14 @@
 // The drive functions that the servo drive library runs through the
 // function (2000) and command (2001) registers, beyond those DriveModel
 // carries out itself:
-//   2006 analysis mode: 2001 := 4 switches the servo on or off (leaving the
-//        mode switches a servo off that it switched on); 2001 := 2 / 3 plays
-//        the reference in trace area 2 (3C00) forward / reversed on the
-//        machine: with trace channels 1 torque reference and 2 motor speed
-//        (5000 low byte 0, 5001 low byte 1) a speed-controlled run that
-//        records torque into area 0 and speed into area 1, otherwise a
-//        torque excitation whose speed response goes into area 1
+//   2006 analysis mode: 2001 := 4 switches the servo on or off, as in
+//        every function (DriveModel: leaving the mode switches a servo
+//        off that it switched on); 2001 := 2 / 3 plays the reference in
+//        trace area 2 (3C00) forward / reversed on the machine: with
+//        trace channels 1 torque reference and 2 motor speed (5000 low
+//        byte 0, 5001 low byte 1) a speed-controlled run that records
+//        torque into area 0 and speed into area 1, otherwise a torque
+//        excitation whose speed response goes into area 1
 //   2000 trace: 2001 := 1 records the known signal of each channel into
 //        areas 0 and 1 (500 samples for model family 0, else 1000) from a
 //        place in the ring, sets 5006 to the trigger sample and reads as
@@ -78,7 +79,6 @@ private:
     DriveModel& model_;
     Settings settings_;
     MachineSettings machine_;
-    bool analysisServo_ = false;
     int traceBusy_ = 0;
     int originCountdown_ = -1;
     int channel_ = 1;

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -13,7 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Resource.h"
 #include "TraceMonFixture.h"
@@ -101,6 +108,41 @@ void endViewer(pid_t viewer) {
     platform::process::requestClose(viewer);
     if (!platform::process::waitForExit(viewer, std::chrono::milliseconds(kGuardMs)))
         platform::process::terminate(viewer);
+}
+
+// tracemon with its standard error a pipe whose reader has gone, as when
+// the filter it was started through went with its terminal, and with Qt's
+// debug lines on, which it writes there from its start on; 0 when it could
+// not be started.
+pid_t startWithoutReaderOfItsErrors() {
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0) return 0;
+    ::close(errors[0]);
+    std::vector<std::string> environment{"QT_LOGGING_RULES=*.debug=true"};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_LOGGING_RULES=", 17) != 0) environment.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : environment) env.push_back(e.data());
+    env.push_back(nullptr);
+    const std::string program = (kivo::testing::binDir() / "tracemon").string();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
+    // SIGPIPE as a terminal's shell gives it, whatever this test's runner does.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), &files, &attributes, argv, env.data()) != 0) pid = 0;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(errors[1]);
+    return pid;
 }
 
 }  // namespace
@@ -500,6 +542,22 @@ private slots:
             QVERIFY(tm.frame.OnCommand(std::strcmp(key, "F6") ? ID_PREV_PANE : ID_NEXT_PANE));
             QVERIFY2(tm.view.GetEditCtrl().hasFocus(), key);
         }
+    }
+
+    // What it writes to a standard error that nobody reads any more is lost,
+    // and ends nothing: it runs on, and closes as its user asks.
+    void outlivesTheReaderOfItsStandardError() {
+        const pid_t pid = startWithoutReaderOfItsErrors();
+        QVERIFY(pid > 0);
+        const auto shown = [pid] { return platform::process::findMainWindow(pid, "tracemon") != 0; };
+        // Ended by a write there, it ends the wait too.
+        const bool settled =
+            QTest::qWaitFor([&] { return shown() || !platform::process::isRunning(pid); }, kGuardMs);
+        const bool wasShown = settled && shown();
+        endViewer(pid);
+        // 128 + 13 when a write there ended it.
+        QCOMPARE(platform::process::exitCode(pid).value_or(-1), 0);
+        QVERIFY(wasShown);
     }
 
     void endingStopsTheReaderCleanly() {

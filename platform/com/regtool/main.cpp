@@ -12,6 +12,7 @@
 
 #include "platform/com/ServerEntry.h"
 #include "platform/loader/Library.h"
+#include "platform/process/BrokenPipes.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     bool unregister = false;
     int next = 1;
     if (next < argc && (std::string_view(argv[next]) == "/u" || std::string_view(argv[next]) == "/U")) {

@@ -17,6 +17,7 @@
 
 #include "platform/database/Database.h"
 #include "platform/files/Files.h"
+#include "platform/process/BrokenPipes.h"
 
 namespace fs = std::filesystem;
 using platform::database::Database;
@@ -66,6 +67,7 @@ bool parse(int argc, char** argv, std::vector<Step>& steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     std::vector<Step> steps;
     if (argc < 3 || !parse(argc, argv, steps)) {
         std::fprintf(stderr, "usage: kivo-mkdb OUTPUT (SCRIPT | --each QUERY TEMPLATE)...\n");

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <latch>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/places/Places.h"
+#include "platform/process/BrokenPipes.h"
 #include "platform/process/ProcStat.h"
 #include "platform/process/Process.h"
 #include "platform/process/ProcessEnd.h"
@@ -127,6 +129,31 @@ TEST(Process, CloseRequestReachesTheProgramEvenWhenTheCallerBlocksIt) {
     EXPECT_TRUE(requestClose(pid));
     ASSERT_TRUE(waitForExit(pid, kGuard));
     EXPECT_EQ(exitCode(pid), 0) << "the program closed itself";
+}
+
+// Whether process `pid` ignores `signal`.
+bool Ignores(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Our programs ignore SIGPIPE; a program they start, which may be anybody's,
+// has it at its default.
+TEST(Process, TheProgramHasSigpipeAtItsDefaultWhenTheCallerIgnoresIt) {
+    struct sigaction old {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &old), 0);
+    ignoreBrokenPipes();
+    EXPECT_TRUE(Ignores(::getpid(), SIGPIPE));
+    const StartedHelper started = startReady("close");
+    ::sigaction(SIGPIPE, &old, nullptr);
+    ASSERT_GT(started.pid, 0);
+    EXPECT_FALSE(Ignores(started.pid, SIGPIPE));
+    EXPECT_TRUE(requestClose(started.pid));
+    ASSERT_TRUE(waitForExit(started.pid, kGuard));
+    EXPECT_EQ(exitCode(started.pid), 0);
 }
 
 TEST(Process, TerminateEndsTheProgramAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <utility>
 
 #include "simulators/drive/HexText.h"
 
@@ -30,7 +31,8 @@ const char* const kOptions[] = {"catalog",
                                 "drive-error",
                                 "drive-error-command",
                                 "drive-error-count",
-                                "ready-fd"};
+                                "ready-fd",
+                                "end-with-fd"};
 
 bool known(const std::string& name) {
     for (const char* option : kOptions)
@@ -99,11 +101,13 @@ bool readIdentity(Reader& r, CommandLine& line) {
         line.axis = decimal(*v, 0, 15);
         if (!line.axis) return r.fail("axis");
     }
-    if (const auto* v = r.get("ready-fd")) {
-        const auto fd = decimal(*v, 0, 1 << 20);
-        if (!fd) return r.fail("ready-fd");
-        line.readyFd = *fd;
-    }
+    for (const auto& [name, fd] :
+         {std::pair{"ready-fd", &line.readyFd}, std::pair{"end-with-fd", &line.endWithFd}})
+        if (const auto* v = r.get(name)) {
+            const auto value = decimal(*v, 0, 1 << 20);
+            if (!value) return r.fail(name);
+            *fd = *value;
+        }
     return true;
 }
 
@@ -193,6 +197,8 @@ const char* CommandLine::usage() {
            "  --config HEX8             configuration word (reply to request 72)\n"
            "  --axis N                  node address 0-15 (digit 2 of Pn000)\n"
            "  --ready-fd FD             also write the port line to descriptor FD, then close it\n"
+           "  --end-with-fd FD          also end when descriptor FD reaches its end (a pipe whose\n"
+           "                            writers have all gone); what comes through it is dropped\n"
            "\n"
            "Faults; COUNT is once, always or a number of replies:\n"
            "  --silence COUNT           no reply\n"

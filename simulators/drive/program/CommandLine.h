@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<int> axis;
     FaultSwitches faults;
     int readyFd = -1;
+    int endWithFd = -1;
 
     // Reads the arguments after the program name; nullopt with `error` set
     // for an unknown option, a missing or bad value.

@@ -92,6 +92,38 @@ TEST_F(RegisterTest, JogsAndSetsUpTheAbsoluteEncoder) {
     EXPECT_EQ(drive.model().absoluteEncoderResets(), 1);
 }
 
+// The jog window's servo: switched on while the jog is selected, it goes
+// off as the jog ends (function 0, or another function); a servo switched
+// on before the jog stays on.
+TEST_F(RegisterTest, TheJogsServoGoesOffWhenTheJogEnds) {
+    struct Case {
+        const char* name;
+        bool onBefore;     // switched on before the jog, not by it
+        const char* then;  // written into 2000 with the servo on
+        bool onAfter;
+    };
+    const Case cases[] = {
+        {"function 0", false, "W0120000000DF\r", false},
+        {"another function", false, "W0120001006C9\r", false},
+        {"the jog selected again", false, "W0120001002CD\r", true},
+        {"on before the jog", true, "W0120000000DF\r", true},
+    };
+    const auto write = [this](const char* frame) { return exchange(frame) == frame; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.model().setServo(c.onBefore);
+        ASSERT_TRUE(write("W0120001002CD\r"));  // jog selected
+        if (!c.onBefore) {
+            EXPECT_TRUE(write("W0120010004DA\r"));  // its Servo ON
+        }
+        ASSERT_TRUE(drive.model().servoOn());
+        ASSERT_TRUE(write(c.then));
+        EXPECT_EQ(drive.model().servoOn(), c.onAfter);
+        EXPECT_EQ(exchange("N0100FF\r"), c.onAfter ? "N0000000006FA\r" : "N0000000002FE\r");
+        ASSERT_TRUE(write("W0120000000DF\r"));
+    }
+}
+
 // A jog with the servo on moves the motor at the jog speed (600 r/min:
 // 100000 units a second): the position and speed variables follow it on
 // the line, and stay once the jog stops.

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 #include "platform/serial/PortMap.h"
 #include "platform/serial/SerialPort.h"
@@ -81,11 +83,21 @@ TEST_F(DriveServerTest, KeepsSilentAndAnswersLate) {
     EXPECT_EQ(readReplies(port, 1), "W0002C6000137\r");
 }
 
-// kivo-drivesim in a process of its own, found by the port it prints.
+// kivo-drivesim in a process of its own, found by the port it prints. Its
+// standard input is a pipe that the test writes to until closeInput(). An
+// output without a reader is a pipe whose read end was closed before the
+// program started, as that of a script that has ended.
 class DriveProgram {
 public:
-    explicit DriveProgram(std::vector<std::string> arguments) {
-        if (::pipe2(out_, O_CLOEXEC) != 0 || ::pipe2(ready_, O_CLOEXEC) != 0) return;
+    enum class Output { Read, NoReader };
+
+    explicit DriveProgram(std::vector<std::string> arguments, Output output = Output::Read) {
+        if (::pipe2(in_, O_CLOEXEC) != 0 || ::pipe2(out_, O_CLOEXEC) != 0 || ::pipe2(ready_, O_CLOEXEC) != 0)
+            return;
+        if (output == Output::NoReader) {
+            ::close(out_[0]);
+            out_[0] = -1;
+        }
         const std::string program = (kivo::testing::binDir() / "kivo-drivesim").string();
         arguments.insert(arguments.begin(), {program, "--ready-fd", "3"});
         std::vector<char*> argv;
@@ -93,10 +105,22 @@ public:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in_[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out_[1], 1);
         posix_spawn_file_actions_adddup2(&actions, ready_[1], 3);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        // SIGPIPE as a shell gives it, whatever this test's runner does.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
+        ::close(in_[0]);
         ::close(out_[1]);
         ::close(ready_[1]);
     }
@@ -105,6 +129,7 @@ public:
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
+        closeInput();
         ::close(out_[0]);
         ::close(ready_[0]);
     }
@@ -120,19 +145,34 @@ public:
             line += c;
         return line;
     }
+    bool writeInput(std::string_view text) {
+        return ::write(in_[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    void closeInput() {
+        if (in_[1] >= 0) ::close(std::exchange(in_[1], -1));
+    }
     // Asks the program to end and gives its exit status.
     int terminate() {
         ::kill(pid_, SIGTERM);
         return wait();
     }
+    // Its exit status once it has ended; -1 when a signal ended it, or when
+    // it has not ended within a minute.
     int wait() {
         int status = 0;
-        ::waitpid(pid_, &status, 0);
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        for (auto left = 60000ms; left > 0ms; left -= 10ms) {
+            const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_ || ended < 0) {
+                exited_ = ended == pid_;
+                return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
     }
 
 private:
+    int in_[2] = {-1, -1};
     int out_[2] = {-1, -1};
     int ready_[2] = {-1, -1};
     pid_t pid_ = -1;
@@ -157,6 +197,40 @@ TEST(DriveProgramTest, PrintsItsPortAndAnswersThere) {
     port.close();
 
     EXPECT_EQ(program.terminate(), 0);
+    EXPECT_FALSE(platform::serial::PortMap().devicePath(portName));
+}
+
+// Once the reader of its output has gone (the script that started it
+// ended), it goes on serving: a write there fails, and ends nothing.
+TEST(DriveProgramTest, OutlivesTheReaderOfItsOutput) {
+    DriveProgram program({}, DriveProgram::Output::NoReader);
+    ASSERT_TRUE(program.started());
+    // Written after the port line went to its output.
+    const std::string line = program.readLine(true);
+    ASSERT_NE(line, "") << "ended as it wrote its output";
+    SerialPort port;
+    ASSERT_EQ(port.open(line.substr(0, line.find(' '))), Status::Ok) << port.errorText();
+    EXPECT_EQ(ask(port, "W0002C6000038\r"), "W0002C6000137\r");
+    port.close();
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+// Watching its input, it ends in order once every writer of that pipe has
+// gone (a script that started it ended, however it ended), its port given
+// back; what comes through the pipe meanwhile is dropped.
+TEST(DriveProgramTest, EndsWhenTheInputItWatchesEnds) {
+    DriveProgram program({"--end-with-fd", "0"});
+    ASSERT_TRUE(program.started());
+    const std::string line = program.readLine(true);
+    ASSERT_NE(line, "");
+    const std::string portName = line.substr(0, line.find(' '));
+    ASSERT_TRUE(program.writeInput("text\n"));
+    SerialPort port;
+    ASSERT_EQ(port.open(portName), Status::Ok) << port.errorText();
+    EXPECT_EQ(ask(port, "W0002C6000038\r"), "W0002C6000137\r");
+    port.close();
+    program.closeInput();
+    EXPECT_EQ(program.wait(), 0);
     EXPECT_FALSE(platform::serial::PortMap().devicePath(portName));
 }
 

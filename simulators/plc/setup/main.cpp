@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "middleware/serial/SerialLine.h"
+#include "platform/process/BrokenPipes.h"
 #include "simulators/plc/setup/PortSetup.h"
 
 namespace {
@@ -69,6 +70,7 @@ bool ParseLine(const char* unit, const char* setting, vplc::SerialUnitLine& line
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::process::ignoreBrokenPipes();
     if (argc != 4 && argc != 6) {
         std::cerr << "usage: " << kName << " <project file> <PLC> <port> [<unit address> <serial line>]\n";
         return 2;
