@@ -4,8 +4,9 @@
 // handle, model) whether it serves the model, 4 () closes the editor, 5
 // (kind 0 Tessel Link or 1 VEXTOR Link) a new table, 6 (project handle, PLC
 // handle, link flag, unit value) the PLC's table on line, 7 (link flag,
-// path) a table file, 8 () the editor is idle: it has no changes that wait
-// for the user to save them.
+// path) a table file, 8 () the editor is idle: no question of its waits for
+// its user and no save runs (changes it holds are asked about when it is
+// closed).
 
 #include "middleware/controls/StandInControl.h"
 

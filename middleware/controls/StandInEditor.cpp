@@ -64,12 +64,16 @@ bool CStandInEditor::LoadTable(const std::filesystem::path& file) {
 }
 
 bool CStandInEditor::IsBusy() const {
-    return m_bAsking || (m_pTable && m_pTable->document()->isModified());
+    return m_bAsking;
+}
+
+bool CStandInEditor::IsModified() const {
+    return m_pTable && m_pTable->document()->isModified();
 }
 
 bool CStandInEditor::SaveModified() {
     if (m_bAsking) return false;
-    if (!IsBusy()) return true;
+    if (!IsModified()) return true;
     // The question may come from the host's close: the user sees which table it is about.
     show();
     raise();

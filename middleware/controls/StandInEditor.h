@@ -42,8 +42,9 @@ public:
     // when there is no such file yet; false when it cannot be read or its
     // folder is missing.
     bool LoadTable(const std::filesystem::path& file);
-    // The table has changes that are not saved, or the editor asks its user
-    // something: it waits for the user.
+    // The editor is in the middle of something: it asks its user a question
+    // or saves its table. An editor that only holds changes is not busy:
+    // they are asked about when it is closed.
     bool IsBusy() const;
     // Asks whether to save the table's changes and saves them when told, as
     // a close must before the editor goes; true when it may go, false when
@@ -56,6 +57,8 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // The table has changes that are not saved.
+    bool IsModified() const;
     void SetTable(const std::string& text, const std::filesystem::path& file);
     bool Save();
     // The file to save to: the table's own, or one the user names; empty

@@ -3,17 +3,21 @@
 // against the server's virtual PLCs, their windows owned by the host's, and
 // what they were called with read back from their record.
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "framework/automation/ControlHost.h"
@@ -33,6 +37,7 @@
 #include "rlyapi/tests/ServerProcess.h"
 #include "simulators/drive/DriveServer.h"
 #include "testing/PumpUntil.h"
+#include "testing/RealModals.h"
 #include "testing/TestRoot.h"
 
 namespace com = platform::com;
@@ -345,7 +350,9 @@ private slots:
         QVERIFY(host->InvokeBool(9));
     }
 
-    void dataLinkEditorIsOpenAndIdleUntilItsTableWaitsToBeSaved() {
+    // An editor that holds a change is idle: the change is asked about when
+    // it closes. It is busy only while it waits for its user's answer.
+    void dataLinkEditorIsIdleUnlessItWaitsForItsUsersAnswer() {
         auto host = Host(controls::CLSID_DataLink);
         QVERIFY(!host->InvokeBool(2));
         QVERIFY(host->InvokeBool(8));
@@ -368,7 +375,25 @@ private slots:
         QVERIFY(host->InvokeBool(8));
         static_cast<QPlainTextEdit*>(editor->GetDlgItem(IDC_EDITOR_TABLE))
             ->insertPlainText("node 1 words 10\n");
-        QVERIFY(!host->InvokeBool(8));  // waits for the user
+        QVERIFY(host->InvokeBool(8));
+        {
+            // The close's question, answered Cancel: the editor stays, idle.
+            const kivo::testing::RealModals real;
+            std::optional<bool> idleWhileAsking;
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || idleWhileAsking) return;
+                idleWhileAsking = host->InvokeBool(8);
+                box->button(QMessageBox::Cancel)->click();
+            });
+            answer.start(1);
+            QVERIFY(!host->InvokeBool(4));
+            QVERIFY(real.Guarded());
+            QCOMPARE(idleWhileAsking, std::optional<bool>(false));
+        }
+        QVERIFY(host->InvokeBool(2));
+        QVERIFY(host->InvokeBool(8));
         static_cast<QPushButton*>(editor->GetDlgItem(IDC_EDITOR_SAVE))->click();
         QVERIFY(host->InvokeBool(8));
         QCOMPARE(platform::files::readFile(file), std::optional<std::string>("node 1 words 10\n"));

@@ -224,8 +224,12 @@ bool CNetworkApp::PrepareExit() {
     CNetView* view = GetNetView();
     if (!view) return true;
     if (!view->CanProceed()) return false;
+    const bool project = view->IsProjectOpen() && !m_bMemoryProject;
     // A tool whose user kept its editor's changes holds the program's close.
-    if (!view->IsProjectOpen() || m_bMemoryProject) return view->CloseTools();
+    // An editor that may ask about its changes goes before the project: its
+    // question comes before the project's.
+    if ((!project || view->ToolKeptOpen()) && !view->CloseTools()) return false;
+    if (!project) return true;
     view->CloseProject();
     return !view->ToolKeptOpen();
 }

@@ -167,7 +167,9 @@ void CNetView::OnEchoTest() {
         dlg.m_nShownNetwork = dlg.m_nTargetNetwork = m_nDestinationNetwork;
         dlg.m_strNetwork = dlg.m_strCurrentNetwork = m_strConnectionNetwork;
         dlg.DoModal();
-        CloseTools();
+        // The PLC tools close as the connection goes back to the view's node
+        // (ConnectToNode): once, so that a tool its user kept open with its
+        // changes is not asked about twice.
         AfterTool();
     }
     StartWatch();
@@ -176,11 +178,9 @@ void CNetView::OnEchoTest() {
 void CNetView::OnBroadcastTest() {
     StopWatch();
     CBrdcastTest dlg(m_strWorkingConfig, m_strConnectionNetwork, m_hProject, m_hPLC[0], this, this);
-    if (dlg.Prepare()) {
-        dlg.DoModal();
-        CloseTools();
-    }
+    if (dlg.Prepare()) dlg.DoModal();
     if (framework::ModalRun::Closing()) return;
+    // The PLC tools close here, once (see OnEchoTest).
     if (ConnectToNode()) {
         Identify();
         StartWatch();
