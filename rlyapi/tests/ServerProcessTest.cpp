@@ -478,7 +478,7 @@ TEST_F(ServerProcess, AChangesSlowFlushHoldsUpNoClientAndItsServersKillLosesNoth
 // their time-out (0x8107) within a few seconds, and once it goes on, the
 // client's project is where it was, in the same server.
 TEST_F(ServerProcess, AServerStoppedPastTheSilenceTimeCostsItsClientsNothing) {
-    setenv("KIVO_COM_SILENCE_MS", "5000", 1);
+    setenv("KIVO_COM_SILENCE_MS", "10000", 1);  // the clients' own, as they have it
     ASSERT_EQ(RLYInitialize(), 0);
     const uint16_t h = open(0x5);
     char name[] = "Line1";
@@ -496,7 +496,7 @@ TEST_F(ServerProcess, AServerStoppedPastTheSilenceTimeCostsItsClientsNothing) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x8107) << "its time-out";
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-        std::this_thread::sleep_until(start + std::chrono::seconds(6));
+        std::this_thread::sleep_until(start + std::chrono::seconds(11));
         EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x8107);
     }
     EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x0500);
