@@ -6,7 +6,10 @@
 // for one, given two processors or more):
 //  - a PLC opened and closed again (RLYOpenPLC, RLYClosePLC) from a project
 //    the threads share, which the server identifies on the way;
-//  - the virtual PLC's echo command and its reply (RLYPLCCommandEx).
+//  - the virtual PLC's echo command and its reply (RLYPLCCommandEx);
+//  - the comment of its PLC's definition changed (RLYChangePLC) in a
+//    project file the threads share, which the server writes with each
+//    change (and flushes to the disk: the figure depends on the disk).
 // Run it on the processors it may use (taskset -c 0,1 ...): the server
 // inherits them. Everything runs under a folder of its own.
 
@@ -17,6 +20,7 @@
 #include <atomic>
 #include <barrier>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,19 +50,26 @@ std::string plcName(int n) {
     return name;
 }
 
-// A project in memory, on the calling thread's instance, with a PLC
-// definition for each of `threads` threads.
+// A project on the calling thread's instance, with a PLC definition for
+// each of `threads` threads: in memory, or the project file `file` (a name
+// in the middleware's folder), made anew.
 class SharedProject {
 public:
-    explicit SharedProject(int threads) {
+    explicit SharedProject(int threads, const char* file = nullptr) {
         middleware::install(platform::places::installDir() / "kivo-middleware");
         if (RLYInitialize() != 0) {
             failure_ = "no middleware server";
             return;
         }
         initialized_ = true;
-        if (RLYOpenProjectEx(nullptr, nullptr, RLY_PROJECT_MEMORY | RLY_PROJECT_READWRITE, &handle_, nullptr,
-                             0) != 0x0500) {
+        const std::filesystem::path path = middleware::middlewareHome() / (file ? file : "");
+        std::error_code ec;
+        if (file) std::filesystem::remove(path, ec);
+        std::string name = path.string();
+        name.resize(1025);
+        const uint16_t mode =
+            file ? RLY_PROJECT_CREATE | RLY_PROJECT_READWRITE : RLY_PROJECT_MEMORY | RLY_PROJECT_READWRITE;
+        if (RLYOpenProjectEx(nullptr, file ? name.data() : nullptr, mode, &handle_, nullptr, 0) != 0x0500) {
             failure_ = "no project";
             return;
         }
@@ -105,11 +116,12 @@ public:
 };
 
 // `threads` threads, each with its own instance and a Worker of `Kind`,
-// that make kOperations operations together in each iteration.
+// that make kOperations operations together in each iteration, in a
+// project in memory or in the project file `file`.
 template <typename Kind>
-void runThreads(benchmark::State& state) {
+void runThreads(benchmark::State& state, const char* file = nullptr) {
     const int threads = static_cast<int>(state.range(0));
-    const SharedProject project(threads);
+    const SharedProject project(threads, file);
     if (project.failure()) return state.SkipWithError(project.failure());
     // Every thread and this one pass the barrier as each iteration starts
     // and as its work ends.
@@ -204,6 +216,33 @@ void BM_EchoFromThreads(benchmark::State& state) {
     runThreads<Echo>(state);
 }
 BENCHMARK(BM_EchoFromThreads)->Arg(1)->Arg(2)->Arg(8)->UseRealTime();
+
+// Changes the comment of its PLC's definition, back and forth.
+class ChangeComment final : public Worker {
+public:
+    bool prepare(uint16_t project, int n) override {
+        project_ = project;
+        std::string name = plcName(n);
+        key_.assign(8, '\0');
+        return RLYKeyTranslate(project, key_.data(), name.data(), static_cast<uint16_t>(key_.size()), 0) ==
+               0x0500;
+    }
+    bool operate() override {
+        std::string comment = ++changes_ % 2 ? "bench" : "bench again";
+        comment.resize(255);
+        return RLYChangePLC(project_, key_.c_str(), nullptr, nullptr, comment.data()) == 0x0500;
+    }
+
+private:
+    uint16_t project_ = 0;
+    std::string key_;
+    int changes_ = 0;
+};
+
+void BM_FileProjectChangesFromThreads(benchmark::State& state) {
+    runThreads<ChangeComment>(state, "Bench.rly");
+}
+BENCHMARK(BM_FileProjectChangesFromThreads)->Arg(1)->Arg(2)->Arg(8)->UseRealTime();
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "middleware/server/Installation.h"
 #include "middleware/server/ServedClasses.h"
 #include "middleware/server/Server.h"
+#include "middleware/server/ServerLog.h"
 #include "platform/com/remote/LocalServer.h"
+#include "platform/files/DeferredSyncs.h"
 #include "platform/loader/FileVersion.h"
 #include "platform/process/BrokenPipes.h"
 #include "protocol/Remoting.h"
@@ -29,6 +32,9 @@ namespace {
 com::ModuleCount module;
 // What the server's heap keeps of the memory it frees (see runServer).
 constexpr int kKeptHeap = 32 << 20;
+// How long the server's end waits for the flushes of what it wrote: a disk
+// that takes longer has what the system writes out on its own, whole.
+constexpr std::chrono::seconds kLastSyncs{30};
 
 bool argument(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)
@@ -39,6 +45,11 @@ bool argument(int argc, char** argv, const char* name) {
 int runServer(const std::filesystem::path& self) {
     // Before any thread: a stop signal then ends the server in order.
     remote::LocalServer::blockStopSignals();
+    // The main thread serves every client: it never waits for the disk.
+    // What it writes (a changed project, an uploaded program, the registry)
+    // is in its file before the change is answered, and the flush to the
+    // disk follows on the sync thread.
+    const platform::files::DeferredSyncs deferred;
     // Replies of up to 64 KiB come and go by the thousand: the heap keeps
     // what they free for the next one, rather than handing it back to the
     // system each time and faulting it in again (which costs milliseconds
@@ -75,7 +86,18 @@ int main(int argc, char** argv) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     if (argument(argc, argv, "RegServer")) return middleware::install(self) ? 0 : 1;
     if (argument(argc, argv, "UnregServer")) return middleware::uninstall() ? 0 : 1;
-    if (remote::LocalServer::startedForEmbedding(argc, argv)) return runServer(self);
+    if (remote::LocalServer::startedForEmbedding(argc, argv)) {
+        platform::files::setSyncFailureReport([](const std::filesystem::path& path, std::error_code ec) {
+            middleware::logLine(path.string() + " could not be flushed to the disk: " + ec.message());
+        });
+        const int code = runServer(self);
+        // The server has let go of its place (a server that follows may
+        // start meanwhile): the changes it answered go to the disk before it
+        // ends.
+        if (!platform::files::finishSyncs(kLastSyncs))
+            middleware::logLine("the disk has not taken every change yet; the system writes them out");
+        return code;
+    }
     std::fprintf(stderr,
                  "usage: kivo-middleware -RegServer | -UnregServer\n"
                  "The middleware server is started by its clients when they need it.\n");

@@ -2,9 +2,11 @@
 
 // The items of one project, shared by every open of it: a project file is
 // held once, however many clients open it, so that each sees the others'
-// changes. A file project is written back (atomically) after every change
-// and held locked while open, so that other programs see it in use. A
-// change that cannot be written is taken back.
+// changes. A file project is written back (atomically) after every change,
+// before the change is answered, and held locked while open, so that other
+// programs see it in use; in the server program its flush to the disk
+// follows off the main thread (platform/files/DeferredSyncs.h). A change
+// that cannot be written is taken back.
 //
 // Names are unique among the items of one type, compared without regard to
 // case; keys are unique in the project.

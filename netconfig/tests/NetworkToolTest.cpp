@@ -1114,8 +1114,8 @@ private slots:
     // does not answer, and the project stays open under its name (no other
     // could be opened); the mode watch of the connection before, which the
     // middleware ends, leaves the mode unknown. Once the server goes on, the
-    // connection says that the project went with the old link, and opening
-    // it again connects.
+    // project is where it was in it: the connection is made again, without
+    // a word.
     void aStoppedServerIsToldAndTheProjectStays() {
         MakeProject("Still.rly", {{"Press", kLine}});
         OpenProject("Still.rly");
@@ -1143,15 +1143,13 @@ private slots:
         }
         {
             framework::ModalScript script;
-            script.answerMessageBox(IDOK);
             QVERIFY(Run(ID_PLC_OPEN));
+            QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+            QVERIFY(view->IsConnected());
             QVERIFY(script.unexpected().empty());
-            QCOMPARE(int(script.shown().size()), 1);
-            QCOMPARE(script.shown()[0].text, NetString(IDS_SERVER_LOST));
+            QVERIFY(script.shown().empty());
         }
-        OpenProject("Still.rly");
-        Connect("Press");
-        QVERIFY(WaitFor([&] { return view->IsIdentified(); }));
+        QCOMPARE(rlytest::serverPids(), servers);
         CloseProject();
     }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/DeferredSyncs.h"
 #include "platform/files/OwnerTag.h"
 
 namespace platform::files {
@@ -124,18 +125,21 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::error_co
         ::unlink(temp.c_str());
         return fail(err);
     }
-    const int synced = !durable || ::fsync(fd) == 0 ? 0 : errno;
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    if (synced || closed) {
-        const int err = synced ? synced : closed;
+    // A thread that must not wait for the disk puts the new file in place at
+    // once and leaves its flush, and the file it replaces, to the sync
+    // thread (DeferredSyncs.h says what that means for a cut of the power).
+    const bool later = durable && DeferredSyncs::active();
+    int err = durable && !later ? flushToDisk(fd) : 0;
+    if (!later && ::close(fd) != 0 && err == 0) err = errno;
+    const int replaced = later ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        if (later) ::close(fd);
+        if (replaced >= 0) ::close(replaced);
         ::unlink(temp.c_str());
         return fail(err);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return fail(err);
-    }
+    if (later) syncLater(path, fd, replaced);
     return true;
 }
 

@@ -31,7 +31,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path, Links lin
 // removes such files of `path` whose writer has died half way.
 // `durable` false leaves out the flush to the disk before the rename: for a
 // scratch copy of what a program holds in memory, rewritten often, where a
-// power cut may cost the last write but a crash still leaves old or new.
+// power cut may cost the last write but a crash still leaves old or new. On
+// a thread that must not wait for the disk (DeferredSyncs) the flush comes
+// after the rename, on the process's sync thread.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::error_code& ec,
                      mode_t newFileMode = 0644, bool durable = true);
 

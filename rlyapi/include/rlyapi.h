@@ -34,11 +34,15 @@
  *   loaded to the process's end all the same (an unload leaves it in
  *   place, and a new load finds it), as its own threads run its code
  *   for the releases above; before that an unload takes it out.
- * - When the middleware server cannot be started, ends, or stops
- *   answering (a stopped process within a few seconds), the functions
+ * - When the middleware server cannot be started or ends, the functions
  *   answer with the server-unreachable results (0x8007 from RLYInitialize,
  *   0x8107 from the others), and replies still outstanding arrive with
- *   0x8107; nothing waits for ever.
+ *   0x8107; nothing waits for ever. A server that lives but does not
+ *   answer (busy for longer than 10 s, or stopped by a signal: then within
+ *   a few seconds) gives the calls that wait for it the same results and
+ *   loses nothing: what was open in it stays open (what the calls asked
+ *   for may yet be done), its replies come once it goes on, and from then
+ *   on every project and PLC answers as before.
  * - After the server has ended, a thread's next call that needs it starts
  *   a new one, as its first call did; the instance stays open. Projects and
  *   PLCs that were open in the server that ended are lost with it: calls

@@ -8,7 +8,9 @@
 
 #include "middleware/server/Installation.h"
 #include "platform/com/Creation.h"
+#include "platform/com/remote/Endpoint.h"
 #include "platform/com/remote/Proxy.h"
+#include "platform/com/remote/ServerLock.h"
 #include "platform/process/Process.h"
 #include "protocol/IRLYDbms.h"
 #include "protocol/ServerIds.h"
@@ -45,6 +47,19 @@ bool waitUntil(const Done& done) {
 }
 
 }  // namespace
+
+pid_t startServer(const std::vector<std::pair<std::string, std::string>>& environment) {
+    const std::filesystem::path program = kivo::testing::binDir() / "kivo-middleware";
+    const auto endpoint = platform::com::remote::sharedEndpoint(program);
+    std::error_code ec;
+    const pid_t server =
+        endpoint ? platform::process::start({program, {"-Embedding"}, {}, environment}, ec) : 0;
+    const auto placed = [&] {
+        return platform::com::remote::ServerLock::isHeld(platform::com::remote::serverLockOf(*endpoint)) ||
+               !platform::process::isRunning(server);
+    };
+    return server > 0 && waitUntil(placed) && platform::process::isRunning(server) ? server : 0;
+}
 
 bool waitForNoServer() {
     return waitUntil([] { return serverPids().empty(); });

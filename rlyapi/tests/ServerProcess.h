@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace rlytest {
@@ -16,6 +18,10 @@ namespace rlytest {
 // after its last client; a start, or a silence of the server, may take up
 // to a minute.
 void installServer();
+// Starts the server as a client's first call would, with `environment` set
+// on top of this process's, and waits (at most a minute) until it holds
+// its place: the next call reaches it. Its process id, or 0.
+pid_t startServer(const std::vector<std::pair<std::string, std::string>>& environment);
 // The running servers of this test's root.
 std::vector<pid_t> serverPids();
 // Waits (at most a minute) until no server of this test's root runs.

@@ -1,7 +1,8 @@
 // The library against the middleware server process, through its exports:
 // the server starts on first use and ends after its last client, projects
-// are shared between threads and between client processes, and a server
-// that cannot start fails the call at once.
+// are shared between threads and between client processes, a server that
+// cannot start fails the call at once, and one that is slow (its disk) or
+// stopped for a while costs no client anything.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,12 +16,14 @@
 #include <atomic>
 #include <barrier>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "middleware/server/ProjectFile.h"
 #include "middleware/server/Results.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Registration.h"
@@ -38,6 +41,7 @@
 #include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "testing/PumpUntil.h"
+#include "testing/StoppedProcess.h"
 #include "testing/TestRoot.h"
 
 namespace com = platform::com;
@@ -406,6 +410,98 @@ TEST_F(ServerProcess, ServerKilledWhileInUseIsReplacedByTheNextCall) {
     uint32_t value = 0;
     EXPECT_EQ(RLYGetSystemConfig(3, &value), 0x0500);
     EXPECT_NE(rlytest::serverPids(), first);
+}
+
+// The server flushes each change of a file project to the disk while it
+// serves on. A flush that takes 15 s (a slow or busy disk; longer than the
+// clients' 10 s of silence) holds up no other client, whose call is
+// answered at once meanwhile, and costs the changing client nothing: its
+// change is answered, and its project answers after it. The change is in
+// the file before its answer: the server killed before the flush is done
+// leaves the file whole, with the change, and nothing beside it.
+TEST_F(ServerProcess, AChangesSlowFlushHoldsUpNoClientAndItsServersKillLosesNothing) {
+    const std::filesystem::path folder = platform::places::homeDir() / "SlowDisk";
+    std::filesystem::create_directories(folder);
+    path = (folder / "Plant.rly").string();
+    std::error_code ec;
+    ASSERT_TRUE(platform::files::writeFileAtomic(path, middleware::formatProjectFile({}), ec, 0600));
+    setenv("KIVO_COM_SILENCE_MS", "10000", 1);  // the clients' own, as they have it
+    ASSERT_GT(rlytest::startServer({{"KIVO_SYNC_DELAY_MS", "15000"}, {"KIVO_COM_LINGER_MS", "5000"}}), 0);
+    ASSERT_EQ(RLYInitialize(), 0);
+    const uint16_t h = open(0x1);
+
+    // Another client, with an instance of its own: it calls a moment after
+    // the change was asked for, while the change is flushed.
+    std::promise<bool> ready;
+    RLYRESULT otherAnswer = 0;
+    auto otherTook = std::chrono::steady_clock::duration::max();
+    std::thread other([&] {
+        const bool initialized = RLYInitialize() == 0;
+        ready.set_value(initialized);
+        if (!initialized) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto start = std::chrono::steady_clock::now();
+        uint32_t value = 0;
+        otherAnswer = RLYGetSystemConfig(3, &value);
+        otherTook = std::chrono::steady_clock::now() - start;
+        RLYUninitialize();
+    });
+    const bool otherReady = ready.get_future().get();
+    char name[] = "Line1";
+    char config[4097] = {};
+    kLine.copy(config, sizeof config - 1);
+    char comment[] = "On a slow disk";
+    char key[8] = {};
+    const RLYRESULT added = otherReady ? RLYAddPLC(h, name, config, comment, key) : 0;
+    other.join();
+    ASSERT_TRUE(otherReady);
+    EXPECT_EQ(added, 0x0500);
+    EXPECT_EQ(otherAnswer, 0x0500);
+    EXPECT_LT(otherTook, std::chrono::seconds(5)) << "another client waited for the flush";
+    uint32_t devices = 0;
+    EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x0500) << "the changing client's project";
+    EXPECT_EQ(devices, 1u);
+
+    ASSERT_TRUE(rlytest::endServer(SIGKILL));
+    const std::optional<middleware::ProjectContent> saved = middleware::readProjectFile(path);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->items.size(), 1u);
+    EXPECT_EQ(saved->items[0].name, "Line1");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Plant.rly"});
+}
+
+// A server stopped by a signal (a debugger, a shell's Ctrl+Z) for longer
+// than its clients' silence time lives on: the calls made meanwhile answer
+// their time-out (0x8107) within a few seconds, and once it goes on, the
+// client's project is where it was, in the same server.
+TEST_F(ServerProcess, AServerStoppedPastTheSilenceTimeCostsItsClientsNothing) {
+    setenv("KIVO_COM_SILENCE_MS", "10000", 1);  // the clients' own, as they have it
+    ASSERT_EQ(RLYInitialize(), 0);
+    const uint16_t h = open(0x5);
+    char name[] = "Line1";
+    char config[4097] = {};
+    kLine.copy(config, sizeof config - 1);
+    char comment[] = "Stopped";
+    char key[8] = {};
+    ASSERT_EQ(RLYAddPLC(h, name, config, comment, key), 0x0500);
+    const std::vector<pid_t> servers = rlytest::serverPids();
+    ASSERT_EQ(servers.size(), 1u);
+    uint32_t devices = 0;
+    {
+        const kivo::testing::StoppedProcess stopped(servers.front());
+        ASSERT_TRUE(stopped.IsStopped());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x8107) << "its time-out";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        std::this_thread::sleep_until(start + std::chrono::seconds(11));
+        EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x8107);
+    }
+    EXPECT_EQ(RLYGetProjectConfig(h, 1, &devices), 0x0500);
+    EXPECT_EQ(devices, 1u);
+    EXPECT_EQ(rlytest::serverPids(), servers);
 }
 
 // A program that calls exit() while its other threads are inside calls ends

@@ -37,6 +37,9 @@ constexpr uint32_t kMaxFrame = 16u << 20;
 constexpr std::size_t kReadRound = 1u << 20;
 // What a peer that does not read may leave waiting to be written to it.
 constexpr std::size_t kMaxBacklog = 8u << 20;
+// What a client may leave waiting for a server that lives but takes nothing
+// for a while: a request or two as large as any.
+constexpr std::size_t kMaxQueued = 2 * kMaxFrame;
 
 enum class RefTag : uint8_t { Null = 0, Sender = 1, Receiver = 2 };
 
@@ -358,8 +361,11 @@ struct Connection::Pending {
         [[maybe_unused]] const ssize_t n = ::write(paintWake, &one, sizeof one);
     }
 
-    bool done = false;       // answered, or the link broke
-    bool delivered = false;  // answered
+    bool done = false;        // answered, timed out, or the link broke
+    bool delivered = false;   // answered
+    bool timedOut = false;    // the peer, alive, did not answer in time
+    bool handsOver = false;   // the answer hands an object over (Create, Query)
+    Clock::time_point since;  // when it was asked
     Answer answer;
     // Its caller's wait when another thread reads its answer: each caller
     // is woken for its own answer alone; once its windows paint while it
@@ -515,6 +521,7 @@ void Connection::readerMain(std::shared_ptr<Connection> self) {
         }
         if (came(c.soonFd_) && !c.writeSoonFrames()) break;
         if (!c.keepAlive()) break;
+        if (c.queued_.load(std::memory_order_acquire) && !c.writeQueued()) break;
     }
     c.broken();
     // What the link holds of the system goes at once, not with the last
@@ -536,17 +543,52 @@ void Connection::armReader(bool armed) {
 bool Connection::keepAlive() {
     bool ping = false;
     bool unanswered = false;
+    bool silent = false;
     {
         std::lock_guard lock(mutex_);
         if (pending_.empty()) return true;
         const auto quiet = Clock::now() - lastHeard_;
-        if (quiet > silence_) return false;
+        silent = quiet > silence_;
         ping = !pingOut_ && quiet > pingInterval_;
         if (ping) pingOut_ = true;
         unanswered = pingOut_ && quiet > 2 * pingInterval_;
     }
-    if (unanswered && peerStopped()) return false;
+    const bool stopped = unanswered && peerStopped();
+    if (silent || stopped) timeOutCalls(stopped);
     return !ping || send(Kind::Ping, {});
+}
+
+// A peer that does not answer (a server busy with the disk, or stopped for
+// a while) has not gone: it answers later, and what the link holds is
+// still there. Only the calls that wait for it give up.
+void Connection::timeOutCalls(bool stopped) {
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const auto quiet = now - std::max(lastHeard_, it->second->since);
+        if (quiet <= silence_ && !(stopped && quiet > 2 * pingInterval_)) {
+            ++it;
+            continue;
+        }
+        if (stopped) stoppedOut_.store(true, std::memory_order_release);
+        giveUp(it->first, *it->second);
+        it = pending_.erase(it);
+    }
+}
+
+void Connection::giveUp(uint64_t id, Pending& call) {
+    if (call.handsOver) timedOut_.insert(id);
+    call.done = true;
+    call.timedOut = true;
+    call.answer = Answer{RPC_E_TIMEOUT, RPC_E_TIMEOUT, {}};
+    call.wake();
+}
+
+bool Connection::stillStopped() {
+    if (!stoppedOut_.load(std::memory_order_acquire)) return false;
+    if (peerStopped()) return true;
+    stoppedOut_.store(false, std::memory_order_release);
+    return false;
 }
 
 bool Connection::isLive() const {
@@ -791,20 +833,34 @@ void Connection::handleReturn(WireReader& r) {
     std::string outs(r.bytes());
     if (!r.ok()) return;
     std::shared_ptr<Pending> answered;
+    bool late = false;
     {
         std::lock_guard lock(mutex_);
         lastHeard_ = Clock::now();
         const auto it = pending_.find(callId);
-        if (it == pending_.end()) return;
-        answered = std::move(it->second);
-        pending_.erase(it);
-        answered->answer.result = hr;
-        answered->answer.outs = std::move(outs);
-        answered->done = true;
-        answered->delivered = true;
+        if (it == pending_.end()) {
+            late = timedOut_.erase(callId) != 0 && succeeded(hr);
+        } else {
+            answered = std::move(it->second);
+            pending_.erase(it);
+            answered->answer.result = hr;
+            answered->answer.outs = std::move(outs);
+            answered->done = true;
+            answered->delivered = true;
+        }
     }
+    // Its call has timed out: the object it hands over goes back, as
+    // nobody takes it.
+    if (late) giveBack(outs);
     // Outside the lock, which the caller woken takes at once.
-    answered->wake();
+    if (answered) answered->wake();
+}
+
+void Connection::giveBack(const std::string& outs) {
+    WireReader r(outs);
+    if (static_cast<RefTag>(r.u8()) != RefTag::Sender) return;
+    const uint64_t objectId = r.u64();
+    if (r.ok()) releaseRemote(objectId, 1);
 }
 
 void Connection::handleDone(WireReader& r) {
@@ -910,11 +966,11 @@ void Connection::appendFrame(Kind kind, const std::string& payload) {
     remote::appendFrame(outbox_, kind, payload);
 }
 
-bool Connection::send(Kind kind, const std::string& payload) {
+bool Connection::send(Kind kind, const std::string& payload, bool wait) {
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
-    if (writeOut(lock)) return true;
+    if (writeOut(lock, wait)) return true;
     lock.unlock();
     broken();
     return false;
@@ -977,10 +1033,11 @@ bool Connection::stopHoldingBack(bool write) {
     return held;
 }
 
-bool Connection::writeOut(std::unique_lock<std::mutex>& lock) {
+bool Connection::writeOut(std::unique_lock<std::mutex>& lock, bool wait) {
     // A client's caller is often a program's window.
     const auto paintFrom =
         ownReader_ && awaitingAnswer ? Clock::now() + kPaintAfter : Clock::time_point::max();
+    std::optional<Clock::time_point> since;  // this write's first wait
     while (outboxSent_ < outbox_.size()) {
         if (!isOpen()) return false;
         const ssize_t n = ::send(fd_, outbox_.data() + outboxSent_, outbox_.size() - outboxSent_,
@@ -994,22 +1051,30 @@ bool Connection::writeOut(std::unique_lock<std::mutex>& lock) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (deferWrites_) return keepBacklog();
             if (!backlogSince_) backlogSince_ = Clock::now();
-            if (!awaitWritable(lock, paintFrom)) return false;
-            continue;
+            if (!wait) return keepQueued();
+            if (!since) since = Clock::now();
+            const Writable writable = awaitWritable(lock, paintFrom, *since);
+            if (writable == Writable::Yes) continue;
+            // A server that lives keeps its client's link (a server's
+            // own cuts off a client that takes nothing, as keepBacklog).
+            return writable == Writable::Quiet && role_ == Role::Client && keepQueued();
         }
         return false;
     }
     outbox_.clear();
     outboxSent_ = 0;
     backlogSince_.reset();
+    queued_.store(false, std::memory_order_release);
     return true;
 }
 
-bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_point paintFrom) {
-    // The peer stopped reading: it is cut off after the silence time, or
-    // sooner when it is stopped (it takes nothing until it is continued).
-    const auto quiet = Clock::now() - *backlogSince_;
-    if (quiet > silence_ || (quiet > 2 * pingInterval_ && peerStopped())) return false;
+Connection::Writable Connection::awaitWritable(std::unique_lock<std::mutex>& lock,
+                                               Clock::time_point paintFrom, Clock::time_point since) {
+    // The peer stopped reading: the write gives up after the silence time,
+    // or sooner when the peer is stopped (it takes nothing until it is
+    // continued).
+    const auto quiet = Clock::now() - std::max(*backlogSince_, since);
+    if (quiet > silence_ || (quiet > 2 * pingInterval_ && peerStopped())) return Writable::Quiet;
     // Nobody waits holding the lock: another thread that writes meanwhile
     // (a caller whose windows paint while it waits; the program's end,
     // which joins the reader thread) would wait on it without a bound of
@@ -1017,7 +1082,7 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
     // The wait has a descriptor of its own, as the link's may be given
     // back meanwhile when this thread does not read it.
     const int fd = ::dup(fd_);
-    if (fd < 0) return false;
+    if (fd < 0) return Writable::Failed;
     const bool paint = Clock::now() >= paintFrom;
     lock.unlock();
     bool waited = paint && PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
@@ -1029,7 +1094,7 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
     }
     ::close(fd);
     lock.lock();
-    return waited;
+    return waited ? Writable::Yes : Writable::Failed;
 }
 
 // A peer that reads slowly gets what waits for it as soon as it reads again;
@@ -1049,6 +1114,27 @@ bool Connection::keepBacklog() {
         outboxSent_ = 0;
     }
     return true;
+}
+
+// The frames go in order once the peer reads again: whatever thread
+// writes next sends them first, and the reader thread looks at each round.
+bool Connection::keepQueued() {
+    if (outbox_.size() - outboxSent_ > kMaxQueued) return false;
+    if (outboxSent_ > outbox_.size() / 2) {
+        outbox_.erase(0, outboxSent_);
+        outboxSent_ = 0;
+    }
+    queued_.store(true, std::memory_order_release);
+    return true;
+}
+
+bool Connection::writeQueued() {
+    std::unique_lock lock(writeMutex_);
+    // A thread that holds back writes everything when it stops.
+    if (holdingBack_ != 0 || writeOut(lock, false)) return true;
+    lock.unlock();
+    broken();
+    return false;
 }
 
 bool Connection::hasBacklog() {
@@ -1149,12 +1235,14 @@ std::size_t heldForPeers() {
     return heldForPeerCount.load(std::memory_order_acquire);
 }
 
-std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
+std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id, bool handsOver) {
     auto pending = std::make_shared<Pending>();
+    pending->handsOver = handsOver;
+    pending->since = Clock::now();
     std::lock_guard lock(mutex_);
     if (!isOpen()) return nullptr;  // checked under the lock: broken() empties the table under it
     if (pending_.empty()) {
-        lastHeard_ = Clock::now();
+        lastHeard_ = pending->since;
         pingOut_ = false;
     }
     id = nextId_++;
@@ -1329,12 +1417,25 @@ bool Connection::waitUntilAnswered(const std::shared_ptr<Pending>& pending) {
 template <typename WriteBody>
 std::optional<Connection::Answer> Connection::request(Kind kind, const WriteBody& writeBody) {
     uint64_t id = 0;
-    const auto pending = addPending(id);
+    const auto pending = addPending(id, kind == Kind::Create || kind == Kind::Query);
     if (!pending) return std::nullopt;
     WireWriter w;
     w.u64(id);
     writeBody(w);
-    if (!exchange(kind, w, pending, id)) return std::nullopt;
+    if (stillStopped()) {
+        // It would only time out again: it goes (the peer takes it, and
+        // what it hands over, when it goes on), and nobody waits for it.
+        if (!send(kind, w.data(), false)) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        if (const auto it = pending_.find(id); it != pending_.end()) {
+            giveUp(id, *it->second);
+            pending_.erase(it);
+        }
+    } else if (exchange(kind, w, pending, id)) {
+        return std::move(pending->answer);
+    }
+    std::lock_guard lock(mutex_);
+    if (!pending->delivered && !pending->timedOut) return std::nullopt;
     return std::move(pending->answer);
 }
 

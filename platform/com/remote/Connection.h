@@ -51,11 +51,20 @@
 // that still hold the link (a program may keep them for a while) answer
 // RPC_E_DISCONNECTED without them.
 //
-// Every wait is bounded: a peer that ends breaks the link at once, a peer
-// whose process is stopped by a signal within two ping intervals, and a peer
-// that stops answering otherwise (its apartment thread stuck) after the
-// silence time; calls then fail with RPC_E_DISCONNECTED. So does a write
-// that the peer takes nothing of (a request larger than the socket holds).
+// Every wait is bounded. A peer that ends breaks the link at once (the
+// system closes its socket), and calls then fail with RPC_E_DISCONNECTED.
+// A peer that lives but does not
+// answer is not taken for gone: a call that waits for it fails with
+// RPC_E_TIMEOUT, within two ping intervals when its process is stopped by a
+// signal and after the silence time otherwise (its apartment thread busy or
+// stuck, a write that it takes nothing of), and the link keeps everything
+// it holds. What the peer has not taken of a client's request waits for it,
+// its answer that comes after the time-out is dropped (an object that it
+// hands over is let go of again), and once it answers again the link
+// serves on as before. While a peer that timed a call out by its stop stays
+// stopped, a client's calls time out at once (they go, and it takes them
+// when it goes on). A server cuts off a client that takes nothing for the
+// silence time (see below).
 // A client's caller that has had no answer for a moment, or whose request
 // has not gone, waits on with its windows painting
 // (MessageQueue::waitPainting), whether it reads the link itself or another
@@ -82,6 +91,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,13 +370,21 @@ private:
     bool start();
     static void readerMain(std::shared_ptr<Connection> self);
     bool readFrames();
-    // Pings a peer that is waited for and has been quiet; false once it has
-    // been silent too long, or has left a ping unanswered while it is
-    // stopped by a signal (it answers nothing until it is continued, and
-    // its caller, often a program's window, would wait the whole silence
-    // time).
+    // Pings a peer that is waited for and has been quiet, and times out the
+    // calls that it has been silent to for too long; false when the ping
+    // cannot be sent.
     bool keepAlive();
+    // Fails with RPC_E_TIMEOUT the calls that the peer has been silent to
+    // for the silence time, or, when it is `stopped` by a signal (it answers
+    // nothing until it is continued, and a caller, often a program's
+    // window, would wait the whole silence time), for two ping intervals.
+    void timeOutCalls(bool stopped);
+    // Fails the call `id` with RPC_E_TIMEOUT (mutex_ held), which then
+    // leaves pending_.
+    void giveUp(uint64_t id, Pending& call);
     bool peerStopped() const;
+    // Whether the peer, stopped when it timed a call out, still is.
+    bool stillStopped();
     // Reading::OwnThread, once the reader has ended: nothing waits on the
     // descriptors any more; also at the link's end.
     void closeDescriptors();
@@ -382,6 +400,9 @@ private:
     void handleQuery(WireReader& r);
     void handleCreate(WireReader& r);
     void handleReturn(WireReader& r);
+    // Lets go of the object that the answer `outs` to a Create or Query
+    // hands over.
+    void giveBack(const std::string& outs);
     void handleDone(WireReader& r);
     void handleRelease(WireReader& r);
     void handleCancel(WireReader& r);
@@ -396,8 +417,8 @@ private:
     struct CallWatcher;
     // Runs each watcher's cancel on its thread.
     static void tell(const std::vector<CallWatcher>& watchers);
-    // Written at once, unless this thread holds back.
-    bool send(Kind kind, const std::string& payload);
+    // Written at once, unless this thread holds back; `wait` as writeOut's.
+    bool send(Kind kind, const std::string& payload, bool wait = true);
     // Reading::OwnThread: leaves with the next frame, or by the reader
     // thread within soonDelay_.
     void sendSoon(Kind kind, const std::string& payload);
@@ -412,17 +433,28 @@ private:
     // Writes the outbox (`lock` holds writeMutex_); false when the peer
     // stopped reading. A client's caller that waits for its answer waits
     // for the write as for the answer, painting after a moment
-    // (awaitWritable()).
-    bool writeOut(std::unique_lock<std::mutex>& lock);
+    // (awaitWritable()); `wait` false: what the socket does not take at
+    // once waits in the outbox (keepQueued()).
+    bool writeOut(std::unique_lock<std::mutex>& lock, bool wait = true);
+    enum class Writable { Yes, Quiet, Failed };
     // Reading::OwnThread: until the socket takes more, at most a ping
     // interval, without `lock` and on a descriptor of its own; from
-    // `paintFrom` on with the calling thread's windows painting. False once
-    // the peer has taken nothing since backlogSince_ for too long (as
-    // keepAlive judges its silence).
-    bool awaitWritable(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point paintFrom);
+    // `paintFrom` on with the calling thread's windows painting. Quiet once
+    // the peer has taken nothing since backlogSince_, nor since `since`, for
+    // too long (as keepAlive judges its silence).
+    Writable awaitWritable(std::unique_lock<std::mutex>& lock,
+                           std::chrono::steady_clock::time_point paintFrom,
+                           std::chrono::steady_clock::time_point since);
     // What is left of the outbox waits for flush() (writeMutex_ held);
     // false when the peer is to be cut off.
     bool keepBacklog();
+    // A client's: what is left of the outbox waits for a peer that lives
+    // but takes nothing now, for the next write or the reader thread
+    // (writeMutex_ held); false when too much waits.
+    bool keepQueued();
+    // The reader thread: writes what waits that way, as far as the socket
+    // takes it at once; false once the link is broken.
+    bool writeQueued();
     void broken();
     void dropExports();
     // Sends the request `id` and waits for its answer; false when the link
@@ -447,9 +479,11 @@ private:
     bool waitUntilAnswered(const std::shared_ptr<Pending>& pending);
     // Lets the reader thread wait on the socket, or not (descriptorsMutex_ held).
     void armReader(bool armed);
-    std::shared_ptr<Pending> addPending(uint64_t& id);
+    // `handsOver`: the answer hands an object over (Create, Query).
+    std::shared_ptr<Pending> addPending(uint64_t& id, bool handsOver);
     // Sends a request (its id, then what `writeBody` writes) and waits for
-    // its answer; nullopt when the link broke first.
+    // its answer; nullopt when the link broke first, RPC_E_TIMEOUT for a
+    // peer that did not answer in time.
     template <typename WriteBody>
     std::optional<Answer> request(Kind kind, const WriteBody& writeBody);
     // The interface pointer an answer to Query or Create holds.
@@ -519,6 +553,9 @@ private:
     // once has ended (its answers then leave together and wake the peer once).
     queue::ThreadId holdingBack_ = 0;
     bool soonArmed_ = false;  // soonFd_ is set to go off
+    // The outbox holds what a peer that took nothing for a while has still
+    // to take (keepQueued()).
+    std::atomic<bool> queued_{false};
     // How long frames wait to go soon: doubled (up to kTidyAnswerLongest)
     // each time the timer finds them gone with a later frame, and back to
     // kTidyAnswerDelay when it finds them still waiting.
@@ -551,6 +588,11 @@ private:
     std::map<std::pair<uint64_t, Guid>, ProxyBase*> proxies_;
     std::chrono::steady_clock::time_point lastHeard_;  // last sign that the peer works
     bool pingOut_ = false;
+    // Requests that hand objects over and timed out: an answer that still
+    // comes gives its object back.
+    std::set<uint64_t> timedOut_;
+    // The peer was stopped by a signal when it timed a call out.
+    std::atomic<bool> stoppedOut_{false};
 };
 
 }  // namespace platform::com::remote

@@ -22,11 +22,11 @@
 // its socket and its lock. A socket file that is removed while it runs is
 // made again. Its main thread reads the clients' sockets itself in run(),
 // so a call reaches the object without a hop between threads; while it is
-// busy, nothing is read, and a main thread stuck for the silence time lets
-// its clients give up. The main thread never waits on a client: a new
-// connection's greeting is awaited by the thread that accepts, beside the
-// others, and what a client does not read waits for it alone (the
-// connection is cut when too much waits).
+// busy, nothing is read, and the calls that wait for a main thread stuck
+// for the silence time give up (their links stay). The main thread never
+// waits on a client: a new connection's greeting is awaited by the thread
+// that accepts, beside the others, and what a client does not read waits
+// for it alone (the connection is cut when too much waits).
 //
 // Per-object: connects to the client named by KIVO_COM_ENDPOINT and ends when
 // that client releases the object or goes. Its link reads on a thread of its

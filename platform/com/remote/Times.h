@@ -8,7 +8,8 @@
 
 namespace platform::com::remote {
 
-// The silence after which a peer counts as gone: KIVO_COM_SILENCE_MS, else 10 s.
+// The silence after which a call that waits for a peer gives up (the link
+// stays: a peer that lives answers later): KIVO_COM_SILENCE_MS, else 10 s.
 std::chrono::milliseconds silenceTime();
 // How long starting a server and connecting to it may take:
 // KIVO_COM_START_MS, else 10 s.

@@ -376,62 +376,76 @@ TEST_F(Remote, ClientDroppedByAServerThatIsEndingStartsTheNextOne) {
     EXPECT_TRUE(waitForExit(server));
 }
 
-TEST_F(Remote, ServerThatGoesSilentFailsTheCallAfterTheSilenceTime) {
-    setenv("KIVO_COM_SILENCE_MS", "400", 1);
+// A server whose main thread is busy for longer than the silence time (here
+// a second) times out the calls that wait for it, not the link: once it
+// answers again, the same object serves on in the same server. A new object
+// asked for meanwhile is made when the server gets to it, and let go of
+// again at once, as nobody waits for it any more.
+TEST_F(Remote, ServerThatGoesSilentTimesTheCallOutAndKeepsTheLink) {
+    setenv("KIVO_COM_SILENCE_MS", "1000", 1);
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
     const pid_t server = pidOf(object.get());
-    // A busy main thread whose process still answers is not silence...
+    // A busy main thread that answers within the silence time is no silence.
     EXPECT_EQ(object->Stall(100), com::S_OK);
-    // ...a stopped process is.
-    ::kill(server, SIGSTOP);
-    int32_t sum = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_DISCONNECTED);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "not waited for ever";
+    EXPECT_EQ(object->Stall(8000), com::RPC_E_TIMEOUT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << "not the whole stall";
+    com::ComPtr<IRemoteTest> late;
+    EXPECT_EQ(com::createInstance(comtest::kSharedClassId, late), com::RPC_E_TIMEOUT);
+    EXPECT_FALSE(late);
+    int32_t live = 0;
+    const auto servesAlone = [&] { return object->LiveObjects(&live) == com::S_OK && live == 1; };
+    EXPECT_TRUE(pumpUntil(servesAlone, std::chrono::seconds(60))) << live << " objects";
+    EXPECT_EQ(pidOf(object.get()), server);
     ::kill(server, SIGKILL);
     EXPECT_TRUE(waitForExit(server));
     unsetenv("KIVO_COM_SILENCE_MS");
 }
 
 // A stopped server (kill -STOP) answers nothing until it is continued: its
-// client's call fails within a few pings, and a new client is turned away at
-// once, long before the silence and start times (here a minute) are up.
-TEST_F(Remote, StoppedServerFailsItsCallersSoonUntilItIsContinued) {
+// client's call times out within a few pings, long before the silence time
+// (here a minute), and while it stays stopped the client's next calls, a new
+// object's creation among them, time out at once. Once it goes on, the same
+// object serves on in the same server, and the object made for the creation
+// goes again.
+TEST_F(Remote, StoppedServerTimesItsCallersOutSoonAndServesOnOnceContinued) {
     setenv("KIVO_COM_SILENCE_MS", "60000", 1);
-    setenv("KIVO_COM_START_MS", "60000", 1);
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
     const pid_t server = pidOf(object.get());
     ASSERT_EQ(::kill(server, SIGSTOP), 0);
     int32_t sum = 0;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_DISCONNECTED);
+    EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_TIMEOUT);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    object.reset();
 
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(com::createInstance(comtest::kSharedClassId, object), com::CO_E_SERVER_EXEC_FAILURE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(object->Add(1, 2, &sum), com::RPC_E_TIMEOUT);
+    com::ComPtr<IRemoteTest> other;
+    EXPECT_EQ(com::createInstance(comtest::kSharedClassId, other), com::RPC_E_TIMEOUT);
+    // Finding it stopped takes two pings (a second each) for a call that waits.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "waited again";
 
-    // Continued, it serves again (or, had it ended with its last client
-    // meanwhile, a new one does).
     ASSERT_EQ(::kill(server, SIGCONT), 0);
-    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
     EXPECT_EQ(object->Add(1, 2, &sum), com::S_OK);
-    const pid_t serving = pidOf(object.get());
+    EXPECT_EQ(sum, 3);
+    EXPECT_EQ(pidOf(object.get()), server);
+    int32_t live = 0;
+    const auto servesAlone = [&] { return object->LiveObjects(&live) == com::S_OK && live == 1; };
+    EXPECT_TRUE(pumpUntil(servesAlone, std::chrono::seconds(60))) << live << " objects";
     object.reset();
     remote::disconnectSharedServers();
     EXPECT_TRUE(waitForExit(server));
-    EXPECT_TRUE(waitForExit(serving));
     unsetenv("KIVO_COM_SILENCE_MS");
-    unsetenv("KIVO_COM_START_MS");
 }
 
 // A request larger than the socket holds goes to a server that is stopped:
 // the caller finds it stopped within a few pings, long before the silence
-// time (a minute here), and its windows paint while it waits.
-TEST_F(Remote, RequestAStoppedServerTakesNothingOfFailsSoonWhileTheWindowsPaint) {
+// time (a minute here), and its windows paint while it waits. What the
+// server has not taken yet waits for it: once it goes on, it takes the rest
+// of the request, and the link serves on.
+TEST_F(Remote, RequestAStoppedServerTakesNothingOfTimesOutSoonWhileTheWindowsPaint) {
     setenv("KIVO_COM_SILENCE_MS", "60000", 1);
     com::ComPtr<IRemoteTest> object;
     ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
@@ -447,10 +461,19 @@ TEST_F(Remote, RequestAStoppedServerTakesNothingOfFailsSoonWhileTheWindowsPaint)
     const std::u16string text(4 << 20, u'x');  // 8 MiB
     char16_t* copy = nullptr;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(object->Echo(text.c_str(), &copy), com::RPC_E_DISCONNECTED);
+    EXPECT_EQ(object->Echo(text.c_str(), &copy), com::RPC_E_TIMEOUT);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_GT(painted, 0);
     queue.setPaintHook(nullptr);
+
+    ASSERT_EQ(::kill(server, SIGCONT), 0);
+    int32_t sum = 0;
+    EXPECT_EQ(object->Add(1, 2, &sum), com::S_OK);
+    EXPECT_EQ(sum, 3);
+    EXPECT_EQ(object->Echo(u"after", &copy), com::S_OK);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::u16string(copy), u"after!");
+    com::taskFree(copy);
     ::kill(server, SIGKILL);
     EXPECT_TRUE(waitForExit(server));
     unsetenv("KIVO_COM_SILENCE_MS");
