@@ -54,6 +54,7 @@
 #include "rlyapi/tests/ChildProgram.h"
 #include "rlyapi/tests/ServerProcess.h"
 #include "support/NetStrings.h"
+#include "support/ServerAnswer.h"
 #include "testing/AppTestMain.h"
 #include "testing/MiddlewareDialogs.h"
 #include "testing/PumpUntil.h"
@@ -1141,6 +1142,9 @@ private slots:
             QVERIFY(view->IsProjectOpen());
             QVERIFY(frame->windowTitle().startsWith("Still.rly"));
         }
+        // A call that gave up on it, told once it answers again: the server
+        // was slow, and the project is still there.
+        QCOMPARE(ServerLostMessage(view->GetProjectHandle()), UINT(IDS_SERVER_SILENT));
         {
             framework::ModalScript script;
             QVERIFY(Run(ID_PLC_OPEN));

@@ -669,7 +669,7 @@ void CNetView::OnSelectionChanged(QTreeWidgetItem* current) {
 
 void CNetView::ShowError(int context, RLYRESULT result) {
     if (result == kServerGone) {
-        AfxMessageBox(NetString(ServerLostMessage()), MB_OK | MB_ICONERROR, kHelpContext);
+        AfxMessageBox(NetString(ServerLostMessage(m_hProject)), MB_OK | MB_ICONERROR, kHelpContext);
         return;
     }
     QString text = NetString(kErrorContextStrings[context]);
