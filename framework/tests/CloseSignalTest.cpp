@@ -237,13 +237,17 @@ private slots:
         QElapsedTimer shown;
         qint64 took = 0;
         UnansweredDialog dialog;
+        // A box left open fails the test, instead of hanging it (or closing
+        // a later test's windows).
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
         app.onStart = [&] {
             ::raise(SIGTERM);
             if (!message) return dialog.Wait();
-            // A box left open fails the test, instead of hanging it.
-            QTimer::singleShot(10000, [] {
-                if (QWidget* box = QApplication::activeModalWidget()) box->close();
-            });
+            guard.start(10000);
             shown.start();
             answer = AfxMessageBox("Failed to open project", MB_OK);
             took = shown.elapsed();
