@@ -84,15 +84,19 @@ void Step();
 class PendingClose : public QObject {
 public:
     static PendingClose* Current() { return s_current; }
-    static void Begin(QObject* receiver, std::function<void()> close) {
-        s_current = new PendingClose(receiver, std::move(close));
+    // `awaits`: with no level left, it waits for the close a later request
+    // brings (one asked while the program starts).
+    static void Begin(QObject* receiver, std::function<void()> close, bool awaits) {
+        s_current = new PendingClose(receiver, std::move(close), awaits);
     }
     // A later request brings the close that the first one (made while the
     // program started) did not have.
-    void Join(QObject* receiver, std::function<void()> close) {
+    void Join(QObject* receiver, std::function<void()> close, bool awaits) {
+        m_awaits = m_awaits || awaits;
         if (m_close || !close) return;
         m_receiver = receiver;
         m_close = std::move(close);
+        LookAgain();
     }
     // Looks again from the event loop, once the code now running has gone on.
     void LookAgain() {
@@ -108,8 +112,10 @@ public:
         for (const std::shared_ptr<Entry>& entry : Levels()) entry->refused = entry->users = false;
         deleteLater();
     }
-    // No level is left: the close runs, its questions its own.
+    // No level is left: the close runs, its questions its own; unless it
+    // waits for the program's close still.
     void Finish() {
+        if (m_awaits && !m_close) return;
         Drop();
         const ModalRun::Asking asking;
         if (m_receiver && m_close) m_close();
@@ -128,8 +134,11 @@ public:
     }
 
 private:
-    PendingClose(QObject* receiver, std::function<void()> close)
-        : QObject(QCoreApplication::instance()), m_receiver(receiver), m_close(std::move(close)) {
+    PendingClose(QObject* receiver, std::function<void()> close, bool awaits)
+        : QObject(QCoreApplication::instance()),
+          m_receiver(receiver),
+          m_close(std::move(close)),
+          m_awaits(awaits) {
         m_again.setSingleShot(true);
         connect(&m_again, &QTimer::timeout, this, [] { Step(); });
     }
@@ -138,6 +147,7 @@ private:
 
     QPointer<QObject> m_receiver;
     std::function<void()> m_close;
+    bool m_awaits;
     QTimer m_again;
     std::vector<std::pair<std::weak_ptr<Entry>, QString>> m_seen;
 };
@@ -442,12 +452,25 @@ bool ModalRun::Closing() {
     return PendingClose::Current() && t_asking == 0;
 }
 
-void ModalRun::CloseAll(QObject* receiver, std::function<void()> close) {
+namespace {
+
+void Request(QObject* receiver, std::function<void()> close, bool awaits) {
     // The close asks its own questions: they stay for their answer.
     if (t_asking > 0) return;
-    if (PendingClose* pending = PendingClose::Current()) return pending->Join(receiver, std::move(close));
-    PendingClose::Begin(receiver, std::move(close));
+    if (PendingClose* pending = PendingClose::Current())
+        return pending->Join(receiver, std::move(close), awaits);
+    PendingClose::Begin(receiver, std::move(close), awaits);
     Step();
+}
+
+}  // namespace
+
+void ModalRun::CloseAll(QObject* receiver, std::function<void()> close) {
+    Request(receiver, std::move(close), false);
+}
+
+void ModalRun::CloseAtStart() {
+    Request(nullptr, {}, true);
 }
 
 std::function<void()> ModalRun::Posted(std::function<void()> call) {

@@ -51,6 +51,9 @@
 // next dialog or a box about beginning something) ends at once as its
 // Cancel would, unshown and with none of its code run. With no level
 // left, the close runs, with the program's questions about every change.
+// A close asked while the program starts (CloseAtStart) stays pending
+// until the program's close joins it, and so ends whatever the start
+// shows meanwhile.
 //
 // GUI thread only. A test's script answers modals without a loop: none of
 // them is a level.
@@ -113,6 +116,10 @@ public:
     // pending joins it; one while the close asks its own questions is not
     // taken.
     static void CloseAll(QObject* receiver, std::function<void()> close);
+    // A close asked while the program starts: as CloseAll, but with no
+    // level left it waits, ending what the start shows, until CloseAll
+    // brings the program's close.
+    static void CloseAtStart();
     // `call` as postCall queues it: one that the Cancel the close's look
     // runs posts answers that look with what it asks when it runs; others
     // as they are.

@@ -268,6 +268,59 @@ private slots:
         QVERIFY(!frame);
     }
 
+    void aCloseAtTheStartEndsWhatTheStartShowsAfterIt_data() {
+        QTest::addColumn<bool>("wait");
+        QTest::newRow("taken with nothing up") << false;
+        QTest::newRow("taken in a wait on another program's dialog") << true;
+    }
+
+    // A close signal at the start, before the first window, taken while
+    // nothing is up or while the start waits for another program's dialog:
+    // a box and a dialog the start shows afterwards end at once as their
+    // Cancel would, unshown, and the program ends as soon as it runs, after
+    // its question about its change.
+    void aCloseAtTheStartEndsWhatTheStartShowsAfterIt() {
+        QFETCH(bool, wait);
+        framework::QueuePump::install();
+        const RealModals real;
+        TestApp app;
+        app.InstallCloseSignal();
+        std::optional<ModalScript> script;
+        // One shown is answered at once, so that the case fails instead of waiting.
+        const BoxWatch watch([](QMessageBox& box) { box.close(); });
+        UnansweredDialog other;
+        Steps steps;
+        int answer = 0;
+        INT_PTR result = 0;
+        app.onBegin = [&] {
+            ::raise(SIGTERM);
+            if (wait) other.Wait();
+            // The start goes on, and the signal or the wait's end is taken.
+            QTest::qWait(100);
+            answer = AfxMessageBox("The server could not be started.", MB_OK | MB_ICONSTOP);
+        };
+        app.onStart = [&] {
+            AnswerTheCloseNo(app, script);
+            app.Doc().SetModifiedFlag();
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            dialog.onStart = [](HandlerDialog& self) { self.EndDialog(IDOK); };
+            result = dialog.DoModal();
+        };
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(", ")));
+        QCOMPARE(answer, IDOK);
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+        QCOMPARE(steps, Steps());
+        QCOMPARE(other.cancels, wait ? 1 : 0);
+        QVERIFY2(script, "the program ended without its question");
+        QCOMPARE(script->shown().size(), std::size_t{1});
+        QCOMPARE(script->shown()[0].text, QString("Save changes to Untitled?"));
+        QVERIFY(!frame);
+    }
+
     // A close signal while a dialog of the program waits for a reply
     // cancels that dialog, as its Cancel would, and the program closes
     // right after it: not after the wait's bound.
