@@ -327,7 +327,7 @@ private:
 // One step of the close, where it is asked to look: it ends the top level,
 // or, none left, runs.
 void Step() {
-    PendingClose* pending = PendingClose::Current();
+    const QPointer<PendingClose> pending = PendingClose::Current();
     if (!pending) return;
     const Stack& levels = Levels();
     if (levels.empty()) return pending->Finish();
@@ -354,7 +354,9 @@ void Step() {
             top->end();
         }
     }
-    if (!top->modal || top->over || !top->window) return;
+    // The close may have ended inside the look, by the answer to what an
+    // earlier look posted.
+    if (!top->modal || top->over || !top->window || !pending || PendingClose::Current() != pending) return;
     // It refused: its user kept it by what it asked, or its run goes on
     // (an OK to its message, a Yes to stopping it, or not a word).
     top->refused = true;

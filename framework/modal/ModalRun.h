@@ -43,13 +43,13 @@
 // user's: a question it asks, from its Cancel, from its user's own action
 // or from its run winding down, at once or posted for later (postCall,
 // PostMessage), is shown and its answer taken, as is any window shown
-// above it meanwhile; what its Cancel posted answers the close's look. What the
-// answer would begin is not begun: Closing() stays true there, and code
-// that would begin work after a box asks it first (as after a No that
-// means "without saving"). Any other modal that starts while the close is
-// pending (what code goes on to open after the level the close ended, a
-// next dialog or a box about beginning something) ends at once as its
-// Cancel would, unshown and with none of its code run. With no level
+// above it meanwhile; what its Cancel posted answers the close's look.
+// What the answer would begin is not begun: Closing() stays true there,
+// and code that would begin work after a box asks it first (as after a No
+// that means "without saving"). Any other modal that starts while the
+// close is pending (what code goes on to open after the level the close
+// ended, a next dialog or a box about beginning something) ends at once as
+// its Cancel would, unshown and with none of its code run. With no level
 // left, the close runs, with the program's questions about every change.
 // A close asked while the program starts (CloseAtStart) stays pending
 // until the program's close joins it, and so ends whatever the start
