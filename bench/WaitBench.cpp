@@ -60,6 +60,6 @@ void BM_PostedCall(benchmark::State& state) {
     }
     if (runs != state.iterations()) state.SkipWithError("a posted call did not run");
 }
-BENCHMARK(BM_PostedCall)->ThreadRange(1, 4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostedCall)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
