@@ -2,7 +2,8 @@
 // that the loop's first turn makes ready, with no window served and with a
 // shown dialog served, as a dialog's handler waits for a reply. What it
 // costs the thread (its CPU time) is the wait's own: its modal state, its
-// level among the program's modals and its loop.
+// level among the program's modals and its loop. Beside it, a call the
+// program queues (postCall) and runs, on one thread and on several at once.
 
 #include <benchmark/benchmark.h>
 #include <sys/eventfd.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 
 #include "framework/queue/LoopWait.h"
+#include "framework/queue/ModalWait.h"
 
 namespace {
 
@@ -45,5 +47,19 @@ void BM_ShortWaitServingADialog(benchmark::State& state) {
     ShortWaits(state, &dialog);
 }
 BENCHMARK(BM_ShortWaitServingADialog)->Unit(benchmark::kMicrosecond);
+
+// Each thread posts to an object of its own and runs what it posted: all
+// of its posted events, as one kind alone leaves the others in the thread's
+// list, which each later run then walks through.
+void BM_PostedCall(benchmark::State& state) {
+    QObject receiver;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        framework::postCall(&receiver, [&runs] { ++runs; });
+        QCoreApplication::sendPostedEvents();
+    }
+    if (runs != state.iterations()) state.SkipWithError("a posted call did not run");
+}
+BENCHMARK(BM_PostedCall)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

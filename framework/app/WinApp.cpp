@@ -124,9 +124,10 @@ int CWinApp::Run() {
     InstallCloseSignal();
     m_bRunning = true;
     Announce();
-    // From the loop: a close that ends the program before the loop runs
-    // would leave it running.
-    if (std::exchange(m_bCloseAsked, false))
+    // A close asked while the program started waits for its close; from
+    // the loop, as a close that ends the program before the loop runs would
+    // leave it running.
+    if (framework::ModalRun::Closing())
         framework::postCall(m_pMainWnd->GetWidget(), [this] { OnCloseRequest(); });
     // Idle: the loop is about to wait after it has handled something.
     QObject idleHooks;
@@ -181,13 +182,9 @@ void CWinApp::InstallCloseSignal() {
 }
 
 void CWinApp::OnCloseRequest() {
-    // Starting, what the start shows ends as its Cancel would, and the close
-    // follows in Run(), as the main window may not be whole yet.
-    if (!m_bRunning) {
-        m_bCloseAsked = true;
-        framework::ModalRun::CloseAll(nullptr, nullptr);
-        return;
-    }
+    // Starting, what the start shows from now on ends as its Cancel would,
+    // and the close follows in Run(), as the main window may not be whole yet.
+    if (!m_bRunning) return framework::ModalRun::CloseAtStart();
     if (!m_pMainWnd) return;
     // The close box's path, with the program's questions, once what the
     // program shows or waits for has ended one level at a time: the code

@@ -27,8 +27,8 @@
 // the main window's close asks its questions leaves them to their answer.
 // From InstallCloseSignal() on (AfxWinMain calls it before InitInstance),
 // a close signal that comes while the program starts answers what it
-// shows meanwhile (a start-up message) as its Cancel would, and closes the
-// main window as soon as Run() runs.
+// shows then and afterwards (a start-up message) as its Cancel would, and
+// closes the main window as soon as Run() runs.
 //
 // GUI thread only.
 
@@ -136,7 +136,6 @@ private:
     // Parented to the Qt application, which may go first; goes with this object.
     QPointer<QSocketNotifier> m_pCloseSignal;
     bool m_bRunning = false;
-    bool m_bCloseAsked = false;  // a close signal came before Run()
 };
 
 // The application object, or null.

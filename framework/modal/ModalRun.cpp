@@ -26,8 +26,12 @@ struct ModalRun::Entry {
     std::function<void()> end;           // a wait's end; empty: nothing can end it
     int enteredAt = 0;                   // the event-loop level of the code that entered it
     bool own = false;                    // one of the close's own questions, or what it waits for
+    bool users = false;                  // a window of the level the close waits for: left to its user
+    bool answersLook = false;            // its answer is its level's to the close's look
+    std::weak_ptr<Entry> of;             // the level the close looked at or waits for, whose it is
     bool ended = false;                  // a wait's end has run
     bool over = false;                   // the modal has ended, or the level has left
+    bool refused = false;                // it refused the pending close's look: the close waits for it
     QDeadlineTimer askAfter;             // a window that refused after a box: not asked before
 
     // Whether the level's own code runs: in its loop, or before that where
@@ -50,11 +54,16 @@ Stack& Levels() {
 }
 
 thread_local int t_asking = 0;  // Asking scopes open
+// The level the close looks at, while it does, and the event-loop level
+// where its code runs then; and the level whose look's posted call runs.
+thread_local std::weak_ptr<Entry> t_look;
+thread_local int t_lookLoop = 0;
+thread_local std::weak_ptr<Entry> t_posted;
 
-// What its user answered to the close's own questions since the close
-// last asked a window to close.
+// What its user answered to the close's look at a level: to what it showed
+// at once, or to what it posted.
 struct Answers {
-    bool given = false;  // a question was answered
+    bool given = false;  // a modal shown was answered
     bool kept = false;   // by a No or a Cancel
 };
 thread_local Answers t_answers;
@@ -63,7 +72,8 @@ thread_local Answers t_answers;
 // again, and the bound on code of a level above that has not gone on yet.
 constexpr int kAskAgainMs = 100;
 // How long one that refused after a box its user answered is left: it may
-// show the box again when asked, which comes no more often than this.
+// show another when asked, which comes no more often than this (the same
+// box that asks nothing is answered unseen).
 constexpr int kAskAfterAnswerMs = 3000;
 
 void Step();
@@ -74,15 +84,19 @@ void Step();
 class PendingClose : public QObject {
 public:
     static PendingClose* Current() { return s_current; }
-    static void Begin(QObject* receiver, std::function<void()> close) {
-        s_current = new PendingClose(receiver, std::move(close));
+    // `awaits`: with no level left, it waits for the close a later request
+    // brings (one asked while the program starts).
+    static void Begin(QObject* receiver, std::function<void()> close, bool awaits) {
+        s_current = new PendingClose(receiver, std::move(close), awaits);
     }
     // A later request brings the close that the first one (made while the
     // program started) did not have.
-    void Join(QObject* receiver, std::function<void()> close) {
+    void Join(QObject* receiver, std::function<void()> close, bool awaits) {
+        m_awaits = m_awaits || awaits;
         if (m_close || !close) return;
         m_receiver = receiver;
         m_close = std::move(close);
+        LookAgain();
     }
     // Looks again from the event loop, once the code now running has gone on.
     void LookAgain() {
@@ -90,22 +104,41 @@ public:
             this, [] { Step(); }, Qt::QueuedConnection);
     }
     void AskAgain(int ms = kAskAgainMs) { m_again.start(ms); }
-    // The close is over: the user kept a level it asked about.
+    // The close is over: the user kept a level it asked about. The levels
+    // it waited for are no longer the user's alone.
     void Drop() {
         s_current = nullptr;
         m_again.stop();
+        for (const std::shared_ptr<Entry>& entry : Levels()) entry->refused = entry->users = false;
         deleteLater();
     }
-    // No level is left: the close runs, its questions its own.
+    // No level is left: the close runs, its questions its own; unless it
+    // waits for the program's close still.
     void Finish() {
+        if (m_awaits && !m_close) return;
         Drop();
         const ModalRun::Asking asking;
         if (m_receiver && m_close) m_close();
     }
+    // The boxes that ask nothing which the user has seen at a level.
+    static QString Seen(const QDialog& dialog);
+    void Saw(const std::shared_ptr<Entry>& level, const QDialog& dialog) {
+        const QString seen = Seen(dialog);
+        if (!seen.isEmpty() && !HasSeen(level, dialog)) m_seen.push_back({level, seen});
+    }
+    bool HasSeen(const std::shared_ptr<Entry>& level, const QDialog& dialog) const {
+        const QString seen = Seen(dialog);
+        return !seen.isEmpty() && std::any_of(m_seen.begin(), m_seen.end(), [&](const auto& box) {
+            return box.first.lock() == level && box.second == seen;
+        });
+    }
 
 private:
-    PendingClose(QObject* receiver, std::function<void()> close)
-        : QObject(QCoreApplication::instance()), m_receiver(receiver), m_close(std::move(close)) {
+    PendingClose(QObject* receiver, std::function<void()> close, bool awaits)
+        : QObject(QCoreApplication::instance()),
+          m_receiver(receiver),
+          m_close(std::move(close)),
+          m_awaits(awaits) {
         m_again.setSingleShot(true);
         connect(&m_again, &QTimer::timeout, this, [] { Step(); });
     }
@@ -114,9 +147,22 @@ private:
 
     QPointer<QObject> m_receiver;
     std::function<void()> m_close;
+    bool m_awaits;
     QTimer m_again;
+    std::vector<std::pair<std::weak_ptr<Entry>, QString>> m_seen;
 };
 
+// A box that asks nothing (its one button goes on, as OK does), by what it
+// says; empty for any other modal.
+QString PendingClose::Seen(const QDialog& dialog) {
+    const auto* box = qobject_cast<const QMessageBox*>(&dialog);
+    if (!box || box->buttons().size() != 1 ||
+        box->buttonRole(box->buttons().constFirst()) != QMessageBox::AcceptRole)
+        return {};
+    return box->windowTitle() + QLatin1Char('\n') + box->text();
+}
+
+std::shared_ptr<Entry> NewEntry(bool window);
 void Enter(const std::shared_ptr<Entry>& entry);
 void Leave(std::shared_ptr<Entry> entry);
 
@@ -162,7 +208,7 @@ private:
         return nullptr;
     }
     void Shown(QWidget* window) {
-        auto entry = std::make_shared<Entry>();
+        const std::shared_ptr<Entry> entry = NewEntry(true);
         entry->modal = true;
         entry->window = window;
         entry->shownByQt = window;
@@ -176,14 +222,38 @@ private:
     }
 };
 
-void Enter(const std::shared_ptr<Entry>& entry) {
+// A level about to be entered, with whose it is: one of the close's own
+// questions (while it asks), or a window of the level the close waits for
+// (entered where that level's code, or that of a window of its, runs),
+// which its user answers.
+std::shared_ptr<Entry> NewEntry(bool window) {
+    auto entry = std::make_shared<Entry>();
     entry->enteredAt = QThread::currentThread()->loopLevel();
-    entry->own = t_asking > 0;
+    if (t_asking > 0) {
+        entry->own = true;
+        entry->of = t_look;
+        entry->answersLook = !t_look.expired();
+        return entry;
+    }
+    const Stack& levels = Levels();
+    if (!window || !PendingClose::Current() || levels.empty()) return entry;
+    const std::shared_ptr<Entry>& top = levels.back();
+    if (top->over || !top->InPlace()) return entry;
+    const std::shared_ptr<Entry> waited = top->refused ? top : top->users ? top->of.lock() : nullptr;
+    if (!waited) return entry;
+    entry->users = true;
+    entry->of = waited;
+    entry->answersLook = t_posted.lock() == waited;
+    return entry;
+}
+
+void Enter(const std::shared_ptr<Entry>& entry) {
     Stack& levels = Levels();
     if (levels.empty()) QtWindowWatch::Install(true);
     levels.push_back(entry);
     // One that starts while the close is pending ends at once.
-    if (PendingClose* pending = PendingClose::Current(); pending && !entry->own) pending->LookAgain();
+    if (PendingClose* pending = PendingClose::Current(); pending && !entry->own && !entry->users)
+        pending->LookAgain();
 }
 
 void Leave(std::shared_ptr<Entry> entry) {
@@ -206,18 +276,66 @@ void EndModal(QWidget* window) {
         dialog->reject();
 }
 
+// What the answers to its look tell the close about a level that refused:
+// its user kept it, and the close is over; else it is looked at again a
+// moment later, and a few seconds after a box its user saw.
+void Judge(PendingClose& pending, Entry& level, const Answers& answers) {
+    if (answers.kept) return pending.Drop();
+    if (answers.given) level.askAfter.setRemainingTime(kAskAfterAnswerMs);
+    pending.AskAgain();
+}
+
+// The close's look at a level: what it asks is the close's own, and answers the look.
+class Look {
+public:
+    explicit Look(const std::shared_ptr<Entry>& level)
+        : m_before(std::exchange(t_look, level)),
+          m_loopBefore(std::exchange(t_lookLoop, QThread::currentThread()->loopLevel())) {
+        t_answers = {};
+    }
+    ~Look() {
+        t_look = m_before;
+        t_lookLoop = m_loopBefore;
+    }
+    Look(const Look&) = delete;
+    Look& operator=(const Look&) = delete;
+
+private:
+    const ModalRun::Asking m_asking;
+    std::weak_ptr<Entry> m_before;
+    int m_loopBefore;
+};
+
+// A call that the close's look at a level posted, while it runs: what it
+// asks answers the look.
+class PostedLook {
+public:
+    explicit PostedLook(const std::shared_ptr<Entry>& level)
+        : m_before(std::exchange(t_posted, level)), m_answers(std::exchange(t_answers, {})) {}
+    ~PostedLook() {
+        t_posted = m_before;
+        t_answers = m_answers;
+    }
+    PostedLook(const PostedLook&) = delete;
+    PostedLook& operator=(const PostedLook&) = delete;
+
+private:
+    std::weak_ptr<Entry> m_before;
+    Answers m_answers;
+};
+
 // One step of the close, where it is asked to look: it ends the top level,
 // or, none left, runs.
 void Step() {
-    PendingClose* pending = PendingClose::Current();
+    const QPointer<PendingClose> pending = PendingClose::Current();
     if (!pending) return;
     const Stack& levels = Levels();
     if (levels.empty()) return pending->Finish();
     const std::shared_ptr<Entry> top = levels.back();
-    // The close's own question is its user's, and a wait that was ended,
-    // or that nothing can end, goes on to its own end: the close looks
-    // again when it leaves.
-    if (top->own || top->ended || (!top->modal && !top->end)) return;
+    // The close's own question and a window of the level it waits for are
+    // their user's, and a wait that was ended, or that nothing can end,
+    // goes on to its own end: the close looks again when it leaves.
+    if (top->own || top->users || top->ended || (!top->modal && !top->end)) return;
     if (!top->InPlace()) {
         // A drag Qt runs inside it (a file dragged from the file dialog's
         // list) holds its code until the button is let go: it ends as its
@@ -227,9 +345,8 @@ void Step() {
     }
     if (!top->askAfter.hasExpired())
         return pending->AskAgain(static_cast<int>(top->askAfter.remainingTime()));
-    t_answers = {};
     {
-        const ModalRun::Asking asking;
+        const Look look(top);
         if (top->modal) {
             EndModal(top->window);
         } else {
@@ -237,14 +354,13 @@ void Step() {
             top->end();
         }
     }
-    if (!top->modal || top->over || !top->window) return;
-    // It refused. Its user kept it, and with it the program, by a No or a
-    // Cancel to what it asked. Else its run goes on (an OK to its message,
-    // a Yes to stopping it): it is asked again a moment later, and a few
-    // seconds after a box, which it may show again.
-    if (t_answers.kept) return pending->Drop();
-    if (t_answers.given) top->askAfter.setRemainingTime(kAskAfterAnswerMs);
-    pending->AskAgain();
+    // The close may have ended inside the look, by the answer to what an
+    // earlier look posted.
+    if (!top->modal || top->over || !top->window || !pending || PendingClose::Current() != pending) return;
+    // It refused: its user kept it by what it asked, or its run goes on
+    // (an OK to its message, a Yes to stopping it, or not a word).
+    top->refused = true;
+    Judge(*pending, *top, t_answers);
 }
 
 // Whether the answer to a question keeps what asked it: a box's No or
@@ -262,7 +378,7 @@ bool KeptBy(const QDialog& dialog) {
 // A dialog's run on the stack, its end seen, however it is left.
 class Entered {
 public:
-    explicit Entered(QDialog& dialog) : m_entry(std::make_shared<Entry>()) {
+    Entered(QDialog& dialog, std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {
         m_entry->modal = true;
         m_entry->window = &dialog;
         m_finished =
@@ -277,10 +393,14 @@ public:
     Entered& operator=(const Entered&) = delete;
 
     bool Over() const { return m_entry->over; }
-    // Its user has answered it: one of the close's own questions tells the
-    // close what the answer was.
+    // Its user has answered it: what answers the close's look at a level
+    // tells the close what the answer was; a box that asks nothing is seen
+    // at its level.
     void Answered(const QDialog& dialog) const {
-        if (!m_entry->own) return;
+        const std::shared_ptr<Entry> level = m_entry->of.lock();
+        PendingClose* pending = PendingClose::Current();
+        if (level && pending) pending->Saw(level, dialog);
+        if (!m_entry->answersLook) return;
         t_answers.given = true;
         t_answers.kept = t_answers.kept || KeptBy(dialog);
     }
@@ -292,7 +412,7 @@ private:
 
 }  // namespace
 
-ModalRun::Level::Level(std::function<void()> end) : m_p(std::make_shared<Entry>()) {
+ModalRun::Level::Level(std::function<void()> end) : m_p(NewEntry(false)) {
     m_p->end = std::move(end);
     Enter(m_p);
 }
@@ -311,8 +431,15 @@ ModalRun::Asking::~Asking() {
 
 int ModalRun::Exec(QDialog& dialog, const std::function<bool()>& init,
                    const std::function<void()>& beforeLoop) {
-    if (Closing()) return QDialog::Rejected;
-    const Entered entered(dialog);
+    std::shared_ptr<Entry> entry = NewEntry(true);
+    // Not the level's it waits for: what code goes on to open after it.
+    if (Closing() && !entry->users) return QDialog::Rejected;
+    // A box that asks nothing, which its user has seen at the level the close looks at.
+    const PendingClose* pending = PendingClose::Current();
+    if (const std::shared_ptr<Entry> level = entry->of.lock();
+        pending && level && entry->answersLook && pending->HasSeen(level, dialog))
+        return QDialog::Accepted;
+    const Entered entered(dialog, std::move(entry));
     if (init && !init()) return dialog.result();
     // A close that began inside its own start (at a box there) ends it now.
     Step();
@@ -327,12 +454,44 @@ bool ModalRun::Closing() {
     return PendingClose::Current() && t_asking == 0;
 }
 
-void ModalRun::CloseAll(QObject* receiver, std::function<void()> close) {
+namespace {
+
+void Request(QObject* receiver, std::function<void()> close, bool awaits) {
     // The close asks its own questions: they stay for their answer.
     if (t_asking > 0) return;
-    if (PendingClose* pending = PendingClose::Current()) return pending->Join(receiver, std::move(close));
-    PendingClose::Begin(receiver, std::move(close));
+    if (PendingClose* pending = PendingClose::Current())
+        return pending->Join(receiver, std::move(close), awaits);
+    PendingClose::Begin(receiver, std::move(close), awaits);
     Step();
+}
+
+}  // namespace
+
+void ModalRun::CloseAll(QObject* receiver, std::function<void()> close) {
+    Request(receiver, std::move(close), false);
+}
+
+void ModalRun::CloseAtStart() {
+    Request(nullptr, {}, true);
+}
+
+std::function<void()> ModalRun::Posted(std::function<void()> call) {
+    // Posted by the level's Cancel itself, not from inside a box it shows.
+    const std::shared_ptr<Entry> look = t_look.lock();
+    if (!look || QThread::currentThread()->loopLevel() != t_lookLoop) return call;
+    return [close = QPointer<PendingClose>(PendingClose::Current()), level = std::weak_ptr<Entry>(look),
+            call = std::move(call)] {
+        const std::shared_ptr<Entry> refused = level.lock();
+        if (!close || close != PendingClose::Current() || !refused || !refused->refused) return call();
+        Answers answers;
+        {
+            const PostedLook posted(refused);
+            call();
+            answers = t_answers;
+        }
+        if (close == PendingClose::Current() && refused->refused && answers.given)
+            Judge(*close, *refused, answers);
+    };
 }
 
 }  // namespace framework

@@ -24,21 +24,36 @@
 // level enters or leaves, acting only where the top level's own code runs:
 // one level at a time, innermost first, each once the code that showed the
 // one above it has gone on, so that no OnCancel runs under its own handler.
-// While it is pending a modal that starts ends at once as its Cancel would,
-// unshown and with none of its code run; a dialog whose OnInitDialog the
-// close began in is ended as its Cancel would once that has returned
-// (DoModal answers IDCANCEL, its OnCancel run once). Code that would begin
-// work after a box whose Cancel answer goes on (a No that means "without
-// saving") asks Closing() first. What the close asks itself (what a level's
-// Cancel shows, and the main window's close: Asking) is the user's: it is
-// shown and left to its answer, and a close asked for meanwhile is not
-// taken. A level that its user keeps by a No or a Cancel to what its Cancel
-// asked keeps the program (the close is over). One that refuses otherwise
-// (its run still going: without a word, or after an OK to its message or a
-// Yes to stopping the run) is asked again a moment later, and a few seconds
-// after a box its user answered, which comes again no sooner, until it lets
-// go. With no level left, the close runs, with the program's questions
-// about every change.
+// A dialog whose OnInitDialog the close began in is ended as its Cancel
+// would once that has returned (DoModal answers IDCANCEL, its OnCancel run
+// once). What the close asks itself (what a level's Cancel shows when the
+// close looks at it, and the main window's close: Asking) is the user's:
+// it is shown and left to its answer, and a close asked for meanwhile is
+// not taken. A level that its user keeps by a No or a Cancel to what the
+// close's look showed keeps the program (the close is over). One that
+// refuses otherwise (its run still going: without a word, or after an OK
+// to its message or a Yes to stopping the run) is what the close waits
+// for: it is looked at again a moment later, and a few seconds after a
+// box its user answered, until it lets go. A box that asks nothing (OK
+// only) that its user has seen at a level during this close is not shown
+// again by the close's looks at that level: it is answered as its OK
+// would, unseen.
+//
+// While the close waits for a level that refused, that level is its
+// user's: a question it asks, from its Cancel, from its user's own action
+// or from its run winding down, at once or posted for later (postCall,
+// PostMessage), is shown and its answer taken, as is any window shown
+// above it meanwhile; what its Cancel posted answers the close's look.
+// What the answer would begin is not begun: Closing() stays true there,
+// and code that would begin work after a box asks it first (as after a No
+// that means "without saving"). Any other modal that starts while the
+// close is pending (what code goes on to open after the level the close
+// ended, a next dialog or a box about beginning something) ends at once as
+// its Cancel would, unshown and with none of its code run. With no level
+// left, the close runs, with the program's questions about every change.
+// A close asked while the program starts (CloseAtStart) stays pending
+// until the program's close joins it, and so ends whatever the start
+// shows meanwhile.
 //
 // GUI thread only. A test's script answers modals without a loop: none of
 // them is a level.
@@ -84,8 +99,10 @@ public:
 
     // dialog.exec() as a level, entered before `init` (a dialog's own start,
     // its OnInitDialog: false when that ended the dialog); `beforeLoop` runs
-    // as its loop is about to start. While a close is pending,
-    // QDialog::Rejected at once, nothing run or shown.
+    // as its loop is about to start. While a close is pending and it is no
+    // question of the level the close waits for, QDialog::Rejected at once,
+    // nothing run or shown; a box that asks nothing, seen before at the
+    // level the close looks at, QDialog::Accepted unshown.
     static int Exec(QDialog& dialog, const std::function<bool()>& init = {},
                     const std::function<void()>& beforeLoop = {});
 
@@ -99,6 +116,14 @@ public:
     // pending joins it; one while the close asks its own questions is not
     // taken.
     static void CloseAll(QObject* receiver, std::function<void()> close);
+    // A close asked while the program starts: as CloseAll, but with no
+    // level left it waits, ending what the start shows, until CloseAll
+    // brings the program's close.
+    static void CloseAtStart();
+    // `call` as postCall queues it: one that the Cancel the close's look
+    // runs posts answers that look with what it asks when it runs; others
+    // as they are.
+    static std::function<void()> Posted(std::function<void()> call);
 };
 
 }  // namespace framework

@@ -310,7 +310,8 @@ std::vector<ModalWait::State*>& ModalWait::Waits() {
 void postCall(QObject* receiver, std::function<void()> call) {
     QMetaObject::invokeMethod(
         receiver,
-        [receiver, order = platform::queue::nextPostOrder(), call = std::move(call)]() mutable {
+        [receiver, order = platform::queue::nextPostOrder(),
+         call = ModalRun::Posted(std::move(call))]() mutable {
             auto& waits = ModalWait::Waits();
             if (waits.empty() || !waits.back()->holdsCallsTo(receiver)) return call();
             waits.back()->calls.push_back({order, receiver, std::move(call)});

@@ -29,6 +29,7 @@
 #include "framework/modal/ModalRun.h"
 #include "framework/modal/ModalScript.h"
 #include "framework/queue/LoopWait.h"
+#include "framework/queue/ModalWait.h"
 #include "framework/queue/QueuePump.h"
 #include "platform/process/MainWindow.h"
 #include "testing/RealModals.h"
@@ -237,13 +238,17 @@ private slots:
         QElapsedTimer shown;
         qint64 took = 0;
         UnansweredDialog dialog;
+        // A box left open fails the test, instead of hanging it (or closing
+        // a later test's windows).
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
         app.onStart = [&] {
             ::raise(SIGTERM);
             if (!message) return dialog.Wait();
-            // A box left open fails the test, instead of hanging it.
-            QTimer::singleShot(10000, [] {
-                if (QWidget* box = QApplication::activeModalWidget()) box->close();
-            });
+            guard.start(10000);
             shown.start();
             answer = AfxMessageBox("Failed to open project", MB_OK);
             took = shown.elapsed();
@@ -260,6 +265,59 @@ private slots:
             QVERIFY2(dialog.took < 5000, "the wait went on until its answer came");
         }
         QCOMPARE(app.Run(), 0);
+        QVERIFY(!frame);
+    }
+
+    void aCloseAtTheStartEndsWhatTheStartShowsAfterIt_data() {
+        QTest::addColumn<bool>("wait");
+        QTest::newRow("taken with nothing up") << false;
+        QTest::newRow("taken in a wait on another program's dialog") << true;
+    }
+
+    // A close signal at the start, before the first window, taken while
+    // nothing is up or while the start waits for another program's dialog:
+    // a box and a dialog the start shows afterwards end at once as their
+    // Cancel would, unshown, and the program ends as soon as it runs, after
+    // its question about its change.
+    void aCloseAtTheStartEndsWhatTheStartShowsAfterIt() {
+        QFETCH(bool, wait);
+        framework::QueuePump::install();
+        const RealModals real;
+        TestApp app;
+        app.InstallCloseSignal();
+        std::optional<ModalScript> script;
+        // One shown is answered at once, so that the case fails instead of waiting.
+        const BoxWatch watch([](QMessageBox& box) { box.close(); });
+        UnansweredDialog other;
+        Steps steps;
+        int answer = 0;
+        INT_PTR result = 0;
+        app.onBegin = [&] {
+            ::raise(SIGTERM);
+            if (wait) other.Wait();
+            // The start goes on, and the signal or the wait's end is taken.
+            QTest::qWait(100);
+            answer = AfxMessageBox("The server could not be started.", MB_OK | MB_ICONSTOP);
+        };
+        app.onStart = [&] {
+            AnswerTheCloseNo(app, script);
+            app.Doc().SetModifiedFlag();
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            dialog.onStart = [](HandlerDialog& self) { self.EndDialog(IDOK); };
+            result = dialog.DoModal();
+        };
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(", ")));
+        QCOMPARE(answer, IDOK);
+        QCOMPARE(result, INT_PTR(IDCANCEL));
+        QCOMPARE(steps, Steps());
+        QCOMPARE(other.cancels, wait ? 1 : 0);
+        QVERIFY2(script, "the program ended without its question");
+        QCOMPARE(script->shown().size(), std::size_t{1});
+        QCOMPARE(script->shown()[0].text, QString("Save changes to Untitled?"));
         QVERIFY(!frame);
     }
 
@@ -713,6 +771,209 @@ private slots:
         QCOMPARE(watch.shown, QStringList{text});
         QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
                                "dialog cancelled"}));
+    }
+
+    // A dialog whose Cancel refuses with the same message for as long as
+    // its run goes on: the close shows the message once, answers it quietly
+    // at its later looks (it asks nothing), and ends the dialog as soon as
+    // it lets go.
+    void aMessageALevelRepeatsIsShownOncePerClose() {
+        bool givenUp = false;
+        const RealModals real(std::chrono::seconds(20), [&givenUp] {
+            givenUp = true;
+            RealModals::CloseModals();
+        });
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const BoxWatch watch([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+        Steps steps;
+        int asks = 0;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            // The drive answers the stop by the fourth ask.
+            dialog.refuse = [&] {
+                if (++asks > 3 || givenUp) return false;
+                AfxMessageBox("The drive did not answer the stop yet.", MB_OK | MB_ICONEXCLAMATION);
+                return true;
+            };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
+            dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "the close was forgotten");
+        QCOMPARE(watch.shown, QStringList{"The drive did not answer the stop yet."});
+        QCOMPARE(asks, 4);
+    }
+
+    void aQuestionOfTheUsersOwnCancelIsShownWhileTheCloseWaits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("after an OK") << "The drive did not answer the stop yet."
+                                     << int(MB_OK | MB_ICONEXCLAMATION);
+        QTest::newRow("after a Yes") << "Stop the run?" << int(MB_YESNO | MB_ICONQUESTION);
+    }
+
+    // A dialog that refuses the close after a box its user answers (OK to
+    // its message, or Yes to stopping with the run winding down), whose
+    // user presses Escape in it right after: the question its Cancel asks
+    // them is shown and its answer taken. Yes ends the dialog, and the
+    // close follows.
+    void aQuestionOfTheUsersOwnCancelIsShownWhileTheCloseWaits() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        bool givenUp = false;
+        const RealModals real(std::chrono::seconds(10), [&givenUp] {
+            givenUp = true;
+            RealModals::CloseModals();
+        });
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const BoxWatch watch([](QMessageBox& box) {
+            box.button(box.button(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes)->click();
+        });
+        Steps steps;
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            dialog.refuse = [&] {
+                if (givenUp) return false;
+                if (!std::exchange(asked, true)) {
+                    AfxMessageBox(text, flags);
+                    QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+                    return true;
+                }
+                const bool stop = AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) == IDYES;
+                steps << (stop ? "stop: Yes" : "stop: No");
+                return !stop;
+            };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
+            dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(watch.shown, QStringList({text, "Stop the run?"}));
+        QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                               "stop: Yes", "dialog cancelled"}));
+    }
+
+    void aQuestionOfALevelWindingDownIsShown_data() {
+        QTest::addColumn<bool>("askToStop");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("Yes to stopping, values kept") << true << true;
+        QTest::newRow("Yes to stopping, values dropped") << true << false;
+        QTest::newRow("refused without a word, values dropped") << false << false;
+    }
+
+    // A dialog whose run winds down after its Cancel (its user's Yes to
+    // stopping, or a refusal without a word), then asks whether to keep
+    // the values measured so far, and ends: the question is shown and its
+    // answer taken, neither answer keeps the program, and nothing the
+    // answer would begin is begun.
+    void aQuestionOfALevelWindingDownIsShown() {
+        QFETCH(bool, askToStop);
+        QFETCH(bool, keep);
+        bool givenUp = false;
+        const RealModals real(std::chrono::seconds(10), [&givenUp] {
+            givenUp = true;
+            RealModals::CloseModals();
+        });
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        const QString values = "Keep the values measured so far?";
+        const BoxWatch watch([&](QMessageBox& box) {
+            box.button(box.text() == values && !keep ? QMessageBox::No : QMessageBox::Yes)->click();
+        });
+        Steps steps;
+        bool stopping = false;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
+            const auto windDown = [&] {
+                const bool kept = AfxMessageBox(values, MB_YESNO | MB_ICONQUESTION) == IDYES;
+                steps << (kept ? "values kept" : "values dropped");
+                steps << (framework::ModalRun::Closing() ? "nothing begun" : "a start allowed");
+                dialog.EndDialog(IDCANCEL);
+            };
+            dialog.refuse = [&] {
+                if (givenUp) return false;
+                if (stopping) return true;
+                if (askToStop && AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+                    return true;
+                stopping = true;
+                QTimer::singleShot(200, &dialog, windDown);
+                return true;
+            };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
+            dialog.DoModal();
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QCOMPARE(watch.shown, askToStop ? QStringList({"Stop the run?", values}) : QStringList{values});
+        // Refused as often as the close looked while the run wound down.
+        steps.removeDuplicates();
+        QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                               keep ? "values kept" : "values dropped", "nothing begun"}));
+    }
+
+    void aQuestionALevelsCancelPostsIsShownOnce_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+
+    // A dialog whose Cancel posts its question whether to stop the run, to
+    // be asked once the Cancel has returned: a close signal shows it to its
+    // user once. Yes ends the dialog, and the program. No keeps the dialog
+    // and the program: the close is over, and the user's own Cancel later
+    // (Yes) ends the dialog alone.
+    void aQuestionALevelsCancelPostsIsShownOnce() {
+        QFETCH(bool, stop);
+        bool givenUp = false;
+        const RealModals real(std::chrono::seconds(10), [&givenUp] {
+            givenUp = true;
+            RealModals::CloseModals();
+        });
+        TestApp app;
+        QVERIFY(app.InitInstance());
+        QPointer<TestFrame> frame = &app.Frame();
+        BoxWatch watch([&](QMessageBox& box) {
+            const bool yes = stop || watch.shown.size() > 1;
+            box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        Steps steps;
+        bool running = true, stayed = false;
+        QTimer::singleShot(0, [&] {
+            HandlerDialog dialog(300, frame, steps, "dialog");
+            dialog.refuse = [&] {
+                if (!running || givenUp) return false;
+                framework::postCall(&dialog, [&] {
+                    running = AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES;
+                    steps << (running ? "stop: No" : "stop: Yes");
+                    if (!running)
+                        dialog.reject();
+                    else  // kept: the user cancels it a moment later
+                        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+                });
+                return true;
+            };
+            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
+            dialog.DoModal();
+            if (stop) return;
+            QTimer::singleShot(0, [&] {
+                stayed = frame && frame->isVisible();
+                if (frame) frame->close();
+            });
+        });
+        QCOMPARE(app.Run(), 0);
+        QVERIFY2(real.Guarded(), "the question was answered for its user");
+        QCOMPARE(watch.shown, QStringList(stop ? 1 : 2, "Stop the run?"));
+        if (stop) {
+            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                                   "stop: Yes", "dialog cancelled"}));
+        } else {
+            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
+                                   "stop: No", "dialog refused", "stop: Yes", "dialog cancelled"}));
+            QVERIFY2(stayed, "the close went on after the user kept the dialog");
+        }
     }
 
     void aCloseEndsAMenuQtRunsInsideAModal_data() {

@@ -106,6 +106,7 @@ public:
     // The document in a GridView (`grid`), else in a TestView.
     explicit TestApp(bool grid = false) : CWinApp("DocViewTest"), m_bGrid(grid) {}
     bool InitInstance() override {
+        if (onBegin) onBegin();
         SetRegistryKey("Vantrel");
         m_strProfileName = "RLY20";
         const QString docStrings =
@@ -126,6 +127,7 @@ public:
     GridView& Grid() { return *dynamic_cast<GridView*>(Frame().GetActiveView()); }
     TestDoc& Doc() { return *dynamic_cast<TestDoc*>(Frame().GetActiveDocument()); }
     std::function<void()> onIdle;
+    std::function<void()> onBegin;  // the start's beginning, before its main window
     std::function<void()> onStart;  // the end of the start, its main window made
 
 private:
