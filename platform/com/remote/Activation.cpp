@@ -109,13 +109,15 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
 
     pid_t started = 0;
     for (;;) {
+        // Once the process ends, no link is made: nothing is connected.
+        if (process::ending()) return nullptr;
         if (const int fd = connectTo(*endpoint); fd >= 0) {
             const pid_t server = peerOf(fd);
             if (auto link = Connection::open(fd, Role::Client, {}))
                 return sharedLinks().keep(*endpoint, link) ? link : nullptr;
             if (process::isStopped(server)) return nullptr;
         }
-        if (Clock::now() >= deadline || process::ending()) return nullptr;
+        if (Clock::now() >= deadline) return nullptr;
         if (started) {
             if (!process::isRunning(started)) return nullptr;
         } else if (!ServerLock::isHeld(serverLockOf(*endpoint))) {

@@ -394,8 +394,9 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     // A server's owner never waits on a client: what cannot be written at
     // once waits in the outbox, for the owner's flush().
     c->deferWrites_ = !c->ownReader_;
-    if (!c->greet()) return nullptr;
-    // Once the process ends, no link starts (nor its reader thread).
+    // Once the process ends, no link starts (nor its reader thread): looked
+    // at before the peer is greeted for nothing, and again as it starts.
+    if (process::ending() || !c->greet()) return nullptr;
     bool started = false;
     process::startUnlessEnding([&] { started = !c->ownReader_ || c->start(); });
     return started ? c : nullptr;
