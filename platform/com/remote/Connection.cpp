@@ -382,7 +382,14 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
                                              std::string received) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)));
+    // A forked child's copy would keep the peer from seeing this process go.
+    process::setCloseOnFork(fd, true);
+    // A forked child that lets go of a link of its parent's (the last of its
+    // proxies) leaves it as it is: its reader is a thread of the parent's,
+    // and what it holds is the parent's.
+    std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)), [](Connection* link) {
+        if (!link->foreign()) delete link;
+    });
     c->inbox_ = std::move(received);
     ucred peer{};
     socklen_t size = sizeof peer;
@@ -415,6 +422,7 @@ Connection::~Connection() {
 }
 
 void Connection::close() {
+    if (foreign()) return;
     broken();
     // Joined unless it has let itself go already (or this is its thread).
     std::thread reader;
@@ -426,7 +434,9 @@ void Connection::close() {
 }
 
 void Connection::closeDescriptors() {
+    if (foreign()) return;  // closed as the child began (the socket), or left
     std::scoped_lock lock(readMutex_, writeMutex_, descriptorsMutex_);
+    process::setCloseOnFork(fd_, false);
     for (int* fd : {&fd_, &wakeFd_, &epollFd_, &soonFd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
 }
@@ -551,6 +561,7 @@ bool Connection::keepAlive() {
 }
 
 bool Connection::isLive() const {
+    if (foreign()) return false;
     std::lock_guard lock(descriptorsMutex_);
     pollfd p{fd_, POLLRDHUP, 0};
     if (!isOpen() || fd_ < 0) return false;
@@ -912,6 +923,7 @@ void Connection::appendFrame(Kind kind, const std::string& payload) {
 }
 
 bool Connection::send(Kind kind, const std::string& payload) {
+    if (foreign()) return false;
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
@@ -1019,6 +1031,7 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
     // back meanwhile when this thread does not read it.
     const int fd = ::dup(fd_);
     if (fd < 0) return false;
+    process::setCloseOnFork(fd, true);
     const bool paint = Clock::now() >= paintFrom;
     lock.unlock();
     bool waited = paint && PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
@@ -1028,6 +1041,7 @@ bool Connection::awaitWritable(std::unique_lock<std::mutex>& lock, Clock::time_p
                                 : std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()));
         waited = ::poll(&p, 1, bound) >= 0 || errno == EINTR;
     }
+    process::setCloseOnFork(fd, false);
     ::close(fd);
     lock.lock();
     return waited;
@@ -1074,7 +1088,7 @@ void Connection::sendReturn(uint64_t callId, HRESULT hr, const std::string& outs
 }
 
 void Connection::broken() {
-    if (!open_.exchange(false, std::memory_order_acq_rel)) return;
+    if (foreign() || !open_.exchange(false, std::memory_order_acq_rel)) return;
     {
         // The reader may have seen the link broken and given them back already.
         std::lock_guard lock(descriptorsMutex_);
@@ -1114,17 +1128,21 @@ void Connection::broken() {
 
 uint64_t Connection::watch(std::function<void()> broken) {
     queue::MessageQueue::current();
-    std::lock_guard lock(mutex_);
-    const uint64_t id = nextId_++;
+    // A forked child's link of its parent's is not open, and never locked.
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (!foreign()) lock.lock();
     PostCompletion told = [broken = std::move(broken)](HRESULT) { broken(); };
-    if (!isOpen())
+    if (!isOpen()) {
         queue::MessageQueue::current().post(queue::Message{0, 0, 0, [told] { told(RPC_E_DISCONNECTED); }});
-    else
-        watchers_[id] = PostEntry{std::move(told), queue::currentThreadId()};
+        return 0;
+    }
+    const uint64_t id = nextId_++;
+    watchers_[id] = PostEntry{std::move(told), queue::currentThreadId()};
     return id;
 }
 
 void Connection::unwatch(uint64_t id) {
+    if (foreign()) return;
     std::lock_guard lock(mutex_);
     watchers_.erase(id);
 }
@@ -1151,6 +1169,7 @@ std::size_t heldForPeers() {
 }
 
 std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id) {
+    if (foreign()) return nullptr;
     auto pending = std::make_shared<Pending>();
     std::lock_guard lock(mutex_);
     if (!isOpen()) return nullptr;  // checked under the lock: broken() empties the table under it
@@ -1362,7 +1381,9 @@ HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& arg
     if (!done) done = PostDone::take(&wanted);
     uint64_t id = 0;
     {
-        std::lock_guard lock(mutex_);
+        // A forked child's link of its parent's is not open, and never locked.
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (!foreign()) lock.lock();
         if (!isOpen()) {
             if (done)
                 queue::MessageQueue::current().post(
@@ -1412,6 +1433,7 @@ void Connection::releaseRemote(uint64_t objectId, uint32_t refs) {
 }
 
 void Connection::forgetProxy(uint64_t objectId, const Guid& id, ProxyBase* proxy) {
+    if (foreign()) return;
     bool last = false;
     {
         std::lock_guard lock(mutex_);
@@ -1439,7 +1461,9 @@ void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id,
     }
     uint64_t objectId = 0;
     {
-        std::lock_guard lock(mutex_);
+        // A forked child's link of its parent's is not open, and never locked.
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (!foreign()) lock.lock();
         // A broken link has let go of its objects for good (checked under
         // the lock: broken() empties the table under it); one handed out
         // now would be held for ever.
