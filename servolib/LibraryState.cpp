@@ -3,10 +3,12 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/process/Forked.h"
+
 namespace tvz {
 namespace {
 
-std::mutex servoMutex;  // guards selectedServo and dummyServo
+platform::process::ForkSafeMutex servoMutex;  // guards selectedServo and dummyServo
 TvServoRecord selectedServo{};
 TvServoRecord dummyServo{};
 std::atomic<uint16_t> axisLimit{0};

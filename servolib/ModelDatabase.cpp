@@ -14,8 +14,9 @@ struct Binding {
     DbFunctions functions;
 };
 
+// A forked child reads the model database through its parent's binding.
 Binding& binding() {
-    return Resident<Binding>();
+    return InheritedResident<Binding>();
 }
 
 }  // namespace

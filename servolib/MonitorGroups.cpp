@@ -3,17 +3,19 @@
 #include <array>
 #include <mutex>
 
+#include "platform/process/Forked.h"
+
 namespace tvz {
 namespace {
 
 struct Definitions {
-    std::mutex mutex;  // guards items and counts
+    platform::process::ForkSafeMutex mutex;  // guards items and counts
     std::array<std::array<TvMonitorItem, kGroupItems>, kGroupCount> items{};
     std::array<int, kGroupCount> counts{};
 };
 
 struct Data {
-    std::mutex mutex;  // guards records
+    platform::process::ForkSafeMutex mutex;  // guards records
     std::array<std::array<TvStatusRecord, kGroupItems>, kGroupCount> records{};
 };
 

@@ -49,6 +49,11 @@ int PortReadTimed(char* buffer, int length, int* read, int limitMs) {
     return kPortOk;
 }
 
+void PortForget() {
+    if (openPort) SerialPortForget(*openPort);
+    openPort = nullptr;
+}
+
 int PortFlushInput() {
     if (!openPort) return kPortNotOpen;
     if (openPort->ops.inputQueued(*openPort) > 0) SerialPortDrain(*openPort);

@@ -25,5 +25,8 @@ int PortWrite(const char* bytes, int length, int* written);
 // Exactly `length` bytes within `limitMs`.
 int PortReadTimed(char* buffer, int length, int* read, int limitMs);
 int PortFlushInput();
+// In a forked child, before anything else: the port its parent opened is
+// the parent's (see SerialPortForget), and none is open here.
+void PortForget();
 
 }  // namespace tvz

@@ -1,6 +1,7 @@
 #include "servolib/Resident.h"
 
 #include <mutex>
+#include <new>
 
 namespace tvz {
 namespace {
@@ -23,6 +24,10 @@ bool KeepResident(void* object, ResidentDeleter deleter) {
     if (count == kRoom) return false;
     entries[count++] = {object, deleter};
     return true;
+}
+
+void UnlockResidentsInForkedChild() {
+    new (&mutex) std::mutex;
 }
 
 void FreeResidents() {

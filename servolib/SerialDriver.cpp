@@ -328,4 +328,8 @@ int SerialPortDrain(PortObject& port) {
     }
 }
 
+void SerialPortForget(PortObject& port) {
+    if (port.driver) device(port).close();
+}
+
 }  // namespace tvz

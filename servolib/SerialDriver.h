@@ -92,5 +92,9 @@ int SerialPortSetParams(PortObject& port, uint32_t baud, char parity, int dataBi
 int SerialPortReadExact(PortObject& port, char* buffer, int n, int limitMs);
 // Throws away whatever input waits.
 int SerialPortDrain(PortObject& port);
+// In a forked child, for a port of its parent's: the child's copy of its
+// descriptor goes, and nothing of the port changes (its lines, its lock);
+// the object is left as it is.
+void SerialPortForget(PortObject& port);
 
 }  // namespace tvz

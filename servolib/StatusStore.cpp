@@ -4,6 +4,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/process/Forked.h"
+
 namespace tvz {
 namespace {
 
@@ -13,7 +15,7 @@ std::atomic<int32_t> lastError{0};
 std::array<std::atomic<uint8_t>, kFlagCount / 8> flags{};
 
 struct StatusSlot {
-    std::mutex mutex;  // guards record
+    platform::process::ForkSafeMutex mutex;  // guards record
     TvStatusRecord record{0, 0};
 };
 std::array<StatusSlot, kSlotCount> slots;

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "common/trace/TraceChannel.h"
+#include "platform/process/Forked.h"
 
 namespace rly {
 
@@ -75,7 +76,9 @@ private:
 
     const std::chrono::milliseconds m_maxWait;
     std::string m_strProgram;  // lower-case program name without extension
-    std::mutex m_writerLock;   // guards everything below and the channel's use
+    // Guards everything below and the channel's use; a forked child traces
+    // on, whatever its parent's threads were tracing at the fork.
+    platform::process::ForkSafeMutex m_writerLock;
     CTraceChannel m_channel;
     std::atomic<bool> m_bMapped{false};
     bool m_bStalled = false;  // a line was dropped for want of room

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/process/Forked.h"
+
 namespace rly {
 namespace {
 
 struct Table {
-    std::mutex lock;  // guards strings
+    platform::process::ForkSafeMutex lock;  // guards strings
     std::span<const StringResource> strings;
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kSystemKey = "SOFTWARE\\Vantrel\\RLY20\\SYSTEM";
 
 struct Resources {
-    std::mutex mutex;  // guards library and helpPath
+    platform::process::ForkSafeMutex mutex;  // guards library and helpPath
     std::optional<platform::loader::Library> library;
     std::filesystem::path helpPath;
 };

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/process/Forked.h"
+
 namespace rly {
 
 // A value of the middleware's settings (PATH, HELPFILE, PLCDATAFILE ...);
@@ -39,7 +41,7 @@ public:
 private:
     const std::string m_strLibrary;
     const std::string m_strHelpFile;
-    std::mutex m_lock;  // guards the first load and the last release
+    platform::process::ForkSafeMutex m_lock;  // guards the first load and the last release
     std::atomic<int> m_nUses{0};
 };
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/process/Forked.h"
+
 namespace platform::clipboard {
 namespace {
 
@@ -12,7 +14,7 @@ constexpr uint32_t kLastRegistered = 0xFFFF;
 constexpr const char* kTextType = "text/plain";
 
 struct State {
-    std::mutex mutex;  // guards every member
+    process::ForkSafeMutex mutex;  // guards every member
     std::map<std::string, uint32_t, std::less<>> byName;
     std::map<uint32_t, std::string> byNumber;
     ClipboardProvider provider;

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/process/Forked.h"
+
 namespace platform::clipboard {
 namespace {
 
@@ -14,7 +16,7 @@ struct Block {
 };
 
 struct Blocks {
-    std::mutex mutex;  // guards live
+    process::ForkSafeMutex mutex;  // guards live
     std::unordered_map<const void*, Block*> live;
 };
 

@@ -3,11 +3,13 @@
 #include <map>
 #include <mutex>
 
+#include "platform/process/Forked.h"
+
 namespace platform::com {
 namespace {
 
 struct Table {
-    std::mutex mutex;  // guards factories
+    process::ForkSafeMutex mutex;  // guards factories
     std::map<Guid, ComPtr<IClassFactory>> factories;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/com/ServerEntry.h"
 #include "platform/com/remote/Activation.h"
 #include "platform/loader/Library.h"
+#include "platform/process/Forked.h"
 
 namespace platform::com {
 namespace {
@@ -44,7 +45,7 @@ private:
         return true;
     }
 
-    std::mutex mutex_;  // guards entries_
+    process::ForkSafeMutex mutex_;  // guards entries_
     std::map<std::string, DllGetClassObjectFunction> entries_;
 };
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <thread>
+#include <utility>
+
+#include "platform/process/Forked.h"
 
 namespace platform::files {
 namespace {
@@ -55,21 +58,33 @@ std::optional<FileLock> FileLock::acquire(const std::filesystem::path& file, Mod
     }
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_) {
+FileLock::FileLock(int fd) : fd_(fd), generation_(process::forkGeneration()) {}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), generation_(other.generation_) {
     other.fd_ = -1;
 }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+        generation_ = other.generation_;
     }
     return *this;
 }
 
 FileLock::~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+    release();
+}
+
+// The lock belongs to the open file, which a forked child shares: closing
+// the descriptor would leave it held while the child keeps its copy, and the
+// child's end would end the parent's lock. So the process that took it lets
+// go of it, and a child closes its copy alone.
+void FileLock::release() {
+    if (fd_ < 0) return;
+    if (generation_ == process::forkGeneration()) ::flock(fd_, LOCK_UN);
+    ::close(std::exchange(fd_, -1));
 }
 
 }  // namespace platform::files

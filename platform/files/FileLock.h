@@ -2,9 +2,12 @@
 
 // Advisory whole-file locks between processes (flock). A lock belongs to the
 // open file, so two FileLocks on one file conflict even inside one process,
-// as sharing modes do on Windows. A folder can be locked as well.
+// as sharing modes do on Windows. A folder can be locked as well. A forked
+// child's copy of a lock its parent holds is the parent's: the parent's
+// release ends it, and the child's leaves it as it is.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -34,8 +37,11 @@ public:
     ~FileLock();
 
 private:
-    explicit FileLock(int fd) : fd_(fd) {}
+    explicit FileLock(int fd);
+    void release();
+
     int fd_ = -1;
+    uint64_t generation_ = 0;  // the fork generation of the process that took it
 };
 
 }  // namespace platform::files

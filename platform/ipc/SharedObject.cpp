@@ -15,6 +15,7 @@
 #include "platform/ipc/ObjectName.h"
 #include "platform/ipc/ProcessIdentity.h"
 #include "platform/places/Places.h"
+#include "platform/process/Forked.h"
 
 namespace platform::ipc {
 namespace {
@@ -131,8 +132,7 @@ bool attach(Header& h) {
     return true;
 }
 
-// A forked child closing a handle it inherited finds no entry of its own and
-// changes nothing.
+// One handle fewer in the calling process's entry.
 void detach(Header& h) {
     const ProcessIdentity self = ProcessIdentity::current();
     for (User& user : h.users) {
@@ -160,6 +160,7 @@ SharedObject::SharedObject(SharedObject&& other) noexcept
       base_(std::exchange(other.base_, nullptr)),
       mapped_(std::exchange(other.mapped_, 0)),
       size_(std::exchange(other.size_, 0)),
+      generation_(other.generation_),
       systemName_(std::move(other.systemName_)),
       companion_(std::move(other.companion_)) {}
 
@@ -170,6 +171,7 @@ SharedObject& SharedObject::operator=(SharedObject&& other) noexcept {
         base_ = std::exchange(other.base_, nullptr);
         mapped_ = std::exchange(other.mapped_, 0);
         size_ = std::exchange(other.size_, 0);
+        generation_ = other.generation_;
         systemName_ = std::move(other.systemName_);
         companion_ = std::move(other.companion_);
     }
@@ -213,6 +215,7 @@ std::error_code SharedObject::acquire(const Spec& spec, const Request& request, 
         }
         if (step == Step::Done) {
             fd_ = fd;
+            generation_ = process::forkGeneration();
             return {};
         }
         unmap();
@@ -369,9 +372,12 @@ void SharedObject::unmap() {
     size_ = 0;
 }
 
+// A forked child's copy of its parent's handle was never a user of the
+// object, and the lock it would take is its parent's (a lock belongs to
+// the open file, which the two share): its close takes its copy away alone.
 void SharedObject::close() {
     if (fd_ < 0) return;
-    if (!lockFd(fd_)) {
+    if (generation_ == process::forkGeneration() && !lockFd(fd_)) {
         auto& h = *static_cast<Header*>(base_);
         detach(h);
         if (purgeDead(h) == 0) remove();

@@ -87,6 +87,7 @@ private:
     void* base_ = nullptr;
     std::size_t mapped_ = 0;
     std::size_t size_ = 0;
+    uint64_t generation_ = 0;  // the fork generation of the process that opened it
     std::string systemName_;
     std::filesystem::path companion_;
 };

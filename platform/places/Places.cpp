@@ -1,4 +1,5 @@
 #include "platform/places/Places.h"
+#include "platform/process/Forked.h"
 #include "platform/text/Text.h"
 
 #include <dlfcn.h>
@@ -81,7 +82,7 @@ bool checkedOnce(const fs::path& folder, unsigned closedBits, std::string_view r
         bool own = false;
     };
     struct Verdicts {
-        std::mutex mutex;
+        process::ForkSafeMutex mutex;
         std::map<fs::path, Verdict> byFolder;  // guarded by mutex
     };
     static Verdicts& verdicts = *new Verdicts;  // asked for until the very end of the process

@@ -16,9 +16,19 @@ std::atomic<bool> ended{false};
 // it looks at the end, and the end is marked before it looks at the
 // count: either the start sees the end, or the end waits for the start.
 std::atomic<int> starting{0};
+// The starts under way of the calling thread.
+thread_local int startsOfThisThread = 0;
 // How long the end waits for the starts under way: each is quick, and
 // one that is not (hung) holds the end no longer.
 constexpr std::chrono::seconds kStartBound{2};
+
+// A forked child has none of its parent's other threads, and so none of
+// their starts: its starts under way are those of the thread that forked,
+// which may be inside one. Nor has its own end begun.
+[[maybe_unused]] const int forgetOnFork = ::pthread_atfork(nullptr, nullptr, [] {
+    starting.store(startsOfThisThread, std::memory_order_seq_cst);
+    ended.store(false, std::memory_order_seq_cst);
+});
 
 }  // namespace
 
@@ -36,11 +46,7 @@ void markEnding() {
 namespace detail {
 
 bool enterStart() {
-    // A forked child has none of its parent's other threads, and so none
-    // of their starts: its end waits for none of them.
-    static const int forgetOnFork =
-        ::pthread_atfork(nullptr, nullptr, [] { starting.store(0, std::memory_order_seq_cst); });
-    static_cast<void>(forgetOnFork);
+    ++startsOfThisThread;
     starting.fetch_add(1, std::memory_order_seq_cst);
     if (!ended.load(std::memory_order_seq_cst)) return true;
     leaveStart();
@@ -49,6 +55,7 @@ bool enterStart() {
 
 void leaveStart() {
     starting.fetch_sub(1, std::memory_order_seq_cst);
+    --startsOfThisThread;
 }
 
 }  // namespace detail

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/process/Forked.h"
+
 namespace platform::queue {
 
 struct MessageQueue::State {
@@ -72,15 +74,17 @@ struct MessageQueue::State {
 namespace {
 
 // The process's queues by thread. Never destroyed: threads may still end
-// (and unregister) while static objects are being torn down.
+// (and unregister) while static objects are being torn down. A forked
+// child's are its own: its parent's threads are not in it, and each queue's
+// wake-up is shared with the parent.
 struct Table {
     std::mutex mutex;  // guards queues
     std::unordered_map<ThreadId, std::shared_ptr<MessageQueue>> queues;
 };
 
 Table& table() {
-    static Table* t = new Table;
-    return *t;
+    static auto* t = new process::PerProcess<Table>;
+    return t->get();
 }
 
 std::shared_ptr<MessageQueue> find(ThreadId thread) {
@@ -96,11 +100,13 @@ bool readable(short revents) {
 }  // namespace
 
 // Ties a queue to its thread's life: when the thread ends its queue leaves the
-// table and refuses further posts.
+// table and refuses further posts. The thread that forked has its parent's
+// queue in a forked child, in its parent's table, which keeps it.
 struct MessageQueue::ThreadOwner {
     std::shared_ptr<MessageQueue> queue;
+    uint64_t generation = 0;  // the fork generation of the process it was made in
     ~ThreadOwner() {
-        if (!queue) return;
+        if (!queue || generation != process::forkGeneration()) return;
         {
             std::lock_guard lock(table().mutex);
             table().queues.erase(queue->owner());
@@ -136,8 +142,9 @@ MessageQueue::~MessageQueue() {
 
 MessageQueue& MessageQueue::current() {
     thread_local ThreadOwner owner;
-    if (!owner.queue) {
+    if (!owner.queue || owner.generation != process::forkGeneration()) {
         owner.queue = std::shared_ptr<MessageQueue>(new MessageQueue);
+        owner.generation = process::forkGeneration();
         std::lock_guard lock(table().mutex);
         table().queues.emplace(owner.queue->owner(), owner.queue);
     }

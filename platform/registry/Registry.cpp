@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/process/Forked.h"
 #include "platform/registry/HiveFile.h"
 
 namespace platform::registry {
@@ -9,7 +10,7 @@ namespace {
 
 // Guards both HiveFile objects (their cached copies, file versions and open
 // descriptors); it also keeps this process's own changes to a hive in turn.
-std::mutex mutex;
+process::ForkSafeMutex mutex;
 
 // Kept to the very end of the process: threads still inside calls may read
 // the registry as it ends.

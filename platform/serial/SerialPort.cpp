@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/process/Forked.h"
 #include "platform/serial/DeadlineIo.h"
 #include "platform/serial/LineSetup.h"
 #include "platform/serial/PortMap.h"
@@ -118,6 +119,7 @@ Status SerialPort::openPath(const std::filesystem::path& device, std::string nam
     }
     ::ioctl(fd, TIOCEXCL);
     fd_ = fd;
+    generation_ = process::forkGeneration();
     if (const Status s = configure(settings); s != Status::Ok) {
         const std::string why = error_;
         close();
@@ -137,8 +139,13 @@ Status SerialPort::openPath(const std::filesystem::path& device, std::string nam
 void SerialPort::close() {
     if (fd_ < 0) return;
     // The exclusive mark stays on the terminal while anyone else holds it
-    // open (the far side of a pseudo-terminal does), so take it off.
-    ::ioctl(fd_, TIOCNXCL);
+    // open (the far side of a pseudo-terminal does), so take it off; and the
+    // lock, which a forked child's copy of the descriptor would keep. Both
+    // are the opener's: a forked child's close takes its copy away alone.
+    if (generation_ == process::forkGeneration()) {
+        ::ioctl(fd_, TIOCNXCL);
+        ::flock(fd_, LOCK_UN);
+    }
     ::close(fd_);
     fd_ = -1;
     gone_ = false;

@@ -117,6 +117,7 @@ private:
     Status readCounters(LineErrors& counts);
 
     int fd_ = -1;
+    uint64_t generation_ = 0;  // the fork generation of the process that opened it
     bool gone_ = false;
     std::string name_;
     std::filesystem::path device_;

@@ -12,6 +12,7 @@
 #include "frame/LibraryResults.h"
 #include "frame/TextOut.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/process/Forked.h"
 
 namespace rlyapi {
 namespace {
@@ -61,7 +62,7 @@ struct Extraction {
 };
 
 struct Handed {
-    std::mutex mutex;  // guards both members
+    platform::process::ForkSafeMutex mutex;  // guards both members
     std::set<const void*> rendering;
     std::map<const void*, Extraction> extracting;
 };

@@ -6,6 +6,7 @@
 
 #include "common/trace/Trace.h"
 #include "platform/ipc/SharedMemory.h"
+#include "platform/process/Forked.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr std::size_t kHeaderBytes = 12;
 constexpr uint16_t kMagic = 0xABCD;
 
 struct View {
-    std::mutex lock;  // guards memory
+    platform::process::ForkSafeMutex lock;  // guards memory
     platform::ipc::SharedMemory memory;
 };
 

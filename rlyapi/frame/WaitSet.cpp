@@ -8,11 +8,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/process/Forked.h"
+
 namespace {
 
-// The calling thread's free sets; they go with the thread.
+// The calling thread's free sets; they go with the thread. Those the thread
+// that forked had in its parent go in a forked child (its copies of their
+// descriptors), as they would wake and time the parent's waits.
 std::vector<std::unique_ptr<CWaitSet>>& FreeSets() {
     thread_local std::vector<std::unique_ptr<CWaitSet>> sets;
+    thread_local uint64_t generation = 0;
+    if (generation != platform::process::forkGeneration()) {
+        sets.clear();
+        generation = platform::process::forkGeneration();
+    }
     return sets;
 }
 

@@ -53,6 +53,16 @@
  *   a server that has ended (0x8007 from RLYInitialize, 0x8107 from the
  *   others, closing succeeds) and start nothing: no server, no link to one,
  *   no thread.
+ * - A process made by fork() without exec (a daemon, a worker pool) owns
+ *   nothing of its parent's library state: its first call starts afresh,
+ *   as a program's first call does (RLYInitialize on any of its threads,
+ *   the one that forked included, opens a new instance on a link of its
+ *   own), and its parent's project and PLC handles are to it what they
+ *   are to any other program. Its end, by exit() or _exit(), leaves its
+ *   parent's link, projects and PLCs as they are and waits for none of
+ *   its parent's threads. A child forked inside a call of the library (by
+ *   a procedure the library runs) ends with _exit() or exec, and never
+ *   returns into that call.
  * - Every function but the two configuration-entry functions writes its
  *   name, its arguments and its result to the trace channel when the trace
  *   viewer was running when the library was loaded. Secrets passed as

@@ -50,7 +50,10 @@
  * servo is selected, the auto-detect scan, the alarm monitor, up to ten
  * monitor-group pollers and one worker per long-operation family (below).
  * Closing the port stops the keep-alive, the alarm monitor and the pollers;
- * unloading the library stops every thread.
+ * unloading the library stops every thread. A process made by fork()
+ * without exec starts with the library as after its load (no port open,
+ * nothing selected or initialised, none of its parent's threads): the
+ * port, link and threads are its parent's, and its end leaves them alone.
  *
  * Memory. Every record and array is the caller's; the library writes into
  * it during the call (the auto-detect scan: until it reports done) and keeps

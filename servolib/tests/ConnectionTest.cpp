@@ -14,6 +14,7 @@
 #include "servolib/DriveRegisters.h"
 #include "servolib/StatusStore.h"
 #include "servolib/tests/DriveFixture.h"
+#include "testing/ForkedChildren.h"
 
 namespace tvz::test {
 namespace {
@@ -305,6 +306,28 @@ TEST_F(Connection, IoMonitorTablesNameTheTerminals) {
     ASSERT_TRUE(TvClearIOMonitorTable(0, 3));
     EXPECT_FALSE(TvClearIOMonitorTable(0, 3));
     EXPECT_EQ(lastError(), TV_ERR_STATE);
+}
+
+// A program that forks while the library's link to the drive and its
+// keep-alive run: each child starts with the library as after its load
+// (nothing of its parent's open, selected or initialised: it initialises
+// the library with a model database of its own), and its end waits on
+// none of its parent's threads and leaves its parent's link alone.
+TEST_F(Connection, AForkedChildHasTheLibraryAsAfterItsLoad) {
+    selectServo();
+    kivo::testing::runForkedChildren(
+        6, 2, kPatience,
+        [&](int) {
+            if (TvConnectReleaseServo() || lastError() != TV_ERR_STATE) return 1;
+            if (TvConnectRSCloseComm(port) || lastError() != TV_ERR_STATE) return 2;
+            return TvDLLInitialAPI(TV_LANGUAGE_ENGLISH) && TvDLLExitAPI() ? 0 : 3;
+        },
+        [&](int child, int code) {
+            EXPECT_EQ(code, 0) << "child " << child << " (-1: hung)";
+            int32_t on = -1;
+            EXPECT_TRUE(TvGetServoOn(0, &on)) << "the parent's link after child " << child;
+            return !HasFailure();
+        });
 }
 
 TEST_F(Connection, TheDummyServoNeedsNoPort) {

@@ -16,6 +16,7 @@
 #include "platform/com/remote/Endpoint.h"
 #include "platform/com/remote/ServerLock.h"
 #include "platform/files/FileLock.h"
+#include "platform/process/Forked.h"
 #include "platform/process/Process.h"
 #include "platform/process/ProcessEnd.h"
 
@@ -66,17 +67,23 @@ private:
 
 // Kept to the very end of the process: threads still inside calls may look
 // for a link as it ends. Its end wakes the calls that wait on a link (they
-// answer as for a lost server), and from then on no link is made.
-SharedLinks& sharedLinks() {
-    static SharedLinks& links = *[] {
-        auto* made = new SharedLinks;
+// answer as for a lost server), and from then on no link is made. A forked
+// child's links are its own, made afresh: its end closes those, and leaves
+// its parent's alone.
+process::PerProcess<SharedLinks>& linksOfProcess() {
+    static process::PerProcess<SharedLinks>& links = *[] {
+        auto* made = new process::PerProcess<SharedLinks>;
         std::atexit([] {
             process::markEnding();
-            sharedLinks().closeAll();
+            if (SharedLinks* own = linksOfProcess().find()) own->closeAll();
         });
         return made;
     }();
     return links;
+}
+
+SharedLinks& sharedLinks() {
+    return linksOfProcess().get();
 }
 
 // Once the process ends, no server starts: 0.
@@ -109,13 +116,15 @@ std::shared_ptr<Connection> linkToShared(const fs::path& program) {
 
     pid_t started = 0;
     for (;;) {
+        // Once the process ends, no link is made: nothing is connected.
+        if (process::ending()) return nullptr;
         if (const int fd = connectTo(*endpoint); fd >= 0) {
             const pid_t server = peerOf(fd);
             if (auto link = Connection::open(fd, Role::Client, {}))
                 return sharedLinks().keep(*endpoint, link) ? link : nullptr;
             if (process::isStopped(server)) return nullptr;
         }
-        if (Clock::now() >= deadline || process::ending()) return nullptr;
+        if (Clock::now() >= deadline) return nullptr;
         if (started) {
             if (!process::isRunning(started)) return nullptr;
         } else if (!ServerLock::isHeld(serverLockOf(*endpoint))) {

@@ -17,6 +17,9 @@
 // Once the process ends (exit()), nothing is started and no link is made:
 // creations fail with CO_E_SERVER_EXEC_FAILURE, and the shared links are
 // closed, which answers the calls that wait on them (process::ending()).
+// A process forked without exec makes links of its own: its parent's are
+// the parent's (the child neither uses nor ends them, nor waits on them),
+// and its end closes its own alone.
 //
 // Starting is bounded: a program that cannot be started, ends, or does not
 // connect within the start time (KIVO_COM_START_MS, else 10 s), and a shared

@@ -388,7 +388,14 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
                                              std::string received) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)));
+    // A forked child's copy would keep the peer from seeing this process go.
+    process::setCloseOnFork(fd, true);
+    // A forked child that lets go of a link of its parent's (the last of its
+    // proxies) leaves it as it is: its reader is a thread of the parent's,
+    // and what it holds is the parent's.
+    std::shared_ptr<Connection> c(new Connection(fd, role, std::move(events)), [](Connection* link) {
+        if (!link->foreign()) delete link;
+    });
     c->inbox_ = std::move(received);
     ucred peer{};
     socklen_t size = sizeof peer;
@@ -400,8 +407,9 @@ std::shared_ptr<Connection> Connection::open(int fd, Role role, Events events, R
     // A server's owner never waits on a client: what cannot be written at
     // once waits in the outbox, for the owner's flush().
     c->deferWrites_ = !c->ownReader_;
-    if (!c->greet()) return nullptr;
-    // Once the process ends, no link starts (nor its reader thread).
+    // Once the process ends, no link starts (nor its reader thread): looked
+    // at before the peer is greeted for nothing, and again as it starts.
+    if (process::ending() || !c->greet()) return nullptr;
     bool started = false;
     process::startUnlessEnding([&] { started = !c->ownReader_ || c->start(); });
     return started ? c : nullptr;
@@ -420,6 +428,7 @@ Connection::~Connection() {
 }
 
 void Connection::close() {
+    if (foreign()) return;
     broken();
     // Joined unless it has let itself go already (or this is its thread).
     std::thread reader;
@@ -431,7 +440,9 @@ void Connection::close() {
 }
 
 void Connection::closeDescriptors() {
+    if (foreign()) return;  // closed as the child began (the socket), or left
     std::scoped_lock lock(readMutex_, writeMutex_, descriptorsMutex_);
+    process::setCloseOnFork(fd_, false);
     for (int* fd : {&fd_, &wakeFd_, &epollFd_, &soonFd_})
         if (*fd >= 0) ::close(std::exchange(*fd, -1));
 }
@@ -592,6 +603,7 @@ bool Connection::stillStopped() {
 }
 
 bool Connection::isLive() const {
+    if (foreign()) return false;
     std::lock_guard lock(descriptorsMutex_);
     pollfd p{fd_, POLLRDHUP, 0};
     if (!isOpen() || fd_ < 0) return false;
@@ -967,6 +979,7 @@ void Connection::appendFrame(Kind kind, const std::string& payload) {
 }
 
 bool Connection::send(Kind kind, const std::string& payload, bool wait) {
+    if (foreign()) return false;
     std::unique_lock lock(writeMutex_);
     appendFrame(kind, payload);
     if (holdingBack_ != 0 && holdingBack_ == queue::currentThreadId()) return true;
@@ -1083,6 +1096,7 @@ Connection::Writable Connection::awaitWritable(std::unique_lock<std::mutex>& loc
     // back meanwhile when this thread does not read it.
     const int fd = ::dup(fd_);
     if (fd < 0) return Writable::Failed;
+    process::setCloseOnFork(fd, true);
     const bool paint = Clock::now() >= paintFrom;
     lock.unlock();
     bool waited = paint && PaintingWait(fd, EPOLLOUT).wait(pingInterval_);
@@ -1092,6 +1106,7 @@ Connection::Writable Connection::awaitWritable(std::unique_lock<std::mutex>& loc
                                 : std::min(pollMs(paintFrom), static_cast<int>(pingInterval_.count()));
         waited = ::poll(&p, 1, bound) >= 0 || errno == EINTR;
     }
+    process::setCloseOnFork(fd, false);
     ::close(fd);
     lock.lock();
     return waited ? Writable::Yes : Writable::Failed;
@@ -1159,7 +1174,7 @@ void Connection::sendReturn(uint64_t callId, HRESULT hr, const std::string& outs
 }
 
 void Connection::broken() {
-    if (!open_.exchange(false, std::memory_order_acq_rel)) return;
+    if (foreign() || !open_.exchange(false, std::memory_order_acq_rel)) return;
     {
         // The reader may have seen the link broken and given them back already.
         std::lock_guard lock(descriptorsMutex_);
@@ -1199,17 +1214,21 @@ void Connection::broken() {
 
 uint64_t Connection::watch(std::function<void()> broken) {
     queue::MessageQueue::current();
-    std::lock_guard lock(mutex_);
-    const uint64_t id = nextId_++;
+    // A forked child's link of its parent's is not open, and never locked.
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (!foreign()) lock.lock();
     PostCompletion told = [broken = std::move(broken)](HRESULT) { broken(); };
-    if (!isOpen())
+    if (!isOpen()) {
         queue::MessageQueue::current().post(queue::Message{0, 0, 0, [told] { told(RPC_E_DISCONNECTED); }});
-    else
-        watchers_[id] = PostEntry{std::move(told), queue::currentThreadId()};
+        return 0;
+    }
+    const uint64_t id = nextId_++;
+    watchers_[id] = PostEntry{std::move(told), queue::currentThreadId()};
     return id;
 }
 
 void Connection::unwatch(uint64_t id) {
+    if (foreign()) return;
     std::lock_guard lock(mutex_);
     watchers_.erase(id);
 }
@@ -1236,6 +1255,7 @@ std::size_t heldForPeers() {
 }
 
 std::shared_ptr<Connection::Pending> Connection::addPending(uint64_t& id, bool handsOver) {
+    if (foreign()) return nullptr;
     auto pending = std::make_shared<Pending>();
     pending->handsOver = handsOver;
     pending->since = Clock::now();
@@ -1462,7 +1482,9 @@ HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& arg
     if (!done) done = PostDone::take(&wanted);
     uint64_t id = 0;
     {
-        std::lock_guard lock(mutex_);
+        // A forked child's link of its parent's is not open, and never locked.
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (!foreign()) lock.lock();
         if (!isOpen()) {
             if (done)
                 queue::MessageQueue::current().post(
@@ -1512,6 +1534,7 @@ void Connection::releaseRemote(uint64_t objectId, uint32_t refs) {
 }
 
 void Connection::forgetProxy(uint64_t objectId, const Guid& id, ProxyBase* proxy) {
+    if (foreign()) return;
     bool last = false;
     {
         std::lock_guard lock(mutex_);
@@ -1539,7 +1562,9 @@ void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id,
     }
     uint64_t objectId = 0;
     {
-        std::lock_guard lock(mutex_);
+        // A forked child's link of its parent's is not open, and never locked.
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (!foreign()) lock.lock();
         // A broken link has let go of its objects for good (checked under
         // the lock: broken() empties the table under it); one handed out
         // now would be held for ever.

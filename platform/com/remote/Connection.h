@@ -100,6 +100,7 @@
 #include "platform/com/remote/Frame.h"
 #include "platform/com/remote/Times.h"
 #include "platform/com/remote/Wire.h"
+#include "platform/process/Forked.h"
 #include "platform/queue/MessageQueue.h"
 
 namespace platform::com::remote {
@@ -297,7 +298,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     Role role() const { return role_; }
-    bool isOpen() const { return open_.load(std::memory_order_acquire); }
+    // Never in a forked child, for a link its parent made: it is the
+    // parent's (see process/Forked.h), and the child reads, writes, ends and
+    // locks nothing of it.
+    bool isOpen() const { return open_.load(std::memory_order_acquire) && !foreign(); }
     // Open, and its peer has not closed its end, asked of the socket: a peer
     // that has just ended is seen here before the link's reader has taken
     // its last frames (which it still hands on).
@@ -325,7 +329,8 @@ public:
     bool flush();
 
     // Runs `broken` on the calling thread, through its queue, when the link
-    // breaks (at once when it is broken already); an id for unwatch().
+    // breaks (at once when it is broken already); an id for unwatch(), 0
+    // when it is broken already.
     uint64_t watch(std::function<void()> broken);
     void unwatch(uint64_t id);
 
@@ -366,6 +371,8 @@ private:
     };
 
     Connection(int fd, Role role, Events events);
+    // Made by a parent of this process (a forked child's).
+    bool foreign() const { return generation_ != process::forkGeneration(); }
     bool greet();
     bool start();
     static void readerMain(std::shared_ptr<Connection> self);
@@ -514,6 +521,7 @@ private:
     int fd_;
     const Role role_;
     const uint64_t id_;
+    const uint64_t generation_ = process::forkGeneration();
     pid_t peerProcess_ = 0;  // set before the link is shared
     const std::chrono::milliseconds silence_ = silenceTime();
     const std::chrono::milliseconds pingInterval_;

@@ -5,12 +5,15 @@
 #include <mutex>
 
 #include "platform/com/remote/StandardInterfaces.h"
+#include "platform/process/Forked.h"
 
 namespace platform::com::remote {
 namespace {
 
 struct Registry {
-    std::mutex mutex;  // guards entries; entries are never removed, so pointers to them stay valid
+    // Guards entries; entries are never removed, so pointers to them stay
+    // valid. A forked child goes on with what its parent registered.
+    process::ForkSafeMutex mutex;
     std::map<Guid, InterfaceEntry> entries;
 };
 

@@ -3,19 +3,23 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/process/Forked.h"
+
 namespace platform::com::remote {
 namespace {
 
 // Every proxy of the process by the pointer it hands out, so that a proxy
-// passed back to its own peer is recognised.
+// passed back to its own peer is recognised. A forked child's are its own:
+// its parent's proxies are of its parent's links.
 struct Proxies {
     std::mutex mutex;  // guards byPointer
     std::unordered_map<const void*, ProxyBase*> byPointer;
 };
 
 Proxies& proxies() {
-    static Proxies* p = new Proxies;  // proxies may still go after static destruction began
-    return *p;
+    // Never destroyed: proxies may still go after static destruction began.
+    static auto* p = new process::PerProcess<Proxies>;
+    return p->get();
 }
 
 }  // namespace

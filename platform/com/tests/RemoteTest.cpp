@@ -31,6 +31,7 @@
 #include "platform/places/Places.h"
 #include "platform/process/Process.h"
 #include "platform/queue/MessageQueue.h"
+#include "testing/ForkedChildren.h"
 #include "testing/PumpUntil.h"
 #include "testing/TestRoot.h"
 
@@ -546,4 +547,50 @@ TEST_F(Remote, ClientThatDiesReleasesWhatItHeld) {
     process::terminate(client);
     EXPECT_TRUE(waitForExit(client));
     EXPECT_TRUE(liveIs(1));
+}
+
+// A program that forks (a daemon, a worker pool) while its threads call
+// and another of its threads starts servers and links: each child that
+// ends with exit() ends at once, waiting on no lock of its parent's, and
+// leaves its parent's links and objects as they were, also the one whose
+// last reference it lets go of. (Where the parent's threads may not be
+// busy at a fork, see ForkedChildren.h, it holds its link idle.)
+TEST_F(Remote, AForkedChildsExitLeavesItsParentsLinksAlone) {
+    com::ComPtr<IRemoteTest> object, inherited;
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, object), com::S_OK);
+    ASSERT_EQ(com::createInstance(comtest::kSharedClassId, inherited), com::S_OK);
+    std::atomic<bool> stop{false};
+    std::atomic<int> failedCalls{0}, starts{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2 && kivo::testing::kForkWhileAllocating; ++i)
+        threads.emplace_back([&, i] {
+            for (int32_t sum = 0; !stop; sum = 0)
+                if (object->Add(i, 1, &sum) != com::S_OK || sum != i + 1) ++failedCalls;
+        });
+    if (kivo::testing::kForkWhileAllocating)
+        threads.emplace_back([&] {
+            while (!stop) {
+                com::ComPtr<IRemoteTest> own;
+                if (com::createInstance(comtest::kPerObjectClassId, own) == com::S_OK) ++starts;
+            }
+        });
+    int hung = 0, cut = 0;
+    kivo::testing::runForkedChildren(
+        kivo::testing::kForkWhileAllocating ? 100 : 30, 4, std::chrono::seconds(30),
+        [&](int) {
+            inherited.reset();
+            return 0;
+        },
+        [&](int child, int code) {
+            hung += code == kivo::testing::kChildHung;
+            int32_t sum = 0;
+            cut += inherited->Add(child, 1, &sum) != com::S_OK || sum != child + 1;
+            return hung + cut < 3;
+        });
+    stop = true;
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(hung, 0) << "children that hung at their exit";
+    EXPECT_EQ(cut, 0) << "children whose exit cut their parent's link";
+    EXPECT_EQ(failedCalls.load(), 0);
+    EXPECT_EQ(starts.load() > 0, kivo::testing::kForkWhileAllocating);
 }

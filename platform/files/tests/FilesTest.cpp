@@ -203,6 +203,36 @@ TEST(Files, LockedFileIsInUseForOtherProcesses) {
     EXPECT_FALSE(isFileInUse(f));
 }
 
+// A lock is its taker's: a forked child's copy of it (the child shares the
+// open file) neither ends it as the child lets go of it nor keeps it once
+// its parent has let go.
+TEST(Files, AForkedChildsCopyOfALockIsItsParents) {
+    const fs::path f = platform::places::tempDir() / "forked.lock";
+    auto lock = FileLock::acquire(f, FileLock::Mode::Exclusive);
+    ASSERT_TRUE(lock);
+    const pid_t letsGo = fork();
+    if (letsGo == 0) {
+        lock.reset();
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(letsGo, nullptr, 0), letsGo);
+    EXPECT_FALSE(FileLock::tryAcquire(f, FileLock::Mode::Shared)) << "the child ended its parent's lock";
+
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t keeps = fork();
+    if (keeps == 0) {
+        close(told[1]);
+        char c;
+        _exit(read(told[0], &c, 1) == 0 ? 0 : 1);  // until its parent has looked
+    }
+    close(told[0]);
+    lock.reset();
+    EXPECT_TRUE(FileLock::tryAcquire(f, FileLock::Mode::Exclusive)) << "the child kept its parent's lock";
+    close(told[1]);
+    ASSERT_EQ(waitpid(keeps, nullptr, 0), keeps);
+}
+
 TEST(Files, SharedLocksCoexist) {
     const fs::path f = platform::places::tempDir() / "shared.lock";
     auto a = FileLock::acquire(f, FileLock::Mode::Shared);

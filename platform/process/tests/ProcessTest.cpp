@@ -232,9 +232,6 @@ TEST(Process, AnotherProgramWithTheNumberOfAnEndedChildIsItself) {
     EXPECT_EQ(exitCode(pid), 0) << "see what the helper said above";
 }
 
-// A process may fork while threads of its parent start children and ask
-// about them (a library that forks): the forked process starts children of
-// its own, and keeps no descriptor of its parent's.
 // A process forked while another thread of its parent starts something
 // has no such start of its own: its end goes at once, and its parent's
 // start goes on.
@@ -265,6 +262,33 @@ TEST(ProcessEnd, AForkedProcessEndsWithoutWaitingForItsParentsStarts) {
     EXPECT_FALSE(ending());
 }
 
+// A process forked by a thread inside a start has that start under way,
+// and no other: its end goes at once once that start has ended there. Nor
+// has its end begun where its parent's had.
+TEST(ProcessEnd, AProcessForkedInsideAStartEndsOnceThatStartHas) {
+    pid_t forked = -1;
+    const bool started = startUnlessEnding([&] { forked = ::fork(); });
+    if (forked == 0) {
+        const auto from = std::chrono::steady_clock::now();
+        markEnding();
+        const bool atOnce = std::chrono::steady_clock::now() - from < 500ms;
+        const pid_t next = ::fork();
+        if (next == 0) ::_exit(ending() ? 1 : 0);
+        const bool afresh = next > 0 && waitForExit(next, kGuard) && exitCode(next) == 0;
+        ::_exit(!atOnce ? 1 : afresh ? 0 : 2);
+    }
+    ASSERT_GT(forked, 0);
+    const bool ended = waitForExit(forked, kGuard);
+    if (!ended) terminate(forked);
+    EXPECT_TRUE(ended) << "the forked process waits for ever";
+    EXPECT_EQ(exitCode(forked), 0) << "1: its end waited for its start, 2: its child began ended";
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(ending());
+}
+
+// A process may fork while threads of its parent start children and ask
+// about them (a library that forks): the forked process starts children of
+// its own, and keeps no descriptor of its parent's.
 TEST(Process, AForkedProcessStartsChildrenOfItsOwn) {
 #ifdef __SANITIZE_THREAD__
     GTEST_SKIP() << "the thread sanitizer ends a forked process that starts a thread";
