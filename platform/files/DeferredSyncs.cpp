@@ -1,6 +1,7 @@
 #include "platform/files/DeferredSyncs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +25,19 @@ thread_local bool deferring = false;
 // How long the sync thread waits for more to flush before it goes.
 constexpr milliseconds kLinger{2000};
 
+// The most descriptors of files replaced again before their flush that are
+// held for the sync thread to let go of.
+constexpr std::size_t kMostHeld = 256;
+
 using Report = std::function<void(const fs::path& path, std::error_code ec)>;
+
+// Whether two descriptors are of one file.
+bool sameFile(int a, int b) {
+    struct stat one {
+    }, other{};
+    return ::fstat(a, &one) == 0 && ::fstat(b, &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
 
 milliseconds syncDelay() {
     const char* value = std::getenv("KIVO_SYNC_DELAY_MS");
@@ -76,6 +89,7 @@ private:
 
 void SyncQueue::add(const fs::path& path, int fd, int replaced) {
     std::thread gone;
+    std::vector<int> letGo;
     {
         std::lock_guard lock(mutex_);
         const std::string name = path.string();
@@ -85,9 +99,21 @@ void SyncQueue::add(const fs::path& path, int fd, int replaced) {
             waiting_.push_back(File{name, fd, replaced});
         } else {
             // Its newest bytes are flushed in its place; those it replaced
-            // are the older ones, whose flush is no longer needed.
-            superseded_.push_back(std::exchange(it->fd, fd));
-            if (replaced >= 0) superseded_.push_back(replaced);
+            // are the older ones, whose flush is no longer needed. They are
+            // held once: by what `replaced` holds, the same file.
+            int older = std::exchange(it->fd, fd);
+            if (replaced >= 0 && sameFile(older, replaced)) {
+                letGo.push_back(older);
+                older = -1;
+            }
+            for (const int held : {older, replaced})
+                if (held >= 0) superseded_.push_back(held);
+            // A disk stalled for long under many changes: the oldest are let
+            // go of here, so that a server's descriptors stay few.
+            while (superseded_.size() > kMostHeld) {
+                letGo.push_back(superseded_.front());
+                superseded_.erase(superseded_.begin());
+            }
         }
         if (!running_) {
             running_ = true;
@@ -96,6 +122,7 @@ void SyncQueue::add(const fs::path& path, int fd, int replaced) {
         }
     }
     work_.notify_one();
+    for (const int held : letGo) ::close(held);
     // It has left its loop, and returns at once.
     if (gone.joinable()) gone.join();
 }

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,4 +122,30 @@ TEST(DeferredSyncs, AWriterKilledBeforeTheFlushLeavesTheNewFileWhole) {
     ASSERT_EQ(done, 'y');
     EXPECT_EQ(readFile(file), bytes);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"big.bin"});
+}
+
+// Thousands of replacements of one file while its flush waits (a disk
+// stalled under a client's changes) hold some hundreds of descriptors at
+// most: a server's limit of them is not reached.
+TEST(DeferredSyncs, ManyReplacementsWhileAFlushWaitsHoldFewDescriptors) {
+    const auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const fs::path folder = freshFolder("held");
+    const fs::path file = folder / "Plant.rly";
+    std::error_code ec;
+    const auto before = openDescriptors();
+    auto most = before;
+    {
+        const SlowFlushes slow("5000");
+        const DeferredSyncs deferred;
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_TRUE(writeFileAtomic(file, "version " + std::to_string(i), ec))
+                << i << ": " << ec.message();
+            most = std::max(most, openDescriptors());
+        }
+    }
+    EXPECT_LT(most - before, 300) << "a descriptor held for each replacement";
+    EXPECT_EQ(readFile(file), "version 1999");
+    EXPECT_EQ(openDescriptors(), before);
 }
