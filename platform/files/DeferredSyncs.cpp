@@ -26,7 +26,7 @@ thread_local bool deferring = false;
 constexpr milliseconds kLinger{2000};
 
 // The most descriptors of files replaced again before their flush that are
-// held for the sync thread to let go of.
+// held for the sync thread to let go of, those it has taken included.
 constexpr std::size_t kMostHeld = 256;
 
 using Report = std::function<void(const fs::path& path, std::error_code ec)>;
@@ -70,8 +70,8 @@ private:
     };
 
     void run();
-    static void flush(const std::vector<File>& files, const std::vector<int>& superseded,
-                      const Report& report);
+    void letGoOf(const std::vector<int>& superseded);
+    static void flush(const std::vector<File>& files, const Report& report);
 
     std::mutex mutex_;              // guards everything below
     std::condition_variable work_;  // a file came, or the thread is to go
@@ -80,6 +80,7 @@ private:
     // Descriptors of files replaced again before their flush began: closed
     // by the sync thread (a file that goes frees its room on the disk).
     std::vector<int> superseded_;
+    std::size_t taken_ = 0;  // of them, taken by the thread and not yet closed
     bool flushing_ = false;  // the thread flushes what it took
     bool running_ = false;   // the thread is in its loop
     bool leave_ = false;     // finish(): the thread goes once all is done
@@ -110,7 +111,7 @@ void SyncQueue::add(const fs::path& path, int fd, int replaced) {
                 if (held >= 0) superseded_.push_back(held);
             // A disk stalled for long under many changes: the oldest are let
             // go of here, so that a server's descriptors stay few.
-            while (superseded_.size() > kMostHeld) {
+            while (!superseded_.empty() && superseded_.size() + taken_ > kMostHeld) {
                 letGo.push_back(superseded_.front());
                 superseded_.erase(superseded_.begin());
             }
@@ -155,19 +156,27 @@ void SyncQueue::run() {
         }
         const std::vector<File> files = std::exchange(waiting_, {});
         const std::vector<int> superseded = std::exchange(superseded_, {});
+        taken_ = superseded.size();
         const Report report = report_;
         flushing_ = true;
         lock.unlock();
-        flush(files, superseded, report);
+        letGoOf(superseded);
+        flush(files, report);
         lock.lock();
         flushing_ = false;
     }
 }
 
+// Before the flush, which may wait long: the descriptors stay few meanwhile.
+void SyncQueue::letGoOf(const std::vector<int>& superseded) {
+    for (const int fd : superseded) ::close(fd);
+    std::lock_guard lock(mutex_);
+    taken_ = 0;
+}
+
 // The files' bytes first, then their folders: a rename lasts once the bytes
 // it names do.
-void SyncQueue::flush(const std::vector<File>& files, const std::vector<int>& superseded,
-                      const Report& report) {
+void SyncQueue::flush(const std::vector<File>& files, const Report& report) {
     const auto tell = [&](const fs::path& path, int err) {
         if (report) report(path, std::error_code(err, std::generic_category()));
     };
@@ -179,7 +188,6 @@ void SyncQueue::flush(const std::vector<File>& files, const std::vector<int>& su
         const fs::path folder = fs::path(file.path).parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
-    for (const int fd : superseded) ::close(fd);
     for (const fs::path& folder : folders) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;  // gone meanwhile, with what it held

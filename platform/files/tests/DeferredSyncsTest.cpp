@@ -124,9 +124,10 @@ TEST(DeferredSyncs, AWriterKilledBeforeTheFlushLeavesTheNewFileWhole) {
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"big.bin"});
 }
 
-// Thousands of replacements of one file while its flush waits (a disk
-// stalled under a client's changes) hold some hundreds of descriptors at
-// most: a server's limit of them is not reached.
+// Thousands of replacements of one file while its flushes wait (a disk
+// stalled under a client's changes), over several flushes, hold some
+// hundreds of descriptors at most, those of the flush under way included:
+// a server's limit of them is not reached.
 TEST(DeferredSyncs, ManyReplacementsWhileAFlushWaitsHoldFewDescriptors) {
     const auto openDescriptors = [] {
         return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
@@ -136,16 +137,18 @@ TEST(DeferredSyncs, ManyReplacementsWhileAFlushWaitsHoldFewDescriptors) {
     std::error_code ec;
     const auto before = openDescriptors();
     auto most = before;
+    int written = 0;
     {
-        const SlowFlushes slow("5000");
+        const SlowFlushes slow("300");
         const DeferredSyncs deferred;
-        for (int i = 0; i < 2000; ++i) {
-            ASSERT_TRUE(writeFileAtomic(file, "version " + std::to_string(i), ec))
-                << i << ": " << ec.message();
+        const auto start = Clock::now();
+        for (; written < 2000 || Clock::now() - start < std::chrono::milliseconds(1500); ++written) {
+            ASSERT_TRUE(writeFileAtomic(file, "version " + std::to_string(written), ec))
+                << written << ": " << ec.message();
             most = std::max(most, openDescriptors());
         }
     }
     EXPECT_LT(most - before, 300) << "a descriptor held for each replacement";
-    EXPECT_EQ(readFile(file), "version 1999");
+    EXPECT_EQ(readFile(file), "version " + std::to_string(written - 1));
     EXPECT_EQ(openDescriptors(), before);
 }
