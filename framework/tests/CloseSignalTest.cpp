@@ -135,6 +135,25 @@ void RightClick(QWidget* widget) {
     QApplication::sendEvent(widget, &click);
 }
 
+// Real modals for a case whose dialog refuses the close while its run goes
+// on: once the guard acts (the case has failed), `givenUp` tells the
+// dialog to let go and every modal is closed, so that the case ends.
+class RefusalGuard {
+public:
+    explicit RefusalGuard(std::chrono::milliseconds bound = std::chrono::seconds(10))
+        : m_real(bound, [this] {
+              givenUp = true;
+              RealModals::CloseModals();
+          }) {}
+    // Whether the guard has not had to act.
+    bool Guarded() const { return m_real.Guarded(); }
+
+    bool givenUp = false;
+
+private:
+    RealModals m_real;
+};
+
 // The main window's close asks about the modified document: its question
 // is scripted, answered No, once the close has come.
 void AnswerTheCloseNo(TestApp& app, std::optional<ModalScript>& script) {
@@ -670,23 +689,24 @@ private slots:
     }
 
     void aLevelWhoseCancelAsksShowsTheQuestionOnce_data() {
+        QTest::addColumn<bool>("posted");
         QTest::addColumn<bool>("stop");
-        QTest::newRow("Yes") << true;
-        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << false << true;
+        QTest::newRow("No") << false << false;
+        QTest::newRow("posted, Yes") << true << true;
+        QTest::newRow("posted, No") << true << false;
     }
 
-    // A dialog whose Cancel asks first whether to stop its run: a close
-    // signal shows that question to its user, once, as one of the close's
-    // own. Yes ends the dialog, and the program. No keeps the dialog and the
-    // program: the close is over, and the user's own Cancel later (Yes)
-    // ends the dialog alone.
+    // A dialog whose Cancel asks first whether to stop its run, at once or
+    // posted to be asked once the Cancel has returned: a close signal shows
+    // that question to its user, once, as one of the close's own. Yes ends
+    // the dialog, and the program. No keeps the dialog and the program: the
+    // close is over, and the user's own Cancel later (Yes) ends the dialog
+    // alone.
     void aLevelWhoseCancelAsksShowsTheQuestionOnce() {
+        QFETCH(bool, posted);
         QFETCH(bool, stop);
-        bool givenUp = false;
-        const RealModals real(std::chrono::seconds(10), [&givenUp] {
-            givenUp = true;
-            RealModals::CloseModals();
-        });
+        RefusalGuard guard;
         TestApp app;
         QVERIFY(app.InitInstance());
         QPointer<TestFrame> frame = &app.Frame();
@@ -695,15 +715,26 @@ private slots:
             box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         Steps steps;
-        bool stayed = false;
+        bool running = true, stayed = false;
         QTimer::singleShot(0, [&] {
             HandlerDialog dialog(300, frame, steps, "dialog");
-            dialog.refuse = [&] {
-                if (givenUp) return false;
-                const bool refused = AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES;
+            const auto ask = [&] {
+                running = AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES;
+                steps << (running ? "stop: No" : "stop: Yes");
                 // Kept: the user cancels it a moment later.
-                if (refused) QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
-                return refused;
+                if (running) QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+            };
+            dialog.refuse = [&] {
+                if (!running || guard.givenUp) return false;
+                if (!posted) {
+                    ask();
+                    return running;
+                }
+                framework::postCall(&dialog, [&] {
+                    ask();
+                    if (!running) dialog.reject();
+                });
+                return true;
             };
             dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
             dialog.DoModal();
@@ -714,16 +745,17 @@ private slots:
             });
         });
         QCOMPARE(app.Run(), 0);
-        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY2(guard.Guarded(), "the question was answered for its user, or waited for them");
         QCOMPARE(watch.shown, QStringList(stop ? 1 : 2, "Stop the run?"));
-        if (stop) {
-            QCOMPARE(steps,
-                     Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog cancelled"}));
-        } else {
-            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
-                                   "dialog cancelled"}));
-            QVERIFY2(stayed, "the close went on after the user kept the dialog");
-        }
+        Steps expected{"dialog shown", "dialog handler", "dialog handler done"};
+        if (posted) expected << "dialog refused";
+        if (!stop)
+            expected << "stop: No"
+                     << "dialog refused";
+        expected << "stop: Yes"
+                 << "dialog cancelled";
+        QCOMPARE(steps, expected);
+        if (!stop) QVERIFY2(stayed, "the close went on after the user kept the dialog");
     }
 
     void aLevelThatRefusesAfterAnAnswerThatGoesOnEndsOnceItLetsGo_data() {
@@ -778,11 +810,7 @@ private slots:
     // at its later looks (it asks nothing), and ends the dialog as soon as
     // it lets go.
     void aMessageALevelRepeatsIsShownOncePerClose() {
-        bool givenUp = false;
-        const RealModals real(std::chrono::seconds(20), [&givenUp] {
-            givenUp = true;
-            RealModals::CloseModals();
-        });
+        RefusalGuard guard(std::chrono::seconds(20));
         TestApp app;
         QVERIFY(app.InitInstance());
         const BoxWatch watch([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
@@ -792,7 +820,7 @@ private slots:
             HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
             // The drive answers the stop by the fourth ask.
             dialog.refuse = [&] {
-                if (++asks > 3 || givenUp) return false;
+                if (++asks > 3 || guard.givenUp) return false;
                 AfxMessageBox("The drive did not answer the stop yet.", MB_OK | MB_ICONEXCLAMATION);
                 return true;
             };
@@ -800,7 +828,7 @@ private slots:
             dialog.DoModal();
         });
         QCOMPARE(app.Run(), 0);
-        QVERIFY2(real.Guarded(), "the close was forgotten");
+        QVERIFY2(guard.Guarded(), "the close was forgotten");
         QCOMPARE(watch.shown, QStringList{"The drive did not answer the stop yet."});
         QCOMPARE(asks, 4);
     }
@@ -821,11 +849,7 @@ private slots:
     void aQuestionOfTheUsersOwnCancelIsShownWhileTheCloseWaits() {
         QFETCH(QString, text);
         QFETCH(int, flags);
-        bool givenUp = false;
-        const RealModals real(std::chrono::seconds(10), [&givenUp] {
-            givenUp = true;
-            RealModals::CloseModals();
-        });
+        RefusalGuard guard;
         TestApp app;
         QVERIFY(app.InitInstance());
         const BoxWatch watch([](QMessageBox& box) {
@@ -836,7 +860,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             HandlerDialog dialog(300, &app.Frame(), steps, "dialog");
             dialog.refuse = [&] {
-                if (givenUp) return false;
+                if (guard.givenUp) return false;
                 if (!std::exchange(asked, true)) {
                     AfxMessageBox(text, flags);
                     QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
@@ -850,7 +874,7 @@ private slots:
             dialog.DoModal();
         });
         QCOMPARE(app.Run(), 0);
-        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY2(guard.Guarded(), "a modal waited for its user");
         QCOMPARE(watch.shown, QStringList({text, "Stop the run?"}));
         QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
                                "stop: Yes", "dialog cancelled"}));
@@ -872,11 +896,7 @@ private slots:
     void aQuestionOfALevelWindingDownIsShown() {
         QFETCH(bool, askToStop);
         QFETCH(bool, keep);
-        bool givenUp = false;
-        const RealModals real(std::chrono::seconds(10), [&givenUp] {
-            givenUp = true;
-            RealModals::CloseModals();
-        });
+        RefusalGuard guard;
         TestApp app;
         QVERIFY(app.InitInstance());
         const QString values = "Keep the values measured so far?";
@@ -894,7 +914,7 @@ private slots:
                 dialog.EndDialog(IDCANCEL);
             };
             dialog.refuse = [&] {
-                if (givenUp) return false;
+                if (guard.givenUp) return false;
                 if (stopping) return true;
                 if (askToStop && AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES)
                     return true;
@@ -906,74 +926,12 @@ private slots:
             dialog.DoModal();
         });
         QCOMPARE(app.Run(), 0);
-        QVERIFY2(real.Guarded(), "a modal waited for its user");
+        QVERIFY2(guard.Guarded(), "a modal waited for its user");
         QCOMPARE(watch.shown, askToStop ? QStringList({"Stop the run?", values}) : QStringList{values});
         // Refused as often as the close looked while the run wound down.
         steps.removeDuplicates();
         QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
                                keep ? "values kept" : "values dropped", "nothing begun"}));
-    }
-
-    void aQuestionALevelsCancelPostsIsShownOnce_data() {
-        QTest::addColumn<bool>("stop");
-        QTest::newRow("Yes") << true;
-        QTest::newRow("No") << false;
-    }
-
-    // A dialog whose Cancel posts its question whether to stop the run, to
-    // be asked once the Cancel has returned: a close signal shows it to its
-    // user once. Yes ends the dialog, and the program. No keeps the dialog
-    // and the program: the close is over, and the user's own Cancel later
-    // (Yes) ends the dialog alone.
-    void aQuestionALevelsCancelPostsIsShownOnce() {
-        QFETCH(bool, stop);
-        bool givenUp = false;
-        const RealModals real(std::chrono::seconds(10), [&givenUp] {
-            givenUp = true;
-            RealModals::CloseModals();
-        });
-        TestApp app;
-        QVERIFY(app.InitInstance());
-        QPointer<TestFrame> frame = &app.Frame();
-        BoxWatch watch([&](QMessageBox& box) {
-            const bool yes = stop || watch.shown.size() > 1;
-            box.button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-        });
-        Steps steps;
-        bool running = true, stayed = false;
-        QTimer::singleShot(0, [&] {
-            HandlerDialog dialog(300, frame, steps, "dialog");
-            dialog.refuse = [&] {
-                if (!running || givenUp) return false;
-                framework::postCall(&dialog, [&] {
-                    running = AfxMessageBox("Stop the run?", MB_YESNO | MB_ICONQUESTION) != IDYES;
-                    steps << (running ? "stop: No" : "stop: Yes");
-                    if (!running)
-                        dialog.reject();
-                    else  // kept: the user cancels it a moment later
-                        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
-                });
-                return true;
-            };
-            dialog.onStart = [](HandlerDialog&) { ::raise(SIGTERM); };
-            dialog.DoModal();
-            if (stop) return;
-            QTimer::singleShot(0, [&] {
-                stayed = frame && frame->isVisible();
-                if (frame) frame->close();
-            });
-        });
-        QCOMPARE(app.Run(), 0);
-        QVERIFY2(real.Guarded(), "the question was answered for its user");
-        QCOMPARE(watch.shown, QStringList(stop ? 1 : 2, "Stop the run?"));
-        if (stop) {
-            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
-                                   "stop: Yes", "dialog cancelled"}));
-        } else {
-            QCOMPARE(steps, Steps({"dialog shown", "dialog handler", "dialog handler done", "dialog refused",
-                                   "stop: No", "dialog refused", "stop: Yes", "dialog cancelled"}));
-            QVERIFY2(stayed, "the close went on after the user kept the dialog");
-        }
     }
 
     void aCloseEndsAMenuQtRunsInsideAModal_data() {

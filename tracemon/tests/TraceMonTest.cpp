@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include "platform/registry/Registry.h"
 #include "testing/AppTestMain.h"
 #include "testing/FileBytes.h"
+#include "testing/ShellSpawn.h"
 #include "testing/TestRoot.h"
 
 using framework::ModalScript;
@@ -129,17 +129,9 @@ pid_t startWithoutReaderOfItsErrors() {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
-    // SIGPIPE as a terminal's shell gives it, whatever this test's runner does.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const kivo::testing::ShellSpawnAttributes attributes;
     pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), &files, &attributes, argv, env.data()) != 0) pid = 0;
-    posix_spawnattr_destroy(&attributes);
+    if (::posix_spawn(&pid, program.c_str(), &files, attributes.get(), argv, env.data()) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&files);
     ::close(errors[1]);
     return pid;

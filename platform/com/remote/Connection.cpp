@@ -1212,11 +1212,15 @@ void Connection::broken() {
     if (events_.closed) events_.closed();
 }
 
-uint64_t Connection::watch(std::function<void()> broken) {
-    queue::MessageQueue::current();
-    // A forked child's link of its parent's is not open, and never locked.
+std::unique_lock<std::mutex> Connection::lockUnlessForeign() {
     std::unique_lock lock(mutex_, std::defer_lock);
     if (!foreign()) lock.lock();
+    return lock;
+}
+
+uint64_t Connection::watch(std::function<void()> broken) {
+    queue::MessageQueue::current();
+    const std::unique_lock lock = lockUnlessForeign();
     PostCompletion told = [broken = std::move(broken)](HRESULT) { broken(); };
     if (!isOpen()) {
         queue::MessageQueue::current().post(queue::Message{0, 0, 0, [told] { told(RPC_E_DISCONNECTED); }});
@@ -1482,9 +1486,7 @@ HRESULT Connection::post(uint64_t objectId, uint32_t slot, const WireWriter& arg
     if (!done) done = PostDone::take(&wanted);
     uint64_t id = 0;
     {
-        // A forked child's link of its parent's is not open, and never locked.
-        std::unique_lock lock(mutex_, std::defer_lock);
-        if (!foreign()) lock.lock();
+        const std::unique_lock lock = lockUnlessForeign();
         if (!isOpen()) {
             if (done)
                 queue::MessageQueue::current().post(
@@ -1562,9 +1564,7 @@ void Connection::writeInterface(WireWriter& w, IUnknown* object, const Guid& id,
     }
     uint64_t objectId = 0;
     {
-        // A forked child's link of its parent's is not open, and never locked.
-        std::unique_lock lock(mutex_, std::defer_lock);
-        if (!foreign()) lock.lock();
+        const std::unique_lock lock = lockUnlessForeign();
         // A broken link has let go of its objects for good (checked under
         // the lock: broken() empties the table under it); one handed out
         // now would be held for ever.

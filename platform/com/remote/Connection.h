@@ -53,12 +53,11 @@
 //
 // Every wait is bounded. A peer that ends breaks the link at once (the
 // system closes its socket), and calls then fail with RPC_E_DISCONNECTED.
-// A peer that lives but does not
-// answer is not taken for gone: a call that waits for it fails with
-// RPC_E_TIMEOUT, within two ping intervals when its process is stopped by a
-// signal and after the silence time otherwise (its apartment thread busy or
-// stuck, a write that it takes nothing of), and the link keeps everything
-// it holds. What the peer has not taken of a client's request waits for it,
+// A peer that lives but does not answer is not taken for gone: a call that
+// waits for it fails with RPC_E_TIMEOUT, within two ping intervals when its
+// process is stopped by a signal and after the silence time otherwise (its
+// apartment thread busy or stuck, a write that it takes nothing of), and
+// the link keeps everything it holds. What the peer has not taken of a client's request waits for it,
 // its answer that comes after the time-out is dropped (an object that it
 // hands over is let go of again), and once it answers again the link
 // serves on as before. While a peer that timed a call out by its stop stays
@@ -373,6 +372,9 @@ private:
     Connection(int fd, Role role, Events events);
     // Made by a parent of this process (a forked child's).
     bool foreign() const { return generation_ != process::forkGeneration(); }
+    // mutex_, held unless the link is foreign: a forked child's copy of its
+    // parent's link is not open, and its lock may have been held at the fork.
+    std::unique_lock<std::mutex> lockUnlessForeign();
     bool greet();
     bool start();
     static void readerMain(std::shared_ptr<Connection> self);

@@ -15,6 +15,7 @@
 #include "platform/serial/SerialPort.h"
 #include "simulators/drive/DriveServer.h"
 #include "simulators/drive/tests/DriveFixture.h"
+#include "testing/ShellSpawn.h"
 #include "testing/TestRoot.h"
 
 extern char** environ;
@@ -108,17 +109,9 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in_[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out_[1], 1);
         posix_spawn_file_actions_adddup2(&actions, ready_[1], 3);
-        // SIGPIPE as a shell gives it, whatever this test's runner does.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
+        const kivo::testing::ShellSpawnAttributes attributes;
+        if (::posix_spawn(&pid_, program.c_str(), &actions, attributes.get(), argv.data(), environ) != 0)
             pid_ = -1;
-        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in_[0]);
         ::close(out_[1]);
